@@ -1,0 +1,91 @@
+# Build conventions shared by every folder of the project.
+include_guard(GLOBAL)
+
+add_compile_options(-Wall -Wextra -ffp-contract=off)
+# The executable finds its Resources folder beside itself.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+
+if(LUD_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(LUD_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "LUD_FUZZ needs clang")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.1)
+
+if(LUD_TESTS)
+  enable_testing()
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+
+# lud_add_library(<name> SOURCES ... DEPS ...)
+function(lud_add_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${A_DEPS})
+endfunction()
+
+# Static class registrations live in translation units nobody references by symbol, so every
+# executable links the project's libraries whole.
+function(lud_link_whole target)
+  foreach(dep IN LISTS ARGN)
+    if(TARGET ${dep} AND dep MATCHES "^lud_")
+      target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
+    else()
+      target_link_libraries(${target} PRIVATE ${dep})
+    endif()
+  endforeach()
+endfunction()
+
+# lud_add_executable(<name> SOURCES ... DEPS ...)
+function(lud_add_executable name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  lud_link_whole(${name} ${A_DEPS})
+endfunction()
+
+# lud_add_test(<name> SOURCES ... DEPS ... [LABELS ...])
+function(lud_add_test name)
+  if(NOT LUD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  lud_link_whole(${name} ${A_DEPS})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+    PROPERTIES LABELS "${A_LABELS}" ENVIRONMENT "ALSOFT_DRIVERS=null;LIBGL_ALWAYS_SOFTWARE=1")
+endfunction()
+
+# lud_add_fuzzer(<name> SOURCES ... DEPS ...): a libFuzzer target; its seeds live in fuzz/corpus/<name>/.
+function(lud_add_fuzzer name)
+  if(NOT LUD_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  lud_link_whole(${name} ${A_DEPS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_property(GLOBAL APPEND PROPERTY LUD_FUZZERS ${name})
+endfunction()
+
+# lud_add_bench(<name> SOURCES ... DEPS ...)
+function(lud_add_bench name)
+  if(NOT LUD_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${A_SOURCES})
+  lud_link_whole(${name} ${A_DEPS})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark)
+endfunction()

@@ -1,0 +1,140 @@
+#pragma once
+// Core::File: the engine's binary stream (save games, replays, GUI data, network payloads). Raw reads
+// and writes of bytes, fixed-width little-endian values, strings as an int32 length and the bytes, and
+// object references that give every stored object a class name and a per-file id, so shared objects are
+// stored once and come back shared. Reads are bounded: a read the stream cannot satisfy marks the file
+// failed, leaves the destination unchanged and every later read fails too.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "core/Core_Object.h"
+#include "core/Core_SmartPointer.h"
+#include "core/Core_String.h"
+
+namespace Core {
+
+class File {
+public:
+    File() = default;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    virtual ~File();
+
+    // Appends count bytes; false when the stream cannot take them.
+    virtual bool Write(const void* data, int32_t count) = 0;
+    // Fills count bytes, or leaves data unchanged, marks the file failed and returns false.
+    virtual bool Read(void* data, int32_t count) = 0;
+    virtual void WriteObject(Object* object);
+    // A new object (count 0: the caller takes a handle), a shared one already read, or null.
+    virtual Object* ReadObject();
+    // Bytes a reader can still take.
+    virtual int64_t Remaining() const = 0;
+
+    bool Failed() const { return m_failed; }
+    void SetFailed() { m_failed = true; }
+
+    // Scalars are stored with their own width in machine byte order (little-endian here).
+    template <class T>
+    bool WriteValue(const T& value) {
+        static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>, "WriteValue takes fixed-width scalars");
+        if constexpr (std::is_same_v<T, bool>) {
+            uint8_t byte = value ? 1 : 0;
+            return Write(&byte, 1);
+        } else {
+            return Write(&value, static_cast<int32_t>(sizeof(T)));
+        }
+    }
+    template <class T>
+    bool ReadValue(T& value) {
+        static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>, "ReadValue takes fixed-width scalars");
+        if constexpr (std::is_same_v<T, bool>) {
+            uint8_t byte;
+            if (!Read(&byte, 1)) return false;
+            value = byte != 0;
+            return true;
+        } else {
+            T read;
+            if (!Read(&read, static_cast<int32_t>(sizeof(T)))) return false;
+            value = read;
+            return true;
+        }
+    }
+
+    // Reads an int32 count and checks it lies in [0, maximum] and that count * elementSize bytes can
+    // still be read; otherwise marks the file failed and returns false.
+    bool ReadCount(int32_t& count, int32_t maximum, int64_t elementSize = 1);
+
+    // Deepest nesting of objects that ReadObject follows before it gives up on the stream.
+    static constexpr int kMaximumObjectDepth = 256;
+
+protected:
+    bool m_failed = false;
+
+private:
+    std::vector<std::pair<int32_t, Object*>> m_objects;
+    int32_t m_objectCounter = 0;
+    int m_readDepth = 0;
+};
+
+// A binary file on disk. Mode 0 reads, mode 1 writes (created or truncated); any other mode opens
+// nothing. The path goes through Core::NativePath.
+class DiskFile : public File {
+public:
+    DiskFile(const String& path, int mode);
+    ~DiskFile() override;
+
+    bool Write(const void* data, int32_t count) override;
+    bool Read(void* data, int32_t count) override;
+    int64_t Remaining() const override;
+    // True when no file is open, or the stream has failed or reached its end.
+    bool Fail() const;
+    bool IsOpen() const { return m_stream != nullptr; }
+
+private:
+    std::FILE* m_stream = nullptr;
+    int64_t m_size = 0;
+    int64_t m_position = 0;
+    bool m_atEnd = false;
+};
+
+// A stream on a byte buffer: writes append, reads advance a read position.
+class MemoryFile : public File {
+public:
+    MemoryFile() = default;
+    MemoryFile(const void* data, int32_t size);
+
+    bool Write(const void* data, int32_t count) override;
+    bool Read(void* data, int32_t count) override;
+    int64_t Remaining() const override;
+    int32_t GetSize() const { return static_cast<int32_t>(m_buffer.size()); }
+    const uint8_t* GetData() const { return m_buffer.data(); }
+    int32_t GetPosition() const { return m_position; }
+
+private:
+    std::vector<uint8_t> m_buffer;
+    int32_t m_position = 0;
+};
+
+// Strings: an int32 length, then the bytes without terminator; nothing more for length 0. Reading a
+// length of 0 leaves the destination as it was (objects are always loaded fresh). A negative length,
+// or one the stream cannot back, fails the file and leaves the destination unchanged. The text read
+// ends at its first zero byte.
+void WriteString(File& file, const String& text);
+void WriteStdString(File& file, const std::string& text);
+bool ReadString(File& file, String& text);
+bool ReadStdString(File& file, std::string& text);
+
+File& operator<<(File& file, Object* object);
+File& operator>>(File& file, Object*& object);
+template <class T>
+File& operator>>(File& file, SmartPointer<T>& handle) {
+    handle = static_cast<T*>(file.ReadObject());
+    return file;
+}
+
+}  // namespace Core

@@ -1,0 +1,69 @@
+#pragma once
+// The engine's small-object pool and the allocator that standard containers and Core::String use.
+// Blocks below 4096 bytes come from exact-size classes that keep their memory until exit; larger ones
+// come from the C heap. The pool takes a lock on every path: strings and containers allocate from it on
+// the sound and network threads too.
+
+#include <atomic>
+#include <cstddef>
+#include <mutex>
+#include <new>
+
+namespace Core {
+
+class MemoryPool {
+public:
+    static constexpr std::size_t kLargestPooledSize = 4095;
+    static constexpr std::size_t kElementsPerBlock = 256;
+
+    static MemoryPool& GetInstance();
+
+    void* Allocate(std::size_t size);
+    void Free(void* block, std::size_t size);
+
+    // Introspection for tests and benchmarks.
+    std::size_t GetElementSize(std::size_t size) const;
+    std::size_t GetBlockCount(std::size_t size) const;
+
+private:
+    struct SizeClass;
+    MemoryPool();
+    ~MemoryPool() = delete;
+    SizeClass* GetClass(std::size_t size);
+    static void Teardown();
+
+    std::atomic<SizeClass*>* m_classes;  // 4096 entries, each made on first use
+    std::mutex m_createLock;
+};
+
+// Standard-library allocator drawing from the pool.
+template <class T>
+struct Allocator {
+    using value_type = T;
+    Allocator() noexcept = default;
+    template <class U>
+    Allocator(const Allocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        return static_cast<T*>(MemoryPool::GetInstance().Allocate(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept { MemoryPool::GetInstance().Free(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const Allocator<U>&) const noexcept { return true; }
+};
+
+// The allocator mutex: serialises the class-level and global allocation operators once the runtime
+// has started (null before Runtime::Initialize and after Runtime::Shutdown).
+void SetAllocatorMutex(void* mutex);
+void* GetAllocatorMutex();
+
+[[noreturn]] void ThrowBadAllocation();
+
+}  // namespace Core
+
+// The file-and-line allocation of the engine; file and line are accepted and not kept.
+void* operator new(std::size_t size, const char* file, int line);
+void* operator new[](std::size_t size, const char* file, int line);
+void operator delete(void* p, const char* file, int line) noexcept;
+void operator delete[](void* p, const char* file, int line) noexcept;
+
+#define LUD_NEW new (__FILE__, __LINE__)

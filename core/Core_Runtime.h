@@ -1,0 +1,34 @@
+#pragma once
+// The core runtime's start and stop (the allocator mutex and the clock), the engine clock in
+// milliseconds and the stopwatch of the frame loop.
+
+namespace Core {
+
+class Runtime {
+public:
+    // Counted: only the first Initialize and the last Shutdown act.
+    static void Initialize();
+    static void Shutdown();
+    static bool IsInitialized();
+};
+
+// Milliseconds since an arbitrary origin, from the monotonic clock.
+double GetTime();
+
+class Timer {
+public:
+    Timer() = default;
+    // Does nothing while running; otherwise records the time and runs.
+    void Start();
+    // Stops and clears.
+    void Reset();
+    // While running, the milliseconds since Start; otherwise 0.
+    double GetElapsed() const;
+    bool IsRunning() const { return m_running; }
+
+private:
+    double m_start = 0.0;
+    bool m_running = false;
+};
+
+}  // namespace Core

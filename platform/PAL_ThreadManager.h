@@ -1,0 +1,103 @@
+#pragma once
+// PAL::ThreadManager: the engine's only access to threads and locks. It starts detached threads that
+// poll a stop flag, makes and keeps every mutex, read-write lock and condition variable it hands out,
+// and on destruction stops its threads, waits a bounded time for them and destroys its locks. Threads
+// that outlive their manager are handed over to the process-wide manager.
+
+#include <pthread.h>
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+
+namespace PAL {
+
+class ThreadManager;
+struct Thread;
+
+using ThreadFunction = void (*)(Thread* thread);
+using MutexHandle = pthread_mutex_t*;
+using ReadWriteLockHandle = pthread_rwlock_t*;
+using ConditionHandle = pthread_cond_t*;
+
+// The five priority levels, computed once from the platform's range for the normal policy (on Linux
+// the range is 0..0, so every level is 0).
+struct PriorityLevels {
+    int lowest, belowNormal, normal, aboveNormal, highest;
+};
+const PriorityLevels& GetPriorityLevels();
+
+struct Thread {
+    pthread_t id{};
+    ThreadFunction body = nullptr;
+    ThreadFunction onExit = nullptr;
+    void* userData = nullptr;
+    std::atomic<ThreadManager*> owner{nullptr};
+    std::atomic<bool> stop{false};
+    std::atomic<int32_t> state{0};
+
+    // The loop test of a thread body: true while no stop was asked and the thread has an owner;
+    // otherwise marks the thread as having seen the stop (state -1).
+    static bool IsRunning(Thread* thread);
+};
+
+// With no thread, or 0 ms, a plain sleep (0 yields the time slice) and true. With a thread: sleeps in
+// 1 ms steps until the time has passed (true) or the thread is asked to stop (false).
+bool Sleep(unsigned milliseconds, Thread* thread);
+
+class ThreadManager {
+public:
+    ThreadManager();
+    ~ThreadManager();
+    ThreadManager(const ThreadManager&) = delete;
+    ThreadManager& operator=(const ThreadManager&) = delete;
+
+    Thread* CreateThread(ThreadFunction body, ThreadFunction onExit, void* userData, int priority, bool inherit);
+    void StopThread(Thread* thread, bool lowestPriority);
+    void StopAllThreads(bool lowestPriority);
+    std::size_t GetThreadCount();
+
+    MutexHandle CreateMutex(int type);
+    ReadWriteLockHandle CreateReadWriteLock();
+    ConditionHandle CreateCondition();
+    void DestroyMutex(MutexHandle mutex);
+    void DestroyReadWriteLock(ReadWriteLockHandle lock);
+    void DestroyCondition(ConditionHandle condition);
+
+    bool LockMutex(MutexHandle mutex);
+    bool UnlockMutex(MutexHandle mutex);
+    bool ReadLock(ReadWriteLockHandle lock);
+    bool WriteLock(ReadWriteLockHandle lock);
+    bool TryWriteLock(ReadWriteLockHandle lock);
+    bool Unlock(ReadWriteLockHandle lock);
+    bool Signal(ConditionHandle condition, bool all);
+    bool Wait(ConditionHandle condition, MutexHandle mutex);
+
+    // Number of 1 ms waits allowed for running threads at destruction.
+    void SetGraceCount(int32_t count) { m_graceCount = count; }
+
+    // Overloads that take untyped handles, for the allocator mutex which the core keeps as void*.
+    bool LockMutex(void* mutex) { return LockMutex(static_cast<MutexHandle>(mutex)); }
+    bool UnlockMutex(void* mutex) { return UnlockMutex(static_cast<MutexHandle>(mutex)); }
+    void DestroyMutex(void* mutex) { DestroyMutex(static_cast<MutexHandle>(mutex)); }
+
+private:
+    static void* ThreadMain(void* argument);
+    bool IsOwnThread(Thread* thread) const;
+
+    pthread_t m_creator;
+    std::list<Thread*> m_threads;
+    std::list<pthread_mutex_t> m_mutexes;
+    std::list<pthread_rwlock_t> m_readWriteLocks;
+    std::list<pthread_cond_t> m_conditions;
+    MutexHandle m_mutex = nullptr;
+    std::atomic<bool> m_shuttingDown{false};
+    int32_t m_graceCount = 500;
+};
+
+// The allocator's manager (its first mutex becomes the allocator mutex) and the process-wide manager
+// that takes over threads outliving their own manager. Both are built during static initialisation.
+ThreadManager& GetAllocatorThreadManager();
+ThreadManager& GetProcessThreadManager();
+
+}  // namespace PAL
