@@ -61,9 +61,14 @@ function(lud_add_test name)
   add_executable(${name} ${A_SOURCES})
   lud_link_whole(${name} ${A_DEPS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+  # The test script also exports LIBGL_ALWAYS_SOFTWARE=1 and runs everything under Xvfb.
+  set(props ENVIRONMENT "ALSOFT_DRIVERS=null")
+  if(A_LABELS)
+    list(APPEND props LABELS "${A_LABELS}")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
-    PROPERTIES LABELS "${A_LABELS}" ENVIRONMENT "ALSOFT_DRIVERS=null;LIBGL_ALWAYS_SOFTWARE=1")
+    PROPERTIES ${props})
 endfunction()
 
 # lud_add_fuzzer(<name> SOURCES ... DEPS ...): a libFuzzer target; its seeds live in fuzz/corpus/<name>/.

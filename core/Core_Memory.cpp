@@ -125,32 +125,114 @@ MemoryPool::SizeClass* MemoryPool::GetClass(std::size_t size) {
     return sizeClass;
 }
 
+namespace {
+
+// Free-list links live in the first bytes of each free element; under AddressSanitizer free elements
+// stay poisoned except while their link is read or written.
+void* ReadLink(void* element) {
+    LUD_UNPOISON(element, sizeof(void*));
+    void* next;
+    std::memcpy(&next, element, sizeof next);
+    LUD_POISON(element, sizeof(void*));
+    return next;
+}
+
+void WriteLink(void* element, void* next) {
+    LUD_UNPOISON(element, sizeof(void*));
+    std::memcpy(element, &next, sizeof next);
+    LUD_POISON(element, sizeof(void*));
+}
+
+// Each thread keeps a short free list per size class, so the common allocation and release take no
+// lock; batches move between it and the shared lists under the size class's lock. Within one thread
+// the order stays last freed, first reused.
+constexpr uint32_t kBatch = 32;
+// A thread keeps at most this many idle elements of one size before it hands half of them back.
+constexpr uint32_t kMostIdle = 256;
+
+struct ThreadCache {
+    struct Entry {
+        void* head = nullptr;
+        uint32_t count = 0;
+    };
+    Entry entries[MemoryPool::kLargestPooledSize + 1];
+};
+
+thread_local ThreadCache* t_cache = nullptr;
+thread_local bool t_cacheGone = false;
+
+struct ThreadCacheOwner {
+    ~ThreadCacheOwner();
+};
+thread_local ThreadCacheOwner t_cacheOwner;
+
+ThreadCache* GetThreadCache() {
+    if (t_cache || t_cacheGone) return t_cache;
+    (void)&t_cacheOwner;  // constructs the owner, whose destructor returns the cache at thread exit
+    void* storage = std::calloc(1, sizeof(ThreadCache));
+    if (!storage) return nullptr;
+    t_cache = new (storage) ThreadCache;
+    return t_cache;
+}
+
+}  // namespace
+
 void* MemoryPool::Allocate(std::size_t size) {
     if (size > kLargestPooledSize || g_poolTornDown.load(std::memory_order_relaxed)) return HeapAllocate(size);
     SizeClass* sizeClass = GetClass(size);
-    std::lock_guard<std::mutex> guard(sizeClass->lock);
-    if (!sizeClass->freeHead) {
-        const std::size_t element = sizeClass->elementSize;
-        char* block = static_cast<char*>(HeapAllocate(element * kElementsPerBlock));
-        sizeClass->AddBlock(block);
-        // Linked in address order: the first element of a block is handed out first.
-        for (std::size_t i = 0; i + 1 < kElementsPerBlock; ++i) {
-            void* next = block + (i + 1) * element;
-            std::memcpy(block + i * element, &next, sizeof next);
+    void* element = nullptr;
+    ThreadCache* cache = GetThreadCache();
+    if (cache && cache->entries[size].head) {
+        ThreadCache::Entry& entry = cache->entries[size];
+        element = entry.head;
+        entry.head = ReadLink(element);
+        --entry.count;
+    } else {
+        std::lock_guard<std::mutex> guard(sizeClass->lock);
+        if (!sizeClass->freeHead) AddBlock(*sizeClass);
+        // Take the head, and a batch after it into this thread's list, in list order.
+        element = sizeClass->freeHead;
+        void* rest = ReadLink(element);
+        uint32_t taken = 1;
+        if (cache && rest) {
+            void* last = rest;
+            uint32_t batch = 1;
+            for (void* next = ReadLink(last); next && batch < kBatch; next = ReadLink(last)) {
+                last = next;
+                ++batch;
+            }
+            sizeClass->freeHead = ReadLink(last);
+            WriteLink(last, nullptr);
+            cache->entries[size].head = rest;
+            cache->entries[size].count = batch;
+            taken += batch;
+        } else {
+            sizeClass->freeHead = rest;
         }
-        void* last = nullptr;
-        std::memcpy(block + (kElementsPerBlock - 1) * element, &last, sizeof last);
-        LUD_POISON(block, element * kElementsPerBlock);
-        sizeClass->freeHead = block;
+        sizeClass->outstanding += taken;
     }
-    void* element = sizeClass->freeHead;
-    LUD_UNPOISON(element, sizeClass->elementSize);
-    void* next;
-    std::memcpy(&next, element, sizeof next);
-    sizeClass->freeHead = next;
-    ++sizeClass->outstanding;
-    if (size < sizeClass->elementSize) LUD_POISON(static_cast<char*>(element) + size, sizeClass->elementSize - size);
+    LUD_UNPOISON(element, size);
     return element;
+}
+
+void MemoryPool::AddBlock(SizeClass& sizeClass) {
+    const std::size_t element = sizeClass.elementSize;
+    char* block = static_cast<char*>(HeapAllocate(element * kElementsPerBlock));
+    sizeClass.AddBlock(block);
+    // Linked in address order: the first element of a block is handed out first.
+    for (std::size_t i = 0; i < kElementsPerBlock; ++i) {
+        void* next = i + 1 < kElementsPerBlock ? block + (i + 1) * element : nullptr;
+        std::memcpy(block + i * element, &next, sizeof next);
+    }
+    LUD_POISON(block, element * kElementsPerBlock);
+    sizeClass.freeHead = block;
+}
+
+void MemoryPool::ReturnToShared(SizeClass& sizeClass, void* first, void* last, uint32_t count) {
+    std::lock_guard<std::mutex> guard(sizeClass.lock);
+    WriteLink(last, sizeClass.freeHead);
+    sizeClass.freeHead = first;
+    sizeClass.outstanding -= count;
 }
 
 void MemoryPool::Free(void* block, std::size_t size) {
@@ -161,13 +243,56 @@ void MemoryPool::Free(void* block, std::size_t size) {
     }
     if (g_poolTornDown.load(std::memory_order_relaxed)) return;  // its storage went with the pool
     SizeClass* sizeClass = GetClass(size);
-    std::lock_guard<std::mutex> guard(sizeClass->lock);
-    LUD_UNPOISON(block, sizeClass->elementSize);
-    std::memcpy(block, &sizeClass->freeHead, sizeof(void*));
     LUD_POISON(block, sizeClass->elementSize);
-    sizeClass->freeHead = block;
-    --sizeClass->outstanding;
+    ThreadCache* cache = GetThreadCache();
+    if (!cache) {
+        ReturnToShared(*sizeClass, block, block, 1);
+        return;
+    }
+    ThreadCache::Entry& entry = cache->entries[size];
+    WriteLink(block, entry.head);
+    entry.head = block;
+    if (++entry.count <= kMostIdle) return;
+    // Too many idle elements on this thread: keep the most recently freed half, hand back the rest.
+    void* keepLast = entry.head;
+    for (uint32_t i = 1; i < kMostIdle / 2; ++i) keepLast = ReadLink(keepLast);
+    void* first = ReadLink(keepLast);
+    void* last = first;
+    uint32_t count = 1;
+    for (void* next = ReadLink(last); next; next = ReadLink(last)) {
+        last = next;
+        ++count;
+    }
+    WriteLink(keepLast, nullptr);
+    entry.count -= count;
+    ReturnToShared(*sizeClass, first, last, count);
 }
+
+void MemoryPool::FlushThreadCache() {
+    ThreadCache* cache = t_cache;
+    if (!cache) return;
+    MemoryPool* pool = g_pool.load(std::memory_order_acquire);
+    if (pool && !g_poolTornDown.load(std::memory_order_relaxed)) {
+        for (std::size_t size = 0; size <= kLargestPooledSize; ++size) {
+            ThreadCache::Entry& entry = cache->entries[size];
+            if (!entry.head) continue;
+            void* last = entry.head;
+            for (void* next = ReadLink(last); next; next = ReadLink(last)) last = next;
+            pool->ReturnToShared(*pool->GetClass(size), entry.head, last, entry.count);
+            entry = ThreadCache::Entry{};
+        }
+    }
+}
+
+namespace {
+ThreadCacheOwner::~ThreadCacheOwner() {
+    MemoryPool::FlushThreadCache();
+    ThreadCache* cache = t_cache;
+    t_cache = nullptr;
+    t_cacheGone = true;  // later releases on this thread go straight to the shared lists
+    std::free(cache);
+}
+}  // namespace
 
 std::size_t MemoryPool::GetElementSize(std::size_t size) const {
     if (size > kLargestPooledSize) return 0;

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <new>
 
@@ -30,7 +31,14 @@ private:
     MemoryPool();
     ~MemoryPool() = delete;
     SizeClass* GetClass(std::size_t size);
+    static void AddBlock(SizeClass& sizeClass);
+    static void ReturnToShared(SizeClass& sizeClass, void* first, void* last, uint32_t count);
     static void Teardown();
+
+public:
+    // Returns this thread's idle elements to the shared lists (at thread exit, or before a test
+    // inspects the shared lists).
+    static void FlushThreadCache();
 
     std::atomic<SizeClass*>* m_classes;  // 4096 entries, each made on first use
     std::mutex m_createLock;

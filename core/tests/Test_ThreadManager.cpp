@@ -1,1 +1,117 @@
 #include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "core/Core_Runtime.h"
+#include "platform/PAL_ThreadManager.h"
+
+namespace {
+struct Flags {
+    std::atomic<int> bodyRuns{0};
+    std::atomic<int> exits{0};
+    std::atomic<bool> sleepResult{true};
+    std::atomic<double> returnedAt{0.0};
+    unsigned sleepMs = 0;
+};
+
+void LoopUntilStopped(PAL::Thread* thread) {
+    auto* flags = static_cast<Flags*>(thread->userData);
+    ++flags->bodyRuns;
+    while (PAL::Thread::IsRunning(thread)) PAL::Sleep(1, nullptr);
+}
+
+void SleepOnce(PAL::Thread* thread) {
+    auto* flags = static_cast<Flags*>(thread->userData);
+    flags->sleepResult = PAL::Sleep(flags->sleepMs, thread);
+    flags->returnedAt = Core::GetTime();
+}
+
+void ReturnAfter100Ms(PAL::Thread*) { PAL::Sleep(100, nullptr); }
+void NeverReturnsUntilReleased(PAL::Thread* thread) {
+    auto* release = static_cast<std::atomic<bool>*>(thread->userData);
+    while (!release->load()) PAL::Sleep(1, nullptr);
+}
+void CountExit(PAL::Thread* thread) { ++static_cast<Flags*>(thread->userData)->exits; }
+}  // namespace
+
+TEST(ThreadManager, NullHandlesAreRefused) {
+    PAL::ThreadManager manager;
+    EXPECT_FALSE(manager.LockMutex(PAL::MutexHandle(nullptr)));
+    EXPECT_FALSE(manager.UnlockMutex(PAL::MutexHandle(nullptr)));
+    EXPECT_FALSE(manager.ReadLock(nullptr));
+    EXPECT_FALSE(manager.Signal(nullptr, true));
+    EXPECT_FALSE(manager.Wait(nullptr, manager.CreateMutex(0)));
+    manager.StopThread(nullptr, true);
+    manager.DestroyMutex(PAL::MutexHandle(nullptr));
+}
+
+TEST(ThreadManager, LocksWork) {
+    PAL::ThreadManager manager;
+    PAL::MutexHandle mutex = manager.CreateMutex(0);
+    ASSERT_NE(mutex, nullptr);
+    EXPECT_TRUE(manager.LockMutex(mutex));
+    EXPECT_TRUE(manager.UnlockMutex(mutex));
+    PAL::ReadWriteLockHandle lock = manager.CreateReadWriteLock();
+    EXPECT_TRUE(manager.ReadLock(lock));
+    EXPECT_FALSE(manager.TryWriteLock(lock));
+    EXPECT_TRUE(manager.Unlock(lock));
+    EXPECT_TRUE(manager.TryWriteLock(lock));
+    EXPECT_TRUE(manager.Unlock(lock));
+    manager.DestroyReadWriteLock(lock);
+    manager.DestroyMutex(mutex);
+}
+
+TEST(ThreadManager, StoppedThreadRunsItsExitCallback) {
+    Flags flags;
+    {
+        PAL::ThreadManager manager;
+        PAL::Thread* thread = manager.CreateThread(&LoopUntilStopped, &CountExit, &flags,
+                                                   PAL::GetPriorityLevels().normal, false);
+        ASSERT_NE(thread, nullptr);
+        while (flags.bodyRuns == 0) PAL::Sleep(1, nullptr);
+        manager.StopThread(thread, true);
+        while (manager.GetThreadCount() != 0) PAL::Sleep(1, nullptr);
+    }
+    EXPECT_EQ(flags.exits, 1);
+}
+
+TEST(ThreadManager, SleepZeroReturnsAtOnceAndStopCutsASleepShort) {
+    PAL::ThreadManager manager;
+    Flags zero;
+    zero.sleepMs = 0;
+    manager.CreateThread(&SleepOnce, nullptr, &zero, 0, true);
+    Flags longSleep;
+    longSleep.sleepMs = 3000;
+    PAL::Thread* sleeper = manager.CreateThread(&SleepOnce, nullptr, &longSleep, 0, true);
+    PAL::Sleep(20, nullptr);
+    double stoppedAt = Core::GetTime();
+    manager.StopThread(sleeper, false);
+    while (manager.GetThreadCount() != 0) PAL::Sleep(1, nullptr);
+    EXPECT_TRUE(zero.sleepResult);
+    EXPECT_FALSE(longSleep.sleepResult);
+    EXPECT_LT(longSleep.returnedAt - stoppedAt, 100.0);  // generous: only "not the whole 3 s"
+}
+
+TEST(ThreadManager, DestructionWaitsOnlyAsLongAsTheThreadRuns) {
+    double start = Core::GetTime();
+    {
+        PAL::ThreadManager manager;
+        ASSERT_NE(manager.CreateThread(&ReturnAfter100Ms, nullptr, nullptr, 0, true), nullptr);
+    }
+    double waited = Core::GetTime() - start;
+    EXPECT_GE(waited, 90.0);
+    EXPECT_LT(waited, 450.0);
+}
+
+TEST(ThreadManager, ThreadOutlivingItsManagerIsHandedOver) {
+    std::atomic<bool> release{false};
+    double start = Core::GetTime();
+    {
+        PAL::ThreadManager manager;
+        manager.SetGraceCount(50);
+        ASSERT_NE(manager.CreateThread(&NeverReturnsUntilReleased, nullptr, &release, 0, true), nullptr);
+    }
+    EXPECT_GE(Core::GetTime() - start, 50.0);
+    release = true;  // it now ends under the process-wide manager, which only frees its record
+    PAL::Sleep(30, nullptr);
+}

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Sets everything up, builds with AddressSanitizer and UndefinedBehaviorSanitizer (clang, with the
+# libFuzzer targets), runs every fuzz target for a bounded time on its seed corpus, then runs the
+# whole test suite under a virtual display with OpenAL's null backend. Fails on any sanitizer report.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+bash scripts/setup.sh
+
+build=build/test
+CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DLUD_SANITIZE=ON -DLUD_FUZZ=ON -DLUD_BENCH=ON >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
+if ! cmake --build "$build" -j"$(nproc)" >"$build.build.log" 2>&1; then
+  grep -E -A3 "error|Error" "$build.build.log" | head -80
+  exit 1
+fi
+grep -E "warning:" "$build.build.log" | sort -u | head -40 || true
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LIBGL_ALWAYS_SOFTWARE=1
+export ALSOFT_DRIVERS=null
+export SDL_AUDIODRIVER=dummy
+
+# Fuzz targets: ~20 s each, several at once; new inputs go to a scratch folder, not the repository.
+fuzz_seconds=${LUD_FUZZ_SECONDS:-20}
+scratch="$build/fuzz-scratch"
+rm -rf "$scratch"
+mkdir -p "$scratch"
+if [ -s "$build/fuzzers.txt" ]; then
+  fuzz_failed=0
+  run_fuzzer() {
+    name=$1
+    mkdir -p "$scratch/$name"
+    corpus="$root/fuzz/corpus/$name"
+    [ -d "$corpus" ] || corpus=""
+    if "$build/bin/$name" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 \
+        -artifact_prefix="$scratch/$name/" "$scratch/$name" $corpus >"$scratch/$name.log" 2>&1; then
+      echo "fuzz $name: clean ($(grep -c '' "$scratch/$name.log") log lines)"
+    else
+      echo "fuzz $name: FAILED"; tail -40 "$scratch/$name.log"; return 1
+    fi
+  }
+  export -f run_fuzzer
+  export build scratch root fuzz_seconds
+  jobs=$(( $(nproc) > 1 ? $(nproc) / 2 : 1 ))
+  xargs -a "$build/fuzzers.txt" -P "$jobs" -I{} bash -c 'run_fuzzer {}' || fuzz_failed=1
+  if [ "$fuzz_failed" -ne 0 ]; then echo "A fuzz target failed." >&2; exit 1; fi
+fi
+
+xvfb-run -a -s "-screen 0 1280x720x24" \
+  ctest --test-dir "$build" -j"$(nproc)" --output-on-failure --timeout 600
