@@ -56,6 +56,8 @@ public:
     void StopThread(Thread* thread, bool lowestPriority);
     void StopAllThreads(bool lowestPriority);
     std::size_t GetThreadCount();
+    // The thread that constructed this manager.
+    pthread_t GetCreator() const { return m_creator; }
 
     MutexHandle CreateMutex(int type);
     ReadWriteLockHandle CreateReadWriteLock();
@@ -85,7 +87,6 @@ private:
     static void* ThreadMain(void* argument);
     bool IsOwnThread(Thread* thread) const;
 
-    pthread_t m_creator;
     std::list<Thread*> m_threads;
     std::list<pthread_mutex_t> m_mutexes;
     std::list<pthread_rwlock_t> m_readWriteLocks;
@@ -93,6 +94,7 @@ private:
     MutexHandle m_mutex = nullptr;
     std::atomic<bool> m_shuttingDown{false};
     int32_t m_graceCount = 500;
+    pthread_t m_creator;
 };
 
 // The allocator's manager (its first mutex becomes the allocator mutex) and the process-wide manager
