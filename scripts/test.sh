@@ -9,6 +9,7 @@ root=$(pwd)
 bash scripts/setup.sh
 
 build=build/test
+mkdir -p build
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLUD_SANITIZE=ON -DLUD_FUZZ=ON -DLUD_BENCH=ON >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
 if ! cmake --build "$build" -j"$(nproc)" >"$build.build.log" 2>&1; then
