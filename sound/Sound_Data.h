@@ -1,0 +1,127 @@
+#pragma once
+// Sound::SoundData: one sound file as the sound engine sees it. It parses a WAV file or drives the
+// Ogg Vorbis decoder, knows the PCM layout and the OpenAL format of the sound, and owns the OpenAL
+// buffers that hold its samples: decoded whole (LoadAll) or chunk by chunk for a stream (Open, Read).
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "core/Core_String.h"
+
+namespace Sound {
+
+class SoundData {
+public:
+    // Status codes of the reader operations.
+    static constexpr int kOk = 0;
+    static constexpr int kBadName = -1;     // name too short, or the file cannot be opened
+    static constexpr int kBadFile = -2;     // not a sound this reader supports, or corrupt
+    static constexpr int kNotOpen = -13;    // neither a file nor an Ogg stream is open
+    static constexpr int kNoDecoder = -16;  // the Ogg Vorbis entry points are not ready
+
+    static constexpr int kReaderWave = 0;
+    static constexpr int kReaderOgg = 1;
+
+    static constexpr int kHeaderPcm = 1;
+    static constexpr int kHeaderExtensible = 2;
+
+    // Ogg streams claiming a higher rate are refused: the rate sizes every decoding step.
+    static constexpr uint32_t kMaxOggSampleRate = 384000;
+    // A whole-sound decode never grows past this; longer sounds are meant to stream.
+    static constexpr uint32_t kMaxDecodedBytes = 256u << 20;
+
+    // The fields of the WAV "fmt " chunk (for Ogg, the equivalent 16-bit PCM layout).
+    struct WaveInfo {
+        int headerType = kHeaderPcm;
+        uint16_t formatTag = 0;
+        uint16_t channels = 0;
+        uint32_t samplesPerSecond = 0;
+        uint32_t averageBytesPerSecond = 0;
+        uint16_t blockAlignment = 0;
+        uint16_t bitsPerSample = 0;
+        uint16_t extraSize = 0;
+        uint16_t validBitsPerSample = 0;
+        uint32_t channelMask = 0;
+        uint8_t subFormat[16] = {};
+    };
+
+    SoundData();
+    ~SoundData();
+    SoundData(const SoundData&) = delete;
+    SoundData& operator=(const SoundData&) = delete;
+
+    const Core::String& GetName() const { return m_name; }
+    double GetDuration() const { return m_duration; }
+
+    // Parses the header and leaves the reader at the first sample without decoding.
+    int Open(const Core::String& name);
+    // The next chunk (at most the chunk size) into the PCM block; *bytes is 0 at the end of the sound.
+    int Read(unsigned* bytes);
+    // Back to the first sample.
+    int Rewind();
+    // Open, decode the whole sound into the PCM block, close the reader.
+    int LoadAll(const Core::String& name);
+    // Closes the file and any open Ogg stream; the PCM block and the format stay.
+    void CloseReader();
+
+    // 0 for WAV, 1 for Ogg (by the last three letters, any case); -1 for a name under 3 bytes, -2
+    // for any other ending.
+    static int ChooseReader(const Core::String& name);
+
+    int GetReaderKind() const { return m_readerKind; }
+    const WaveInfo& GetWaveInfo() const { return m_info; }
+    uint32_t GetDataSize() const { return m_dataSize; }
+    uint32_t GetDataOffset() const { return m_dataOffset; }
+    // The OpenAL format enum chosen for the sound (0 until a successful Open).
+    int GetFormat() const { return m_format; }
+    bool IsReaderOpen() const { return m_file != nullptr || m_ogg != nullptr; }
+
+    // The PCM block: the whole sound after LoadAll, or a stream's chunk buffer.
+    const uint8_t* GetPcm() const { return m_pcm.data(); }
+    std::size_t GetPcmSize() const { return m_pcm.size(); }
+    void FreePcm();
+
+    // Sets the stream chunk size and allocates the chunk buffer for it.
+    void SetChunkSize(uint32_t bytes);
+    uint32_t GetChunkSize() const { return m_chunkSize; }
+
+    // Generates count OpenAL buffers (on AL error none are kept); the data owns and deletes them.
+    bool CreateBuffers(unsigned count);
+    const std::vector<unsigned>& GetBuffers() const { return m_buffers; }
+
+    float GetLoopPoint() const { return m_loopPoint; }
+    void SetLoopPoint(float loopPoint) { m_loopPoint = loopPoint; }
+
+private:
+    struct OggStream;
+
+    void ResetInfo();
+    void CloseFile();
+    void ClearOgg();
+    int ChooseFormat();
+    int OpenOgg(const Core::String& name);
+    int OpenWave(const Core::String& name);
+    int LoadAllOgg();
+    int LoadAllWave();
+    // Decodes up to size bytes into buffer; six-channel frames come out in OpenAL's 5.1 order.
+    unsigned DecodeOgg(uint8_t* buffer, unsigned size);
+
+    int m_readerKind = kReaderWave;
+    WaveInfo m_info;
+    std::vector<uint8_t> m_pcm;
+    uint32_t m_dataSize = 0;
+    double m_duration = 0.0;
+    std::FILE* m_file = nullptr;
+    uint32_t m_dataOffset = 0;
+    // Non-null exactly while an Ogg stream is open.
+    std::unique_ptr<OggStream> m_ogg;
+    Core::String m_name;
+    int m_format = 0;
+    std::vector<unsigned> m_buffers;
+    uint32_t m_chunkSize = 0;
+    float m_loopPoint = 0.0f;
+};
+
+}  // namespace Sound

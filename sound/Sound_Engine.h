@@ -1,0 +1,123 @@
+#pragma once
+// Sound::SoundEngine: the only owner of OpenAL. It opens one output device and context, owns every
+// loaded or streamed sound and every voice, caches whole sounds by name and loop point, and runs one
+// thread that keeps streams fed, turns intro-and-loop voices into endless loops and notices voices
+// that have ended. Every call but the thread's comes from the main thread.
+
+#include <AL/alc.h>
+
+#include <list>
+#include <memory>
+#include <vector>
+
+#include "core/Core_String.h"
+#include "math/Math_Vector3D.h"
+#include "platform/PAL_ThreadManager.h"
+#include "sound/Sound_Data.h"
+#include "sound/Sound_Source.h"
+
+namespace Sound {
+
+class SoundEngine {
+public:
+    SoundEngine();
+    ~SoundEngine();
+    SoundEngine(const SoundEngine&) = delete;
+    SoundEngine& operator=(const SoundEngine&) = delete;
+
+    // Opens the device (an index into the device names, or the default one for any other value),
+    // starts the streaming thread with the given period and creates the default source.
+    bool Initialize(int device, int periodMs);
+    // Stops the thread and closes the device; sources and sound data stay until destruction.
+    void Close();
+    bool IsInitialized() const { return m_initialized; }
+
+    const std::vector<Core::String>& GetDeviceNames() const { return m_deviceNames; }
+    int GetDefaultDevice() const { return m_defaultDevice; }
+
+    // Listener and global settings (no lock).
+    bool SetListenerPosition(const Math::Vector3D& position);
+    const Math::Vector3D& GetListenerPosition() const { return m_listenerPosition; }
+    bool SetMasterVolume(float volume);
+    float GetMasterVolume() const { return m_masterVolume; }
+    // 0 none, 1 inverse, 2 inverse clamped, 3 linear, 4 linear clamped, 5 exponent, 6 exponent
+    // clamped; any other number is refused and changes nothing.
+    bool SetDistanceModel(int model);
+    int GetDistanceModel() const { return m_distanceModel; }
+    float GetSpeedOfSound() const { return m_speedOfSound; }
+
+    // Loading (no lock: the thread never sees the owned list or the cache).
+    SoundData* FindSound(const Core::String& name, float loopPoint) const;
+    // Decodes the whole file into one buffer, or two split at the loop point (clamped to 0..1), and
+    // caches it under the name and the clamped loop point.
+    SoundData* LoadSound(const Core::String& name, float loopPoint);
+    // Whole when the decoded size is below maxBytes, otherwise a stream of two half-second buffers.
+    SoundData* LoadSoundOrStream(const Core::String& name, unsigned maxBytes);
+    SoundData* OpenStream(const Core::String& name, float seconds, unsigned bufferCount);
+
+    // Sources.
+    SoundSource* CreateSource(SoundData* data, bool relative, bool looping);
+    bool DestroySource(SoundSource* source);
+    // Removes every source (the default one too), frees every sound data and empties the cache.
+    void StopAll();
+    // False while the source is already playing; a paused source resumes.
+    bool Play(SoundSource* source);
+    bool Pause(SoundSource* source);
+    bool Stop(SoundSource* source);
+    bool Rewind(SoundSource* source);
+    bool IsPlaying(SoundSource* source) const;
+    bool IsStarted(SoundSource* source) const;
+
+    SoundSource* GetDefaultSource() const { return m_defaultSource; }
+    std::size_t GetSourceCount() const { return m_sources.size(); }
+    std::size_t GetOwnedDataCount() const { return m_ownedData.size(); }
+    PAL::ThreadManager& GetThreadManager() { return m_threads; }
+
+    // Streams never hold more than this per buffer, whatever their byte rate claims.
+    static constexpr uint32_t kMaxChunkBytes = 16u << 20;
+    static constexpr unsigned kMaxStreamBuffers = 64;
+
+private:
+    struct CacheEntry {
+        Core::String name;
+        float loopPoint;
+        SoundData* data;
+    };
+
+    static void StreamingLoop(PAL::Thread* thread);
+    void StopStreamingThread();
+    void DestroyLocks();
+    void CloseDevice();
+    bool FailInitialize();
+    void RemoveSource(std::list<SoundSource>::iterator record);
+    void RemoveAllSources();
+
+    // Declared first so that it goes last: it waits for the thread and destroys the locks.
+    PAL::ThreadManager m_threads;
+    bool m_initialized = false;
+    PAL::Thread* m_thread = nullptr;
+    PAL::MutexHandle m_engineMutex = nullptr;
+    PAL::MutexHandle m_exitMutex = nullptr;
+    PAL::ConditionHandle m_exitCondition = nullptr;
+    // Set by the thread under the exit mutex just before it signals.
+    bool m_threadFinished = false;
+
+    std::vector<Core::String> m_deviceNames;
+    int m_defaultDevice = 0;
+    ALCdevice* m_device = nullptr;
+    ALCcontext* m_context = nullptr;
+
+    std::vector<std::unique_ptr<SoundData>> m_ownedData;
+    std::vector<CacheEntry> m_cache;
+
+    Math::Vector3D m_listenerPosition;
+    float m_masterVolume = 1.0f;
+    float m_speedOfSound = 0.0f;
+    int m_distanceModel = 2;
+
+    SoundSource* m_defaultSource = nullptr;
+    std::list<SoundSource> m_sources;
+    int m_periodMs = 1;
+};
+
+}  // namespace Sound

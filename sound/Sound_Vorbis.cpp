@@ -1,0 +1,61 @@
+#include "sound/Sound_Vorbis.h"
+
+#include <cstdio>
+
+namespace Sound {
+namespace {
+
+VorbisEntryPoints g_entryPoints;
+
+size_t StreamRead(void* buffer, size_t size, size_t count, void* file) {
+    return std::fread(buffer, size, count, static_cast<std::FILE*>(file));
+}
+
+int StreamSeek(void* file, ogg_int64_t offset, int whence) {
+    // Linux long is 64 bits: no offset needs cutting.
+    return std::fseek(static_cast<std::FILE*>(file), static_cast<long>(offset), whence);
+}
+
+int StreamClose(void* file) { return std::fclose(static_cast<std::FILE*>(file)); }
+
+long StreamTell(void* file) { return std::ftell(static_cast<std::FILE*>(file)); }
+
+}  // namespace
+
+VorbisEntryPoints& GetVorbisEntryPoints() { return g_entryPoints; }
+
+void LoadVorbisEntryPoints() {
+    VorbisEntryPoints& t = g_entryPoints;
+    if (t.ready) return;
+    t.clear = &ov_clear;
+    t.read = &ov_read;
+    t.rawSeek = &ov_raw_seek;
+    t.bitrate = &ov_bitrate;
+    t.pcmTotal = &ov_pcm_total;
+    t.timeTotal = &ov_time_total;
+    t.info = &ov_info;
+    t.comment = &ov_comment;
+    t.openCallbacks = &ov_open_callbacks;
+    t.callbacks.read_func = &StreamRead;
+    t.callbacks.seek_func = &StreamSeek;
+    t.callbacks.close_func = &StreamClose;
+    t.callbacks.tell_func = &StreamTell;
+    if (t.clear && t.read && t.rawSeek && t.pcmTotal && t.info && t.comment && t.openCallbacks) {
+        t.ready = true;
+        return;
+    }
+    UnloadVorbisEntryPoints();
+}
+
+void UnloadVorbisEntryPoints() {
+    VorbisEntryPoints& t = g_entryPoints;
+    t.clear = nullptr;
+    t.read = nullptr;
+    t.pcmTotal = nullptr;
+    t.info = nullptr;
+    t.comment = nullptr;
+    t.openCallbacks = nullptr;
+    t.ready = false;
+}
+
+}  // namespace Sound

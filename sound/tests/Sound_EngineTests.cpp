@@ -1,0 +1,389 @@
+// The sound engine on OpenAL Soft's null backend: device handshake, cache and loop split, the
+// whole-or-stream choice, sources and the streaming thread's handling of each kind.
+
+#include <AL/al.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+#include "sound/Sound_Engine.h"
+#include "sound/tests/Sound_TestFixtures.h"
+
+using Sound::SoundData;
+using Sound::SoundEngine;
+using Sound::SoundSource;
+using SoundTest::Bytes;
+using SoundTest::WavLayout;
+
+namespace {
+
+ALint SourceInt(const SoundSource* source, ALenum what) {
+    ALint value = -1;
+    alGetSourcei(source->GetALSource(), what, &value);
+    return value;
+}
+
+ALint BufferSize(unsigned buffer) {
+    ALint size = -1;
+    alGetBufferi(buffer, AL_SIZE, &size);
+    return size;
+}
+
+// Polls until the condition holds or the time is up.
+bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return condition();
+}
+
+Bytes Wav(uint16_t channels, uint16_t bits, uint32_t rate, uint32_t bytes) {
+    WavLayout layout;
+    layout.channels = channels;
+    layout.bits = bits;
+    layout.rate = rate;
+    layout.dataBytes = bytes;
+    return MakeWav(layout);
+}
+
+class SoundEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(engine.Initialize(-1, 30)); }
+
+    std::string Write(const std::string& name, const Bytes& bytes) { return dir.Write(name, bytes); }
+
+    SoundTest::TempDir dir;
+    SoundEngine engine;
+};
+
+TEST(SoundEngineLifetime, InitializeOpensTheDefaultDeviceOnceAndCloseStopsTheThread) {
+    SoundEngine engine;
+    ASSERT_FALSE(engine.GetDeviceNames().empty());
+    EXPECT_FALSE(engine.IsInitialized());
+    EXPECT_EQ(engine.GetSpeedOfSound(), 0.0f);
+    // An index past the list opens the default device like -1 does.
+    for (int device : {-1, static_cast<int>(engine.GetDeviceNames().size()), 0}) {
+        ASSERT_TRUE(engine.Initialize(device, 30)) << device;
+        EXPECT_TRUE(engine.IsInitialized());
+        EXPECT_FALSE(engine.Initialize(-1, 30));
+        EXPECT_GT(engine.GetSpeedOfSound(), 300.0f);
+        ASSERT_NE(engine.GetDefaultSource(), nullptr);
+        EXPECT_TRUE(engine.GetDefaultSource()->IsRelative());
+        EXPECT_EQ(engine.GetDefaultSource()->GetKind(), SoundSource::kNothing);
+        EXPECT_EQ(engine.GetThreadManager().GetThreadCount(), 1u);
+
+        const auto start = std::chrono::steady_clock::now();
+        engine.Close();
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took, std::chrono::milliseconds(500));
+        EXPECT_FALSE(engine.IsInitialized());
+        EXPECT_EQ(engine.GetThreadManager().GetThreadCount(), 0u);
+        EXPECT_EQ(engine.GetSpeedOfSound(), 0.0f);
+    }
+    engine.Close();  // closing twice does nothing
+}
+
+TEST(SoundEngineLifetime, NoOutputDeviceLeavesTheEngineSilentAndHarmless) {
+    // A fresh process, so that OpenAL reads a driver list that names no usable backend.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("ALSOFT_DRIVERS", "no-such-backend", 1);
+            SoundEngine engine;
+            bool ok = !engine.Initialize(-1, 30);
+            ok = ok && !engine.IsInitialized() && engine.GetThreadManager().GetThreadCount() == 0;
+            ok = ok && engine.CreateSource(nullptr, true, false) == nullptr;
+            ok = ok && engine.LoadSound("/nonexistent/x.wav", 0.0f) == nullptr;
+            ok = ok && !engine.Play(engine.GetDefaultSource()) && engine.GetDefaultSource() == nullptr;
+            ok = ok && !engine.SetMasterVolume(0.5f) && engine.GetMasterVolume() == 1.0f;
+            engine.StopAll();
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(SoundEngineTest, DistanceModelsOutsideTheTableAreRefused) {
+    for (int model = 0; model <= 6; ++model) {
+        EXPECT_TRUE(engine.SetDistanceModel(model)) << model;
+        EXPECT_EQ(engine.GetDistanceModel(), model);
+    }
+    for (int model : {-1, 7, 100}) {
+        EXPECT_FALSE(engine.SetDistanceModel(model)) << model;
+        EXPECT_EQ(engine.GetDistanceModel(), 6);
+    }
+    ALint current = 0;
+    alGetIntegerv(AL_DISTANCE_MODEL, &current);
+    EXPECT_EQ(current, AL_EXPONENT_DISTANCE_CLAMPED);
+}
+
+TEST_F(SoundEngineTest, ListenerSettingsReachOpenAL) {
+    EXPECT_TRUE(engine.SetListenerPosition(Math::Vector3D(1.0f, 2.0f, 3.0f)));
+    EXPECT_EQ(engine.GetListenerPosition(), Math::Vector3D(1.0f, 2.0f, 3.0f));
+    EXPECT_TRUE(engine.SetMasterVolume(0.25f));
+    EXPECT_EQ(engine.GetMasterVolume(), 0.25f);
+    float gain = 0.0f;
+    alGetListenerf(AL_GAIN, &gain);
+    EXPECT_EQ(gain, 0.25f);
+    EXPECT_FALSE(engine.SetMasterVolume(-1.0f));  // OpenAL refuses a negative gain
+    EXPECT_EQ(engine.GetMasterVolume(), 0.25f);
+}
+
+TEST_F(SoundEngineTest, LoopPointSplitsTheSoundAtWholeFrames) {
+    // 100,000 bytes of 16-bit stereo: 25,000 frames of 4 bytes.
+    const std::string path = Write("loop.wav", Wav(2, 16, 44100, 100000));
+    const std::string negative = Write("negative.wav", Wav(2, 16, 44100, 100000));
+    const struct {
+        const std::string& path;
+        float loopPoint;
+        float cached;
+        std::vector<ALint> sizes;
+    } cases[] = {
+        {path, 0.0f, 0.0f, {100000}},
+        {path, 0.25f, 0.25f, {25000, 75000}},
+        {path, 0.3331f, 0.3331f, {33308, 66692}},
+        {path, 1.5f, 1.0f, {100000, 0}},
+        {negative, -0.5f, 0.0f, {100000}},
+    };
+    for (const auto& c : cases) {
+        SoundData* data = engine.LoadSound(c.path, c.loopPoint);
+        ASSERT_NE(data, nullptr) << c.loopPoint;
+        EXPECT_EQ(data->GetLoopPoint(), c.cached);
+        EXPECT_EQ(data->GetPcmSize(), 0u) << "the PCM copy is freed after upload";
+        ASSERT_EQ(data->GetBuffers().size(), c.sizes.size()) << c.loopPoint;
+        for (std::size_t i = 0; i < c.sizes.size(); ++i) EXPECT_EQ(BufferSize(data->GetBuffers()[i]), c.sizes[i]);
+        EXPECT_EQ(engine.FindSound(c.path, c.cached), data) << c.loopPoint;
+    }
+    // 1.5 was cached as 1.0, so asking for 1.5 misses.
+    EXPECT_EQ(engine.FindSound(path, 1.5f), nullptr);
+    EXPECT_EQ(engine.FindSound(path + "x", 0.25f), nullptr);
+    EXPECT_EQ(engine.LoadSound(Write("bad.wav", Bytes(10, 0)), 0.0f), nullptr);
+    EXPECT_EQ(engine.GetOwnedDataCount(), 5u);
+}
+
+TEST_F(SoundEngineTest, DecodedSizeAtTheLimitStreams) {
+    // 8-bit mono: one byte per frame.
+    const std::string atLimit = Write("limit.wav", Wav(1, 8, 44100, 262144));
+    const std::string below = Write("below.wav", Wav(1, 8, 44100, 262143));
+
+    SoundData* streamed = engine.LoadSoundOrStream(atLimit, 262144);
+    ASSERT_NE(streamed, nullptr);
+    EXPECT_TRUE(streamed->IsReaderOpen());
+    EXPECT_EQ(streamed->GetBuffers().size(), 2u);
+    EXPECT_EQ(streamed->GetChunkSize(), 22050u);
+    EXPECT_EQ(BufferSize(streamed->GetBuffers()[0]), 22050);
+    EXPECT_EQ(engine.FindSound(atLimit, 0.0f), nullptr) << "streams are never cached";
+
+    SoundData* whole = engine.LoadSoundOrStream(below, 262144);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_FALSE(whole->IsReaderOpen());
+    ASSERT_EQ(whole->GetBuffers().size(), 1u);
+    EXPECT_EQ(BufferSize(whole->GetBuffers()[0]), 262143);
+    EXPECT_EQ(engine.FindSound(below, 0.0f), whole);
+
+    EXPECT_EQ(engine.LoadSoundOrStream(dir.File("none.ogg"), 262144), nullptr);
+    EXPECT_EQ(engine.OpenStream(dir.File("none.wav"), 0.5f, 2), nullptr);
+    // Fewer than two buffers are raised to two.
+    SoundData* raised = engine.OpenStream(below, 0.25f, 0);
+    ASSERT_NE(raised, nullptr);
+    EXPECT_EQ(raised->GetBuffers().size(), 2u);
+    EXPECT_EQ(raised->GetChunkSize(), 11025u);
+}
+
+TEST_F(SoundEngineTest, SourceKindFollowsTheBoundData) {
+    const std::string path = Write("k.wav", Wav(2, 16, 22050, 8000));
+    const std::string ogg = Write("k.ogg", SoundTest::MakeOgg(2, 22050, 1.0));
+    const struct {
+        SoundData* data;
+        int kind;
+    } cases[] = {
+        {engine.LoadSound(path, 0.0f), SoundSource::kStatic},
+        {engine.LoadSound(path, 0.5f), SoundSource::kIntroLoop},
+        {engine.OpenStream(ogg, 0.25f, 3), SoundSource::kStream},
+    };
+    int lastId = 0;
+    for (const auto& c : cases) {
+        ASSERT_NE(c.data, nullptr);
+        SoundSource* source = engine.CreateSource(c.data, false, false);
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(source->GetKind(), c.kind);
+        EXPECT_EQ(source->GetSoundData(), c.data);
+        EXPECT_GT(source->GetId(), lastId);
+        lastId = source->GetId();
+        EXPECT_EQ(SourceInt(source, AL_BUFFERS_QUEUED), static_cast<ALint>(c.data->GetBuffers().size()));
+    }
+    EXPECT_EQ(engine.CreateSource(nullptr, false, false), nullptr);
+    EXPECT_EQ(engine.GetSourceCount(), 4u);  // the default source and three
+}
+
+TEST_F(SoundEngineTest, PlayIsRefusedWhilePlayingAndResumesAfterPause) {
+    SoundData* data = engine.LoadSound(Write("p.wav", Wav(1, 16, 22050, 44100)), 0.0f);  // 1 s
+    SoundSource* source = engine.CreateSource(data, true, false);
+    ASSERT_NE(source, nullptr);
+    EXPECT_FALSE(engine.IsStarted(source));
+    EXPECT_TRUE(engine.Play(source));
+    EXPECT_TRUE(engine.IsPlaying(source));
+    EXPECT_TRUE(engine.IsStarted(source));
+    EXPECT_FALSE(engine.Play(source));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+    EXPECT_TRUE(engine.Pause(source));
+    EXPECT_FALSE(engine.IsPlaying(source));
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    EXPECT_TRUE(engine.IsStarted(source)) << "the thread leaves a paused voice started";
+    ALint offset = 0;
+    alGetSourcei(source->GetALSource(), AL_BYTE_OFFSET, &offset);
+    EXPECT_GT(offset, 0);
+    EXPECT_TRUE(engine.Play(source));
+    ALint resumed = 0;
+    alGetSourcei(source->GetALSource(), AL_BYTE_OFFSET, &resumed);
+    EXPECT_GE(resumed, offset) << "a paused source resumes where it paused";
+
+    EXPECT_TRUE(engine.Stop(source));
+    EXPECT_FALSE(engine.IsStarted(source));
+    EXPECT_FALSE(engine.IsPlaying(source));
+    for (auto call : {&SoundEngine::Play, &SoundEngine::Pause, &SoundEngine::Stop, &SoundEngine::Rewind}) {
+        EXPECT_FALSE((engine.*call)(nullptr));
+    }
+    EXPECT_FALSE(engine.IsPlaying(nullptr));
+    EXPECT_FALSE(engine.IsStarted(nullptr));
+}
+
+TEST_F(SoundEngineTest, ThreadClearsStartedWhenAStaticSoundEnds) {
+    SoundData* data = engine.LoadSound(Write("short.wav", Wav(1, 16, 22050, 4410)), 0.0f);  // 0.1 s
+    SoundSource* source = engine.CreateSource(data, true, false);
+    ASSERT_TRUE(engine.Play(source));
+    EXPECT_TRUE(WaitFor([&] { return !engine.IsStarted(source); }, 2000));
+    EXPECT_FALSE(engine.IsPlaying(source));
+
+    ASSERT_TRUE(source->SetLooping(true));
+    EXPECT_EQ(SourceInt(source, AL_LOOPING), AL_TRUE);
+    ASSERT_TRUE(engine.Play(source));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_TRUE(engine.IsStarted(source));
+    EXPECT_TRUE(engine.IsPlaying(source));
+}
+
+TEST_F(SoundEngineTest, LoopingStreamNeverEnds) {
+    SoundData* data = engine.OpenStream(Write("s.ogg", SoundTest::MakeOgg(2, 22050, 1.0)), 0.5f, 2);
+    ASSERT_NE(data, nullptr);
+    SoundSource* source = engine.CreateSource(data, true, true);
+    ASSERT_TRUE(engine.Play(source));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    EXPECT_TRUE(engine.IsPlaying(source));
+    EXPECT_TRUE(engine.IsStarted(source));
+    EXPECT_GE(SourceInt(source, AL_BUFFERS_QUEUED), 1);
+}
+
+TEST_F(SoundEngineTest, NonLoopingStreamEndsPrimedFromItsStart) {
+    // Three chunks of 0.25 s over two buffers: the thread must refill once before the end.
+    const std::string path = Write("e.wav", Wav(1, 16, 22050, 3 * 11024));
+    SoundData* data = engine.OpenStream(path, 0.25f, 2);
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->GetChunkSize(), 11024u);
+    SoundSource* source = engine.CreateSource(data, true, false);
+    ASSERT_EQ(source->GetKind(), SoundSource::kStream);
+    ASSERT_TRUE(engine.Play(source));
+    EXPECT_TRUE(WaitFor([&] { return !engine.IsStarted(source); }, 3000));
+    EXPECT_FALSE(engine.IsPlaying(source));
+    // Primed: both buffers queued again with the first two chunks, the reader at the third.
+    EXPECT_EQ(SourceInt(source, AL_BUFFERS_QUEUED), 2);
+    EXPECT_EQ(SourceInt(source, AL_SOURCE_STATE), AL_INITIAL);
+    unsigned bytes = 0;
+    ASSERT_EQ(data->Read(&bytes), SoundData::kOk);
+    ASSERT_EQ(bytes, 11024u);
+    const Bytes expected = SoundTest::PatternBytes(3 * 11024);
+    EXPECT_TRUE(std::equal(data->GetPcm(), data->GetPcm() + bytes, expected.begin() + 2 * 11024));
+    // And it plays again from the start.
+    EXPECT_TRUE(engine.Play(source));
+    EXPECT_TRUE(engine.IsPlaying(source));
+    EXPECT_TRUE(engine.IsStarted(source));
+}
+
+TEST_F(SoundEngineTest, StopOnAStreamRewindsAndPrimesIt) {
+    const std::string path = Write("st.wav", Wav(1, 16, 22050, 88200));  // 2 s
+    SoundData* data = engine.OpenStream(path, 0.25f, 2);
+    SoundSource* source = engine.CreateSource(data, true, false);
+    ASSERT_TRUE(engine.Play(source));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // Rewinding a playing stream keeps it playing, from the start.
+    ASSERT_TRUE(engine.Rewind(source));
+    EXPECT_TRUE(engine.IsPlaying(source));
+    EXPECT_TRUE(engine.IsStarted(source));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(engine.IsPlaying(source));
+    ASSERT_TRUE(engine.Stop(source));
+    EXPECT_FALSE(engine.IsStarted(source));
+    EXPECT_EQ(SourceInt(source, AL_BUFFERS_QUEUED), 2);
+    // The reader sits after the first two chunks of the sound again.
+    unsigned bytes = 0;
+    ASSERT_EQ(data->Read(&bytes), SoundData::kOk);
+    const Bytes expected = SoundTest::PatternBytes(88200);
+    const uint32_t chunk = data->GetChunkSize();
+    EXPECT_TRUE(std::equal(data->GetPcm(), data->GetPcm() + bytes, expected.begin() + 2 * chunk));
+}
+
+TEST_F(SoundEngineTest, LoopingIntroPlaysOnceThenOnlyTheTail) {
+    // 0.4 s, intro 0.1 s.
+    SoundData* data = engine.LoadSound(Write("il.wav", Wav(1, 16, 22050, 17640)), 0.25f);
+    SoundSource* source = engine.CreateSource(data, true, true);
+    ASSERT_EQ(source->GetKind(), SoundSource::kIntroLoop);
+    // Another voice in the list is still serviced in the same passes.
+    SoundSource* other = engine.CreateSource(engine.LoadSound(Write("o.wav", Wav(1, 16, 22050, 2204)), 0.0f), true, false);
+    ASSERT_TRUE(engine.Play(source));
+    ASSERT_TRUE(engine.Play(other));
+    EXPECT_TRUE(WaitFor([&] { return SourceInt(source, AL_BUFFERS_QUEUED) == 1; }, 2000));
+    EXPECT_EQ(SourceInt(source, AL_LOOPING), AL_TRUE);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    EXPECT_TRUE(engine.IsPlaying(source));
+    EXPECT_FALSE(engine.IsStarted(other));
+
+    // Stop and Play restart the tail only.
+    ASSERT_TRUE(engine.Stop(source));
+    ASSERT_TRUE(engine.Play(source));
+    EXPECT_EQ(SourceInt(source, AL_BUFFERS_QUEUED), 1);
+    EXPECT_EQ(SourceInt(source, AL_LOOPING), AL_TRUE);
+    EXPECT_TRUE(engine.IsPlaying(source));
+}
+
+TEST_F(SoundEngineTest, DestroyingSourcesLeavesTheDataAndStopAllFreesEverything) {
+    const std::string path = Write("d.wav", Wav(1, 16, 22050, 2000));
+    SoundData* data = engine.LoadSound(path, 0.0f);
+    SoundSource* source = engine.CreateSource(data, true, false);
+    ASSERT_NE(source, nullptr);
+    SoundSource stranger;
+    EXPECT_FALSE(engine.DestroySource(&stranger));
+    EXPECT_TRUE(engine.DestroySource(source));
+    EXPECT_FALSE(engine.DestroySource(source));
+    EXPECT_EQ(engine.FindSound(path, 0.0f), data);
+    EXPECT_EQ(engine.GetOwnedDataCount(), 1u);
+    EXPECT_EQ(engine.GetSourceCount(), 1u);
+
+    ASSERT_NE(engine.CreateSource(data, true, false), nullptr);
+    ASSERT_NE(engine.OpenStream(path, 0.01f, 2), nullptr);
+    engine.StopAll();
+    EXPECT_EQ(engine.GetSourceCount(), 0u);
+    EXPECT_EQ(engine.GetDefaultSource(), nullptr);
+    EXPECT_EQ(engine.GetOwnedDataCount(), 0u);
+    EXPECT_EQ(engine.FindSound(path, 0.0f), nullptr);
+}
+
+TEST_F(SoundEngineTest, CloseWithPlayingStreamsReturnsPromptly) {
+    const std::string ogg = Write("c.ogg", SoundTest::MakeOgg(1, 22050, 1.0));
+    for (int i = 0; i < 4; ++i) {
+        SoundSource* source = engine.CreateSource(engine.OpenStream(ogg, 0.1f, 3), false, true);
+        ASSERT_TRUE(engine.Play(source));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto start = std::chrono::steady_clock::now();
+    engine.Close();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_EQ(engine.GetThreadManager().GetThreadCount(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+// Writes the seed corpora of the sound reader fuzz targets: small WAV and Ogg Vorbis files of the
+// layouts the readers support. Usage: sound_make_fuzz_seeds <fuzz/corpus folder>
+#include <cstdio>
+#include <string>
+
+#include "sound/tests/Sound_TestFixtures.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    const std::string root = argv[1];
+    using SoundTest::WavLayout;
+    struct Seed {
+        const char* name;
+        WavLayout layout;
+    };
+    Seed seeds[6];
+    seeds[0] = {"pcm16_mono.wav", {}};
+    seeds[1] = {"pcm8_stereo.wav", {}};
+    seeds[1].layout.channels = 2;
+    seeds[1].layout.bits = 8;
+    seeds[2] = {"ext_51.wav", {}};
+    seeds[2].layout.formatTag = 0xFFFE;
+    seeds[2].layout.channels = 6;
+    seeds[2].layout.channelMask = 0x3F;
+    seeds[2].layout.dataBytes = 48;
+    seeds[3] = {"lower_list.wav", {}};
+    seeds[3].layout.lowerCaseTags = true;
+    seeds[3].layout.chunksBeforeData = {{"LIST", SoundTest::Bytes(5, 'a')}};
+    seeds[4] = {"fmt_after_data.wav", {}};
+    seeds[4].layout.fmtAfterData = true;
+    seeds[5] = {"pcm24_mono.wav", {}};
+    seeds[5].layout.bits = 24;
+    seeds[5].layout.dataBytes = 30;
+    for (const Seed& s : seeds) SoundTest::WriteFile(root + "/fuzz_sound_wav/" + s.name, MakeWav(s.layout));
+    for (int channels : {1, 2, 6}) {
+        SoundTest::WriteFile(root + "/fuzz_sound_ogg/ch" + std::to_string(channels) + ".ogg",
+                             SoundTest::MakeOgg(channels, 8000, 0.05));
+    }
+    return 0;
+}

@@ -1,0 +1,120 @@
+// A played sound reaches the output: OpenAL Soft's wave-file backend captures what the device
+// plays, and the capture must hold the tone, and only in the window in which it was played.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "sound/Sound_Engine.h"
+#include "sound/tests/Sound_TestFixtures.h"
+
+using SoundTest::Bytes;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+
+struct Capture {
+    uint16_t channels = 0;
+    uint32_t rate = 0;
+    uint16_t bits = 0;
+    std::vector<int16_t> samples;
+};
+
+// The backend writes a plain RIFF/WAVE file; its sizes are final once the device is closed.
+Capture ParseCapture(const Bytes& file) {
+    Capture c;
+    std::size_t at = 12;
+    while (at + 8 <= file.size()) {
+        const uint32_t size = Le32(&file[at + 4]);
+        const uint8_t* payload = &file[at + 8];
+        if (std::memcmp(&file[at], "fmt ", 4) == 0 && size >= 16) {
+            c.channels = static_cast<uint16_t>(payload[2] | (payload[3] << 8));
+            c.rate = Le32(payload + 4);
+            c.bits = static_cast<uint16_t>(payload[14] | (payload[15] << 8));
+        } else if (std::memcmp(&file[at], "data", 4) == 0) {
+            const std::size_t bytes = std::min<std::size_t>(size, file.size() - at - 8);
+            c.samples.resize(bytes / 2);
+            std::memcpy(c.samples.data(), payload, c.samples.size() * 2);
+            break;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return c;
+}
+
+TEST(SoundOutput, PlayedToneAppearsInTheCaptureInItsTimeWindow) {
+    SoundTest::TempDir dir;
+    const std::string capturePath = dir.File("capture.wav");
+    const std::string configPath = dir.File("alsoft.conf");
+    const std::string config = "drivers = wave\nsample-type = int16\nchannels = stereo\nfrequency = 44100\n"
+                               "[wave]\nfile = " + capturePath + "\n";
+    SoundTest::WriteFile(configPath, Bytes(config.begin(), config.end()));
+    // Before the first OpenAL call of this process, which reads the configuration once.
+    unsetenv("ALSOFT_DRIVERS");
+    setenv("ALSOFT_CONF", configPath.c_str(), 1);
+
+    // 0.3 s of a 1 kHz tone at half scale.
+    constexpr double kToneSeconds = 0.3;
+    SoundTest::WavLayout layout;
+    layout.rate = 44100;
+    layout.samples = SoundTest::SineSamples16(static_cast<uint32_t>(44100 * kToneSeconds), 1, 44100, 1000.0, 0.5);
+    const std::string tone = dir.Write("tone.wav", MakeWav(layout));
+
+    double playAt = 0.0;
+    double openedBefore = 0.0;
+    {
+        Sound::SoundEngine engine;
+        const auto beforeOpen = Clock::now();
+        ASSERT_TRUE(engine.Initialize(-1, 30));
+        const auto afterOpen = Clock::now();
+        Sound::SoundData* data = engine.LoadSound(tone, 0.0f);
+        ASSERT_NE(data, nullptr);
+        Sound::SoundSource* source = engine.CreateSource(data, true, false);
+        ASSERT_NE(source, nullptr);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        const auto play = Clock::now();
+        ASSERT_TRUE(engine.Play(source));
+        // The device's clock starts somewhere inside Initialize.
+        playAt = Seconds(play - afterOpen);
+        openedBefore = Seconds(afterOpen - beforeOpen);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        engine.Close();
+    }
+
+    const Capture capture = ParseCapture(SoundTest::ReadFile(capturePath));
+    ASSERT_EQ(capture.channels, 2);
+    ASSERT_EQ(capture.bits, 16);
+    ASSERT_EQ(capture.rate, 44100u);
+    const std::size_t frames = capture.samples.size() / 2;
+    ASSERT_GT(frames, static_cast<std::size_t>(44100 * (playAt + kToneSeconds)));
+
+    // Loud frames: the tone peaks at half scale, so anything above an eighth of it is the tone.
+    std::size_t first = frames, last = 0, loud = 0;
+    for (std::size_t f = 0; f < frames; ++f) {
+        const int level = std::max(std::abs(capture.samples[2 * f]), std::abs(capture.samples[2 * f + 1]));
+        if (level < 2000) continue;
+        first = std::min(first, f);
+        last = f;
+        ++loud;
+    }
+    ASSERT_LT(first, frames) << "the capture is silent";
+    const double onset = static_cast<double>(first) / 44100.0;
+    const double end = static_cast<double>(last) / 44100.0;
+    // Silence before the play; the onset within a mixing period or two of it.
+    EXPECT_GE(onset, playAt - 0.02);
+    EXPECT_LE(onset, playAt + openedBefore + 0.15);
+    EXPECT_NEAR(end - onset, kToneSeconds, 0.03);
+    // A sine spends most of its time above an eighth of its peak.
+    EXPECT_GT(loud, static_cast<std::size_t>(44100 * kToneSeconds * 0.8));
+}
+
+}  // namespace
