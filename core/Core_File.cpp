@@ -89,6 +89,7 @@ Object* File::ReadObject() {
         return nullptr;
     }
     m_objects.emplace_back(id, object);
+    m_readObjects.emplace_back(object);
     ++m_readDepth;
     object->Load(*this);
     --m_readDepth;

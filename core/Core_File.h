@@ -30,7 +30,9 @@ public:
     // Fills count bytes, or leaves data unchanged, marks the file failed and returns false.
     virtual bool Read(void* data, int32_t count) = 0;
     virtual void WriteObject(Object* object);
-    // A new object (count 0: the caller takes a handle), a shared one already read, or null.
+    // A new object, a shared one already read, or null. The file keeps a reference to every object it
+    // read until it is destroyed, so an object cannot be destroyed while it is still being loaded
+    // (a stored form may name an object whose Load is running); callers keep objects through handles.
     virtual Object* ReadObject();
     // Bytes a reader can still take.
     virtual int64_t Remaining() const = 0;
@@ -77,6 +79,7 @@ protected:
 
 private:
     std::vector<std::pair<int32_t, Object*>> m_objects;
+    std::vector<SmartPointer<Object>> m_readObjects;
     int32_t m_objectCounter = 0;
     int m_readDepth = 0;
 };

@@ -45,7 +45,39 @@ public:
 };
 LUD_REGISTER_CLASS(Node, "Test::Node");
 
+// Reads a reference into a temporary handle and drops it before reading its own value: a stored form
+// that names the object being loaded must not destroy it mid-load.
+class Dropper : public Core::Object {
+    LUD_CLASS(Dropper)
+public:
+    int32_t value = 0;
+    void Save(Core::File& file) override {
+        file << this;
+        file.WriteValue<int32_t>(5);
+    }
+    void Load(Core::File& file) override {
+        {
+            Core::SmartPointer<Core::Object> self;
+            file >> self;
+        }
+        file.ReadValue(value);
+    }
+};
+LUD_REGISTER_CLASS(Dropper, "Test::Dropper");
+
 }  // namespace
+
+TEST(ObjectStream, ObjectNamingItselfSurvivesItsOwnLoad) {
+    Core::SmartPointer<Dropper> original(LUD_NEW Dropper);
+    Core::MemoryFile out;
+    out << original.Get();
+    Core::MemoryFile in(out.GetData(), out.GetSize());
+    Core::SmartPointer<Dropper> read;
+    in >> read;
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->value, 5);
+    EXPECT_FALSE(in.Failed());
+}
 
 TEST(ObjectStream, NullReferenceIsOneZeroByte) {
     Core::MemoryFile file;

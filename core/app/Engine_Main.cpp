@@ -1,0 +1,11 @@
+#include "core/app/Engine_Main.h"
+
+namespace Engine
+{
+
+int Main(const char* commandLine)
+{
+    return RunMain(commandLine, &CreateGame);
+}
+
+} // namespace Engine

@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/Core_Runtime.h"
+#include "core/app/Engine_Main.h"
+#include "core/app/Engine_RenderingApplication.h"
+#include "platform/PAL_Error.h"
+#include "render/Renderer_RecordingRenderer.h"
+
+namespace
+{
+std::vector<std::string> g_Events;
+double g_SwapDelayMs = 0.0;
+bool g_WindowAliveAtRendererDeath = false;
+
+// Records its life in g_Events and can make a frame slow.
+class StubRenderer : public Renderer::RecordingRenderer
+{
+public:
+    explicit StubRenderer(const Renderer::RenderingParameters& p) : Renderer::RecordingRenderer(p), m_Window(p.window) {}
+    ~StubRenderer() override
+    {
+        g_WindowAliveAtRendererDeath = m_Window && m_Window->GetHandle() != nullptr;
+        g_Events.push_back("renderer destroyed");
+    }
+    bool SwapBuffers() override
+    {
+        if (g_SwapDelayMs > 0.0)
+            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(g_SwapDelayMs));
+        return Renderer::RecordingRenderer::SwapBuffers();
+    }
+
+private:
+    PAL::Window* m_Window;
+};
+
+Renderer::RenderingParameters g_Made;
+Core::SmartPointer<Renderer::IRenderer> MakeStub(const Renderer::RenderingParameters& p)
+{
+    g_Made = p;
+    return Core::SmartPointer<Renderer::IRenderer>(LUD_NEW StubRenderer(p));
+}
+
+Core::SmartPointer<Renderer::IRenderer> MakeNothing(const Renderer::RenderingParameters&)
+{
+    return nullptr;
+}
+
+class CountingApplication : public Engine::RenderingApplication
+{
+public:
+    using Engine::RenderingApplication::RenderingApplication;
+    ~CountingApplication() override { g_Events.push_back("application destroyed"); }
+    void Idle() override
+    {
+        ++idles;
+        Engine::RenderingApplication::Idle();
+    }
+    int idles = 0;
+};
+
+Engine::ApplicationParameters Windowed()
+{
+    Engine::ApplicationParameters p;
+    p.width = 320;
+    p.height = 240;
+    p.refreshRate = 75;
+    p.multisampleSamples = 0;
+    p.fullScreen = false;
+    p.verticalSync = false;
+    return p;
+}
+
+bool HasX11()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::string(driver) == "x11";
+}
+
+class AppTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Core::Runtime::Initialize();
+        Engine::RenderingApplication::SetRendererFactory(&MakeStub);
+        g_Events.clear();
+        g_SwapDelayMs = 0.0;
+    }
+    void TearDown() override
+    {
+        Engine::RenderingApplication::SetRendererFactory(nullptr);
+        while (!PAL::PumpMessages())
+        {
+        }
+        Core::Runtime::Shutdown();
+    }
+    // One frame as the engine main runs it.
+    static double Frame(Engine::RenderingApplication& app)
+    {
+        const double start = Core::GetTime();
+        app.BeginFrame();
+        app.Update();
+        app.EndFrame();
+        return Core::GetTime() - start;
+    }
+};
+
+TEST_F(AppTest, ConstructionWiresTheDevicesAndTheRenderer)
+{
+    Core::SmartPointer<CountingApplication> app(LUD_NEW CountingApplication(Windowed()));
+    EXPECT_EQ(Engine::Application::GetInstance(), app.Get());
+    EXPECT_EQ(Engine::RenderingApplication::GetInstance(), app.Get());
+    EXPECT_EQ(app->GetDesiredFrameRate(), 1000.0);
+    EXPECT_EQ(app->GetTargetFrameTime(), 1.0);
+    EXPECT_EQ(app->GetCurrentFrameRate(), 0.0);
+    EXPECT_FALSE(app->IsFrameRateLocked());
+    EXPECT_TRUE(app->GetBasePath().empty());
+
+    EXPECT_EQ(Input::Keyboard::GetInstance(), app->GetKeyboard());
+    EXPECT_EQ(Input::Mouse::GetInstance(), app->GetMouse());
+    EXPECT_EQ(app->GetMouse()->GetWindow(), app->GetWindow().GetHandle());
+    ASSERT_NE(app->GetRenderer(), nullptr);
+    EXPECT_EQ(g_Made.width, 320);
+    EXPECT_EQ(g_Made.height, 240);
+    EXPECT_EQ(g_Made.refreshRate, 75);
+    EXPECT_FALSE(g_Made.fullScreen);
+    EXPECT_FALSE(g_Made.vSync);
+    EXPECT_EQ(g_Made.window, &app->GetWindow());
+
+    // A windowed game: caption, no sizing frame, no maximise box, shown.
+    EXPECT_TRUE(app->GetWindow().HasBorder());
+    EXPECT_FALSE(app->GetWindow().HasSizingFrame());
+    EXPECT_FALSE(app->GetWindow().HasMaximizeBox());
+    EXPECT_TRUE(app->GetWindow().IsShown());
+}
+
+TEST_F(AppTest, TeardownReleasesTheRendererBeforeTheWindow)
+{
+    {
+        Core::SmartPointer<CountingApplication> app(LUD_NEW CountingApplication(Windowed()));
+        const bool hasWindow = app->GetWindow().GetHandle() != nullptr;
+        app.Reset();
+        EXPECT_EQ(g_WindowAliveAtRendererDeath, hasWindow);
+    }
+    EXPECT_EQ(g_Events, (std::vector<std::string>{"application destroyed", "renderer destroyed"}));
+    EXPECT_EQ(Engine::Application::GetInstance(), nullptr);
+    EXPECT_EQ(Engine::RenderingApplication::GetInstance(), nullptr);
+    EXPECT_EQ(Input::Keyboard::GetInstance(), nullptr);
+    EXPECT_EQ(Input::Mouse::GetInstance(), nullptr);
+}
+
+TEST_F(AppTest, LockedFramesLastAtLeastTheTargetTime)
+{
+    Core::SmartPointer<CountingApplication> app(LUD_NEW CountingApplication(Windowed()));
+    app->SetDesiredFrameRate(60.0);
+    app->LockFrameRate(true);
+    EXPECT_DOUBLE_EQ(app->GetTargetFrameTime(), 1000.0 / 60.0);
+    for (int i = 0; i < 5; ++i)
+    {
+        const double took = Frame(*app);
+        EXPECT_GE(took, 1000.0 / 60.0);
+        EXPECT_LE(app->GetCurrentFrameRate(), 60.0);
+        EXPECT_GT(app->GetCurrentFrameRate(), 0.0);
+    }
+    EXPECT_GT(app->idles, 0);
+    EXPECT_EQ(static_cast<Renderer::RecordingRenderer*>(app->GetRenderer())->CountCalls("SwapBuffers"), 5);
+}
+
+TEST_F(AppTest, ASlowFrameGetsNoWait)
+{
+    Core::SmartPointer<CountingApplication> app(LUD_NEW CountingApplication(Windowed()));
+    app->SetDesiredFrameRate(60.0);
+    app->LockFrameRate(true);
+    g_SwapDelayMs = 40.0;
+    Frame(*app);
+    EXPECT_EQ(app->idles, 0);
+    EXPECT_LE(app->GetCurrentFrameRate(), 25.0);
+    EXPECT_GT(app->GetCurrentFrameRate(), 10.0);
+}
+
+TEST_F(AppTest, UnlockedFramesDoNotWait)
+{
+    Core::SmartPointer<CountingApplication> app(LUD_NEW CountingApplication(Windowed()));
+    app->SetDesiredFrameRate(1.0); // a 1 s target that must not be waited for
+    const double took = Frame(*app);
+    EXPECT_EQ(app->idles, 0);
+    EXPECT_LT(took, 500.0);
+    EXPECT_GT(app->GetCurrentFrameRate(), 2.0);
+}
+
+TEST_F(AppTest, ARateOfZeroOrLessStillEndsTheWait)
+{
+    Core::SmartPointer<CountingApplication> app(LUD_NEW CountingApplication(Windowed()));
+    app->LockFrameRate(true);
+    for (double rate : {0.0, -30.0})
+    {
+        app->SetDesiredFrameRate(rate);
+        EXPECT_EQ(app->GetDesiredFrameRate(), rate);
+        EXPECT_EQ(app->GetTargetFrameTime(), 1.0);
+        EXPECT_GE(Frame(*app), 1.0);
+        EXPECT_LE(app->GetCurrentFrameRate(), 1000.0);
+    }
+}
+
+TEST_F(AppTest, FullScreenAndVSyncGoToTheRenderer)
+{
+    Engine::ApplicationParameters p = Windowed();
+    p.fullScreen = true;
+    p.verticalSync = true;
+    Core::SmartPointer<CountingApplication> app(LUD_NEW CountingApplication(p));
+    auto* renderer = static_cast<Renderer::RecordingRenderer*>(app->GetRenderer());
+    EXPECT_TRUE(app->IsFullScreen());
+    EXPECT_TRUE(app->IsVSync());
+    EXPECT_FALSE(app->GetWindow().HasBorder()); // laid out for full screen
+
+    app->ToggleFullScreen(true); // already there: nothing
+    EXPECT_EQ(renderer->CountCalls("ToggleFullScreen"), 0);
+    app->ToggleFullScreen(false);
+    EXPECT_EQ(renderer->CountCalls("ToggleFullScreen"), 1);
+    EXPECT_FALSE(app->IsFullScreen());
+    app->ToggleFullScreen(false);
+    EXPECT_EQ(renderer->CountCalls("ToggleFullScreen"), 1);
+    app->AutoToggleFullScreen();
+    app->AutoToggleFullScreen();
+    EXPECT_EQ(renderer->CountCalls("ToggleFullScreen"), 3);
+
+    app->SetVSync(false);
+    EXPECT_FALSE(app->IsVSync());
+    EXPECT_EQ(renderer->CountCalls("SetVSync"), 1);
+}
+
+TEST_F(AppTest, ClosingTheWindowPostsTheQuit)
+{
+    Core::SmartPointer<CountingApplication> app(LUD_NEW CountingApplication(Windowed()));
+    if (!HasX11())
+        GTEST_SKIP() << "no X11 display";
+    ASSERT_NE(app->GetWindow().GetHandle(), nullptr);
+    EXPECT_TRUE(PAL::PumpMessages());
+    SDL_Event e = {};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    e.window.windowID = SDL_GetWindowID(app->GetWindow().GetHandle());
+    SDL_PushEvent(&e);
+    EXPECT_FALSE(PAL::PumpMessages());
+    EXPECT_TRUE(PAL::PumpMessages()); // one quit, nothing left over
+}
+
+int StderrBox(const char* caption, const char* text, int32_t, const int32_t*, int32_t)
+{
+    std::fprintf(stderr, "[%s] %s\n", caption, text);
+    return 0;
+}
+
+TEST_F(AppTest, NoRendererEndsWithTheReport)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto build = [] {
+        PAL::SetMessageBoxHook(&StderrBox);
+        Engine::RenderingApplication::SetRendererFactory(&MakeNothing);
+        Core::SmartPointer<CountingApplication> app(LUD_NEW CountingApplication(Windowed()));
+    };
+    EXPECT_EXIT(build(), ::testing::ExitedWithCode(1),
+                "\\[Error\\] The \"Renderer::CreateRenderer\" function failed with error 0: .*\nEnclosing Function: "
+                "Engine::RenderingApplication::RenderingApplication");
+}
+
+// The engine main with a game that stops itself.
+struct GameLog
+{
+    int frames = 0;
+    int shutdowns = 0;
+    bool destroyed = false;
+    int throwAt = -1;
+};
+GameLog g_Log;
+
+class StoppingGame : public CountingApplication
+{
+public:
+    StoppingGame() : CountingApplication(Windowed()) {}
+    ~StoppingGame() override { g_Log.destroyed = true; }
+    void Update() override
+    {
+        ++g_Log.frames;
+        if (g_Log.frames == g_Log.throwAt)
+            throw std::runtime_error("game failed");
+        if (g_Log.frames == 12)
+            Exit();
+    }
+    void Shutdown() override { ++g_Log.shutdowns; }
+};
+
+Core::SmartPointer<Engine::Application>& MakeStoppingGame(Core::SmartPointer<Engine::Application>& game, const char*)
+{
+    game = LUD_NEW StoppingGame();
+    return game;
+}
+
+TEST_F(AppTest, MainRunsFramesUntilTheQuitAndTearsDown)
+{
+    g_Log = GameLog();
+    Core::Runtime::Shutdown(); // the engine main starts and stops the runtime itself
+    EXPECT_EQ(Engine::RunMain("", &MakeStoppingGame), 0);
+    EXPECT_FALSE(Core::Runtime::IsInitialized());
+    Core::Runtime::Initialize();
+    EXPECT_EQ(g_Log.frames, 12);
+    EXPECT_EQ(g_Log.shutdowns, 1);
+    EXPECT_TRUE(g_Log.destroyed);
+}
+
+TEST_F(AppTest, MainUndoesItsStepsWhenAFrameThrows)
+{
+    g_Log = GameLog();
+    g_Log.throwAt = 3;
+    Core::Runtime::Shutdown();
+    EXPECT_THROW(Engine::RunMain("", &MakeStoppingGame), std::runtime_error);
+    EXPECT_FALSE(Core::Runtime::IsInitialized());
+    Core::Runtime::Initialize();
+    EXPECT_TRUE(g_Log.destroyed);
+    EXPECT_EQ(g_Log.shutdowns, 0);
+}
+
+TEST(CommandLine, JoinsTheArgumentsAfterTheProgramName)
+{
+    const char* argv[] = {"/bin/game", "--frames", "60", "x"};
+    EXPECT_EQ(Engine::JoinCommandLine(4, argv), "--frames 60 x");
+    EXPECT_EQ(Engine::JoinCommandLine(1, argv), "");
+}
+
+} // namespace

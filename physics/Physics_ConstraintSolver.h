@@ -1,0 +1,99 @@
+#pragma once
+// Physics2D::ConstraintSolver: projected Gauss-Seidel with over-relaxation over the rows that the
+// joints and contacts of one step produce. It finds each row's multiplier within its bounds (friction
+// rows bounded by their normal row's multiplier) and leaves M^-1 J^T lambda in per-body accumulators.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/Core_SmartPointer.h"
+
+namespace Core { class File; }
+
+namespace Physics2D {
+
+class RigidBody;
+
+struct ConstraintRow {
+    Core::SmartPointer<RigidBody> body1;
+    Core::SmartPointer<RigidBody> body2;
+    int frictionIndex = -1;  // a global row number, -1 for none
+    float frictionCoefficient = 0.0f;
+};
+
+class ConstraintSolver {
+public:
+    static constexpr unsigned kDefaultIterations = 75;
+    static constexpr unsigned kMinimumIterations = 10;
+    static constexpr float kWarmStartFactor = 0.9f;
+    static constexpr int kRowWidth = 6;
+
+    ConstraintSolver() = default;
+    ConstraintSolver(const ConstraintSolver&) = delete;
+    ConstraintSolver& operator=(const ConstraintSolver&) = delete;
+
+    // Sizes the solve; arrays only grow. The rows' values are zeroed; the multipliers are kept for
+    // warm starting unless the arrays had to grow.
+    void Allocate(unsigned rows, unsigned bodies);
+    void Solve();
+    void SetPositionMode(bool on);
+    bool GetPositionMode() const { return m_positionMode; }
+
+    unsigned GetIterations() const { return m_iterations; }
+    void SetIterations(unsigned iterations) { m_iterations = iterations; }
+    bool GetWarmStart() const { return m_warmStart; }
+    void SetWarmStart(bool on) { m_warmStart = on; }
+    float GetRelaxation() const { return m_relaxation; }
+    void SetRelaxation(float relaxation) { m_relaxation = relaxation; }
+
+    unsigned GetRowCount() const { return m_rowCount; }
+    unsigned GetBodyCount() const { return m_bodyCount; }
+    // Row i: six Jacobian floats (body 1 linear x, y, angular, body 2 linear x, y, angular).
+    float* GetJacobian(unsigned row) { return &m_jacobian[row * kRowWidth]; }
+    float* GetRhs(unsigned row) { return &m_rhs[row]; }
+    float* GetCfm(unsigned row) { return &m_cfm[row]; }
+    float* GetLo(unsigned row) { return &m_lo[row]; }
+    float* GetHi(unsigned row) { return &m_hi[row]; }
+    ConstraintRow* GetRowRecord(unsigned row) { return &m_rowRecords[row]; }
+    float GetLambda(unsigned row) const { return m_lambda[row]; }
+    float GetB(unsigned row) const { return m_b[row]; }
+    float GetInverseDiagonal(unsigned row) const { return m_inverseDiagonal[row]; }
+    float* GetAccumulator(unsigned body) { return &m_accumulators[body * 3]; }
+
+    // iterations (uint32), warm start (1 byte), relaxation (float).
+    void SaveSettings(Core::File& file) const;
+    // Reads the three settings without applying them; false on a short stream or an absurd count.
+    static bool ReadSettings(Core::File& file, unsigned& iterations, bool& warmStart, float& relaxation);
+
+    // Bound on a stored sweep count: a save cannot make every step run for minutes.
+    static constexpr unsigned kMaximumStoredIterations = 1u << 20;
+
+private:
+    unsigned m_iterations = kDefaultIterations;
+    bool m_warmStart = false;
+    float m_relaxation = 1.0f;
+    std::vector<float> m_jacobian;
+    std::vector<float> m_inverseMassJacobian;
+    unsigned m_rowCount = 0;
+    unsigned m_rowCapacity = 0;
+    std::vector<ConstraintRow> m_rowRecords;
+    std::vector<float> m_rhs;
+    std::vector<float> m_cfm;
+    std::vector<float> m_inverseDiagonal;
+    std::vector<float> m_b;
+    std::vector<float> m_lo;
+    std::vector<float> m_hi;
+    std::vector<float> m_lambda;
+    // Each row's two accumulators, looked up once per solve rather than once per sweep.
+    std::vector<float*> m_rowAccumulator1;
+    std::vector<float*> m_rowAccumulator2;
+    // Per row: bit 0 when body 1 can move (its B values are not all 0), bit 1 likewise for body 2.
+    // An immovable body's accumulator stays 0, so its reads and writes are skipped.
+    std::vector<uint8_t> m_rowMovable;
+    std::vector<float> m_accumulators;
+    unsigned m_bodyCount = 0;
+    unsigned m_bodyCapacity = 0;
+    bool m_positionMode = false;
+};
+
+}  // namespace Physics2D

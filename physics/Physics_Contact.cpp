@@ -1,0 +1,127 @@
+#include "physics/Physics_Contact.h"
+
+#include <cmath>
+
+#include "core/Core_ClassRegistry.h"
+#include "core/Core_File.h"
+#include "physics/Physics_Globals.h"
+#include "physics/Physics_Stream.h"
+
+namespace Physics2D {
+
+Contact::Contact() = default;
+
+Contact::Contact(const Math::Point2D& point, const Math::Vector2D& normal, const Math::Point2D& startPosition1,
+                 const Math::Point2D& startPosition2, float depth, float restitution, float friction,
+                 uint8_t contactFlag)
+    : Joint(kTypeId, 2, 0.0f, 1), m_point(point), m_normal(normal), m_startPosition1(startPosition1),
+      m_startPosition2(startPosition2), m_depth(depth), m_restitution(restitution), m_friction(friction),
+      m_contactFlag(contactFlag) {
+    m_normal.Normalize();
+    m_tangent = Math::Vector2D(-m_normal.y, m_normal.x);
+}
+
+Core::Object* Contact::Clone() const { return LUD_NEW Contact(*this); }
+
+void Contact::PushToLua(lua_State* state) { Core::PushObjectToLua(state, this, "Contact"); }
+
+void Contact::Prepare() {
+    if (!m_body1 || !m_body2) return;
+    m_displacement1 = m_body1->GetPosition() - m_startPosition1;
+    m_displacement2 = m_body2->GetPosition() - m_startPosition2;
+}
+
+void Contact::BuildRows() {
+    RigidBody* b1 = m_body1.Get();
+    RigidBody* b2 = m_body2.Get();
+    if (!b1 || !b2) return;
+    m_worldPoint1 = m_point + m_displacement1;
+    m_worldPoint2 = m_point + m_displacement2;
+    m_r1 = m_worldPoint1 - b1->GetCenterOfMass();
+    m_r2 = m_worldPoint2 - b2->GetCenterOfMass();
+    m_localPoint1 = b1->GetInverseMatrix() * m_worldPoint1;
+    m_localPoint2 = b2->GetInverseMatrix() * m_worldPoint2;
+
+    const Math::Vector2D& n = m_normal;
+    const Math::Vector2D& t = m_tangent;
+    const float j2 = Math::Cross(m_r1, n);
+    const float j5 = -Math::Cross(m_r2, n);
+    const Math::Vector2D& v1 = b1->GetVelocity();
+    const Math::Vector2D& v2 = b2->GetVelocity();
+    const float w1 = b1->GetAngularVelocity() * kDegreesToRadians;
+    const float w2 = b2->GetAngularVelocity() * kDegreesToRadians;
+    const float normalSpeed = n.x * v1.x + n.y * v1.y + j2 * w1 + -n.x * v2.x + -n.y * v2.y + j5 * w2;
+    const float rhs = Globals::positionMode ? Globals::simulationInverseStep * m_depth : -m_restitution * normalSpeed;
+
+    const float inf = Globals::plusInfinity;
+    WriteRow(0, n.x, n.y, j2, -n.x, -n.y, j5, rhs, 0.0f, 0.0f, inf);
+    WriteRow(1, t.x, t.y, Math::Cross(m_r1, t), -t.x, -t.y, -Math::Cross(m_r2, t), 0.0f, 0.0f, -m_friction,
+             m_friction);
+    if (ConstraintRow* friction = RowRecord(1)) {
+        friction->frictionIndex = 0;
+        friction->frictionCoefficient = std::fabs(m_friction);
+    }
+}
+
+float Contact::ComputeDepth() {
+    if (!m_body1 || !m_body2) return 0.0f;
+    m_movedPoint1 = m_body1->GetMatrix() * m_localPoint1;
+    m_movedPoint2 = m_body2->GetMatrix() * m_localPoint2;
+    m_separation = m_movedPoint2 - m_movedPoint1;
+    m_previousSeparation = m_worldPoint2 - m_worldPoint1;
+    if (m_previousSeparation.Dot(m_separation) > 0.0f) {
+        const float along = m_separation.Dot(m_normal);
+        return along < 0.0f ? 0.0f : along;
+    }
+    return 0.0f;
+}
+
+void Contact::Save(Core::File& file) {
+    Joint::Save(file);
+    for (const Math::Vector2D* v : {&m_point, &m_normal, &m_tangent, &m_startPosition1, &m_startPosition2,
+                                    &m_displacement1, &m_displacement2, &m_previousSeparation, &m_separation,
+                                    &m_reservedPoint})
+        WriteVector(file, *v);
+    file.WriteValue(m_reserved1);
+    file.WriteValue(m_reserved2);
+    for (const Math::Vector2D* v : {&m_localPoint1, &m_localPoint2, &m_worldPoint1, &m_worldPoint2, &m_movedPoint1,
+                                    &m_movedPoint2, &m_r1, &m_r2})
+        WriteVector(file, *v);
+    file.WriteValue(m_depth);
+    file.WriteValue(m_restitution);
+    file.WriteValue(m_friction);
+    file.WriteValue(m_contactFlag);
+}
+
+void Contact::Load(Core::File& file) {
+    const LoadScope scope(this);
+    Joint::Load(file);
+    if (file.Failed()) return;
+    Math::Vector2D first[10], second[8];
+    float reserved1 = 0.0f, reserved2 = 0.0f, depth = 0.0f, restitution = 0.0f, friction = 0.0f;
+    uint8_t flag = 0;
+    for (Math::Vector2D& v : first)
+        if (!ReadVector(file, v)) return;
+    if (!file.ReadValue(reserved1) || !file.ReadValue(reserved2)) return;
+    for (Math::Vector2D& v : second)
+        if (!ReadVector(file, v)) return;
+    if (!file.ReadValue(depth) || !file.ReadValue(restitution) || !file.ReadValue(friction) || !file.ReadValue(flag))
+        return;
+    Math::Vector2D* firstFields[] = {&m_point, &m_normal, &m_tangent, &m_startPosition1, &m_startPosition2,
+                                     &m_displacement1, &m_displacement2, &m_previousSeparation, &m_separation,
+                                     &m_reservedPoint};
+    Math::Vector2D* secondFields[] = {&m_localPoint1, &m_localPoint2, &m_worldPoint1, &m_worldPoint2,
+                                      &m_movedPoint1, &m_movedPoint2, &m_r1, &m_r2};
+    for (int i = 0; i < 10; ++i) *firstFields[i] = first[i];
+    for (int i = 0; i < 8; ++i) *secondFields[i] = second[i];
+    m_reserved1 = reserved1;
+    m_reserved2 = reserved2;
+    m_depth = depth;
+    m_restitution = restitution;
+    m_friction = friction;
+    m_contactFlag = flag;
+}
+
+LUD_REGISTER_CLASS(Contact, "Physics2D::Contact");
+
+}  // namespace Physics2D

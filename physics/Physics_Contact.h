@@ -1,0 +1,78 @@
+#pragma once
+// Physics2D::Contact: the constraint made every frame for each touching pair: a non-penetration row
+// along the normal (with restitution, or pushing the bodies apart by the depth in the position pass)
+// and a friction row along the tangent, bounded by the normal row's multiplier.
+
+#include "physics/Physics_Joint.h"
+
+namespace Physics2D {
+
+class Contact : public Joint {
+    LUD_CLASS(Contact)
+public:
+    static constexpr int kTypeId = 7;
+
+    Contact();
+    // The normal is normalised (one shorter than the math tolerance stays as given); the tangent is
+    // the normal turned a quarter to the left.
+    Contact(const Math::Point2D& point, const Math::Vector2D& normal, const Math::Point2D& startPosition1,
+            const Math::Point2D& startPosition2, float depth, float restitution, float friction,
+            uint8_t contactFlag);
+    Core::Object* Clone() const override;
+
+    // Records each body's translation since the contact was made.
+    void Prepare() override;
+    void BuildRows() override;
+    // Separation along the normal after the position pass; never negative.
+    float ComputeDepth();
+
+    void SetStartPosition1(const Math::Point2D& p) { m_startPosition1 = p; }
+    void SetStartPosition2(const Math::Point2D& p) { m_startPosition2 = p; }
+    const Math::Point2D& GetPoint() const { return m_point; }
+    const Math::Vector2D& GetNormal() const { return m_normal; }
+    const Math::Vector2D& GetTangent() const { return m_tangent; }
+    const Math::Point2D& GetStartPosition1() const { return m_startPosition1; }
+    const Math::Point2D& GetStartPosition2() const { return m_startPosition2; }
+    const Math::Vector2D& GetDisplacement1() const { return m_displacement1; }
+    const Math::Vector2D& GetDisplacement2() const { return m_displacement2; }
+    float GetDepth() const { return m_depth; }
+    void SetDepth(float depth) { m_depth = depth; }
+    float GetRestitution() const { return m_restitution; }
+    float GetFriction() const { return m_friction; }
+    uint8_t GetContactFlag() const { return m_contactFlag; }
+
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
+    void PushToLua(lua_State* state) override;
+
+protected:
+    int ClassRows() const override { return 2; }
+
+private:
+    Math::Point2D m_point;
+    Math::Vector2D m_normal;
+    Math::Vector2D m_tangent;
+    Math::Point2D m_startPosition1;
+    Math::Point2D m_startPosition2;
+    Math::Vector2D m_displacement1;
+    Math::Vector2D m_displacement2;
+    Math::Vector2D m_previousSeparation;
+    Math::Vector2D m_separation;
+    Math::Point2D m_reservedPoint;
+    float m_reserved1 = 0.0f;
+    float m_reserved2 = 0.0f;
+    Math::Point2D m_localPoint1;
+    Math::Point2D m_localPoint2;
+    Math::Point2D m_worldPoint1;
+    Math::Point2D m_worldPoint2;
+    Math::Point2D m_movedPoint1;
+    Math::Point2D m_movedPoint2;
+    Math::Vector2D m_r1;
+    Math::Vector2D m_r2;
+    float m_depth = 0.0f;
+    float m_restitution = 0.0f;
+    float m_friction = 0.0f;
+    uint8_t m_contactFlag = 0;
+};
+
+}  // namespace Physics2D

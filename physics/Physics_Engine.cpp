@@ -1,0 +1,561 @@
+#include "physics/Physics_Engine.h"
+
+#include <algorithm>
+
+#include "core/Core_ClassRegistry.h"
+#include "core/Core_File.h"
+#include "physics/Physics_Globals.h"
+#include "physics/Physics_Stream.h"
+
+namespace Physics2D {
+
+namespace {
+
+constexpr int32_t kStoredFormTag = 245;
+
+// Each use of the list marks gets a fresh generation, so nothing has to clear them.
+uint32_t NextMarkGeneration() {
+    static uint32_t generation = 0;
+    if (++generation == 0) ++generation;
+    return generation;
+}
+
+}  // namespace
+
+PhysicsEngine::PhysicsEngine() {
+    Globals::plusInfinity = 3.4028235e38f;
+    m_staticBody = LUD_NEW RigidBody(MassProperties(0.0f, 0.0f, Math::Point2D()), RigidBody::kEuler, nullptr,
+                                     nullptr, nullptr);
+    Globals::staticBody = m_staticBody.Get();
+}
+
+PhysicsEngine::~PhysicsEngine() {
+    // Bodies and joints may outlive the engine; none of them may keep a link into the solver.
+    for (const BodyHandle& body : m_solveBodies)
+        if (body) body->SetAccumulator(nullptr);
+}
+
+void PhysicsEngine::PushToLua(lua_State* state) { Core::PushObjectToLua(state, this, "PhysicsEngine"); }
+
+// ---- Settings and process-wide values ----
+
+void PhysicsEngine::SetAccuracy(unsigned iterations) {
+    m_solver.SetIterations(std::max(iterations, ConstraintSolver::kMinimumIterations));
+}
+
+void PhysicsEngine::SetScale(float scale) {
+    if (scale != 0.0f) Globals::scale = scale;
+}
+
+RigidBody* PhysicsEngine::GetStaticBody() const { return Globals::staticBody; }
+
+float PhysicsEngine::GetPlusInfinity() { return Globals::plusInfinity; }
+float PhysicsEngine::GetMinusInfinity() { return Globals::MinusInfinity(); }
+float PhysicsEngine::GetSimulationStep() { return Globals::simulationStep; }
+float PhysicsEngine::GetSimulationInverseStep() { return Globals::simulationInverseStep; }
+float PhysicsEngine::GetMaximumSimulationStep() { return Globals::maximumSimulationStep; }
+float PhysicsEngine::GetScale() { return Globals::scale; }
+float PhysicsEngine::GetEpsilon() { return Globals::epsilon; }
+
+void PhysicsEngine::SetMaximumSimulationStep(float step) {
+    if (step > 0.0f) Globals::maximumSimulationStep = step;
+}
+
+void PhysicsEngine::SetStepLength(float dt) {
+    float step = dt;
+    if (Globals::maximumSimulationStep < dt) step = Globals::maximumSimulationStep;
+    Globals::simulationStep = step;
+    Globals::simulationInverseStep = dt != 0.0f ? 1.0f / step : 0.0f;
+}
+
+// ---- Bodies ----
+
+PhysicsEngine::BodyHandle PhysicsEngine::GetRigidBody(unsigned id) const { return BodyHandle(Body(id)); }
+
+unsigned PhysicsEngine::AddRigidBody(const BodyHandle& body) {
+    if (!body) return 0;
+    body->UpdateMatrices(false);
+    if (!m_freeIds.empty()) {
+        const unsigned id = m_freeIds.back();
+        m_bodies[id - 1] = body;
+        m_freeIds.pop_back();
+        return id;
+    }
+    m_bodies.push_back(body);
+    return static_cast<unsigned>(m_bodies.size());
+}
+
+unsigned PhysicsEngine::CloneRigidBody(unsigned id, void* owner) {
+    RigidBody* source = Body(id);
+    if (!source) return 0;
+    return AddRigidBody(BodyHandle(LUD_NEW RigidBody(*source, owner)));
+}
+
+bool PhysicsEngine::RemoveRigidBody(unsigned id) {
+    if (!IsValidId(id)) return false;
+    // Held until the joints and contacts have let go of it too.
+    const BodyHandle removed = m_bodies[id - 1];
+    m_bodies[id - 1] = nullptr;
+    for (std::size_t i = 0; i < m_joints.size(); ++i) {
+        Joint* joint = m_joints[i].Get();
+        if (joint->GetBody1() == removed.Get())
+            joint->SetBody1(m_staticBody.Get());
+        else if (joint->GetBody2() == removed.Get())
+            joint->SetBody2(m_staticBody.Get());
+        else
+            continue;
+        joint->Prepare();
+    }
+    std::erase_if(m_contacts, [&](const ContactHandle& c) {
+        return c->GetBody1() == removed.Get() || c->GetBody2() == removed.Get();
+    });
+    m_freeIds.push_back(id);
+    return true;
+}
+
+bool PhysicsEngine::SetMassProperties(unsigned id, const MassProperties& massProperties) {
+    RigidBody* body = Body(id);
+    if (!body) return false;
+    body->SetMassProperties(massProperties);
+    return true;
+}
+
+bool PhysicsEngine::GetMassProperties(unsigned id, MassProperties& out) const {
+    const RigidBody* body = Body(id);
+    if (!body) return false;
+    const MassProperties& mp = body->GetMassProperties();
+    out.SetAll(mp.GetMass(), mp.GetInverseMass(), mp.GetInertia(), mp.GetInverseInertia(), mp.GetCenterOfMass());
+    return true;
+}
+
+bool PhysicsEngine::SetRigidBodyPosition(unsigned id, const Math::Point2D& position) {
+    RigidBody* body = Body(id);
+    if (!body) return false;
+    body->SetPosition(position);
+    return true;
+}
+
+bool PhysicsEngine::SetRigidBodyOrientation(unsigned id, float degrees) {
+    RigidBody* body = Body(id);
+    if (!body) return false;
+    body->SetOrientation(degrees);
+    return true;
+}
+
+bool PhysicsEngine::SetRigidBodyVelocity(unsigned id, const Math::Vector2D& velocity) {
+    RigidBody* body = Body(id);
+    if (!body) return false;
+    body->SetVelocity(velocity * Globals::scale);
+    return true;
+}
+
+bool PhysicsEngine::GetRigidBodyVelocity(unsigned id, Math::Vector2D& out) const {
+    const RigidBody* body = Body(id);
+    if (!body) return false;
+    out = body->GetVelocity() / Globals::scale;
+    return true;
+}
+
+bool PhysicsEngine::SetRigidBodyAngularVelocity(unsigned id, float degreesPerSecond) {
+    RigidBody* body = Body(id);
+    if (!body) return false;
+    body->SetAngularVelocity(degreesPerSecond);
+    return true;
+}
+
+bool PhysicsEngine::GetRigidBodyAngularVelocity(unsigned id, float& out) const {
+    const RigidBody* body = Body(id);
+    if (!body) return false;
+    out = body->GetAngularVelocity();
+    return true;
+}
+
+bool PhysicsEngine::GetRigidBodyCenterOfMass(unsigned id, Math::Point2D& out) const {
+    const RigidBody* body = Body(id);
+    if (!body) return false;
+    out = body->GetCenterOfMass();
+    return true;
+}
+
+bool PhysicsEngine::AddRigidBodyForce(unsigned id, const Core::SmartPointer<Force>& force, unsigned& forceId) {
+    RigidBody* body = Body(id);
+    if (!body || !force) return false;
+    forceId = body->AddForce(force);
+    return true;
+}
+
+bool PhysicsEngine::RemoveRigidBodyForce(unsigned id, unsigned forceId) {
+    RigidBody* body = Body(id);
+    return body ? body->RemoveForce(forceId) : false;
+}
+
+bool PhysicsEngine::RemoveAllRigidBodyForces(unsigned id) {
+    RigidBody* body = Body(id);
+    return body ? body->RemoveAllForces() : false;
+}
+
+// ---- Joints and contacts ----
+
+Joint* PhysicsEngine::AddJoint(unsigned id1, unsigned id2, const JointHandle& joint) {
+    if (!joint) return nullptr;
+    RigidBody* body1 = Body(id1);
+    RigidBody* body2 = Body(id2);
+    joint->SetBody1(body1 ? body1 : m_staticBody.Get());
+    joint->SetBody2(body2 ? body2 : m_staticBody.Get());
+    if (!body1 && !body2) return nullptr;
+    joint->GetBody1()->UpdateMatrices(false);
+    joint->GetBody2()->UpdateMatrices(false);
+    joint->Prepare();
+    m_joints.push_back(joint);
+    return joint.Get();
+}
+
+void PhysicsEngine::RemoveJoint(const Joint* joint) {
+    auto it = std::find_if(m_joints.begin(), m_joints.end(), [&](const JointHandle& j) { return j.Get() == joint; });
+    if (it != m_joints.end()) m_joints.erase(it);
+}
+
+Contact* PhysicsEngine::AddContact(unsigned id1, unsigned id2, const ContactHandle& contact) {
+    if (!contact) return nullptr;
+    RigidBody* body1 = Body(id1);
+    RigidBody* body2 = Body(id2);
+    contact->SetBody1(body1 ? body1 : m_staticBody.Get());
+    contact->SetBody2(body2 ? body2 : m_staticBody.Get());
+    // The static body stays at the origin: a side standing for it starts there.
+    if (!body1) contact->SetStartPosition1(Math::Point2D());
+    if (!body2) contact->SetStartPosition2(Math::Point2D());
+    if (!body1 && !body2) return nullptr;
+    contact->Prepare();
+    m_contacts.push_back(contact);
+    return contact.Get();
+}
+
+void PhysicsEngine::RemoveContact(const Contact* contact) {
+    std::erase_if(m_contacts, [&](const ContactHandle& c) { return c.Get() == contact; });
+}
+
+// ---- The solve ----
+
+void PhysicsEngine::BuildConstraintList(bool positionPass) {
+    m_constraints.clear();
+    if (!positionPass) {
+        for (const JointHandle& joint : m_joints)
+            if (joint->IsActive()) m_constraints.push_back(joint);
+        for (const ContactHandle& contact : m_contacts)
+            if (contact->IsActive()) m_constraints.emplace_back(contact.Get());
+        return;
+    }
+
+    // Every active contact, plus every active joint linked through a chain of joints to a body that
+    // a contact touches (the static body counts, so joints to the world come in through any contact
+    // with static geometry).
+    m_touchedBodies.clear();
+    const uint32_t touched = NextMarkGeneration();
+    auto touch = [&](RigidBody* body) {
+        if (body && body->listMark != touched) {
+            body->listMark = touched;
+            m_touchedBodies.push_back(body);
+        }
+    };
+    auto isTouched = [&](const RigidBody* body) { return body && body->listMark == touched; };
+    for (const ContactHandle& contact : m_contacts) {
+        if (!contact->IsActive()) continue;
+        touch(contact->GetBody1());
+        touch(contact->GetBody2());
+        m_constraints.emplace_back(contact.Get());
+    }
+    const uint32_t listed = NextMarkGeneration();
+    std::size_t j = 0;
+    while (j < m_joints.size()) {
+        Joint* joint = m_joints[j].Get();
+        bool restart = false;
+        if (joint->IsActive()) {
+            RigidBody* body1 = joint->GetBody1();
+            RigidBody* body2 = joint->GetBody2();
+            const bool touched1 = isTouched(body1);
+            const bool touched2 = isTouched(body2);
+            if (touched1 || touched2) {
+                if (joint->listMark != listed) {
+                    joint->listMark = listed;
+                    m_constraints.push_back(m_joints[j]);
+                }
+                if (touched1 && !touched2 && body2) {
+                    touch(body2);
+                    restart = true;
+                } else if (touched2 && !touched1 && body1) {
+                    touch(body1);
+                    restart = true;
+                }
+            }
+        }
+        j = restart ? 0 : j + 1;
+    }
+}
+
+unsigned PhysicsEngine::CollectBodies() {
+    m_solveBodies.clear();
+    const uint32_t listed = NextMarkGeneration();
+    for (const JointHandle& constraint : m_constraints) {
+        for (RigidBody* body : {constraint->GetBody1(), constraint->GetBody2()}) {
+            if (body && body->listMark != listed) {
+                body->listMark = listed;
+                m_solveBodies.emplace_back(body);
+            }
+        }
+    }
+    return static_cast<unsigned>(m_solveBodies.size());
+}
+
+void PhysicsEngine::PrepareSolve(bool computeForces) {
+    const unsigned bodyCount = CollectBodies();
+    m_rowOffsets.resize(m_constraints.size());
+    unsigned totalRows = 0;
+    for (std::size_t c = 0; c < m_constraints.size(); ++c) {
+        Joint* constraint = m_constraints[c].Get();
+        constraint->UpdateRowCount();
+        m_rowOffsets[c] = totalRows;
+        totalRows += static_cast<unsigned>(std::max(constraint->GetRowCount(), 0));
+    }
+    m_solver.Allocate(totalRows, bodyCount);
+    for (std::size_t c = 0; c < m_constraints.size(); ++c) {
+        Joint* constraint = m_constraints[c].Get();
+        const int rows = std::max(constraint->GetRowCount(), 0);
+        for (int i = 0; i < rows; ++i) {
+            ConstraintRow* record = m_solver.GetRowRecord(m_rowOffsets[c] + i);
+            record->body1 = constraint->GetBody1();
+            record->body2 = constraint->GetBody2();
+            record->frictionIndex = -1;
+        }
+    }
+
+    if (computeForces) {
+        for (std::size_t i = 0; i < m_bodies.size(); ++i)
+            if (BodyHandle body = m_bodies[i]) body->ComputeForces(Globals::simulationStep);
+    } else {
+        for (const BodyHandle& body : m_bodies)
+            if (body) body->SetForceAndTorque(Math::Vector2D(), 0.0f);
+    }
+
+    for (std::size_t c = 0; c < m_constraints.size(); ++c) {
+        Joint* constraint = m_constraints[c].Get();
+        const int rows = std::max(constraint->GetRowCount(), 0);
+        if (rows < 1) continue;
+        const unsigned offset = m_rowOffsets[c];
+        constraint->SetRows(m_solver.GetJacobian(offset), m_solver.GetRhs(offset), m_solver.GetCfm(offset),
+                            m_solver.GetLo(offset), m_solver.GetHi(offset), m_solver.GetRowRecord(offset));
+        constraint->BuildRows();
+        for (int i = 0; i < rows; ++i) {
+            ConstraintRow* record = m_solver.GetRowRecord(offset + i);
+            const int f = record->frictionIndex;
+            record->frictionIndex = (f < 0 || f >= rows) ? -1 : f + static_cast<int>(offset);
+        }
+    }
+    LinkAccumulators();
+}
+
+void PhysicsEngine::LinkAccumulators() {
+    for (std::size_t k = 0; k < m_solveBodies.size(); ++k)
+        m_solveBodies[k]->SetAccumulator(m_solver.GetAccumulator(static_cast<unsigned>(k)));
+}
+
+void PhysicsEngine::UnlinkAccumulators() {
+    for (const BodyHandle& body : m_solveBodies) body->SetAccumulator(nullptr);
+}
+
+void PhysicsEngine::Update(float dt) {
+    SetStepLength(dt);
+    BuildConstraintList(false);
+    PrepareSolve(true);
+    m_solver.Solve();
+    const float step = Globals::simulationStep;
+    // Index loop with a held handle: an owner's callback may add or remove bodies.
+    for (std::size_t i = 0; i < m_bodies.size(); ++i) {
+        BodyHandle body = m_bodies[i];
+        if (!body) continue;
+        body->Update(step);
+        body->SetAccumulator(nullptr);
+    }
+    // Bodies of the solve outside the array (the static body) must not keep a link either.
+    UnlinkAccumulators();
+    m_solveBodies.clear();
+}
+
+void PhysicsEngine::CarryOverContacts() {
+    m_carriedContacts.clear();
+    unsigned carried = 0;
+    RigidBody* staticBody = m_staticBody.Get();
+    for (std::size_t c = 0; c < m_contacts.size() && carried < m_maxCarriedContacts; ++c) {
+        const Contact* current = m_contacts[c].Get();
+        RigidBody* body1 = current->GetBody1();
+        RigidBody* body2 = current->GetBody2();
+        unsigned carriedHere = 0;
+        std::size_t p = 0;
+        while (p < m_previousContacts.size() && carriedHere < m_maxCarriedPerContact) {
+            Contact* previous = m_previousContacts[p].Get();
+            const bool related = (body1 == previous->GetBody1() && body1 != staticBody) ||
+                                 (body2 == previous->GetBody2() && body2 != staticBody);
+            if (!related) {
+                ++p;
+                continue;
+            }
+            previous->Prepare();
+            m_carriedContacts.push_back(m_previousContacts[p]);
+            m_previousContacts.erase(m_previousContacts.begin() + static_cast<std::ptrdiff_t>(p));
+            ++carriedHere;
+            ++carried;
+        }
+    }
+    m_contacts.insert(m_contacts.end(), m_carriedContacts.begin(), m_carriedContacts.end());
+    m_previousContacts.clear();
+}
+
+void PhysicsEngine::PostCollisionUpdate(float dt) {
+    SetStepLength(dt);
+    m_solver.SetPositionMode(true);
+    m_previousContacts = m_contacts;
+    m_contacts.clear();
+    if (m_contactListUpdate) m_contactListUpdate(this, m_contactListUpdateData);
+    CarryOverContacts();
+
+    BuildConstraintList(true);
+    PrepareSolve(false);
+    m_solver.Solve();
+
+    const float h = Globals::simulationStep;
+    const float h2 = h * h;
+    for (std::size_t k = 0; k < m_solveBodies.size(); ++k) {
+        BodyHandle body = m_solveBodies[k];
+        const float* a = body->GetAccumulator();
+        if (!a) continue;
+        body->Displace(a[0] * h2, a[1] * h2, a[2] * h2);
+        body->SetAccumulator(nullptr);
+        body->UpdateMatrices(true);
+    }
+    for (std::size_t c = 0; c < m_contacts.size(); ++c) {
+        ContactHandle contact = m_contacts[c];
+        contact->Prepare();
+        contact->SetDepth(contact->ComputeDepth());
+    }
+    m_solver.SetPositionMode(false);
+}
+
+void PhysicsEngine::Reset() {
+    UnlinkAccumulators();
+    m_bodies.clear();
+    m_freeIds.clear();
+    m_solveBodies.clear();
+    m_joints.clear();
+    m_contacts.clear();
+    m_touchedBodies.clear();
+    m_carriedContacts.clear();
+    m_previousContacts.clear();
+    m_constraints.clear();
+}
+
+// ---- Stored form ----
+
+void PhysicsEngine::Save(Core::File& file) {
+    file.WriteValue(kStoredFormTag);
+    file.WriteObject(m_staticBody.Get());
+    file.WriteValue(static_cast<int32_t>(m_freeIds.size()));
+    for (auto it = m_freeIds.rbegin(); it != m_freeIds.rend(); ++it) file.WriteValue(static_cast<int32_t>(*it));
+    file.WriteValue(static_cast<int32_t>(m_bodies.size()));
+    for (const BodyHandle& body : m_bodies) file.WriteObject(body.Get());
+    file.WriteValue(static_cast<int32_t>(m_solveBodies.size()));
+    for (const BodyHandle& body : m_solveBodies) file.WriteObject(body.Get());
+    file.WriteValue(static_cast<int32_t>(m_joints.size()));
+    for (const JointHandle& joint : m_joints) file.WriteObject(joint.Get());
+    m_solver.SaveSettings(file);
+    file.WriteValue(static_cast<int32_t>(m_maxCarriedContacts));
+    file.WriteValue(static_cast<int32_t>(m_maxCarriedPerContact));
+    file.WriteValue(Globals::plusInfinity);
+    file.WriteValue(Globals::simulationStep);
+    file.WriteValue(Globals::simulationInverseStep);
+    file.WriteValue(Globals::maximumSimulationStep);
+    file.WriteValue(Globals::scale);
+    file.WriteValue(Globals::epsilon);
+}
+
+namespace {
+
+template <class T>
+bool ReadObjectList(Core::File& file, int32_t maximum, bool allowNull, std::vector<Core::SmartPointer<T>>& out) {
+    int32_t count = 0;
+    // Every reference takes at least its presence byte.
+    if (!file.ReadCount(count, maximum, 1)) return false;
+    out.reserve(static_cast<std::size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        Core::SmartPointer<T> object;
+        if (!ReadObjectAs(file, object, allowNull)) return false;
+        out.push_back(std::move(object));
+    }
+    return true;
+}
+
+}  // namespace
+
+void PhysicsEngine::Load(Core::File& file) {
+    const LoadScope scope(this);
+    int32_t tag = 0;
+    BodyHandle staticBody;
+    if (!file.ReadValue(tag) || !ReadObjectAs(file, staticBody, false)) return;
+
+    int32_t freeCount = 0;
+    if (!file.ReadCount(freeCount, kMaximumStoredBodies, sizeof(int32_t))) return;
+    std::vector<unsigned> readIds(static_cast<std::size_t>(freeCount));
+    for (unsigned& id : readIds) {
+        int32_t value = 0;
+        if (!file.ReadValue(value)) return;
+        id = static_cast<unsigned>(value);
+    }
+    std::vector<BodyHandle> bodies, solveBodies;
+    std::vector<JointHandle> joints;
+    if (!ReadObjectList(file, kMaximumStoredBodies, true, bodies) ||
+        !ReadObjectList(file, kMaximumStoredBodies, false, solveBodies) ||
+        !ReadObjectList(file, kMaximumStoredJoints, false, joints))
+        return;
+
+    unsigned iterations = 0;
+    bool warmStart = false;
+    float relaxation = 0.0f;
+    int32_t maxCarried = 0, maxCarriedPerContact = 0;
+    float values[6];
+    if (!ConstraintSolver::ReadSettings(file, iterations, warmStart, relaxation) || !file.ReadValue(maxCarried) ||
+        !file.ReadValue(maxCarriedPerContact))
+        return;
+    for (float& value : values)
+        if (!file.ReadValue(value)) return;
+
+    // Free ids must name empty slots of the loaded array; every joint needs both bodies; the scale and
+    // the maximum step hold what their setters allow.
+    const bool jointsHaveBodies = std::all_of(joints.begin(), joints.end(), [](const JointHandle& joint) {
+        return joint->GetBody1() && joint->GetBody2();
+    });
+    const float maximumStep = values[3], scale = values[4];
+    if (!FreeIdsNameEmptySlots(readIds, bodies, 1) || !jointsHaveBodies || !(maximumStep > 0.0f) || scale == 0.0f) {
+        file.SetFailed();
+        return;
+    }
+
+    if (Globals::staticBody == m_staticBody.Get()) Globals::staticBody = staticBody.Get();
+    m_staticBody = staticBody;
+    m_freeIds.assign(readIds.rbegin(), readIds.rend());
+    m_bodies = std::move(bodies);
+    m_solveBodies.insert(m_solveBodies.end(), solveBodies.begin(), solveBodies.end());
+    m_joints.insert(m_joints.end(), joints.begin(), joints.end());
+    m_solver.SetIterations(iterations);
+    m_solver.SetWarmStart(warmStart);
+    m_solver.SetRelaxation(relaxation);
+    m_maxCarriedContacts = static_cast<unsigned>(maxCarried);
+    m_maxCarriedPerContact = static_cast<unsigned>(maxCarriedPerContact);
+    Globals::plusInfinity = values[0];
+    Globals::simulationStep = values[1];
+    Globals::simulationInverseStep = values[2];
+    Globals::maximumSimulationStep = values[3];
+    Globals::scale = values[4];
+    Globals::epsilon = values[5];
+}
+
+LUD_REGISTER_CLASS(PhysicsEngine, "Physics2D::PhysicsEngine");
+
+}  // namespace Physics2D

@@ -1,0 +1,227 @@
+#pragma once
+// Physics2D::Joint: a constraint between two rigid bodies (either may be the static body). It says how
+// many solver rows it needs and fills them (Jacobian, right-hand side, mixing value, bounds, friction
+// link) when the engine hands it their addresses. The kinds here: nail (also hinge and spring),
+// slider, fixed joint and angular motor; contacts are in Physics_Contact.h.
+
+#include <cstdint>
+
+#include "core/Core_SmartPointer.h"
+#include "math/Math_Vector2D.h"
+#include "physics/Physics_ConstraintSolver.h"
+#include "physics/Physics_RigidBody.h"
+
+namespace Physics2D {
+
+class Joint : public Core::Object {
+public:
+    // Called when the engine attaches the constraint, when one of its bodies leaves the engine, for
+    // carried-over contacts and after the position pass.
+    virtual void Prepare() {}
+    // Rows needed in this step.
+    virtual void UpdateRowCount() { m_rowCount = m_maxRows; }
+    // Fills the rows handed over by SetRows (already zeroed, friction indices -1).
+    virtual void BuildRows() = 0;
+
+    // The engine points the joint at its first row; consecutive rows follow.
+    void SetRows(float* jacobian, float* rhs, float* cfm, float* lo, float* hi, ConstraintRow* records) {
+        m_jacobian = jacobian;
+        m_rhs = rhs;
+        m_cfm = cfm;
+        m_lo = lo;
+        m_hi = hi;
+        m_rowRecords = records;
+    }
+
+    bool IsActive() const { return m_active; }
+    void SetActive(bool active) { m_active = active; }
+    RigidBody* GetBody1() const { return m_body1.Get(); }
+    RigidBody* GetBody2() const { return m_body2.Get(); }
+    void SetBody1(RigidBody* body) { m_body1 = body; }
+    void SetBody2(RigidBody* body) { m_body2 = body; }
+    int GetTypeId() const { return m_typeId; }
+    int GetMaxRows() const { return m_maxRows; }
+    int GetRowCount() const { return m_rowCount; }
+    float GetErp() const { return m_erp; }
+
+    // Script methods (Physics_Script.cpp): arguments from stack position 1, results pushed and
+    // counted; too few arguments do nothing.
+    int ScriptSetActive(lua_State* state);
+    int ScriptIsActive(lua_State* state);
+    int ScriptIsLimit(lua_State* state);
+    int ScriptGetBody1(lua_State* state);
+    int ScriptGetBody2(lua_State* state);
+
+    // Mark used by the engine to build its constraint list without searching it.
+    uint32_t listMark = 0;
+
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
+    void PushToLua(lua_State* state) override;
+
+protected:
+    Joint() = default;
+    Joint(int typeId, int maxRows, float erp, uint8_t flag)
+        : m_typeId(typeId), m_maxRows(maxRows), m_erp(erp), m_flag(flag) {}
+    Joint(const Joint& other);
+
+    // The rows every joint of this class needs; a stored joint must hold this many (or none).
+    virtual int ClassRows() const = 0;
+
+    // Writes row `index` unless the joint was given fewer rows: a joint never writes past its rows.
+    void WriteRow(int index, float j0, float j1, float j2, float j3, float j4, float j5, float rhs, float cfm,
+                  float lo, float hi);
+    ConstraintRow* RowRecord(int index) { return index < m_rowCount ? &m_rowRecords[index] : nullptr; }
+    // inverse step x erp
+    float ErrorFactor() const;
+    static bool IsStaticBody(const RigidBody* body);
+
+    int m_typeId = 0;
+    int m_maxRows = 0;
+    int m_rowCount = 0;
+    bool m_active = true;
+    float* m_jacobian = nullptr;
+    float m_erp = 0.0f;
+    float* m_rhs = nullptr;
+    float* m_cfm = nullptr;
+    float* m_lo = nullptr;
+    float* m_hi = nullptr;
+    ConstraintRow* m_rowRecords = nullptr;
+    uint8_t m_flag = 0;
+    Core::SmartPointer<RigidBody> m_body1;
+    Core::SmartPointer<RigidBody> m_body2;
+};
+
+// A pin between an anchor on each body along an axis, with an optional spring (stiffness K, damping C)
+// along the axis and a limit on the relative angle (degrees; 0 keeps the angle fixed).
+class JointNail : public Joint {
+    LUD_CLASS(JointNail)
+public:
+    JointNail() = default;
+    JointNail(const Math::Point2D& anchor1, const Math::Point2D& anchor2, const Math::Vector2D& axis,
+              float stiffness, float damping, float limitDegrees, float erp);
+    Core::Object* Clone() const override;
+    void Prepare() override;
+    void UpdateRowCount() override;
+    void BuildRows() override;
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
+    void PushToLua(lua_State* state) override;
+
+    enum Limit { kNoLimit = 0, kLowerLimit = -1, kUpperLimit = 1 };
+    // Which limit is active and the angle beyond it (degrees).
+    Limit ComputeLimit(float& angleBeyond) const;
+    const Math::Vector2D& GetLocalAxis() const { return m_localAxis; }
+    float GetReferenceAngle() const { return m_referenceAngle; }
+
+protected:
+    int ClassRows() const override { return 2; }
+
+    Math::Vector2D m_u;
+    Math::Vector2D m_v;
+    Math::Vector2D m_localAxis;
+    Math::Vector2D m_worldAxis;
+    float m_stiffness = 0.0f;
+    float m_damping = 0.0f;
+    float m_limit = 0.0f;
+    Math::Point2D m_localAnchor1;
+    Math::Point2D m_localAnchor2;
+    Math::Point2D m_worldAnchor1;
+    Math::Point2D m_worldAnchor2;
+    Math::Vector2D m_r1;
+    Math::Vector2D m_r2;
+    float m_referenceAngle = 0.0f;
+};
+
+class JointHinge : public JointNail {
+    LUD_CLASS(JointHinge)
+public:
+    using JointNail::JointNail;
+    JointHinge() = default;
+    Core::Object* Clone() const override;
+    void PushToLua(lua_State* state) override;
+};
+
+class JointSpring : public JointNail {
+    LUD_CLASS(JointSpring)
+public:
+    using JointNail::JointNail;
+    JointSpring() = default;
+    Core::Object* Clone() const override;
+    void PushToLua(lua_State* state) override;
+};
+
+// Lets body 2 slide along an axis of body 1 without turning against it.
+class JointSlider : public Joint {
+    LUD_CLASS(JointSlider)
+public:
+    JointSlider() = default;
+    JointSlider(const Math::Vector2D& axis, float erp);
+    Core::Object* Clone() const override;
+    void Prepare() override;
+    void BuildRows() override;
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
+    void PushToLua(lua_State* state) override;
+
+protected:
+    int ClassRows() const override { return 2; }
+
+private:
+    Math::Vector2D m_localAxis;
+    // The slide axis given at creation; every BuildRows replaces it by the perpendicular it used.
+    Math::Vector2D m_axis;
+    Math::Vector2D m_localOffset;
+    Math::Vector2D m_halfOffset;
+    Math::Vector2D m_offsetError;
+    float m_referenceAngle = 0.0f;
+};
+
+// Keeps the two bodies' relative position and angle.
+class JointFixed : public Joint {
+    LUD_CLASS(JointFixed)
+public:
+    // erp 0.7
+    JointFixed();
+    // erp is clamped to [0, 1].
+    explicit JointFixed(float erp);
+    Core::Object* Clone() const override;
+    void Prepare() override;
+    void BuildRows() override;
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
+    void PushToLua(lua_State* state) override;
+
+    const Math::Vector2D& GetOffsetError() const { return m_offsetError; }
+
+protected:
+    int ClassRows() const override { return 3; }
+
+private:
+    Math::Vector2D m_localOffset;
+    Math::Vector2D m_worldOffset;
+    Math::Vector2D m_offsetError;
+    float m_referenceAngle = 0.0f;
+};
+
+// Drives the relative angular velocity toward a target with a bounded torque.
+class JointAngularMotor : public Joint {
+    LUD_CLASS(JointAngularMotor)
+public:
+    JointAngularMotor() = default;
+    JointAngularMotor(float targetVelocity, float maximumTorque);
+    Core::Object* Clone() const override;
+    void BuildRows() override;
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
+    void PushToLua(lua_State* state) override;
+
+protected:
+    int ClassRows() const override { return 1; }
+
+private:
+    float m_targetVelocity = 0.0f;
+    float m_maximumTorque = 0.0f;
+};
+
+}  // namespace Physics2D

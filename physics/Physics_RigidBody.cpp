@@ -1,0 +1,291 @@
+#include "physics/Physics_RigidBody.h"
+
+#include <cmath>
+
+#include "core/Core_ClassRegistry.h"
+#include "core/Core_File.h"
+#include "physics/Physics_Globals.h"
+#include "physics/Physics_Stream.h"
+
+namespace Physics2D {
+
+namespace {
+
+void WriteMatrix(Core::File& file, const Math::Matrix3& m) {
+    for (float value : m.m) file.WriteValue(value);
+}
+
+bool ReadMatrix(Core::File& file, Math::Matrix3& m) {
+    Math::Matrix3 read;
+    for (float& value : read.m)
+        if (!file.ReadValue(value)) return false;
+    m = read;
+    return true;
+}
+
+}  // namespace
+
+RigidBody::RigidBody() : m_forces(this) {}
+
+RigidBody::RigidBody(const MassProperties& massProperties, int integratorKind, TransformCallback transformCallback,
+                     TransformCallback oldTransformCallback, void* owner)
+    : m_massProperties(massProperties), m_integratorKind(integratorKind), m_forces(this),
+      m_transformCallback(transformCallback), m_oldTransformCallback(oldTransformCallback), m_owner(owner) {
+    BuildIntegrators();
+}
+
+RigidBody::RigidBody(const RigidBody& other, void* owner)
+    : Core::Object(other), m_massProperties(other.m_massProperties),
+      m_integratorKind(other.m_integratorKind), m_forces(this), m_velocity(other.m_velocity),
+      m_angularVelocity(other.m_angularVelocity), m_position(other.m_position),
+      m_orientation(other.m_orientation), m_transformCallback(other.m_transformCallback),
+      m_oldTransformCallback(other.m_oldTransformCallback), m_owner(owner) {
+    // A copy always integrates: only Heun and Runge-Kutta are kept, every other kind gets Euler.
+    const int kind = m_integratorKind;
+    m_integratorKind = (kind == kHeun || kind == kRungeKutta) ? kind : kEuler;
+    BuildIntegrators();
+    m_integratorKind = kind;
+}
+
+RigidBody::~RigidBody() {
+    if (Globals::staticBody == this) Globals::staticBody = nullptr;
+}
+
+Core::Object* RigidBody::Clone() const { return LUD_NEW RigidBody(*this, m_owner); }
+
+void RigidBody::PushToLua(lua_State* state) { Core::PushObjectToLua(state, this, "RigidBody"); }
+
+void RigidBody::BuildIntegrators() {
+    const StateVector velocity{m_velocity.x, m_velocity.y, m_angularVelocity};
+    const StateVector position{m_position.x, m_position.y, m_orientation};
+    switch (m_integratorKind) {
+        case kHeun:
+            m_velocityIntegrator = LUD_NEW ODESolverHeun(&VelocityDerivative, velocity, this);
+            m_positionIntegrator = LUD_NEW ODESolverHeun(&PositionDerivative, position, this);
+            break;
+        case kRungeKutta:
+            m_velocityIntegrator = LUD_NEW ODESolverRungeKuttaN4(&VelocityDerivative, velocity, this);
+            m_positionIntegrator = LUD_NEW ODESolverRungeKuttaN4(&PositionDerivative, position, this);
+            break;
+        case kNone:
+            m_velocityIntegrator = nullptr;
+            m_positionIntegrator = nullptr;
+            break;
+        default:
+            m_velocityIntegrator = LUD_NEW ODESolverEuler(&VelocityDerivative, velocity, this);
+            m_positionIntegrator = LUD_NEW ODESolverEuler(&PositionDerivative, position, this);
+            break;
+    }
+}
+
+void RigidBody::LinkIntegrators() {
+    if (m_velocityIntegrator) m_velocityIntegrator->SetDerivative(&VelocityDerivative, this);
+    if (m_positionIntegrator) m_positionIntegrator->SetDerivative(&PositionDerivative, this);
+}
+
+void RigidBody::VelocityDerivative(float, const StateVector&, StateVector& out, void* userData) {
+    const RigidBody& body = *static_cast<const RigidBody*>(userData);
+    if (out.size() < 3) return;
+    const float inverseMass = body.m_massProperties.GetInverseMass();
+    out[0] = inverseMass * body.m_force.x;
+    out[1] = inverseMass * body.m_force.y;
+    out[2] = body.m_massProperties.GetInverseInertia() * body.m_torque;
+    if (const float* a = body.m_accumulator) {
+        out[0] += a[0];
+        out[1] += a[1];
+        out[2] += a[2];
+    }
+}
+
+void RigidBody::PositionDerivative(float, const StateVector&, StateVector& out, void* userData) {
+    const RigidBody& body = *static_cast<const RigidBody*>(userData);
+    if (out.size() < 3) return;
+    out[0] = body.m_velocity.x;
+    out[1] = body.m_velocity.y;
+    out[2] = body.m_angularVelocity;
+}
+
+void RigidBody::ComputeForces(float dt) {
+    m_force = Math::Vector2D();
+    m_torque = 0.0f;
+    m_forces.UpdateForces(dt, m_force, m_torque);
+    const float scale = Globals::scale;
+    m_force.x *= scale;
+    m_force.y *= scale;
+    m_torque *= scale;
+}
+
+void RigidBody::Update(float dt) {
+    StateVector* velocityState = m_velocityIntegrator ? &m_velocityIntegrator->GetState() : nullptr;
+    if (velocityState && velocityState->size() < 3) velocityState = nullptr;
+    if (velocityState) {
+        m_velocityIntegrator->Step(dt);
+        m_velocity = Math::Vector2D((*velocityState)[0], (*velocityState)[1]);
+        m_angularVelocity = (*velocityState)[2];
+    }
+    const float epsilon = Globals::epsilon;
+    if (std::fabs(m_velocity.x) <= epsilon) m_velocity.x = 0.0f;
+    if (std::fabs(m_velocity.y) <= epsilon) m_velocity.y = 0.0f;
+    if (std::fabs(m_angularVelocity) <= epsilon) m_angularVelocity = 0.0f;
+
+    // The limit passes through degrees and back, as every angle exchanged with the body does.
+    const float limit = Globals::scale * Globals::maximumAngularSpeed;
+    bool clamped = false;
+    if (m_angularVelocity < -limit) {
+        m_angularVelocity = (-limit * kRadiansToDegrees) * kDegreesToRadians;
+        clamped = true;
+    } else if (m_angularVelocity > limit) {
+        m_angularVelocity = (limit * kRadiansToDegrees) * kDegreesToRadians;
+        clamped = true;
+    }
+    if (clamped && velocityState) (*velocityState)[2] = m_angularVelocity;
+
+    if (m_positionIntegrator && m_positionIntegrator->GetState().size() >= 3) {
+        m_positionIntegrator->Step(dt);
+        const StateVector& p = m_positionIntegrator->GetState();
+        m_position = Math::Point2D(p[0], p[1]);
+        m_orientation = p[2];
+    }
+    UpdateMatrices(false);
+}
+
+void RigidBody::ComputeMatrices() {
+    m_rotationMatrix = Math::Matrix3::Rotation(m_orientation * kRadiansToDegrees);
+    const Math::Point2D& c = m_massProperties.GetCenterOfMass();
+    m_matrix = Math::Matrix3::Translation(m_position - c) * Math::Matrix3::Translation(c) * m_rotationMatrix *
+               Math::Matrix3::Translation(-c);
+    Math::Matrix3::Inverse(m_matrix, m_inverseMatrix);
+    m_worldCenterOfMass = m_matrix * c;
+}
+
+void RigidBody::UpdateMatrices(bool useOld) {
+    ComputeMatrices();
+    if (!useOld && m_transformCallback)
+        m_transformCallback(this, m_owner);
+    else if (m_oldTransformCallback)
+        m_oldTransformCallback(this, m_owner);
+}
+
+void RigidBody::SetMassProperties(const MassProperties& mp) {
+    m_massProperties.SetAll(mp.GetMass(), mp.GetInverseMass(), mp.GetInertia(), mp.GetInverseInertia(),
+                            mp.GetCenterOfMass());
+}
+
+namespace {
+
+// The integrator's state when it holds the three values a body keeps; else null.
+StateVector* BodyState(ODESolver* integrator) {
+    if (!integrator || integrator->GetState().size() < 3) return nullptr;
+    return &integrator->GetState();
+}
+
+}  // namespace
+
+void RigidBody::SetVelocity(const Math::Vector2D& velocity) {
+    m_velocity = velocity;
+    if (StateVector* s = BodyState(m_velocityIntegrator.Get())) {
+        (*s)[0] = velocity.x;
+        (*s)[1] = velocity.y;
+    }
+}
+
+void RigidBody::SetAngularVelocity(float degreesPerSecond) {
+    m_angularVelocity = degreesPerSecond * kDegreesToRadians;
+    if (StateVector* s = BodyState(m_velocityIntegrator.Get())) (*s)[2] = m_angularVelocity;
+}
+
+float RigidBody::GetAngularVelocity() const { return m_angularVelocity * kRadiansToDegrees; }
+
+void RigidBody::SetPosition(const Math::Point2D& position) {
+    m_position = position;
+    if (StateVector* s = BodyState(m_positionIntegrator.Get())) {
+        (*s)[0] = position.x;
+        (*s)[1] = position.y;
+    }
+    ComputeMatrices();
+}
+
+void RigidBody::SetOrientation(float degrees) {
+    m_orientation = degrees * kDegreesToRadians;
+    if (StateVector* s = BodyState(m_positionIntegrator.Get())) (*s)[2] = m_orientation;
+    ComputeMatrices();
+}
+
+float RigidBody::GetOrientation() const { return m_orientation * kRadiansToDegrees; }
+
+void RigidBody::Displace(float dx, float dy, float dAngleRadians) {
+    m_position.x += dx;
+    m_position.y += dy;
+    m_orientation += dAngleRadians;
+}
+
+unsigned RigidBody::AddForce(const Core::SmartPointer<Force>& force) {
+    if (force->GetTimeToLive() < 0.0f) force->SetTimeToLive(0.0f);
+    return m_forces.AddForce(force);
+}
+
+bool RigidBody::RemoveForce(unsigned id) { return m_forces.RemoveForce(id); }
+
+bool RigidBody::RemoveAllForces() { return m_forces.RemoveAllForces(); }
+
+void RigidBody::Save(Core::File& file) {
+    m_massProperties.Save(file);
+    m_forces.Save(file);
+    WriteVector(file, m_force);
+    file.WriteValue(m_torque);
+    WriteVector(file, m_velocity);
+    file.WriteValue(m_angularVelocity);
+    WriteVector(file, m_position);
+    file.WriteValue(m_orientation);
+    WriteMatrix(file, m_rotationMatrix);
+    WriteMatrix(file, m_matrix);
+    WriteMatrix(file, m_inverseMatrix);
+    WriteVector(file, m_worldCenterOfMass);
+    file.WriteValue(Globals::maximumAngularSpeed);
+    file.WriteValue(static_cast<int32_t>(m_integratorKind));
+    file.WriteObject(m_velocityIntegrator.Get());
+    file.WriteObject(m_positionIntegrator.Get());
+}
+
+void RigidBody::Load(Core::File& file) {
+    const LoadScope scope(this);
+    MassProperties massProperties;
+    Forces forces(this);
+    Math::Vector2D force, velocity, position, worldCenter;
+    float torque = 0.0f, angularVelocity = 0.0f, orientation = 0.0f, maximumAngularSpeed = 0.0f;
+    Math::Matrix3 rotation, matrix, inverse;
+    int32_t kind = 0;
+    Core::SmartPointer<ODESolver> velocityIntegrator, positionIntegrator;
+    if (!massProperties.Load(file) || !forces.Load(file) || !ReadVector(file, force) || !file.ReadValue(torque) ||
+        !ReadVector(file, velocity) || !file.ReadValue(angularVelocity) || !ReadVector(file, position) ||
+        !file.ReadValue(orientation) || !ReadMatrix(file, rotation) || !ReadMatrix(file, matrix) ||
+        !ReadMatrix(file, inverse) || !ReadVector(file, worldCenter) || !file.ReadValue(maximumAngularSpeed) ||
+        !file.ReadValue(kind) || !ReadObjectAs(file, velocityIntegrator) || !ReadObjectAs(file, positionIntegrator))
+        return;
+    // One solver cannot integrate both velocity and position.
+    if (velocityIntegrator && velocityIntegrator == positionIntegrator) {
+        file.SetFailed();
+        return;
+    }
+    SetMassProperties(massProperties);
+    m_forces.TakeFrom(forces);
+    m_force = force;
+    m_torque = torque;
+    m_velocity = velocity;
+    m_angularVelocity = angularVelocity;
+    m_position = position;
+    m_orientation = orientation;
+    m_rotationMatrix = rotation;
+    m_matrix = matrix;
+    m_inverseMatrix = inverse;
+    m_worldCenterOfMass = worldCenter;
+    Globals::maximumAngularSpeed = maximumAngularSpeed;
+    m_integratorKind = kind;
+    m_velocityIntegrator = velocityIntegrator;
+    m_positionIntegrator = positionIntegrator;
+    LinkIntegrators();
+}
+
+LUD_REGISTER_CLASS(RigidBody, "Physics2D::RigidBody");
+
+}  // namespace Physics2D
