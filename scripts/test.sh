@@ -51,5 +51,5 @@ if [ -s "$build/fuzzers.txt" ]; then
   if [ "$fuzz_failed" -ne 0 ]; then echo "A fuzz target failed." >&2; exit 1; fi
 fi
 
-xvfb-run -a -s "-screen 0 1280x720x24" \
+xvfb-run -a -s "-screen 0 1280x720x24 -noreset" \
   ctest --test-dir "$build" -j"$(nproc)" --output-on-failure --timeout 600

@@ -1,0 +1,334 @@
+#include "platform/PAL_Window.h"
+
+#include <SDL.h>
+
+#include "platform/PAL_Error.h"
+#include "platform/PAL_Icon.h"
+
+namespace PAL
+{
+namespace
+{
+const char* const kWindowDataKey = "PAL::Window";
+bool g_PostedDuringPump = false;
+
+GLAttributes& Attributes()
+{
+    static GLAttributes attributes;
+    return attributes;
+}
+
+void ApplyGLAttributes(const GLAttributes& a, bool multisample)
+{
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencilBits);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? a.samples : 0);
+}
+
+// The events subsystem stays up for the whole process once the pump or PostQuit needs it, so a
+// quit posted before or between windows is not lost.
+bool EnsureEvents()
+{
+    static const bool ok = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+    return ok;
+}
+} // namespace
+
+void SetGLAttributes(const GLAttributes& attributes)
+{
+    Attributes() = attributes;
+}
+
+GLAttributes GetGLAttributes()
+{
+    return Attributes();
+}
+
+VideoSession::VideoSession()
+{
+    // Closing the last window is a close request for the application to judge, not a quit.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // An X server that resets when its last client leaves refuses connections for a moment: a
+    // failed start is tried again briefly before the program goes on without a display.
+    for (int attempt = 0; attempt < 4 && !m_Valid; ++attempt)
+    {
+        if (attempt > 0)
+            SDL_Delay(50);
+        m_Valid = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    // Once started, video stays up for the process: every stop and start would reconnect to the
+    // display (and could meet such a reset).
+    static bool keptAlive = false;
+    if (m_Valid && !keptAlive)
+        keptAlive = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+VideoSession::~VideoSession()
+{
+    if (m_Valid)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+ClientPlacement PlaceClientRect(int32_t width, int32_t height, int32_t workWidth, int32_t workHeight)
+{
+    ClientPlacement p;
+    if (width < workWidth && height < workHeight)
+    {
+        p.left = (workWidth - width) / 2;
+        p.top = (workHeight - height) / 2;
+    }
+    return p;
+}
+
+Window::Window(int32_t width, int32_t height)
+{
+    if (!m_Video.IsValid())
+        return;
+    SDL_Rect work = {0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &work) != 0)
+        SDL_GetDisplayBounds(0, &work);
+    const ClientPlacement place = PlaceClientRect(width, height, work.w, work.h);
+
+    const GLAttributes& a = Attributes();
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+    ApplyGLAttributes(a, a.samples > 0);
+    m_Handle = SDL_CreateWindow("", work.x + place.left, work.y + place.top, width, height, flags);
+    if (!m_Handle && a.samples > 0)
+    {
+        // No multisampled visual: a plain one still gives a working window.
+        ApplyGLAttributes(a, false);
+        m_Handle = SDL_CreateWindow("", work.x + place.left, work.y + place.top, width, height, flags);
+    }
+    if (m_Handle)
+        SDL_SetWindowData(m_Handle, kWindowDataKey, this);
+}
+
+Window::~Window()
+{
+    Destory();
+}
+
+void Window::Destory()
+{
+    m_PixelFormat = 0;
+    if (!m_Handle)
+        return;
+    if (SDL_GL_GetCurrentContext() && SDL_GL_GetCurrentWindow() == m_Handle)
+    {
+        SetErrorContext("SDL_GL_MakeCurrent", "PAL::Window::Destory", __LINE__, "PAL_Window");
+        if (SDL_GL_MakeCurrent(m_Handle, nullptr) != 0)
+            ReportFailure(SDL_GetError());
+    }
+    SDL_SetWindowData(m_Handle, kWindowDataKey, nullptr);
+    SDL_DestroyWindow(m_Handle);
+    m_Handle = nullptr;
+}
+
+void Window::SetBorder(bool on)
+{
+    m_Decorations = on;
+    ApplyStyle();
+}
+
+void Window::SetMaximizeBox(bool on)
+{
+    m_MaximizeBox = on;
+    ApplyStyle();
+}
+
+void Window::SetSizingFrame(bool on)
+{
+    m_SizingFrame = on;
+    ApplyStyle();
+}
+
+void Window::SetMinimizeBox(bool on)
+{
+    m_MinimizeBox = on;
+    ApplyStyle();
+}
+
+void Window::SetCaption(bool on)
+{
+    m_Caption = on;
+    ApplyStyle();
+}
+
+void Window::ApplyStyle()
+{
+    if (!m_Handle)
+        return;
+    // SDL expresses the frame as bordered and resizable; the minimise and maximise boxes are the
+    // window manager's and are kept as switches only.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_Handle, &w, &h);
+    SDL_SetWindowBordered(m_Handle, (m_Decorations && m_Caption) ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowResizable(m_Handle, (m_Decorations && m_SizingFrame) ? SDL_TRUE : SDL_FALSE);
+    int nw = 0, nh = 0;
+    SDL_GetWindowSize(m_Handle, &nw, &nh);
+    if (nw != w || nh != h)
+        SDL_SetWindowSize(m_Handle, w, h);
+}
+
+void Window::SetTopmost(bool on)
+{
+    if (m_Handle)
+        SDL_SetWindowAlwaysOnTop(m_Handle, on ? SDL_TRUE : SDL_FALSE);
+}
+
+void Window::Show(bool show)
+{
+    m_Shown = show;
+    if (!m_Handle)
+        return;
+    if (show)
+        SDL_ShowWindow(m_Handle);
+    else
+        SDL_HideWindow(m_Handle);
+}
+
+void Window::SetClientSize(int32_t width, int32_t height)
+{
+    if (m_Handle)
+        SDL_SetWindowSize(m_Handle, width, height);
+}
+
+void Window::GetClientSize(int32_t& width, int32_t& height) const
+{
+    int w = 0, h = 0;
+    if (m_Handle)
+        SDL_GetWindowSize(m_Handle, &w, &h);
+    width = w;
+    height = h;
+}
+
+// SDL places client areas; the window rectangle starts at the frame's outer corner.
+static void FrameOffset(SDL_Window* handle, int& left, int& top)
+{
+    int bottom = 0, right = 0;
+    left = 0;
+    top = 0;
+    if (SDL_GetWindowBordersSize(handle, &top, &left, &bottom, &right) != 0)
+    {
+        left = 0;
+        top = 0;
+    }
+}
+
+void Window::SetPosition(int32_t x, int32_t y)
+{
+    if (!m_Handle)
+        return;
+    int left = 0, top = 0;
+    FrameOffset(m_Handle, left, top);
+    SDL_SetWindowPosition(m_Handle, x + left, y + top);
+}
+
+void Window::GetPosition(int32_t& x, int32_t& y) const
+{
+    int px = 0, py = 0, left = 0, top = 0;
+    if (m_Handle)
+    {
+        SDL_GetWindowPosition(m_Handle, &px, &py);
+        FrameOffset(m_Handle, left, top);
+    }
+    x = px - left;
+    y = py - top;
+}
+
+void Window::SetTitle(const Core::String& text)
+{
+    m_Title = text;
+    if (m_Handle)
+        SDL_SetWindowTitle(m_Handle, m_Title.c_str());
+}
+
+void Window::SetIcon(const Core::String& path)
+{
+    m_IconPath = path;
+    if (!m_Handle)
+        return;
+    if (SDL_Surface* icon = LoadIconFile(path))
+    {
+        SDL_SetWindowIcon(m_Handle, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
+void Window::HandleCloseRequest()
+{
+    if (m_OnClose)
+    {
+        bool cancel = false;
+        m_OnClose(this, &cancel);
+        if (cancel)
+            return;
+    }
+    PostQuit();
+}
+
+void Window::RequestClose()
+{
+    if (!m_Handle)
+        return;
+    SDL_Event close = {};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = SDL_GetWindowID(m_Handle);
+    SDL_PushEvent(&close);
+}
+
+Window* Window::FromWindowId(uint32_t id)
+{
+    SDL_Window* handle = SDL_GetWindowFromID(id);
+    return handle ? static_cast<Window*>(SDL_GetWindowData(handle, kWindowDataKey)) : nullptr;
+}
+
+bool PumpMessages()
+{
+    if (!EnsureEvents())
+        return true;
+    // SDL ends a polling round at the events that were waiting when it began; a quit that a close
+    // request posts during the round is taken by another round of this same pump.
+    for (int round = 0; round < 4; ++round)
+    {
+        g_PostedDuringPump = false;
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+        {
+            if (event.type == SDL_QUIT)
+                return false;
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
+            {
+                if (Window* window = Window::FromWindowId(event.window.windowID))
+                    window->HandleCloseRequest();
+                else
+                    PostQuit();
+            }
+        }
+        if (!g_PostedDuringPump)
+            break;
+    }
+    return true;
+}
+
+void PostQuit()
+{
+    if (!EnsureEvents())
+        return;
+    // Like the system's quit flag: a quit already waiting is not doubled, so a close request whose
+    // callback also asks to exit ends the loop once and leaves nothing behind for a later loop.
+    if (SDL_HasEvent(SDL_QUIT))
+        return;
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    if (SDL_PushEvent(&quit) == 1)
+        g_PostedDuringPump = true;
+}
+
+} // namespace PAL

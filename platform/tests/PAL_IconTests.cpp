@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "platform/PAL_FileSystem.h"
+#include "platform/PAL_Icon.h"
+
+namespace
+{
+using Bytes = std::vector<uint8_t>;
+
+void Put16(Bytes& b, size_t at, uint32_t v)
+{
+    b[at] = static_cast<uint8_t>(v);
+    b[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+void Put32(Bytes& b, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// One classic image: header, palette, colour rows bottom-up, mask rows bottom-up.
+// pixel(x, y) gives the palette index (bits <= 8) or 0xAARRGGBB; masked(x, y) sets the mask bit.
+Bytes Dib(uint32_t w, uint32_t h, uint32_t bits, const std::vector<uint32_t>& palette,
+          const std::function<uint32_t(uint32_t, uint32_t)>& pixel, const std::function<bool(uint32_t, uint32_t)>& masked)
+{
+    const size_t colorStride = ((w * bits + 31) / 32) * 4;
+    const size_t maskStride = ((w + 31) / 32) * 4;
+    Bytes b(40 + palette.size() * 4 + colorStride * h + maskStride * h, 0);
+    Put32(b, 0, 40);
+    Put32(b, 4, w);
+    Put32(b, 8, h * 2);
+    Put16(b, 12, 1);
+    Put16(b, 14, bits);
+    Put32(b, 32, static_cast<uint32_t>(palette.size()));
+    for (size_t i = 0; i < palette.size(); ++i)
+        Put32(b, 40 + i * 4, palette[i]);
+    const size_t colors = 40 + palette.size() * 4;
+    const size_t mask = colors + colorStride * h;
+    for (uint32_t y = 0; y < h; ++y)
+    {
+        const uint32_t row = h - 1 - y;
+        for (uint32_t x = 0; x < w; ++x)
+        {
+            const uint32_t v = pixel(x, y);
+            uint8_t* p = &b[colors + colorStride * row];
+            if (bits == 32)
+                Put32(b, colors + colorStride * row + x * 4, v);
+            else if (bits == 24)
+            {
+                p[x * 3] = static_cast<uint8_t>(v);
+                p[x * 3 + 1] = static_cast<uint8_t>(v >> 8);
+                p[x * 3 + 2] = static_cast<uint8_t>(v >> 16);
+            }
+            else
+            {
+                const uint32_t perByte = 8 / bits;
+                p[x / perByte] |= static_cast<uint8_t>(v << (8 - bits * (x % perByte + 1)));
+            }
+            if (masked(x, y))
+                b[mask + maskStride * row + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+        }
+    }
+    return b;
+}
+
+Bytes Ico(const std::vector<std::pair<Bytes, uint32_t>>& images) // image bytes, side
+{
+    Bytes b(6 + 16 * images.size(), 0);
+    Put16(b, 2, 1);
+    Put16(b, 4, static_cast<uint32_t>(images.size()));
+    for (size_t i = 0; i < images.size(); ++i)
+    {
+        const size_t e = 6 + 16 * i;
+        b[e] = static_cast<uint8_t>(images[i].second & 0xFF);
+        b[e + 1] = static_cast<uint8_t>(images[i].second & 0xFF);
+        Put16(b, e + 4, 1);
+        Put16(b, e + 6, 32);
+        Put32(b, e + 8, static_cast<uint32_t>(images[i].first.size()));
+        Put32(b, e + 12, static_cast<uint32_t>(b.size()));
+        b.insert(b.end(), images[i].first.begin(), images[i].first.end());
+    }
+    return b;
+}
+
+uint32_t PixelAt(SDL_Surface* s, int x, int y)
+{
+    const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + s->pitch * y;
+    uint32_t v;
+    std::memcpy(&v, row + x * 4, 4);
+    return v;
+}
+
+struct SurfaceDeleter
+{
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+TEST(IconReader, DecodesEachBitDepthWithItsMask)
+{
+    const std::vector<uint32_t> palette = {0x000000FF, 0x0000FF00, 0x00FF0000, 0x00FFFFFF};
+    const struct
+    {
+        uint32_t bits;
+        std::vector<uint32_t> palette;
+    } cases[] = {{1, {0x00000000, 0x00FF0000}}, {4, palette}, {8, palette}, {24, {}}, {32, {}}};
+    for (const auto& c : cases)
+    {
+        const uint32_t side = 20; // rows need padding at every depth
+        auto pixel = [&](uint32_t x, uint32_t y) -> uint32_t {
+            if (c.bits == 32)
+                return (x == 1 && y == 0) ? 0x00000000u : 0xFF00FF00u;
+            if (c.bits == 24)
+                return 0x000000FFu;
+            return (x + y) % c.palette.size();
+        };
+        auto masked = [](uint32_t x, uint32_t y) { return x == 1 && y == 0; };
+        const Bytes file = Ico({{Dib(side, side, c.bits, c.palette, pixel, masked), side}});
+        Surface s(PAL::DecodeIcon(file.data(), file.size()));
+        ASSERT_TRUE(s) << c.bits;
+        EXPECT_EQ(s->w, 20);
+        EXPECT_EQ(s->h, 20);
+        EXPECT_EQ(PixelAt(s.get(), 1, 0) >> 24, 0u) << "masked pixel, bits " << c.bits;
+        if (c.bits <= 8)
+        {
+            const uint32_t expect = 0xFF000000u | (c.palette[(3 + 2) % c.palette.size()] & 0xFFFFFF);
+            EXPECT_EQ(PixelAt(s.get(), 3, 2), expect) << c.bits;
+        }
+        else if (c.bits == 24)
+            EXPECT_EQ(PixelAt(s.get(), 5, 5), 0xFF0000FFu);
+        else
+            EXPECT_EQ(PixelAt(s.get(), 5, 5), 0xFF00FF00u);
+    }
+}
+
+TEST(IconReader, TakesTheLargestImage)
+{
+    auto solid = [](uint32_t colour) { return [colour](uint32_t, uint32_t) { return colour; }; };
+    auto none = [](uint32_t, uint32_t) { return false; };
+    const Bytes file = Ico({{Dib(16, 16, 32, {}, solid(0xFFFF0000u), none), 16},
+                            {Dib(48, 48, 32, {}, solid(0xFF0000FFu), none), 48},
+                            {Dib(32, 32, 32, {}, solid(0xFF00FF00u), none), 32}});
+    Surface s(PAL::DecodeIcon(file.data(), file.size()));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->w, 48);
+    EXPECT_EQ(PixelAt(s.get(), 0, 0), 0xFF0000FFu);
+}
+
+TEST(IconReader, RejectsMalformedFiles)
+{
+    auto pixel = [](uint32_t, uint32_t) { return 0xFF112233u; };
+    auto none = [](uint32_t, uint32_t) { return false; };
+    const Bytes good = Ico({{Dib(16, 16, 32, {}, pixel, none), 16}});
+    {
+        Surface s(PAL::DecodeIcon(good.data(), good.size()));
+        ASSERT_TRUE(s);
+    }
+    const struct
+    {
+        const char* what;
+        std::function<void(Bytes&)> damage;
+    } cases[] = {
+        {"empty", [](Bytes& b) { b.clear(); }},
+        {"not an icon", [](Bytes& b) { Put16(b, 2, 2); }},
+        {"no images", [](Bytes& b) { Put16(b, 4, 0); }},
+        {"more entries than the file holds", [](Bytes& b) { Put16(b, 4, 4000); }},
+        {"offset past the end", [](Bytes& b) { Put32(b, 6 + 12, 0xFFFFFFF0u); }},
+        {"size past the end", [](Bytes& b) { Put32(b, 6 + 8, 0x7FFFFFFFu); }},
+        {"offset plus size wraps", [](Bytes& b) { Put32(b, 6 + 8, 0xFFFFFFFFu); }},
+        {"truncated pixels", [](Bytes& b) { b.resize(22 + 40 + 100); Put32(b, 6 + 8, 140); }},
+        {"huge width", [](Bytes& b) { Put32(b, 22 + 4, 100000); }},
+        {"negative height", [](Bytes& b) { Put32(b, 22 + 8, 0xFFFFFFE0u); }},
+        {"odd height", [](Bytes& b) { Put32(b, 22 + 8, 31); }},
+        {"compressed", [](Bytes& b) { Put32(b, 22 + 16, 1); }},
+        {"bad depth", [](Bytes& b) { Put16(b, 22 + 14, 7); }},
+        {"header larger than the image", [](Bytes& b) { Put32(b, 22, 5000); }},
+        {"palette too long", [](Bytes& b) { Put16(b, 22 + 14, 1); Put32(b, 22 + 32, 3); }},
+        {"broken PNG", [](Bytes& b) { const uint8_t sig[8] = {0x89, 'P', 'N', 'G', 13, 10, 26, 10}; std::memcpy(&b[22], sig, 8); }},
+    };
+    for (const auto& c : cases)
+    {
+        Bytes bad = good;
+        c.damage(bad);
+        Surface s(PAL::DecodeIcon(bad.data(), bad.size()));
+        EXPECT_FALSE(s) << c.what;
+    }
+    EXPECT_EQ(PAL::DecodeIcon(nullptr, 100), nullptr);
+}
+
+TEST(IconReader, ReadsTheGeneratedGameIcon)
+{
+    const Core::String path = PAL::GetDirectory() + "\\Resources\\GameIcon\\GameIcon.ico";
+    Surface s(PAL::LoadIconFile(path));
+    ASSERT_TRUE(s) << "run the resource generator first: " << path;
+    EXPECT_EQ(s->w, 256);
+    EXPECT_EQ(s->h, 256);
+    EXPECT_EQ(PAL::LoadIconFile(PAL::GetDirectory() + "\\Resources\\GameIcon\\Missing.ico"), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+
+#include "platform/PAL_FileSystem.h"
+#include "platform/PAL_Window.h"
+
+namespace
+{
+
+TEST(ClientPlacement, CentredOnlyWhenBothSidesFitStrictly)
+{
+    const struct
+    {
+        int32_t width, height, workWidth, workHeight;
+        int32_t left, top;
+    } cases[] = {
+        {1280, 720, 1920, 1050, 320, 165},
+        {1280, 720, 1280, 1024, 0, 0},
+        {1280, 720, 1920, 720, 0, 0},
+        {1280, 720, 1281, 721, 0, 0}, // (1 / 2) in integer division
+        {1280, 720, 1283, 723, 1, 1},
+        {100, 100, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        const PAL::ClientPlacement p = PAL::PlaceClientRect(c.width, c.height, c.workWidth, c.workHeight);
+        EXPECT_EQ(p.left, c.left) << c.workWidth << "x" << c.workHeight;
+        EXPECT_EQ(p.top, c.top) << c.workWidth << "x" << c.workHeight;
+    }
+}
+
+// Everything below needs a display (the test suite runs under Xvfb).
+class WindowTest : public ::testing::Test
+{
+protected:
+    PAL::VideoSession video;
+    void SetUp() override
+    {
+        // Window-manager behaviour needs a real X server (Xvfb in the test suite).
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!video.IsValid() || !driver || std::string(driver) != "x11")
+            GTEST_SKIP() << "no X11 display: " << SDL_GetError();
+        Drain();
+    }
+    void TearDown() override { Drain(); }
+    static void Drain()
+    {
+        while (!PAL::PumpMessages())
+        {
+        }
+    }
+};
+
+int g_CloseCalls = 0;
+void CancelClose(PAL::Window*, bool* cancel)
+{
+    ++g_CloseCalls;
+    *cancel = true;
+}
+void AllowClose(PAL::Window*, bool*)
+{
+    ++g_CloseCalls;
+}
+
+TEST_F(WindowTest, StartsHiddenWithAllSwitchesOnButShown)
+{
+    PAL::Window window(320, 200);
+    ASSERT_NE(window.GetHandle(), nullptr);
+    EXPECT_EQ(window.GetDeviceContext(), window.GetHandle());
+    EXPECT_FALSE(window.IsShown());
+    EXPECT_TRUE(SDL_GetWindowFlags(window.GetHandle()) & SDL_WINDOW_HIDDEN);
+    EXPECT_TRUE(SDL_GetWindowFlags(window.GetHandle()) & SDL_WINDOW_OPENGL);
+    EXPECT_TRUE(window.HasBorder() && window.HasCaption() && window.HasSizingFrame());
+    EXPECT_TRUE(window.HasMinimizeBox() && window.HasMaximizeBox());
+    int32_t w = 0, h = 0;
+    window.GetClientSize(w, h);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 200);
+    EXPECT_EQ(PAL::Window::FromWindowId(SDL_GetWindowID(window.GetHandle())), &window);
+}
+
+TEST_F(WindowTest, StyleSwitchesKeepTheClientSize)
+{
+    PAL::Window window(640, 360);
+    window.Show(true);
+    for (int round = 0; round < 2; ++round)
+    {
+        window.SetBorder(false);
+        window.SetSizingFrame(false);
+        window.SetMaximizeBox(false);
+        PAL::PumpMessages();
+        int32_t w = 0, h = 0;
+        window.GetClientSize(w, h);
+        EXPECT_EQ(w, 640);
+        EXPECT_EQ(h, 360);
+        EXPECT_TRUE(SDL_GetWindowFlags(window.GetHandle()) & SDL_WINDOW_BORDERLESS);
+        window.SetBorder(true);
+        PAL::PumpMessages();
+        window.GetClientSize(w, h);
+        EXPECT_EQ(w, 640);
+        EXPECT_EQ(h, 360);
+        EXPECT_FALSE(SDL_GetWindowFlags(window.GetHandle()) & SDL_WINDOW_BORDERLESS);
+        EXPECT_FALSE(SDL_GetWindowFlags(window.GetHandle()) & SDL_WINDOW_RESIZABLE);
+    }
+}
+
+TEST_F(WindowTest, TitleIconAndPixelFormatAreRecorded)
+{
+    PAL::Window window(100, 100);
+    window.SetTitle("Ludora test");
+    EXPECT_EQ(window.GetTitle(), "Ludora test");
+    EXPECT_STREQ(SDL_GetWindowTitle(window.GetHandle()), "Ludora test");
+    const Core::String icon = PAL::GetDirectory() + "\\Resources\\GameIcon\\GameIcon.ico";
+    window.SetIcon(icon);
+    EXPECT_EQ(window.GetIcon(), icon);
+    window.SetIcon("\\no\\such.ico"); // nothing reported
+    window.SetPixelFormat(7);
+    EXPECT_EQ(window.GetPixelFormat(), 7);
+    window.Destory();
+    EXPECT_EQ(window.GetPixelFormat(), 0);
+    EXPECT_EQ(window.GetHandle(), nullptr);
+    window.Destory(); // a second time does nothing
+}
+
+TEST_F(WindowTest, CloseRequestsAndTheQuitMessage)
+{
+    PAL::Window window(100, 100);
+    auto requestClose = [&] {
+        SDL_Event e = {};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_CLOSE;
+        e.window.windowID = SDL_GetWindowID(window.GetHandle());
+        SDL_PushEvent(&e);
+    };
+
+    g_CloseCalls = 0;
+    window.SetOnClose(&CancelClose);
+    requestClose();
+    EXPECT_TRUE(PAL::PumpMessages()); // cancelled: the program goes on
+    EXPECT_EQ(g_CloseCalls, 1);
+
+    window.SetOnClose(&AllowClose);
+    requestClose();
+    EXPECT_FALSE(PAL::PumpMessages()); // the quit it posts is taken by the same pump
+    EXPECT_EQ(g_CloseCalls, 2);
+    EXPECT_TRUE(PAL::PumpMessages());
+
+    window.SetOnClose(nullptr);
+    requestClose();
+    EXPECT_FALSE(PAL::PumpMessages());
+    EXPECT_TRUE(PAL::PumpMessages());
+}
+
+TEST_F(WindowTest, PumpStopsAtTheFirstQuit)
+{
+    PAL::PostQuit();
+    PAL::PostQuit(); // a waiting quit is not doubled
+    EXPECT_FALSE(PAL::PumpMessages());
+    EXPECT_TRUE(PAL::PumpMessages());
+
+    SDL_Event user = {};
+    user.type = SDL_USEREVENT;
+    PAL::PostQuit();
+    SDL_PushEvent(&user);
+    EXPECT_FALSE(PAL::PumpMessages());
+    EXPECT_TRUE(SDL_HasEvent(SDL_USEREVENT)); // what came behind the quit stays queued
+    EXPECT_TRUE(PAL::PumpMessages());
+}
+
+} // namespace
