@@ -1,0 +1,254 @@
+#include "render/Internal_TextureOGL.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "render/Renderer_IRenderer.h"
+
+namespace Renderer {
+
+namespace {
+
+// Holds no reference: a texture removes itself when its last handle goes.
+struct TextureCache {
+    std::vector<TextureOGL*> textures;
+    std::map<Core::String, TextureOGL*> byName; // byte-wise order: exact, case-sensitive names
+};
+std::unique_ptr<TextureCache> g_cache;
+
+int32_t MaxTextureSize() {
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    return size > 0 ? size : 1;
+}
+
+bool HasNonPowerOfTwo() { return IsGLExtensionSupported("GL_ARB_texture_non_power_of_two"); }
+
+// Decoded files above this size are not read into memory.
+constexpr std::size_t kMaxImageFileBytes = 256u << 20;
+
+class UnpackAlignmentOne {
+public:
+    UnpackAlignmentOne() {
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &m_saved);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    }
+    ~UnpackAlignmentOne() { glPixelStorei(GL_UNPACK_ALIGNMENT, m_saved); }
+
+private:
+    GLint m_saved = 4;
+};
+
+} // namespace
+
+// ---- Power-of-two helpers ------------------------------------------------------------------
+
+bool IsPowerOfTwo(uint32_t n) { return n != 0 && (n & (n - 1)) == 0; }
+
+static int HighestBit(uint32_t n) {
+    int bit = 0;
+    while (n >>= 1) ++bit;
+    return bit;
+}
+
+uint32_t NextPowerOfTwo(uint32_t n) {
+    if (n == 0) return 1;
+    const int bit = HighestBit(n);
+    return bit == 31 ? 0x80000000u : 1u << (bit + 1);
+}
+
+uint32_t PreviousPowerOfTwo(uint32_t n) {
+    if (n <= 1) return 1;
+    const uint32_t high = 1u << HighestBit(n);
+    return high == n ? n >> 1 : high;
+}
+
+uint32_t NearestPowerOfTwo(uint32_t n) {
+    if (IsPowerOfTwo(n)) return n;
+    const uint32_t lower = PreviousPowerOfTwo(n);
+    const uint32_t upper = NextPowerOfTwo(n);
+    return n - lower < upper - n ? lower : upper;
+}
+
+// ---- Cache ---------------------------------------------------------------------------------
+
+void CreateTextureCache() { g_cache = std::make_unique<TextureCache>(); }
+
+void DestroyTextureCache() { g_cache.reset(); }
+
+std::vector<TextureOGL*> GetCachedTextures() { return g_cache ? g_cache->textures : std::vector<TextureOGL*>(); }
+
+TexturePtr GetTexture(const Core::String& name, bool mipmapped) {
+    if (g_cache) {
+        auto found = g_cache->byName.find(name);
+        if (found != g_cache->byName.end() && found->second) return TexturePtr(found->second);
+    }
+    TextureOGL* texture = LUD_NEW TextureOGL(name, mipmapped);
+    if (g_cache) g_cache->byName[name] = texture;
+    return TexturePtr(texture);
+}
+
+// ---- Texture -------------------------------------------------------------------------------
+
+TextureOGL::TextureOGL(const Core::String& name, bool mipmapped) : m_name(name) {
+    Load(name, mipmapped);
+    if (g_cache) g_cache->textures.push_back(this);
+}
+
+TextureOGL::~TextureOGL() {
+    if (g_cache) {
+        auto& list = g_cache->textures;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        auto found = g_cache->byName.find(m_name);
+        if (found != g_cache->byName.end() && found->second == this) g_cache->byName.erase(found);
+    }
+    DeleteHandle();
+}
+
+void TextureOGL::DeleteHandle() {
+    if (m_handle != 0) {
+        const GLuint handle = m_handle;
+        glDeleteTextures(1, &handle);
+        m_handle = 0;
+    }
+}
+
+void TextureOGL::Reload() { Load(m_name, m_mipmapRequested); }
+
+void TextureOGL::ReleaseHandle() { DeleteHandle(); }
+
+void TextureOGL::Load(const Core::String& name, bool mipmapped) {
+    if (!SDL_GL_GetCurrentContext()) {
+        // No context (tests of upper layers on the recording renderer): the image is read for its
+        // size, nothing is uploaded, and no GL or GLU call sees a missing context.
+        m_mipmapRequested = m_mipmapped = mipmapped;
+        m_handle = 0;
+        const Surface surface(name);
+        m_format = 0;
+        m_width = surface.GetWidth();
+        m_height = surface.GetHeight();
+        return;
+    }
+    const int32_t maxSize = MaxTextureSize();
+    const bool npot = HasNonPowerOfTwo();
+    m_mipmapRequested = m_mipmapped = mipmapped;
+    DeleteHandle();
+    if (LoadImageFile(name, mipmapped, npot, maxSize)) return;
+    Upload(SurfacePtr(LUD_NEW Surface(name)), mipmapped);
+}
+
+void TextureOGL::Upload(const SurfacePtr& surface, bool mipmapped) {
+    m_format = 0;
+    m_width = surface->GetWidth();
+    m_height = surface->GetHeight();
+    DeleteHandle();
+    UnpackAlignmentOne alignment;
+    GLuint handle = 0;
+    glGenTextures(1, &handle);
+    m_handle = handle;
+    glBindTexture(GL_TEXTURE_2D, handle);
+    if (mipmapped) {
+        m_mipmapped = true;
+        gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, surface->GetPixels());
+        return;
+    }
+    m_mipmapped = false;
+    const int32_t maxSize = MaxTextureSize();
+    const bool npot = HasNonPowerOfTwo();
+    const bool powers = IsPowerOfTwo(static_cast<uint32_t>(m_width)) && IsPowerOfTwo(static_cast<uint32_t>(m_height));
+    if (maxSize < m_width || maxSize < m_height || (!npot && !powers)) {
+        const int32_t tw = std::min<int32_t>(static_cast<int32_t>(NearestPowerOfTwo(static_cast<uint32_t>(m_width))), maxSize);
+        const int32_t th = std::min<int32_t>(static_cast<int32_t>(NearestPowerOfTwo(static_cast<uint32_t>(m_height))), maxSize);
+        std::vector<uint8_t> scaled(static_cast<std::size_t>(tw) * th * 4);
+        gluScaleImage(GL_RGBA, m_width, m_height, GL_UNSIGNED_BYTE, surface->GetPixels(), tw, th, GL_UNSIGNED_BYTE,
+                      scaled.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, scaled.data());
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, surface->GetPixels());
+    }
+}
+
+void TextureOGL::UploadLevels(const std::vector<SurfacePtr>& levels) {
+    DeleteHandle();
+    UnpackAlignmentOne alignment;
+    GLuint handle = 0;
+    glGenTextures(1, &handle);
+    m_handle = handle;
+    glBindTexture(GL_TEXTURE_2D, handle);
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA, levels[i]->GetWidth(), levels[i]->GetHeight(), 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, levels[i]->GetPixels());
+}
+
+std::vector<std::pair<int32_t, int32_t>> ComputeLevelSizes(int32_t width, int32_t height, bool mipmapped, bool npot,
+                                                           int32_t maxSize) {
+    int32_t tw = width, th = height;
+    if (!npot) {
+        tw = static_cast<int32_t>(NearestPowerOfTwo(static_cast<uint32_t>(tw)));
+        th = static_cast<int32_t>(NearestPowerOfTwo(static_cast<uint32_t>(th)));
+    }
+    tw = std::min(tw, maxSize);
+    th = std::min(th, maxSize);
+    std::vector<std::pair<int32_t, int32_t>> sizes;
+    for (int level = 0;; ++level) {
+        const float scale = std::ldexp(1.0f, level);
+        const int32_t lw = std::max(1, static_cast<int32_t>(std::floor(static_cast<float>(tw) / scale)));
+        const int32_t lh = std::max(1, static_cast<int32_t>(std::floor(static_cast<float>(th) / scale)));
+        sizes.emplace_back(lw, lh);
+        if (!mipmapped || (lw == 1 && lh == 1)) break;
+    }
+    return sizes;
+}
+
+bool ScaleImage(const DecodedImage& source, int32_t width, int32_t height, DecodedImage& out) {
+    out.width = width;
+    out.height = height;
+    out.pixels.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    if (source.width == width && source.height == height) {
+        out.pixels = source.pixels;
+        return true;
+    }
+    GLint packAlignment = 4, unpackAlignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const GLint result = gluScaleImage(GL_RGBA, source.width, source.height, GL_UNSIGNED_BYTE, source.pixels.data(),
+                                       width, height, GL_UNSIGNED_BYTE, out.pixels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
+    return result == 0;
+}
+
+bool TextureOGL::LoadImageFile(const Core::String& name, bool mipmapped, bool npot, int32_t maxSize) {
+    m_width = m_height = m_format = 0;
+    if (!HasImageExtension(name)) return false;
+    std::vector<uint8_t> bytes;
+    DecodedImage source;
+    if (!ReadFileBytes(name, bytes, kMaxImageFileBytes) || !DecodeImage(bytes.data(), bytes.size(), source))
+        return false;
+    bytes.clear();
+    m_width = source.width;
+    m_height = source.height;
+
+    // Every level is drawn from the full-size image, not from the level before it.
+    std::vector<SurfacePtr> levels;
+    for (const auto& [lw, lh] : ComputeLevelSizes(source.width, source.height, mipmapped, npot, maxSize)) {
+        DecodedImage level;
+        if (!ScaleImage(source, lw, lh, level)) return false;
+        SurfacePtr surface(LUD_NEW Surface(lw, lh, 0));
+        surface->FillFromImage(level);
+        levels.push_back(surface);
+    }
+    m_mipmapped = mipmapped;
+    UploadLevels(levels);
+    return true;
+}
+
+} // namespace Renderer

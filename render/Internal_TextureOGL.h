@@ -1,0 +1,67 @@
+// Renderer::TextureOGL: an OpenGL texture loaded by file name (decoded image, raw surface file or
+// the fallback pattern), rescaled to powers of two where the driver needs it, with optional mipmap
+// levels; and the process-wide texture cache that Renderer::GetTexture looks names up in.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/Core_String.h"
+#include "render/Renderer_ITexture.h"
+#include "render/Renderer_Surface.h"
+
+namespace Renderer {
+
+class TextureOGL : public ITexture {
+public:
+    TextureOGL(const Core::String& name, bool mipmapped);
+    ~TextureOGL() override;
+
+    int32_t GetWidth() const override { return m_width; }
+    int32_t GetHeight() const override { return m_height; }
+    int32_t GetFormat() const override { return m_format; }
+    int32_t GetType() const override { return 1; }
+    uint32_t GetHandle() const override { return m_handle; }
+    void Reload() override;
+    void ReleaseHandle() override;
+    bool IsMipmapped() const override { return m_mipmapped; }
+    const Core::String& GetFileName() const override { return m_name; }
+
+    using ITexture::Load; // the object-stream form stays reachable
+    // Without a current GL context only the size is read: the handle stays 0.
+    void Load(const Core::String& name, bool mipmapped);
+    // Uploads one surface (mipmaps built by GLU when asked; rescaled to powers of two or to the
+    // size limit where needed).
+    void Upload(const SurfacePtr& surface, bool mipmapped);
+    // Uploads surfaces as levels 0, 1, 2 ... of one texture.
+    void UploadLevels(const std::vector<SurfacePtr>& levels);
+    // The decoded-image path; false when the name has another ending or the file does not decode.
+    bool LoadImageFile(const Core::String& name, bool mipmapped, bool npot, int32_t maxSize);
+
+private:
+    void DeleteHandle();
+
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    uint32_t m_handle = 0;
+    int32_t m_format = 0;
+    Core::String m_name;
+    bool m_mipmapRequested = false;
+    bool m_mipmapped = false;
+};
+
+// The sizes of the levels an image of width x height is uploaded with: the target size (nearest
+// powers of two without npot support, each capped at maxSize), halved per level down to 1 x 1
+// when mipmapped.
+std::vector<std::pair<int32_t, int32_t>> ComputeLevelSizes(int32_t width, int32_t height, bool mipmapped, bool npot,
+                                                           int32_t maxSize);
+// Scales top-down RGBA pixels to a new size (GLU's box filter).
+bool ScaleImage(const DecodedImage& source, int32_t width, int32_t height, DecodedImage& out);
+
+// Made by the renderer's constructor and dropped by its destructor; textures outlive it.
+void CreateTextureCache();
+void DestroyTextureCache();
+// Live textures in creation order (empty without a cache).
+std::vector<TextureOGL*> GetCachedTextures();
+
+} // namespace Renderer

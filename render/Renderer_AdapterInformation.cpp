@@ -1,0 +1,292 @@
+#include "render/Renderer_AdapterInformation.h"
+
+#include <SDL2/SDL.h>
+
+#include "platform/PAL_Error.h"
+#include "platform/PAL_Window.h"
+
+namespace Renderer {
+
+namespace {
+
+const char* const kFile = "Renderer_AdapterInformation";
+
+// The process adapter and the number of live handles; the pointer holds no reference.
+Adapter* g_adapter = nullptr;
+int g_handleCount = 0;
+
+DisplayMode FromSDL(const SDL_DisplayMode& mode) {
+    return DisplayMode{mode.w, mode.h, static_cast<int32_t>(SDL_BITSPERPIXEL(mode.format)), mode.refresh_rate};
+}
+
+template <class T>
+T FirstAtLeast(const std::vector<T>& sorted, T wanted) {
+    for (const T& value : sorted)
+        if (value >= wanted) return value;
+    return sorted.back();
+}
+
+int32_t GLAttribute(SDL_GLattr attribute) {
+    int value = 0;
+    return SDL_GL_GetAttribute(attribute, &value) == 0 ? value : 0;
+}
+
+} // namespace
+
+// ---- Display modes -------------------------------------------------------------------------
+
+DisplayModes::DisplayModes() {
+    PAL::VideoSession video;
+    if (video.IsValid()) {
+        const int count = SDL_GetNumDisplayModes(0);
+        for (int i = 0; i < count; ++i) {
+            SDL_DisplayMode mode{};
+            if (SDL_GetDisplayMode(0, i, &mode) != 0) break;
+            m_modes.push_back(FromSDL(mode));
+        }
+    }
+    BuildTable();
+}
+
+DisplayModes::DisplayModes(const std::vector<DisplayMode>& modes) : m_modes(modes) { BuildTable(); }
+
+void DisplayModes::BuildTable() {
+    for (const DisplayMode& mode : m_modes) m_table[static_cast<uint32_t>(mode.bitsPerPixel)];
+    for (const DisplayMode& mode : m_modes) {
+        const Resolution resolution(static_cast<uint32_t>(mode.width), static_cast<uint32_t>(mode.height));
+        m_table[static_cast<uint32_t>(mode.bitsPerPixel)][resolution].insert(static_cast<uint32_t>(mode.refreshRate));
+    }
+}
+
+DisplayMode DisplayModes::GetCurrentDisplayMode() {
+    PAL::VideoSession video;
+    SDL_DisplayMode mode{};
+    if (!video.IsValid() || SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+        // No display to ask: nothing to report, the record keeps its initial mode.
+        return DisplayMode{};
+    }
+    return FromSDL(mode);
+}
+
+std::vector<int32_t> DisplayModes::GetColorDepths() const {
+    std::vector<int32_t> depths;
+    for (const auto& entry : m_table) depths.push_back(static_cast<int32_t>(entry.first));
+    return depths;
+}
+
+std::vector<DisplayModes::Resolution> DisplayModes::GetResolutions(int32_t bits) const {
+    std::vector<Resolution> resolutions;
+    auto depth = m_table.find(static_cast<uint32_t>(bits));
+    if (depth != m_table.end())
+        for (const auto& entry : depth->second) resolutions.push_back(entry.first);
+    return resolutions;
+}
+
+std::vector<int32_t> DisplayModes::GetRefreshRates(int32_t bits, const Resolution& resolution) const {
+    std::vector<int32_t> rates;
+    auto depth = m_table.find(static_cast<uint32_t>(bits));
+    if (depth == m_table.end()) return rates;
+    auto found = depth->second.find(resolution);
+    if (found != depth->second.end())
+        for (uint32_t rate : found->second) rates.push_back(static_cast<int32_t>(rate));
+    return rates;
+}
+
+DisplayMode DisplayModes::FindClosestMode(const DisplayMode& requested) const {
+    DisplayMode result;
+    if (m_table.empty()) return result;
+
+    std::vector<uint32_t> depths;
+    for (const auto& entry : m_table) depths.push_back(entry.first);
+    const uint32_t depth = FirstAtLeast(depths, static_cast<uint32_t>(requested.bitsPerPixel));
+
+    const auto& resolutions = m_table.at(depth);
+    if (resolutions.empty()) return result;
+    // Table order is width, then height: the first entry not below the request, else the largest.
+    const Resolution wanted(static_cast<uint32_t>(requested.width), static_cast<uint32_t>(requested.height));
+    auto chosen = resolutions.lower_bound(wanted);
+    if (chosen == resolutions.end()) chosen = std::prev(resolutions.end());
+
+    const std::vector<uint32_t> rates(chosen->second.begin(), chosen->second.end());
+    const uint32_t rate = FirstAtLeast(rates, static_cast<uint32_t>(requested.refreshRate));
+
+    result.width = static_cast<int32_t>(chosen->first.first);
+    result.height = static_cast<int32_t>(chosen->first.second);
+    result.bitsPerPixel = static_cast<int32_t>(depth);
+    result.refreshRate = static_cast<int32_t>(rate);
+    return result;
+}
+
+// ---- Adapter -------------------------------------------------------------------------------
+
+Adapter::Adapter() : m_video(std::make_unique<PAL::VideoSession>()) {
+    m_desktopMode = DisplayModes::GetCurrentDisplayMode();
+    FillPixelFormats();
+}
+
+Adapter::Adapter(const std::vector<DisplayMode>& modes) : m_displayModes(modes) {}
+
+Adapter::~Adapter() {
+    if (g_adapter == this) g_adapter = nullptr;
+}
+
+AdapterPtr Adapter::CreateInstance() {
+    Adapter* adapter = LUD_NEW Adapter();
+    g_adapter = adapter;
+    return AdapterPtr(adapter);
+}
+
+AdapterPtr Adapter::GetInstance() { return AdapterPtr(g_adapter); }
+
+void Adapter::FillPixelFormats() {
+    if (!m_video->IsValid()) return;
+    // The throw-away context: a hidden 100 x 100 window made with the process's GL attributes.
+    PAL::Window window(100, 100);
+    if (!window.GetHandle()) return;
+    SDL_GLContext context = SDL_GL_CreateContext(window.GetHandle());
+    if (!context) return;
+    if (SDL_GL_MakeCurrent(window.GetHandle(), context) == 0) {
+        LoadExtensionFunctions();
+        const int interval = SDL_GL_GetSwapInterval();
+        m_swapControlSupported = SDL_GL_SetSwapInterval(interval) == 0;
+        m_multisampleSupported = SDL_GL_ExtensionSupported("GL_ARB_multisample") == SDL_TRUE;
+
+        PixelFormatInfo format;
+        format.index = 1;
+        format.redBits = GLAttribute(SDL_GL_RED_SIZE);
+        format.greenBits = GLAttribute(SDL_GL_GREEN_SIZE);
+        format.blueBits = GLAttribute(SDL_GL_BLUE_SIZE);
+        format.alphaBits = GLAttribute(SDL_GL_ALPHA_SIZE);
+        format.colorBits = format.redBits + format.greenBits + format.blueBits;
+        format.depthBits = GLAttribute(SDL_GL_DEPTH_SIZE);
+        format.stencilBits = GLAttribute(SDL_GL_STENCIL_SIZE);
+        format.multisample = GLAttribute(SDL_GL_MULTISAMPLEBUFFERS) != 0;
+        format.samples = format.multisample ? GLAttribute(SDL_GL_MULTISAMPLESAMPLES) : 0;
+        format.swapMethod = 1;
+        m_pixelFormats.push_back(format);
+        if (m_multisampleSupported && format.multisample) m_sampleCounts.push_back(format.samples);
+        SDL_GL_MakeCurrent(window.GetHandle(), nullptr);
+    }
+    SDL_GL_DeleteContext(context);
+}
+
+int32_t Adapter::GetPixelFormat(const PixelFormatInfo& request) const {
+    for (const PixelFormatInfo& format : m_pixelFormats)
+        if (format.depthBits >= request.depthBits && format.stencilBits >= request.stencilBits) return format.index;
+    return m_pixelFormats.empty() ? 0 : m_pixelFormats.front().index;
+}
+
+bool Adapter::TestDisplayMode() const {
+    if (!m_window || !m_window->GetHandle() || m_displayModes.GetModes().empty()) return false;
+    const DisplayMode closest = m_displayModes.FindClosestMode(m_requestedMode);
+    // A display that gives no refresh rate lists only a stand-in for its one fixed mode (Xvfb,
+    // X servers without mode switching): it cannot change modes, so the test fails there.
+    if (closest.refreshRate <= 0) return false;
+    SDL_DisplayMode wanted{SDL_PIXELFORMAT_UNKNOWN, closest.width, closest.height, closest.refreshRate, nullptr};
+    SDL_DisplayMode found{};
+    return SDL_GetClosestDisplayMode(0, &wanted, &found) != nullptr && found.w == closest.width &&
+           found.h == closest.height;
+}
+
+bool Adapter::SetDisplayMode(const DisplayMode& mode) {
+    const DisplayMode saved = m_requestedMode;
+    m_requestedMode = mode;
+    const bool testPassed = TestDisplayMode();
+    m_requestedMode = saved;
+    if (!testPassed) return false;
+
+    const DisplayMode closest = m_displayModes.FindClosestMode(mode);
+    SDL_Window* window = m_window->GetHandle();
+    SDL_DisplayMode wanted{SDL_PIXELFORMAT_UNKNOWN, closest.width, closest.height, closest.refreshRate, nullptr};
+    if (SDL_SetWindowDisplayMode(window, &wanted) != 0) return false;
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) return false;
+    // Believe the change only when the window really went full screen at that size.
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0 || width != closest.width ||
+        height != closest.height) {
+        SDL_SetWindowFullscreen(window, 0);
+        return false;
+    }
+    return true;
+}
+
+void Adapter::SetFullScreenMode(bool on) {
+    if (on && !m_displayModeChanged) {
+        if (SetDisplayMode(m_requestedMode)) m_displayModeChanged = true;
+    } else if (!on && m_displayModeChanged) {
+        if (!m_window || !m_window->GetHandle() || SDL_SetWindowFullscreen(m_window->GetHandle(), 0) == 0)
+            m_displayModeChanged = false;
+    }
+}
+
+AdapterHandle::AdapterHandle() {
+    m_adapter = g_handleCount++ == 0 || !g_adapter ? Adapter::CreateInstance() : Adapter::GetInstance();
+}
+
+AdapterHandle::~AdapterHandle() {
+    --g_handleCount;
+    m_adapter.Reset();
+}
+
+// ---- Rendering context ---------------------------------------------------------------------
+
+RenderingContext::RenderingContext(PAL::Window* window) : m_window(window) {
+    PAL::SetErrorContext("SDL_GL_CreateContext", "Renderer::RenderingContext::RenderingContext", __LINE__, kFile);
+    SDL_Window* handle = window ? window->GetHandle() : nullptr;
+    m_context = handle ? SDL_GL_CreateContext(handle) : nullptr;
+    if (!m_context) PAL::ReportFailure(handle ? SDL_GetError() : "No window to create the context on");
+}
+
+RenderingContext::~RenderingContext() {
+    if (!m_context) return;
+    if (SDL_GL_GetCurrentContext() == m_context) {
+        SDL_Window* handle = m_window ? m_window->GetHandle() : nullptr;
+        SDL_GL_MakeCurrent(handle, nullptr);
+    }
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
+}
+
+bool RenderingContext::MakeCurrent(PAL::Window* window) {
+    if (window) {
+        if (m_window && m_window->GetHandle() && SDL_GL_GetCurrentContext() == m_context)
+            SDL_GL_MakeCurrent(m_window->GetHandle(), nullptr);
+        m_window = window;
+    }
+    SDL_Window* handle = m_window ? m_window->GetHandle() : nullptr;
+    PAL::SetErrorContext("SDL_GL_MakeCurrent", "Renderer::RenderingContext::MakeCurrent", __LINE__, kFile);
+    if (!handle || SDL_GL_MakeCurrent(handle, static_cast<SDL_GLContext>(m_context)) != 0) return false;
+    LoadExtensionFunctions();
+    m_extensions.gl.clear();
+    m_extensions.wgl.clear();
+    m_extensions.Fill();
+    return true;
+}
+
+// ---- Entry points --------------------------------------------------------------------------
+
+EntryPoints& GetEntryPoints() {
+    static EntryPoints points;
+    return points;
+}
+
+void LoadExtensionFunctions() {
+    EntryPoints& p = GetEntryPoints();
+    auto load = [](auto& pointer, const char* name) {
+        pointer = reinterpret_cast<std::remove_reference_t<decltype(pointer)>>(SDL_GL_GetProcAddress(name));
+    };
+    load(p.activeTexture, "glActiveTextureARB");
+    load(p.clientActiveTexture, "glClientActiveTextureARB");
+    load(p.secondaryColorPointer, "glSecondaryColorPointer");
+    load(p.fogCoordPointer, "glFogCoordPointer");
+    load(p.secondaryColorPointerEXT, "glSecondaryColorPointerEXT");
+    load(p.bindBuffer, "glBindBufferARB");
+    load(p.bufferData, "glBufferDataARB");
+    load(p.bufferSubData, "glBufferSubDataARB");
+    load(p.deleteBuffers, "glDeleteBuffersARB");
+    load(p.genBuffers, "glGenBuffersARB");
+    load(p.mapBuffer, "glMapBufferARB");
+    load(p.unmapBuffer, "glUnmapBufferARB");
+}
+
+} // namespace Renderer

@@ -1,0 +1,291 @@
+#include "render/Renderer_Surface.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cstring>
+#include <limits>
+
+#include "core/Core_File.h"
+
+namespace Renderer {
+
+namespace {
+
+constexpr int32_t kFallbackSide = 256;
+constexpr std::size_t kRawHeaderBytes = 16;
+
+uint32_t ReadBigEndian32(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+uint16_t ReadBigEndian16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+
+int32_t ReadLittleEndian32(const uint8_t* p) {
+    const uint32_t v = uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+    int32_t out;
+    std::memcpy(&out, &v, sizeof out);
+    return out;
+}
+
+enum class ImageKind { None, Png, Bmp, Jpeg };
+
+ImageKind DetectKind(const uint8_t* data, std::size_t size) {
+    static const uint8_t png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (size >= 8 && std::memcmp(data, png, 8) == 0) return ImageKind::Png;
+    if (size >= 2 && data[0] == 'B' && data[1] == 'M') return ImageKind::Bmp;
+    if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return ImageKind::Jpeg;
+    return ImageKind::None;
+}
+
+bool JpegFrameSize(const uint8_t* data, std::size_t size, int32_t& width, int32_t& height) {
+    std::size_t pos = 2;
+    while (pos + 1 < size) {
+        if (data[pos] != 0xFF) return false;
+        uint8_t marker = data[pos + 1];
+        if (marker == 0xFF) { // fill byte
+            ++pos;
+            continue;
+        }
+        pos += 2;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue; // no length field
+        if (marker == 0xD9 || pos + 2 > size) return false;
+        const uint16_t length = ReadBigEndian16(data + pos);
+        if (length < 2) return false;
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (length < 7 || pos + 7 > size) return false;
+            height = ReadBigEndian16(data + pos + 3);
+            width = ReadBigEndian16(data + pos + 5);
+            return true;
+        }
+        pos += length;
+    }
+    return false;
+}
+
+// A raw header is usable when both sides lie in 1..kMaxImageSide and the pixels fit in what the
+// file still holds after it (the stored pitch plays no part in sizing).
+bool RawHeaderFits(const uint8_t* header, uint64_t available, int32_t& width, int32_t& height) {
+    width = ReadLittleEndian32(header + 4);
+    height = ReadLittleEndian32(header + 8);
+    if (width < 1 || height < 1 || width > kMaxImageSide || height > kMaxImageSide) return false;
+    return static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4 <= available;
+}
+
+} // namespace
+
+// ---- Header inspection and decoding ----------------------------------------------------------
+
+bool HasImageExtension(const Core::String& name) {
+    Core::String upper = name;
+    upper.ToUpper();
+    return upper.EndsWith(".PNG") || upper.EndsWith(".BMP") || upper.EndsWith(".JPG");
+}
+
+bool ReadImageHeaderSize(const uint8_t* data, std::size_t size, int32_t& width, int32_t& height) {
+    if (!data) return false;
+    switch (DetectKind(data, size)) {
+    case ImageKind::Png: {
+        if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+        const uint32_t w = ReadBigEndian32(data + 16), h = ReadBigEndian32(data + 20);
+        if (w > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()) ||
+            h > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()))
+            return false;
+        width = static_cast<int32_t>(w);
+        height = static_cast<int32_t>(h);
+        return true;
+    }
+    case ImageKind::Bmp: {
+        if (size < 26) return false;
+        const int32_t headerSize = ReadLittleEndian32(data + 14);
+        if (headerSize == 12) {
+            width = data[18] | (data[19] << 8);
+            height = data[20] | (data[21] << 8);
+            return true;
+        }
+        width = ReadLittleEndian32(data + 18);
+        const int32_t h = ReadLittleEndian32(data + 22);
+        if (width < 0 || h == std::numeric_limits<int32_t>::min()) return false;
+        height = h < 0 ? -h : h; // negative heights mark top-down files
+        return true;
+    }
+    case ImageKind::Jpeg: return JpegFrameSize(data, size, width, height);
+    case ImageKind::None: break;
+    }
+    return false;
+}
+
+bool DecodeImage(const uint8_t* data, std::size_t size, DecodedImage& out, int32_t maxSide) {
+    int32_t width = 0, height = 0;
+    const ImageKind kind = data ? DetectKind(data, size) : ImageKind::None;
+    if (kind == ImageKind::None || size > static_cast<std::size_t>(std::numeric_limits<int>::max())) return false;
+    // Refused before the decoder sees a byte.
+    if (!ReadImageHeaderSize(data, size, width, height) || width <= 0 || height <= 0 || width > maxSide ||
+        height > maxSide)
+        return false;
+
+    SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (!stream) return false;
+    const char* type = kind == ImageKind::Png ? "PNG" : kind == ImageKind::Bmp ? "BMP" : "JPG";
+    SDL_Surface* decoded = IMG_LoadTyped_RW(stream, 1, type);
+    if (!decoded) return false;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    if (!rgba) return false;
+    // The decoder's own idea of the size wins, within the same limit.
+    bool ok = rgba->w > 0 && rgba->h > 0 && rgba->w <= maxSide && rgba->h <= maxSide;
+    if (ok && SDL_LockSurface(rgba) == 0) {
+        out.width = rgba->w;
+        out.height = rgba->h;
+        const std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4;
+        out.pixels.resize(rowBytes * rgba->h);
+        const auto* source = static_cast<const uint8_t*>(rgba->pixels);
+        for (int y = 0; y < rgba->h; ++y)
+            std::memcpy(out.pixels.data() + rowBytes * y, source + static_cast<std::size_t>(rgba->pitch) * y, rowBytes);
+        SDL_UnlockSurface(rgba);
+    } else {
+        ok = false;
+    }
+    SDL_FreeSurface(rgba);
+    return ok;
+}
+
+bool DecodeImage(const uint8_t* data, std::size_t size, DecodedImage& out) {
+    return DecodeImage(data, size, out, kMaxImageSide);
+}
+
+bool ReadFileBytes(const Core::String& name, std::vector<uint8_t>& out, std::size_t maxBytes) {
+    Core::DiskFile file(name, 0);
+    if (!file.IsOpen()) return false;
+    const int64_t size = file.Remaining();
+    if (size < 0 || static_cast<uint64_t>(size) > maxBytes ||
+        size > static_cast<int64_t>(std::numeric_limits<int32_t>::max()))
+        return false;
+    out.resize(static_cast<std::size_t>(size));
+    return size == 0 || file.Read(out.data(), static_cast<int32_t>(size));
+}
+
+Texel FillTransparentTexel(const uint8_t* pixels, int32_t width, int32_t height, int32_t stride, int32_t x,
+                           int32_t y) {
+    uint32_t sum[3] = {0, 0, 0};
+    int count = 0;
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int32_t nx = x + dx, ny = y + dy;
+            if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+            const uint8_t* p = pixels + static_cast<std::size_t>(ny) * stride + static_cast<std::size_t>(nx) * 4;
+            if (p[3] == 0) continue;
+            sum[0] += p[0];
+            sum[1] += p[1];
+            sum[2] += p[2];
+            ++count;
+        }
+    }
+    const uint8_t* self = pixels + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 4;
+    if (count == 0) return Texel{self[0], self[1], self[2], self[3]};
+    const float n = static_cast<float>(count);
+    return Texel{static_cast<uint8_t>(static_cast<float>(sum[0]) / n), static_cast<uint8_t>(static_cast<float>(sum[1]) / n),
+                 static_cast<uint8_t>(static_cast<float>(sum[2]) / n), 0};
+}
+
+// ---- Surface -------------------------------------------------------------------------------
+
+Surface::Surface(int32_t width, int32_t height, int32_t format) {
+    Resize(width > 0 ? width : 0, height > 0 ? height : 0, format, (width > 0 ? width : 0) * 4);
+}
+
+Surface::Surface(const Core::String& name) {
+    if (LoadImage(name)) return;
+    if (name.empty()) {
+        MakeFallbackPattern();
+        return;
+    }
+    Core::DiskFile file(name, 0);
+    if (!file.IsOpen()) {
+        MakeFallbackPattern();
+        return;
+    }
+    uint8_t header[kRawHeaderBytes];
+    const int64_t total = file.Remaining();
+    if (total < static_cast<int64_t>(kRawHeaderBytes) || !file.Read(header, kRawHeaderBytes)) {
+        MakeFallbackPattern();
+        return;
+    }
+    int32_t width = 0, height = 0;
+    if (!RawHeaderFits(header, static_cast<uint64_t>(file.Remaining()), width, height)) {
+        MakeFallbackPattern();
+        return;
+    }
+    Resize(width, height, ReadLittleEndian32(header), ReadLittleEndian32(header + 12));
+    if (!file.Read(m_pixels.data(), static_cast<int32_t>(m_pixels.size()))) MakeFallbackPattern();
+}
+
+void Surface::Resize(int32_t width, int32_t height, int32_t format, int32_t pitch) {
+    m_format = format;
+    m_width = width;
+    m_height = height;
+    m_pitch = pitch;
+    m_pixels.assign(static_cast<std::size_t>(width) * height * 4, 0);
+}
+
+void Surface::MakeFallbackPattern() {
+    Resize(kFallbackSide, kFallbackSide, 0, kFallbackSide * 4);
+    for (int32_t i = 0; i < kFallbackSide; ++i) {
+        for (int32_t j = 0; j < kFallbackSide; ++j) {
+            uint8_t* p = m_pixels.data() + (static_cast<std::size_t>(i) * kFallbackSide + j) * 4;
+            p[0] = p[1] = p[2] = static_cast<uint8_t>(i ^ j);
+            p[3] = 255;
+        }
+    }
+}
+
+bool Surface::LoadImage(const Core::String& name) {
+    if (!HasImageExtension(name)) return false;
+    std::vector<uint8_t> bytes;
+    // Compressed files far above what a 16384-pixel square needs are not read at all.
+    constexpr std::size_t kMaxFileBytes = 256u << 20;
+    if (!ReadFileBytes(name, bytes, kMaxFileBytes)) return false;
+    return LoadImageBytes(name, bytes.data(), bytes.size());
+}
+
+bool Surface::LoadImageBytes(const Core::String& name, const uint8_t* data, std::size_t size) {
+    if (!HasImageExtension(name)) return false;
+    DecodedImage image;
+    if (!DecodeImage(data, size, image)) return false;
+    FillFromImage(image);
+    return true;
+}
+
+bool Surface::LoadRawBytes(const uint8_t* data, std::size_t size) {
+    int32_t width = 0, height = 0;
+    if (!data || size < kRawHeaderBytes || !RawHeaderFits(data, size - kRawHeaderBytes, width, height)) return false;
+    Resize(width, height, ReadLittleEndian32(data), ReadLittleEndian32(data + 12));
+    std::memcpy(m_pixels.data(), data + kRawHeaderBytes, m_pixels.size());
+    return true;
+}
+
+void Surface::FillFromImage(const DecodedImage& image) {
+    Resize(image.width, image.height, 0, image.width * 4);
+    const int32_t stride = image.width * 4;
+    for (int32_t row = 0; row < image.height; ++row) {
+        const int32_t sourceRow = image.height - 1 - row; // bottom row first
+        const uint8_t* source = image.pixels.data() + static_cast<std::size_t>(sourceRow) * stride;
+        uint8_t* target = m_pixels.data() + static_cast<std::size_t>(row) * stride;
+        for (int32_t x = 0; x < image.width; ++x) {
+            const uint8_t* p = source + x * 4;
+            uint8_t* q = target + x * 4;
+            if (p[3] != 0) {
+                std::memcpy(q, p, 4);
+                continue;
+            }
+            const Texel t = FillTransparentTexel(image.pixels.data(), image.width, image.height, stride, x, sourceRow);
+            q[0] = t.r;
+            q[1] = t.g;
+            q[2] = t.b;
+            q[3] = t.a;
+        }
+    }
+}
+
+} // namespace Renderer

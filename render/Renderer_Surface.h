@@ -1,0 +1,89 @@
+// Renderer::Surface: an image in memory, 8-bit RGBA with the bottom row first (as OpenGL expects).
+// Filled from a PNG, BMP or JPEG file, from the engine's raw surface file, or, when neither can be
+// read, from a fixed 256 x 256 pattern: making a surface from a name never fails.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/Core_Object.h"
+#include "core/Core_SmartPointer.h"
+#include "core/Core_String.h"
+
+namespace Renderer {
+
+// Images announcing a side longer than this are refused before decoding; raw files too.
+constexpr int32_t kMaxImageSide = 16384;
+
+// A decoded image as the file stores it: RGBA bytes, top row first, rows width * 4 bytes apart.
+struct DecodedImage {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> pixels;
+};
+
+class Surface : public Core::Object {
+public:
+    // The given size and format; pitch width * 4; all pixels zero.
+    Surface(int32_t width, int32_t height, int32_t format = 0);
+    // Decodes the named image or raw surface file; the fallback pattern when neither reads.
+    explicit Surface(const Core::String& name);
+
+    int32_t GetFormat() const { return m_format; }
+    int32_t GetWidth() const { return m_width; }
+    int32_t GetHeight() const { return m_height; }
+    int32_t GetPitch() const { return m_pitch; }
+    uint8_t* GetPixels() { return m_pixels.data(); }
+    const uint8_t* GetPixels() const { return m_pixels.data(); }
+    // The four bytes of the pixel in row (0 = bottom) and column.
+    const uint8_t* GetPixel(int32_t row, int32_t column) const {
+        return m_pixels.data() + (static_cast<std::size_t>(row) * m_width + column) * 4;
+    }
+
+    // Decodes name when it ends (in any case) with .png, .bmp or .jpg; false otherwise or when
+    // the file cannot be read or decoded, leaving the surface as it was.
+    bool LoadImage(const Core::String& name);
+    // The same from bytes already in memory; the name only chooses the decoder.
+    bool LoadImageBytes(const Core::String& name, const uint8_t* data, std::size_t size);
+    // The raw surface file from memory: false (surface unchanged) for a bad header or short data.
+    bool LoadRawBytes(const uint8_t* data, std::size_t size);
+    // Format 0, 256 x 256, pixel (i, j) = (i ^ j, i ^ j, i ^ j, 255).
+    void MakeFallbackPattern();
+    // Becomes a flipped copy of a top-down image, transparent texels filled from their neighbours.
+    void FillFromImage(const DecodedImage& image);
+
+private:
+    void Resize(int32_t width, int32_t height, int32_t format, int32_t pitch);
+
+    int32_t m_format = 0;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    int32_t m_pitch = 0;
+    std::vector<uint8_t> m_pixels;
+};
+
+using SurfacePtr = Core::SmartPointer<Surface>;
+
+struct Texel {
+    uint8_t r = 0, g = 0, b = 0, a = 0;
+};
+
+// For a fully transparent pixel at (x, y) of top-down RGBA data: the average colour of its opaque
+// neighbours (of the eight) with alpha 0, or the pixel itself when no neighbour is opaque.
+Texel FillTransparentTexel(const uint8_t* pixels, int32_t width, int32_t height, int32_t stride, int32_t x,
+                           int32_t y);
+
+// Whether a name ends with .PNG, .BMP or .JPG, compared in upper case.
+bool HasImageExtension(const Core::String& name);
+// Reads the width and height a PNG, BMP or JPEG header announces; false when it cannot tell.
+bool ReadImageHeaderSize(const uint8_t* data, std::size_t size, int32_t& width, int32_t& height);
+// Decodes PNG, BMP or JPEG bytes to top-down RGBA; false for a bad file or one whose header
+// announces a side above kMaxImageSide (refused before any decoding).
+bool DecodeImage(const uint8_t* data, std::size_t size, DecodedImage& out);
+// The same with a tighter side limit (the fuzz target keeps decoded sizes small).
+bool DecodeImage(const uint8_t* data, std::size_t size, DecodedImage& out, int32_t maxSide);
+// Reads a whole file (engine path) into memory, refusing files above maxBytes.
+bool ReadFileBytes(const Core::String& name, std::vector<uint8_t>& out, std::size_t maxBytes);
+
+} // namespace Renderer

@@ -1,0 +1,240 @@
+// Image surfaces: decoded files, the raw surface file, the fallback pattern and the treatment of
+// transparent texels. No display needed.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "render/Renderer_Surface.h"
+
+namespace {
+
+using namespace Renderer;
+
+// A scratch folder with image files made by SDL's own encoders.
+class SurfaceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("lud_surface_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::string Path(const std::string& name) const { return (dir / name).string(); }
+
+    // Top-down RGBA pixels into an SDL surface.
+    static SDL_Surface* MakeImage(int w, int h, const std::vector<uint8_t>& rgba) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, rgba.data() + y * w * 4, w * 4);
+        return s;
+    }
+    std::string WritePng(const std::string& name, int w, int h, const std::vector<uint8_t>& rgba) {
+        SDL_Surface* s = MakeImage(w, h, rgba);
+        EXPECT_EQ(IMG_SavePNG(s, Path(name).c_str()), 0) << IMG_GetError();
+        SDL_FreeSurface(s);
+        return Path(name);
+    }
+    std::string WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::ofstream out(Path(name), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return Path(name);
+    }
+    static std::vector<uint8_t> ReadBytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    static std::vector<uint8_t> RawHeader(int32_t format, int32_t w, int32_t h, int32_t pitch) {
+        std::vector<uint8_t> bytes(16);
+        const int32_t fields[4] = {format, w, h, pitch};
+        std::memcpy(bytes.data(), fields, 16);
+        return bytes;
+    }
+    static void ExpectFallback(const Surface& s, const char* what) {
+        ASSERT_EQ(s.GetWidth(), 256) << what;
+        ASSERT_EQ(s.GetHeight(), 256) << what;
+        const uint8_t* p = s.GetPixel(3, 5);
+        EXPECT_EQ(p[0], 6) << what;
+        EXPECT_EQ(p[3], 255) << what;
+    }
+
+    std::filesystem::path dir;
+};
+
+TEST_F(SurfaceTest, FallbackPatternIsRowXorColumn) {
+    Surface missing(Core::String(Path("nothing.png")));
+    ExpectFallback(missing, "missing file");
+    const uint8_t* p = missing.GetPixel(3, 5);
+    EXPECT_EQ(p[1], 6);
+    EXPECT_EQ(p[2], 6);
+    EXPECT_EQ(missing.GetPixel(0, 0)[0], 0);
+    EXPECT_EQ(missing.GetPixel(0, 0)[3], 255);
+    EXPECT_EQ(missing.GetPixel(255, 0)[0], 255);
+    EXPECT_EQ(missing.GetPitch(), 1024);
+    ExpectFallback(Surface(Core::String()), "empty name");
+}
+
+TEST_F(SurfaceTest, DecodedPngIsBottomRowFirst) {
+    // Top row: red, green; bottom row: blue, white.
+    const std::string path = WritePng("tiny.png", 2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
+    Surface s{Core::String(path)};
+    ASSERT_EQ(s.GetWidth(), 2);
+    ASSERT_EQ(s.GetHeight(), 2);
+    const uint8_t* topLeft = s.GetPixel(1, 0);
+    EXPECT_EQ(std::vector<uint8_t>(topLeft, topLeft + 4), (std::vector<uint8_t>{255, 0, 0, 255}));
+    const uint8_t* bottomLeft = s.GetPixel(0, 0);
+    EXPECT_EQ(std::vector<uint8_t>(bottomLeft, bottomLeft + 4), (std::vector<uint8_t>{0, 0, 255, 255}));
+    EXPECT_EQ(s.GetPitch(), 8);
+}
+
+TEST_F(SurfaceTest, DecodesBmpAndJpegByContent) {
+    std::vector<uint8_t> grey;
+    for (int i = 0; i < 8; ++i) grey.insert(grey.end(), {200, 200, 200, 255});
+    SDL_Surface* image = MakeImage(4, 2, grey);
+    ASSERT_EQ(SDL_SaveBMP(image, Path("pic.BMP").c_str()), 0);
+    ASSERT_EQ(IMG_SaveJPG(image, Path("pic.jpg").c_str(), 95), 0);
+    SDL_FreeSurface(image);
+    for (const char* name : {"pic.BMP", "pic.jpg"}) {
+        const std::vector<uint8_t> bytes = ReadBytes(Path(name));
+        int32_t w = 0, h = 0;
+        ASSERT_TRUE(ReadImageHeaderSize(bytes.data(), bytes.size(), w, h)) << name;
+        EXPECT_EQ(w, 4) << name;
+        EXPECT_EQ(h, 2) << name;
+        Surface s{Core::String(Path(name))};
+        EXPECT_EQ(s.GetWidth(), 4) << name;
+        EXPECT_NEAR(s.GetPixel(0, 0)[0], 200, 3) << name;
+        EXPECT_EQ(s.GetPixel(0, 0)[3], 255) << name;
+    }
+}
+
+TEST_F(SurfaceTest, ImageEndingIsTestedInUpperCase) {
+    EXPECT_TRUE(HasImageExtension("a.png"));
+    EXPECT_TRUE(HasImageExtension("A.JpG"));
+    EXPECT_FALSE(HasImageExtension("a.jpeg"));
+    EXPECT_FALSE(HasImageExtension("a.png.bak"));
+    // A PNG under another ending goes to the raw reader, whose header it fails.
+    const std::string png = WritePng("copy.png", 1, 1, {1, 2, 3, 255});
+    std::filesystem::copy_file(png, Path("copy.png.bak"));
+    ExpectFallback(Surface(Core::String(Path("copy.png.bak"))), "png under .bak");
+}
+
+TEST_F(SurfaceTest, TransparentTexelTakesAverageOfOpaqueNeighbours) {
+    const uint8_t row[] = {255, 0, 0, 255, 9, 9, 9, 0, 0, 0, 255, 255};
+    const Texel t = FillTransparentTexel(row, 3, 1, 12, 1, 0);
+    EXPECT_EQ(t.r, 127);
+    EXPECT_EQ(t.g, 0);
+    EXPECT_EQ(t.b, 127);
+    EXPECT_EQ(t.a, 0);
+
+    const uint8_t alone[] = {0, 0, 0, 0, 9, 8, 7, 0, 0, 0, 0, 0};
+    const Texel kept = FillTransparentTexel(alone, 3, 1, 12, 1, 0);
+    EXPECT_EQ(kept.r, 9);
+    EXPECT_EQ(kept.g, 8);
+    EXPECT_EQ(kept.b, 7);
+    EXPECT_EQ(kept.a, 0);
+
+    // Diagonal neighbours count; the stride is honoured.
+    const uint8_t grid[] = {90, 0, 0, 255, 0, 0, 0, 0, 0xEE, 0xEE,
+                            0, 0, 0, 0,    0, 0, 0, 0, 0xEE, 0xEE};
+    const Texel diagonal = FillTransparentTexel(grid, 2, 2, 10, 1, 1);
+    EXPECT_EQ(diagonal.r, 90);
+
+    // And on the decoding path.
+    const std::string path = WritePng("edge.png", 3, 1, {255, 0, 0, 255, 9, 9, 9, 0, 0, 0, 255, 255});
+    Surface s{Core::String(path)};
+    const uint8_t* middle = s.GetPixel(0, 1);
+    EXPECT_EQ(std::vector<uint8_t>(middle, middle + 4), (std::vector<uint8_t>{127, 0, 127, 0}));
+}
+
+TEST_F(SurfaceTest, RawSurfaceFileKeepsBytesInOrder) {
+    std::vector<uint8_t> bytes = RawHeader(7, 2, 1, 99);
+    const std::vector<uint8_t> pixels = {1, 2, 3, 4, 5, 6, 7, 8};
+    bytes.insert(bytes.end(), pixels.begin(), pixels.end());
+    Surface s{Core::String(WriteBytes("two.raw", bytes))};
+    ASSERT_EQ(s.GetWidth(), 2);
+    ASSERT_EQ(s.GetHeight(), 1);
+    EXPECT_EQ(s.GetFormat(), 7);
+    EXPECT_EQ(s.GetPitch(), 99) << "the stored pitch is kept, not used";
+    EXPECT_EQ(std::vector<uint8_t>(s.GetPixels(), s.GetPixels() + 8), pixels);
+
+    Surface fromMemory(1, 1);
+    ASSERT_TRUE(fromMemory.LoadRawBytes(bytes.data(), bytes.size()));
+    EXPECT_EQ(fromMemory.GetWidth(), 2);
+}
+
+TEST_F(SurfaceTest, BadFilesGiveTheFallbackPattern) {
+    const std::string good = WritePng("good.png", 8, 8, std::vector<uint8_t>(8 * 8 * 4, 128));
+    std::vector<uint8_t> truncated = ReadBytes(good);
+    truncated.resize(truncated.size() / 2);
+
+    std::vector<uint8_t> shortRaw = RawHeader(0, 4, 4, 16);
+    shortRaw.resize(16 + 63); // one byte short
+    std::vector<uint8_t> tooLong = RawHeader(0, 16385, 1, 0);
+    tooLong.resize(16 + 16385 * 4);
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"truncated.png", truncated},
+        {"empty.png", {}},
+        {"empty.raw", {}},
+        {"huge.raw", RawHeader(0, 100000, 100000, 400000)},
+        {"short.raw", shortRaw},
+        {"negative.raw", RawHeader(0, -2, 2, 0)},
+        {"zero.raw", RawHeader(0, 0, 5, 0)},
+        {"wide.raw", tooLong},
+        {"header.raw", std::vector<uint8_t>{1, 2, 3}},
+    };
+    for (const Case& c : cases) ExpectFallback(Surface(Core::String(WriteBytes(c.name, c.bytes))), c.name);
+}
+
+TEST_F(SurfaceTest, OversizedHeaderIsRefusedBeforeDecoding) {
+    std::vector<uint8_t> png = ReadBytes(WritePng("big.png", 1, 1, {1, 2, 3, 255}));
+    const uint8_t width[4] = {0x00, 0x00, 0x4E, 0x20}; // 20000, big-endian
+    std::memcpy(png.data() + 16, width, 4);
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(ReadImageHeaderSize(png.data(), png.size(), w, h));
+    EXPECT_EQ(w, 20000);
+    DecodedImage image;
+    EXPECT_FALSE(DecodeImage(png.data(), png.size(), image));
+    EXPECT_TRUE(image.pixels.empty());
+
+    Surface s(1, 1);
+    EXPECT_FALSE(s.LoadImageBytes("big.png", png.data(), png.size()));
+    EXPECT_EQ(s.GetWidth(), 1) << "a refused image leaves the surface as it was";
+}
+
+TEST_F(SurfaceTest, HeaderSizesOfHandMadeFiles) {
+    // A top-down BMP stores a negative height; a BMP core header uses 16-bit sizes.
+    std::vector<uint8_t> bmp(30, 0);
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    const int32_t info[3] = {40, 300, -200};
+    std::memcpy(bmp.data() + 14, info, 12);
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(ReadImageHeaderSize(bmp.data(), bmp.size(), w, h));
+    EXPECT_EQ(w, 300);
+    EXPECT_EQ(h, 200);
+
+    // JPEG: an APP0 segment to skip, then a baseline frame header.
+    const std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00, 0xFF, 0xC0,
+                                       0x00, 0x0B, 0x08, 0x01, 0x2C, 0x02, 0x58, 0x01, 0x01, 0x11, 0x00};
+    ASSERT_TRUE(ReadImageHeaderSize(jpeg.data(), jpeg.size(), w, h));
+    EXPECT_EQ(w, 600);
+    EXPECT_EQ(h, 300);
+    EXPECT_FALSE(ReadImageHeaderSize(jpeg.data(), 10, w, h)) << "a cut header tells nothing";
+    const uint8_t junk[] = {'G', 'I', 'F', '8'};
+    EXPECT_FALSE(ReadImageHeaderSize(junk, sizeof junk, w, h));
+}
+
+} // namespace
