@@ -1,0 +1,134 @@
+// One collision layer shaped like a large level: a fast player-sized object, 40 moving objects,
+// 800 idle blocks, 2,000 static segments and 50 circles over a 30,000 by 3,000 world. Each
+// iteration is one CollisionEngine::Update of a frame in which every mover has moved.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "collision/Collision_Engine.h"
+#include "core/Core_Random.h"
+
+namespace {
+
+using Collision2D::CollisionActor;
+using Collision2D::CollisionAnimation;
+using Collision2D::CollisionEngine;
+using Collision2D::CollisionFrame;
+using Collision2D::DynamicObject;
+using Collision2D::LudRect;
+using Math::Point2D;
+
+float Random(float low, float high) { return low + (high - low) * static_cast<float>(Core::Rand15()) / 32767.0f; }
+
+// A box of half size h: four outward segments and a circle in its middle.
+std::unique_ptr<CollisionActor> BoxActor(float h, bool withCircle) {
+    auto actor = std::make_unique<CollisionActor>();
+    auto* animation = new CollisionAnimation();
+    auto* frame = new CollisionFrame();
+    frame->SetBoundingRectangle(LudRect(h, -h, h, -h), true);
+    frame->AddLineSegment(Point2D(h, -h), Point2D(-h, -h), 1, true);
+    frame->AddLineSegment(Point2D(h, h), Point2D(h, -h), 2, true);
+    frame->AddLineSegment(Point2D(-h, h), Point2D(h, h), 3, true);
+    frame->AddLineSegment(Point2D(-h, -h), Point2D(-h, h), 4, true);
+    if (withCircle) frame->AddCircle(Point2D(0, 0), h * 0.5f, 5, true);
+    animation->AddCollisionFrame(frame);
+    actor->AddCollisionAnimation(animation);
+    return actor;
+}
+
+struct Level {
+    struct Mover {
+        uint32_t id;
+        Point2D origin;
+        float range;
+        float speed;
+    };
+
+    Level() : player(BoxActor(24, false)), block(BoxActor(16, true)) {
+        engine.Reset();
+        engine.AddLayer();
+        engine.SetLayerGrid(0, Point2D(0, 0), 30000, 3000, 100);
+        // A continuous floor at y 100 (200 segments of 150), then platforms: short, mostly flat
+        // segments, solid side up.
+        for (int i = 0; i < 2000; ++i) {
+            auto* s = new Collision2D::StaticCollisionLineSegment();
+            if (i < 200) {
+                s->SetShape(Math::LineSegment2D(Point2D(150.0f * i, 100), Point2D(150.0f * (i + 1), 100)));
+            } else {
+                const float x = Random(0, 29800), y = Random(150, 2900);
+                const float length = Random(40, 200), rise = Random(-30, 30);
+                s->SetShape(Math::LineSegment2D(Point2D(x, y), Point2D(x + length, y + rise)));
+            }
+            engine.AddObject(s, 0, Point2D());
+        }
+        for (int i = 0; i < 50; ++i) {
+            auto* c = new Collision2D::StaticCollisionCircle();
+            c->SetShape(Math::Circle2D(Point2D(Random(0, 30000), Random(150, 2900)), Random(20, 100)));
+            engine.AddObject(c, 0, Point2D());
+        }
+        for (int i = 0; i < 800; ++i) Add(*block, Point2D(Random(0, 30000), Random(120, 2900)), i % 6 != 0);
+        // The movers walk on the floor, pressed half a unit into it as gravity would.
+        for (int i = 0; i < 40; ++i) {
+            const Point2D at(Random(500, 29500), 100 + 16 - 0.5f);
+            movers.push_back({Add(*block, at, i % 6 != 0), at, Random(100, 400), Random(1, 4)});
+        }
+        playerId = Add(*player, Point2D(1000, 100 + 24 - 0.5f), true);
+    }
+    ~Level() {
+        engine.Reset();
+        player->DeleteAnimationsAndFrames();
+        block->DeleteAnimationsAndFrames();
+    }
+
+    uint32_t Add(CollisionActor& actor, Point2D at, bool geometry) {
+        auto* o = new DynamicObject();
+        o->AddCollisionData(&actor, 0, 0);
+        o->SetCollisionType(geometry ? 1 : 0);
+        o->SetCollisionThickness(4);
+        o->SetCanCollid(0, true);
+        const uint32_t id = engine.AddObject(o, 0, at);
+        o->ResetOldTransform();
+        return id;
+    }
+
+    // Moves everything that moves, then steps the collision world.
+    void Frame() {
+        ++frame;
+        for (const Mover& m : movers) {
+            const float x = m.origin.x + std::sin(static_cast<float>(frame) * m.speed * 0.01f) * m.range;
+            engine.SetObjectPosition(m.id, Point2D(x, m.origin.y));
+        }
+        // The player runs at 600 units a second and bounces over the level.
+        const float t = static_cast<float>(frame) / 60.0f;
+        engine.SetObjectPosition(playerId, Point2D(1000 + 600 * t, 100 + 24 - 0.5f + 300 * std::fabs(std::sin(t * 2))));
+        engine.Update(1.0f / 60.0f);
+    }
+
+    CollisionEngine engine;
+    std::unique_ptr<CollisionActor> player;
+    std::unique_ptr<CollisionActor> block;
+    std::vector<Mover> movers;
+    uint32_t playerId = 0;
+    int frame = 0;
+};
+
+void BM_CollisionUpdateLargeLevel(benchmark::State& state) {
+    Level level;
+    for (auto _ : state) level.Frame();
+    // Records of the movers and the player in the last frame, to show the tests find contacts.
+    double records = 0;
+    auto count = [&](uint32_t id) {
+        const Collision2D::CollisionResults& r = *level.engine.GetCollisionResults(id);
+        records += r.current_BRECT + r.current_DGEO + r.current_CIR + r.current_LNS;
+    };
+    for (const Level::Mover& m : level.movers) count(m.id);
+    count(level.playerId);
+    state.counters["records"] = records;
+}
+BENCHMARK(BM_CollisionUpdateLargeLevel)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

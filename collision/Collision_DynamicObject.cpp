@@ -1,0 +1,458 @@
+#include "collision/Collision_DynamicObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/Core_File.h"
+#include "math/Math_Common.h"
+#include "math/Math_Matrix3.h"
+
+namespace Collision2D {
+
+namespace {
+
+// p -> P + c + R(a)(p - c): the object's transform at a pose, built as T(P + c) R(a) T(-c).
+Math::Matrix3 PoseMatrix(const Math::Vector2D& position, const Math::Vector2D& centre, float degrees) {
+    return Math::Matrix3::Translation(position + centre) * Math::Matrix3::Rotation(degrees) *
+           Math::Matrix3::Translation(-centre);
+}
+
+// The step count of a frame's motion: a unit of travel and a degree of turn count alike.
+int32_t StepCount(const Math::Vector2D& displacement, float rotationDelta) {
+    const float travel = displacement.Length() + 0.5f;
+    const float turn = std::fabs(rotationDelta) + 0.5f;
+    const float larger = std::max(travel, turn);
+    const int32_t maximum = std::max(1, MaximumInterpolationValue);
+    if (!(larger < static_cast<float>(maximum))) return maximum;  // also NaN
+    const auto steps = static_cast<int32_t>(larger);
+    return steps < 1 ? 1 : steps;
+}
+
+void WriteVec(Core::File& file, const Math::Vector2D& v) {
+    file.WriteValue(v.x);
+    file.WriteValue(v.y);
+}
+
+void ReadVec(Core::File& file, Math::Vector2D& v) {
+    file.ReadValue(v.x);
+    file.ReadValue(v.y);
+}
+
+}  // namespace
+
+void WorldRectangle(const LudRect& local, LudRect& out, float x, float y, float angle) {
+    if (angle == 0.0f || angle == 360.0f) {
+        out = local;
+    } else {
+        const Math::Matrix3 rotation = Math::Matrix3::Rotation(angle);
+        const Math::Point2D corners[4] = {
+            Math::Point2D(local.right, local.top), Math::Point2D(local.left, local.top),
+            Math::Point2D(local.left, local.bottom), Math::Point2D(local.right, local.bottom)};
+        float minX = 99999.0f, minY = 99999.0f, maxX = -99999.0f, maxY = -99999.0f;
+        for (const Math::Point2D& corner : corners) {
+            const Math::Point2D p = rotation * corner;
+            minX = std::min(minX, p.x);
+            minY = std::min(minY, p.y);
+            maxX = std::max(maxX, p.x);
+            maxY = std::max(maxY, p.y);
+        }
+        out.left = minX;
+        out.bottom = minY;
+        out.right = maxX;
+        out.top = maxY;
+    }
+    out.top += y;
+    out.bottom += y;
+    out.left += x;
+    out.right += x;
+}
+
+DynamicObject::DynamicObject() : candidates(static_cast<size_t>(kCandidateGrowthStep), 0) { m_kind = KindDynamicObject; }
+
+DynamicObject::DynamicObject(bool) { m_kind = KindDynamicObject; }
+
+DynamicObject::DynamicObject(const DynamicObject& o) : MainCollisionObject(o), Core::Base() {
+    m_kind = KindDynamicObject;
+    index = 0;
+    std::memcpy(canCollide, o.canCollide, sizeof(canCollide));
+    candidateCapacity = o.candidateCapacity;
+    candidateCount = o.candidateCount;
+    candidates.assign(o.candidates.begin(), o.candidates.begin() + o.candidateCount);
+    displacement = o.displacement;
+    rotationDelta = o.rotationDelta;
+    stepDisplacement = o.stepDisplacement;
+    stepRotation = o.stepRotation;
+    zCollision = o.zCollision;
+    oldPosition = o.oldPosition;
+    position = o.position;
+    interpolatedPosition = o.interpolatedPosition;
+    center = o.center;
+    oldOrientation = o.oldOrientation;
+    orientation = o.orientation;
+    updateOnIdle = o.updateOnIdle;
+    reservedVector = o.reservedVector;
+    reservedValue = o.reservedValue;
+    moved = o.moved;
+    steps = o.steps;
+    firstColumn = o.firstColumn;
+    lastColumn = o.lastColumn;
+    firstRow = o.firstRow;
+    lastRow = o.lastRow;
+    collisionType = o.collisionType;
+    thickness = o.thickness;
+    boundingRectangleCheckingTileMap = o.boundingRectangleCheckingTileMap;
+    AddCollisionData(o.actor, 0, 0);
+    animationIndex = o.animationIndex;
+    frameIndex = o.frameIndex;
+    horizontalFlip = o.horizontalFlip;
+    verticalFlip = o.verticalFlip;
+}
+
+DynamicObject::~DynamicObject() {
+    actor = nullptr;
+    currentFrame = nullptr;
+}
+
+DynamicObject* DynamicObject::Clone() const { return LUD_NEW DynamicObject(*this); }
+
+void DynamicObject::AddCollisionData(CollisionActor* newActor, int animation, int frame) {
+    actor = newActor;
+    currentFrame = actor ? actor->GetFrame(animation, frame) : nullptr;
+    if (currentFrame) {
+        const LudRect& rect = currentFrame->GetBoundingRectangle(NoFlip);
+        previousRectangle = rect;
+        currentRectangle = rect;
+        sweptRectangle = rect;
+        workingRectangle = rect;
+    }
+    if (!actor) return;
+    const CollisionFrame* mostSegments = nullptr;
+    const CollisionFrame* mostCircles = nullptr;
+    const CollisionFrame* mostHotSpots = nullptr;
+    for (const CollisionAnimation* a : actor->GetAnimations()) {
+        if (!a) continue;
+        for (const CollisionFrame* f : a->GetFrames()) {
+            if (!f) continue;
+            if (f->GetLineSegmentCount() > (mostSegments ? mostSegments->GetLineSegmentCount() : 0)) mostSegments = f;
+            if (f->GetCircleCount() > (mostCircles ? mostCircles->GetCircleCount() : 0)) mostCircles = f;
+            if (f->GetHotSpotCount() > (mostHotSpots ? mostHotSpots->GetHotSpotCount() : 0)) mostHotSpots = f;
+        }
+    }
+    if (mostSegments) {
+        for (const auto& e : mostSegments->GetLineSegments()) {
+            oldLineSegments.push_back(e->variants[NoFlip]);
+            currentLineSegments.push_back(e->variants[NoFlip]);
+            workLineSegments.push_back(e->variants[NoFlip]);
+        }
+    }
+    if (mostCircles) {
+        for (const auto& e : mostCircles->GetCircles()) {
+            oldCircles.push_back(e->variants[NoFlip]);
+            currentCircles.push_back(e->variants[NoFlip]);
+            workCircles.push_back(e->variants[NoFlip]);
+        }
+    }
+    if (mostHotSpots) {
+        for (const auto& e : mostHotSpots->GetHotSpots()) {
+            oldHotSpots.push_back(e->variants[NoFlip]);
+            currentHotSpots.push_back(e->variants[NoFlip]);
+            workHotSpots.push_back(e->variants[NoFlip]);
+        }
+    }
+}
+
+void DynamicObject::ClearWorldShapes() {
+    oldLineSegments.clear();
+    currentLineSegments.clear();
+    workLineSegments.clear();
+    oldCircles.clear();
+    currentCircles.clear();
+    workCircles.clear();
+    oldHotSpots.clear();
+    currentHotSpots.clear();
+    workHotSpots.clear();
+}
+
+void DynamicObject::SetCollisionActor(CollisionActor* newActor, int animation, int frame) {
+    ClearWorldShapes();
+    AddCollisionData(newActor, animation, frame);
+}
+
+void DynamicObject::SetCurrentCollisionFrame(int animation, int frame, bool h, bool v) {
+    animationIndex = animation;
+    frameIndex = frame;
+    horizontalFlip = h ? 1 : 0;
+    verticalFlip = v ? 1 : 0;
+}
+
+void DynamicObject::SetCenter(const Math::Point2D& c) {
+    position = position + center - c;
+    center = c;
+}
+
+void DynamicObject::ResetOldTransform() {
+    oldPosition = position;
+    oldOrientation = orientation;
+    if (currentFrame) {
+        WorldRectangle(currentFrame->GetBoundingRectangle(NoFlip), currentRectangle, position.x, position.y,
+                       orientation);
+    }
+    displacement = position - oldPosition;
+    rotationDelta = orientation - oldOrientation;
+}
+
+void DynamicObject::FinishFrame() {
+    oldPosition = position;
+    oldOrientation = orientation;
+}
+
+Math::Point2D DynamicObject::GetCurrentHotSpot(int i) const {
+    const auto entry = static_cast<size_t>(static_cast<uint8_t>(i));
+    return entry < currentHotSpots.size() ? currentHotSpots[entry] : Math::Point2D(0.0f, 0.0f);
+}
+
+const OwnedVector<DynamicCollisionLineSegment>* DynamicObject::GetLineSegments() const {
+    return currentFrame ? &currentFrame->GetLineSegments() : nullptr;
+}
+
+const OwnedVector<DynamicCollisionCircle>* DynamicObject::GetCircles() const {
+    return currentFrame ? &currentFrame->GetCircles() : nullptr;
+}
+
+const OwnedVector<DynamicCollisionHotSpot>* DynamicObject::GetHotSpots() const {
+    return currentFrame ? &currentFrame->GetHotSpots() : nullptr;
+}
+
+void DynamicObject::EnsureWorldCapacity(size_t segments, size_t circles, size_t hotSpots) {
+    if (oldLineSegments.size() < segments) {
+        oldLineSegments.resize(segments);
+        currentLineSegments.resize(segments);
+        workLineSegments.resize(segments);
+    }
+    if (oldCircles.size() < circles) {
+        oldCircles.resize(circles);
+        currentCircles.resize(circles);
+        workCircles.resize(circles);
+    }
+    if (oldHotSpots.size() < hotSpots) {
+        oldHotSpots.resize(hotSpots);
+        currentHotSpots.resize(hotSpots);
+        workHotSpots.resize(hotSpots);
+    }
+}
+
+void DynamicObject::Update() {
+    // 1. The frame of this update; an object without one sits the frame out.
+    currentFrame = actor ? actor->GetFrame(animationIndex, frameIndex) : nullptr;
+    if (!currentFrame) return;
+    // 2-6. Results, motion and its split into steps.
+    results.Clear();
+    moved = (oldPosition != position || oldOrientation != orientation) ? 1 : 0;
+    displacement = position - oldPosition;
+    rotationDelta = orientation - oldOrientation;
+    steps = StepCount(displacement, rotationDelta);
+    const float f = 1.0f / static_cast<float>(steps);
+    stepDisplacement = displacement * f;
+    stepRotation = rotationDelta * f;
+
+    // 7-8. The chosen variant of every shape and of the rectangle.
+    const auto& segments = currentFrame->GetLineSegments();
+    const auto& circles = currentFrame->GetCircles();
+    const auto& hotSpots = currentFrame->GetHotSpots();
+    if (selectedLineSegments.size() < segments.size()) selectedLineSegments.resize(segments.size(), nullptr);
+    if (selectedCircles.size() < circles.size()) selectedCircles.resize(circles.size(), nullptr);
+    if (selectedHotSpots.size() < hotSpots.size()) selectedHotSpots.resize(hotSpots.size(), nullptr);
+    const FlipVariant variant = VariantOf(horizontalFlip != 0, verticalFlip != 0);
+    for (size_t i = 0; i < segments.size(); ++i) selectedLineSegments[i] = &segments[i]->variants[variant];
+    for (size_t i = 0; i < circles.size(); ++i) selectedCircles[i] = &circles[i]->variants[variant];
+    for (size_t i = 0; i < hotSpots.size(); ++i) selectedHotSpots[i] = &hotSpots[i]->variants[variant];
+    localRectangle = currentFrame->GetBoundingRectangle(variant);
+
+    // 9. Rectangles: turned about the stored position, centre ignored.
+    WorldRectangle(localRectangle, previousRectangle, oldPosition.x, oldPosition.y, oldOrientation);
+    WorldRectangle(localRectangle, currentRectangle, position.x, position.y, orientation);
+    RectangleUnion(previousRectangle, currentRectangle, sweptRectangle);
+
+    // 10. World shapes at the previous and the current pose.
+    EnsureWorldCapacity(segments.size(), circles.size(), hotSpots.size());
+    const Math::Matrix3 oldPose = PoseMatrix(oldPosition, center, oldOrientation);
+    const Math::Matrix3 currentPose = PoseMatrix(position, center, orientation);
+    for (size_t i = 0; i < segments.size(); ++i) {
+        const Math::LineSegment2D& s = *selectedLineSegments[i];
+        oldLineSegments[i].a = oldPose * s.a;
+        oldLineSegments[i].b = oldPose * s.b;
+        currentLineSegments[i].a = currentPose * s.a;
+        currentLineSegments[i].b = currentPose * s.b;
+    }
+    for (size_t i = 0; i < circles.size(); ++i) {
+        const Math::Circle2D& c = *selectedCircles[i];
+        oldCircles[i].centre = oldPose * c.centre;
+        oldCircles[i].radius = c.radius;
+        currentCircles[i].centre = currentPose * c.centre;
+        currentCircles[i].radius = c.radius;
+    }
+    if (!hotSpots.empty()) {
+        const Math::Matrix3 hotSpotPose =
+            PoseMatrix(oldPosition + displacement, center, oldOrientation + rotationDelta);
+        for (size_t i = 0; i < hotSpots.size(); ++i) {
+            oldHotSpots[i] = oldPose * *selectedHotSpots[i];
+            currentHotSpots[i] = hotSpotPose * *selectedHotSpots[i];
+        }
+    }
+    // 11.
+    candidateCount = 0;
+}
+
+void DynamicObject::AddCandidate(int32_t slot) {
+    for (int32_t i = 0; i < candidateCount; ++i) {
+        if (candidates[static_cast<size_t>(i)] == slot) return;
+    }
+    if (static_cast<size_t>(candidateCount) >= candidates.size()) {
+        candidates.resize(static_cast<size_t>(std::max(candidateCapacity, candidateCount + 1)));
+    }
+    candidates[static_cast<size_t>(candidateCount)] = slot;
+    ++candidateCount;
+    // The list always keeps a free entry.
+    if (candidateCount >= candidateCapacity) candidateCapacity += kCandidateGrowthStep;
+}
+
+Math::Point2D DynamicObject::InterpolatedPoint(const Math::Point2D& p, float t) const {
+    const Math::Matrix3 m = Math::Matrix3::Translation(oldPosition + displacement * t) *
+                            Math::Matrix3::Rotation(oldOrientation + rotationDelta * t);
+    return m * p;
+}
+
+Math::Point2D DynamicObject::StepPoint(const Math::Point2D& p, float s) const {
+    const Math::Matrix3 m =
+        Math::Matrix3::Translation(displacement * s) * Math::Matrix3::Rotation(rotationDelta * s);
+    return m * p;
+}
+
+Math::Point2D DynamicObject::InverseStepPoint(const Math::Point2D& p, float s) const {
+    const Math::Matrix3 m =
+        Math::Matrix3::Translation(-(displacement * s)) * Math::Matrix3::Rotation(-(rotationDelta * s));
+    return m * p;
+}
+
+void DynamicObject::Save(Core::File& file) const {
+    MainCollisionObject::Save(file);
+    file.WriteValue(animationIndex);
+    file.WriteValue(frameIndex);
+    file.WriteValue(static_cast<int32_t>(MaximumInterpolationValue));
+    file.WriteValue(index);
+    file.WriteValue(zCollision);
+    WriteVec(file, oldPosition);
+    WriteVec(file, position);
+    WriteVec(file, interpolatedPosition);
+    file.WriteValue(oldOrientation);
+    file.WriteValue(orientation);
+    WriteVec(file, reservedVector);
+    file.WriteValue(reservedValue);
+    WriteVec(file, displacement);
+    file.WriteValue(rotationDelta);
+    WriteVec(file, stepDisplacement);
+    file.WriteValue(stepRotation);
+    file.WriteValue(updateOnIdle);
+    file.WriteValue(static_cast<int32_t>(selectedLineSegments.size()));
+    file.WriteValue(static_cast<int32_t>(selectedCircles.size()));
+    file.WriteValue(static_cast<int32_t>(selectedHotSpots.size()));
+    localRectangle.Save(file);
+    file.WriteValue(horizontalFlip);
+    file.WriteValue(verticalFlip);
+    file.WriteValue(moved);
+    file.WriteValue(steps);
+    file.Write(canCollide, kStoredCanCollideEntries);
+    file.WriteValue(firstColumn);
+    file.WriteValue(lastColumn);
+    file.WriteValue(firstRow);
+    file.WriteValue(lastRow);
+    file.WriteValue(candidateCapacity);
+    file.WriteValue(candidateCount);
+    for (int32_t i = 0; i < candidateCount; ++i) file.WriteValue(candidates[static_cast<size_t>(i)]);
+    file.WriteValue(collisionType);
+    file.WriteValue(thickness);
+    results.Save(file);
+    file.WriteValue(boundingRectangleCheckingTileMap);
+}
+
+void DynamicObject::Load(Core::File& file) {
+    MainCollisionObject::Load(file);
+    if (file.Failed() || m_kind != KindDynamicObject) {
+        file.SetFailed();
+        return;
+    }
+    int32_t maximumInterpolation = 0;
+    file.ReadValue(animationIndex);
+    file.ReadValue(frameIndex);
+    file.ReadValue(maximumInterpolation);
+    file.ReadValue(index);
+    file.ReadValue(zCollision);
+    if (file.Failed()) return;
+    if (maximumInterpolation < kMinStoredInterpolationValue || maximumInterpolation > kMaxStoredInterpolationValue) {
+        file.SetFailed();
+        return;
+    }
+    ReadVec(file, oldPosition);
+    ReadVec(file, position);
+    ReadVec(file, interpolatedPosition);
+    file.ReadValue(oldOrientation);
+    file.ReadValue(orientation);
+    ReadVec(file, reservedVector);
+    file.ReadValue(reservedValue);
+    ReadVec(file, displacement);
+    file.ReadValue(rotationDelta);
+    ReadVec(file, stepDisplacement);
+    file.ReadValue(stepRotation);
+    file.ReadValue(updateOnIdle);
+    int32_t selections[3] = {0, 0, 0};
+    for (int32_t& n : selections) {
+        if (!file.ReadCount(n, kMaxStoredSelectionEntries, 0)) return;
+    }
+    localRectangle.Load(file);
+    file.ReadValue(horizontalFlip);
+    file.ReadValue(verticalFlip);
+    file.ReadValue(moved);
+    file.ReadValue(steps);
+    uint8_t table[kCanCollideEntries] = {};
+    file.Read(table, kStoredCanCollideEntries);
+    file.ReadValue(firstColumn);
+    file.ReadValue(lastColumn);
+    file.ReadValue(firstRow);
+    file.ReadValue(lastRow);
+    int32_t capacity = 0, count = 0;
+    file.ReadValue(capacity);
+    file.ReadValue(count);
+    if (file.Failed()) return;
+    // The list always keeps a free entry: 0 <= count < capacity.
+    if (capacity < 1 || capacity > kMaxStoredCandidateCapacity || count < 0 || count >= capacity ||
+        static_cast<int64_t>(count) * 4 > file.Remaining()) {
+        file.SetFailed();
+        return;
+    }
+    Vector<int32_t> loadedCandidates(static_cast<size_t>(count), 0);
+    for (int32_t& slot : loadedCandidates) {
+        if (!file.ReadValue(slot)) return;
+        if (slot < 1 || slot > kMaxDynamicObjectSlot) {
+            file.SetFailed();
+            return;
+        }
+    }
+    file.ReadValue(collisionType);
+    file.ReadValue(thickness);
+    results.Load(file);
+    file.ReadValue(boundingRectangleCheckingTileMap);
+    if (file.Failed()) return;
+
+    selectedLineSegments.assign(static_cast<size_t>(selections[0]), nullptr);
+    selectedCircles.assign(static_cast<size_t>(selections[1]), nullptr);
+    selectedHotSpots.assign(static_cast<size_t>(selections[2]), nullptr);
+    for (int z = 0; z < kStoredCanCollideEntries; ++z) canCollide[z] = table[z];
+    canCollide[kCanCollideEntries - 1] = 0;
+    candidateCapacity = capacity;
+    candidateCount = count;
+    candidates = std::move(loadedCandidates);
+    MaximumInterpolationValue = maximumInterpolation;
+}
+
+}  // namespace Collision2D

@@ -1,0 +1,223 @@
+// Collision2D::DynamicObject: the collision body of a game object that moves. It uses one animation,
+// frame and flip variant of a shared collision actor, carries its pose of the previous and of the
+// current frame, its rectangles and world copies of its shapes, the filters that decide whom it
+// collides with, its broad-phase candidates and its contact records.
+#pragma once
+
+#include <cstdint>
+
+#include "collision/Collision_Actor.h"
+#include "collision/Collision_Containers.h"
+#include "collision/Collision_GeometricData.h"
+#include "collision/Collision_Ids.h"
+#include "collision/Collision_Rect.h"
+#include "collision/Collision_Records.h"
+#include "core/Core_Object.h"
+#include "math/Math_Shapes2D.h"
+
+namespace Collision2D {
+
+// The world rectangle of a local rectangle turned by angle degrees about its own origin and moved by
+// (x, y); angles of exactly 0 or 360 leave it unturned.
+void WorldRectangle(const LudRect& local, LudRect& out, float x, float y, float angle);
+
+class DynamicObject : public MainCollisionObject, public Core::Base {
+public:
+    // Entries of the can-collide table: one per z byte, so every z indexes it; entry 255 is always
+    // false (no object has that z).
+    static constexpr int kCanCollideEntries = 256;
+    static constexpr int kStoredCanCollideEntries = 255;
+    static constexpr int32_t kCandidateGrowthStep = 5;
+    // Bounds of the stored form.
+    static constexpr int32_t kMaxStoredSelectionEntries = 4096;
+    static constexpr int32_t kMaxStoredCandidateCapacity = kMaxDynamicObjectSlot + kCandidateGrowthStep;
+    static constexpr int64_t kMinStoredSize = 500;
+
+    DynamicObject();
+    // The shell the collision layer loads into: containers only, no candidate storage.
+    explicit DynamicObject(bool forLoading);
+    // A copy with kind 0, index 0, empty results and its own world shapes (see Clone).
+    DynamicObject(const DynamicObject& other);
+    DynamicObject& operator=(const DynamicObject&) = delete;
+    virtual ~DynamicObject();
+
+    virtual LuaScript* GetScript() { return nullptr; }
+    virtual int PushToLua(lua_State* state);
+
+    DynamicObject* Clone() const;
+
+    // --- collision data ---
+    // Keeps the actor, makes the indexed frame current and appends world-shape storage sized for the
+    // actor's largest frame of each kind.
+    void AddCollisionData(CollisionActor* actor, int animation, int frame);
+    // Replaces the actor: world-shape storage is rebuilt rather than appended.
+    void SetCollisionActor(CollisionActor* actor, int animation, int frame);
+    // Takes effect at the next Update.
+    void SetCurrentCollisionFrame(int animation, int frame, bool horizontalFlip, bool verticalFlip);
+
+    // --- pose ---
+    void SetPosition(const Math::Point2D& point) { position = point - center; }
+    void SetOldPosition(const Math::Point2D& point) { oldPosition = point - center; }
+    void SetOrientation(float degrees) { orientation = degrees; }
+    void SetOldOrientation(float degrees) { oldOrientation = degrees; }
+    // Keeps the world position of the current pose.
+    void SetCenter(const Math::Point2D& c);
+    // Makes the next frame motionless from the current pose.
+    void ResetOldTransform();
+    // The current pose becomes the previous one (last step of the layer's update).
+    void FinishFrame();
+
+    // --- collision properties ---
+    // 255 is stored as 254.
+    void SetZCollision(uint8_t z) { zCollision = z == 255 ? 254 : z; }
+    uint8_t GetZCollision() const { return zCollision; }
+    void SetCanCollid(uint8_t z, bool flag) {
+        if (z < kStoredCanCollideEntries) canCollide[z] = flag ? 1 : 0;
+    }
+    bool GetCanCollid(uint8_t z) const { return canCollide[z] != 0; }
+    void SetCollisionType(uint8_t type) { collisionType = type; }
+    uint8_t GetCollisionType() const { return collisionType; }
+    void SetCollisionThickness(float t) { thickness = t; }
+    float GetCollisionThickness() const { return thickness; }
+    void SetUpdateOnIdle(bool flag) { updateOnIdle = flag ? 1 : 0; }
+    bool GetUpdateOnIdle() const { return updateOnIdle != 0; }
+    void SetBoundingRectangleCheckingTileMap(bool flag) { boundingRectangleCheckingTileMap = flag ? 1 : 0; }
+    bool GetBoundingRectangleCheckingTileMap() const { return boundingRectangleCheckingTileMap != 0; }
+    LudRect GetCurrentBoundingRectangle() const { return currentRectangle; }
+    LudRect GetBoundingRectangle() const { return localRectangle; }
+    void SetBoundingRectangle(const LudRect& rect) { localRectangle = rect; }
+    CollisionResults* GetCollisionResults() { return &results; }
+    const CollisionResults* GetCollisionResults() const { return &results; }
+    CollisionFrame* GetCurrentCollisionFrame() const { return currentFrame; }
+    // Point i (taken as a byte) of the current world hot spots, (0, 0) past the list's end.
+    Math::Point2D GetCurrentHotSpot(int i) const;
+
+    // The current frame's own shape holders (empty without a frame) and the current world shapes.
+    const OwnedVector<DynamicCollisionLineSegment>* GetLineSegments() const;
+    const OwnedVector<DynamicCollisionCircle>* GetCircles() const;
+    const OwnedVector<DynamicCollisionHotSpot>* GetHotSpots() const;
+    const Vector<Math::LineSegment2D>& GetCurrentLineSegments() const { return currentLineSegments; }
+    const Vector<Math::Circle2D>& GetCurrentCircles() const { return currentCircles; }
+    const Vector<Math::Point2D>& GetCurrentHotSpots() const { return currentHotSpots; }
+
+    // --- per frame ---
+    // Selects the frame and flip variant, decides whether the object moved, splits the motion into
+    // steps, and computes the rectangles and world shapes. Without an actor or frame it does nothing.
+    void Update();
+    // Appends another object's slot unless it is listed already.
+    void AddCandidate(int32_t index);
+    int32_t GetCandidateCount() const { return candidateCount; }
+    int32_t GetCandidate(int32_t i) const { return candidates[static_cast<size_t>(i)]; }
+
+    // The local point p at fraction t of this frame's motion.
+    Math::Point2D InterpolatedPoint(const Math::Point2D& p, float t) const;
+    // p moved by the fraction s of the motion, and back.
+    Math::Point2D StepPoint(const Math::Point2D& p, float s) const;
+    Math::Point2D InverseStepPoint(const Math::Point2D& p, float s) const;
+
+    // --- narrow phase: pairs ---
+    // Swept bounding rectangles of this recorder and a candidate; a hit gives both a BRECT_C.
+    void SweepBoundingRectangles(DynamicObject& other, uint8_t layer);
+    // Swept geometry of two type-1 objects; a contact gives both a DGEO_C.
+    void SweepGeometry(DynamicObject& other, uint8_t layer);
+    // The tests of the geometry sweep (f = 1 / n of the pair, i the step number). Between two moving
+    // objects they exchange contacts through both objects' current geometry records.
+    void SweepLineSegmentsAgainstLineSegments(DynamicObject& other, uint8_t layer, float f, float i, float& myFraction,
+                                              float& otherFraction, int n, bool& myHit, bool& otherHit);
+    void SweepLineSegmentsAgainstCircles(DynamicObject& other, uint8_t layer, float f, float i, float& myFraction,
+                                         float& otherFraction, int n, bool& myHit, bool& otherHit);
+    void SweepCirclesAgainstCircles(DynamicObject& other, uint8_t layer, float f, float i, float& myFraction,
+                                    float& otherFraction, bool& myHit, bool& otherHit);
+    // Against an object that did not move; true when this object found a contact.
+    bool SweepLineSegmentsAgainstIdleLineSegments(DynamicObject& other, uint8_t layer, float f, float i, float& fraction);
+    bool SweepLineSegmentsAgainstIdleCircles(DynamicObject& other, uint8_t layer, float f, float i, float& fraction);
+    bool SweepCirclesAgainstIdleLineSegments(DynamicObject& other, uint8_t layer, float f, float i, float& fraction);
+    bool SweepCirclesAgainstIdleCircles(DynamicObject& other, uint8_t layer, float f, float i, float& fraction);
+    // Both objects at rest: plain intersections of the previous-pose shapes.
+    bool TestIdleLineSegmentsAgainstLineSegments(DynamicObject& other, uint8_t layer);
+    bool TestIdleLineSegmentsAgainstCircles(DynamicObject& other, uint8_t layer);
+    bool TestIdleCirclesAgainstLineSegments(DynamicObject& other, uint8_t layer);
+    bool TestIdleCirclesAgainstCircles(DynamicObject& other, uint8_t layer);
+
+    // --- narrow phase: static shapes ---
+    void SweepAgainstStaticLineSegment(StaticCollisionLineSegment& segment, uint8_t layer);
+    void SweepAgainstStaticCircle(StaticCollisionCircle& circle, uint8_t layer);
+    void TestIdleAgainstStaticLineSegment(StaticCollisionLineSegment& segment, uint8_t layer);
+    void TestIdleAgainstStaticCircle(StaticCollisionCircle& circle, uint8_t layer);
+
+    // The stored form: settings and per-frame state, not the actor, world shapes or owner.
+    void Save(Core::File& file) const;
+    // Fails the file on a bad kind, an interpolation bound outside 2..1000, selection or candidate
+    // counts past their bounds, or candidate slots that name no dynamic slot. The process-wide
+    // interpolation bound is replaced only by an object that read back whole.
+    void Load(Core::File& file);
+
+    // Packed id of this object in its layer.
+    uint32_t PackedId(uint8_t layer) const {
+        return PackCollisionId(static_cast<uint32_t>(index + kDynamicObjectBase), layer, zCollision);
+    }
+
+    // ---- fields (the narrow phase and the layer work on them directly) ----
+    int32_t index = 0;
+    uint8_t zCollision = 0;
+    Math::Vector2D oldPosition;
+    Math::Vector2D position;
+    Math::Vector2D interpolatedPosition;
+    Math::Vector2D center;
+    float oldOrientation = 0.0f;
+    float orientation = 0.0f;
+    Math::Vector2D reservedVector;
+    float reservedValue = 0.0f;
+    Math::Vector2D displacement;
+    float rotationDelta = 0.0f;
+    Math::Vector2D stepDisplacement;
+    float stepRotation = 0.0f;
+    uint8_t updateOnIdle = 0;
+    CollisionActor* actor = nullptr;
+    CollisionFrame* currentFrame = nullptr;
+    Vector<const Math::LineSegment2D*> selectedLineSegments;
+    Vector<const Math::Circle2D*> selectedCircles;
+    Vector<const Math::Point2D*> selectedHotSpots;
+    LudRect localRectangle{0.0f, 0.0f, 0.0f, 0.0f};
+    int32_t animationIndex = 0;
+    int32_t frameIndex = 0;
+    uint8_t horizontalFlip = 0;
+    uint8_t verticalFlip = 0;
+    LudRect previousRectangle{0.0f, 0.0f, 1.0f, 1.0f};
+    LudRect currentRectangle{0.0f, 0.0f, 1.0f, 1.0f};
+    LudRect sweptRectangle{0.0f, 0.0f, 1.0f, 1.0f};
+    LudRect workingRectangle{0.0f, 0.0f, 1.0f, 1.0f};
+    Vector<Math::LineSegment2D> oldLineSegments;
+    Vector<Math::LineSegment2D> currentLineSegments;
+    Vector<Math::LineSegment2D> workLineSegments;
+    Vector<Math::Circle2D> oldCircles;
+    Vector<Math::Circle2D> currentCircles;
+    Vector<Math::Circle2D> workCircles;
+    Vector<Math::Point2D> oldHotSpots;
+    Vector<Math::Point2D> currentHotSpots;
+    Vector<Math::Point2D> workHotSpots;
+    uint8_t moved = 0;
+    int32_t steps = 10;
+    uint8_t canCollide[kCanCollideEntries] = {};
+    int32_t firstColumn = 0;
+    int32_t lastColumn = 0;
+    int32_t firstRow = 0;
+    int32_t lastRow = 0;
+    // Slots of the layer's dynamic objects; holds at least candidateCount entries. The capacity is
+    // the list's growth bookkeeping (5 at first, then 5 more each time the count reaches it).
+    Vector<int32_t> candidates;
+    int32_t candidateCapacity = 5;
+    int32_t candidateCount = 0;
+    uint8_t collisionType = 0;
+    float thickness = 0.0f;
+    CollisionResults results;
+    uint8_t boundingRectangleCheckingTileMap = 1;
+
+private:
+    void ClearWorldShapes();
+    // Grows the world lists to hold at least the given counts (a frame may gain shapes after the
+    // actor was attached).
+    void EnsureWorldCapacity(size_t segments, size_t circles, size_t hotSpots);
+};
+
+}  // namespace Collision2D

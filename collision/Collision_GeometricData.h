@@ -1,0 +1,130 @@
+// The static shapes of a collision layer (circles and one-sided line segments with their running
+// ids, user ids and z bytes) and the shape holders of collision frames, which keep every shape in
+// its four flip variants.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "collision/Collision_Ids.h"
+#include "collision/Collision_Rect.h"
+#include "core/Core_Object.h"
+#include "math/Math_Shapes2D.h"
+
+namespace Collision2D {
+
+// Shared body of the two static shapes; Kind picks the header kind and the running-id counter.
+template <class Shape, int Kind>
+class StaticCollisionShape : public MainCollisionObject, public Core::Base {
+public:
+    StaticCollisionShape();
+    // A copy takes a new running id and owns its own shape.
+    StaticCollisionShape(const StaticCollisionShape& other);
+    StaticCollisionShape& operator=(const StaticCollisionShape&) = delete;
+    virtual ~StaticCollisionShape() = default;
+
+    virtual LuaScript* GetScript() { return nullptr; }
+    virtual int PushToLua(lua_State* state) = 0;
+
+    bool HasShape() const { return m_shape.has_value(); }
+    const Shape* GetShape() const { return m_shape ? &*m_shape : nullptr; }
+    Shape* GetShape() { return m_shape ? &*m_shape : nullptr; }
+    void SetShape(const Shape& shape) { m_shape = shape; }
+
+    // The running id of its kind, from 1.
+    int32_t GetId() const { return m_runningId; }
+    void SetUserId(int32_t id) { m_userId = id; }
+    unsigned GetUserId() const { return static_cast<unsigned>(m_userId); }
+    void SetZCollision(uint8_t z) { m_zCollision = z; }
+    uint8_t GetZ_Collision() const { return m_zCollision; }
+    bool IsTested() const { return m_tested != 0; }
+    void SetTested(bool tested) { m_tested = tested ? 1 : 0; }
+
+    // kind, shape, the kind's running-id counter, running id, user id, z, tested.
+    void Save(Core::File& file) const;
+    // Fails the file (and leaves the counter alone) when the stored kind is not this kind.
+    void Load(Core::File& file);
+
+    static int32_t& Counter();
+
+protected:
+    std::optional<Shape> m_shape;
+    int32_t m_runningId = 0;
+    int32_t m_userId = 0;
+    uint8_t m_zCollision = 0;
+    uint8_t m_tested = 0;
+};
+
+class StaticCollisionCircle : public StaticCollisionShape<Math::Circle2D, KindStaticCircle> {
+public:
+    StaticCollisionCircle() = default;
+    StaticCollisionCircle(const StaticCollisionCircle&) = default;
+    StaticCollisionCircle* Clone() const;
+    int PushToLua(lua_State* state) override;
+};
+
+class StaticCollisionLineSegment : public StaticCollisionShape<Math::LineSegment2D, KindStaticLineSegment> {
+public:
+    StaticCollisionLineSegment() = default;
+    StaticCollisionLineSegment(const StaticCollisionLineSegment&) = default;
+    StaticCollisionLineSegment* Clone() const;
+    int PushToLua(lua_State* state) override;
+};
+
+// A frame's line segment in its four flip variants (NoFlip, HVFlip, HFlip, VFlip) with a user id.
+class DynamicCollisionLineSegment : public Core::Base {
+public:
+    static constexpr int kStoredSize = 68;
+
+    DynamicCollisionLineSegment() = default;
+    virtual ~DynamicCollisionLineSegment() = default;
+    virtual LuaScript* GetScript() { return nullptr; }
+    virtual int PushToLua(lua_State* state);
+
+    void SetUserId(int32_t id) { userId = id; }
+    unsigned GetUserId() const { return static_cast<unsigned>(userId); }
+
+    void Save(Core::File& file) const;
+    void Load(Core::File& file);
+
+    Math::LineSegment2D variants[FlipVariantCount];
+    int32_t userId = 0;
+};
+
+// A frame's circle in its four flip variants with a user id.
+class DynamicCollisionCircle : public Core::Base {
+public:
+    static constexpr int kStoredSize = 52;
+
+    DynamicCollisionCircle() = default;
+    virtual ~DynamicCollisionCircle() = default;
+    virtual LuaScript* GetScript() { return nullptr; }
+    virtual int PushToLua(lua_State* state);
+
+    void SetUserId(int32_t id) { userId = id; }
+    unsigned GetUserId() const { return static_cast<unsigned>(userId); }
+
+    void Save(Core::File& file) const;
+    void Load(Core::File& file);
+
+    Math::Circle2D variants[FlipVariantCount];
+    int32_t userId = 0;
+};
+
+// A frame's hot spot in its four flip variants; its place in the frame's list identifies it.
+class DynamicCollisionHotSpot : public Core::Base {
+public:
+    static constexpr int kStoredSize = 32;
+
+    DynamicCollisionHotSpot() = default;
+    virtual ~DynamicCollisionHotSpot() = default;
+    virtual LuaScript* GetScript() { return nullptr; }
+    virtual int PushToLua(lua_State* state);
+
+    void Save(Core::File& file) const;
+    void Load(Core::File& file);
+
+    Math::Point2D variants[FlipVariantCount];
+};
+
+}  // namespace Collision2D

@@ -1,0 +1,1052 @@
+// The geometry sweep between two dynamic objects: their line segments and circles met over common
+// interpolation steps, with one geometry record per object and pair. Each test writes sub-records
+// into both objects' current DGEO_C record; the dispatcher commits the records once per pair.
+#include <algorithm>
+#include <cmath>
+
+#include "collision/Collision_DynamicObject.h"
+#include "collision/Collision_SweepShapes.h"
+#include "math/Math_Common.h"
+
+namespace Collision2D {
+
+using namespace Sweep;
+
+namespace {
+
+const Math::Point2D kOrigin(0.0f, 0.0f);
+
+enum List { Segments, Circles };
+
+// One object's part in one test call: its record, its contact fraction and hit flag (the
+// dispatcher's), and what the call found.
+struct Side {
+    Side(DynamicObject& object, float& f, bool& h)
+        : o(object), rec(object.results.CurrentDGEO()), fraction(f), hit(h), threshold(object.thickness) {}
+
+    DynamicObject& o;
+    DGEO_C& rec;
+    float& fraction;
+    bool& hit;
+    bool approached = false;
+    float threshold;
+    // Whether this call wrote the sub-record at the list's current index.
+    bool wrote[2] = {false, false};
+
+    ShapeContact_C& Current(List list) {
+        return list == Segments ? static_cast<ShapeContact_C&>(rec.CurrentLineSegment())
+                                : static_cast<ShapeContact_C&>(rec.CurrentCircle());
+    }
+    void Advance(List list) {
+        if (list == Segments) rec.NextLineSegment();
+        else rec.NextCircle();
+        wrote[list] = false;
+    }
+    void ResetCounts() {
+        rec.currentLineSegmentsNumber = 0;
+        rec.currentCirclesNumber = 0;
+        wrote[Segments] = wrote[Circles] = false;
+    }
+    // The contact-fraction protocol: the earliest fraction wins and drops later contacts of the step;
+    // an equal one adds a sub-record beside the others. Returns the sub-record to fill, or null.
+    ShapeContact_C* Protocol(List list, float c) {
+        if (fraction > c) {
+            fraction = c;
+            ResetCounts();
+        } else if (fraction == c) {
+            // A sub-record written by this call moves up; a free one is used as it is.
+            if (wrote[list]) Advance(list);
+        } else {
+            return nullptr;
+        }
+        wrote[list] = true;
+        return &Current(list);
+    }
+    // A contact that holds for the whole step: always written, at fraction 1 at the latest.
+    ShapeContact_C& FractionOneWrite(List list) {
+        hit = true;
+        if (fraction > 1.0f) {
+            fraction = 1.0f;
+            ResetCounts();
+        } else if (wrote[list]) {
+            Advance(list);
+        }
+        wrote[list] = true;
+        return Current(list);
+    }
+};
+
+void Fill(ShapeContact_C& sub, int n, const Math::Point2D* points, const Math::Vector2D* normals, float penetration,
+          int32_t userId, bool ownIsSegment, int32_t ownUserId) {
+    sub.numberOfIntersectedPoints = n;
+    for (int k = 0; k < n; ++k) {
+        sub.contactPoint[k] = points[k];
+        sub.normal[k] = normals[k];
+    }
+    sub.penetrationDistance = std::max(0.0f, penetration);
+    sub.userId = static_cast<uint32_t>(userId);
+    if (ownIsSegment) sub.myLineSegmentUserId[0] = ownUserId;
+    else sub.myCircleUserId[0] = ownUserId;
+}
+
+void Fill1(ShapeContact_C* sub, const Math::Point2D& point, const Math::Vector2D& normal, float penetration,
+           int32_t userId, bool ownIsSegment, int32_t ownUserId) {
+    if (sub) Fill(*sub, 1, &point, &normal, penetration, userId, ownIsSegment, ownUserId);
+}
+
+// Copies src's current sub-record into dst's current one of the mirrored list: same points, negated
+// normals, the two user ids exchanged.
+void Mirror(Side& src, List srcList, bool srcShapeIsSegment, Side& dst, List dstList) {
+    const ShapeContact_C& a = src.Current(srcList);
+    ShapeContact_C& b = dst.Current(dstList);
+    const int n = std::clamp(a.numberOfIntersectedPoints, 0, ShapeContact_C::kMaxPoints);
+    b.numberOfIntersectedPoints = n;
+    for (int k = 0; k < n; ++k) {
+        b.contactPoint[k] = a.contactPoint[k];
+        b.normal[k] = -a.normal[k];
+    }
+    b.penetrationDistance = a.penetrationDistance;
+    b.userId = static_cast<uint32_t>(srcShapeIsSegment ? a.myLineSegmentUserId[0] : a.myCircleUserId[0]);
+    // dst's own shape is the kind src met.
+    if (srcList == Segments) b.myLineSegmentUserId[0] = static_cast<int32_t>(a.userId);
+    else b.myCircleUserId[0] = static_cast<int32_t>(a.userId);
+    dst.wrote[dstList] = true;
+}
+
+// The end of every test between two moving objects: a side hit by a contact the other did not see
+// coming gets it mirrored, and every written sub-record is counted.
+void EndOfTest(Side& A, bool aShapeIsSegment, Side& B, bool bShapeIsSegment) {
+    const List listA = bShapeIsSegment ? Segments : Circles;  // A's contacts are with B's shapes
+    const List listB = aShapeIsSegment ? Segments : Circles;
+    if (A.hit && !B.approached && !B.hit) {
+        B.hit = true;
+        B.fraction = 1.0f;
+        if (A.wrote[listA]) Mirror(A, listA, aShapeIsSegment, B, listB);
+    }
+    if (B.hit && !A.approached && !A.hit) {
+        A.hit = true;
+        A.fraction = 1.0f;
+        if (B.wrote[listB]) Mirror(B, listB, bShapeIsSegment, A, listA);
+    }
+    if (B.hit) {
+        if (!A.hit && B.wrote[listB]) {
+            Mirror(B, listB, bShapeIsSegment, A, listA);
+            A.Advance(listA);
+        }
+        if (B.wrote[listB]) B.Advance(listB);
+    }
+    if (A.hit) {
+        if (!B.hit && A.wrote[listA]) {
+            Mirror(A, listA, aShapeIsSegment, B, listB);
+            B.Advance(listB);
+        }
+        if (A.wrote[listA]) A.Advance(listA);
+    }
+}
+
+// Shapes of an object at the two ends of step i (t0, t1); the end copies go into the working lists.
+struct StepTimes {
+    int i;
+    int n;
+    float f;
+    float t0;
+    float t1;
+};
+
+StepTimes Times(float f, float i, int n) {
+    StepTimes t;
+    t.i = static_cast<int>(i);
+    t.n = n;
+    t.f = f;
+    t.t0 = (i - 1.0f) * f;
+    t.t1 = i * f;
+    return t;
+}
+
+void SegmentEnds(DynamicObject& o, size_t k, const StepTimes& t, Math::LineSegment2D& start, Math::LineSegment2D& end) {
+    const Math::LineSegment2D& local = *o.selectedLineSegments[k];
+    if (t.i == 1) {
+        start = o.oldLineSegments[k];
+    } else {
+        start.a = o.InterpolatedPoint(local.a, t.t0);
+        start.b = o.InterpolatedPoint(local.b, t.t0);
+    }
+    end.a = o.InterpolatedPoint(local.a, t.t1);
+    end.b = o.InterpolatedPoint(local.b, t.t1);
+    o.workLineSegments[k].a = end.a;
+    o.workLineSegments[k].b = end.b;
+}
+
+void CircleEnds(DynamicObject& o, size_t k, const StepTimes& t, Math::Circle2D& start, Math::Circle2D& end) {
+    const Math::Circle2D& local = *o.selectedCircles[k];
+    start.centre = t.i == 1 ? o.oldCircles[k].centre : o.InterpolatedPoint(local.centre, t.t0);
+    start.radius = local.radius;
+    end.centre = o.InterpolatedPoint(local.centre, t.t1);
+    end.radius = o.workCircles[k].radius;
+    o.workCircles[k].centre = end.centre;
+}
+
+// ------------------------------------------------------------ segments onto segments
+
+// One direction of the segment test: the mover's segment sweeping onto a target segment, and the
+// target's end points swept relative to the mover onto the mover's start segment.
+struct SegmentSweep {
+    DynamicObject& mover;
+    Side& side;
+    Math::LineSegment2D start;   // the mover's segment at the step's start (also the relative target)
+    Math::LineSegment2D end;     // and at its end
+    Math::Point2D localA, localB;
+    Math::LineSegment2D target;  // the fixed segment of the end point sweeps
+    Math::Point2D U, O;          // the mover's interpolated positions at t0 and t1
+    StepTimes t;
+    int32_t moverUserId;
+    int32_t targetUserId;
+};
+
+struct DeferredEvent {
+    bool set = false;
+    Math::Point2D x;
+    float k = 0.0f;
+    float L = 0.0f;
+};
+
+void SweepSegmentOntoSegment(SegmentSweep& w) {
+    const Math::Vector2D g = LeftNormal(Normalised(w.start.b - w.start.a));
+    const Math::Vector2D dT = Normalised(w.target.b - w.target.a);
+    const Math::Vector2D h = LeftNormal(dT);
+    auto carry = [&](const Math::Point2D& x, float s) { return w.mover.StepPoint(x - w.U, s) + w.U; };
+    const float rest = w.t.f * static_cast<float>(w.t.n - w.t.i + 1);
+    Side& side = w.side;
+    auto write1 = [&](ShapeContact_C* sub, const Math::Point2D& p, const Math::Vector2D& n, float pen) {
+        Fill1(sub, p, n, pen, w.targetUserId, true, w.moverUserId);
+    };
+
+    // 1. End point sweeps of the mover's segment.
+    DeferredEvent Ea, Eb;
+    const Math::Point2D p0s[2] = {w.start.a, w.start.b}, p1s[2] = {w.end.a, w.end.b};
+    const Math::Point2D locals[2] = {w.localA, w.localB};
+    for (int e = 0; e < 2; ++e) {
+        const Math::Point2D p0 = p0s[e], p1 = p1s[e];
+        const Math::Vector2D m = p1 - p0;
+        const float L = m.Length();
+        const Math::Vector2D dir = Normalised(m);
+        if (!(h.Dot(dir) <= 0.0f && g.Dot(dir) >= 0.0f)) continue;
+        side.approached = true;
+        const Math::Point2D P1 = w.mover.InterpolatedPoint(locals[e], 1.0f);
+        Math::Point2D x;
+        Math::LineSegment2D overlap;
+        const int code = w.target.ClassifyToRay(Math::Ray2D(p0, dir), x, overlap);
+        if (code == Math::Result::Hit) {
+            if (L >= (x - p0).Length()) {
+                side.hit = true;
+                DeferredEvent& ev = e == 0 ? Ea : Eb;
+                ev = DeferredEvent{true, x, (x - p0).Length(), L};
+            }
+        } else if (code == Math::Result::Coincident) {
+            if ((w.target.a - p0).Dot(w.target.b - p0) < 0.0f) {
+                const Math::Point2D& end = e == 0 ? w.target.a : w.target.b;
+                write1(&side.FractionOneWrite(Segments), p1, h, (P1 - end).Dot(-h));
+            }
+        } else if (w.target.ClassifyToRay(Math::Ray2D(p0, h), x, overlap) == Math::Result::Hit) {
+            const float depth = (p0 - x).Length();
+            if (depth <= side.threshold) {
+                side.threshold = depth;
+                side.hit = true;
+                write1(side.Protocol(Segments, 0.0f), x, h, (P1 - x).Dot(-h));
+            }
+        }
+    }
+
+    // 2. Relative sweeps of the target's end points: b unless Ea crossed, a unless Eb crossed.
+    DeferredEvent Fb, Fa;
+    for (int e = 0; e < 2; ++e) {
+        const bool isB = e == 0;
+        if (isB ? Ea.set : Eb.set) continue;
+        const Math::Point2D q = isB ? w.target.b : w.target.a;
+        const Math::Vector2D r = q - w.O;
+        const Math::Vector2D mw = w.mover.InverseStepPoint(r, w.t.f) - r;
+        const float Lw = mw.Length();
+        const Math::Vector2D dir = Normalised(mw);
+        if (!(h.Dot(dir) >= 0.0f)) continue;
+        Math::Point2D x;
+        Math::LineSegment2D overlap;
+        if (g.Dot(dir) <= 0.0f) {
+            side.approached = true;
+            if (w.start.ClassifyToRay(Math::Ray2D(q, dir), x, overlap) == Math::Result::Hit && Lw >= (x - q).Length()) {
+                side.hit = true;
+                const float along = dir.Dot(h);
+                if (along != 1.0f && along != -1.0f) {
+                    DeferredEvent& ev = isB ? Fb : Fa;
+                    ev = DeferredEvent{true, x, (x - q).Length(), Lw};
+                } else {
+                    write1(&side.FractionOneWrite(Segments), carry(x, w.t.f), -g, (carry(x, rest) - q).Dot(-g));
+                }
+            }
+        }
+        side.approached = true;
+        const Math::Point2D& sameEnd = isB ? w.start.b : w.start.a;
+        const bool behind = isB ? (sameEnd - q).Dot(dT) < 0.0f : (sameEnd - q).Dot(dT) > 0.0f;
+        if (behind && w.start.ClassifyToRay(Math::Ray2D(q, g), x, overlap) == Math::Result::Hit) {
+            const float depth = (x - q).Length();
+            if (depth <= side.threshold) {
+                side.threshold = depth;
+                side.hit = true;
+                write1(side.Protocol(Segments, 0.0f), q, -g, (carry(x, rest) - q).Dot(g));
+            }
+        }
+    }
+
+    // 3. Resolution of the deferred events.
+    auto eventE = [&](const DeferredEvent& ev, int e) {
+        const Math::Point2D P1 = w.mover.InterpolatedPoint(locals[e], 1.0f);
+        write1(side.Protocol(Segments, Fraction(ev.k, ev.L)), ev.x, h, (P1 - ev.x).Dot(-h));
+    };
+    auto eventF = [&](const DeferredEvent& ev, const Math::Point2D& q) {
+        write1(side.Protocol(Segments, Fraction(ev.k, ev.L)), q, -g, (carry(ev.x, rest) - q).Dot(g));
+    };
+    auto twoPoints = [&](const DeferredEvent& ev, const Math::Point2D& second, float penetration) {
+        ShapeContact_C* sub = side.Protocol(Segments, Fraction(ev.k, ev.L));
+        if (!sub) return;
+        const Math::Point2D points[2] = {ev.x, second};
+        const Math::Vector2D normals[2] = {h, h};
+        Fill(*sub, 2, points, normals, penetration, w.targetUserId, true, w.moverUserId);
+    };
+    auto within = [](const DeferredEvent& a, const DeferredEvent& b) { return std::fabs(a.k - b.k) <= Math::kEpsilon; };
+    auto penE = [&](const DeferredEvent& ev, int e) {
+        return (w.mover.InterpolatedPoint(locals[e], 1.0f) - ev.x).Dot(-h);
+    };
+    if (Ea.set && Eb.set) {
+        if (within(Ea, Eb)) twoPoints(Ea, Eb.x, penE(Ea, 0));
+        else if (Eb.k > Ea.k) eventE(Ea, 0);
+        else eventE(Eb, 1);
+    } else if (Ea.set && Fa.set) {
+        if (within(Ea, Fa)) twoPoints(Ea, w.target.a, penE(Ea, 0));
+        else if (Fa.k > Ea.k) eventE(Ea, 0);
+        else eventF(Fa, w.target.a);
+    } else if (Ea.set) {
+        eventE(Ea, 0);
+    } else if (Eb.set && Fb.set) {
+        if (within(Eb, Fb)) twoPoints(Eb, w.target.b, penE(Eb, 1));
+        else if (Eb.k < Fb.k) eventE(Eb, 1);
+        else eventF(Fb, w.target.b);
+    } else if (Eb.set) {
+        eventE(Eb, 1);
+    } else if (Fa.set && Fb.set) {
+        if (within(Fa, Fb)) {
+            DeferredEvent first = Fa;
+            first.x = w.target.a;
+            ShapeContact_C* sub = side.Protocol(Segments, Fraction(Fa.k, Fa.L));
+            if (sub) {
+                const Math::Point2D points[2] = {w.target.a, w.target.b};
+                const Math::Vector2D normals[2] = {h, h};
+                Fill(*sub, 2, points, normals, (carry(Fa.x, rest) - w.target.a).Dot(-h), w.targetUserId, true,
+                     w.moverUserId);
+            }
+        } else if (Fb.k > Fa.k) {
+            eventF(Fa, w.target.a);
+        } else {
+            eventF(Fb, w.target.b);
+        }
+    } else if (Fa.set) {
+        eventF(Fa, w.target.a);
+    } else if (Fb.set) {
+        eventF(Fb, w.target.b);
+    }
+}
+
+// ------------------------------------------------------------ moving against idle: the sink
+
+// Each contact of a moving-against-idle test takes a sub-record of its own in this object's record;
+// the earliest fraction of the step wins across the step's four tests.
+class IdleSink : public ContactSink {
+public:
+    IdleSink(DynamicObject& o, float& earliest, const int32_t otherUserId)
+        : ContactSink(o.thickness), m_rec(o.results.CurrentDGEO()), m_earliest(earliest), m_otherUserId(otherUserId) {}
+
+    void SetOther(int32_t userId) { m_otherUserId = userId; }
+    // The list of this object's record the contacts go to (the kind of the idle object's shape).
+    void SetList(List list) { m_list = list; }
+
+    void Offer(const Entry* entries, int n, float fraction, bool fromSegment, int32_t ownUserId) override {
+        for (int k = 0; k < n; ++k) {
+            if (fraction < m_earliest) {
+                m_earliest = fraction;
+                m_rec.currentLineSegmentsNumber = 0;
+                m_rec.currentCirclesNumber = 0;
+                m_wrote[Segments] = m_wrote[Circles] = false;
+            } else if (fraction == m_earliest) {
+                if (m_wrote[m_list]) Next(m_list);
+            } else {
+                return;
+            }
+            ShapeContact_C& sub = Current(m_list);
+            Fill(sub, 1, &entries[k].point, &entries[k].normal, entries[k].penetration, m_otherUserId, fromSegment,
+                 ownUserId);
+            m_wrote[m_list] = true;
+            m_last = m_list;
+            found = true;
+        }
+    }
+    using ContactSink::Offer;
+
+    ShapeContact_C& Current(List list) {
+        return list == Segments ? static_cast<ShapeContact_C&>(m_rec.CurrentLineSegment())
+                                : static_cast<ShapeContact_C&>(m_rec.CurrentCircle());
+    }
+    void Next(List list) {
+        if (list == Segments) m_rec.NextLineSegment();
+        else m_rec.NextCircle();
+        m_wrote[list] = false;
+    }
+    bool Wrote(List list) const { return m_wrote[list]; }
+
+    bool found = false;
+
+private:
+    DGEO_C& m_rec;
+    float& m_earliest;
+    int32_t m_otherUserId;
+    List m_list = Segments;
+    List m_last = Segments;
+    bool m_wrote[2] = {false, false};
+};
+
+// Mirrors this object's last sub-record of the call into the idle object and counts both.
+void MirrorIntoIdle(IdleSink& sink, List myList, bool myShapesAreSegments, DynamicObject& idle) {
+    if (!sink.Wrote(myList)) return;
+    const ShapeContact_C& a = sink.Current(myList);
+    DGEO_C& rec = idle.results.CurrentDGEO();
+    const List idleList = myShapesAreSegments ? Segments : Circles;
+    ShapeContact_C& b = idleList == Segments ? static_cast<ShapeContact_C&>(rec.CurrentLineSegment())
+                                             : static_cast<ShapeContact_C&>(rec.CurrentCircle());
+    const int n = std::clamp(a.numberOfIntersectedPoints, 0, ShapeContact_C::kMaxPoints);
+    b.numberOfIntersectedPoints = n;
+    for (int k = 0; k < n; ++k) {
+        b.contactPoint[k] = a.contactPoint[k];
+        b.normal[k] = -a.normal[k];
+    }
+    b.penetrationDistance = a.penetrationDistance;
+    b.userId = static_cast<uint32_t>(myShapesAreSegments ? a.myLineSegmentUserId[0] : a.myCircleUserId[0]);
+    if (myList == Segments) b.myLineSegmentUserId[0] = static_cast<int32_t>(a.userId);
+    else b.myCircleUserId[0] = static_cast<int32_t>(a.userId);
+    if (idleList == Segments) rec.NextLineSegment();
+    else rec.NextCircle();
+    sink.Next(myList);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the dispatcher
+
+void DynamicObject::SweepGeometry(DynamicObject& other, uint8_t layer) {
+    if (!currentFrame || !other.currentFrame) return;
+    DGEO_C& mine = results.CurrentDGEO();
+    DGEO_C& theirs = other.results.CurrentDGEO();
+    auto poseAt = [](DynamicObject& o, DGEO_C& rec, float t) {
+        rec.contactPosition = o.InterpolatedPoint(kOrigin, t);
+        rec.contactOrientation = o.oldOrientation + o.rotationDelta * t;
+    };
+    auto previousPose = [](DynamicObject& o, DGEO_C& rec) {
+        rec.contactPosition = o.oldPosition;
+        rec.contactOrientation = o.oldOrientation;
+    };
+    bool found = false;
+    if (moved && other.moved) {
+        const int n = std::max(steps, other.steps);
+        if (n < 1) return;
+        const float f = 1.0f / static_cast<float>(n);
+        for (int i = 1; i <= n && !found; ++i) {
+            const float step = static_cast<float>(i);
+            float fa = kNoFraction, fb = kNoFraction;
+            bool hitA = false, hitB = false;
+            auto run = [&](auto test) {
+                bool ha = false, hb = false;
+                test(ha, hb);
+                hitA = hitA || ha;
+                hitB = hitB || hb;
+            };
+            run([&](bool& ha, bool& hb) { SweepLineSegmentsAgainstLineSegments(other, layer, f, step, fa, fb, n, ha, hb); });
+            run([&](bool& ha, bool& hb) { SweepLineSegmentsAgainstCircles(other, layer, f, step, fa, fb, n, ha, hb); });
+            run([&](bool& ha, bool& hb) { other.SweepLineSegmentsAgainstCircles(*this, layer, f, step, fb, fa, n, hb, ha); });
+            run([&](bool& ha, bool& hb) { SweepCirclesAgainstCircles(other, layer, f, step, fa, fb, ha, hb); });
+            if (hitA) {
+                const float t = (step - 1.0f) * f + f * fa;
+                poseAt(*this, mine, t);
+                if (!hitB) poseAt(other, theirs, t);
+            }
+            if (hitB) {
+                const float t = (step - 1.0f) * f + f * fb;
+                poseAt(other, theirs, t);
+                if (!hitA) poseAt(*this, mine, t);
+            }
+            found = hitA || hitB;
+        }
+    } else if (moved) {
+        const int n = std::max(steps, 1);
+        const float f = 1.0f / static_cast<float>(n);
+        for (int i = 1; i <= n && !found; ++i) {
+            const float step = static_cast<float>(i);
+            float fraction = kNoFraction;
+            bool any = SweepLineSegmentsAgainstIdleLineSegments(other, layer, f, step, fraction);
+            any = SweepLineSegmentsAgainstIdleCircles(other, layer, f, step, fraction) || any;
+            any = SweepCirclesAgainstIdleLineSegments(other, layer, f, step, fraction) || any;
+            any = SweepCirclesAgainstIdleCircles(other, layer, f, step, fraction) || any;
+            if (any) {
+                poseAt(*this, mine, (step - 1.0f) * f + f * fraction);
+                previousPose(other, theirs);
+                found = true;
+            }
+        }
+    } else {
+        if (!updateOnIdle) return;
+        bool any = TestIdleLineSegmentsAgainstLineSegments(other, layer);
+        any = TestIdleLineSegmentsAgainstCircles(other, layer) || any;
+        any = TestIdleCirclesAgainstLineSegments(other, layer) || any;
+        any = TestIdleCirclesAgainstCircles(other, layer) || any;
+        if (any) {
+            previousPose(*this, mine);
+            previousPose(other, theirs);
+            found = true;
+        }
+    }
+    if (!found) return;
+    mine.id = static_cast<int32_t>(other.PackedId(layer));
+    mine.owner = other.GetOwner();
+    theirs.id = static_cast<int32_t>(PackedId(layer));
+    theirs.owner = GetOwner();
+    results.NextDGEO();
+    other.results.NextDGEO();
+}
+
+// ---------------------------------------------------------------- both moving
+
+void DynamicObject::SweepLineSegmentsAgainstLineSegments(DynamicObject& other, uint8_t, float f, float i,
+                                                         float& myFraction, float& otherFraction, int n, bool& myHit,
+                                                         bool& otherHit) {
+    const StepTimes t = Times(f, i, n);
+    Side A(*this, myFraction, myHit), B(other, otherFraction, otherHit);
+    const Math::Point2D U = InterpolatedPoint(kOrigin, t.t0), O = InterpolatedPoint(kOrigin, t.t1);
+    const Math::Point2D UB = other.InterpolatedPoint(kOrigin, t.t0), OB = other.InterpolatedPoint(kOrigin, t.t1);
+    interpolatedPosition = O;
+    other.interpolatedPosition = OB;
+    const auto& mySegments = currentFrame->GetLineSegments();
+    const auto& theirSegments = other.currentFrame->GetLineSegments();
+    for (size_t ka = 0; ka < mySegments.size(); ++ka) {
+        Math::LineSegment2D A0, A1;
+        SegmentEnds(*this, ka, t, A0, A1);
+        for (size_t kb = 0; kb < theirSegments.size(); ++kb) {
+            Math::LineSegment2D B0, B1;
+            SegmentEnds(other, kb, t, B0, B1);
+            SegmentSweep mine{*this, A, A0, A1, selectedLineSegments[ka]->a, selectedLineSegments[ka]->b, B0, U, O, t,
+                              mySegments[ka]->userId, theirSegments[kb]->userId};
+            SweepSegmentOntoSegment(mine);
+            if (A.hit) continue;
+            // The other's segment moving onto this one's end copy, for the other's record.
+            SegmentSweep theirs{other, B, B0, B1, other.selectedLineSegments[kb]->a, other.selectedLineSegments[kb]->b,
+                                A1, UB, OB, t, theirSegments[kb]->userId, mySegments[ka]->userId};
+            SweepSegmentOntoSegment(theirs);
+        }
+    }
+    EndOfTest(A, true, B, true);
+}
+
+void DynamicObject::SweepLineSegmentsAgainstCircles(DynamicObject& other, uint8_t, float f, float i, float& myFraction,
+                                                    float& otherFraction, int n, bool& myHit, bool& otherHit) {
+    const StepTimes t = Times(f, i, n);
+    Side A(*this, myFraction, myHit), B(other, otherFraction, otherHit);
+    const Math::Point2D O = InterpolatedPoint(kOrigin, t.t1), OB = other.InterpolatedPoint(kOrigin, t.t1);
+    interpolatedPosition = O;
+    other.interpolatedPosition = OB;
+    // A point of this object: where it was at the step's start, and at the end of the frame.
+    auto startOf = [&](const Math::Point2D& p) { return InverseStepPoint(p - O, f) + O; };
+    auto endOfFrame = [&](const Math::Point2D& p) { return StepPoint(p - O, f * static_cast<float>(n - t.i)) + O; };
+    const auto& mySegments = currentFrame->GetLineSegments();
+    const auto& theirCircles = other.currentFrame->GetCircles();
+    for (size_t ka = 0; ka < mySegments.size(); ++ka) {
+        Math::LineSegment2D A0, A1;
+        SegmentEnds(*this, ka, t, A0, A1);
+        const int32_t segmentId = mySegments[ka]->userId;
+        const Math::Point2D a1 = A1.a, b1 = A1.b;
+        const Math::Vector2D d = Normalised(b1 - a1);
+        const Math::Vector2D nA = LeftNormal(d);
+        for (size_t kb = 0; kb < theirCircles.size(); ++kb) {
+            Math::Circle2D C0, C1;
+            CircleEnds(other, kb, t, C0, C1);
+            const int32_t circleId = theirCircles[kb]->userId;
+            const Math::Point2D c0 = C0.centre, c1 = C1.centre;
+            const float r = C0.radius, r1 = C1.radius;
+            const Math::Point2D otherCentreEnd = other.InterpolatedPoint(other.selectedCircles[kb]->centre, 1.0f);
+            auto forA = [&](ShapeContact_C* sub, const Math::Point2D& p, const Math::Vector2D& normal, float pen) {
+                Fill1(sub, p, normal, pen, circleId, true, segmentId);
+            };
+            auto forB = [&](ShapeContact_C* sub, const Math::Point2D& p, const Math::Vector2D& normal, float pen) {
+                Fill1(sub, p, normal, pen, segmentId, false, circleId);
+            };
+
+            // A. This segment moving into the circle.
+            Math::Point2D v;
+            const float dist = c0.DistanceToLine(a1, d, v);
+            bool skipB = false;
+            if (r > dist && (a1 - v).Dot(b1 - v) < 0.0f) {
+                const Math::Point2D vStart = startOf(v);
+                const float L = (vStart - v).Length();
+                const Math::Vector2D u = Normalised(vStart - v);
+                Math::Point2D e, e2;
+                if (nA.Dot(u) <= 0.0f) {
+                    A.approached = true;
+                    if (Math::Ray2D(v, u).ClassifyToCircle(C0, e, e2) == Math::Result::OnePoint) {
+                        const float k = (v - e).Length();
+                        const Math::Vector2D n = Normalised(e - c0);
+                        const Math::Point2D vEnd = endOfFrame(v);
+                        if (L >= k) {
+                            A.hit = true;
+                            forA(A.Protocol(Circles, Fraction(L - k, L)), e, n, (e - vEnd).Dot(n));
+                            skipB = true;
+                        } else {
+                            const float depth = std::max(0.0f, (e - v).Dot(n));
+                            if (depth < A.threshold) {
+                                A.threshold = depth;
+                                A.hit = true;
+                                forA(A.Protocol(Circles, 0.0f), e, n, (e - vEnd).Dot(n));
+                                skipB = true;
+                            }
+                        }
+                    }
+                }
+            } else if (r > dist) {
+                struct EndPoint {
+                    Math::Point2D p;
+                    Math::Point2D m;
+                    float k = kNoDistance;
+                    float L = 0.0f;
+                };
+                EndPoint ends[2] = {{a1, a1}, {b1, b1}};
+                for (EndPoint& ep : ends) {
+                    const Math::Point2D start = startOf(ep.p);
+                    ep.L = (start - ep.p).Length();
+                    const Math::Vector2D u = Normalised(start - ep.p);
+                    const int where = ep.p.ClassifyToCircle(C0);
+                    if (nA.Dot(u) > 0.0f) continue;
+                    Math::Point2D m, m2;
+                    if (where == Math::Result::Inside) {
+                        A.approached = true;
+                        if (Math::Ray2D(ep.p, u).ClassifyToCircle(C0, m, m2) == Math::Result::OnePoint) {
+                            ep.k = (start - m).Length();
+                            ep.m = m;
+                        }
+                    } else if (where == Math::Result::Hit) {
+                        A.approached = true;
+                        ep.k = ep.L;
+                        ep.m = ep.p;
+                    }
+                }
+                const EndPoint& ep = ends[1].k > ends[0].k ? ends[0] : ends[1];
+                const Math::Vector2D n = Normalised(ep.m - c0);
+                const Math::Point2D pEnd = endOfFrame(ep.p);
+                if (ep.k <= ep.L) {
+                    A.hit = true;
+                    forA(A.Protocol(Circles, Fraction(ep.k, ep.L)), ep.m, n, (ep.m - pEnd).Dot(n));
+                    skipB = true;
+                } else if (ep.k != kNoDistance) {
+                    const float depth = (ep.m - ep.p).Dot(n);
+                    if (depth < A.threshold) {
+                        A.threshold = depth;
+                        A.hit = true;
+                        forA(A.Protocol(Circles, 0.0f), ep.m, n, (ep.m - pEnd).Dot(n));
+                        skipB = true;
+                    }
+                }
+            } else if (r == dist && (a1 - v).Dot(b1 - v) <= 0.0f) {
+                const Math::Vector2D u = Normalised(startOf(v) - v);
+                if (nA.Dot(u) <= 0.0f) {
+                    A.hit = true;
+                    A.approached = true;
+                    const Math::Vector2D n = Normalised(v - c0);
+                    forA(A.Protocol(Circles, 1.0f), v, n, (v - endOfFrame(v)).Dot(n));
+                    skipB = true;
+                }
+            }
+            if (skipB || A.hit) continue;
+
+            // B. The circle moving into this segment, for the other's record.
+            const Math::Point2D gp = c0 - nA * r;
+            const Math::Vector2D um = c1 - c0;
+            const float L = um.Length();
+            const Math::Vector2D u = Normalised(um);
+            int code = Math::Result::None;
+            if (nA.Dot(u) <= 0.0f) {
+                B.approached = true;
+                Math::Point2D x;
+                Math::LineSegment2D overlap;
+                code = A1.ClassifyToRay(Math::Ray2D(gp, u), x, overlap);
+                if (code == Math::Result::Hit) {
+                    const float k = (x - gp).Length();
+                    if (L >= k) {
+                        B.hit = true;
+                        const Math::Point2D deep = otherCentreEnd - nA * r;
+                        forB(B.Protocol(Segments, Fraction(k, L)), x, nA, (x - deep).Dot(nA));
+                    }
+                    continue;
+                }
+                if (code == Math::Result::Coincident) {
+                    const float k = std::min((a1 - gp).Length(), (b1 - gp).Length());
+                    if (k <= L) {
+                        B.hit = true;
+                        forB(B.Protocol(Segments, Fraction(k, L)), gp, Normalised(c0 - gp), 0.0f);
+                    }
+                    continue;
+                }
+                if (A1.ClassifyToRay(Math::Ray2D(gp, nA), x, overlap) == Math::Result::Hit) {
+                    const float depth = (gp - x).Length();
+                    if (B.threshold > depth) {
+                        B.threshold = depth;
+                        B.hit = true;
+                        Math::Point2D foot;
+                        const float pen = (otherCentreEnd - nA * r1).DistanceToLine(a1, b1 - a1, foot);
+                        forB(B.Protocol(Segments, 0.0f), gp, nA, pen);
+                    }
+                }
+                if (code != Math::Result::None) continue;
+            }
+            // The segment's end points moving, relative to the circle, into it.
+            struct EndPoint {
+                Math::Point2D p;
+                Math::Vector2D w;
+                float k = kNoDistance;
+                float L = 0.0f;
+            };
+            EndPoint ends[2] = {{a1, {}}, {b1, {}}};
+            for (EndPoint& ep : ends) {
+                const Math::Vector2D rel = ep.p - OB;
+                const Math::Vector2D mw = other.InverseStepPoint(rel, f) - rel;
+                ep.L = mw.Length();
+                ep.w = Normalised(mw);
+                Math::Point2D p1, p2;
+                if (nA.Dot(ep.w) >= 0.0f) {
+                    B.approached = true;
+                    if (Math::Ray2D(ep.p, ep.w).ClassifyToCircle(C0, p1, p2) != Math::Result::None) {
+                        ep.k = (ep.p - p1).Length();
+                    }
+                }
+            }
+            const EndPoint& ep = ends[1].k > ends[0].k ? ends[0] : ends[1];
+            if (ep.k <= ep.L) {
+                B.hit = true;
+                const float c = Fraction(ep.k, ep.L);
+                const Math::Point2D q = c0 + (c1 - c0) * c;
+                const Math::Vector2D n = Normalised(q - ep.p);
+                const Math::Point2D deep = otherCentreEnd - n * r;
+                forB(B.Protocol(Segments, c), ep.p, n, (ep.p - deep).Dot(n));
+            } else if (nA.Dot(ep.w) >= 0.0f) {
+                Math::Point2D m, m2;
+                if (Math::Ray2D(ep.p, -ep.w).ClassifyToCircle(C0, m, m2) == Math::Result::OnePoint) {
+                    const float depth = (m - ep.p).Length();
+                    if (B.threshold > depth) {
+                        B.threshold = depth;
+                        B.hit = true;
+                        const Math::Vector2D n = Normalised(c0 - ep.p);
+                        const Math::Point2D deep = otherCentreEnd - n * r1;
+                        forB(B.Protocol(Segments, 0.0f), ep.p, n, (ep.p - deep).Dot(n));
+                    }
+                }
+            }
+        }
+    }
+    EndOfTest(A, true, B, false);
+}
+
+void DynamicObject::SweepCirclesAgainstCircles(DynamicObject& other, uint8_t, float f, float i, float& myFraction,
+                                               float& otherFraction, bool& myHit, bool& otherHit) {
+    const StepTimes t = Times(f, i, 1);
+    Side A(*this, myFraction, myHit), B(other, otherFraction, otherHit);
+    const auto& myCircles = currentFrame->GetCircles();
+    const auto& theirCircles = other.currentFrame->GetCircles();
+    Math::Point2D foot;  // kept from one pair to the next, as the projection leaves it
+    for (size_t ka = 0; ka < myCircles.size(); ++ka) {
+        Math::Circle2D Astart, Aend;
+        CircleEnds(*this, ka, t, Astart, Aend);
+        const Math::Point2D a0 = Astart.centre, a1 = Aend.centre;
+        const float rA = Astart.radius, r1 = Aend.radius;
+        for (size_t kb = 0; kb < theirCircles.size(); ++kb) {
+            Math::Circle2D Bstart, Bend;
+            CircleEnds(other, kb, t, Bstart, Bend);
+            const Math::Point2D b0 = Bstart.centre, b1 = Bend.centre;
+            const float rB = Bstart.radius;
+            const int32_t myId = myCircles[ka]->userId, theirId = theirCircles[kb]->userId;
+
+            // This circle approaching the other's start copy.
+            {
+                const float d0 = (b0 - a0).Length();
+                const Math::Vector2D o = Normalised(b0 - a0);
+                const float L = (a1 - a0).Length();
+                const Math::Vector2D u = Normalised(a1 - a0);
+                if (o.Dot(u) >= 0.0f) {
+                    A.approached = true;
+                    const float s = a0.DistanceToRay(Math::Line2D(b0, Math::Vector2D(-u.y, u.x)), foot);
+                    const float p = (b0 - foot).Length();
+                    const float S = rB + rA;
+                    if (S >= p) {
+                        const float W = std::sqrt(S * S - p * p);
+                        const float X = s - W;
+                        ShapeContact_C* sub = nullptr;
+                        Math::Point2D q;
+                        if (X >= 0.0f) {
+                            if (X <= L) {
+                                A.hit = true;
+                                sub = A.Protocol(Circles, Fraction(X, L));
+                                q = InterpolatedPoint(selectedCircles[ka]->centre, t.t0);
+                            }
+                        } else {
+                            const float Y = S - d0;
+                            if (A.threshold > Y) {
+                                A.threshold = Y;
+                                A.hit = true;
+                                sub = A.Protocol(Circles, 0.0f);
+                                q = oldCircles[ka].centre;
+                            }
+                        }
+                        if (sub) {
+                            const Math::Vector2D n = Normalised((foot - u * W) - b0);
+                            const Math::Point2D point = b0 + n * rB;
+                            const Math::Point2D deep = q - n * rA;
+                            Fill1(sub, point, n, (-n).Dot(deep - point), theirId, false, myId);
+                        }
+                    }
+                }
+            }
+            if (A.hit) continue;
+            // The other circle approaching this one's end copy.
+            const float d0 = (a1 - b0).Length();
+            const Math::Vector2D o = Normalised(a1 - b0);
+            const float L = (b1 - b0).Length();
+            const Math::Vector2D u = Normalised(b1 - b0);
+            if (o.Dot(u) < 0.0f) continue;
+            B.approached = true;
+            const float s = b0.DistanceToRay(Math::Line2D(a1, Math::Vector2D(-u.y, u.x)), foot);
+            const float p = (a1 - foot).Length();
+            const float S = r1 + rB;
+            if (S < p) continue;
+            const float W = std::sqrt(S * S - p * p);
+            const float X = s - W;
+            ShapeContact_C* sub = nullptr;
+            Math::Point2D q;
+            if (X >= 0.0f && X <= L) {
+                B.hit = true;
+                sub = B.Protocol(Circles, Fraction(X, L));
+                q = other.InterpolatedPoint(other.selectedCircles[kb]->centre, t.t1);
+            } else if (X < 0.0f) {
+                const float Y = S - d0;
+                if (B.threshold > Y) {
+                    B.threshold = Y;
+                    B.hit = true;
+                    sub = B.Protocol(Circles, 0.0f);
+                    q = other.oldCircles[kb].centre;
+                }
+            }
+            if (sub) {
+                const Math::Vector2D n = Normalised((foot - u * W) - a1);
+                const Math::Point2D point = a1 + n * r1;
+                const Math::Point2D deep = q - n * rB;
+                Fill1(sub, point, n, (-n).Dot(deep - point), myId, false, theirId);
+            }
+        }
+    }
+    EndOfTest(A, false, B, false);
+}
+
+// ---------------------------------------------------------------- moving against idle
+
+bool DynamicObject::SweepLineSegmentsAgainstIdleLineSegments(DynamicObject& other, uint8_t, float f, float i,
+                                                             float& fraction) {
+    const int n = std::max(steps, 1);
+    const StepTimes t = Times(f, i, n);
+    bool hit = false;
+    Side A(*this, fraction, hit);
+    const Math::Point2D U = InterpolatedPoint(kOrigin, t.t0), O = InterpolatedPoint(kOrigin, t.t1);
+    interpolatedPosition = O;
+    const auto& mySegments = currentFrame->GetLineSegments();
+    const auto& theirSegments = other.currentFrame->GetLineSegments();
+    for (size_t ka = 0; ka < mySegments.size(); ++ka) {
+        Math::LineSegment2D A0, A1;
+        SegmentEnds(*this, ka, t, A0, A1);
+        for (size_t kb = 0; kb < theirSegments.size() && kb < other.oldLineSegments.size(); ++kb) {
+            SegmentSweep sweep{*this, A, A0, A1, selectedLineSegments[ka]->a, selectedLineSegments[ka]->b,
+                               other.oldLineSegments[kb], U, O, t, mySegments[ka]->userId, theirSegments[kb]->userId};
+            SweepSegmentOntoSegment(sweep);
+        }
+    }
+    if (hit && A.wrote[Segments]) {
+        // The idle object gets the last contact mirrored; then both count it.
+        bool idleHit = false;
+        float idleFraction = kNoFraction;
+        Side B(other, idleFraction, idleHit);
+        Mirror(A, Segments, true, B, Segments);
+        B.Advance(Segments);
+        A.Advance(Segments);
+    }
+    return hit;
+}
+
+namespace {
+
+// The three moving-against-idle tests of shapes other than segment pairs: Part of the static-shape
+// geometry with the idle object's previous-pose shape as the fixed one.
+template <class MyShapes, class TheirShapes, class Geometry>
+bool SweepAgainstIdle(DynamicObject& me, DynamicObject& idle, float f, float i, float& fraction, const MyShapes& mine,
+                      const TheirShapes& theirs, bool myShapesAreSegments, bool theirShapesAreSegments, Geometry geometry) {
+    const int n = std::max(me.steps, 1);
+    const Step s = MakeStep(me, static_cast<int>(i), n, f);
+    me.interpolatedPosition = s.P1;
+    IdleSink sink(me, fraction, 0);
+    const List myList = theirShapesAreSegments ? Segments : Circles;
+    sink.SetList(myList);
+    for (size_t ka = 0; ka < mine.size(); ++ka) {
+        for (size_t kb = 0; kb < theirs.size(); ++kb) {
+            sink.SetOther(theirs[kb]->userId);
+            geometry(me, ka, s, idle, kb, sink);
+        }
+    }
+    if (sink.found) MirrorIntoIdle(sink, myList, myShapesAreSegments, idle);
+    return sink.found;
+}
+
+}  // namespace
+
+bool DynamicObject::SweepLineSegmentsAgainstIdleCircles(DynamicObject& other, uint8_t, float f, float i, float& fraction) {
+    return SweepAgainstIdle(*this, other, f, i, fraction, currentFrame->GetLineSegments(),
+                            other.currentFrame->GetCircles(), true, false,
+                            [](DynamicObject& me, size_t ka, const Step& s, DynamicObject& idle, size_t kb, ContactSink& sink) {
+                                SegmentAgainstCircle(me, ka, s, idle.oldCircles[kb], sink);
+                            });
+}
+
+bool DynamicObject::SweepCirclesAgainstIdleLineSegments(DynamicObject& other, uint8_t, float f, float i, float& fraction) {
+    return SweepAgainstIdle(*this, other, f, i, fraction, currentFrame->GetCircles(),
+                            other.currentFrame->GetLineSegments(), false, true,
+                            [](DynamicObject& me, size_t ka, const Step& s, DynamicObject& idle, size_t kb, ContactSink& sink) {
+                                CircleAgainstSegment(me, ka, s, idle.oldLineSegments[kb], sink);
+                            });
+}
+
+bool DynamicObject::SweepCirclesAgainstIdleCircles(DynamicObject& other, uint8_t, float f, float i, float& fraction) {
+    return SweepAgainstIdle(*this, other, f, i, fraction, currentFrame->GetCircles(), other.currentFrame->GetCircles(),
+                            false, false,
+                            [](DynamicObject& me, size_t ka, const Step& s, DynamicObject& idle, size_t kb, ContactSink& sink) {
+                                CircleAgainstCircle(me, ka, s, idle.oldCircles[kb], sink);
+                            });
+}
+
+// ---------------------------------------------------------------- both idle
+
+namespace {
+
+// One contact of two idle shapes: a sub-record in each object, normals opposite.
+void IdleContact(DynamicObject& me, List myList, int32_t myId, bool myShapeIsSegment, DynamicObject& other,
+                 List theirList, int32_t theirId, int n, const Math::Point2D* points, const Math::Vector2D& normal) {
+    DGEO_C& a = me.results.CurrentDGEO();
+    DGEO_C& b = other.results.CurrentDGEO();
+    ShapeContact_C& sa = myList == Segments ? static_cast<ShapeContact_C&>(a.CurrentLineSegment())
+                                            : static_cast<ShapeContact_C&>(a.CurrentCircle());
+    ShapeContact_C& sb = theirList == Segments ? static_cast<ShapeContact_C&>(b.CurrentLineSegment())
+                                               : static_cast<ShapeContact_C&>(b.CurrentCircle());
+    const Math::Vector2D normals[2] = {normal, normal};
+    const Math::Vector2D negated[2] = {-normal, -normal};
+    Fill(sa, n, points, normals, 0.0f, theirId, myShapeIsSegment, myId);
+    // The other's own shape is the kind this object met.
+    Fill(sb, n, points, negated, 0.0f, myId, myList == Segments, theirId);
+    if (myList == Segments) a.NextLineSegment();
+    else a.NextCircle();
+    if (theirList == Segments) b.NextLineSegment();
+    else b.NextCircle();
+}
+
+}  // namespace
+
+bool DynamicObject::TestIdleLineSegmentsAgainstLineSegments(DynamicObject& other, uint8_t) {
+    bool any = false;
+    const auto& mine = currentFrame->GetLineSegments();
+    const auto& theirs = other.currentFrame->GetLineSegments();
+    for (size_t ka = 0; ka < mine.size(); ++ka) {
+        for (size_t kb = 0; kb < theirs.size(); ++kb) {
+            Math::Point2D point;
+            Math::LineSegment2D overlap;
+            const int code = oldLineSegments[ka].ClassifyToLineSegment(other.oldLineSegments[kb], point, overlap);
+            const Math::LineSegment2D& sel = *other.selectedLineSegments[kb];
+            const Math::Vector2D normal = LeftNormal(Normalised(sel.b - sel.a));
+            if (code == Math::Result::Hit) {
+                IdleContact(*this, Segments, mine[ka]->userId, true, other, Segments, theirs[kb]->userId, 1, &point, normal);
+                any = true;
+            } else if (code == Math::Result::Coincident) {
+                const Math::Point2D points[2] = {overlap.a, overlap.b};
+                IdleContact(*this, Segments, mine[ka]->userId, true, other, Segments, theirs[kb]->userId, 2, points, normal);
+                any = true;
+            }
+        }
+    }
+    return any;
+}
+
+bool DynamicObject::TestIdleLineSegmentsAgainstCircles(DynamicObject& other, uint8_t) {
+    bool any = false;
+    const auto& mine = currentFrame->GetLineSegments();
+    const auto& theirs = other.currentFrame->GetCircles();
+    for (size_t ka = 0; ka < mine.size(); ++ka) {
+        const Math::LineSegment2D& sel = *selectedLineSegments[ka];
+        const Math::Vector2D d = Normalised(sel.b - sel.a);
+        const Math::Vector2D normal(d.y, -d.x);
+        for (size_t kb = 0; kb < theirs.size(); ++kb) {
+            Math::Point2D points[2];
+            const int code = oldLineSegments[ka].ClassifyToCircle(other.oldCircles[kb], points[0], points[1]);
+            const int count = (code == Math::Result::Touching || code == Math::Result::OnePoint) ? 1
+                              : code == Math::Result::TwoPoints                                   ? 2
+                                                                                                  : 0;
+            if (count == 0) continue;
+            IdleContact(*this, Circles, mine[ka]->userId, true, other, Segments, theirs[kb]->userId, count, points, normal);
+            any = true;
+        }
+    }
+    return any;
+}
+
+bool DynamicObject::TestIdleCirclesAgainstLineSegments(DynamicObject& other, uint8_t) {
+    bool any = false;
+    const auto& mine = currentFrame->GetCircles();
+    const auto& theirs = other.currentFrame->GetLineSegments();
+    for (size_t ka = 0; ka < mine.size(); ++ka) {
+        for (size_t kb = 0; kb < theirs.size(); ++kb) {
+            const Math::LineSegment2D& sel = *other.selectedLineSegments[kb];
+            const Math::Vector2D normal = LeftNormal(Normalised(sel.b - sel.a));
+            Math::Point2D points[2];
+            const int code = oldCircles[ka].ClassifyToLineSegment(other.oldLineSegments[kb], points[0], points[1]);
+            const int count = (code == Math::Result::Touching || code == Math::Result::OnePoint) ? 1
+                              : code == Math::Result::TwoPoints                                   ? 2
+                                                                                                  : 0;
+            if (count == 0) continue;
+            IdleContact(*this, Segments, mine[ka]->userId, false, other, Circles, theirs[kb]->userId, count, points, normal);
+            any = true;
+        }
+    }
+    return any;
+}
+
+bool DynamicObject::TestIdleCirclesAgainstCircles(DynamicObject& other, uint8_t) {
+    bool any = false;
+    const auto& mine = currentFrame->GetCircles();
+    const auto& theirs = other.currentFrame->GetCircles();
+    for (size_t ka = 0; ka < mine.size(); ++ka) {
+        for (size_t kb = 0; kb < theirs.size(); ++kb) {
+            const Math::Vector2D normal = Normalised(oldCircles[ka].centre - other.oldCircles[kb].centre);
+            Math::Point2D points[2];
+            const int code = oldCircles[ka].ClassifyToCircle(other.oldCircles[kb], points[0], points[1]);
+            const int count = (code == Math::Result::TouchingInside || code == Math::Result::TouchingOutside) ? 1
+                              : code == Math::Result::TwoPoints                                                ? 2
+                                                                                                               : 0;
+            if (count == 0) continue;
+            IdleContact(*this, Circles, mine[ka]->userId, false, other, Circles, theirs[kb]->userId, count, points, normal);
+            any = true;
+        }
+    }
+    return any;
+}
+
+}  // namespace Collision2D

@@ -1,0 +1,171 @@
+#include "collision/Collision_Grid.h"
+
+#include <cmath>
+#include <utility>
+
+#include "core/Core_File.h"
+
+namespace Collision2D {
+
+int32_t TruncateClamped(float value, int32_t low, int32_t high) {
+    if (!(value >= static_cast<float>(low))) return low;  // also NaN
+    if (value >= static_cast<float>(high)) return high;
+    const auto t = static_cast<int32_t>(value);
+    return t < low ? low : (t > high ? high : t);
+}
+
+void GridIdList::Append(int32_t id) {
+    if (count >= capacity) capacity += kGrowthStep;
+    if (static_cast<size_t>(count) >= ids.size()) ids.resize(static_cast<size_t>(capacity));
+    ids[static_cast<size_t>(count)] = id;
+    ++count;
+}
+
+bool GridIdList::Contains(int32_t id) const {
+    for (int32_t i = 0; i < count; ++i) {
+        if (ids[static_cast<size_t>(i)] == id) return true;
+    }
+    return false;
+}
+
+namespace {
+
+void SetEdges(GridCell& cell, int32_t column, int32_t row, float s) {
+    const float x0 = static_cast<float>(column) * s, x1 = static_cast<float>(column + 1) * s;
+    const float y0 = static_cast<float>(row) * s, y1 = static_cast<float>(row + 1) * s;
+    cell.top = Math::LineSegment2D(Math::Point2D(x0, y1), Math::Point2D(x1, y1));
+    cell.left = Math::LineSegment2D(Math::Point2D(x0, y0), Math::Point2D(x0, y1));
+    cell.right = Math::LineSegment2D(Math::Point2D(x1, y1), Math::Point2D(x1, y0));
+    cell.bottom = Math::LineSegment2D(Math::Point2D(x1, y0), Math::Point2D(x0, y0));
+}
+
+void SaveList(Core::File& file, const GridIdList& list) {
+    file.WriteValue(list.capacity);
+    file.WriteValue(list.count);
+    for (int32_t i = 0; i < list.count; ++i) file.WriteValue(list[i]);
+}
+
+bool LoadList(Core::File& file, GridIdList& list) {
+    int32_t capacity = 0, count = 0;
+    if (!file.ReadValue(capacity) || !file.ReadValue(count)) return false;
+    if (capacity < 0 || capacity > Grid::kMaxStoredListCapacity || count < 0 || count > capacity ||
+        static_cast<int64_t>(count) * 4 > file.Remaining()) {
+        file.SetFailed();
+        return false;
+    }
+    list.capacity = capacity;
+    list.count = count;
+    list.ids.assign(static_cast<size_t>(count), 0);
+    for (int32_t i = 0; i < count; ++i) file.ReadValue(list.ids[static_cast<size_t>(i)]);
+    return !file.Failed();
+}
+
+}  // namespace
+
+void Grid::Build(const Math::Vector2D& origin, int32_t width, int32_t height, int32_t rows, int32_t columns,
+                 int32_t cellSize) {
+    Release();
+    m_origin = origin;
+    m_width = width;
+    m_height = height;
+    m_rows = rows;
+    m_columns = columns;
+    m_cellSize = static_cast<float>(cellSize);
+    if (rows <= 0 || columns <= 0) return;
+    m_cells.resize(static_cast<size_t>(rows) * static_cast<size_t>(columns));
+    for (int32_t c = 0; c < columns; ++c) {
+        for (int32_t r = 0; r < rows; ++r) SetEdges(Cell(c, r), c, r, m_cellSize);
+    }
+}
+
+void Grid::Release() { Vector<GridCell>().swap(m_cells); }
+
+void Grid::CellOf(float x, float y, int32_t& column, int32_t& row) const {
+    column = TruncateClamped((x - m_origin.x) / m_cellSize, 0, m_columns - 1);
+    row = TruncateClamped((y - m_origin.y) / m_cellSize, 0, m_rows - 1);
+}
+
+void Grid::ClearAllDynamic() {
+    for (GridCell& cell : m_cells) cell.dynamicObjects.count = 0;
+}
+
+void Grid::ClampCell(int32_t& column, int32_t& row) const {
+    if (column >= m_columns) column = m_columns - 1;
+    if (column < 0) column = 0;
+    if (row >= m_rows) row = m_rows - 1;
+    if (row < 0) row = 0;
+}
+
+void Grid::InsertStaticCircle(int32_t column, int32_t row, int32_t id) {
+    if (m_cells.empty()) return;
+    ClampCell(column, row);
+    GridIdList& list = Cell(column, row).staticCircles;
+    if (!list.Contains(id)) list.Append(id);
+}
+
+void Grid::InsertStaticLineSegment(int32_t column, int32_t row, int32_t id) {
+    if (m_cells.empty()) return;
+    ClampCell(column, row);
+    GridIdList& list = Cell(column, row).staticLineSegments;
+    if (!list.Contains(id)) list.Append(id);
+}
+
+void Grid::Save(Core::File& file) const {
+    file.WriteValue(m_origin.x);
+    file.WriteValue(m_origin.y);
+    file.WriteValue(m_width);
+    file.WriteValue(m_height);
+    file.WriteValue(m_rows);
+    file.WriteValue(m_columns);
+    file.WriteValue(m_cellSize);
+    if (m_cells.empty()) return;
+    for (int32_t c = 0; c < m_columns; ++c) {
+        for (int32_t r = 0; r < m_rows; ++r) {
+            const GridCell& cell = Cell(c, r);
+            SaveList(file, cell.dynamicObjects);
+            SaveList(file, cell.staticCircles);
+            SaveList(file, cell.staticLineSegments);
+            cell.top.Save(file);
+            cell.left.Save(file);
+            cell.right.Save(file);
+            cell.bottom.Save(file);
+        }
+    }
+}
+
+void Grid::Load(Core::File& file) {
+    Grid loaded;
+    file.ReadValue(loaded.m_origin.x);
+    file.ReadValue(loaded.m_origin.y);
+    file.ReadValue(loaded.m_width);
+    file.ReadValue(loaded.m_height);
+    file.ReadValue(loaded.m_rows);
+    file.ReadValue(loaded.m_columns);
+    file.ReadValue(loaded.m_cellSize);
+    if (file.Failed()) return;
+    const int64_t cells = static_cast<int64_t>(loaded.m_rows) * static_cast<int64_t>(loaded.m_columns);
+    if (loaded.m_rows < 1 || loaded.m_columns < 1 || cells > kMaxStoredCells ||
+        cells * kMinStoredCellSize > file.Remaining() || !std::isfinite(loaded.m_cellSize) ||
+        !(loaded.m_cellSize > 0.0f) || !std::isfinite(loaded.m_origin.x) || !std::isfinite(loaded.m_origin.y)) {
+        file.SetFailed();
+        return;
+    }
+    loaded.m_cells.resize(static_cast<size_t>(cells));
+    for (int32_t c = 0; c < loaded.m_columns; ++c) {
+        for (int32_t r = 0; r < loaded.m_rows; ++r) {
+            GridCell& cell = loaded.Cell(c, r);
+            if (!LoadList(file, cell.dynamicObjects) || !LoadList(file, cell.staticCircles) ||
+                !LoadList(file, cell.staticLineSegments)) {
+                return;
+            }
+            cell.top.Load(file);
+            cell.left.Load(file);
+            cell.right.Load(file);
+            cell.bottom.Load(file);
+            if (file.Failed()) return;
+        }
+    }
+    *this = std::move(loaded);
+}
+
+}  // namespace Collision2D

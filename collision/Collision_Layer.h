@@ -1,0 +1,120 @@
+// Collision2D::CollisionLayer: the collision world of one game layer. It owns the layer's dynamic
+// objects, static circles, static line segments and tile maps in slot arrays with free lists, keeps
+// the broad-phase grid, and runs the layer's whole collision step each frame.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "collision/Collision_Containers.h"
+#include "collision/Collision_DynamicObject.h"
+#include "collision/Collision_GeometricData.h"
+#include "collision/Collision_Grid.h"
+#include "collision/Collision_Ids.h"
+#include "collision/Collision_Rect.h"
+#include "collision/Collision_TileMap.h"
+#include "core/Core_Object.h"
+
+namespace Collision2D {
+
+// One slot array: slot 0 is never used; `count` is one more than the highest slot ever filled, and
+// emptied slots stay in place, holding nothing, until reused.
+template <class T>
+struct SlotArray {
+    int32_t capacity = 0;
+    int32_t step = 0;
+    // Highest slot this kind can pack into its own range of ids.
+    int32_t maxSlot = 0;
+    // slots.size() is the count.
+    OwnedVector<T> slots;
+    // Emptied slots in the order they were emptied.
+    Vector<int32_t> freeList;
+
+    int32_t Count() const { return static_cast<int32_t>(slots.size()); }
+    T* At(int32_t slot) const {
+        return slot > 0 && slot < Count() ? slots[static_cast<size_t>(slot)].get() : nullptr;
+    }
+};
+
+class CollisionLayer : public Core::Base {
+public:
+    static constexpr int32_t kDynamicStep = 25;
+    static constexpr int32_t kStaticStep = 10;
+
+    // Arrays at their start capacities, the next layer number and the default grid.
+    CollisionLayer();
+    // The shell that Load fills: no layer number, no grid cells.
+    explicit CollisionLayer(bool forLoading);
+    CollisionLayer(const CollisionLayer&) = delete;
+    CollisionLayer& operator=(const CollisionLayer&) = delete;
+    virtual ~CollisionLayer();
+
+    virtual LuaScript* GetScript() { return nullptr; }
+    virtual int PushToLua(lua_State* state);
+
+    uint8_t GetLayerNumber() const { return m_layerNumber; }
+    Grid& GetGrid() { return m_grid; }
+    const Grid& GetGrid() const { return m_grid; }
+    // Rebuilds the grid; static shapes added before are no longer listed.
+    void SetGrid(const Math::Vector2D& origin, int32_t width, int32_t height, int32_t rows, int32_t columns,
+                 int32_t cellSize);
+
+    // Stores the object and returns its id. The layer owns the object only when the id is not 0;
+    // 0 means nothing was stored (an unknown kind, or a kind whose range of ids is full).
+    uint32_t AddObject(MainCollisionObject* object, const Math::Point2D& position);
+    // Clones the object under the index (the id's low 16 bits); see the engine's CloneObject.
+    uint32_t CloneObject(uint32_t index, const Math::Point2D& position, void* owner);
+
+    void RemoveDynamicObject(int32_t slot);
+    void RemoveStaticCircle(int32_t slot);
+    void RemoveStaticLineSegment(int32_t slot);
+    void RemoveTileMap(int32_t slot);
+    void ReleaseStaticCircles();
+    void ReleaseStaticLineSegments();
+
+    DynamicObject* GetDynamicObject(int32_t slot) const { return m_dynamic.At(slot); }
+    StaticCollisionCircle* GetStaticCircle(int32_t slot) const { return m_circles.At(slot); }
+    StaticCollisionLineSegment* GetStaticLineSegment(int32_t slot) const { return m_segments.At(slot); }
+    TileMap* GetTileMap(int32_t slot) const { return m_tileMaps.At(slot); }
+    // Slot counts, slot 0 included.
+    int32_t GetDynamicObjectsNumber() const { return m_dynamic.Count(); }
+    int32_t GetCirclesNumber() const { return m_circles.Count(); }
+    int32_t GetLineSegmentsNumber() const { return m_segments.Count(); }
+    int32_t GetTileMapsNumber() const { return m_tileMaps.Count(); }
+    int32_t GetDynamicCapacity() const { return m_dynamic.capacity; }
+    const Vector<int32_t>& GetDynamicFreeList() const { return m_dynamic.freeList; }
+
+    // The layer's collision step, in its fixed order (see the source).
+    void Update(float dt);
+
+    void Save(Core::File& file) const;
+    // Fills a shell made by the loading constructor. On failure the file is failed and the layer
+    // must be discarded.
+    void Load(Core::File& file);
+
+private:
+    void EnterStaticCircle(const StaticCollisionCircle& circle, int32_t slot);
+    void EnterStaticLineSegment(const StaticCollisionLineSegment& segment, int32_t slot);
+    uint32_t StoreDynamic(std::unique_ptr<DynamicObject> object, const Math::Point2D& position);
+    uint32_t StoreCircle(std::unique_ptr<StaticCollisionCircle> circle);
+    uint32_t StoreSegment(std::unique_ptr<StaticCollisionLineSegment> segment);
+    uint32_t StoreTileMap(std::unique_ptr<TileMap> map, const Math::Point2D& position);
+
+    // The steps of Update.
+    void EnterDynamicObjectsIntoGrid();
+    void FindCandidatePairs();
+    void TestCandidates();
+    void TestStaticShapes(DynamicObject& object);
+    void TestTileMaps(DynamicObject& object);
+
+    SlotArray<DynamicObject> m_dynamic;
+    SlotArray<StaticCollisionCircle> m_circles;
+    SlotArray<StaticCollisionLineSegment> m_segments;
+    SlotArray<TileMap> m_tileMaps;
+    uint8_t m_layerNumber = 0;
+    LudRect m_rectangle{0.0f, 0.0f, 0.0f, 0.0f};
+    Math::Point2D m_point;
+    Grid m_grid;
+};
+
+}  // namespace Collision2D

@@ -1,0 +1,630 @@
+// The narrow phase against rectangles and static shapes: the swept bounding-rectangle test between
+// dynamic objects, and the moving and idle tests of a dynamic object against the layer's static line
+// segments (one-sided: solid where the left normal points) and circles.
+#include <algorithm>
+#include <cmath>
+
+#include "collision/Collision_DynamicObject.h"
+#include "collision/Collision_SweepShapes.h"
+#include "math/Math_Common.h"
+
+namespace Collision2D {
+
+using namespace Sweep;
+
+namespace Sweep {
+
+Step MakeStep(const DynamicObject& o, int i, int n, float f) {
+    Step s;
+    s.i = i;
+    s.n = n;
+    s.f = f;
+    s.t0 = static_cast<float>(i - 1) * f;
+    s.t1 = static_cast<float>(i) * f;
+    s.P0 = o.InterpolatedPoint(Math::Point2D(0.0f, 0.0f), s.t0);
+    s.P1 = o.InterpolatedPoint(Math::Point2D(0.0f, 0.0f), s.t1);
+    return s;
+}
+
+void SegmentAtStep(DynamicObject& o, size_t k, const Step& s, Math::LineSegment2D& start, Math::LineSegment2D& end) {
+    const Math::LineSegment2D& local = *o.selectedLineSegments[k];
+    if (s.i == 1) {
+        start = o.oldLineSegments[k];
+    } else {
+        start.a = o.InterpolatedPoint(local.a, s.t0);
+        start.b = o.InterpolatedPoint(local.b, s.t0);
+    }
+    end.a = o.InterpolatedPoint(local.a, s.t1);
+    end.b = o.InterpolatedPoint(local.b, s.t1);
+    o.workLineSegments[k].a = end.a;
+    o.workLineSegments[k].b = end.b;
+}
+
+void CircleAtStep(DynamicObject& o, size_t k, const Step& s, Math::Circle2D& start, Math::Circle2D& end) {
+    const Math::Circle2D& local = *o.selectedCircles[k];
+    if (s.i == 1) {
+        start = o.oldCircles[k];
+    } else {
+        start.centre = o.InterpolatedPoint(local.centre, s.t0);
+    }
+    start.radius = local.radius;
+    end.centre = o.InterpolatedPoint(local.centre, s.t1);
+    end.radius = o.workCircles[k].radius;
+    o.workCircles[k].centre = end.centre;
+}
+
+Math::Vector2D RelativeMotion(const DynamicObject& o, const Math::Point2D& q, const Step& s) {
+    const Math::Vector2D rel = q - s.P1;
+    return o.InverseStepPoint(rel, s.f) - rel;
+}
+
+namespace {
+
+// A point of the object at the start of the step carried over the step.
+Math::Point2D StepCarry(const DynamicObject& o, const Math::Point2D& h, const Step& s) {
+    return o.StepPoint(h - s.P0, s.f) + s.P0;
+}
+// A point of the object at the start of the step carried to the end of the frame.
+Math::Point2D CarryFromStepStart(const DynamicObject& o, const Math::Point2D& h, const Step& s) {
+    return o.StepPoint(h - s.P0, static_cast<float>(s.n - s.i + 1) * s.f) + s.P0;
+}
+// A point of the object at the end of the step carried to the end of the frame.
+Math::Point2D CarryFromStepEnd(const DynamicObject& o, const Math::Point2D& h, const Step& s) {
+    return o.StepPoint(h - s.P1, static_cast<float>(s.n - s.i) * s.f) + s.P1;
+}
+
+struct Event {
+    bool happened = false;
+    float distance = 0.0f;
+    float travel = 0.0f;
+    Math::Point2D hit;
+    float FractionOf() const { return Fraction(distance, travel); }
+};
+
+}  // namespace
+
+void SegmentAgainstSegment(DynamicObject& o, size_t k, const Step& s, const Math::LineSegment2D& st, ContactSink& sink) {
+    const Math::Point2D S = st.a, E = st.b;
+    const Math::Vector2D Ds = Normalised(E - S);
+    const Math::Vector2D Ns = LeftNormal(Ds);
+    const int32_t userId = o.currentFrame->GetLineSegments()[k]->userId;
+    Math::LineSegment2D start, end;
+    SegmentAtStep(o, k, s, start, end);
+    const Math::Vector2D Nm = LeftNormal(Normalised(start.b - start.a));
+    const Math::LineSegment2D& local = *o.selectedLineSegments[k];
+
+    // Events A and B: an end point of the object crossing the fixed face.
+    auto pointEvent = [&](const Math::Point2D& p0, const Math::Point2D& p1, const Math::Point2D& localPoint) {
+        Event ev;
+        const Math::Vector2D m = p1 - p0;
+        const float L = m.Length();
+        const Math::Vector2D dir = Normalised(m);
+        if (!(Ns.Dot(dir) <= 0.0f && Nm.Dot(dir) >= 0.0f)) return ev;
+        const Math::Point2D pEnd = o.InterpolatedPoint(localPoint, 1.0f);
+        Math::Point2D H;
+        Math::LineSegment2D overlap;
+        const int code = st.ClassifyToRay(Math::Ray2D(p0, dir), H, overlap);
+        if (code == Math::Result::Hit) {
+            if ((H - p0).Length() <= L) {
+                ev.happened = true;
+                ev.distance = (H - p0).Length();
+                ev.travel = L;
+                ev.hit = H;
+            }
+        } else if (code == Math::Result::Coincident && (S - p0).Dot(E - p0) < 0.0f) {
+            sink.Offer(Entry{p1, Ns, (-Ns).Dot(pEnd - S)}, 1.0f, true, userId);
+        } else {
+            Math::Point2D F;
+            if (st.ClassifyToRay(Math::Ray2D(p0, Ns), F, overlap) == Math::Result::Hit) {
+                const float depth = (p0 - F).Length();
+                if (depth <= sink.limit) {
+                    sink.limit = depth;
+                    sink.Offer(Entry{F, Ns, (-Ns).Dot(pEnd - F)}, 0.0f, true, userId);
+                }
+            }
+        }
+        return ev;
+    };
+    // Events C and D: a fixed end point crossing the object's segment, relative to the object.
+    auto fixedPointEvent = [&](const Math::Point2D& q, bool onTheInnerSide) {
+        Event ev;
+        const Math::Vector2D m = RelativeMotion(o, q, s);
+        const float L = m.Length();
+        const Math::Vector2D dir = Normalised(m);
+        if (Ns.Dot(dir) < 0.0f) return ev;
+        Math::Point2D H;
+        Math::LineSegment2D overlap;
+        if (Nm.Dot(dir) <= 0.0f && start.ClassifyToRay(Math::Ray2D(q, dir), H, overlap) == Math::Result::Hit &&
+            (H - q).Length() <= L) {
+            const float along = dir.Dot(Ds);
+            if (along != 1.0f && along != -1.0f) {
+                ev.happened = true;
+                ev.distance = (H - q).Length();
+                ev.travel = L;
+                ev.hit = H;
+                return ev;
+            }
+            // The point slides along its own line: it touches for the whole step.
+            const Math::Point2D X = CarryFromStepStart(o, H, s);
+            sink.Offer(Entry{StepCarry(o, H, s), -Nm, (X - q).Dot(Nm)}, 1.0f, true, userId);
+        }
+        if (onTheInnerSide && start.ClassifyToRay(Math::Ray2D(q, Nm), H, overlap) == Math::Result::Hit) {
+            const float depth = (H - q).Length();
+            if (depth <= sink.limit) {
+                sink.limit = depth;
+                const Math::Point2D X = CarryFromStepStart(o, H, s);
+                sink.Offer(Entry{q, -Nm, (X - q).Dot(Nm)}, 0.0f, true, userId);
+            }
+        }
+        return ev;
+    };
+
+    const Event a = pointEvent(start.a, end.a, local.a);
+    const Event b = pointEvent(start.b, end.b, local.b);
+    Event d, c;
+    if (!a.happened) d = fixedPointEvent(E, (start.b - E).Dot(Ds) < 0.0f);
+    if (!b.happened) c = fixedPointEvent(S, (start.a - S).Dot(Ds) > 0.0f);
+
+    auto objectEntry = [&](const Event& ev, const Math::Point2D& localPoint) {
+        return Entry{ev.hit, Ns, Ns.Dot(ev.hit - o.InterpolatedPoint(localPoint, 1.0f))};
+    };
+    auto fixedEntry = [&](const Event& ev, const Math::Point2D& q) {
+        const Math::Point2D X = CarryFromStepStart(o, ev.hit, s);
+        return Entry{q, -Nm, (X - q).Dot(Nm)};
+    };
+    // At most two events happen: A with B or C, B with D, C with D.
+    const Event* first = nullptr;
+    const Event* second = nullptr;
+    Entry firstEntry, secondEntry;
+    if (a.happened) {
+        first = &a;
+        firstEntry = objectEntry(a, local.a);
+        if (b.happened) {
+            second = &b;
+            secondEntry = objectEntry(b, local.b);
+        } else if (c.happened) {
+            second = &c;
+            secondEntry = fixedEntry(c, S);
+        }
+    } else if (b.happened) {
+        first = &b;
+        firstEntry = objectEntry(b, local.b);
+        if (d.happened) {
+            second = &d;
+            secondEntry = fixedEntry(d, E);
+        }
+    } else if (c.happened) {
+        first = &c;
+        firstEntry = fixedEntry(c, S);
+        if (d.happened) {
+            second = &d;
+            secondEntry = fixedEntry(d, E);
+        }
+    } else if (d.happened) {
+        first = &d;
+        firstEntry = fixedEntry(d, E);
+    }
+    if (!first) return;
+    if (!second) {
+        sink.Offer(firstEntry, first->FractionOf(), true, userId);
+    } else if (std::fabs(second->distance - first->distance) <= Math::kEpsilon) {
+        const Entry both[2] = {firstEntry, secondEntry};
+        sink.Offer(both, 2, first->FractionOf(), true, userId);
+    } else if (second->distance < first->distance) {
+        sink.Offer(secondEntry, second->FractionOf(), true, userId);
+    } else {
+        sink.Offer(firstEntry, first->FractionOf(), true, userId);
+    }
+}
+
+void CircleAgainstSegment(DynamicObject& o, size_t k, const Step& s, const Math::LineSegment2D& st, ContactSink& sink) {
+    const Math::Point2D S = st.a, E = st.b;
+    const Math::Vector2D Ns = LeftNormal(Normalised(E - S));
+    const int32_t userId = o.currentFrame->GetCircles()[k]->userId;
+    Math::Circle2D start, end;
+    CircleAtStep(o, k, s, start, end);
+    const float r = start.radius;
+    const Math::Point2D cEnd = o.InterpolatedPoint(o.selectedCircles[k]->centre, 1.0f);
+    const Math::Vector2D m = end.centre - start.centre;
+    const float L = m.Length();
+    const Math::Vector2D dir = Normalised(m);
+    const Math::Point2D Q0 = start.centre - Ns * r;
+    // How far the circle's leading point lies from the fixed line at the end of the frame.
+    auto leadDepth = [&] {
+        Math::Point2D foot;
+        return (cEnd - Ns * r).DistanceToLine(S, E - S, foot);
+    };
+    int code = Math::Result::None;
+    if (Ns.Dot(dir) <= 0.0f) {
+        Math::Point2D H;
+        Math::LineSegment2D overlap;
+        code = st.ClassifyToRay(Math::Ray2D(Q0, dir), H, overlap);
+        const float toS = (S - Q0).Length(), toE = (E - Q0).Length();
+        if (code == Math::Result::Hit && (H - Q0).Length() <= L) {
+            sink.Offer(Entry{H, Ns, leadDepth()}, Fraction((H - Q0).Length(), L), false, userId);
+        } else if (code == Math::Result::Coincident && std::min(toS, toE) <= L) {
+            sink.Offer(Entry{toS <= toE ? S : E, Ns, leadDepth()}, Fraction(std::min(toS, toE), L), false, userId);
+        } else {
+            Math::Point2D F;
+            if (st.ClassifyToRay(Math::Ray2D(Q0, Ns), F, overlap) == Math::Result::Hit) {
+                const float depth = (F - Q0).Length();
+                if (depth < sink.limit) {
+                    sink.limit = depth;
+                    sink.Offer(Entry{F, Ns, leadDepth()}, 0.0f, false, userId);
+                }
+            }
+        }
+    }
+    if (!(Ns.Dot(dir) > 0.0f || code == Math::Result::None)) return;
+    // The fixed end points moving, relative to the object, into the circle.
+    struct EndPoint {
+        Math::Point2D q;
+        Math::Vector2D dir;
+        float travel = 0.0f;
+        float distance = kNoDistance;
+    };
+    EndPoint ends[2] = {{S, {}}, {E, {}}};
+    for (EndPoint& e : ends) {
+        const Math::Vector2D rel = RelativeMotion(o, e.q, s);
+        e.travel = rel.Length();
+        e.dir = Normalised(rel);
+        Math::Point2D p1, p2;
+        if (Ns.Dot(e.dir) >= 0.0f && Math::Ray2D(e.q, e.dir).ClassifyToCircle(start, p1, p2) != Math::Result::None) {
+            e.distance = (p1 - e.q).Length();
+        }
+    }
+    const EndPoint& e = ends[0].distance < ends[1].distance ? ends[0] : ends[1];
+    auto entryAt = [&](const Math::Vector2D& normal) {
+        return Entry{e.q, normal, (e.q - (cEnd - normal * r)).Dot(normal)};
+    };
+    if (e.distance <= e.travel) {
+        const float fr = Fraction(e.distance, e.travel);
+        const Math::Point2D centreAt = start.centre + (end.centre - start.centre) * fr;
+        sink.Offer(entryAt(Normalised(centreAt - e.q)), fr, false, userId);
+    } else if (Ns.Dot(e.dir) >= 0.0f) {
+        Math::Point2D p1, p2;
+        if (Math::Ray2D(e.q, -e.dir).ClassifyToCircle(start, p1, p2) == Math::Result::OnePoint) {
+            const float depth = (p1 - e.q).Length();
+            if (depth < sink.limit) {
+                sink.limit = depth;
+                sink.Offer(entryAt(Normalised(start.centre - e.q)), 0.0f, false, userId);
+            }
+        }
+    }
+}
+
+void SegmentAgainstCircle(DynamicObject& o, size_t k, const Step& s, const Math::Circle2D& sc, ContactSink& sink) {
+    const Math::Point2D K = sc.centre;
+    const float Rs = sc.radius;
+    const int32_t userId = o.currentFrame->GetLineSegments()[k]->userId;
+    Math::LineSegment2D start, end;
+    SegmentAtStep(o, k, s, start, end);
+    const Math::Point2D A1 = end.a, B1 = end.b;
+    const Math::Vector2D D1 = Normalised(B1 - A1);
+    const Math::Vector2D N1 = LeftNormal(D1);
+    Math::Point2D F;
+    const float delta = K.DistanceToLine(A1, D1, F);
+    const float inside = (A1 - F).Dot(B1 - F);
+    auto entryFor = [&](const Math::Point2D& H, const Math::Point2D& q) {
+        const Math::Vector2D n = Normalised(H - K);
+        return Entry{H, n, (H - CarryFromStepEnd(o, q, s)).Dot(n)};
+    };
+    if (delta == Rs && inside <= 0.0f) {
+        const Math::Vector2D mF = Normalised(RelativeMotion(o, F, s));
+        if (N1.Dot(mF) <= 0.0f) sink.Offer(entryFor(F, F), 1.0f, true, userId);
+    } else if (delta < Rs && inside < 0.0f) {
+        // The face has cut into the circle: when did its foot point enter?
+        const Math::Vector2D m = RelativeMotion(o, F, s);
+        const float L = m.Length();
+        const Math::Vector2D dir = Normalised(m);
+        Math::Point2D H, other;
+        if (N1.Dot(dir) <= 0.0f && Math::Ray2D(F, dir).ClassifyToCircle(sc, H, other) == Math::Result::OnePoint) {
+            const float d = (H - F).Length();
+            const Entry entry = entryFor(H, F);
+            if (d <= L) {
+                sink.Offer(entry, Fraction(L - d, L), true, userId);
+            } else {
+                const float depth = std::max(0.0f, (H - F).Dot(entry.normal));
+                if (depth < sink.limit) {
+                    sink.limit = depth;
+                    sink.Offer(entry, 0.0f, true, userId);
+                }
+            }
+        }
+    } else if (delta < Rs) {
+        struct EndPoint {
+            Math::Point2D q;
+            Math::Point2D hit;
+            float travel = 0.0f;
+            float distance = kNoDistance;
+        };
+        EndPoint ends[2] = {{A1, A1}, {B1, B1}};
+        for (EndPoint& e : ends) {
+            const Math::Vector2D m = RelativeMotion(o, e.q, s);
+            e.travel = m.Length();
+            const Math::Vector2D dir = Normalised(m);
+            if (N1.Dot(dir) > 0.0f) continue;
+            const int where = e.q.ClassifyToCircle(sc);
+            Math::Point2D H, other;
+            if (where == Math::Result::Inside &&
+                Math::Ray2D(e.q, dir).ClassifyToCircle(sc, H, other) == Math::Result::OnePoint) {
+                e.distance = ((e.q + m) - H).Length();
+                e.hit = H;
+            } else if (where == Math::Result::Hit) {
+                e.distance = e.travel;
+                e.hit = e.q;
+            }
+        }
+        const EndPoint& e = ends[0].distance < ends[1].distance ? ends[0] : ends[1];
+        if (e.distance == kNoDistance) return;
+        const Entry entry = entryFor(e.hit, e.q);
+        if (e.distance <= e.travel) {
+            sink.Offer(entry, e.distance == e.travel ? 1.0f : Fraction(e.distance, e.travel), true, userId);
+        } else {
+            const float depth = (e.hit - e.q).Dot(entry.normal);
+            if (depth < sink.limit) {
+                sink.limit = depth;
+                sink.Offer(entry, 0.0f, true, userId);
+            }
+        }
+    }
+}
+
+void CircleAgainstCircle(DynamicObject& o, size_t k, const Step& s, const Math::Circle2D& sc, ContactSink& sink) {
+    const Math::Point2D K = sc.centre;
+    const float Rs = sc.radius;
+    const int32_t userId = o.currentFrame->GetCircles()[k]->userId;
+    Math::Circle2D start, end;
+    CircleAtStep(o, k, s, start, end);
+    const float r = start.radius;
+    const Math::Point2D C0 = start.centre;
+    const Math::Vector2D m = end.centre - C0;
+    const float L = m.Length();
+    const Math::Vector2D dir = Normalised(m);
+    if (dir.Dot(K - C0) < 0.0f) return;
+    const float R = r + Rs;
+    const float along = dir.Dot(K - C0);
+    const Math::Point2D Q = C0 + dir * along;
+    const float p = (K - Q).Length();
+    if (p > R) return;
+    const float h = std::sqrt(R * R - p * p);
+    const float sHit = along - h;
+    const Math::Point2D cEnd = o.InterpolatedPoint(o.selectedCircles[k]->centre, 1.0f);
+    auto entryFrom = [&](const Math::Point2D& centre) {
+        const Math::Vector2D n = Normalised(centre - K);
+        const Math::Point2D point = K + n * Rs;
+        return Entry{point, n, (point - (cEnd - n * r)).Dot(n)};
+    };
+    if (sHit >= 0.0f && sHit <= L) {
+        sink.Offer(entryFrom(C0 + dir * sHit), Fraction(sHit, L), false, userId);
+    } else if (sHit < 0.0f) {
+        const float depth = R - (K - C0).Length();
+        if (depth < sink.limit) {
+            sink.limit = depth;
+            sink.Offer(entryFrom(C0), 0.0f, false, userId);
+        }
+    }
+}
+
+}  // namespace Sweep
+
+namespace {
+
+// Collects the entries of one static-shape test into the record at the object's next free slot: the
+// earliest fraction wins, equal fractions add entries (at most four; a full record overwrites its
+// last one).
+class StaticContact : public ContactSink {
+public:
+    StaticContact(ShapeContact_C& record, float thickness) : ContactSink(thickness), m_record(record) {}
+
+    void Offer(const Entry* entries, int n, float fraction, bool fromSegment, int32_t userId) override {
+        int first = 0;
+        if (fraction < earliest) {
+            m_record.numberOfIntersectedPoints = n;
+            earliest = fraction;
+        } else if (fraction == earliest) {
+            const int count = std::min(m_record.numberOfIntersectedPoints + n, ShapeContact_C::kMaxPoints);
+            m_record.numberOfIntersectedPoints = count;
+            first = count - n;
+        } else {
+            return;
+        }
+        for (int k = 0; k < n; ++k) Write(first + k, entries[k], fromSegment, userId);
+        addedInStep = true;
+    }
+    using ContactSink::Offer;
+    // The idle tests add without fractions.
+    void Add(const Entry* entries, int n, bool fromSegment, int32_t userId) {
+        const int count = std::min(m_record.numberOfIntersectedPoints + n, ShapeContact_C::kMaxPoints);
+        m_record.numberOfIntersectedPoints = count;
+        for (int k = 0; k < n; ++k) Write(count - n + k, entries[k], fromSegment, userId);
+        addedInStep = true;
+    }
+
+    float earliest = kNoFraction;
+    bool addedInStep = false;
+
+private:
+    void Write(int k, const Entry& e, bool fromSegment, int32_t userId) {
+        m_record.contactPoint[k] = e.point;
+        m_record.normal[k] = e.normal;
+        m_record.penetrationDistance = std::max(0.0f, e.penetration);
+        // Only the array of the kind that made the entry names the shape; the other entry is unset.
+        m_record.myLineSegmentUserId[k] = fromSegment ? userId : kUnsetUserId;
+        m_record.myCircleUserId[k] = fromSegment ? kUnsetUserId : userId;
+    }
+
+    ShapeContact_C& m_record;
+};
+
+template <class Shape>
+void CompleteRecord(const Shape& shape, ShapeContact_C& record, int base, uint8_t layer) {
+    record.id = static_cast<int32_t>(
+        PackCollisionId(static_cast<uint32_t>(shape.GetId() + base), layer, shape.GetZ_Collision()));
+    record.userId = shape.GetUserId();
+    record.owner = shape.GetOwner();
+}
+
+// The moving tests share one frame: the object's motion in its steps, and a record completed at
+// the first step with a contact.
+template <class StaticShape, class Geometry, class ForSegment, class ForCircle>
+void SweepAgainstStatic(DynamicObject& o, const StaticShape& shape, const Geometry& geometry, ShapeContact_C& record,
+                        int base, uint8_t layer, ForSegment forSegment, ForCircle forCircle,
+                        void (CollisionResults::*commit)()) {
+    StaticContact contact(record, o.thickness);
+    const int n = std::max(o.steps, 1);
+    const float f = 1.0f / static_cast<float>(n);
+    const size_t segments = o.currentFrame->GetLineSegments().size();
+    const size_t circles = o.currentFrame->GetCircles().size();
+    for (int i = 1; i <= n; ++i) {
+        const Step s = MakeStep(o, i, n, f);
+        o.interpolatedPosition = s.P1;
+        contact.addedInStep = false;
+        for (size_t k = 0; k < segments; ++k) forSegment(o, k, s, geometry, contact);
+        for (size_t k = 0; k < circles; ++k) forCircle(o, k, s, geometry, contact);
+        if (!contact.addedInStep) continue;
+        const float T = f * static_cast<float>(i - 1) + f * contact.earliest;
+        record.contactPosition = o.InterpolatedPoint(Math::Point2D(0.0f, 0.0f), T);
+        record.contactOrientation = o.oldOrientation + o.rotationDelta * T;
+        CompleteRecord(shape, record, base, layer);
+        (o.results.*commit)();
+        return;
+    }
+}
+
+template <class Shape>
+void CompleteIdleRecord(DynamicObject& o, ShapeContact_C& record, const Shape& shape, int base, uint8_t layer) {
+    record.contactPosition = o.oldPosition;
+    record.contactOrientation = o.oldOrientation;
+    record.penetrationDistance = 0.0f;
+    CompleteRecord(shape, record, base, layer);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- swept bounding rectangles
+
+void DynamicObject::SweepBoundingRectangles(DynamicObject& other, uint8_t layer) {
+    workingRectangle = previousRectangle;
+    other.workingRectangle = other.previousRectangle;
+    const int32_t n = std::max(std::max(steps, other.steps), 1);
+    const float f = 1.0f / static_cast<float>(n);
+    for (int32_t i = 1; i <= n; ++i) {
+        const float t = static_cast<float>(i) * f;
+        interpolatedPosition = InterpolatedPoint(Math::Point2D(0.0f, 0.0f), t);
+        other.interpolatedPosition = other.InterpolatedPoint(Math::Point2D(0.0f, 0.0f), t);
+        LudRect mine, theirs, intersection;
+        WorldRectangle(workingRectangle, mine, displacement.x * f, displacement.y * f, rotationDelta * f);
+        WorldRectangle(other.workingRectangle, theirs, other.displacement.x * f, other.displacement.y * f,
+                       other.rotationDelta * f);
+        if (RectangleIntersection(mine, theirs, intersection)) {
+            BRECT_C& a = results.CurrentBRECT();
+            BRECT_C& b = other.results.CurrentBRECT();
+            a.rectangleIntersection = intersection;
+            b.rectangleIntersection = intersection;
+            a.id = static_cast<int32_t>(other.PackedId(layer));
+            b.id = static_cast<int32_t>(PackedId(layer));
+            a.contactPosition = interpolatedPosition;
+            b.contactPosition = other.interpolatedPosition;
+            a.contactOrientation = oldOrientation + rotationDelta * t;
+            b.contactOrientation = other.oldOrientation + other.rotationDelta * t;
+            a.owner = other.GetOwner();
+            b.owner = GetOwner();
+            results.NextBRECT();
+            other.results.NextBRECT();
+            return;
+        }
+        workingRectangle = mine;
+        other.workingRectangle = theirs;
+    }
+}
+
+// ---------------------------------------------------------------- static shapes
+
+void DynamicObject::SweepAgainstStaticLineSegment(StaticCollisionLineSegment& segment, uint8_t layer) {
+    if (!currentFrame || !segment.GetShape()) return;
+    SweepAgainstStatic(*this, segment, *segment.GetShape(), results.CurrentLNS(), kStaticLineSegmentBase, layer,
+                       SegmentAgainstSegment, CircleAgainstSegment, &CollisionResults::NextLNS);
+}
+
+void DynamicObject::SweepAgainstStaticCircle(StaticCollisionCircle& circle, uint8_t layer) {
+    if (!currentFrame || !circle.GetShape()) return;
+    SweepAgainstStatic(*this, circle, *circle.GetShape(), results.CurrentCIR(), kStaticCircleBase, layer,
+                       SegmentAgainstCircle, CircleAgainstCircle, &CollisionResults::NextCIR);
+}
+
+void DynamicObject::TestIdleAgainstStaticLineSegment(StaticCollisionLineSegment& staticSegment, uint8_t layer) {
+    if (!currentFrame || !staticSegment.GetShape()) return;
+    const Math::LineSegment2D& st = *staticSegment.GetShape();
+    const Math::Vector2D Ns = LeftNormal(Normalised(st.b - st.a));
+    ShapeContact_C& record = results.CurrentLNS();
+    StaticContact contact(record, thickness);
+    const auto& segments = currentFrame->GetLineSegments();
+    for (size_t k = 0; k < segments.size(); ++k) {
+        Math::Point2D point;
+        Math::LineSegment2D overlap;
+        const int code = oldLineSegments[k].ClassifyToLineSegment(st, point, overlap);
+        if (code == Math::Result::Hit) {
+            const Entry e{point, Ns, 0.0f};
+            contact.Add(&e, 1, true, segments[k]->userId);
+        } else if (code == Math::Result::Coincident) {
+            const Entry e[2] = {{overlap.a, Ns, 0.0f}, {overlap.b, Ns, 0.0f}};
+            contact.Add(e, 2, true, segments[k]->userId);
+        }
+    }
+    const auto& circles = currentFrame->GetCircles();
+    for (size_t k = 0; k < circles.size(); ++k) {
+        Math::Point2D p1, p2;
+        const int code = oldCircles[k].ClassifyToLineSegment(st, p1, p2);
+        if (code == Math::Result::Touching || code == Math::Result::OnePoint) {
+            const Entry e{p1, Ns, 0.0f};
+            contact.Add(&e, 1, false, circles[k]->userId);
+        } else if (code == Math::Result::TwoPoints) {
+            const Entry e[2] = {{p1, Ns, 0.0f}, {p2, Ns, 0.0f}};
+            contact.Add(e, 2, false, circles[k]->userId);
+        }
+    }
+    if (!contact.addedInStep) return;
+    CompleteIdleRecord(*this, record, staticSegment, kStaticLineSegmentBase, layer);
+    results.NextLNS();
+}
+
+void DynamicObject::TestIdleAgainstStaticCircle(StaticCollisionCircle& staticCircle, uint8_t layer) {
+    if (!currentFrame || !staticCircle.GetShape()) return;
+    const Math::Circle2D& sc = *staticCircle.GetShape();
+    ShapeContact_C& record = results.CurrentCIR();
+    StaticContact contact(record, thickness);
+    const auto& segments = currentFrame->GetLineSegments();
+    for (size_t k = 0; k < segments.size(); ++k) {
+        const Math::LineSegment2D& local = *selectedLineSegments[k];
+        const Math::Vector2D d = Normalised(local.b - local.a);
+        const Math::Vector2D normal(d.y, -d.x);
+        Math::Point2D p1, p2;
+        const int code = oldLineSegments[k].ClassifyToCircle(sc, p1, p2);
+        if (code == Math::Result::Touching || code == Math::Result::OnePoint) {
+            const Entry e{p1, normal, 0.0f};
+            contact.Add(&e, 1, true, segments[k]->userId);
+        } else if (code == Math::Result::TwoPoints) {
+            const Entry e[2] = {{p1, normal, 0.0f}, {p2, normal, 0.0f}};
+            contact.Add(e, 2, true, segments[k]->userId);
+        }
+    }
+    const auto& circles = currentFrame->GetCircles();
+    for (size_t k = 0; k < circles.size(); ++k) {
+        const Math::Vector2D n = Normalised(oldCircles[k].centre - sc.centre);
+        Math::Point2D p1, p2;
+        const int code = oldCircles[k].ClassifyToCircle(sc, p1, p2);
+        if (code == Math::Result::TouchingInside || code == Math::Result::TouchingOutside) {
+            const Entry e{p1, n, 0.0f};
+            contact.Add(&e, 1, false, circles[k]->userId);
+        } else if (code == Math::Result::TwoPoints) {
+            const Entry e[2] = {{p1, n, 0.0f}, {p2, n, 0.0f}};
+            contact.Add(e, 2, false, circles[k]->userId);
+        }
+    }
+    if (!contact.addedInStep) return;
+    CompleteIdleRecord(*this, record, staticCircle, kStaticCircleBase, layer);
+    results.NextCIR();
+}
+
+}  // namespace Collision2D

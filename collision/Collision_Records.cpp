@@ -1,0 +1,347 @@
+#include "collision/Collision_Records.h"
+
+#include <utility>
+
+#include "core/Core_File.h"
+
+namespace Collision2D {
+
+namespace {
+
+// The commit rule shared by every buffer: the count grows by one, and a buffer the count has reached
+// grows by the step, so the record at the new count always exists.
+template <class Record, class Count>
+void Commit(Count& count, Count& buffer, Vector<Record>& records, Count step) {
+    ++count;
+    if (count >= buffer) {
+        buffer += step;
+        records.resize(static_cast<size_t>(buffer));
+    }
+}
+
+// Reads a stored buffer size and count: 1 <= buffer <= maximum, 0 <= count < buffer, and the count's
+// records must still be in the stream.
+template <class Count>
+bool ReadBufferAndCount(Core::File& file, Count& buffer, Count& count, int32_t maximum, int64_t recordSize) {
+    Count b = 0, c = 0;
+    if (!file.ReadValue(b) || !file.ReadValue(c)) return false;
+    const int64_t b64 = static_cast<int64_t>(b), c64 = static_cast<int64_t>(c);
+    if (b64 < 1 || b64 > maximum || c64 < 0 || c64 >= b64 || c64 * recordSize > file.Remaining()) {
+        file.SetFailed();
+        return false;
+    }
+    buffer = b;
+    count = c;
+    return true;
+}
+
+template <class Count>
+bool ReadGrowthStep(Core::File& file, Count& step) {
+    Count s = 0;
+    if (!file.ReadValue(s)) return false;
+    if (static_cast<int64_t>(s) < 1 || static_cast<int64_t>(s) > kMaxStoredGrowthStep) {
+        file.SetFailed();
+        return false;
+    }
+    step = s;
+    return true;
+}
+
+void SavePoint(Core::File& file, const Math::Vector2D& v) {
+    file.WriteValue(v.x);
+    file.WriteValue(v.y);
+}
+
+void LoadPoint(Core::File& file, Math::Vector2D& v) {
+    file.ReadValue(v.x);
+    file.ReadValue(v.y);
+}
+
+}  // namespace
+
+void COLLISION_C::Save(Core::File& file) const {
+    file.WriteValue(id);
+    SavePoint(file, contactPosition);
+    file.WriteValue(contactOrientation);
+    file.WriteValue(penetrationDistance);
+}
+
+void COLLISION_C::Load(Core::File& file) {
+    file.ReadValue(id);
+    LoadPoint(file, contactPosition);
+    file.ReadValue(contactOrientation);
+    file.ReadValue(penetrationDistance);
+    owner = nullptr;
+}
+
+ShapeContact_C::ShapeContact_C() {
+    for (int k = 0; k < kMaxPoints; ++k) {
+        myCircleUserId[k] = kUnsetUserId;
+        myLineSegmentUserId[k] = kUnsetUserId;
+    }
+}
+
+void ShapeContact_C::ResetUserIds() {
+    for (int k = 0; k < kMaxPoints; ++k) {
+        myCircleUserId[k] = kUnsetUserId;
+        myLineSegmentUserId[k] = kUnsetUserId;
+    }
+    numberOfIntersectedPoints = 0;
+}
+
+void ShapeContact_C::Save(Core::File& file) const {
+    COLLISION_C::Save(file);
+    for (int k = 0; k < kMaxPoints; ++k) {
+        SavePoint(file, contactPoint[k]);
+        SavePoint(file, normal[k]);
+        file.WriteValue(myCircleUserId[k]);
+        file.WriteValue(myLineSegmentUserId[k]);
+    }
+    file.WriteValue(numberOfIntersectedPoints);
+    file.WriteValue(userId);
+}
+
+void ShapeContact_C::Load(Core::File& file) {
+    COLLISION_C::Load(file);
+    for (int k = 0; k < kMaxPoints; ++k) {
+        LoadPoint(file, contactPoint[k]);
+        LoadPoint(file, normal[k]);
+        file.ReadValue(myCircleUserId[k]);
+        file.ReadValue(myLineSegmentUserId[k]);
+    }
+    int32_t points = 0;
+    if (file.ReadValue(points)) {
+        // Readers index the contact arrays by this count.
+        if (points < 0 || points > kMaxPoints) file.SetFailed();
+        else numberOfIntersectedPoints = points;
+    }
+    file.ReadValue(userId);
+}
+
+DGEO_C::DGEO_C() : lineSegments(5), circles(5) {}
+
+void DGEO_C::NextLineSegment() { Commit(currentLineSegmentsNumber, buffer_LineSegments, lineSegments, deltaBuffer); }
+void DGEO_C::NextCircle() { Commit(currentCirclesNumber, buffer_Circles, circles, deltaBuffer); }
+
+void DGEO_C::Save(Core::File& file) const {
+    COLLISION_C::Save(file);
+    file.WriteValue(buffer_LineSegments);
+    file.WriteValue(currentLineSegmentsNumber);
+    for (int32_t i = 0; i < currentLineSegmentsNumber; ++i) lineSegments[static_cast<size_t>(i)].Save(file);
+    file.WriteValue(buffer_Circles);
+    file.WriteValue(currentCirclesNumber);
+    for (int32_t i = 0; i < currentCirclesNumber; ++i) circles[static_cast<size_t>(i)].Save(file);
+    file.WriteValue(deltaBuffer);
+}
+
+void DGEO_C::Load(Core::File& file) {
+    DGEO_C loaded;
+    loaded.COLLISION_C::Load(file);
+    if (file.Failed()) return;
+    if (!ReadBufferAndCount(file, loaded.buffer_LineSegments, loaded.currentLineSegmentsNumber,
+                            kMaxStoredSubRecordBuffer, LNS_C::kStoredSize)) {
+        return;
+    }
+    loaded.lineSegments.assign(static_cast<size_t>(loaded.buffer_LineSegments), LNS_C());
+    for (int32_t i = 0; i < loaded.currentLineSegmentsNumber; ++i) loaded.lineSegments[static_cast<size_t>(i)].Load(file);
+    if (file.Failed()) return;
+    if (!ReadBufferAndCount(file, loaded.buffer_Circles, loaded.currentCirclesNumber, kMaxStoredSubRecordBuffer,
+                            CIR_C::kStoredSize)) {
+        return;
+    }
+    loaded.circles.assign(static_cast<size_t>(loaded.buffer_Circles), CIR_C());
+    for (int32_t i = 0; i < loaded.currentCirclesNumber; ++i) loaded.circles[static_cast<size_t>(i)].Load(file);
+    if (file.Failed() || !ReadGrowthStep(file, loaded.deltaBuffer)) return;
+    *this = std::move(loaded);
+}
+
+void TMAP_DATA_BASE::Save(Core::File& file) const {
+    file.WriteValue(id);
+    file.WriteValue(cellX);
+    file.WriteValue(cellY);
+    file.WriteValue(collisionSide);
+    file.WriteValue(hotSpotIndex);
+}
+
+void TMAP_DATA_BASE::Load(Core::File& file) {
+    file.ReadValue(id);
+    file.ReadValue(cellX);
+    file.ReadValue(cellY);
+    file.ReadValue(collisionSide);
+    file.ReadValue(hotSpotIndex);
+}
+
+void TMAP_DATA::Save(Core::File& file) const {
+    TMAP_DATA_BASE::Save(file);
+    SavePoint(file, position);
+    SavePoint(file, normal);
+    file.WriteValue(zAngle);
+}
+
+void TMAP_DATA::Load(Core::File& file) {
+    TMAP_DATA_BASE::Load(file);
+    LoadPoint(file, position);
+    LoadPoint(file, normal);
+    file.ReadValue(zAngle);
+}
+
+TMAP_C::TMAP_C() : newEntries(20), staticEntries(20) {}
+
+void TMAP_C::NextNewEntry() { Commit(currentNewIdsNumber, buffer_NewIds, newEntries, deltaBuffer); }
+void TMAP_C::NextStaticEntry() { Commit(currentStaticIdsNumber, buffer_StaticIds, staticEntries, deltaBuffer); }
+
+void TMAP_C::AddNewEntry(const TMAP_DATA& entry) {
+    NextNewEntry();
+    newEntries[currentNewIdsNumber - 1] = entry;
+}
+
+void TMAP_C::AddStaticEntry(const TMAP_DATA_BASE& entry) {
+    NextStaticEntry();
+    staticEntries[currentStaticIdsNumber - 1] = entry;
+}
+
+void TMAP_C::Save(Core::File& file) const {
+    COLLISION_C::Save(file);
+    file.WriteValue(deltaBuffer);
+    file.WriteValue(currentNewIdsNumber);
+    file.WriteValue(currentStaticIdsNumber);
+    file.WriteValue(buffer_NewIds);
+    file.WriteValue(buffer_StaticIds);
+    for (uint32_t i = 0; i < currentNewIdsNumber; ++i) newEntries[i].Save(file);
+    for (uint32_t i = 0; i < currentStaticIdsNumber; ++i) staticEntries[i].Save(file);
+}
+
+void TMAP_C::Load(Core::File& file) {
+    TMAP_C loaded;
+    loaded.COLLISION_C::Load(file);
+    uint32_t step = 0, newCount = 0, staticCount = 0, newBuffer = 0, staticBuffer = 0;
+    file.ReadValue(step);
+    file.ReadValue(newCount);
+    file.ReadValue(staticCount);
+    file.ReadValue(newBuffer);
+    file.ReadValue(staticBuffer);
+    if (file.Failed()) return;
+    const auto max = static_cast<uint32_t>(kMaxStoredRecordBuffer);
+    if (step < 1 || step > static_cast<uint32_t>(kMaxStoredGrowthStep) || newBuffer < 1 || newBuffer > max ||
+        staticBuffer < 1 || staticBuffer > max || newCount >= newBuffer || staticCount >= staticBuffer ||
+        static_cast<int64_t>(newCount) * TMAP_DATA::kStoredSize +
+                static_cast<int64_t>(staticCount) * TMAP_DATA_BASE::kStoredSize >
+            file.Remaining()) {
+        file.SetFailed();
+        return;
+    }
+    loaded.deltaBuffer = step;
+    loaded.currentNewIdsNumber = newCount;
+    loaded.currentStaticIdsNumber = staticCount;
+    loaded.buffer_NewIds = newBuffer;
+    loaded.buffer_StaticIds = staticBuffer;
+    loaded.newEntries.assign(newBuffer, TMAP_DATA());
+    loaded.staticEntries.assign(staticBuffer, TMAP_DATA_BASE());
+    for (uint32_t i = 0; i < newCount; ++i) loaded.newEntries[i].Load(file);
+    for (uint32_t i = 0; i < staticCount; ++i) loaded.staticEntries[i].Load(file);
+    if (file.Failed()) return;
+    *this = std::move(loaded);
+}
+
+void BRECT_C::Save(Core::File& file) const {
+    file.WriteValue(id);
+    rectangleIntersection.Save(file);
+    SavePoint(file, contactPosition);
+    file.WriteValue(contactOrientation);
+}
+
+void BRECT_C::Load(Core::File& file) {
+    file.ReadValue(id);
+    rectangleIntersection.Load(file);
+    LoadPoint(file, contactPosition);
+    file.ReadValue(contactOrientation);
+    owner = nullptr;
+}
+
+CollisionResults::CollisionResults()
+    : brectRecords(5), dgeoRecords(5), cirRecords(5), lnsRecords(5), tmapRecords(20) {}
+
+CollisionResults::~CollisionResults() { Clear(); }
+
+void CollisionResults::NextBRECT() { Commit(current_BRECT, buffer_BRECT, brectRecords, deltaBuffer); }
+void CollisionResults::NextDGEO() { Commit(current_DGEO, buffer_DGEO, dgeoRecords, deltaBuffer); }
+void CollisionResults::NextCIR() { Commit(current_CIR, buffer_CIR, cirRecords, deltaBuffer); }
+void CollisionResults::NextLNS() { Commit(current_LNS, buffer_LNS, lnsRecords, deltaBuffer); }
+void CollisionResults::NextTMAP() { Commit(current_TMAP, buffer_TMAP, tmapRecords, deltaBuffer); }
+
+void CollisionResults::Clear() {
+    current_BRECT = 0;
+    for (int32_t i = 0; i < buffer_DGEO && i < static_cast<int32_t>(dgeoRecords.size()); ++i) {
+        DGEO_C& record = dgeoRecords[static_cast<size_t>(i)];
+        for (int32_t c = 0; c < record.buffer_Circles && c < static_cast<int32_t>(record.circles.size()); ++c) {
+            record.circles[static_cast<size_t>(c)].myLineSegmentUserId[0] = kUnsetUserId;
+            record.circles[static_cast<size_t>(c)].myCircleUserId[0] = kUnsetUserId;
+        }
+        for (int32_t s = 0; s < record.buffer_LineSegments && s < static_cast<int32_t>(record.lineSegments.size()); ++s) {
+            record.lineSegments[static_cast<size_t>(s)].myLineSegmentUserId[0] = kUnsetUserId;
+            record.lineSegments[static_cast<size_t>(s)].myCircleUserId[0] = kUnsetUserId;
+        }
+        record.currentCirclesNumber = 0;
+        record.currentLineSegmentsNumber = 0;
+    }
+    current_DGEO = 0;
+    for (int32_t i = 0; i < buffer_CIR && i < static_cast<int32_t>(cirRecords.size()); ++i) {
+        cirRecords[static_cast<size_t>(i)].ResetUserIds();
+    }
+    current_CIR = 0;
+    for (int32_t i = 0; i < buffer_LNS && i < static_cast<int32_t>(lnsRecords.size()); ++i) {
+        lnsRecords[static_cast<size_t>(i)].ResetUserIds();
+    }
+    current_LNS = 0;
+    for (TMAP_C& record : tmapRecords) {
+        record.currentNewIdsNumber = 0;
+        record.currentStaticIdsNumber = 0;
+    }
+    current_TMAP = 0;
+}
+
+namespace {
+
+template <class Record>
+void SaveKind(Core::File& file, int32_t buffer, int32_t count, const Vector<Record>& records) {
+    file.WriteValue(buffer);
+    file.WriteValue(count);
+    for (int32_t i = 0; i < count; ++i) records[static_cast<size_t>(i)].Save(file);
+}
+
+template <class Record>
+bool LoadKind(Core::File& file, int32_t& buffer, int32_t& count, Vector<Record>& records, int64_t minRecordSize) {
+    if (!ReadBufferAndCount(file, buffer, count, kMaxStoredRecordBuffer, minRecordSize)) return false;
+    records.clear();
+    records.resize(static_cast<size_t>(buffer));
+    for (int32_t i = 0; i < count && !file.Failed(); ++i) records[static_cast<size_t>(i)].Load(file);
+    return !file.Failed();
+}
+
+}  // namespace
+
+void CollisionResults::Save(Core::File& file) const {
+    SaveKind(file, buffer_BRECT, current_BRECT, brectRecords);
+    SaveKind(file, buffer_DGEO, current_DGEO, dgeoRecords);
+    SaveKind(file, buffer_CIR, current_CIR, cirRecords);
+    SaveKind(file, buffer_LNS, current_LNS, lnsRecords);
+    SaveKind(file, buffer_TMAP, current_TMAP, tmapRecords);
+    file.WriteValue(deltaBuffer);
+    file.WriteValue(deltaBuffer2);
+}
+
+void CollisionResults::Load(Core::File& file) {
+    CollisionResults loaded;
+    if (!LoadKind(file, loaded.buffer_BRECT, loaded.current_BRECT, loaded.brectRecords, BRECT_C::kStoredSize) ||
+        !LoadKind(file, loaded.buffer_DGEO, loaded.current_DGEO, loaded.dgeoRecords, DGEO_C::kMinStoredSize) ||
+        !LoadKind(file, loaded.buffer_CIR, loaded.current_CIR, loaded.cirRecords, CIR_C::kStoredSize) ||
+        !LoadKind(file, loaded.buffer_LNS, loaded.current_LNS, loaded.lnsRecords, LNS_C::kStoredSize) ||
+        !LoadKind(file, loaded.buffer_TMAP, loaded.current_TMAP, loaded.tmapRecords, TMAP_C::kMinStoredSize) ||
+        !ReadGrowthStep(file, loaded.deltaBuffer) || !file.ReadValue(loaded.deltaBuffer2)) {
+        file.SetFailed();
+        return;
+    }
+    *this = std::move(loaded);
+}
+
+}  // namespace Collision2D

@@ -1,0 +1,69 @@
+// Internal to the narrow phase: the frame of one interpolation step, contact entries and the shape
+// sweeps of a moving dynamic object against one fixed shape (a static shape, or the previous-pose
+// shape of an idle object), shared by the static tests and the moving-against-idle pair tests.
+#pragma once
+
+#include <cstdint>
+
+#include "collision/Collision_DynamicObject.h"
+
+namespace Collision2D::Sweep {
+
+inline constexpr float kNoDistance = 2000000.0f;
+inline constexpr float kNoFraction = 2.0f;
+
+inline Math::Vector2D Normalised(Math::Vector2D v) {
+    v.Normalize();
+    return v;
+}
+inline Math::Vector2D LeftNormal(const Math::Vector2D& d) { return Math::Vector2D(-d.y, d.x); }
+// A distance over a travel; a point that did not travel is at the start of its step.
+inline float Fraction(float distance, float travel) { return travel > 0.0f ? distance / travel : 0.0f; }
+
+// Interpolation step i of n (fraction f = 1 / n): its start t0 and end t1 and the object's
+// interpolated positions P0 and P1 there.
+struct Step {
+    int i = 1;
+    int n = 1;
+    float f = 1.0f;
+    float t0 = 0.0f;
+    float t1 = 1.0f;
+    Math::Point2D P0;
+    Math::Point2D P1;
+};
+Step MakeStep(const DynamicObject& o, int i, int n, float f);
+
+struct Entry {
+    Math::Point2D point;
+    Math::Vector2D normal;
+    float penetration = 0.0f;
+};
+
+// Where a shape sweep puts what it finds. `limit` is the running thickness limit of the call.
+class ContactSink {
+public:
+    explicit ContactSink(float thickness) : limit(thickness) {}
+    virtual ~ContactSink() = default;
+    // n entries (1 or 2) at one fraction of the step, made by the object's segment or circle.
+    virtual void Offer(const Entry* entries, int n, float fraction, bool fromSegment, int32_t ownUserId) = 0;
+    void Offer(const Entry& entry, float fraction, bool fromSegment, int32_t ownUserId) {
+        Offer(&entry, 1, fraction, fromSegment, ownUserId);
+    }
+    float limit;
+};
+
+// The object's shape k at the start and the end of the step; the end copy goes into its working list.
+void SegmentAtStep(DynamicObject& o, size_t k, const Step& s, Math::LineSegment2D& start, Math::LineSegment2D& end);
+void CircleAtStep(DynamicObject& o, size_t k, const Step& s, Math::Circle2D& start, Math::Circle2D& end);
+
+// The object's segment k / circle k against a fixed one-sided segment or a fixed circle.
+void SegmentAgainstSegment(DynamicObject& o, size_t k, const Step& s, const Math::LineSegment2D& fixed, ContactSink& sink);
+void CircleAgainstSegment(DynamicObject& o, size_t k, const Step& s, const Math::LineSegment2D& fixed, ContactSink& sink);
+void SegmentAgainstCircle(DynamicObject& o, size_t k, const Step& s, const Math::Circle2D& fixed, ContactSink& sink);
+void CircleAgainstCircle(DynamicObject& o, size_t k, const Step& s, const Math::Circle2D& fixed, ContactSink& sink);
+
+// Motion of a point relative to the object over one step: from where it is at the step's end back to
+// where that point of the object was at its start.
+Math::Vector2D RelativeMotion(const DynamicObject& o, const Math::Point2D& q, const Step& s);
+
+}  // namespace Collision2D::Sweep

@@ -1,0 +1,334 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "collision/Collision_DynamicObject.h"
+#include "collision/tests/Collision_TestActors.h"
+#include "core/Core_File.h"
+
+namespace Collision2D {
+namespace {
+
+using Math::Point2D;
+using Testing::MakeBoxActor;
+using Testing::TestActor;
+
+class DynamicObjectTest : public testing::Test {
+protected:
+    void TearDown() override { MaximumInterpolationValue = kDefaultMaximumInterpolationValue; }
+};
+
+TEST_F(DynamicObjectTest, DefaultsAndFilters) {
+    DynamicObject o;
+    EXPECT_EQ(o.GetKind(), KindDynamicObject);
+    EXPECT_EQ(o.steps, 10);
+    EXPECT_EQ(o.candidateCapacity, 5);
+    EXPECT_TRUE(o.GetBoundingRectangleCheckingTileMap());
+    EXPECT_EQ(o.currentRectangle, LudRect(0, 0, 1, 1));
+    for (int z = 0; z < 256; ++z) EXPECT_FALSE(o.GetCanCollid(static_cast<uint8_t>(z)));
+    o.SetCanCollid(0, true);
+    EXPECT_TRUE(o.GetCanCollid(0));
+    EXPECT_FALSE(o.GetCanCollid(1));
+    o.SetCanCollid(255, true);
+    EXPECT_FALSE(o.GetCanCollid(255));
+    const struct {
+        uint8_t in, stored;
+    } zs[] = {{255, 254}, {254, 254}, {0, 0}, {17, 17}};
+    for (const auto& z : zs) {
+        o.SetZCollision(z.in);
+        EXPECT_EQ(o.GetZCollision(), z.stored);
+    }
+}
+
+TEST_F(DynamicObjectTest, PositionIsStoredMinusTheCentre) {
+    DynamicObject o;
+    o.SetCenter(Point2D(2, 3));
+    o.SetPosition(Point2D(10, 20));
+    EXPECT_EQ(o.position, Point2D(8, 17));
+    o.SetOldPosition(Point2D(1, 1));
+    o.SetCenter(Point2D(0, 0));
+    EXPECT_EQ(o.position, Point2D(10, 20));
+    EXPECT_EQ(o.oldPosition, Point2D(-1, -2));
+}
+
+TEST_F(DynamicObjectTest, WorldRectangleTurnsAboutTheLocalOrigin) {
+    const LudRect local(10, -5, 5, -10);
+    LudRect out;
+    WorldRectangle(local, out, 100, 50, 90);
+    EXPECT_NEAR(out.top, 55, 1e-4);
+    EXPECT_NEAR(out.left, 90, 1e-4);
+    EXPECT_NEAR(out.right, 110, 1e-4);
+    EXPECT_NEAR(out.bottom, 45, 1e-4);
+    WorldRectangle(local, out, 100, 50, 360);
+    EXPECT_EQ(out, LudRect(60, 95, 105, 40));
+    WorldRectangle(local, out, 100, 50, 0);
+    EXPECT_EQ(out, LudRect(60, 95, 105, 40));
+}
+
+TEST_F(DynamicObjectTest, AddCollisionDataSizesWorldListsForTheLargestFrame) {
+    TestActor t;
+    CollisionFrame* small = t.AddFrame(0);
+    small->SetBoundingRectangle(LudRect(5, -5, 5, -5), true);
+    small->AddLineSegment(Point2D(0, 0), Point2D(1, 0), 1, true);
+    CollisionFrame* big = t.AddFrame(1);
+    big->SetBoundingRectangle(LudRect(9, -9, 9, -9), true);
+    for (int i = 0; i < 3; ++i) big->AddLineSegment(Point2D(0, 0), Point2D(1, static_cast<float>(i)), i, true);
+    big->AddCircle(Point2D(0, 0), 1, 1, true);
+    CollisionFrame* circles = t.AddFrame(1);
+    circles->AddCircle(Point2D(0, 0), 1, 1, true);
+    circles->AddCircle(Point2D(1, 0), 1, 2, true);
+
+    DynamicObject o;
+    o.AddCollisionData(&t.actor, 0, 0);
+    EXPECT_EQ(o.GetCurrentCollisionFrame(), small);
+    EXPECT_EQ(o.currentRectangle, LudRect(5, -5, 5, -5));
+    EXPECT_EQ(o.oldLineSegments.size(), 3u);
+    EXPECT_EQ(o.currentLineSegments.size(), 3u);
+    EXPECT_EQ(o.workLineSegments.size(), 3u);
+    EXPECT_EQ(o.currentCircles.size(), 2u);
+    EXPECT_EQ(o.workCircles.size(), 2u);
+    EXPECT_TRUE(o.currentHotSpots.empty());
+    // Appending again doubles the storage; replacing the actor does not.
+    o.AddCollisionData(&t.actor, 0, 0);
+    EXPECT_EQ(o.currentLineSegments.size(), 6u);
+    o.SetCollisionActor(&t.actor, 0, 0);
+    o.SetCollisionActor(&t.actor, 1, 0);
+    EXPECT_EQ(o.currentLineSegments.size(), 3u);
+    EXPECT_EQ(o.GetCurrentCollisionFrame(), big);
+    // Indices that name no frame leave the object without one.
+    o.AddCollisionData(&t.actor, 5, 0);
+    EXPECT_EQ(o.GetCurrentCollisionFrame(), nullptr);
+}
+
+struct StepCase {
+    const char* name;
+    Math::Vector2D move;
+    float turn;
+    int steps;
+    bool moved;
+};
+
+TEST_F(DynamicObjectTest, UpdateSplitsTheMotionIntoSteps) {
+    auto t = MakeBoxActor();
+    const StepCase cases[] = {
+        {"still", {0, 0}, 0, 1, false},        {"0.4 units", {0.4f, 0}, 0, 1, true},
+        {"1.6 units", {0, -1.6f}, 0, 2, true}, {"19.6 units", {19.6f, 0}, 0, 20, true},
+        {"25 units", {15, 20}, 0, 20, true},   {"30 degrees", {0, 0}, 30, 20, true},
+        {"2.4 degrees", {0, 0}, -2.4f, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DynamicObject o;
+        o.AddCollisionData(&t->actor, 0, 0);
+        o.SetOldPosition(Point2D(100, 100));
+        o.SetPosition(Point2D(100, 100) + c.move);
+        o.SetOldOrientation(10);
+        o.SetOrientation(10 + c.turn);
+        o.Update();
+        EXPECT_EQ(o.steps, c.steps);
+        EXPECT_EQ(o.moved != 0, c.moved);
+        EXPECT_FLOAT_EQ(o.stepDisplacement.x, o.displacement.x / static_cast<float>(c.steps));
+        EXPECT_FLOAT_EQ(o.stepRotation, c.turn / static_cast<float>(c.steps));
+    }
+    // A smaller bound caps the steps.
+    MaximumInterpolationValue = 4;
+    DynamicObject o;
+    o.AddCollisionData(&t->actor, 0, 0);
+    o.SetPosition(Point2D(50, 0));
+    o.Update();
+    EXPECT_EQ(o.steps, 4);
+}
+
+TEST_F(DynamicObjectTest, UpdateBuildsRectanglesAndWorldShapesOfBothPoses) {
+    auto t = MakeBoxActor(10);
+    DynamicObject o;
+    o.AddCollisionData(&t->actor, 0, 0);
+    o.SetOldPosition(Point2D(0, 0));
+    o.SetPosition(Point2D(30, 0));
+    o.SetOrientation(90);
+    o.Update();
+    EXPECT_EQ(o.previousRectangle, LudRect(10, -10, 10, -10));
+    EXPECT_NEAR(o.currentRectangle.left, 20, 1e-4);
+    EXPECT_NEAR(o.currentRectangle.right, 40, 1e-4);
+    EXPECT_NEAR(o.sweptRectangle.left, -10, 1e-4);
+    EXPECT_NEAR(o.sweptRectangle.right, 40, 1e-4);
+    // The bottom side (10, -10)-(-10, -10) turned by 90 degrees about the origin, then moved.
+    EXPECT_EQ(o.oldLineSegments[0].a, Point2D(10, -10));
+    EXPECT_NEAR(o.currentLineSegments[0].a.x, 40, 1e-4);
+    EXPECT_NEAR(o.currentLineSegments[0].a.y, 10, 1e-4);
+    EXPECT_EQ(o.candidateCount, 0);
+}
+
+TEST_F(DynamicObjectTest, FlipFlagsChooseOneVariantForShapesAndRectangle) {
+    TestActor t;
+    CollisionFrame* f = t.AddFrame(0);
+    f->SetBoundingRectangle(LudRect(30, -5, 15, 0), true);
+    f->AddLineSegment(Point2D(1, 2), Point2D(3, 4), 1, true);
+    f->AddHotSpot(Point2D(2, 3), true);
+    DynamicObject o;
+    o.AddCollisionData(&t.actor, 0, 0);
+    o.SetCurrentCollisionFrame(0, 0, true, true);
+    o.Update();
+    EXPECT_EQ(o.localRectangle, LudRect(0, -15, 5, -30));
+    EXPECT_EQ(o.selectedLineSegments[0], &f->GetLineSegments()[0]->variants[HVFlip]);
+    EXPECT_EQ(o.GetCurrentHotSpot(0), Point2D(-2, -3));
+    EXPECT_EQ(o.GetCurrentHotSpot(1), Point2D(0, 0));
+    // The index is taken as a byte: 256 reads entry 0.
+    EXPECT_EQ(o.GetCurrentHotSpot(256), Point2D(-2, -3));
+}
+
+TEST_F(DynamicObjectTest, WithoutAFrameUpdateLeavesResultsAndCandidates) {
+    auto t = MakeBoxActor();
+    DynamicObject o;
+    o.AddCollisionData(&t->actor, 0, 0);
+    o.Update();
+    o.AddCandidate(3);
+    o.results.NextLNS();
+    o.SetCurrentCollisionFrame(0, 7, false, false);
+    o.Update();
+    EXPECT_EQ(o.GetCurrentCollisionFrame(), nullptr);
+    EXPECT_EQ(o.candidateCount, 1);
+    EXPECT_EQ(o.results.current_LNS, 1);
+}
+
+TEST_F(DynamicObjectTest, CandidatesAreUniqueAndGrowByFive) {
+    DynamicObject o;
+    for (int32_t i : {4, 9, 4, 2}) o.AddCandidate(i);
+    EXPECT_EQ(o.candidateCount, 3);
+    // Four entries still leave a free one; the fifth distinct one grows the capacity.
+    DynamicObject p;
+    for (int32_t i = 1; i <= 4; ++i) p.AddCandidate(i);
+    EXPECT_EQ(p.candidateCapacity, 5);
+    p.AddCandidate(5);
+    EXPECT_EQ(p.candidateCapacity, 10);
+    const int32_t expected[] = {1, 2, 3, 4, 5};
+    for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(p.GetCandidate(i), expected[i]);
+}
+
+TEST_F(DynamicObjectTest, CopyKeepsSettingsButNotIdentityOrRecords) {
+    auto t = MakeBoxActor();
+    DynamicObject o;
+    int owner = 0;
+    o.SetOwner(&owner);
+    o.AddCollisionData(&t->actor, 0, 0);
+    o.index = 12;
+    o.SetCurrentCollisionFrame(0, 0, true, false);
+    o.SetCanCollid(3, true);
+    o.AddCandidate(6);
+    o.results.NextBRECT();
+    o.SetCollisionThickness(4);
+    std::unique_ptr<DynamicObject> copy(o.Clone());
+    EXPECT_EQ(copy->index, 0);
+    EXPECT_EQ(copy->GetKind(), KindDynamicObject);
+    EXPECT_EQ(copy->GetOwner(), &owner);
+    EXPECT_FALSE(copy->results.HasRecords());
+    EXPECT_TRUE(copy->GetCanCollid(3));
+    EXPECT_EQ(copy->GetCandidate(0), 6);
+    EXPECT_EQ(copy->horizontalFlip, 1);
+    EXPECT_EQ(copy->thickness, 4.0f);
+    EXPECT_EQ(copy->currentLineSegments.size(), 4u);
+    EXPECT_NE(copy->currentLineSegments.data(), o.currentLineSegments.data());
+}
+
+DynamicObject Configured(TestActor& t) {
+    DynamicObject o;
+    o.AddCollisionData(&t.actor, 0, 0);
+    o.index = 3;
+    o.SetZCollision(7);
+    o.SetPosition(Point2D(12.5f, -3));
+    o.SetOrientation(33);
+    o.Update();
+    o.SetCanCollid(0, true);
+    o.SetCanCollid(254, true);
+    for (int32_t c : {8, 2, 5}) o.AddCandidate(c);
+    o.SetCollisionType(1);
+    o.SetCollisionThickness(4);
+    o.results.NextLNS();
+    o.reservedValue = 1.25f;
+    return o;
+}
+
+std::vector<uint8_t> Stored(const DynamicObject& o) {
+    Core::MemoryFile file;
+    o.Save(file);
+    return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
+}
+
+// Byte offsets of the stored form.
+constexpr size_t kInterpolationAt = 12;
+constexpr size_t kSelectionsAt = 90;
+constexpr size_t kCapacityAt = 396;
+
+TEST_F(DynamicObjectTest, StoredFormRoundTripsBitForBit) {
+    auto t = MakeBoxActor();
+    const DynamicObject o = Configured(*t);
+    const std::vector<uint8_t> bytes = Stored(o);
+    int32_t capacity, count, first;
+    std::memcpy(&capacity, bytes.data() + kCapacityAt, 4);
+    std::memcpy(&count, bytes.data() + kCapacityAt + 4, 4);
+    std::memcpy(&first, bytes.data() + kCapacityAt + 8, 4);
+    EXPECT_EQ(capacity, 5);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(first, 8);
+    MaximumInterpolationValue = 10;
+    const std::vector<uint8_t> withTen = Stored(o);
+    MaximumInterpolationValue = kDefaultMaximumInterpolationValue;
+
+    Core::MemoryFile in(withTen.data(), static_cast<int32_t>(withTen.size()));
+    DynamicObject back(true);
+    back.Load(in);
+    ASSERT_FALSE(in.Failed());
+    EXPECT_EQ(in.Remaining(), 0);
+    EXPECT_EQ(MaximumInterpolationValue, 10);
+    EXPECT_EQ(back.GetOwner(), nullptr);
+    EXPECT_EQ(back.GetCurrentCollisionFrame(), nullptr);
+    EXPECT_EQ(back.candidateCapacity, 5);
+    EXPECT_EQ(back.GetCandidate(2), 5);
+    EXPECT_EQ(back.selectedLineSegments.size(), 4u);
+    EXPECT_EQ(back.results.current_LNS, 1);
+    EXPECT_EQ(Stored(back), withTen);
+}
+
+TEST_F(DynamicObjectTest, CorruptStoredFormsFailCleanly) {
+    auto t = MakeBoxActor();
+    const std::vector<uint8_t> bytes = Stored(Configured(*t));
+    auto put = [&bytes](size_t at, int32_t v) {
+        std::vector<uint8_t> b = bytes;
+        std::memcpy(b.data() + at, &v, 4);
+        return b;
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"wrong kind", put(0, 2)},
+        {"interpolation bound 0", put(kInterpolationAt, 0)},
+        {"interpolation bound 1", put(kInterpolationAt, 1)},
+        {"interpolation bound -20", put(kInterpolationAt, -20)},
+        {"interpolation bound 1001", put(kInterpolationAt, 1001)},
+        {"negative selection count", put(kSelectionsAt, -1)},
+        {"huge selection count", put(kSelectionsAt + 4, 1 << 30)},
+        {"zero candidate capacity", put(kCapacityAt, 0)},
+        {"huge candidate capacity", put(kCapacityAt, 1 << 30)},
+        {"candidate count at capacity", put(kCapacityAt + 4, 5)},
+        {"negative candidate count", put(kCapacityAt + 4, -2)},
+        {"candidate slot 0", put(kCapacityAt + 8, 0)},
+        {"candidate slot past the ids", put(kCapacityAt + 8, 60000)},
+        {"truncated", std::vector<uint8_t>(bytes.begin(), bytes.end() - 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MaximumInterpolationValue = kDefaultMaximumInterpolationValue;
+        Core::MemoryFile in(c.bytes.data(), static_cast<int32_t>(c.bytes.size()));
+        DynamicObject back(true);
+        back.Load(in);
+        EXPECT_TRUE(in.Failed());
+        EXPECT_EQ(MaximumInterpolationValue, kDefaultMaximumInterpolationValue);
+    }
+}
+
+}  // namespace
+}  // namespace Collision2D

@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "collision/Collision_Engine.h"
+#include "collision/tests/Collision_TestActors.h"
+#include "math/Math_Matrix3.h"
+
+namespace Collision2D {
+namespace {
+
+using Math::Point2D;
+using Testing::TestActor;
+
+class NarrowPhaseTest : public testing::Test {
+protected:
+    void TearDown() override { MaximumInterpolationValue = kDefaultMaximumInterpolationValue; }
+
+    // An object of the actor's first frame moved from `from` to `to` and prepared for the tests.
+    std::unique_ptr<DynamicObject> Moving(TestActor& actor, Point2D from, Point2D to, float thickness = 4.0f) {
+        auto o = std::make_unique<DynamicObject>();
+        o->AddCollisionData(&actor.actor, 0, 0);
+        o->SetCollisionType(1);
+        o->SetCollisionThickness(thickness);
+        o->SetOldPosition(from);
+        o->SetPosition(to);
+        o->Update();
+        return o;
+    }
+    static StaticCollisionLineSegment Floor(Point2D a = Point2D(-100, 0), Point2D b = Point2D(100, 0)) {
+        StaticCollisionLineSegment s;
+        s.SetShape(Math::LineSegment2D(a, b));
+        s.SetUserId(42);
+        return s;
+    }
+};
+
+TestActor& BoxRectActor(TestActor& t, float h = 10.0f) {
+    t.AddFrame(0)->SetBoundingRectangle(LudRect(h, -h, h, -h), true);
+    return t;
+}
+
+TEST_F(NarrowPhaseTest, BoundingRectanglesReportTheFirstStepWithAWholeUnitOfOverlap) {
+    TestActor t;
+    BoxRectActor(t);
+    // A moves 8 units right in 8 steps; B's left edge at x 12: the overlap is i - 2 units at step i.
+    auto a = Moving(t, Point2D(0, 0), Point2D(8, 0));
+    auto b = Moving(t, Point2D(22, 5), Point2D(22, 5));
+    a->index = 1;
+    b->index = 2;
+    b->SetZCollision(3);
+    int ownerB = 0;
+    b->SetOwner(&ownerB);
+    ASSERT_EQ(a->steps, 8);
+    a->SweepBoundingRectangles(*b, 4);
+    ASSERT_EQ(a->results.current_BRECT, 1);
+    ASSERT_EQ(b->results.current_BRECT, 1);
+    const BRECT_C& ra = a->results.brectRecords[0];
+    EXPECT_EQ(ra.contactPosition, Point2D(3, 0));
+    EXPECT_EQ(ra.id, static_cast<int32_t>(PackCollisionId(9537, 4, 3)));
+    EXPECT_EQ(ra.owner, &ownerB);
+    EXPECT_EQ(b->results.brectRecords[0].contactPosition, Point2D(22, 5));
+    EXPECT_EQ(b->results.brectRecords[0].id, static_cast<int32_t>(PackCollisionId(9536, 4, 0)));
+    EXPECT_EQ(ra.rectangleIntersection, b->results.brectRecords[0].rectangleIntersection);
+    EXPECT_EQ(ra.rectangleIntersection.left, 12.0f);
+    EXPECT_EQ(ra.rectangleIntersection.right, 13.0f);
+
+    struct Case {
+        float gap;
+        bool hit;
+    };
+    for (const Case& c : {Case{0.9f, false}, Case{1.0f, true}}) {
+        SCOPED_TRACE(c.gap);
+        auto p = Moving(t, Point2D(0, 0), Point2D(0, 0));
+        auto q = Moving(t, Point2D(20 - c.gap, 0), Point2D(20 - c.gap, 0));
+        p->SweepBoundingRectangles(*q, 0);
+        EXPECT_EQ(p->results.current_BRECT, c.hit ? 1 : 0);
+        if (c.hit) {
+            EXPECT_EQ(p->results.brectRecords[0].contactPosition, Point2D(0, 0));
+        }
+    }
+}
+
+// The frame of a character's feet: one segment along the bottom, solid side down.
+TestActor& FeetActor(TestActor& t, float h = 10.0f, float tilt = 0.0f) {
+    CollisionFrame* f = t.AddFrame(0);
+    f->SetBoundingRectangle(LudRect(h, -h, h, -h), true);
+    f->AddLineSegment(Point2D(h, -h), Point2D(-h, -h - tilt), 5, true);
+    return t;
+}
+
+TEST_F(NarrowPhaseTest, StandingOnAFloorGivesTwoTouchingEntriesAtTheStart) {
+    TestActor t;
+    FeetActor(t);
+    auto o = Moving(t, Point2D(0, 9.8f), Point2D(0, 8.8f));
+    StaticCollisionLineSegment floor = Floor();
+    o->SweepAgainstStaticLineSegment(floor, 1);
+    ASSERT_EQ(o->results.current_LNS, 1);
+    const LNS_C& r = o->results.lnsRecords[0];
+    EXPECT_EQ(r.numberOfIntersectedPoints, 2);
+    EXPECT_EQ(r.contactPoint[0], Point2D(10, 0));
+    EXPECT_EQ(r.contactPoint[1], Point2D(-10, 0));
+    EXPECT_EQ(r.normal[0], Math::Vector2D(0, 1));
+    EXPECT_EQ(r.normal[1], Math::Vector2D(0, 1));
+    EXPECT_EQ(r.contactPosition, Point2D(0, 9.8f));
+    EXPECT_EQ(r.id, static_cast<int32_t>(PackCollisionId(static_cast<uint32_t>(3535 + floor.GetId()), 1, 0)));
+    EXPECT_EQ(r.userId, 42u);
+    EXPECT_EQ(r.myLineSegmentUserId[0], 5);
+    EXPECT_EQ(r.myLineSegmentUserId[1], 5);
+    EXPECT_NEAR(r.penetrationDistance, 1.2f, 1e-4);
+}
+
+TEST_F(NarrowPhaseTest, AFallingObjectMeetsTheFaceWhereItsLeadingPointReachesIt) {
+    TestActor t;
+    FeetActor(t);
+    auto o = Moving(t, Point2D(0, 30), Point2D(0, 0));
+    ASSERT_EQ(o->steps, 20);
+    StaticCollisionLineSegment floor = Floor();
+    o->SweepAgainstStaticLineSegment(floor, 0);
+    ASSERT_EQ(o->results.current_LNS, 1);
+    const LNS_C& r = o->results.lnsRecords[0];
+    EXPECT_NEAR(r.contactPosition.y, 10.0f, 1e-3);
+    EXPECT_EQ(r.numberOfIntersectedPoints, 2);
+    EXPECT_NEAR(r.penetrationDistance, 10.0f, 1e-3);
+}
+
+TEST_F(NarrowPhaseTest, TheBackOfAOneSidedSegmentIsNeverMet) {
+    TestActor t;
+    Testing::TestActor& box = t;
+    CollisionFrame* f = box.AddFrame(0);
+    f->SetBoundingRectangle(LudRect(10, -10, 10, -10), true);
+    f->AddLineSegment(Point2D(-10, 10), Point2D(10, 10), 3, true);  // top, solid side up
+    f->AddCircle(Point2D(0, 0), 5, 4, true);
+    // Rising through the floor from below: the floor's solid side faces away.
+    auto o = Moving(t, Point2D(0, -20), Point2D(0, 5));
+    StaticCollisionLineSegment floor = Floor();
+    o->SweepAgainstStaticLineSegment(floor, 0);
+    EXPECT_EQ(o->results.current_LNS, 0);
+    // The same floor reversed faces down: the rising top meets it.
+    StaticCollisionLineSegment ceiling = Floor(Point2D(100, 0), Point2D(-100, 0));
+    o->SweepAgainstStaticLineSegment(ceiling, 0);
+    EXPECT_EQ(o->results.current_LNS, 1);
+}
+
+TEST_F(NarrowPhaseTest, EventsCloserThanTheToleranceShareTheirMoment) {
+    struct Case {
+        float tilt;
+        int points;
+    };
+    for (const Case& c : {Case{0.0004f, 2}, Case{0.01f, 1}}) {
+        SCOPED_TRACE(c.tilt);
+        TestActor t;
+        FeetActor(t, 10.0f, c.tilt);
+        auto o = Moving(t, Point2D(0, 12), Point2D(0, 9.5f));
+        StaticCollisionLineSegment floor = Floor();
+        o->SweepAgainstStaticLineSegment(floor, 0);
+        ASSERT_EQ(o->results.current_LNS, 1);
+        const LNS_C& r = o->results.lnsRecords[0];
+        EXPECT_EQ(r.numberOfIntersectedPoints, c.points);
+        // The lower end point (b) reaches the face first.
+        EXPECT_NEAR(r.contactPoint[c.points - 1].x, -10.0f, 1e-3);
+    }
+}
+
+TEST_F(NarrowPhaseTest, AFullRecordKeepsFourEntriesOverwritingTheLast) {
+    TestActor t;
+    CollisionFrame* f = t.AddFrame(0);
+    f->SetBoundingRectangle(LudRect(10, -10, 10, -10), true);
+    f->AddLineSegment(Point2D(10, -10), Point2D(4, -10), 1, true);
+    f->AddLineSegment(Point2D(3, -10), Point2D(-3, -10), 2, true);
+    f->AddLineSegment(Point2D(-4, -10), Point2D(-10, -10), 3, true);
+    auto o = Moving(t, Point2D(0, 10.5f), Point2D(0, 9.5f));
+    StaticCollisionLineSegment floor = Floor();
+    o->SweepAgainstStaticLineSegment(floor, 0);
+    ASSERT_EQ(o->results.current_LNS, 1);
+    const LNS_C& r = o->results.lnsRecords[0];
+    EXPECT_EQ(r.numberOfIntersectedPoints, 4);
+    EXPECT_EQ(r.contactPoint[0].x, 10.0f);
+    EXPECT_EQ(r.contactPoint[2].x, -4.0f);
+    EXPECT_EQ(r.contactPoint[3].x, -10.0f);
+    EXPECT_EQ(r.myLineSegmentUserId[3], 3);
+}
+
+TEST_F(NarrowPhaseTest, IdleObjectsReportCrossingsWithoutPenetration) {
+    TestActor t;
+    CollisionFrame* f = t.AddFrame(0);
+    f->SetBoundingRectangle(LudRect(10, -10, 10, -10), true);
+    f->AddLineSegment(Point2D(0, 10), Point2D(0, -10), 8, true);
+    f->AddCircle(Point2D(0, 0), 3, 9, true);
+    auto o = Moving(t, Point2D(50, 5), Point2D(50, 5));
+    StaticCollisionLineSegment floor = Floor();
+    o->TestIdleAgainstStaticLineSegment(floor, 2);
+    ASSERT_EQ(o->results.current_LNS, 1);
+    const LNS_C& r = o->results.lnsRecords[0];
+    EXPECT_EQ(r.numberOfIntersectedPoints, 1);
+    EXPECT_EQ(r.contactPoint[0], Point2D(50, 0));
+    EXPECT_EQ(r.penetrationDistance, 0.0f);
+    EXPECT_EQ(r.contactPosition, Point2D(50, 5));
+    // The circle of radius 3 centred 5 above the floor does not reach it.
+    EXPECT_EQ(r.myCircleUserId[0], kUnsetUserId);
+
+    StaticCollisionCircle rock;
+    rock.SetShape(Math::Circle2D(Point2D(55, 5), 3));
+    o->TestIdleAgainstStaticCircle(rock, 2);
+    ASSERT_EQ(o->results.current_CIR, 1);
+    EXPECT_EQ(o->results.cirRecords[0].numberOfIntersectedPoints, 2);
+}
+
+TEST_F(NarrowPhaseTest, CirclesMeetStaticShapesOnTheirWay) {
+    TestActor t;
+    CollisionFrame* f = t.AddFrame(0);
+    f->SetBoundingRectangle(LudRect(5, -5, 5, -5), true);
+    f->AddCircle(Point2D(0, 0), 5, 6, true);
+    // A ball falling 20 units onto the floor from 12 above it: its lowest point reaches it after 7.
+    auto ball = Moving(t, Point2D(0, 12), Point2D(0, -8));
+    StaticCollisionLineSegment floor = Floor();
+    ball->SweepAgainstStaticLineSegment(floor, 0);
+    ASSERT_EQ(ball->results.current_LNS, 1);
+    EXPECT_NEAR(ball->results.lnsRecords[0].contactPosition.y, 5.0f, 1e-3);
+    EXPECT_EQ(ball->results.lnsRecords[0].normal[0], Math::Vector2D(0, 1));
+    EXPECT_EQ(ball->results.lnsRecords[0].myCircleUserId[0], 6);
+
+    // Radius 1 + 5 against a static circle 20 away: contact after 14 of 20 units.
+    auto mover = Moving(t, Point2D(0, 0), Point2D(20, 0));
+    StaticCollisionCircle rock;
+    rock.SetShape(Math::Circle2D(Point2D(20, 0), 1));
+    mover->SweepAgainstStaticCircle(rock, 0);
+    ASSERT_EQ(mover->results.current_CIR, 1);
+    const CIR_C& r = mover->results.cirRecords[0];
+    EXPECT_NEAR(r.contactPosition.x, 14.0f, 1e-3);
+    EXPECT_NEAR(r.contactPoint[0].x, 19.0f, 1e-3);
+    EXPECT_NEAR(r.normal[0].x, -1.0f, 1e-5);
+    EXPECT_NEAR(r.penetrationDistance, 6.0f, 1e-3);
+}
+
+// A box falling onto a floor at many speeds and angles, put back to its contact position whenever
+// it touches, never ends a frame behind the floor.
+TEST_F(NarrowPhaseTest, AFallingBoxNeverTunnelsThroughTheFloor) {
+    auto box = Testing::MakeBoxActor(16);
+    struct Case {
+        float speed;
+        float angleFromVertical;
+        float turnPerFrame;
+    };
+    const Case cases[] = {{600, 0, 0}, {600, 40, 0}, {1200, 10, 0}, {3000, 0, 0}, {3000, 60, 0},
+                          {6000, 25, 0}, {600, 0, 3}, {2400, 30, 5}, {12000, 5, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.speed << " at " << c.angleFromVertical << " turning " << c.turnPerFrame);
+        CollisionEngine engine;
+        engine.Reset();
+        engine.AddLayer();
+        engine.SetLayerGrid(0, Point2D(-2000, -500), 6000, 2000, 100);
+        auto* floor = new StaticCollisionLineSegment();
+        floor->SetShape(Math::LineSegment2D(Point2D(-2000, 0), Point2D(4000, 0)));
+        engine.AddObject(floor, 0, Point2D());
+        auto* o = new DynamicObject();
+        o->AddCollisionData(&box->actor, 0, 0);
+        o->SetCanCollid(0, true);
+        o->SetCollisionType(1);
+        o->SetCollisionThickness(4);
+        const uint32_t id = engine.AddObject(o, 0, Point2D(0, 300));
+        o->ResetOldTransform();
+        const float a = c.angleFromVertical * 0.017453292f;
+        const Math::Vector2D velocity(std::sin(a) * c.speed, -std::cos(a) * c.speed);
+        Point2D position(0, 300);
+        float angle = 0;
+        bool landed = false;
+        for (int frame = 0; frame < 90; ++frame) {
+            position += velocity * (1.0f / 60.0f);
+            angle += c.turnPerFrame;
+            engine.SetObjectPosition(id, position);
+            engine.SetObjectOrientation(id, angle);
+            engine.Update(1.0f / 60.0f);
+            const CollisionResults& r = *engine.GetCollisionResults(id);
+            if (r.current_LNS > 0) {
+                landed = true;
+                position = r.lnsRecords[0].contactPosition;
+                angle = r.lnsRecords[0].contactOrientation;
+                engine.SetObjectPosition(id, position);
+                engine.SetObjectOldPosition(id, position);
+                engine.SetObjectOrientation(id, angle);
+                engine.SetObjectOldOrientation(id, angle);
+            }
+            // The lowest corner of the box at its end-of-frame pose.
+            float lowest = 1e9f;
+            for (const auto& s : o->GetCurrentLineSegments()) lowest = std::min(lowest, std::min(s.a.y, s.b.y));
+            if (r.current_LNS > 0) {
+                Math::Matrix3 pose = Math::Matrix3::Translation(position) * Math::Matrix3::Rotation(angle);
+                lowest = 1e9f;
+                for (const Point2D corner : {Point2D(16, 16), Point2D(-16, 16), Point2D(-16, -16), Point2D(16, -16)}) {
+                    lowest = std::min(lowest, (pose * corner).y);
+                }
+            }
+            ASSERT_GE(lowest, -0.01f) << "frame " << frame;
+        }
+        EXPECT_TRUE(landed);
+    }
+}
+
+}  // namespace
+}  // namespace Collision2D

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "collision/Collision_Records.h"
+#include "core/Core_File.h"
+
+namespace Collision2D {
+namespace {
+
+TEST(CollisionResultsTest, NewContainerHoldsItsStartBuffers) {
+    CollisionResults r;
+    EXPECT_EQ(r.brectRecords.size(), 5u);
+    EXPECT_EQ(r.dgeoRecords.size(), 5u);
+    EXPECT_EQ(r.cirRecords.size(), 5u);
+    EXPECT_EQ(r.lnsRecords.size(), 5u);
+    EXPECT_EQ(r.tmapRecords.size(), 20u);
+    EXPECT_FALSE(r.HasRecords());
+    EXPECT_EQ(r.tmapRecords[0].newEntries.size(), 20u);
+    EXPECT_EQ(r.tmapRecords[0].staticEntries.size(), 20u);
+    EXPECT_EQ(r.dgeoRecords[0].lineSegments.size(), 5u);
+    EXPECT_EQ(r.dgeoRecords[0].circles.size(), 5u);
+    EXPECT_EQ(r.lnsRecords[0].myCircleUserId[3], kUnsetUserId);
+    EXPECT_EQ(r.lnsRecords[0].myLineSegmentUserId[0], kUnsetUserId);
+}
+
+TEST(CollisionResultsTest, CommitGrowsByFiveWhenTheCountReachesTheBuffer) {
+    CollisionResults r;
+    for (int i = 0; i < 4; ++i) r.NextCIR();
+    EXPECT_EQ(r.current_CIR, 4);
+    EXPECT_EQ(r.buffer_CIR, 5);
+    EXPECT_EQ(r.cirRecords.size(), 5u);
+    r.NextCIR();
+    EXPECT_EQ(r.current_CIR, 5);
+    EXPECT_EQ(r.buffer_CIR, 10);
+    EXPECT_EQ(r.cirRecords.size(), 10u);
+    // Tile-map records start at 20 and grow by the container's step too.
+    for (int i = 0; i < 20; ++i) r.NextTMAP();
+    EXPECT_EQ(r.buffer_TMAP, 25);
+    EXPECT_EQ(r.tmapRecords.size(), 25u);
+
+    DGEO_C d;
+    for (int i = 0; i < 5; ++i) d.NextLineSegment();
+    EXPECT_EQ(d.buffer_LineSegments, 10);
+    EXPECT_EQ(d.lineSegments.size(), 10u);
+    TMAP_C t;
+    TMAP_DATA entry;
+    entry.cellX = 3;
+    t.AddNewEntry(entry);
+    EXPECT_EQ(t.currentNewIdsNumber, 1u);
+    EXPECT_EQ(t.newEntries[0].cellX, 3);
+}
+
+TEST(CollisionResultsTest, ClearKeepsBuffersAndResetsCountsAndUserIds) {
+    CollisionResults r;
+    for (int i = 0; i < 7; ++i) r.NextLNS();
+    r.lnsRecords[2].myCircleUserId[2] = 9;
+    r.lnsRecords[2].numberOfIntersectedPoints = 3;
+    r.dgeoRecords[0].NextCircle();
+    r.dgeoRecords[0].circles[0].myCircleUserId[0] = 4;
+    r.NextDGEO();
+    r.Clear();
+    EXPECT_FALSE(r.HasRecords());
+    EXPECT_EQ(r.buffer_LNS, 10);
+    EXPECT_EQ(r.lnsRecords.size(), 10u);
+    EXPECT_EQ(r.lnsRecords[2].myCircleUserId[2], kUnsetUserId);
+    EXPECT_EQ(r.lnsRecords[2].numberOfIntersectedPoints, 0);
+    EXPECT_EQ(r.dgeoRecords[0].currentCirclesNumber, 0);
+    EXPECT_EQ(r.dgeoRecords[0].circles[0].myCircleUserId[0], kUnsetUserId);
+}
+
+CollisionResults Busy() {
+    CollisionResults r;
+    for (int i = 0; i < 2; ++i) {
+        LNS_C& rec = r.CurrentLNS();
+        rec.id = 3536 + i;
+        rec.contactPosition = Math::Point2D(1.5f, -2.0f + i);
+        rec.numberOfIntersectedPoints = 2;
+        rec.contactPoint[1] = Math::Point2D(4, 1);
+        rec.normal[1] = Math::Vector2D(0, -1);
+        rec.myLineSegmentUserId[1] = 77;
+        rec.userId = 5;
+        rec.owner = &r;
+        r.NextLNS();
+    }
+    DGEO_C& g = r.CurrentDGEO();
+    g.id = 9537;
+    g.CurrentCircle().userId = 8;
+    g.NextCircle();
+    r.NextDGEO();
+    TMAP_C& t = r.CurrentTMAP();
+    TMAP_DATA entry;
+    entry.id = 4;
+    entry.zAngle = 90.0f;
+    t.AddNewEntry(entry);
+    TMAP_DATA_BASE touch;
+    touch.cellY = 6;
+    t.AddStaticEntry(touch);
+    r.NextTMAP();
+    r.CurrentBRECT().rectangleIntersection = LudRect(1, 2, 3, 4);
+    r.NextBRECT();
+    return r;
+}
+
+TEST(CollisionResultsTest, SaveLoadRoundTripsRecordsInUseAndDropsOwners) {
+    const CollisionResults r = Busy();
+    Core::MemoryFile file;
+    r.Save(file);
+    Core::MemoryFile in(file.GetData(), file.GetSize());
+    CollisionResults back;
+    back.Load(in);
+    ASSERT_FALSE(in.Failed());
+    EXPECT_EQ(in.Remaining(), 0);
+    EXPECT_EQ(back.current_LNS, 2);
+    EXPECT_EQ(back.lnsRecords[1].id, 3537);
+    EXPECT_EQ(back.lnsRecords[1].contactPosition, Math::Point2D(1.5f, -1.0f));
+    EXPECT_EQ(back.lnsRecords[1].contactPoint[1], Math::Point2D(4, 1));
+    EXPECT_EQ(back.lnsRecords[1].myLineSegmentUserId[1], 77);
+    EXPECT_EQ(back.lnsRecords[0].owner, nullptr);
+    EXPECT_EQ(back.lnsRecords[1].owner, nullptr);
+    EXPECT_EQ(back.dgeoRecords[0].currentCirclesNumber, 1);
+    EXPECT_EQ(back.dgeoRecords[0].circles[0].userId, 8u);
+    EXPECT_EQ(back.tmapRecords[0].newEntries[0].zAngle, 90.0f);
+    EXPECT_EQ(back.tmapRecords[0].staticEntries[0].cellY, 6);
+    EXPECT_EQ(back.brectRecords[0].rectangleIntersection, LudRect(1, 2, 3, 4));
+    // Saved again, the bytes are the same.
+    Core::MemoryFile again;
+    back.Save(again);
+    ASSERT_EQ(again.GetSize(), file.GetSize());
+    EXPECT_EQ(std::memcmp(again.GetData(), file.GetData(), static_cast<size_t>(file.GetSize())), 0);
+}
+
+TEST(CollisionResultsTest, CorruptStoredFormsFailAndLeaveTheContainerAsItWas) {
+    const CollisionResults r = Busy();
+    Core::MemoryFile file;
+    r.Save(file);
+    const std::vector<uint8_t> bytes(file.GetData(), file.GetData() + file.GetSize());
+    auto put = [&bytes](size_t at, int32_t v) {
+        std::vector<uint8_t> b = bytes;
+        std::memcpy(b.data() + at, &v, 4);
+        return b;
+    };
+    // BRECT: buffer at 0, count at 4, one 32-byte record; DGEO buffer at 40, count at 44, its
+    // record's base at 48 and sub-record buffer at 68; the two deltas are the last 8 bytes.
+    const size_t deltaAt = bytes.size() - 8;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"negative buffer", put(0, -5)},
+        {"zero buffer", put(0, 0)},
+        {"huge buffer", put(0, 1 << 28)},
+        {"count equal to buffer", put(4, 5)},
+        {"negative count", put(4, -1)},
+        {"count past the data", put(44, 4)},
+        {"huge sub-record buffer", put(68, 1 << 24)},
+        {"zero growth step", put(deltaAt, 0)},
+        {"truncated", std::vector<uint8_t>(bytes.begin(), bytes.end() - 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Core::MemoryFile in(c.bytes.data(), static_cast<int32_t>(c.bytes.size()));
+        CollisionResults target;
+        target.NextCIR();
+        target.Load(in);
+        EXPECT_TRUE(in.Failed());
+        EXPECT_EQ(target.current_CIR, 1);
+        EXPECT_EQ(target.current_LNS, 0);
+        EXPECT_EQ(target.buffer_BRECT, 5);
+    }
+}
+
+}  // namespace
+}  // namespace Collision2D

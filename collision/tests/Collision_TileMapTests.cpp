@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "collision/Collision_Engine.h"
+#include "collision/tests/Collision_TestActors.h"
+#include "core/Core_File.h"
+
+namespace Collision2D {
+namespace {
+
+using Math::Point2D;
+
+// 2 columns, 3 rows, cells of 32, one tile of two frames, cell (1, 2) used.
+const char kFixture[] =
+    "Co:2\n"
+    "Ro:3\n"
+    "Dim: 32\n"
+    "Tile count: 1\n"
+    "=Tile 0\n"
+    "Frms:2\n"
+    "Durations: 0.5 1.0\n"
+    "Images:      4 5\n"
+    "Ids:7 8\n"
+    "#Used cells: 1\n"
+    "(1,2,0)\n";
+
+TEST(TileMapTest, TheTextDescriptionBuildsTilesAndCells) {
+    TileMap map;
+    ASSERT_TRUE(map.ReadInformationFromText(kFixture, sizeof(kFixture) - 1));
+    EXPECT_EQ(map.Width(), 64);
+    EXPECT_EQ(map.Height(), 96);
+    EXPECT_EQ(map.NumberOfColumns(), 2);
+    EXPECT_EQ(map.NumberOfRows(), 3);
+    EXPECT_TRUE(map.GetCellUsed(1, 2));
+    EXPECT_FALSE(map.GetCellUsed(0, 2));
+    EXPECT_FALSE(map.GetCellUsed(2, 2));
+    EXPECT_EQ(map.GetCell(1, 2)->myTileIndex, 0);
+    EXPECT_EQ(map.CellId(1, 2), 7);
+    EXPECT_EQ(map.GetTile(0)->CurrentImage(), 4);
+    EXPECT_EQ(map.GetTile(0)->frameDurations[1], 1.0f);
+
+    // From a file on disk the same.
+    char path[] = "/tmp/lud_tilemap_XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    FILE* out = fdopen(fd, "wb");
+    std::fwrite(kFixture, 1, sizeof(kFixture) - 1, out);
+    std::fclose(out);
+    TileMap fromDisk;
+    EXPECT_TRUE(fromDisk.ReadInformation(Core::String(path)));
+    EXPECT_TRUE(fromDisk.GetCellUsed(1, 2));
+    std::remove(path);
+    EXPECT_FALSE(fromDisk.ReadInformation(Core::String("/tmp/lud_no_such_tilemap")));
+    EXPECT_TRUE(fromDisk.GetCellUsed(1, 2));
+}
+
+TEST(TileMapTest, MalformedDescriptionsLoadNothing) {
+    const std::string good(kFixture);
+    auto with = [&good](const std::string& from, const std::string& to) {
+        std::string t = good;
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    const std::string cases[] = {
+        with("Co:2", "Co:0"),
+        with("Ro:3", "Ro:-3"),
+        with("Dim: 32", "Dim: 0"),
+        with("Tile count: 1", "Tile count: 0"),
+        with("Co:2", "Co:99999"),  // 99999 x 3 cells of 32 would be allowed...
+        with("Co:2\n", "Co:2222222222222\n"),  // ...but a field without its newline in 12 characters is not
+        with("Frms:2", "Frms:-1"),
+        with("Frms:2", "Frms:5000"),
+        with("Used cells: 1", "Used cells: -4"),
+        with("(1,2,0)", "(1,2,0"),
+        good.substr(0, good.size() - 5),
+        good.substr(0, 20),
+        "",
+    };
+    int index = 0;
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(index++);
+        TileMap map;
+        map.Resize(1, 1, 16, 1);
+        map.SetCellTile(0, 0, 0);
+        const bool ok = map.ReadInformationFromText(text.data(), text.size());
+        if (index == 5) {
+            // A wide map is fine.
+            EXPECT_TRUE(ok);
+            continue;
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(map.NumberOfColumns(), 1);
+        EXPECT_TRUE(map.GetCellUsed(0, 0));
+    }
+    // Used cells outside the map or naming no tile are ignored.
+    TileMap map;
+    EXPECT_TRUE(map.ReadInformationFromText(with("(1,2,0)", "(5,2,0)").c_str(), good.size()));
+    EXPECT_FALSE(map.GetCellUsed(1, 2));
+}
+
+TEST(TileMapTest, TilesAnimateOneFrameStepPerUpdate) {
+    Tile tile;
+    tile.SetFrames({4, 5}, {0.5f, 1.0f}, {7, 8});
+    const int expected[] = {0, 0, 1, 1, 1};
+    for (int k = 0; k < 5; ++k) {
+        tile.Update(0.2f);
+        EXPECT_EQ(tile.currentFrame, expected[k]) << k;
+    }
+    EXPECT_EQ(tile.elapsed, 0.4f);
+    EXPECT_EQ(tile.CurrentId(), 8);
+    Tile single;
+    single.SetFrames({1}, {0.1f}, {3});
+    single.Update(5.0f);
+    EXPECT_EQ(single.currentFrame, 0);
+    Tile inactive = tile;
+    inactive.isActivated = 0;
+    inactive.Update(5.0f);
+    EXPECT_EQ(inactive.currentFrame, 1);
+}
+
+class TileMapCollideTest : public testing::Test {
+protected:
+    void SetUp() override {
+        map.Resize(6, 4, 10, 2);
+        map.GetTile(0)->SetFrames({1}, {1.0f}, {11});
+        map.GetTile(1)->SetFrames({2}, {1.0f}, {22});
+        map.SetPosition(Point2D(100, 200));
+        map.SetBoundingRectangle(LudRect(40, 0, 60, 0));
+        map.Update(0);
+    }
+    // A rectangle object (half size 4) moved from `from` to `to` and updated.
+    std::unique_ptr<DynamicObject> Box(Point2D from, Point2D to, bool byHotSpots = false) {
+        auto o = std::make_unique<DynamicObject>();
+        o->AddCollisionData(&actor.actor, 0, 0);
+        o->SetBoundingRectangleCheckingTileMap(!byHotSpots);
+        o->SetOldPosition(from);
+        o->SetPosition(to);
+        o->Update();
+        return o;
+    }
+    struct HotSpotActor : Testing::TestActor {
+        HotSpotActor() {
+            CollisionFrame* f = AddFrame(0);
+            f->SetBoundingRectangle(LudRect(4, -4, 4, -4), true);
+            f->AddHotSpot(Point2D(0, 0), false);
+        }
+    } actor;
+    TileMap map;
+};
+
+TEST_F(TileMapCollideTest, MovingRightIntoUsedCellsMakesNewEntriesAgainstTheirLeftSide) {
+    map.SetCellTile(3, 1, 0);
+    map.SetCellTile(3, 2, 1);
+    // Right edge from column 2 (x 125) into column 3 (x 132); rows 1 and 2 (y 212..220).
+    auto o = Box(Point2D(121, 216), Point2D(128, 216));
+    ASSERT_TRUE(map.Collide(*o, 2));
+    const CollisionResults& r = o->results;
+    ASSERT_EQ(r.current_TMAP, 1);
+    const TMAP_C& rec = r.tmapRecords[0];
+    EXPECT_EQ(rec.id, static_cast<int32_t>(PackCollisionId(static_cast<uint32_t>(8535 + map.GetId()), 2, 0)));
+    ASSERT_EQ(rec.currentNewIdsNumber, 2u);
+    for (uint32_t k = 0; k < 2; ++k) {
+        const TMAP_DATA& e = rec.newEntries[k];
+        EXPECT_EQ(e.collisionSide, 1);
+        EXPECT_EQ(e.normal, Math::Vector2D(-1, 0));
+        EXPECT_EQ(e.cellX, 3);
+        // Puts the right edge on the cell's left side, x = 100 + 3 * 10.
+        EXPECT_EQ(e.position.x + 4, 130.0f);
+        EXPECT_EQ(e.position.y, 216.0f);
+    }
+    EXPECT_EQ(rec.newEntries[0].id, 11);
+    EXPECT_EQ(rec.newEntries[1].id, 22);
+}
+
+TEST_F(TileMapCollideTest, RestingOverUsedCellsGivesTouchingEntriesBottomSideFirst) {
+    map.SetCellTile(2, 1, 0);
+    map.SetCellTile(2, 2, 1);
+    auto o = Box(Point2D(125, 220), Point2D(125, 220));
+    ASSERT_TRUE(map.Collide(*o, 0));
+    const TMAP_C& rec = o->results.tmapRecords[0];
+    EXPECT_EQ(rec.currentNewIdsNumber, 0u);
+    ASSERT_GE(rec.currentStaticIdsNumber, 2u);
+    EXPECT_EQ(rec.staticEntries[0].collisionSide, 6);
+    EXPECT_EQ(rec.staticEntries[0].cellY, 1);
+    EXPECT_EQ(rec.staticEntries[1].collisionSide, 3);
+    EXPECT_EQ(rec.staticEntries[1].cellY, 2);
+}
+
+TEST_F(TileMapCollideTest, HotSpotsStayingTouchAndCrossingACornerEntersDiagonally) {
+    map.SetCellTile(2, 1, 0);
+    auto still = Box(Point2D(125, 215), Point2D(125, 215), true);
+    ASSERT_TRUE(map.Collide(*still, 0));
+    const TMAP_C& touch = still->results.tmapRecords[0];
+    ASSERT_EQ(touch.currentStaticIdsNumber, 1u);
+    EXPECT_EQ(touch.staticEntries[0].collisionSide, 0);
+    EXPECT_EQ(touch.staticEntries[0].hotSpotIndex, 0);
+
+    // From (115, 205) to (125, 215): exactly through the corner (120, 210) of cell (2, 1).
+    auto corner = Box(Point2D(115, 205), Point2D(125, 215), true);
+    ASSERT_TRUE(map.Collide(*corner, 0));
+    const TMAP_C& rec = corner->results.tmapRecords[0];
+    ASSERT_EQ(rec.currentNewIdsNumber, 1u);
+    EXPECT_EQ(rec.newEntries[0].collisionSide, 4);
+    EXPECT_EQ(rec.newEntries[0].normal, Math::Vector2D(-1, -1));
+    EXPECT_EQ(rec.newEntries[0].position, Point2D(120, 210));
+
+    // A vertical drop into a used cell enters from the top, without a slope.
+    map.SetCellTile(2, 0, 1);
+    auto drop = Box(Point2D(125, 213), Point2D(125, 205), true);
+    ASSERT_TRUE(map.Collide(*drop, 0));
+    const TMAP_C& fall = drop->results.tmapRecords[0];
+    ASSERT_EQ(fall.currentNewIdsNumber, 1u);
+    EXPECT_EQ(fall.newEntries[0].collisionSide, 6);
+    EXPECT_EQ(fall.newEntries[0].position, Point2D(125, 210));
+}
+
+TEST_F(TileMapCollideTest, CellQueries) {
+    map.SetCellTile(5, 3, 1);
+    map.SetCellTile(4, 3, 0);
+    EXPECT_EQ(map.GetCollidedCellId(Point2D(145, 235), 4), 22);
+    EXPECT_EQ(map.GetCollidedCellId(Point2D(155, 235), 4), 255);  // last column
+    EXPECT_EQ(map.GetCollidedCellId(Point2D(155, 235), 3), 11);
+    EXPECT_EQ(map.GetCollidedCellId(Point2D(155, 235), 9), 255);
+    auto o = Box(Point2D(150, 234), Point2D(150, 234));
+    Vector<uint8_t> ids;
+    map.GetCollidedCellsIDWithBoundingRectangle(*o, 1, ids);
+    EXPECT_EQ(ids, (Vector<uint8_t>{11, 22}));
+    map.GetCollidedCellsIDWithHotSpots(*o, 1, ids);
+    EXPECT_EQ(ids.size(), 2u);  // nothing above the top row
+}
+
+TEST_F(TileMapCollideTest, SavedAndLoadedMapsKeepTheirUsedCells) {
+    ASSERT_TRUE(map.ReadInformationFromText(kFixture, sizeof(kFixture) - 1));
+    map.GetTile(0)->Update(0.6f);
+    Core::MemoryFile file;
+    map.Save(file);
+    Core::MemoryFile in(file.GetData(), file.GetSize());
+    TileMap back;
+    back.Load(in);
+    ASSERT_FALSE(in.Failed());
+    EXPECT_TRUE(back.GetCellUsed(1, 2));
+    EXPECT_EQ(back.CellId(1, 2), 8);
+    EXPECT_EQ(back.GetPosition(), Point2D(100, 200));
+    Core::MemoryFile again;
+    back.Save(again);
+    ASSERT_EQ(again.GetSize(), file.GetSize());
+    EXPECT_EQ(std::memcmp(again.GetData(), file.GetData(), static_cast<size_t>(file.GetSize())), 0);
+}
+
+}  // namespace
+}  // namespace Collision2D

@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <set>
+#include <utility>
+
+#include "collision/Collision_Engine.h"
+#include "collision/tests/Collision_TestActors.h"
+
+namespace Collision2D {
+namespace {
+
+using Math::Point2D;
+using Testing::MakeBoxActor;
+
+class CollisionWorldTest : public testing::Test {
+protected:
+    void SetUp() override { engine.Reset(); }
+    void TearDown() override {
+        engine.Reset();
+        MaximumInterpolationValue = kDefaultMaximumInterpolationValue;
+    }
+
+    uint32_t AddBox(int layer, Point2D at, bool updateOnIdle = false, uint8_t type = 1) {
+        auto* o = new DynamicObject();
+        o->AddCollisionData(&box->actor, 0, 0);
+        o->SetCanCollid(0, true);
+        o->SetUpdateOnIdle(updateOnIdle);
+        o->SetCollisionType(type);
+        const uint32_t id = engine.AddObject(o, static_cast<uint8_t>(layer), at);
+        o->ResetOldTransform();
+        return id;
+    }
+    uint32_t AddCircle(int layer, Point2D centre, float radius, uint8_t z = 0) {
+        auto* c = new StaticCollisionCircle();
+        c->SetShape(Math::Circle2D(centre, radius));
+        c->SetZCollision(z);
+        return engine.AddObject(c, static_cast<uint8_t>(layer), Point2D());
+    }
+    uint32_t AddSegment(int layer, Point2D a, Point2D b) {
+        auto* s = new StaticCollisionLineSegment();
+        s->SetShape(Math::LineSegment2D(a, b));
+        const uint32_t id = engine.AddObject(s, static_cast<uint8_t>(layer), Point2D());
+        if (id == 0) delete s;  // a refused object stays the caller's
+        return id;
+    }
+    static int Slot(uint32_t id) { return ClassifyIndex(id).slot; }
+
+    std::unique_ptr<Testing::TestActor> box = MakeBoxActor(10);
+    CollisionEngine engine;
+};
+
+TEST_F(CollisionWorldTest, LayersGridsAndIdsAfterReset) {
+    EXPECT_EQ(engine.AddLayer(), 0);
+    EXPECT_EQ(engine.AddLayer(), 1);
+    EXPECT_EQ(engine.GetLayer(1)->GetLayerNumber(), 1);
+    const uint32_t circle = AddCircle(0, Point2D(50, 50), 5, 4);
+    EXPECT_EQ(circle, PackCollisionId(536, 0, 4));
+    EXPECT_EQ(engine.GetStaticCircle(circle)->GetId(), 1);
+    EXPECT_EQ(AddCircle(1, Point2D(50, 50), 5), PackCollisionId(536, 1, 0));
+    EXPECT_EQ(engine.GetStaticCircle(PackCollisionId(536, 1, 0))->GetId(), 2);
+    EXPECT_EQ(AddBox(1, Point2D(0, 0)), PackCollisionId(9536, 1, 0));
+    EXPECT_EQ(AddSegment(2, Point2D(0, 0), Point2D(1, 0)), 0u);  // no layer 2
+
+    engine.SetLayerGrid(0, Point2D(0, 0), 1280, 720, 30);
+    const Grid& g = engine.GetLayer(0)->GetGrid();
+    EXPECT_EQ(g.GetCellSize(), 50.0f);
+    EXPECT_EQ(g.GetColumns(), 26);
+    EXPECT_EQ(g.GetRows(), 15);
+
+    for (const auto& [value, stored] : {std::pair{1, 20}, std::pair{2, 2}, std::pair{0, 2}, std::pair{1001, 2},
+                                        std::pair{1000, 1000}}) {
+        engine.SetMaximumInterpolationValue(value);
+        EXPECT_EQ(engine.GetMaximumInterpolationValue(), stored) << value;
+    }
+    MaximumInterpolationValue = kDefaultMaximumInterpolationValue;
+
+    engine.Reset();
+    EXPECT_EQ(engine.GetLayerCount(), 0);
+    EXPECT_EQ(engine.AddLayer(), 0);
+    const uint32_t again = AddCircle(0, Point2D(50, 50), 5, 9);
+    EXPECT_EQ(again, PackCollisionId(536, 0, 9));
+    EXPECT_EQ(engine.GetStaticCircle(again)->GetId(), 1);
+}
+
+TEST_F(CollisionWorldTest, DynamicSlotsGrowByTwentyFiveAndReuseFreedSlotsOldestFirst) {
+    engine.AddLayer();
+    CollisionLayer& layer = *engine.GetLayer(0);
+    std::vector<uint32_t> ids;
+    for (int i = 0; i < 23; ++i) ids.push_back(AddBox(0, Point2D(0, 0)));
+    EXPECT_EQ(layer.GetDynamicCapacity(), 25);
+    ids.push_back(AddBox(0, Point2D(0, 0)));
+    EXPECT_EQ(Slot(ids.back()), 24);
+    EXPECT_EQ(layer.GetDynamicCapacity(), 50);
+    for (int slot = 1; slot <= 24; ++slot) EXPECT_EQ(layer.GetDynamicObject(slot)->index, slot);
+
+    engine.RemoveObject(ids[2]);  // slot 3
+    engine.RemoveObject(ids[6]);  // slot 7
+    engine.RemoveObject(ids[6]);  // twice: listed once
+    EXPECT_EQ(layer.GetDynamicFreeList().size(), 2u);
+    EXPECT_EQ(engine.GetDynamicObject(ids[2]), nullptr);
+    EXPECT_EQ(Slot(AddBox(0, Point2D(0, 0))), 3);
+    EXPECT_EQ(Slot(AddBox(0, Point2D(0, 0))), 7);
+    EXPECT_EQ(Slot(AddBox(0, Point2D(0, 0))), 25);
+    // A stale id addresses the new occupant.
+    EXPECT_NE(engine.GetDynamicObject(ids[2]), nullptr);
+}
+
+TEST_F(CollisionWorldTest, IdsThatNameNothingAreIgnored) {
+    engine.AddLayer();
+    const uint32_t circle = AddCircle(0, Point2D(10, 10), 3);
+    const uint32_t box0 = AddBox(0, Point2D(5, 5));
+    const uint32_t nothing[] = {PackCollisionId(100, 0, 0), PackCollisionId(535, 0, 0), PackCollisionId(3535, 0, 0),
+                                PackCollisionId(7000, 0, 0), PackCollisionId(9535, 0, 0), PackCollisionId(9536, 5, 0),
+                                PackCollisionId(9999, 0, 0)};
+    for (uint32_t id : nothing) {
+        engine.RemoveObject(id);
+        engine.SetObjectPosition(id, Point2D(1, 1));
+        EXPECT_EQ(engine.GetObject(id), nullptr);
+        EXPECT_EQ(engine.GetCollisionResults(id), nullptr);
+        EXPECT_FALSE(engine.ObjectInCollision(id));
+        EXPECT_EQ(engine.SetObjectZCollision(id, 3), 0u);
+    }
+    EXPECT_NE(engine.GetObject(circle), nullptr);
+    EXPECT_NE(engine.GetObject(box0), nullptr);
+    EXPECT_EQ(engine.GetCollisionResults(circle), nullptr);
+    EXPECT_NE(engine.GetCollisionResults(box0), nullptr);
+    EXPECT_FALSE(engine.ObjectInCollision(box0));
+    EXPECT_EQ(engine.SetObjectZCollision(box0, 255), PackCollisionId(9536, 0, 254));
+    // Adding refuses unknown kinds; the object stays the caller's.
+    DynamicObject stray;
+    EXPECT_EQ(engine.AddObject(nullptr, 0, Point2D()), 0u);
+    EXPECT_EQ(engine.CloneObject(PackCollisionId(535, 0, 0), Point2D(), nullptr), 0u);
+    EXPECT_EQ(engine.CloneObject(PackCollisionId(7000, 0, 0), Point2D(), nullptr), PackCollisionId(7000, 0, 0));
+}
+
+TEST_F(CollisionWorldTest, ClonesTakeNewSlotsOwnersAndPositions) {
+    engine.AddLayer();
+    const uint32_t box0 = AddBox(0, Point2D(5, 5));
+    const uint32_t circle = AddCircle(0, Point2D(10, 10), 3);
+    int owner = 0;
+    const uint32_t copy = engine.CloneObject(box0, Point2D(40, 2), &owner);
+    EXPECT_EQ(copy, PackCollisionId(9537, 0, 0));
+    DynamicObject* o = engine.GetDynamicObject(copy);
+    EXPECT_EQ(o->index, 2);
+    EXPECT_EQ(o->GetOwner(), &owner);
+    EXPECT_EQ(o->position, Point2D(40, 2));
+    const uint32_t circleCopy = engine.CloneObject(circle, Point2D(), nullptr);
+    EXPECT_EQ(circleCopy, PackCollisionId(537, 0, 0));
+    EXPECT_EQ(engine.GetStaticCircle(circleCopy)->GetId(), 2);
+    engine.RemoveObject(circleCopy);
+    EXPECT_EQ(engine.GetStaticCircle(circle)->GetShape()->radius, 3.0f);
+    EXPECT_EQ(engine.CloneObject(circleCopy, Point2D(), nullptr), 0u);
+}
+
+// Cells whose rectangle the circle's outline passes through (sampled densely).
+std::set<std::pair<int, int>> OutlineCells(Point2D c, float r, float size) {
+    std::set<std::pair<int, int>> cells;
+    for (int i = 0; i < 36000; ++i) {
+        const double a = i * 2 * M_PI / 36000;
+        cells.insert({static_cast<int>((c.x + r * std::cos(a)) / size), static_cast<int>((c.y + r * std::sin(a)) / size)});
+    }
+    return cells;
+}
+
+TEST_F(CollisionWorldTest, StaticCircleIsListedOnlyWhereItsOutlineRuns) {
+    engine.AddLayer();
+    engine.SetLayerGrid(0, Point2D(0, 0), 1000, 1000, 100);
+    AddCircle(0, Point2D(550, 550), 300);
+    const Grid& g = engine.GetLayer(0)->GetGrid();
+    const auto expected = OutlineCells(Point2D(550, 550), 300, 100);
+    int listed = 0;
+    for (int c = 0; c < g.GetColumns(); ++c) {
+        for (int r = 0; r < g.GetRows(); ++r) {
+            const bool has = g.Cell(c, r).staticCircles.count == 1;
+            listed += has;
+            // One-degree samples may skip a corner the outline barely clips, never add a cell.
+            if (has) {
+                EXPECT_TRUE(expected.count({c, r})) << c << ", " << r;
+            }
+        }
+    }
+    EXPECT_GE(listed, static_cast<int>(expected.size()) - 4);
+    EXPECT_EQ(g.Cell(5, 5).staticCircles.count, 0);  // inside the circle
+    EXPECT_EQ(g.Cell(8, 5).staticCircles.count, 1);  // (850, 550) on the outline
+}
+
+TEST_F(CollisionWorldTest, SegmentsAreListedInTheCellsTheyCross) {
+    engine.AddLayer();
+    engine.SetLayerGrid(0, Point2D(-100, 0), 600, 400, 100);
+    // Along the border x = 200 (world): both neighbouring columns.
+    AddSegment(0, Point2D(200, 10), Point2D(200, 90));
+    // A diagonal from (10, 10) to (250, 150) in grid coordinates.
+    AddSegment(0, Point2D(-90, 10), Point2D(150, 150));
+    const Grid& g = engine.GetLayer(0)->GetGrid();
+    EXPECT_EQ(g.Cell(2, 0).staticLineSegments.count, 1);
+    EXPECT_EQ(g.Cell(3, 0).staticLineSegments.count, 1);
+    EXPECT_EQ(g.Cell(2, 0).staticLineSegments[0], 1);
+    const struct {
+        int column, row, count;
+    } cells[] = {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {2, 1, 1}, {0, 1, 0}, {2, 2, 0}, {1, 2, 0}};
+    for (const auto& cell : cells) {
+        EXPECT_EQ(g.Cell(cell.column, cell.row).staticLineSegments.count, cell.count) << cell.column << ", " << cell.row;
+    }
+}
+
+TEST_F(CollisionWorldTest, CandidatePairsAreFoundOncePerPairAndOnlyWithAMover) {
+    engine.AddLayer();
+    // Cells of 50: two 20-unit boxes straddling a cell corner share up to four cells.
+    engine.SetLayerGrid(0, Point2D(0, 0), 500, 500, 50);
+    const uint32_t a = AddBox(0, Point2D(45, 45));
+    const uint32_t b = AddBox(0, Point2D(55, 52));
+    const uint32_t idle = AddBox(0, Point2D(300, 300));
+    const uint32_t idle2 = AddBox(0, Point2D(305, 300));
+    engine.SetObjectPosition(b, Point2D(54, 52));  // b moves
+    engine.Update(1.0f / 60);
+    DynamicObject& ob = *engine.GetDynamicObject(b);
+    DynamicObject& oa = *engine.GetDynamicObject(a);
+    EXPECT_EQ(oa.candidateCount, 0);
+    ASSERT_EQ(ob.candidateCount, 1);
+    EXPECT_EQ(ob.GetCandidate(0), Slot(a));
+    EXPECT_EQ(engine.GetDynamicObject(idle)->candidateCount + engine.GetDynamicObject(idle2)->candidateCount, 0);
+    // Finishing the frame made the current pose the previous one.
+    EXPECT_EQ(ob.oldPosition, ob.position);
+
+    // Update-on-idle makes an idle pair count; the first of the two records it.
+    engine.GetDynamicObject(idle2)->SetUpdateOnIdle(true);
+    engine.Update(1.0f / 60);
+    EXPECT_EQ(engine.GetDynamicObject(idle)->candidateCount, 0);
+    EXPECT_EQ(engine.GetDynamicObject(idle2)->candidateCount, 1);
+    // Only the first object's can-collide entry decides.
+    engine.GetDynamicObject(idle)->SetCanCollid(0, false);
+    engine.Update(1.0f / 60);
+    EXPECT_EQ(engine.GetDynamicObject(idle2)->candidateCount, 0);
+}
+
+TEST_F(CollisionWorldTest, StaticPassMarksShapesOfTheObjectsCellsAsTested) {
+    engine.AddLayer();
+    engine.SetLayerGrid(0, Point2D(0, 0), 1000, 1000, 100);
+    const uint32_t near = AddSegment(0, Point2D(0, 30), Point2D(90, 30));
+    const uint32_t far = AddSegment(0, Point2D(800, 800), Point2D(900, 800));
+    const uint32_t mover = AddBox(0, Point2D(40, 50), false, 0);
+    engine.SetObjectPosition(mover, Point2D(45, 50));
+    engine.Update(1.0f / 60);
+    EXPECT_TRUE(engine.GetStaticLineSegment(near)->IsTested());
+    EXPECT_FALSE(engine.GetStaticLineSegment(far)->IsTested());
+    // A z the object cannot collide with is skipped.
+    engine.SetObjectZCollision(near, 5);
+    engine.SetObjectPosition(mover, Point2D(50, 50));
+    engine.Update(1.0f / 60);
+    EXPECT_FALSE(engine.GetStaticLineSegment(near)->IsTested());
+}
+
+TEST_F(CollisionWorldTest, ReleasedStaticShapesLeaveTheLayerRunning) {
+    engine.AddLayer();
+    AddSegment(0, Point2D(0, 30), Point2D(90, 30));
+    AddCircle(0, Point2D(50, 50), 20);
+    const uint32_t mover = AddBox(0, Point2D(40, 50), true);
+    engine.ReleaseLayerStaticShapes(0);
+    EXPECT_EQ(engine.GetLayer(0)->GetLineSegmentsNumber(), 1);
+    EXPECT_EQ(engine.GetLayer(0)->GetGrid().Cell(0, 0).staticLineSegments.count, 0);
+    engine.SetObjectPosition(mover, Point2D(45, 50));
+    engine.Update(1.0f / 60);
+    EXPECT_EQ(engine.GetDynamicObject(mover)->oldPosition, Point2D(45, 50));
+    EXPECT_EQ(AddSegment(0, Point2D(0, 0), Point2D(10, 0)), PackCollisionId(3536, 0, 0));
+}
+
+}  // namespace
+}  // namespace Collision2D
+
+namespace Collision2D {
+namespace {
+
+TEST(CollisionWorldTileMapTest, TheLayerTestsOverlappingTileMapsTheObjectCanCollideWith) {
+    CollisionEngine engine;
+    engine.Reset();
+    engine.AddLayer();
+    auto box = Testing::MakeBoxActor(4);
+    auto* map = new TileMap();
+    map->Resize(4, 4, 10, 1);
+    map->GetTile(0)->SetFrames({1}, {1.0f}, {9});
+    map->SetCellTile(2, 1, 0);
+    map->SetBoundingRectangle(LudRect(40, 0, 40, 0));
+    const uint32_t mapId = engine.AddObject(map, 0, Math::Point2D(100, 100));
+    EXPECT_EQ(mapId, PackCollisionId(8536, 0, 0));
+    auto* o = new DynamicObject();
+    o->AddCollisionData(&box->actor, 0, 0);
+    o->SetCanCollid(0, true);
+    const uint32_t id = engine.AddObject(o, 0, Math::Point2D(111, 115));
+    o->ResetOldTransform();
+    engine.SetObjectPosition(id, Math::Point2D(118, 115));
+    engine.Update(1.0f / 60);
+    const CollisionResults& r = *engine.GetCollisionResults(id);
+    ASSERT_EQ(r.current_TMAP, 1);
+    EXPECT_EQ(r.tmapRecords[0].id, static_cast<int32_t>(PackCollisionId(static_cast<uint32_t>(8535 + map->GetId()), 0, 0)));
+    EXPECT_EQ(r.tmapRecords[0].newEntries[0].id, 9);
+    // A z the object cannot collide with is not tested.
+    engine.SetObjectZCollision(mapId, 4);
+    engine.SetObjectPosition(id, Math::Point2D(119, 115));
+    engine.Update(1.0f / 60);
+    EXPECT_EQ(engine.GetCollisionResults(id)->current_TMAP, 0);
+    engine.Reset();
+}
+
+}  // namespace
+}  // namespace Collision2D
