@@ -1,0 +1,190 @@
+#include "scene/Engine_Group.h"
+
+#include <algorithm>
+
+#include "core/Core_ClassRegistry.h"
+#include "core/Core_File.h"
+#include "render/Renderer_PresetEffects.h"
+
+namespace Engine {
+
+namespace {
+// A child list longer than this in a stream is taken as damage.
+constexpr int32_t kMaximumChildren = 1 << 20;
+} // namespace
+
+// ---- Group -------------------------------------------------------------------------------------
+
+LUD_REGISTER_CLASS(Group, "Engine::Group");
+
+Group::Group(const Group& other) : Node(other)
+{
+    m_children.reserve(other.m_children.size());
+    for (const NodePtr& child : other.m_children) {
+        if (!child) continue;
+        NodePtr copy(child->Clone());
+        copy->SetParent(this);
+        m_children.push_back(copy);
+    }
+}
+
+Group* Group::Clone() const { return LUD_NEW Group(*this); }
+
+void Group::Save(Core::File& file)
+{
+    Node::Save(file);
+    file.WriteValue(static_cast<int32_t>(m_children.size()));
+    for (const NodePtr& child : m_children) file.WriteObject(child.Get());
+}
+
+void Group::Load(Core::File& file)
+{
+    Node::Load(file);
+    int32_t count = 0;
+    // Every child reference takes at least its presence byte.
+    if (!file.ReadCount(count, kMaximumChildren, 1)) return;
+    // Children are appended as they arrive and never released here: an object of this stream
+    // may still be loading higher up with no holder yet.
+    for (int32_t i = 0; i < count && !file.Failed(); ++i) {
+        Core::Object* object = file.ReadObject();
+        if (!object) continue;
+        Node* node = dynamic_cast<Node*>(object);
+        if (!node || node == this) {
+            file.SetFailed();
+            return;
+        }
+        m_children.push_back(NodePtr(node));
+    }
+}
+
+void Group::AddChild(const NodePtr& node)
+{
+    if (!node) return;
+    node->SetParent(this);
+    m_children.push_back(node);
+    node->OnAttach();
+}
+
+void Group::RemoveChild(const NodePtr& node)
+{
+    auto found = std::find(m_children.begin(), m_children.end(), node);
+    if (found != m_children.end()) m_children.erase(found);
+}
+
+void Group::RemoveAllChildren()
+{
+    for (const NodePtr& child : m_children) child->OnDetach();
+    m_children.clear();
+}
+
+void Group::AttachToSceneGraph(SceneGraph* graph)
+{
+    for (const NodePtr& child : m_children) child->AttachToSceneGraph(graph);
+}
+
+NodePtr Group::FindByName(const Core::String& name)
+{
+    if (m_name == name) return NodePtr(this);
+    for (const NodePtr& child : m_children) {
+        NodePtr found = child->FindByName(name);
+        if (found) return found;
+    }
+    return NodePtr();
+}
+
+void Group::Notify()
+{
+    for (const NodePtr& child : m_children) child->Notify();
+}
+
+void Group::UpdateVolumeAndChildren(float seconds)
+{
+    m_boundingVolume.Transform(m_world);
+    for (const NodePtr& child : m_children) child->Update(seconds);
+    if (m_contributesToParent && m_parent) m_parent->GetBoundingVolume().Merge(m_boundingVolume);
+}
+
+void Group::Update(float seconds)
+{
+    RunUpdateCallback(seconds);
+    UpdateControllers(seconds);
+    m_world = ParentWorld();
+    UpdateVolumeAndChildren(seconds);
+}
+
+void Group::Draw(const Math::Frustum& frustum)
+{
+    (void)frustum;
+    SubmitTree();
+}
+
+void Group::SubmitTree()
+{
+    Submit();
+    for (const NodePtr& child : m_children) child->SubmitTree();
+}
+
+void Group::SetVisibleRecursive(bool visible)
+{
+    m_visible = visible;
+    for (const NodePtr& child : m_children) child->SetVisibleRecursive(visible);
+}
+
+void Group::ShowBoundingVolumeRecursive(bool show)
+{
+    m_showBoundingVolume = show;
+    for (const NodePtr& child : m_children) child->ShowBoundingVolumeRecursive(show);
+}
+
+// ---- TransformationGroup -----------------------------------------------------------------------
+
+LUD_REGISTER_CLASS(TransformationGroup, "Engine::TransformationGroup");
+
+TransformationGroup::TransformationGroup() : m_effect(Renderer::CreateBoundingVolumeEffect()) {}
+
+TransformationGroup::TransformationGroup(const TransformationGroup& other)
+    : Group(other), m_local(other.m_local), m_effect(Renderer::CreateBoundingVolumeEffect())
+{
+}
+
+TransformationGroup* TransformationGroup::Clone() const { return LUD_NEW TransformationGroup(*this); }
+
+void TransformationGroup::Save(Core::File& file)
+{
+    Group::Save(file);
+    Math::WriteMatrix4(file, m_local);
+    Math::WriteMatrix4(file, m_stored1);
+    Math::WriteMatrix4(file, m_stored2);
+}
+
+void TransformationGroup::Load(Core::File& file)
+{
+    Group::Load(file);
+    Math::ReadMatrix4(file, m_local);
+    Math::ReadMatrix4(file, m_stored1);
+    Math::ReadMatrix4(file, m_stored2);
+}
+
+void TransformationGroup::GetWorldTransformation(Math::Matrix4& out) const
+{
+    if (m_parent) {
+        out = m_parent->GetWorldMatrix() * m_local;
+    } else {
+        out = m_local;
+    }
+}
+
+void TransformationGroup::Update(float seconds)
+{
+    RunUpdateCallback(seconds);
+    UpdateControllers(seconds);
+    m_world = ParentWorld() * m_local;
+    UpdateVolumeAndChildren(seconds);
+}
+
+void TransformationGroup::Submit()
+{
+    if (m_showBoundingVolume) SubmitBoundingVolume(m_effect);
+}
+
+} // namespace Engine

@@ -1,0 +1,83 @@
+#pragma once
+// Engine::Group: a node with an ordered list of children that it updates and submits in order.
+// Engine::TransformationGroup: a group with a local transformation; the node of every game object
+// and of every layer.
+
+#include <vector>
+
+#include "math/Math_Matrix4.h"
+#include "render/Renderer_Effect.h"
+#include "scene/Engine_Node.h"
+
+namespace Engine {
+
+class Group : public Node {
+    LUD_CLASS(Group)
+public:
+    Group() = default;
+    // Clones every child; the clones name the copy as their parent.
+    Group(const Group& other);
+    Group* Clone() const override;
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
+
+    // Sets the parent and appends (a node added twice is listed twice), then OnAttach.
+    void AddChild(const NodePtr& node);
+    // Removes the first entry of that node; its parent pointer stays.
+    void RemoveChild(const NodePtr& node);
+    // OnDetach of every child in order, then the list is emptied.
+    void RemoveAllChildren();
+    const std::vector<NodePtr>& GetChildren() const { return m_children; }
+    int32_t GetChildCount() const { return static_cast<int32_t>(m_children.size()); }
+
+    int32_t GetType() const override { return kGroupType; }
+    bool IsLeaf() const override { return false; }
+    void AttachToSceneGraph(SceneGraph* graph) override;
+    NodePtr FindByName(const Core::String& name) override;
+    void Notify() override;
+    void Update(float seconds) override;
+    void Draw(const Math::Frustum& frustum) override;
+    void Submit() override {}
+    void SubmitTree() override;
+    void SetVisibleRecursive(bool visible) override;
+    void ShowBoundingVolumeRecursive(bool show) override;
+
+protected:
+    // Steps 3 to 5 of the update once the world transformation is known.
+    void UpdateVolumeAndChildren(float seconds);
+
+    std::vector<NodePtr> m_children;
+};
+
+using GroupPtr = Core::SmartPointer<Group>;
+
+class TransformationGroup : public Group {
+    LUD_CLASS(TransformationGroup)
+public:
+    TransformationGroup();
+    TransformationGroup(const TransformationGroup& other);
+    TransformationGroup* Clone() const override;
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
+
+    void SetTransformation(const Math::Matrix4& matrix) { m_local = matrix; }
+    Math::Matrix4& GetTransformation() { return m_local; }
+    const Math::Matrix4& GetTransformation() const { return m_local; }
+
+    int32_t GetType() const override { return kTransformationGroupType; }
+    // Parent's world x local, computed at the call.
+    void GetWorldTransformation(Math::Matrix4& out) const override;
+    void Notify() override {}
+    void Update(float seconds) override;
+    void Submit() override;
+
+private:
+    Math::Matrix4 m_local;
+    Math::Matrix4 m_stored1;
+    Math::Matrix4 m_stored2;
+    Renderer::EffectPtr m_effect;
+};
+
+using TransformationGroupPtr = Core::SmartPointer<TransformationGroup>;
+
+} // namespace Engine

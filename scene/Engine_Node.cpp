@@ -1,0 +1,225 @@
+#include "scene/Engine_Node.h"
+
+#include "core/Core_ClassRegistry.h"
+#include "core/Core_File.h"
+#include "core/Core_Random.h"
+#include "scene/Engine_SceneGraph.h"
+#include "scene/Renderer_RenderQueue.h"
+
+namespace Engine {
+
+namespace {
+
+// The twelve triangles of a box over the corner order of Math::Box.
+constexpr uint32_t kBoxIndices[36] = {0, 1, 5, 0, 5, 4, 3, 2, 1, 3, 1, 0, 3, 6, 2, 3, 7, 6,
+                                      5, 6, 4, 4, 6, 7, 0, 7, 3, 0, 4, 7, 2, 6, 1, 6, 5, 1};
+
+float RandomUnit() { return static_cast<float>(Core::Rand15() / 32767.0); }
+
+} // namespace
+
+// ---- BoundingVolume ----------------------------------------------------------------------------
+
+BoundingVolume::BoundingVolume()
+{
+    const float r = RandomUnit();
+    const float g = RandomUnit();
+    const float b = RandomUnit();
+    Init(Math::Color(r, g, b, 0.5f));
+}
+
+BoundingVolume::BoundingVolume(const BoundingVolume& other)
+    : m_current(other.m_current), m_local(other.m_local),
+      m_mesh(other.m_mesh ? other.m_mesh->Clone() : nullptr)
+{
+}
+
+BoundingVolume& BoundingVolume::operator=(const BoundingVolume& other)
+{
+    if (this != &other) {
+        m_current = other.m_current;
+        m_local = other.m_local;
+        m_mesh = other.m_mesh ? other.m_mesh->Clone() : nullptr;
+    }
+    return *this;
+}
+
+void BoundingVolume::Init(const Math::Color& color)
+{
+    m_mesh = LUD_NEW Mesh();
+    m_mesh->AddPart(Mesh::Part{0, 35, -1, true});
+    for (int i = 0; i < 8; ++i) {
+        m_mesh->AddPosition(Math::Vector3D());
+        m_mesh->AddColor(color);
+    }
+    for (uint32_t index : kBoxIndices) m_mesh->AddIndex(index);
+    static constexpr float kCorner[8][3] = {{5, 5, 5},   {-5, 5, 5},   {-5, 5, -5},  {5, 5, -5},
+                                            {5, -5, 5},  {-5, -5, 5},  {-5, -5, -5}, {5, -5, -5}};
+    for (int i = 0; i < 8; ++i) m_local.corners[i] = Math::Vector3D(kCorner[i][0], kCorner[i][1], kCorner[i][2]);
+    m_current = m_local;
+}
+
+void BoundingVolume::Transform(const Math::Matrix4& matrix)
+{
+    for (int i = 0; i < 8; ++i) m_current.corners[i] = matrix * m_local.corners[i];
+}
+
+void BoundingVolume::Merge(const BoundingVolume& other)
+{
+    Math::Box::Merge(m_current, m_current, other.m_current, 0.0f);
+}
+
+void BoundingVolume::SetLocalBox(const Math::Box& box)
+{
+    m_local = box;
+    m_current = box;
+    UpdateMesh();
+}
+
+void BoundingVolume::UpdateMesh()
+{
+    if (!m_mesh) return;
+    for (int i = 0; i < 8; ++i) m_mesh->SetPosition(i, m_current.corners[i]);
+}
+
+// ---- Node --------------------------------------------------------------------------------------
+
+LUD_REGISTER_CLASS(Node, "Engine::Node");
+
+Node::Node() = default;
+
+Node::Node(const Node& other)
+    : Core::Object(other), m_world(other.m_world), m_parent(other.m_parent),
+      m_boundingVolume(other.m_boundingVolume), m_reserved(other.m_reserved),
+      m_contributesToParent(other.m_contributesToParent),
+      m_showBoundingVolume(other.m_showBoundingVolume), m_visible(other.m_visible),
+      m_hudObject(other.m_hudObject),
+      m_attached(other.m_attached ? other.m_attached->Clone() : nullptr),
+      m_updateCallback(other.m_updateCallback), m_name(other.m_name)
+{
+    for (const ControllerPtr& controller : other.m_controllers) {
+        if (!controller) continue;
+        ControllerPtr copy(static_cast<Controller*>(controller->Clone()));
+        copy->Attach(this);
+        m_controllers.push_back(copy);
+    }
+}
+
+Node::~Node()
+{
+    for (const ControllerPtr& controller : m_controllers) {
+        if (controller) controller->Attach(nullptr);
+    }
+}
+
+Node* Node::Clone() const { return LUD_NEW Node(*this); }
+
+void Node::Save(Core::File& file)
+{
+    Math::WriteMatrix4(file, m_world);
+    file.WriteObject(m_parent);
+    file.WriteValue(m_reserved);
+    file.WriteValue(m_contributesToParent);
+    file.WriteValue(m_showBoundingVolume);
+    file.WriteValue(m_visible);
+    file.WriteValue(m_hudObject);
+    Core::WriteString(file, m_name);
+}
+
+void Node::Load(Core::File& file)
+{
+    Math::ReadMatrix4(file, m_world);
+    Core::Object* parent = file.ReadObject();
+    m_parent = dynamic_cast<Node*>(parent);
+    file.ReadValue(m_reserved);
+    file.ReadValue(m_contributesToParent);
+    file.ReadValue(m_showBoundingVolume);
+    file.ReadValue(m_visible);
+    file.ReadValue(m_hudObject);
+    Core::ReadString(file, m_name);
+}
+
+Core::SmartPointer<Node> Node::FindByName(const Core::String& name)
+{
+    if (m_name == name) return NodePtr(this);
+    return NodePtr();
+}
+
+void Node::RunUpdateCallback(float seconds)
+{
+    if (m_updateCallback) m_updateCallback(this, seconds);
+}
+
+const Math::Matrix4& Node::ParentWorld() const
+{
+    static const Math::Matrix4 kIdentity;
+    return m_parent ? m_parent->m_world : kIdentity;
+}
+
+void Node::Update(float seconds)
+{
+    RunUpdateCallback(seconds);
+    UpdateControllers(seconds);
+    m_world = ParentWorld();
+    if (m_contributesToParent && m_parent) m_parent->m_boundingVolume.Merge(m_boundingVolume);
+}
+
+void Node::Submit()
+{
+    if (m_showBoundingVolume) m_boundingVolume.UpdateMesh();
+}
+
+void Node::UpdateControllers(float seconds)
+{
+    for (const ControllerPtr& controller : m_controllers) {
+        if (controller) controller->Update(seconds);
+    }
+}
+
+void Node::SetVisible(bool visible, bool recursive)
+{
+    if (recursive) {
+        SetVisibleRecursive(visible);
+    } else {
+        m_visible = visible;
+    }
+}
+
+void Node::ShowBoundingVolume(bool show, bool recursive)
+{
+    if (recursive) {
+        ShowBoundingVolumeRecursive(show);
+    } else {
+        m_showBoundingVolume = show;
+    }
+}
+
+void Node::AddController(const ControllerPtr& controller)
+{
+    if (!controller) return;
+    controller->Attach(this);
+    m_controllers.push_back(controller);
+}
+
+void Node::SubmitBoundingVolume(const Renderer::EffectPtr& effect)
+{
+    m_boundingVolume.UpdateMesh();
+    Renderer::RenderQueue* queue = Renderer::RenderQueue::Get();
+    if (!queue) return;
+    Renderer::RenderItem item;
+    item.effect = effect;
+    item.mesh = m_boundingVolume.GetMesh();
+    item.partIndex = 0;
+    item.primitiveType = Renderer::kTriangles;
+    queue->AddRenderItem(item);
+}
+
+bool IsOutsideView(const Math::Box& box)
+{
+    const SceneGraph* graph = SceneGraph::GetCurrent();
+    if (!graph) return false;
+    const Math::Frustum frustum = graph->GetViewFrustum();
+    return frustum.Classify(box) == 2;
+}
+
+} // namespace Engine

@@ -1,0 +1,74 @@
+#pragma once
+// Shared helpers of the scene tests: a recording renderer installed as the process renderer, a
+// scene graph on it, a texture that needs no graphics context, and ".fbf" fixtures.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Core_SmartPointer.h"
+#include "core/Core_String.h"
+#include "math/Math_Matrix4.h"
+#include "render/Renderer_ITexture.h"
+#include "render/Renderer_RecordingRenderer.h"
+#include "scene/Engine_BitmapFont.h"
+#include "scene/Engine_SceneGraph.h"
+
+namespace SceneTest {
+
+class FakeTexture : public Renderer::ITexture {
+public:
+    FakeTexture(int32_t width, int32_t height, const char* name = "fake.png")
+        : m_width(width), m_height(height), m_name(name) {}
+    int32_t GetWidth() const override { return m_width; }
+    int32_t GetHeight() const override { return m_height; }
+    int32_t GetFormat() const override { return 0; }
+    int32_t GetType() const override { return 1; }
+    uint32_t GetHandle() const override { return 0; }
+    void Reload() override {}
+    void ReleaseHandle() override {}
+    bool IsMipmapped() const override { return false; }
+    const Core::String& GetFileName() const override { return m_name; }
+
+private:
+    int32_t m_width;
+    int32_t m_height;
+    Core::String m_name;
+};
+
+inline Renderer::TexturePtr MakeTexture(int32_t width, int32_t height, const char* name = "fake.png")
+{
+    return Renderer::TexturePtr(LUD_NEW FakeTexture(width, height, name));
+}
+
+// A 1280 x 720 recording renderer as the process renderer, and a scene graph drawing into it.
+class SceneFixture : public ::testing::Test {
+protected:
+    SceneFixture();
+    ~SceneFixture() override;
+
+    // Index of the first recorded call of that name at or after `from`, or -1.
+    int FindCall(const std::string& name, int from = 0) const;
+    // World matrices set right before each draw, in draw order.
+    std::vector<Math::Matrix4> WorldsOfDraws() const;
+
+    Core::SmartPointer<Renderer::RecordingRenderer> renderer;
+    Core::SmartPointer<Engine::SceneGraph> graph;
+};
+
+// Glyph fields of a fixture font: every glyph equal except where a test overrides it.
+struct FontFixture {
+    int32_t faceNameLength = 3;
+    int32_t metrics[10] = {20, 4, 256, 25, 10, 18, 0, 0, 17, 22};
+    Engine::Glyph glyphs[96];
+    FontFixture();
+    std::vector<uint8_t> Bytes() const;
+    // Writes <folder>/<name>.fbf and returns the font path without extension.
+    std::string WriteTo(const std::string& folder, const std::string& name) const;
+};
+
+std::string MakeTempFolder();
+
+} // namespace SceneTest

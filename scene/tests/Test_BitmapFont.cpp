@@ -1,0 +1,178 @@
+// The ".fbf" reader, glyph lookup, texture quads, measuring and the font cache.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/Core_File.h"
+#include "scene/Engine_BitmapFont.h"
+#include "scene/tests/Scene_TestSupport.h"
+
+namespace {
+
+using Engine::BitmapFont;
+using SceneTest::FontFixture;
+
+class BitmapFontTest : public ::testing::Test {
+protected:
+    Core::SmartPointer<BitmapFont> Load(const FontFixture& fixture, const char* name = "font")
+    {
+        const std::string path = fixture.WriteTo(folder, name);
+        return Core::SmartPointer<BitmapFont>(LUD_NEW BitmapFont(Core::String(path), SceneTest::MakeTexture(256, 256)));
+    }
+    std::string folder = SceneTest::MakeTempFolder();
+};
+
+TEST_F(BitmapFontTest, ReadsMetricsAndGlyphsInFileOrder)
+{
+    FontFixture fixture;
+    fixture.glyphs[33].advance = 31;  // 'A'
+    fixture.glyphs[33].leftOffset = 1.5f;
+    fixture.glyphs[95].width = 7;     // DEL, the last record
+    const auto font = Load(fixture);
+    EXPECT_EQ(font->GetCellSize(), 25);
+    EXPECT_EQ(font->GetLineHeight(), 22.0f);
+    EXPECT_EQ(font->GetMetric(8), 17);
+    EXPECT_EQ(font->GetMetric(5), 18);
+    EXPECT_EQ(font->GetGlyph('A').advance, 31);
+    EXPECT_EQ(font->GetGlyph('A').leftOffset, 1.5f);
+    EXPECT_EQ(font->GetGlyph(127).width, 7);
+}
+
+TEST_F(BitmapFontTest, CodesOutside32To127TakeTheSpaceRecord)
+{
+    FontFixture fixture;
+    fixture.glyphs[0].advance = 9;
+    const auto font = Load(fixture);
+    for (int code : {31, 128, -1, 0, 1000}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(&font->GetGlyph(code), &font->GetGlyph(32));
+        EXPECT_EQ(&font->GetGlyphQuad(code), &font->GetGlyphQuad(32));
+    }
+    EXPECT_EQ(font->GetGlyph(' ').advance, 9);
+}
+
+TEST_F(BitmapFontTest, QuadsCutTenCellsPerRowFromTheTopOfTheImage)
+{
+    const auto font = Load(FontFixture());
+    const float* space = font->GetGlyphQuad(32).uv;
+    // bottom left, bottom right, top right, top left
+    EXPECT_FLOAT_EQ(space[0], 0.0f);
+    EXPECT_FLOAT_EQ(space[1], 231.0f / 256.0f);
+    EXPECT_FLOAT_EQ(space[2], 25.0f / 256.0f);
+    EXPECT_FLOAT_EQ(space[5], 1.0f);
+    EXPECT_FLOAT_EQ(space[7], 1.0f);
+    const float* star = font->GetGlyphQuad(42).uv;
+    EXPECT_FLOAT_EQ(star[0], 0.0f);
+    EXPECT_FLOAT_EQ(star[1], 206.0f / 256.0f);
+    EXPECT_FLOAT_EQ(star[5], 231.0f / 256.0f);
+    const float* last = font->GetGlyphQuad(127).uv;  // index 95: column 5, row 9
+    EXPECT_FLOAT_EQ(last[0], 125.0f / 256.0f);
+    EXPECT_FLOAT_EQ(last[1], 6.0f / 256.0f);
+}
+
+TEST_F(BitmapFontTest, UnreadableFilesGiveTheZeroMetricsOfAMissingFile)
+{
+    struct Case {
+        const char* name;
+        int32_t faceNameLength;
+        size_t cut;  // bytes removed from the end
+    };
+    const Case cases[] = {{"negative face name", -1, 0},
+                          {"face name over 256", 257, 0},
+                          {"one byte short", 3, 1},
+                          {"metrics only", 3, 96 * 34},
+                          {"missing file", 3, SIZE_MAX}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FontFixture fixture;
+        fixture.faceNameLength = c.faceNameLength;
+        std::vector<uint8_t> bytes = fixture.Bytes();
+        Core::MemoryFile memory(bytes.data(), static_cast<int32_t>(bytes.size() - (c.cut == SIZE_MAX ? 0 : c.cut)));
+        BitmapFont::Metrics metrics;
+        if (c.cut != SIZE_MAX) {
+            EXPECT_FALSE(BitmapFont::ReadMetrics(memory, metrics));
+        }
+
+        const std::string path = folder + "/" + c.name;
+        if (c.cut != SIZE_MAX) {
+            FILE* file = std::fopen((path + ".fbf").c_str(), "wb");
+            ASSERT_NE(file, nullptr);
+            std::fwrite(bytes.data(), 1, bytes.size() - c.cut, file);
+            std::fclose(file);
+        }
+        BitmapFont font(Core::String(path), SceneTest::MakeTexture(256, 256));
+        EXPECT_EQ(font.GetCellSize(), 0);
+        EXPECT_EQ(font.GetLineHeight(), 0.0f);
+        EXPECT_EQ(font.GetGlyph('A').advance, 0);
+        EXPECT_EQ(font.GetGlyphQuad('A').uv[2], 0.0f);
+    }
+    FontFixture longest;
+    longest.faceNameLength = 256;
+    std::vector<uint8_t> bytes = longest.Bytes();
+    Core::MemoryFile memory(bytes.data(), static_cast<int32_t>(bytes.size()));
+    BitmapFont::Metrics metrics;
+    EXPECT_TRUE(BitmapFont::ReadMetrics(memory, metrics));
+    EXPECT_EQ(metrics.values[3], 25);
+}
+
+TEST_F(BitmapFontTest, MeasureStringUnitesTheBoxesOfItsCharacters)
+{
+    // metric 1 = 4, metric 5 = 18, cell 25, line height 22; glyphs 10 x 14, advance 12, top 3.
+    FontFixture fixture;
+    fixture.glyphs[0].advance = 6;
+    const auto font = Load(fixture);
+    struct Case {
+        const char* text;
+        float width;
+        float height;
+    };
+    const Case cases[] = {
+        {"", 0.0f, 0.0f},
+        {"\n", 1.0f, 22.0f},
+        {"A", 10.0f, 14.0f},
+        {"AB", 22.0f, 14.0f},
+        // The glyph box starts at y = 25 - 22 + 3 = 6; the space box at 25 - 4 = 21.
+        {"A ", 18.0f, 16.0f},
+        {"\t", 24.0f, 1.0f},
+        // A line feed keeps x: its own box runs from the pen line down one line height, and the
+        // second A starts at 12 on the next line.
+        {"A\nA", 22.0f, 41.0f},
+        // A carriage return resets x but not y.
+        {"AB\rA", 22.0f, 14.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        float width = -1.0f, height = -1.0f;
+        font->MeasureString(Core::String(c.text), width, height);
+        EXPECT_FLOAT_EQ(width, c.width);
+        EXPECT_FLOAT_EQ(height, c.height);
+    }
+}
+
+BitmapFont* MakeFontWithoutContext(const Core::String& name)
+{
+    return LUD_NEW BitmapFont(name, SceneTest::MakeTexture(256, 256));
+}
+
+TEST_F(BitmapFontTest, CacheSharesOneFontPerExactName)
+{
+    Engine::FontCache::FontMap map;
+    Engine::FontCache::SetFontMap(&map);
+    Engine::FontCache::SetFontMaker(&MakeFontWithoutContext);
+    const std::string path = FontFixture().WriteTo(folder, "cached");
+    const auto first = Engine::FontCache::GetFont(Core::String(path));
+    const auto second = Engine::FontCache::GetFont(Core::String(path));
+    const auto other = Engine::FontCache::GetFont(Core::String(path + "2"));
+    EXPECT_EQ(first.Get(), second.Get());
+    EXPECT_NE(first.Get(), other.Get());
+    EXPECT_EQ(map.size(), 2u);
+    EXPECT_EQ(first->GetName(), Core::String(path));
+    EXPECT_EQ(first->GetCellSize(), 25);
+    Engine::FontCache::SetFontMaker(nullptr);
+    Engine::FontCache::SetFontMap(nullptr);
+    map.clear();
+}
+
+} // namespace

@@ -1,0 +1,255 @@
+#include "tools/resgen/Gen_Fonts.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tools/resgen/Resgen_Registry.h"
+
+namespace Resgen
+{
+namespace
+{
+
+constexpr int32_t kGlyphCount = 96;
+constexpr int32_t kCellsPerRow = 10;
+// Empty columns left of every glyph's ink inside its cell, so filtering never reaches a neighbour.
+constexpr int32_t kInkColumn = 2;
+
+struct FontSpec
+{
+    const char* name;      // folder and file name below Fonts\.
+    const char* face;      // file under the DejaVu folder
+    int32_t imageSize;     // square image edge, pixels
+    int32_t cellSize;      // glyph cell edge, pixels
+    int32_t pixelSize;     // wanted em size; shrunk until ascender and descender fit a cell
+};
+
+// A plain sans for the interface, a heavy sans for big titles and counters, and a bold monospace
+// for console-like messages.
+constexpr FontSpec kFonts[] = {
+    {"DefaultFont", "DejaVuSans.ttf", 256, 25, 18},
+    {"BigGothic", "DejaVuSans-Bold.ttf", 512, 51, 40},
+    {"Font1", "DejaVuSansMono-Bold.ttf", 512, 51, 36},
+};
+
+constexpr const char* kFaceFolder = "/usr/share/fonts/truetype/dejavu/";
+
+struct GlyphRecord
+{
+    int16_t code = 0;
+    int32_t width = 0;
+    int32_t advance = 0;
+    int32_t height = 0;
+    int32_t reserved1 = 0;
+    int32_t reserved2 = 0;
+    float leftOffset = 0.0f;
+    int32_t kerning = 0;
+    int32_t topOffset = 0;
+};
+
+template <class T>
+void Put(std::vector<uint8_t>& out, T value)
+{
+    uint8_t bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    out.insert(out.end(), bytes, bytes + sizeof(T));
+}
+
+int32_t Round26(FT_Pos value)
+{
+    return static_cast<int32_t>((value + 32) >> 6);
+}
+
+int32_t Ceil26(FT_Pos value)
+{
+    return static_cast<int32_t>((value + 63) >> 6);
+}
+
+void PngWrite(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void PngFlush(png_structp) {}
+
+// Straight RGBA, top row first.
+bool EncodePng(const std::vector<uint8_t>& rgba, int32_t width, int32_t height, std::vector<uint8_t>& out)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png)))
+    {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        return false;
+    }
+    png_set_write_fn(png, &out, PngWrite, PngFlush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int32_t y = 0; y < height; ++y)
+        png_write_row(png, const_cast<png_bytep>(&rgba[static_cast<size_t>(y) * width * 4]));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+// The ".fbf" layout: face-name length and UTF-16 name, eight metrics in the order 0, 1, 2, 3, 4,
+// 5, 9, 8, then 96 glyph records.
+std::vector<uint8_t> EncodeMetrics(const std::string& faceName, const int32_t (&metrics)[10],
+                                   const std::vector<GlyphRecord>& glyphs)
+{
+    std::vector<uint8_t> out;
+    Put<int32_t>(out, static_cast<int32_t>(faceName.size()));
+    for (char c : faceName)
+        Put<uint16_t>(out, static_cast<uint16_t>(static_cast<unsigned char>(c)));
+    for (int index : {0, 1, 2, 3, 4, 5, 9, 8})
+        Put<int32_t>(out, metrics[index]);
+    for (const GlyphRecord& g : glyphs)
+    {
+        Put(out, g.code);
+        Put(out, g.width);
+        Put(out, g.advance);
+        Put(out, g.height);
+        Put(out, g.reserved1);
+        Put(out, g.reserved2);
+        Put(out, g.leftOffset);
+        Put(out, g.kerning);
+        Put(out, g.topOffset);
+    }
+    return out;
+}
+
+bool BuildFont(FT_Library library, const FontSpec& spec, const Output& output)
+{
+    const std::string facePath = std::string(kFaceFolder) + spec.face;
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, facePath.c_str(), 0, &face) != 0)
+    {
+        std::fprintf(stderr, "resgen: cannot read the face %s\n", facePath.c_str());
+        return false;
+    }
+    const int32_t cell = spec.cellSize;
+    int32_t pixelSize = spec.pixelSize;
+    int32_t ascender = 0;
+    int32_t descender = 0;
+    for (; pixelSize > 4; --pixelSize)
+    {
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
+        ascender = Ceil26(face->size->metrics.ascender);
+        descender = Ceil26(-face->size->metrics.descender);
+        if (ascender + descender + 2 <= cell)
+            break;
+    }
+    // Row of the baseline counted from the cell's top; the slack is shared above and below.
+    const int32_t baseline = (cell - ascender - descender) / 2 + ascender;
+    const int32_t lineHeight = Round26(face->size->metrics.height);
+
+    const int32_t size = spec.imageSize;
+    std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4, 0);
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
+
+    std::vector<GlyphRecord> glyphs(kGlyphCount);
+    int32_t spaceAdvance = 0;
+    for (int32_t i = 0; i < kGlyphCount; ++i)
+    {
+        const int32_t code = 32 + i;
+        GlyphRecord& record = glyphs[static_cast<size_t>(i)];
+        record.code = static_cast<int16_t>(code);
+        record.leftOffset = static_cast<float>(kInkColumn);
+        if (code == 127)
+        {
+            // DEL has no picture: it spaces like a blank.
+            record.advance = spaceAdvance;
+            continue;
+        }
+        if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0)
+            continue;
+        const FT_GlyphSlot slot = face->glyph;
+        record.advance = Round26(slot->advance.x);
+        if (code == 32)
+        {
+            spaceAdvance = record.advance;
+            continue;
+        }
+        const FT_Bitmap& bitmap = slot->bitmap;
+        record.width = static_cast<int32_t>(bitmap.width);
+        record.height = static_cast<int32_t>(bitmap.rows);
+        // The pen stands leftOffset pixels right of the cell's edge; the ink starts at the pen
+        // plus the glyph's own bearing.
+        record.leftOffset = static_cast<float>(kInkColumn - slot->bitmap_left);
+        record.topOffset = baseline - slot->bitmap_top;
+        const int32_t cellX = (i % kCellsPerRow) * cell;
+        const int32_t cellY = (i / kCellsPerRow) * cell;
+        for (int32_t y = 0; y < static_cast<int32_t>(bitmap.rows); ++y)
+        {
+            const int32_t row = baseline - slot->bitmap_top + y;
+            if (row < 0 || row >= cell)
+                continue;
+            for (int32_t x = 0; x < static_cast<int32_t>(bitmap.width); ++x)
+            {
+                const int32_t column = kInkColumn + x;
+                if (column >= cell - 1)
+                    continue;
+                const uint8_t coverage = bitmap.buffer[y * bitmap.pitch + x];
+                const size_t pixel = (static_cast<size_t>(cellY + row) * size + cellX + column) * 4;
+                rgba[pixel + 3] = coverage;
+            }
+        }
+    }
+
+    int32_t metrics[10] = {};
+    metrics[0] = pixelSize;
+    metrics[1] = cell - baseline;  // the pen line sits this far above a cell's bottom edge
+    metrics[2] = size;
+    metrics[3] = cell;
+    metrics[4] = kCellsPerRow;
+    metrics[5] = baseline;
+    metrics[8] = ascender;
+    metrics[9] = lineHeight;
+
+    const std::string faceName = face->family_name ? face->family_name : spec.name;
+    FT_Done_Face(face);
+
+    std::vector<uint8_t> png;
+    if (!EncodePng(rgba, size, size, png))
+        return false;
+    const std::string base = std::string("Fonts\\") + spec.name + "\\" + spec.name;
+    return output.Write(base + ".png", png) && output.Write(base + ".fbf", EncodeMetrics(faceName, metrics, glyphs));
+}
+
+} // namespace
+
+bool GenerateFonts(const Output& output)
+{
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return false;
+    bool ok = true;
+    for (const FontSpec& spec : kFonts)
+        ok = BuildFont(library, spec, output) && ok;
+    FT_Done_FreeType(library);
+    return ok;
+}
+
+bool WriteFonts(const std::filesystem::path& resourcesFolder)
+{
+    return GenerateFonts(Output(resourcesFolder));
+}
+
+} // namespace Resgen
+
+LUD_RESGEN_FAMILY("Fonts", Resgen::GenerateFonts);
