@@ -1,0 +1,220 @@
+#include "gui/Gui_Button.h"
+
+#include <algorithm>
+
+#include "core/Core_ClassRegistry.h"
+#include "core/Core_File.h"
+#include "gui/Gui_HUD.h"
+#include "gui/Gui_Resources.h"
+#include "gui/Gui_Stream.h"
+#include "platform/Input_Mouse.h"
+
+namespace GUI {
+
+LUD_REGISTER_CLASS(Button, "GUI::Button");
+
+Button::Button() {
+    HUD* hud = HUD::Get();
+    if (hud && hud->IsLoading()) return;
+    SetFont("DefaultFont");
+    m_skinName = "DefaultButtonSkin";
+    m_image = LUD_NEW GuiImage(GetSkinPath(m_skinName), Math::Vector2D(75.0f, 25.0f));
+    m_width = 75.0f;
+    m_height = 25.0f;
+    m_image->SetPosition(Math::Vector2D(0.0f, 0.0f));
+    m_state = m_focused ? kFocused : kNormal;
+    LoadOverlays();
+    UpdateLayout();
+}
+
+void Button::LoadOverlays() {
+    m_overlay = Renderer::GetTexture(GetOverlayPath("ComboDown.png"), false);
+    m_disabledOverlay = Renderer::GetTexture(GetOverlayPath("ComboDownDisabled.png"), false);
+    m_overlayDrawable = LUD_NEW ImageRenderContext();
+}
+
+void Button::PushToLua(lua_State* state) { Core::PushObjectToLua(state, this, "Button"); }
+
+int32_t Button::GetStateCell() const {
+    switch (m_state) {
+        case kPressed: return m_pressedCell;
+        case kHover: return m_hoverCell;
+        case kDisabled: return m_disabledCell;
+        case kFocused: return m_focusedCell;
+        default: return m_normalCell;
+    }
+}
+
+void Button::RefreshSkinImage() {
+    if (!m_image) return;
+    m_image->SetCell(static_cast<uint32_t>(GetStateCell()));
+    m_image->Refresh();
+}
+
+void Button::SetPosition(const Math::Point2D& position) {
+    Control::SetPosition(position);
+    if (m_image) m_image->SetPosition(GetAbsolutePosition());
+}
+
+void Button::UpdatePosition() {
+    if (m_image) m_image->SetPosition(GetAbsolutePosition());
+    const std::vector<ControlPtr> children = m_children;
+    for (const ControlPtr& child : children) child->UpdatePosition();
+}
+
+void Button::FireResize() {
+    if (m_image) {
+        m_image->SetWidth(m_width);
+        m_image->SetHeight(m_height);
+    }
+    Control::FireResize();
+}
+
+void Button::SetVisible(bool visible) {
+    Control::SetVisible(visible);
+    if (m_image) m_image->SetVisible(visible);
+}
+
+void Button::SetModulationColor(const Math::Color& color) {
+    Control::SetModulationColor(color);
+    if (m_image) m_image->SetColor(color);
+}
+
+void Button::OnOpacityChanged() {
+    if (m_image) m_image->SetOpacity(GetEffectiveOpacity());
+}
+
+void Button::ApplySkin() {
+    if (!m_image) return;
+    // The new image takes the old one's look but not its place: it is put where the control is.
+    m_image = m_image->ReloadSkin(GetSkinPath(m_skinName));
+    m_image->SetPosition(GetAbsolutePosition());
+}
+
+void Button::OnEnabledChanged() { m_state = IsEnabledInChain() ? kNormal : kDisabled; }
+
+void Button::FireClick() {
+    if (IsEnabledInChain()) Control::FireClick();
+}
+void Button::FireSpareEvent() {
+    if (IsEnabledInChain()) Control::FireSpareEvent();
+}
+void Button::FireMouseClick() {
+    if (IsEnabledInChain()) Control::FireMouseClick();
+}
+void Button::FireMouseDoubleClick() {
+    if (IsEnabledInChain()) Control::FireMouseDoubleClick();
+}
+void Button::FireMouseHover() {
+    if (IsEnabledInChain()) Control::FireMouseHover();
+}
+void Button::FireMouseMove(const MouseEvent& event) {
+    if (IsEnabledInChain()) Control::FireMouseMove(event);
+}
+
+void Button::FireMouseEnter() {
+    if (!IsEnabledInChain()) return;
+    m_state = kHover;
+    Control::FireMouseEnter();
+}
+
+void Button::FireMouseLeave() {
+    if (!IsEnabledInChain()) return;
+    m_state = m_focused ? kFocused : kNormal;
+    Control::FireMouseLeave();
+}
+
+void Button::FireMouseDown(const MouseEvent& event) {
+    if (!IsEnabledInChain()) return;
+    m_state = kPressed;
+    Control::FireMouseDown(event);
+}
+
+void Button::FireMouseUp(const MouseEvent& event) {
+    if (!IsEnabledInChain()) return;
+    m_state = kHover;
+    Control::FireMouseUp(event);
+}
+
+void Button::GotFocus() {
+    if (!IsEnabledInChain()) return;
+    HUD* hud = HUD::Get();
+    Input::Mouse* mouse = Input::Mouse::GetInstance();
+    const bool heldOverMe = hud && hud->GetControlUnderMouse() == this && mouse && mouse->IsPressed(0);
+    if (!heldOverMe) m_state = kFocused;
+    Control::GotFocus();
+}
+
+void Button::LostFocus() {
+    if (!IsEnabledInChain()) return;
+    m_state = kNormal;
+    Control::LostFocus();
+}
+
+void Button::Render(float) {
+    if (!IsVisibleInChain() || !m_image) return;
+    const NRectangle drawClip = GetDrawClipRectangle();
+    m_image->SetCell(static_cast<uint32_t>(GetStateCell()));
+    m_image->SetDepth(m_depth);
+    m_image->Draw(drawClip);
+    GraphicElement* pen = GraphicElement::GetShared();
+    if (!pen) return;
+    const NRectangle imageRect = m_image->GetRectangle();
+    if (!m_text.empty() && m_font) {
+        pen->Reset();
+        pen->SetOpacity(GetEffectiveOpacity());
+        NRectangle clip;
+        NRectangle::Intersect(clip, imageRect, drawClip);
+        pen->SetClipRectangle(clip);
+        pen->SetColor(IsEnabledInChain() ? m_textModulationColor
+                                         : Math::Color(172.0f / 255, 168.0f / 255, 153.0f / 255, 1.0f));
+        pen->SetDepth(m_depth + 0.1f);
+        float w = 0.0f, h = 0.0f;
+        MeasureText(*m_font, m_text, w, h);
+        const float lineHeight = GetLineHeight(*m_font);
+        float x = imageRect.GetWidth() > w ? imageRect.GetLeft() + (imageRect.GetWidth() - w) / 2 : imageRect.GetLeft();
+        const float y = imageRect.GetHeight() > lineHeight ? imageRect.GetBottom() + (imageRect.GetHeight() - lineHeight) / 2
+                                                           : imageRect.GetBottom();
+        x += 2.0f;
+        pen->FillText(*m_textDrawable, x, y, m_text, m_font.Get());
+        pen->QueueText(m_textDrawable);
+    }
+    if (m_partOfParent && m_overlayDrawable) {
+        pen->Reset();
+        pen->SetOpacity(GetEffectiveOpacity());
+        pen->SetClipRectangle(drawClip);
+        pen->SetDepth(m_depth + 0.01f);
+        pen->SetColor(m_modulationColor);
+        const float textureWidth = m_overlay ? static_cast<float>(m_overlay->GetWidth()) : 0.0f;
+        const float side = std::min({m_width, m_height, textureWidth});
+        const Math::Vector2D a = GetAbsolutePosition();
+        const TRectangle quad(a.x + (m_width - side) / 2, a.y + (m_height - side) / 2, side, side);
+        pen->FillImage(*m_overlayDrawable, quad, IsEnabledInChain() ? m_overlay : m_disabledOverlay);
+        pen->QueueImage(m_overlayDrawable);
+    }
+}
+
+void Button::Save(Core::File& file) {
+    Control::Save(file);
+    for (int32_t v : {m_normalCell, m_pressedCell, m_hoverCell, m_disabledCell, m_focusedCell, m_state}) file.WriteValue(v);
+    file.WriteObject(m_image.Get());
+}
+
+void Button::Load(Core::File& file) {
+    LoadingScope scope(this);
+    Control::Load(file);
+    int32_t v[6] = {};
+    for (int32_t& value : v) file.ReadValue(value);
+    GuiImagePtr image;
+    if (file.Failed() || !ReadOwned(file, image)) return;
+    m_normalCell = v[0];
+    m_pressedCell = v[1];
+    m_hoverCell = v[2];
+    m_disabledCell = v[3];
+    m_focusedCell = v[4];
+    m_state = v[5];
+    m_image = image;
+    LoadOverlays();
+}
+
+}  // namespace GUI

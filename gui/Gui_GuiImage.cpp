@@ -1,0 +1,217 @@
+#include "gui/Gui_GuiImage.h"
+
+#include "core/Core_ClassRegistry.h"
+#include "core/Core_File.h"
+#include "core/Core_Path.h"
+#include "gui/Gui_Resources.h"
+
+namespace GUI {
+
+LUD_REGISTER_CLASS(GuiImage, "GUI::GuiImage");
+
+GuiImage::GuiImage(const Core::String& path, const Math::Vector2D& size) {
+    if (path.empty()) return;
+    m_width = size.x;
+    m_height = size.y;
+    LoadSkin(path);
+}
+
+GuiImage::GuiImage(const Core::String& path, const GuiImage& like) {
+    if (path.empty()) return;
+    m_width = like.m_width;
+    m_height = like.m_height;
+    LoadSkin(path);
+    m_visible = like.m_visible;
+    m_opacity = like.m_opacity;
+    m_depth = like.m_depth;
+    m_color = like.m_color;
+    if (like.m_cell < m_cells.size()) m_cell = like.m_cell;
+    Layout();
+    Place();
+}
+
+void GuiImage::LoadSkin(const Core::String& path) {
+    m_name = path;
+    m_opacity = 1.0f;
+    m_visible = true;
+    {
+        Core::DiskFile file(path + ".gui", 0);
+        std::vector<SkinCell> cells;
+        if (file.IsOpen() && ReadSkinCells(file, cells)) m_cells = std::move(cells);
+    }
+    m_depth = 0.0f;
+    m_texture = Renderer::GetTexture(path + ".png", false);
+    m_textureWidth = m_texture ? static_cast<float>(m_texture->GetWidth()) : 0.0f;
+    m_textureHeight = m_texture ? static_cast<float>(m_texture->GetHeight()) : 0.0f;
+    m_color = Math::Color::White();
+    m_cell = 0;
+    Layout();
+    m_dirty = true;
+    CreateContexts();
+    Place();
+}
+
+Core::SmartPointer<GuiImage> GuiImage::ReloadSkin(const Core::String& path) const {
+    return Core::SmartPointer<GuiImage>(LUD_NEW GuiImage(path, *this));
+}
+
+void GuiImage::CreateContexts() {
+    for (ImageContextPtr& context : m_contexts) context = LUD_NEW ImageRenderContext();
+}
+
+void GuiImage::Layout() {
+    if (m_cell < m_cells.size()) {
+        const SkinCell& cell = m_cells[m_cell];
+        m_borders = BordersOf(cell);
+        LayoutSlices(cell, m_textureWidth, m_textureHeight, m_width, m_height, m_slices);
+    } else {
+        // No such cell: nothing to draw.
+        m_borders = SkinBorders();
+        for (TRectangle& slice : m_slices) {
+            slice.SetWidth(0.0f);
+            slice.SetHeight(0.0f);
+        }
+    }
+}
+
+void GuiImage::Place() { PlaceSlices(m_borders, m_position, m_width, m_height, m_slices); }
+
+void GuiImage::Refresh() {
+    Layout();
+    Place();
+    m_dirty = true;
+}
+
+void GuiImage::SetPosition(const Math::Vector2D& position) {
+    if (position == m_position) return;
+    m_position = position;
+    Place();
+    m_dirty = true;
+}
+
+void GuiImage::SetWidth(float width) {
+    if (width == m_width) return;
+    m_width = width;
+    Refresh();
+}
+
+void GuiImage::SetHeight(float height) {
+    if (height == m_height) return;
+    m_height = height;
+    Refresh();
+}
+
+void GuiImage::SetCell(uint32_t cell) {
+    if (cell >= m_cells.size() || cell == m_cell) return;
+    m_cell = cell;
+    Refresh();
+}
+
+void GuiImage::SetDepth(float depth) {
+    if (depth == m_depth) return;
+    m_depth = depth;
+    m_dirty = true;
+}
+
+void GuiImage::SetOpacity(float opacity) {
+    if (opacity == m_opacity) return;
+    m_opacity = opacity;
+    m_dirty = true;
+}
+
+void GuiImage::SetColor(const Math::Color& color) {
+    if (color == m_color) return;
+    m_color = color;
+    m_dirty = true;
+}
+
+void GuiImage::Draw(const NRectangle& clip) {
+    // A cell outside the skin (a damaged or missing skin file, a stored image) draws nothing.
+    if (!m_visible || m_cell >= m_cells.size()) return;
+    GraphicElement* pen = GraphicElement::GetShared();
+    if (!pen) return;
+    if (!clip.SameArea(m_lastClip)) {
+        m_dirty = true;
+        m_lastClip = clip;
+    }
+    if (m_dirty) {
+        pen->Reset();
+        pen->SetClipRectangle(clip);
+        pen->SetDepth(m_depth);
+        pen->SetOpacity(m_opacity);
+        pen->SetColor(m_color);
+        for (int i = 0; i < kSliceCount; ++i)
+            if (m_contexts[i]) pen->FillImage(*m_contexts[i], m_slices[i], m_texture);
+        m_dirty = false;
+    }
+    for (int i = 0; i < kSliceCount; ++i)
+        if (m_contexts[i] && m_slices[i].IsValid()) pen->QueueImage(QuadContextPtr(m_contexts[i].Get()));
+}
+
+void GuiImage::Save(Core::File& file) {
+    Core::WriteString(file, m_name);
+    for (const TRectangle& slice : m_slices) file << slice;
+    file.WriteValue(m_borders.left);
+    file.WriteValue(m_borders.right);
+    file.WriteValue(m_borders.top);
+    file.WriteValue(m_borders.bottom);
+    file.WriteValue(m_textureWidth);
+    file.WriteValue(m_textureHeight);
+    file.WriteValue(m_visible);
+    Math::WriteColor(file, m_color);
+    file.WriteValue(m_opacity);
+    file.WriteValue(m_width);
+    file.WriteValue(m_height);
+    file.WriteValue(m_depth);
+    Math::WriteVector2D(file, m_position);
+    file.WriteValue(m_cell);
+    WriteSkinCells(file, m_cells);
+    file << m_lastClip;
+}
+
+void GuiImage::Load(Core::File& file) {
+    // Everything is read into a fresh image first: a damaged stream changes nothing.
+    GuiImage read;
+    Core::ReadString(file, read.m_name);
+    for (TRectangle& slice : read.m_slices) file >> slice;
+    file.ReadValue(read.m_borders.left);
+    file.ReadValue(read.m_borders.right);
+    file.ReadValue(read.m_borders.top);
+    file.ReadValue(read.m_borders.bottom);
+    file.ReadValue(read.m_textureWidth);
+    file.ReadValue(read.m_textureHeight);
+    file.ReadValue(read.m_visible);
+    Math::ReadColor(file, read.m_color);
+    file.ReadValue(read.m_opacity);
+    file.ReadValue(read.m_width);
+    file.ReadValue(read.m_height);
+    file.ReadValue(read.m_depth);
+    Math::ReadVector2D(file, read.m_position);
+    file.ReadValue(read.m_cell);
+    ReadSkinCells(file, read.m_cells);
+    file >> read.m_lastClip;
+    if (file.Failed()) return;
+    // The stored name is a skin path; only its bare skin name is trusted, resolved under the skins
+    // folder again.
+    const Core::String skin = Core::LastPathComponent(read.m_name.View());
+    m_name = Core::IsBareName(skin.View()) ? GetSkinPath(skin) : Core::String();
+    for (int i = 0; i < kSliceCount; ++i) m_slices[i] = read.m_slices[i];
+    m_borders = read.m_borders;
+    m_textureWidth = read.m_textureWidth;
+    m_textureHeight = read.m_textureHeight;
+    m_visible = read.m_visible;
+    m_color = read.m_color;
+    m_opacity = read.m_opacity;
+    m_width = read.m_width;
+    m_height = read.m_height;
+    m_depth = read.m_depth;
+    m_position = read.m_position;
+    m_cell = read.m_cell;
+    m_cells = std::move(read.m_cells);
+    m_lastClip = read.m_lastClip;
+    m_texture = m_name.empty() ? Renderer::TexturePtr() : Renderer::GetTexture(m_name + ".png", false);
+    CreateContexts();
+    m_dirty = true;
+}
+
+}  // namespace GUI

@@ -1,0 +1,343 @@
+#include "gui/Gui_HUD.h"
+
+#include <algorithm>
+
+#include <lua5.1/lua.hpp>
+
+#include "core/Core_File.h"
+#include "gui/Gui_Control.h"
+#include "gui/Gui_Form.h"
+#include "gui/Gui_Mouse.h"
+#include "gui/Gui_Resources.h"
+#include "gui/Gui_Stream.h"
+#include "platform/Input_Mouse.h"
+#include "scene/Renderer_RenderQueue.h"
+
+namespace GUI {
+
+namespace {
+
+HUD* g_instance = nullptr;
+float g_depthCounter = 0.0f;
+
+// Bounds of a stored HUD's lists.
+constexpr int32_t kMaximumStoredForms = 4096;
+constexpr int32_t kMaximumStoredControls = 1 << 20;
+
+void ShowSystemCursor(bool show) {
+    if (Input::Mouse* mouse = Input::Mouse::GetInstance()) mouse->ShowCursor(show);
+}
+
+template <class List>
+void RemoveAll(List& list, const Control* control) {
+    list.erase(std::remove_if(list.begin(), list.end(), [control](const auto& e) { return &*e == control; }),
+               list.end());
+}
+
+}  // namespace
+
+HUD* HUD::Get() { return g_instance; }
+
+float HUD::NextDepth() {
+    g_depthCounter += 1.0f;
+    return g_depthCounter;
+}
+
+HUD::HUD() {
+    m_graphicElement = std::make_unique<GraphicElement>();
+    m_cursorManager = LUD_NEW CursorManager();
+    g_instance = this;
+    GraphicElement::SetShared(m_graphicElement.get());
+    m_cursorVisible = true;
+    m_systemCursorShown = false;
+    ShowSystemCursor(false);
+    m_defaultCursor = CreateDefaultCursor();
+    m_loading = false;
+}
+
+HUD::~HUD() {
+    // Controls that die below must not call back into a HUD that is going away.
+    if (g_instance == this) g_instance = nullptr;
+    m_defaultCursor = nullptr;
+    m_cursorManager = nullptr;
+    m_destroyQueue.clear();
+    m_controls.clear();
+    m_formsToRemove.clear();
+    m_forms.clear();
+    m_graphicElement.reset();  // leaves the shared slot by itself
+}
+
+void HUD::AddForm(const FormPtr& form) {
+    if (!form) return;
+    m_forms.push_back(form);
+    m_controls.push_back(form.Get());
+    form->OnAdded();
+    form->Activate();
+}
+
+void HUD::ForgetControl(Control* control) {
+    for (Control** p : {&m_activeForm, &m_selected, &m_focused, &m_pressed, &m_underMouse, &m_bringToFront, &m_modal})
+        if (*p == control) *p = nullptr;
+}
+
+void HUD::RemoveForm(Control* form) {
+    if (auto* f = dynamic_cast<Form*>(form)) m_formsToRemove.emplace_back(f);
+    RemoveAll(m_controls, form);
+    ForgetControl(form);
+}
+
+void HUD::RegisterControl(Control* control) {
+    if (control) m_controls.push_back(control);
+}
+
+void HUD::UnregisterControl(Control* control) {
+    RemoveAll(m_controls, control);
+    ForgetControl(control);
+}
+
+void HUD::QueueDestroy(Control* control) {
+    if (control) m_destroyQueue.push_back(control);
+}
+
+void HUD::Unqueue(Control* control) { RemoveAll(m_destroyQueue, control); }
+
+void HUD::SetModalForm(Control* form) {
+    m_bringToFront = form;
+    m_activeForm = form;
+    m_modal = form;
+}
+
+void HUD::ClearModalForm() {
+    m_modal = nullptr;
+    m_activeForm = nullptr;
+    m_bringToFront = nullptr;
+}
+
+void HUD::FlashModalForm() {
+    auto* form = dynamic_cast<Form*>(m_modal);
+    if (form && m_modal == m_activeForm && !form->IsFlashing()) form->StartFlash();
+}
+
+// Candidates sorted by ascending depth (not stable), the last one wins.
+static Control* Deepest(std::vector<Control*>& candidates) {
+    if (candidates.empty()) return nullptr;
+    std::sort(candidates.begin(), candidates.end(), [](Control* a, Control* b) { return a->GetDepth() < b->GetDepth(); });
+    return candidates.back();
+}
+
+Control* HUD::GetTopmostRootControl() const {
+    std::vector<Control*> candidates;
+    for (Control* c : m_controls)
+        if (c->IsRoot() && c->IsAvailable()) candidates.push_back(c);
+    return Deepest(candidates);
+}
+
+Control* HUD::PickControlUnderMouse() const {
+    std::vector<Control*> candidates;
+    for (Control* c : m_controls)
+        if (c->IsEnabledInChain() && c->ContainsMouse()) candidates.push_back(c);
+    return Deepest(candidates);
+}
+
+Form* HUD::GetForm(const Core::String& name) const {
+    for (const FormPtr& form : m_forms)
+        if (form->GetName() == name) return form.Get();
+    return nullptr;
+}
+
+void HUD::Update(float elapsed) {
+    Input::Mouse* mouse = Input::Mouse::GetInstance();
+    // 1. The system cursor shows only outside the window.
+    const bool inside = mouse && mouse->IsInWindow();
+    if (inside && m_systemCursorShown) {
+        m_systemCursorShown = false;
+        ShowSystemCursor(false);
+    } else if (!inside && !m_systemCursorShown) {
+        m_systemCursorShown = true;
+        ShowSystemCursor(true);
+    }
+    // 2. Removals.
+    std::vector<FormPtr> removals;
+    removals.swap(m_formsToRemove);
+    for (const FormPtr& form : removals) RemoveAll(m_forms, form.Get());
+    removals.clear();
+    // 3, 4. Depths restart; the form to bring to front goes last.
+    g_depthCounter = 0.0f;
+    if (m_bringToFront) {
+        Control* front = m_bringToFront;
+        m_bringToFront = nullptr;
+        for (auto it = m_forms.begin(); it != m_forms.end(); ++it) {
+            if (it->Get() == front) {
+                FormPtr keep = *it;
+                m_forms.erase(it);
+                m_forms.push_back(keep);
+                break;
+            }
+        }
+    }
+    // 5 to 7 run over a copy: handlers may add forms.
+    const std::vector<FormPtr> forms = m_forms;
+    for (const FormPtr& form : forms) form->ResetDepth();
+    for (const FormPtr& form : forms) {
+        form->Update(elapsed);
+        form->PostUpdate(elapsed);
+    }
+    for (const FormPtr& form : forms) form->UpdateLayout();
+    // 8. The current cursor, then the new pick.
+    m_cursorManager->Update(elapsed);
+    m_underMouse = PickControlUnderMouse();
+    if (!m_underMouse) m_cursorManager->SetCursor(m_cursorVisible ? m_defaultCursor : CursorPtr());
+    // 11. The pressed control holds until every button is up.
+    const bool anyPressed = mouse && (mouse->IsPressed(0) || mouse->IsPressed(1) || mouse->IsPressed(2));
+    if (!anyPressed)
+        m_pressed = nullptr;
+    else if (!m_pressed)
+        m_pressed = m_underMouse;
+    // 12. Destructions; a control destroyed on the way leaves the queue by itself.
+    while (!m_destroyQueue.empty()) {
+        Control* control = m_destroyQueue.front();
+        m_destroyQueue.erase(m_destroyQueue.begin());
+        control->DestroyNow();
+    }
+}
+
+void HUD::Render() {
+    if (Renderer::RenderQueue* queue = Renderer::RenderQueue::Get()) queue->RenderScreenObjects();
+}
+
+void HUD::Clear() {
+    m_controls.clear();
+    std::vector<FormPtr> forms, removals;
+    forms.swap(m_forms);
+    removals.swap(m_formsToRemove);
+    m_destroyQueue.clear();
+    for (Control** p : {&m_activeForm, &m_selected, &m_focused, &m_pressed, &m_underMouse, &m_bringToFront, &m_modal})
+        *p = nullptr;
+    m_systemCursorShown = false;
+    ShowSystemCursor(false);
+    if (Renderer::RenderQueue* queue = Renderer::RenderQueue::Get()) queue->ClearScreenObjects();
+    m_loading = false;
+    forms.clear();
+    removals.clear();
+}
+
+void HUD::Save(Core::File& file) {
+    auto writeRaw = [&file](const std::vector<Control*>& list) {
+        file.WriteValue(static_cast<uint32_t>(list.size()));
+        for (Control* c : list) file.WriteObject(c);
+    };
+    auto writeForms = [&file](const std::vector<FormPtr>& list) {
+        file.WriteValue(static_cast<uint32_t>(list.size()));
+        for (const FormPtr& f : list) file.WriteObject(f.Get());
+    };
+    writeForms(m_forms);
+    writeForms(m_formsToRemove);
+    writeRaw(m_controls);
+    writeRaw(m_destroyQueue);
+    file.WriteObject(m_defaultCursor.Get());
+    for (Control* p : {m_activeForm, m_selected, m_focused, m_pressed, m_underMouse, m_bringToFront, m_modal})
+        file.WriteObject(p);
+    file.WriteValue(m_cursorVisible);
+    file.WriteValue(m_systemCursorShown);
+    file.WriteValue(g_depthCounter);
+    m_graphicElement->Save(file);
+    m_cursorManager->Save(file);
+    const Math::Point2D mouse = GetMousePosition();
+    file.WriteValue(mouse.x);
+    file.WriteValue(mouse.y);
+}
+
+namespace {
+
+bool ReadCount32(Core::File& file, uint32_t& count, uint32_t maximum) {
+    if (!file.ReadValue(count)) return false;
+    if (count > maximum || static_cast<int64_t>(count) > file.Remaining()) {
+        file.SetFailed();
+        return false;
+    }
+    return true;
+}
+
+template <class T>
+bool ReadCountedList(Core::File& file, std::vector<Core::SmartPointer<T>>& out, uint32_t maximum) {
+    uint32_t count = 0;
+    if (!ReadCount32(file, count, maximum)) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        Core::SmartPointer<T> item;
+        if (!ReadOwned(file, item)) return false;
+        if (item) out.push_back(item);
+    }
+    return true;
+}
+
+}  // namespace
+
+void HUD::Load(Core::File& file) {
+    m_loading = true;
+    // Everything is read aside first; the HUD changes only when the whole record was read. Controls
+    // named by the registry, the queue and the role pointers are held while reading, so that none
+    // read only there dies before the load is over.
+    std::vector<FormPtr> forms, removals;
+    std::vector<ControlPtr> controls, queue;
+    CursorPtr defaultCursor;
+    ControlPtr pointers[7];
+    bool cursorVisible = true, systemShown = false;
+    float depth = 0.0f;
+    Math::Point2D mouse;
+    bool ok = ReadCountedList(file, forms, kMaximumStoredForms) &&
+              ReadCountedList(file, removals, kMaximumStoredForms) &&
+              ReadCountedList(file, controls, kMaximumStoredControls) &&
+              ReadCountedList(file, queue, kMaximumStoredControls) && ReadOwned(file, defaultCursor);
+    for (int i = 0; ok && i < 7; ++i) ok = ReadOwned(file, pointers[i]);
+    // Only a form becomes modal.
+    if (ok && pointers[6] && !dynamic_cast<Form*>(pointers[6].Get())) {
+        file.SetFailed();
+        ok = false;
+    }
+    if (ok) {
+        file.ReadValue(cursorVisible);
+        file.ReadValue(systemShown);
+        file.ReadValue(depth);
+    }
+    // The graphic element applies its record only when all of it was read; a later failure puts
+    // its previous state back.
+    Core::MemoryFile previousElement;
+    m_graphicElement->Save(previousElement);
+    CursorPtr current;
+    if (ok && !file.Failed()) {
+        m_graphicElement->Load(file);
+        ReadOwned(file, current);
+        file.ReadValue(mouse.x);
+        file.ReadValue(mouse.y);
+    }
+    if (!ok || file.Failed()) {
+        Core::MemoryFile restore(previousElement.GetData(), previousElement.GetSize());
+        m_graphicElement->Load(restore);
+        m_loading = false;
+        return;
+    }
+    // Plain lists hold the controls from here on; the counted reads above are dropped after the
+    // forms own them.
+    for (const FormPtr& f : forms) m_forms.push_back(f);
+    for (const FormPtr& f : removals) m_formsToRemove.push_back(f);
+    for (const ControlPtr& c : controls) m_controls.push_back(c.Get());
+    for (const ControlPtr& c : queue) m_destroyQueue.push_back(c.Get());
+    if (defaultCursor) m_defaultCursor = defaultCursor;
+    Control** targets[7] = {&m_activeForm, &m_selected, &m_focused, &m_pressed, &m_underMouse, &m_bringToFront, &m_modal};
+    for (int i = 0; i < 7; ++i) *targets[i] = pointers[i].Get();
+    m_cursorVisible = cursorVisible;
+    m_systemCursorShown = systemShown;
+    g_depthCounter = depth;
+    m_cursorManager->SetCursor(current);
+    SetMousePosition(mouse);
+    m_loading = false;
+}
+
+void HUD::PushToLua(lua_State* state) {
+    HUD** slot = static_cast<HUD**>(lua_newuserdata(state, sizeof(HUD*)));
+    *slot = this;
+    lua_getfield(state, LUA_REGISTRYINDEX, "HUD");
+    lua_setmetatable(state, -2);
+}
+
+}  // namespace GUI
