@@ -11,7 +11,19 @@ LuaScript* Object::GetScript() { return nullptr; }
 
 void Object::PushToLua(lua_State* state) { PushObjectToLua(state, this, "Object"); }
 
-Object::~Object() = default;
+namespace {
+ScriptPushHook g_scriptPush = nullptr;
+ScriptForgetHook g_scriptForget = nullptr;
+}  // namespace
+
+void SetScriptObjectHooks(ScriptPushHook push, ScriptForgetHook forget) {
+    g_scriptPush = push;
+    g_scriptForget = forget;
+}
+
+Object::~Object() {
+    if (m_pushedToScript && g_scriptForget) g_scriptForget(this);
+}
 
 Object* Object::Clone() const { return new (__FILE__, __LINE__) Object(); }
 
@@ -38,6 +50,15 @@ void Object::operator delete(void* p, std::size_t size) { MemoryPool::GetInstanc
 void Object::operator delete(void*, const char*, int) {}
 
 void PushObjectToLua(lua_State* state, Object* object, const char* scriptName) {
+    if (!object) {
+        lua_pushnil(state);
+        return;
+    }
+    object->NoteScriptReference();
+    if (g_scriptPush) {
+        g_scriptPush(state, object, scriptName);
+        return;
+    }
     void* userdata = lua_newuserdata(state, sizeof(Object*));
     *static_cast<Object**>(userdata) = object;
     lua_getfield(state, LUA_REGISTRYINDEX, scriptName);

@@ -49,13 +49,24 @@ public:
     // size, so the block stays allocated and out of use.
     static void operator delete(void* p, const char* file, int line);
 
+    // Marks that a script may hold a userdata naming this object: the destructor then tells the
+    // script host (see SetScriptObjectHooks).
+    void NoteScriptReference() { m_pushedToScript = true; }
+
 private:
     int32_t m_referenceCount = 0;
+    bool m_pushedToScript = false;  // a script may hold a userdata naming this object
 };
 
 // The shared body of PushToLua overrides: a userdata holding `object` with the registry metatable
 // `scriptName`.
 void PushObjectToLua(lua_State* state, Object* object, const char* scriptName);
+
+// The script host replaces the plain push with one that keeps one userdata per object, and is told
+// when a pushed object is destroyed so that a userdata a script kept stops naming freed memory.
+using ScriptPushHook = void (*)(lua_State* state, Object* object, const char* scriptName);
+using ScriptForgetHook = void (*)(Object* object);
+void SetScriptObjectHooks(ScriptPushHook push, ScriptForgetHook forget);
 
 }  // namespace Core
 

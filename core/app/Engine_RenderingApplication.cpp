@@ -1,5 +1,7 @@
 #include "core/app/Engine_RenderingApplication.h"
 
+#include "scene/Engine_Sprite.h"
+
 #include <limits>
 
 #include "platform/Internal_Keyboard.h"
@@ -40,6 +42,8 @@ RenderingApplication::RenderingApplication(const ApplicationParameters& paramete
     : m_Window(PrepareWindow(parameters), parameters.height)
 {
     g_RenderingApplication = this;
+    Engine::FontCache::SetFontMap(&m_FontMap);
+    Engine::SpriteAnimation::SetBasePathSource(&m_BasePath);
     PlaceWindow(parameters);
 
     m_Mouse = Input::MouseImp::Create();
@@ -77,6 +81,10 @@ void RenderingApplication::PlaceWindow(const ApplicationParameters& parameters)
 
 RenderingApplication::~RenderingApplication()
 {
+    if (Engine::FontCache::GetFontMap() == &m_FontMap)
+        Engine::FontCache::SetFontMap(nullptr);
+    m_FontMap.clear();
+    Engine::SpriteAnimation::SetBasePathSource(nullptr);
     m_Renderer.Reset();
     m_Keyboard.Reset();
     m_Mouse.Reset();

@@ -13,6 +13,7 @@
 #include "platform/Input_Mouse.h"
 #include "render/Renderer_AdapterInformation.h"
 #include "render/Renderer_IRenderer.h"
+#include "scene/Engine_BitmapFont.h"
 
 namespace Engine
 {
@@ -61,7 +62,8 @@ private:
     Renderer::AdapterHandle m_Adapter;
     Core::Timer m_FrameTimer;
     RenderingWindow m_Window;
-    // The font map (name -> bitmap font) joins here with the scene layer.
+    // Fonts stay loaded, by name, until the application goes; the font cache reaches this map.
+    Engine::FontCache::FontMap m_FontMap;
     Core::SmartPointer<Input::Mouse> m_Mouse;
     Core::SmartPointer<Input::Keyboard> m_Keyboard;
     Core::SmartPointer<Renderer::IRenderer> m_Renderer;

@@ -1,0 +1,2 @@
+count = 0
+function Update(dt) count = count + dt end

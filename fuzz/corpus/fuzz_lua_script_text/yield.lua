@@ -1,0 +1,2 @@
+coroutine.yield(1)
+function Update() coroutine.yield() end
