@@ -47,7 +47,9 @@ if [ -s "$build/fuzzers.txt" ]; then
   export -f run_fuzzer
   export build scratch root fuzz_seconds
   jobs=$(( $(nproc) > 1 ? $(nproc) / 2 : 1 ))
-  xargs -a "$build/fuzzers.txt" -P "$jobs" -I{} bash -c 'run_fuzzer {}' || fuzz_failed=1
+  # Under a virtual display: the game-level readers start the real game, which needs a window.
+  xvfb-run -a -s "-screen 0 1280x720x24 -noreset" \
+    xargs -a "$build/fuzzers.txt" -P "$jobs" -I{} bash -c 'run_fuzzer {}' || fuzz_failed=1
   if [ "$fuzz_failed" -ne 0 ]; then echo "A fuzz target failed." >&2; exit 1; fi
 fi
 

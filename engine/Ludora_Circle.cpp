@@ -1,0 +1,59 @@
+#include "engine/Ludora_Circle.h"
+
+#include "core/Core_ClassRegistry.h"
+#include "core/Core_Memory.h"
+
+namespace Ludora {
+
+LUD_REGISTER_CLASS(Circle, "Ludora::Circle");
+
+namespace {
+// Degrees between the outline's points.
+constexpr int32_t kOutlineStep = 5;
+}  // namespace
+
+Circle::Circle(float radius) : m_radius(radius) {
+    Attach(LUD_NEW Engine::Circle(radius, kOutlineStep));
+}
+
+Circle::Circle(const Circle& other) : GameObject(other), m_radius(other.m_radius) {
+    if (other.m_outline) Attach(other.m_outline->Clone());
+}
+
+Circle::~Circle() = default;
+
+Circle* Circle::Clone() const {
+    return LUD_NEW Circle(*this);
+}
+
+void Circle::Attach(Engine::Circle* outline) {
+    if (m_outline) m_node->RemoveChild(Engine::NodePtr(m_outline.Get()));
+    m_outline = outline;
+    m_node->AddChild(Engine::NodePtr(m_outline.Get()));
+}
+
+void Circle::SetRadius(float radius) {
+    m_radius = radius;
+    if (m_outline) m_outline->BuildOutline(radius, kOutlineStep);
+}
+
+void Circle::ApplyRenderState(float dt) {
+    (void)dt;
+    if (!m_outline) return;
+    m_outline->SetColor(m_modulationColor);
+    m_outline->SetOpacity(m_opacity);
+}
+
+void Circle::Save(Core::File& file) {
+    GameObject::Save(file);
+    file.WriteValue<float>(m_radius);
+}
+
+void Circle::Load(Core::File& file) {
+    GameObject::Load(file);
+    file.ReadValue(m_radius);
+    Attach(LUD_NEW Engine::Circle(m_radius, kOutlineStep));
+    SetVisible(GetVisible());
+}
+
+}  // namespace Ludora

@@ -1,0 +1,127 @@
+// The game's contact callback: this frame's collision records of every body's object become physics
+// contacts, each contact point asked of the game's contact filter first.
+#include <algorithm>
+
+#include "collision/Collision_Engine.h"
+#include "collision/Collision_Records.h"
+#include "core/Core_Memory.h"
+#include "engine/Ludora_Game.h"
+#include "engine/Ludora_GameObject.h"
+#include "physics/Physics_Contact.h"
+#include "physics/Physics_Engine.h"
+#include "physics/Physics_RigidBody.h"
+
+namespace Ludora {
+
+namespace {
+
+constexpr float kDefaultRestitution = 0.3f;
+constexpr float kDefaultFriction = 0.5f;
+constexpr uint8_t kObjectContact = 1;
+constexpr uint8_t kStaticContact = 0;
+
+// Counts as recorded, never past what the record holds.
+int32_t PointsOf(const Collision2D::ShapeContact_C& record) {
+    return std::clamp(record.numberOfIntersectedPoints, 0, Collision2D::ShapeContact_C::kMaxPoints);
+}
+
+template <class T, class Allocator>
+int32_t CountOf(const std::vector<T, Allocator>& records, int32_t count) {
+    return std::clamp(count, 0, static_cast<int32_t>(records.size()));
+}
+
+class ContactBuilder {
+public:
+    ContactBuilder(Game& game, Physics2D::PhysicsEngine& physics, Collision2D::CollisionEngine& collision)
+        : m_game(game), m_physics(physics), m_collision(collision) {}
+
+    void AddContactsOf(GameObject& object) {
+        const Collision2D::CollisionResults* results = Results(object);
+        if (!results) return;
+        for (int32_t i = 0; i < CountOf(results->dgeoRecords, results->current_DGEO); ++i)
+            AddObjectContacts(object, results->dgeoRecords[static_cast<size_t>(i)]);
+        for (int32_t i = 0; i < CountOf(results->lnsRecords, results->current_LNS); ++i)
+            AddStaticContacts(object, results->lnsRecords[static_cast<size_t>(i)]);
+        for (int32_t i = 0; i < CountOf(results->cirRecords, results->current_CIR); ++i)
+            AddStaticContacts(object, results->cirRecords[static_cast<size_t>(i)]);
+    }
+
+private:
+    const Collision2D::CollisionResults* Results(const GameObject& object) const {
+        if (object.GetCollisionId() == 0) return nullptr;
+        return m_collision.GetCollisionResults(object.GetCollisionId());
+    }
+
+    // Where other touched object, by other's own records; other's position when it has none.
+    Math::Point2D OtherPoint(const GameObject& object, const GameObject& other) const {
+        Math::Point2D point = other.GetPosition();
+        const Collision2D::CollisionResults* results = Results(other);
+        if (!results) return point;
+        for (int32_t i = 0; i < CountOf(results->dgeoRecords, results->current_DGEO); ++i) {
+            const Collision2D::DGEO_C& record = results->dgeoRecords[static_cast<size_t>(i)];
+            if (record.owner == &object) point = record.contactPosition;
+        }
+        return point;
+    }
+
+    void AddObjectContacts(GameObject& object, const Collision2D::DGEO_C& record) {
+        auto* other = static_cast<GameObject*>(record.owner);
+        const Math::Point2D thisPoint = record.contactPosition;
+        const Math::Point2D otherPoint = other ? OtherPoint(object, *other) : Math::Point2D();
+        for (int32_t i = 0; i < CountOf(record.lineSegments, record.currentLineSegmentsNumber); ++i)
+            AddObjectPoints(object, other, record.lineSegments[static_cast<size_t>(i)], thisPoint, otherPoint);
+        for (int32_t i = 0; i < CountOf(record.circles, record.currentCirclesNumber); ++i)
+            AddObjectPoints(object, other, record.circles[static_cast<size_t>(i)], thisPoint, otherPoint);
+    }
+
+    void AddObjectPoints(GameObject& object, GameObject* other, const Collision2D::ShapeContact_C& shape,
+                         const Math::Point2D& thisPoint, const Math::Point2D& otherPoint) {
+        for (int32_t j = 0; j < PointsOf(shape); ++j) {
+            float restitution = kDefaultRestitution;
+            float friction = kDefaultFriction;
+            Game::SetOneWayCollision(false);
+            if (!m_game.ContactFilter(&object, other, restitution, friction)) continue;
+            Physics2D::PhysicsEngine::ContactHandle contact(
+                LUD_NEW Physics2D::Contact(shape.contactPoint[j], shape.normal[j], thisPoint, otherPoint,
+                                           shape.penetrationDistance, restitution, friction, kObjectContact));
+            // A one-way contact pushes only this object: its partner is the static body.
+            const unsigned otherBody = Game::GetOneWayCollision() || !other ? 0u : other->GetPhysicsId();
+            m_physics.AddContact(object.GetPhysicsId(), otherBody, contact);
+        }
+    }
+
+    void AddStaticContacts(GameObject& object, const Collision2D::ShapeContact_C& shape) {
+        for (int32_t j = 0; j < PointsOf(shape); ++j) {
+            float restitution = kDefaultRestitution;
+            float friction = kDefaultFriction;
+            Game::SetOneWayCollision(false);
+            if (!m_game.ContactFilter(&object, nullptr, restitution, friction)) continue;
+            Physics2D::PhysicsEngine::ContactHandle contact(
+                LUD_NEW Physics2D::Contact(shape.contactPoint[j], shape.normal[j], shape.contactPosition,
+                                           Math::Point2D(0.0f, 0.0f), shape.penetrationDistance, restitution,
+                                           friction, kStaticContact));
+            m_physics.AddContact(object.GetPhysicsId(), 0u, contact);
+        }
+    }
+
+    Game& m_game;
+    Physics2D::PhysicsEngine& m_physics;
+    Collision2D::CollisionEngine& m_collision;
+};
+
+}  // namespace
+
+void Game::GenerateContacts(Physics2D::PhysicsEngine* engine, void* game) {
+    auto* self = static_cast<Game*>(game);
+    if (!engine || !self || !self->GetCollisionEngine()) return;
+    ContactBuilder builder(*self, *engine, *self->GetCollisionEngine());
+    // A copy of the handles: a filter may add or remove bodies.
+    const std::vector<Physics2D::PhysicsEngine::BodyHandle> bodies = engine->GetRigidBodyList();
+    for (const auto& body : bodies) {
+        // Bodies a script added without an owning object have no records to turn into contacts.
+        if (!body || !body->GetOwner()) continue;
+        builder.AddContactsOf(*static_cast<GameObject*>(body->GetOwner()));
+    }
+}
+
+}  // namespace Ludora

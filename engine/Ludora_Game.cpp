@@ -1,0 +1,341 @@
+#include "engine/Ludora_Game.h"
+
+#include <cmath>
+
+#include "core/Core_Runtime.h"
+#include "engine/Ludora_GameObject.h"
+#include "engine/Ludora_Level.h"
+#include "platform/PAL_FileSystem.h"
+
+#if LUD_ENGINE_HAS_HUD
+#include "gui/Gui_HUD.h"
+#endif
+
+namespace Ludora {
+
+bool Game::s_oneWayCollision = false;
+
+namespace {
+
+Game* g_game = nullptr;
+
+// Settings the game hands to the sound engine.
+constexpr int kDefaultSoundDevice = -1;
+constexpr int kStreamingPeriodMs = 30;
+constexpr int kDistanceModel = 2;
+constexpr float kMaximumMasterVolume = 10.0f;
+
+}  // namespace
+
+Game* GetGame() {
+    return g_game;
+}
+
+Game* Game::GetInstance() {
+    return g_game;
+}
+
+Game::Game(LevelFactory* factory, const Engine::ApplicationParameters& parameters, unsigned startingLevel)
+    : Engine::RenderingApplication(parameters) {
+#if LUD_ENGINE_HAS_HUD
+    m_hud = std::make_unique<GUI::HUD>();
+#endif
+    g_game = this;
+    m_levelFactory = factory;
+    m_frameMark = Core::GetTime();
+    m_frameTime = 0.0;
+    m_sceneGraph = LUD_NEW Engine::SceneGraph(GetRenderer());
+    const unsigned count = GetLevelsCount();
+    m_startingLevelIndex = startingLevel < count ? startingLevel : 0;
+    m_currentLevelIndex = m_startingLevelIndex;
+    m_collisionEngine = std::make_unique<Collision2D::CollisionEngine>();
+    m_physicsEngine = LUD_NEW Physics2D::PhysicsEngine();
+    m_physicsEngine->SetContactListUpdate(&Game::GenerateContacts);
+    m_physicsEngine->SetContactListUpdateData(this);
+    m_soundEngine = std::make_unique<Sound::SoundEngine>();
+    // Without a sound device the game runs silent.
+    if (m_soundEngine->Initialize(kDefaultSoundDevice, kStreamingPeriodMs)) m_soundEngine->SetDistanceModel(kDistanceModel);
+    m_network = std::make_unique<LudNet>();
+    m_resolutionWidth = parameters.width;
+    m_resolutionHeight = parameters.height;
+}
+
+Game::~Game() {
+    if (!m_shutDown) Game::Shutdown();
+    m_sceneGraph.Reset();
+    // Objects that outlive the game must not reach its engines.
+    if (g_game == this) g_game = nullptr;
+}
+
+unsigned Game::GetLevelsCount() const {
+    return m_levelFactory ? m_levelFactory->GetLevelCount() : 0;
+}
+
+void Game::Update() {
+    // Only the first frame builds the level this way; a factory that failed a switch leaves no level.
+    if (!m_level && m_levelFactory && !m_gameStarted) {
+        m_gameStarted = true;
+        m_level = m_levelFactory->CreateLevel(m_currentLevelIndex);
+        OnGameStart();
+        if (m_level) m_level->OnStart();
+        m_frameMark = Core::GetTime();
+    }
+    // The step of a frame gets the duration of the previous frame; the first frame has none.
+    const float dt = (m_fixedStep > 0.0f && m_frameTime != 0.0) ? m_fixedStep : static_cast<float>(m_frameTime / 1000.0);
+    if (dt != 0.0f) Step(dt);
+    const double now = Core::GetTime();
+    m_frameTime = m_fixedStep > 0.0f ? static_cast<double>(m_fixedStep) * 1000.0 : now - m_frameMark;
+    m_frameMark = now;
+}
+
+void Game::Step(float dt) {
+    PerformFileOperations();
+    if (m_switchRequested) SwitchLevel();
+
+    if (Input::Mouse* mouse = GetMouse(); mouse && !m_replaying) mouse->Update();
+    if (Input::Keyboard* keyboard = GetKeyboard()) keyboard->Update();
+    if (m_replaying) dt = PlayReplayFrame(dt);
+#if LUD_ENGINE_HAS_HUD
+    if (m_hud) m_hud->Update(dt);
+#endif
+    if (m_recording && !m_replaying) RecordReplayFrame(dt);
+    OnUpdate(dt);
+
+    // Requests made by the hooks wait for the next step: the level stays the same until then.
+    const LevelPtr level = m_level;
+    if (level) {
+        level->UpdateLevel(dt);
+        level->RunPrePhysicsHook1(dt);
+        level->RunPrePhysicsHook2(dt);
+    }
+    m_physicsEngine->Update(dt);
+    m_collisionEngine->Update(dt);
+    OnPostCollision(dt);
+    m_physicsEngine->PostCollisionUpdate(dt);
+
+    m_network->UpdatePlayerInputs(dt);
+    m_network->Update(dt);
+    m_sessions.clear();
+    for (const LudBroadcast& broadcast : m_network->GetBroadcasts()) {
+        if (broadcast.GetNetworkName() == m_network->GetNetworkName()) m_sessions.push_back(broadcast);
+    }
+
+    if (level) level->UpdateNodeMatrices();
+    m_sceneGraph->UpdateScene(dt);
+    if (!m_drawingEnabled) return;
+    if (level && level->GetClearBackBuffer()) m_sceneGraph->ClearScreen(level->GetClearColor());
+    if (level) level->RenderViewports(dt);
+#if LUD_ENGINE_HAS_HUD
+    if (m_hud) m_hud->Render();
+#endif
+}
+
+void Game::EndCurrentLevel(bool runGameEnd) {
+    if (!m_level) return;
+    m_level->EndGameObjects();
+    m_level->OnEnd();
+    if (runGameEnd) OnGameEnd();
+    m_level->CleanUp();
+    m_level = nullptr;
+}
+
+void Game::FreeCollisionAssets() {
+    // An actor does not free its animations by itself.
+    for (const auto& actor : m_collisionAssets) actor->DeleteAnimationsAndFrames();
+    m_collisionAssets.clear();
+}
+
+void Game::TearDownLevel() {
+#if LUD_ENGINE_HAS_HUD
+    if (m_hud) m_hud->Clear();
+#endif
+    EndCurrentLevel(false);
+    m_collisionEngine->Reset();
+    m_physicsEngine->Reset();
+    m_soundEngine->StopAll();
+    if (Input::Keyboard* keyboard = GetKeyboard()) keyboard->Reset();
+    if (Input::Mouse* mouse = GetMouse()) mouse->Reset();
+    FreeCollisionAssets();
+}
+
+void Game::SwitchLevel() {
+    TearDownLevel();
+    m_currentLevelIndex = m_requestedLevelIndex;
+    m_levelFactory->ResetLevelGlobals();
+    if (m_network->IsNetworkGame()) m_network->ClearBaseNetObjects();
+    GameObject::ResetIdCounter();
+    m_level = m_levelFactory->CreateLevel(m_currentLevelIndex);
+    if (m_level) m_level->OnStart();
+    m_switchRequested = false;
+    if (m_network->IsNetworkGame() && !m_network->IsServer()) {
+        const int32_t localPlayer = m_network->GetLocalPlayerId();
+        m_network->SendMessage(16, &localPlayer, 4, nullptr, true);
+    }
+    m_frameMark = Core::GetTime();
+}
+
+void Game::Shutdown() {
+    if (m_shutDown) return;
+    m_shutDown = true;
+#if LUD_ENGINE_HAS_HUD
+    m_hud.reset();
+#endif
+    if (m_network) m_network->NetworkShutdown();
+    EndCurrentLevel(true);
+    FreeCollisionAssets();
+    m_levelFactory = nullptr;
+    m_network.reset();
+    m_soundEngine.reset();
+    m_physicsEngine = nullptr;
+    m_collisionEngine.reset();
+    m_replayFrames.clear();
+    DeleteManagedObjects();
+}
+
+void Game::DeleteManagedObjects() {
+    for (Core::Object* object : m_managedObjects) delete object;
+    m_managedObjects.clear();
+    m_managedObjectNames.clear();
+}
+
+bool Game::ContactFilter(GameObject* object, GameObject* other, float& restitution, float& friction) {
+    (void)object, (void)other;
+    restitution = 0.3f;
+    friction = 0.5f;
+    return true;
+}
+
+bool Game::NetworkCallback(NetMessage* message) {
+    Game* game = g_game;
+    if (!game || !message) return false;
+    switch (message->GetKind()) {
+        case 0: game->OnNetworkSessionHosted(); break;
+        case 1: game->OnNetworkSessionJoined(); break;
+        case 2: return game->OnNetworkJoinRequest(nullptr);
+        case 3: game->OnNetworkJoinResult(0); break;
+        case 4: game->OnNetworkPlayerAdded(nullptr); break;
+        case 5: game->OnNetworkPlayerRemoved(nullptr); break;
+        case 6: game->OnNetworkText(nullptr, Core::String()); break;
+        case 7: game->OnNetworkData(nullptr, 0, 0, nullptr); break;
+        case 8: {
+            LudNet* network = game->GetNetworkEngine();
+            const bool client = network && network->IsNetworkGame() && !network->IsServer();
+            if (client) network->RemoveAllNetObjects();
+            game->OnNetworkSessionEnded();
+            if (client) network->ListenForBroadcasts();
+            break;
+        }
+        default: break;
+    }
+    return true;
+}
+
+Input::Keyboard* Game::GetKeyboard() const {
+    return m_keyboardOverride ? m_keyboardOverride.Get() : RenderingApplication::GetKeyboard();
+}
+
+Input::Mouse* Game::GetMouse() const {
+    return m_mouseOverride ? m_mouseOverride.Get() : RenderingApplication::GetMouse();
+}
+
+void Game::SetInputDevices(const Core::SmartPointer<Input::Keyboard>& keyboard,
+                           const Core::SmartPointer<Input::Mouse>& mouse) {
+    m_keyboardOverride = keyboard;
+    m_mouseOverride = mouse;
+}
+
+void Game::SetTitle(const Core::String& text) {
+    GetWindow().SetTitle(text);
+}
+
+const Core::String& Game::GetTitle() {
+    return GetWindow().GetTitle();
+}
+
+void Game::SetIcon(const Core::String& path) {
+    GetWindow().SetIcon(path);
+}
+
+const Core::String& Game::GetIcon() {
+    return GetWindow().GetIcon();
+}
+
+Core::String Game::GetDirectory() const {
+    return PAL::GetDirectory();
+}
+
+Core::String Game::GetExecutableName() const {
+    return PAL::GetExecutableName();
+}
+
+Core::String Game::GetExecutableNameNoExtension() const {
+    Core::String name = GetExecutableName();
+    if (name.EndsWith(".exe")) name.erase(name.size() - 4);
+    return name;
+}
+
+void Game::SetMasterVolume(float volume) {
+    const float clamped = volume < 0.0f ? 0.0f : (volume > kMaximumMasterVolume ? kMaximumMasterVolume : volume);
+    if (m_soundEngine) m_soundEngine->SetMasterVolume(clamped);
+}
+
+float Game::GetMasterVolume() const {
+    return m_soundEngine ? m_soundEngine->GetMasterVolume() : 0.0f;
+}
+
+void Game::AddCollisionAssets(Collision2D::CollisionActor* actor) {
+    if (actor) m_collisionAssets.emplace_back(actor);
+}
+
+std::vector<Collision2D::CollisionActor*> Game::GetCollisionAssets() const {
+    std::vector<Collision2D::CollisionActor*> assets;
+    assets.reserve(m_collisionAssets.size());
+    for (const auto& actor : m_collisionAssets) assets.push_back(actor.get());
+    return assets;
+}
+
+void Game::Request(unsigned index) {
+    m_requestedLevelIndex = index;
+    m_switchRequested = true;
+}
+
+void Game::GoToLevel(const Core::String& name) {
+    unsigned index = 0;
+    if (m_levelFactory && m_levelFactory->GetLevelIndex(name, index) && index < GetLevelsCount()) Request(index);
+}
+
+void Game::GoToLevel(double number) {
+    if (!std::isfinite(number)) return;
+    const double truncated = std::trunc(number);
+    // A negative number read as unsigned lies beyond every level count.
+    if (truncated < 0.0 || truncated >= static_cast<double>(GetLevelsCount())) return;
+    Request(static_cast<unsigned>(truncated));
+}
+
+void Game::GoToNextLevel() {
+    const unsigned index = m_currentLevelIndex + 1;
+    if (index < GetLevelsCount()) Request(index);
+}
+
+void Game::GoToPreviousLevel() {
+    if (m_currentLevelIndex != 0 && m_currentLevelIndex - 1 < GetLevelsCount()) Request(m_currentLevelIndex - 1);
+}
+
+void Game::GoToLastLevel() {
+    const unsigned count = GetLevelsCount();
+    if (count != 0) Request(count - 1);
+}
+
+void Game::GoToFirstLevel() {
+    if (GetLevelsCount() != 0) Request(0);
+}
+
+void Game::GoToStartingLevel() {
+    if (m_startingLevelIndex < GetLevelsCount()) Request(m_startingLevelIndex);
+}
+
+void Game::RestartLevel() {
+    if (m_currentLevelIndex < GetLevelsCount()) Request(m_currentLevelIndex);
+}
+
+}  // namespace Ludora

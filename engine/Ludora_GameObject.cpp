@@ -1,0 +1,520 @@
+#include "engine/Ludora_GameObject.h"
+
+#include <cmath>
+
+#include "collision/Collision_Engine.h"
+#include "core/Core_ClassRegistry.h"
+#include "engine/Ludora_Game.h"
+#include "engine/Ludora_Layer.h"
+#include "engine/Ludora_Level.h"
+#include "math/Math_Matrix4.h"
+#include "physics/Physics_Engine.h"
+#include "physics/Physics_Force.h"
+#include "physics/Physics_MassProperties.h"
+#include "physics/Physics_RigidBody.h"
+
+namespace Ludora {
+
+LUD_REGISTER_CLASS(GameObject, "Ludora::GameObject");
+
+int32_t GameObject::s_idCounter = 0;
+
+namespace {
+
+// Stored forms hold at most this many mounted objects.
+constexpr int32_t kMaximumStoredMounts = 1 << 16;
+
+Collision2D::CollisionEngine* Collision() {
+    Game* game = Game::GetInstance();
+    return game ? game->GetCollisionEngine() : nullptr;
+}
+
+Physics2D::PhysicsEngine* Physics() {
+    Game* game = Game::GetInstance();
+    return game ? game->GetPhysicsEngine() : nullptr;
+}
+
+LudNet* Network() {
+    Game* game = Game::GetInstance();
+    return game ? game->GetNetworkEngine() : nullptr;
+}
+
+void PushPosition(int32_t collisionId, int32_t physicsId, const Math::Point2D& position, bool old) {
+    if (Collision2D::CollisionEngine* collision = Collision()) {
+        if (old) collision->SetObjectOldPosition(static_cast<uint32_t>(collisionId), position);
+        else collision->SetObjectPosition(static_cast<uint32_t>(collisionId), position);
+    }
+    if (Physics2D::PhysicsEngine* physics = Physics())
+        physics->SetRigidBodyPosition(static_cast<uint32_t>(physicsId), position);
+}
+
+void PushOrientation(int32_t collisionId, int32_t physicsId, float degrees, bool old) {
+    if (Collision2D::CollisionEngine* collision = Collision()) {
+        if (old) collision->SetObjectOldOrientation(static_cast<uint32_t>(collisionId), degrees);
+        else collision->SetObjectOrientation(static_cast<uint32_t>(collisionId), degrees);
+    }
+    if (Physics2D::PhysicsEngine* physics = Physics())
+        physics->SetRigidBodyOrientation(static_cast<uint32_t>(physicsId), degrees);
+}
+
+}  // namespace
+
+GameObject::GameObject() : m_node(LUD_NEW Engine::TransformationGroup()), m_id(s_idCounter++) {}
+
+GameObject::GameObject(const GameObject& other)
+    : Core::Object(other),
+      m_scriptFileName(other.m_scriptFileName),
+      m_scripted(other.m_scripted),
+      m_scriptRunning(other.m_scriptRunning),
+      m_node(LUD_NEW Engine::TransformationGroup()),
+      m_position(other.m_position),
+      m_center(other.m_center),
+      m_rotationAngle(other.m_rotationAngle),
+      m_name(other.m_name),
+      m_scaleX(other.m_scaleX),
+      m_scaleY(other.m_scaleY),
+      m_opacity(other.m_opacity),
+      m_modulationColor(other.m_modulationColor),
+      m_lifeTime(other.m_lifeTime),
+      m_age(other.m_age),
+      m_zOrder(other.m_zOrder),
+      m_id(s_idCounter++),
+      m_destroyed(other.m_destroyed),
+      m_destroyRequested(other.m_destroyRequested),
+      m_nodeUpdateEnabled(other.m_nodeUpdateEnabled),
+      m_removed(other.m_removed) {
+    m_node->SetVisible(other.m_node->GetVisible(), true);
+    if (Collision2D::CollisionEngine* collision = Collision())
+        m_collisionId = static_cast<int32_t>(
+            collision->CloneObject(static_cast<uint32_t>(other.m_collisionId), m_position, this));
+    if (Physics2D::PhysicsEngine* physics = Physics())
+        m_physicsId = static_cast<int32_t>(physics->CloneRigidBody(static_cast<uint32_t>(other.m_physicsId), this));
+}
+
+GameObject::~GameObject() {
+    OnRemoved();
+    DeleteManagedObjects();
+}
+
+GameObject* GameObject::Clone() const {
+    return LUD_NEW GameObject(*this);
+}
+
+void GameObject::PushToLua(lua_State* state) {
+    Core::PushObjectToLua(state, this, "GameObject");
+}
+
+void GameObject::DeleteManagedObjects() {
+    for (Core::Object* object : m_managedObjects) delete object;
+    m_managedObjects.clear();
+    m_managedObjectNames.clear();
+}
+
+void GameObject::SetName(const Core::String& name) {
+    if (name == m_name) return;
+    if (m_layer) m_layer->RenameGameObject(this, m_name, name);
+    m_name = name;
+}
+
+bool GameObject::GetVisible() const {
+    return m_node->GetVisible();
+}
+
+void GameObject::SetVisible(bool visible) {
+    m_node->SetVisible(visible, true);
+}
+
+void GameObject::Tick(float dt) {
+    LudNet* network = Network();
+    if (network && network->IsNetworkGame() && m_netObjectId && !network->IsServer()) {
+        // A remote copy closes half the distance to what the server last sent.
+        const Math::Vector2D d = m_receivedPosition - m_position;
+        if (d.Length() > 0.0f) m_position = m_position + d * 0.5f;
+        const float a = m_receivedRotationAngle - m_rotationAngle;
+        if (a != 0.0f) m_rotationAngle = m_rotationAngle + a * 0.5f;
+        SetRotationAngle(m_rotationAngle);
+        SetPosition(m_position);
+    } else if (m_lifeTime > 0.0f && (m_age += dt) > m_lifeTime) {
+        Destroy();
+        return;
+    } else {
+        Update(dt);
+    }
+    ApplyRenderState(dt);
+}
+
+void GameObject::Destroy() {
+    if (m_destroyed || m_destroyRequested) return;
+    m_destroyRequested = true;
+    if (m_layer) m_layer->RemoveGameObject(this);
+}
+
+bool GameObject::CreateComponentManager() {
+    m_componentManager = LUD_NEW LudComponentManager();
+    LudNet* network = Network();
+    return network && network->IsServer();
+}
+
+void GameObject::OnRemoved() {
+    if (m_removed) return;
+    m_layer = nullptr;
+    m_destroyed = true;
+    for (GameObject* mounted : m_mounts) mounted->m_mountSupport = nullptr;
+    if (m_mountSupport && m_mountSupport != this) m_mountSupport->UnMount(this);
+    m_mountSupport = nullptr;
+    // The id is cleared with its object: a later setter must not reach whatever reuses the slot.
+    if (m_collisionId != 0) {
+        if (Collision2D::CollisionEngine* collision = Collision())
+            collision->RemoveObject(static_cast<uint32_t>(m_collisionId));
+        m_collisionId = 0;
+    }
+    if (m_physicsId != 0) {
+        if (Physics2D::PhysicsEngine* physics = Physics()) physics->RemoveRigidBody(static_cast<uint32_t>(m_physicsId));
+        m_physicsId = 0;
+    }
+    DeleteManagedObjects();
+    m_removed = true;
+}
+
+void GameObject::SetPosition(const Math::Point2D& position) {
+    const Math::Vector2D offset = position - m_position;
+    m_position = position;
+    PushPosition(m_collisionId, m_physicsId, m_position, false);
+    for (GameObject* mounted : m_mounts) mounted->FollowMount(m_position, offset, 0.0f);
+    UpdateNodeMatrix();
+}
+
+void GameObject::SetOldPosition(const Math::Point2D& position) {
+    const Math::Vector2D offset = position - m_position;
+    m_position = position;
+    if (Collision2D::CollisionEngine* collision = Collision())
+        collision->SetObjectOldPosition(static_cast<uint32_t>(m_collisionId), position);
+    if (Physics2D::PhysicsEngine* physics = Physics())
+        physics->SetRigidBodyPosition(static_cast<uint32_t>(m_physicsId), m_position);
+    for (GameObject* mounted : m_mounts) mounted->FollowMount(m_position, offset, 0.0f);
+    UpdateNodeMatrix();
+}
+
+void GameObject::SetRotationAngle(float degrees) {
+    const float delta = degrees - m_rotationAngle;
+    m_rotationAngle = degrees;
+    PushOrientation(m_collisionId, m_physicsId, degrees, false);
+    for (GameObject* mounted : m_mounts) mounted->FollowMount(m_position, Math::Vector2D(), delta);
+    UpdateNodeMatrix();
+}
+
+void GameObject::SetOldRotationAngle(float degrees) {
+    const float delta = degrees - m_rotationAngle;
+    m_rotationAngle = degrees;
+    PushOrientation(m_collisionId, m_physicsId, degrees, true);
+    for (GameObject* mounted : m_mounts) mounted->FollowMount(m_position, Math::Vector2D(), delta);
+    UpdateNodeMatrix();
+}
+
+void GameObject::FollowMount(const Math::Point2D& pivot, const Math::Vector2D& offset, float angle) {
+    if (angle != 0.0f) {
+        const Math::Matrix4 turn = Math::Matrix4::Translation(pivot.x, pivot.y, 0.0f) * Math::Matrix4::RotationZ(angle) *
+                                   Math::Matrix4::Translation(-pivot.x, -pivot.y, 0.0f);
+        const Math::Vector3D moved = turn * Math::Vector3D(m_position.x, m_position.y, 0.0f);
+        m_position = Math::Point2D(moved.x, moved.y);
+        m_rotationAngle += angle;
+        PushOrientation(m_collisionId, m_physicsId, m_rotationAngle, false);
+    }
+    m_position += offset;
+    PushPosition(m_collisionId, m_physicsId, m_position, false);
+    for (GameObject* mounted : m_mounts) mounted->FollowMount(pivot, offset, angle);
+    UpdateNodeMatrix();
+}
+
+void GameObject::SetCenter(const Math::Point2D& center) {
+    m_center = center;
+    if (Collision2D::CollisionEngine* collision = Collision())
+        collision->SetObjectCenter(static_cast<uint32_t>(m_collisionId), center);
+    Physics2D::PhysicsEngine* physics = Physics();
+    if (m_physicsId != 0 && physics) {
+        Physics2D::MassProperties mass;
+        if (physics->GetMassProperties(static_cast<uint32_t>(m_physicsId), mass)) {
+            mass.SetCenterOfMass(m_center);
+            physics->SetMassProperties(static_cast<uint32_t>(m_physicsId), mass);
+        }
+    }
+    UpdateNodeMatrix();
+}
+
+void GameObject::SetScale(float x, float y) {
+    m_scaleX = x;
+    m_scaleY = y;
+    UpdateNodeMatrix();
+}
+
+void GameObject::Mount(GameObject* object) {
+    if (!object || object == this) return;
+    m_mounts.push_back(object);
+    object->m_mountSupport = this;
+}
+
+void GameObject::UnMount(GameObject* object) {
+    if (!object || object == this) return;
+    for (auto it = m_mounts.begin(); it != m_mounts.end(); ++it) {
+        if (*it == object) {
+            m_mounts.erase(it);
+            object->m_mountSupport = nullptr;
+            return;
+        }
+    }
+}
+
+uint32_t GameObject::AddCollision(Collision2D::MainCollisionObject* object, uint8_t collisionLayer) {
+    Collision2D::CollisionEngine* collision = Collision();
+    if (!object || !collision) return 0;
+    object->SetOwner(this);
+    m_collisionId = static_cast<int32_t>(collision->AddObject(object, collisionLayer, m_position));
+    return static_cast<uint32_t>(m_collisionId);
+}
+
+void GameObject::RemoveCollision() {
+    if (Collision2D::CollisionEngine* collision = Collision())
+        collision->RemoveObject(static_cast<uint32_t>(m_collisionId));
+    m_collisionId = 0;
+}
+
+void GameObject::UpdateNodeMatrix() {
+    if (!m_nodeUpdateEnabled) return;
+    using Math::Matrix4;
+    const Matrix4 m = Matrix4::Translation(m_position.x - m_center.x, m_position.y - m_center.y, m_zOrder) *
+                      Matrix4::Translation(m_center.x, m_center.y, 0.0f) * Matrix4::RotationZ(m_rotationAngle) *
+                      Matrix4::Translation(-m_center.x, -m_center.y, 0.0f) * Matrix4::Scale(m_scaleX, m_scaleY, 1.0f);
+    m_node->SetTransformation(m);
+}
+
+void GameObject::GetGameObjectsByName(const Core::String& name, GameObjectList& out) {
+    out.clear();
+    Game* game = Game::GetInstance();
+    if (game && game->GetCurrentLevel()) game->GetCurrentLevel()->GetGameObjectsByName(name, out);
+}
+
+void GameObject::Save(Core::File& file) {
+    Math::WriteVector2D(file, m_position);
+    Math::WriteVector2D(file, m_center);
+    file.WriteValue<float>(m_rotationAngle);
+    file.WriteValue<int32_t>(static_cast<int32_t>(m_mounts.size()));
+    for (GameObject* mounted : m_mounts) file.WriteObject(mounted);
+    file.WriteObject(m_mountSupport);
+    file.WriteObject(m_layer);
+    Core::WriteString(file, m_name);
+    file.WriteValue<float>(m_scaleX);
+    file.WriteValue<float>(m_scaleY);
+    file.WriteValue<float>(m_opacity);
+    Math::WriteColor(file, m_modulationColor);
+    file.WriteValue<bool>(m_node->GetVisible());
+    file.WriteValue<float>(m_lifeTime);
+    file.WriteValue<float>(m_age);
+    file.WriteValue<float>(m_zOrder);
+    file.WriteValue<int32_t>(m_id);
+    file.WriteValue<int32_t>(m_collisionId);
+    file.WriteValue<int32_t>(m_physicsId);
+    file.WriteValue<bool>(m_destroyed);
+    file.WriteValue<bool>(m_destroyRequested);
+    file.WriteValue<bool>(m_nodeUpdateEnabled);
+    file.WriteValue<bool>(m_removed);
+    file.WriteValue<bool>(m_scripted);
+    Core::WriteString(file, m_scriptFileName);
+    file.WriteValue<bool>(m_scriptCloned);
+    file.WriteValue<bool>(m_scriptRunning);
+}
+
+void GameObject::Load(Core::File& file) {
+    Math::ReadVector2D(file, m_position);
+    Math::ReadVector2D(file, m_center);
+    file.ReadValue(m_rotationAngle);
+    int32_t mountCount = 0;
+    if (!file.ReadCount(mountCount, kMaximumStoredMounts)) return;
+    std::vector<GameObject*> mounts;
+    for (int32_t i = 0; i < mountCount && !file.Failed(); ++i) {
+        auto* mounted = dynamic_cast<GameObject*>(file.ReadObject());
+        if (mounted) mounts.push_back(mounted);
+    }
+    m_mounts = mounts;
+    m_mountSupport = dynamic_cast<GameObject*>(file.ReadObject());
+    m_layer = dynamic_cast<Layer*>(file.ReadObject());
+    Core::ReadString(file, m_name);
+    file.ReadValue(m_scaleX);
+    file.ReadValue(m_scaleY);
+    file.ReadValue(m_opacity);
+    Math::ReadColor(file, m_modulationColor);
+    bool visible = true;
+    file.ReadValue(visible);
+    file.ReadValue(m_lifeTime);
+    file.ReadValue(m_age);
+    file.ReadValue(m_zOrder);
+    file.ReadValue(m_id);
+    file.ReadValue(m_collisionId);
+    file.ReadValue(m_physicsId);
+    file.ReadValue(m_destroyed);
+    file.ReadValue(m_destroyRequested);
+    file.ReadValue(m_nodeUpdateEnabled);
+    file.ReadValue(m_removed);
+    file.ReadValue(m_scripted);
+    Core::ReadString(file, m_scriptFileName);
+    file.ReadValue(m_scriptCloned);
+    file.ReadValue(m_scriptRunning);
+    m_node->SetVisible(visible, true);
+}
+
+bool GameObject::AddPhysicalProperties(const Physics2D::MassProperties& massProperties, int solverKind) {
+    Physics2D::PhysicsEngine* physics = Physics();
+    if (m_physicsId != 0 || !physics) return false;
+    const int kind = solverKind == Physics2D::RigidBody::kHeun || solverKind == Physics2D::RigidBody::kRungeKutta
+                         ? solverKind
+                         : Physics2D::RigidBody::kEuler;
+    Physics2D::PhysicsEngine::BodyHandle body(LUD_NEW Physics2D::RigidBody(
+        massProperties, kind, &GameObject::PhysicsTransformCallback, &GameObject::PhysicsOldTransformCallback, this));
+    // Placed before it is added: adding reports the body's placement back to this object.
+    body->SetPosition(m_position);
+    body->SetOrientation(m_rotationAngle);
+    m_physicsId = static_cast<int32_t>(physics->AddRigidBody(body));
+    return true;
+}
+
+bool GameObject::RemovePhysicalProperties() {
+    if (m_physicsId == 0) return false;
+    if (Physics2D::PhysicsEngine* physics = Physics()) physics->RemoveRigidBody(static_cast<uint32_t>(m_physicsId));
+    m_physicsId = 0;
+    return true;
+}
+
+bool GameObject::SetMassProperties(const Physics2D::MassProperties& massProperties) {
+    Physics2D::PhysicsEngine* physics = Physics();
+    return physics && physics->SetMassProperties(static_cast<uint32_t>(m_physicsId), massProperties);
+}
+
+bool GameObject::GetMassProperties(Physics2D::MassProperties& out) const {
+    Physics2D::PhysicsEngine* physics = Physics();
+    return physics && physics->GetMassProperties(static_cast<uint32_t>(m_physicsId), out);
+}
+
+bool GameObject::GetCenterOfMass(Math::Point2D& out) const {
+    Physics2D::PhysicsEngine* physics = Physics();
+    return physics && physics->GetRigidBodyCenterOfMass(static_cast<uint32_t>(m_physicsId), out);
+}
+
+bool GameObject::SetVelocity(const Math::Vector2D& velocity) {
+    Physics2D::PhysicsEngine* physics = Physics();
+    return physics && physics->SetRigidBodyVelocity(static_cast<uint32_t>(m_physicsId), velocity);
+}
+
+bool GameObject::GetVelocity(Math::Vector2D& out) const {
+    Physics2D::PhysicsEngine* physics = Physics();
+    return physics && physics->GetRigidBodyVelocity(static_cast<uint32_t>(m_physicsId), out);
+}
+
+bool GameObject::SetAngularVelocity(float degreesPerSecond) {
+    Physics2D::PhysicsEngine* physics = Physics();
+    return physics && physics->SetRigidBodyAngularVelocity(static_cast<uint32_t>(m_physicsId), degreesPerSecond);
+}
+
+bool GameObject::GetAngularVelocity(float& out) const {
+    Physics2D::PhysicsEngine* physics = Physics();
+    return physics && physics->GetRigidBodyAngularVelocity(static_cast<uint32_t>(m_physicsId), out);
+}
+
+bool GameObject::SetSpeed(float speed) {
+    Math::Vector2D velocity;
+    if (!GetVelocity(velocity)) return false;
+    velocity.Normalize();
+    return SetVelocity(velocity * speed);
+}
+
+float GameObject::GetSpeed() const {
+    Math::Vector2D velocity;
+    return GetVelocity(velocity) ? velocity.Length() : 0.0f;
+}
+
+bool GameObject::SetVelocityDirection(const Math::Vector2D& direction) {
+    Math::Vector2D velocity;
+    if (!GetVelocity(velocity)) return false;
+    const float speed = velocity.Length();
+    Math::Vector2D unit = direction;
+    unit.Normalize();
+    return SetVelocity(unit * speed);
+}
+
+Math::Vector2D GameObject::GetVelocityDirection() const {
+    Math::Vector2D velocity;
+    if (!GetVelocity(velocity)) return Math::Vector2D();
+    velocity.Normalize();
+    return velocity;
+}
+
+bool GameObject::AddForce(const Core::SmartPointer<Physics2D::Force>& force) {
+    Physics2D::PhysicsEngine* physics = Physics();
+    unsigned forceId = 0;
+    return physics && physics->AddRigidBodyForce(static_cast<uint32_t>(m_physicsId), force, forceId);
+}
+
+bool GameObject::RemoveForce(unsigned forceId) {
+    Physics2D::PhysicsEngine* physics = Physics();
+    return physics && physics->RemoveRigidBodyForce(static_cast<uint32_t>(m_physicsId), forceId);
+}
+
+bool GameObject::RemoveAllForces() {
+    Physics2D::PhysicsEngine* physics = Physics();
+    return physics && physics->RemoveAllRigidBodyForces(static_cast<uint32_t>(m_physicsId));
+}
+
+void GameObject::PhysicsTransformCallback(Physics2D::RigidBody* body, void* owner) {
+    if (!body || !owner) return;
+    auto* object = static_cast<GameObject*>(owner);
+    object->SetPosition(body->GetPosition());
+    object->SetRotationAngle(body->GetOrientation());
+}
+
+void GameObject::PhysicsOldTransformCallback(Physics2D::RigidBody* body, void* owner) {
+    if (!body || !owner) return;
+    auto* object = static_cast<GameObject*>(owner);
+    object->SetOldPosition(body->GetPosition());
+    object->SetOldRotationAngle(body->GetOrientation());
+}
+
+void GameObject::InstallPhysicsCallbacks(const std::vector<Core::SmartPointer<Physics2D::RigidBody>>& bodies) {
+    for (const auto& body : bodies) {
+        if (!body) continue;
+        body->SetTransformCallback(&GameObject::PhysicsTransformCallback);
+        body->SetOldTransformCallback(&GameObject::PhysicsOldTransformCallback);
+    }
+}
+
+Collision2D::DynamicObject* GameObject::GetCollisionObject() const {
+    Collision2D::CollisionEngine* collision = Collision();
+    return collision && m_collisionId != 0 ? collision->GetDynamicObject(static_cast<uint32_t>(m_collisionId)) : nullptr;
+}
+
+CollisionInfo GameObject::GetCollisionInfo() const {
+    Collision2D::CollisionEngine* collision = Collision();
+    if (!collision || !GetCollisionObject()) return CollisionInfo();
+    return CollisionInfo(collision->GetCollisionResults(static_cast<uint32_t>(m_collisionId)));
+}
+
+bool GameObject::ObjectInCollision() const {
+    const CollisionInfo info = GetCollisionInfo();
+    return info.GetResults() && info.GetResults()->HasRecords();
+}
+
+Math::Vector2D GameObject::GetDirection() const {
+    const float radians = m_rotationAngle * 0.017453292f;
+    return Math::Vector2D(std::cos(radians), std::sin(radians));
+}
+
+void GameObject::SetDirection(float x, float y) {
+    SetRotationAngle(std::atan2(y, x) * 57.29578f);
+}
+
+void GameObject::SetDirectionX(float x) {
+    SetDirection(x, GetDirection().y);
+}
+
+void GameObject::SetDirectionY(float y) {
+    SetDirection(GetDirection().x, y);
+}
+
+}  // namespace Ludora

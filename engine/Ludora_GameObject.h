@@ -1,0 +1,229 @@
+#pragma once
+// Ludora::GameObject: the base of every placeable thing of the game layer. It owns one transformation
+// group that carries its placement in the scene, mirrors its placement into its collision object and
+// rigid body (held by id), lives in one layer that starts, ticks, ends and removes it, and takes its
+// id from one class-wide counter that every level switch resets, so ids follow creation order.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/Core_File.h"
+#include "core/Core_Object.h"
+#include "core/Core_SmartPointer.h"
+#include "core/Core_String.h"
+#include "engine/Ludora_CollisionInfo.h"
+#include "math/Math_Color.h"
+#include "math/Math_Vector2D.h"
+#include "network/Ludora_LudNet.h"
+#include "scene/Engine_Group.h"
+
+namespace Collision2D {
+class DynamicObject;
+class MainCollisionObject;
+}
+
+namespace Physics2D {
+class Force;
+class MassProperties;
+class RigidBody;
+}
+
+namespace Ludora {
+
+class Layer;
+class GameObject;
+
+using GameObjectPtr = Core::SmartPointer<GameObject>;
+using GameObjectList = std::vector<GameObjectPtr>;
+
+class GameObject : public Core::Object {
+    LUD_CLASS(GameObject)
+public:
+    GameObject();
+    // A copy with a fresh id and its own node, collision object and rigid body; not in any layer.
+    GameObject(const GameObject& other);
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject() override;
+
+    GameObject* Clone() const override;
+    void PushToLua(lua_State* state) override;
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
+
+    // Requests removal from the layer; the layer ends and removes the object at its next update.
+    virtual void Destroy();
+    virtual void ReservedHook1() {}
+    virtual void NetworkSave(Core::File& file) { (void)file; }
+    virtual void NetworkLoad(Core::File& file) { (void)file; }
+    virtual bool ReservedQuery() { return true; }
+    virtual void NetworkSyncSend(Core::File& file) { (void)file; }
+    virtual void NetworkSyncReceive(Core::File& file) { (void)file; }
+    virtual void OnStart() {}
+    virtual void OnEnd() {}
+    // The per-frame step run by the layer: ages the object and destroys it at the end of its lifetime,
+    // otherwise updates it; then applies its render state.
+    virtual void Tick(float dt);
+    virtual void Update(float dt) { (void)dt; }
+    virtual bool CreateComponentManager();
+    // Runs once: leaves the layer, unlinks mounts, removes the collision object and the rigid body.
+    virtual void OnRemoved();
+    virtual void PrePhysicsHook1(float dt) { (void)dt; }
+    virtual void PrePhysicsHook2(float dt) { (void)dt; }
+    virtual void ReservedHook2(float dt) { (void)dt; }
+    // Drawable subclasses copy opacity and modulation colour into their drawable node here.
+    virtual void ApplyRenderState(float dt) { (void)dt; }
+    virtual void ReservedHook3() {}
+
+    const Core::String& GetName() const { return m_name; }
+    // Moves the object in its layer's name index first.
+    void SetName(const Core::String& name);
+    int32_t GetID() const { return m_id; }
+    Layer* GetLayer() const { return m_layer; }
+    bool IsDestroyed() const { return m_destroyed; }
+    bool IsDestroyRequested() const { return m_destroyRequested; }
+    bool IsRemoved() const { return m_removed; }
+
+    float GetLifeTime() const { return m_lifeTime; }
+    void SetLifeTime(float seconds) { m_lifeTime = seconds; }
+    float GetAge() const { return m_age; }
+    void ResetAge() { m_age = 0.0f; }
+    float GetOpacity() const { return m_opacity; }
+    void SetOpacity(float opacity) { m_opacity = opacity; }
+    const Math::Color& GetModulationColor() const { return m_modulationColor; }
+    void SetModulationColor(const Math::Color& color) { m_modulationColor = color; }
+    float GetZOrder() const { return m_zOrder; }
+    void SetZOrder(float z) { m_zOrder = z; }
+    bool GetVisible() const;
+    void SetVisible(bool visible);
+    bool IsNodeUpdateEnabled() const { return m_nodeUpdateEnabled; }
+
+    // Placement: every setter pushes the new value to the collision object and the rigid body,
+    // carries the mounted objects along and rebuilds the node matrix.
+    void SetPosition(const Math::Point2D& position);
+    void SetPosition(float x, float y) { SetPosition(Math::Point2D(x, y)); }
+    void SetPositionX(float x) { SetPosition(Math::Point2D(x, m_position.y)); }
+    void SetPositionY(float y) { SetPosition(Math::Point2D(m_position.x, y)); }
+    // As SetPosition, but only the start of the collision object's next sweep moves.
+    void SetOldPosition(const Math::Point2D& position);
+    const Math::Point2D& GetPosition() const { return m_position; }
+    float GetPositionX() const { return m_position.x; }
+    float GetPositionY() const { return m_position.y; }
+    void SetRotationAngle(float degrees);
+    void SetOldRotationAngle(float degrees);
+    float GetRotationAngle() const { return m_rotationAngle; }
+    // The unit vector of the rotation angle; the setters turn the object to face a direction.
+    Math::Vector2D GetDirection() const;
+    void SetDirection(float x, float y);
+    void SetDirectionX(float x);
+    void SetDirectionY(float y);
+    void SetCenter(const Math::Point2D& center);
+    const Math::Point2D& GetCenter() const { return m_center; }
+    void SetScale(float x, float y);
+    Math::Vector2D GetScale() const { return Math::Vector2D(m_scaleX, m_scaleY); }
+    void Mount(GameObject* object);
+    void UnMount(GameObject* object);
+    const std::vector<GameObject*>& GetMounts() const { return m_mounts; }
+    GameObject* GetMountSupport() const { return m_mountSupport; }
+
+    // The collision object (owned by the collision engine from here on) gets this object as owner;
+    // returns the new collision id, 0 when the engine refused it.
+    uint32_t AddCollision(Collision2D::MainCollisionObject* object, uint8_t collisionLayer);
+    void RemoveCollision();
+    uint32_t GetCollisionId() const { return static_cast<uint32_t>(m_collisionId); }
+    // The dynamic collision object, null for none (or another kind of collision object).
+    Collision2D::DynamicObject* GetCollisionObject() const;
+    // This frame's records; empty for an object without a dynamic collision object.
+    CollisionInfo GetCollisionInfo() const;
+    bool ObjectInCollision() const;
+    uint32_t GetPhysicsId() const { return static_cast<uint32_t>(m_physicsId); }
+
+    // Physics link: a rigid body placed where the object is, whose integrated moves come back
+    // through the two transform callbacks. Solver kind 1 is Heun, 2 Runge-Kutta, any other Euler.
+    // False when the object already has a body (or there is no physics engine).
+    bool AddPhysicalProperties(const Physics2D::MassProperties& massProperties, int solverKind);
+    bool RemovePhysicalProperties();
+    bool SetMassProperties(const Physics2D::MassProperties& massProperties);
+    bool GetMassProperties(Physics2D::MassProperties& out) const;
+    bool GetCenterOfMass(Math::Point2D& out) const;
+    bool SetVelocity(const Math::Vector2D& velocity);
+    bool GetVelocity(Math::Vector2D& out) const;
+    bool SetAngularVelocity(float degreesPerSecond);
+    bool GetAngularVelocity(float& out) const;
+    // Keeps the direction of motion; a body at rest stays at rest.
+    bool SetSpeed(float speed);
+    float GetSpeed() const;
+    // Keeps the speed.
+    bool SetVelocityDirection(const Math::Vector2D& direction);
+    Math::Vector2D GetVelocityDirection() const;
+    bool AddForce(const Core::SmartPointer<Physics2D::Force>& force);
+    bool RemoveForce(unsigned forceId);
+    bool RemoveAllForces();
+    static void PhysicsTransformCallback(Physics2D::RigidBody* body, void* owner);
+    static void PhysicsOldTransformCallback(Physics2D::RigidBody* body, void* owner);
+    // Loaded bodies do not store their callbacks: every non-null body gets these two again.
+    static void InstallPhysicsCallbacks(const std::vector<Core::SmartPointer<Physics2D::RigidBody>>& bodies);
+
+    // Rebuilds the node's local transformation from position, centre, rotation, z-order and scale.
+    void UpdateNodeMatrix();
+    const Engine::TransformationGroupPtr& GetNode() const { return m_node; }
+
+    NetObjectID* GetNetObjectId() const { return m_netObjectId.Get(); }
+    const Core::String& GetNetworkTemplateName() const { return m_networkTemplateName; }
+    void SetNetworkTemplateName(const Core::String& name) { m_networkTemplateName = name; }
+
+    // Ids restart at 0 with every level switch.
+    static void ResetIdCounter() { s_idCounter = 0; }
+    static int32_t GetIdCounter() { return s_idCounter; }
+    static void SetIdCounter(int32_t value) { s_idCounter = value; }
+    // Every object of that name in every layer of the current level; empty without a level.
+    static void GetGameObjectsByName(const Core::String& name, GameObjectList& out);
+
+    // Used by the layer only.
+    void SetLayer(Layer* layer) { m_layer = layer; }
+
+protected:
+    // The placement of a mounted object follows its support: turned about the pivot, then moved.
+    void FollowMount(const Math::Point2D& pivot, const Math::Vector2D& offset, float angle);
+
+    std::vector<Core::Object*> m_managedObjects;
+    std::vector<Core::String> m_managedObjectNames;
+    bool m_scriptCloned = false;
+    Core::String m_scriptFileName;
+    bool m_scripted = false;
+    bool m_scriptRunning = false;
+    Engine::TransformationGroupPtr m_node;
+    Core::SmartPointer<LudComponentManager> m_componentManager;
+    Math::Point2D m_position;
+    Math::Point2D m_center;
+    float m_rotationAngle = 0.0f;
+    Core::SmartPointer<NetObjectID> m_netObjectId;
+    std::vector<GameObject*> m_mounts;
+    GameObject* m_mountSupport = nullptr;
+    Layer* m_layer = nullptr;
+    Core::String m_name;
+    float m_scaleX = 1.0f;
+    float m_scaleY = 1.0f;
+    float m_opacity = 1.0f;
+    Math::Color m_modulationColor = Math::Color::White();
+    float m_lifeTime = 0.0f;
+    float m_age = 0.0f;
+    float m_zOrder = 0.0f;
+    int32_t m_id = 0;
+    int32_t m_collisionId = 0;
+    int32_t m_physicsId = 0;
+    bool m_destroyed = false;
+    bool m_destroyRequested = false;
+    bool m_nodeUpdateEnabled = true;
+    bool m_removed = false;
+    Math::Point2D m_receivedPosition;
+    float m_receivedRotationAngle = 0.0f;
+    bool m_firstSync = false;
+    Core::String m_networkTemplateName = "0";
+
+private:
+    void DeleteManagedObjects();
+
+    static int32_t s_idCounter;
+};
+
+}  // namespace Ludora

@@ -1,0 +1,362 @@
+// The script class "Game": the engine game's methods as scripts call them (game:GoToLevel(2)).
+#include <lua5.1/lua.hpp>
+
+#include "engine/Ludora_Game.h"
+#include "engine/Ludora_Level.h"
+#include "engine/Lua_ScriptClass.h"
+
+namespace Ludora {
+namespace {
+
+// Settings of the network manager that scripts start (message dispatch 5 ms, idle dispatch 3 ms,
+// 60 sends per second, broadcast port 3000, any TCP port; hosts advertise kind 1 every 0.25 s).
+constexpr int32_t kDispatchMs = 5;
+constexpr int32_t kIdleDispatchMs = 3;
+constexpr int32_t kSendsPerSecond = 60;
+constexpr int32_t kBroadcastPort = 3000;
+constexpr int32_t kTcpPort = 0;
+constexpr int32_t kBroadcastKind = 1;
+constexpr float kBroadcastInterval = 0.25f;
+
+int PushString(lua_State* state, const Core::String& text) {
+    lua_pushlstring(state, text.data(), text.size());
+    return 1;
+}
+
+int PushBool(lua_State* state, bool value) {
+    lua_pushboolean(state, value ? 1 : 0);
+    return 1;
+}
+
+int PushNumber(lua_State* state, double value) {
+    lua_pushnumber(state, value);
+    return 1;
+}
+
+Core::String CheckString(lua_State* state, int index) {
+    size_t length = 0;
+    const char* text = luaL_checklstring(state, index, &length);
+    return Core::String(text, length);
+}
+
+const ScriptMethod<Game> kGameMethods[] = {
+    {"ObjectFunction", nullptr},
+    {"SetTitle", &Game::ScriptSetTitle},
+    {"GetTitle", &Game::ScriptGetTitle},
+    {"SetIcon", &Game::ScriptSetIcon},
+    {"GetIcon", &Game::ScriptGetIcon},
+    {"GetDirectory", &Game::ScriptGetDirectory},
+    {"GetExecutableName", &Game::ScriptGetExecutableName},
+    {"GetExecutableNameNoExtension", &Game::ScriptGetExecutableNameNoExtension},
+    {"GetCurrentLevel", &Game::ScriptGetCurrentLevel},
+    {"GetCurrentLevelIndex", &Game::ScriptGetCurrentLevelIndex},
+    {"GetLevelsCount", &Game::ScriptGetLevelsCount},
+    {"GoToLevel", &Game::ScriptGoToLevel},
+    {"GoToNextLevel", &Game::ScriptGoToNextLevel},
+    {"GoToPreviousLevel", &Game::ScriptGoToPreviousLevel},
+    {"GoToLastLevel", &Game::ScriptGoToLastLevel},
+    {"GoToFirstLevel", &Game::ScriptGoToFirstLevel},
+    {"GoToStartingLevel", &Game::ScriptGoToStartingLevel},
+    {"RestartLevel", &Game::ScriptRestartLevel},
+    {"Save", &Game::ScriptSave},
+    {"Load", &Game::ScriptLoad},
+    {"GetCollisionEngine", &Game::ScriptGetCollisionEngine},
+    {"GetPhysicsEngine", &Game::ScriptGetPhysicsEngine},
+    // The local game's network manager has no script class.
+    {"GetNetworkEngine", &Game::ScriptNothing},
+    {"GetSoundEngine", &Game::ScriptNothing},
+    {"GetSceneGraph", &Game::ScriptNothing},
+    {"SetMasterVolume", &Game::ScriptSetMasterVolume},
+    {"GetMasterVolume", &Game::ScriptGetMasterVolume},
+    {"GetResolutionWidth", &Game::ScriptGetResolutionWidth},
+    {"GetResolutionHeight", &Game::ScriptGetResolutionHeight},
+    // Actors made by scripts would change owners across the boundary: not taken from scripts.
+    {"AddCollisionAssets", nullptr},
+    {"GetCollisionAssets", &Game::ScriptGetCollisionAssets},
+    {"NetworkStart", &Game::ScriptNetworkStart},
+    {"NetworkShutdown", &Game::ScriptNetworkShutdown},
+    {"HostNetworkGame", &Game::ScriptHostNetworkGame},
+    {"JoinNetworkGame", &Game::ScriptJoinNetworkGame},
+    {"IsNetworkGame", &Game::ScriptIsNetworkGame},
+    {"IsServer", &Game::ScriptIsServer},
+    {"GetOnlineSessionsCount", &Game::ScriptGetOnlineSessionsCount},
+    // No session is ever advertised to a local game.
+    {"GetOnlineSession", &Game::ScriptNothing},
+    {"ReplayRecordingStart", &Game::ScriptReplayRecordingStart},
+    {"ReplayRecordingStop", &Game::ScriptReplayRecordingStop},
+    {"ReplayStart", &Game::ScriptReplayStart},
+    {"ReplayStop", &Game::ScriptReplayStop},
+    {"SetDesiredFrameRate", &Game::ScriptSetDesiredFrameRate},
+    {"LockFrameRate", &Game::ScriptLockFrameRate},
+    {"IsFrameRateLocked", &Game::ScriptIsFrameRateLocked},
+    {"GetDesiredFrameRate", &Game::ScriptGetDesiredFrameRate},
+    {"GetCurrentFrameRate", &Game::ScriptGetCurrentFrameRate},
+    {"GetKeyboard", &Game::ScriptGetKeyboard},
+    {"GetMouse", &Game::ScriptGetMouse},
+    {"SetVSync", &Game::ScriptSetVSync},
+    {"IsVSync", &Game::ScriptIsVSync},
+    {"ToggleFullScreen", &Game::ScriptToggleFullScreen},
+    {"IsFullScreen", &Game::ScriptIsFullScreen},
+    {"AutoToggleFullScreen", &Game::ScriptAutoToggleFullScreen},
+    {"Exit", &Game::ScriptExit},
+    {"GetReplayFiles", &Game::ScriptGetReplayFiles},
+    {"GetSavedGames", &Game::ScriptGetSavedGames},
+    {"SetOneWayCollision", &Game::ScriptSetOneWayCollision},
+    // Objects handed over by scripts are counted elsewhere; deleting them outright is not safe.
+    {"AddManagedObject", nullptr},
+    {nullptr, nullptr},
+};
+
+ScriptRegistration s_gameScript([](lua_State* state) { RegisterScriptClass(state, "Game", kGameMethods); });
+
+}  // namespace
+
+void Game::PushToLua(lua_State* state) {
+    Core::PushObjectToLua(state, this, "Game");
+}
+
+int Game::ScriptSetTitle(lua_State* state) {
+    if (lua_gettop(state) < 1) return 0;
+    SetTitle(CheckString(state, 1));
+    return 0;
+}
+
+int Game::ScriptGetTitle(lua_State* state) {
+    return PushString(state, GetTitle());
+}
+
+int Game::ScriptSetIcon(lua_State* state) {
+    if (lua_gettop(state) < 1) return 0;
+    SetIcon(CheckString(state, 1));
+    return 0;
+}
+
+int Game::ScriptGetIcon(lua_State* state) {
+    return PushString(state, GetIcon());
+}
+
+int Game::ScriptGetDirectory(lua_State* state) {
+    return PushString(state, GetDirectory());
+}
+
+int Game::ScriptGetExecutableName(lua_State* state) {
+    return PushString(state, GetExecutableName());
+}
+
+int Game::ScriptGetExecutableNameNoExtension(lua_State* state) {
+    return PushString(state, GetExecutableNameNoExtension());
+}
+
+int Game::ScriptGetCurrentLevel(lua_State* state) {
+    if (!m_level) return 0;
+    m_level->PushToLua(state);
+    return 1;
+}
+
+int Game::ScriptGetCurrentLevelIndex(lua_State* state) {
+    return PushNumber(state, m_currentLevelIndex);
+}
+
+int Game::ScriptGetLevelsCount(lua_State* state) {
+    return PushNumber(state, GetLevelsCount());
+}
+
+int Game::ScriptGoToLevel(lua_State* state) {
+    if (lua_gettop(state) < 1) return 0;
+    if (lua_type(state, 1) == LUA_TNUMBER) GoToLevel(static_cast<double>(lua_tonumber(state, 1)));
+    else if (lua_type(state, 1) == LUA_TSTRING) GoToLevel(CheckString(state, 1));
+    return 0;
+}
+
+int Game::ScriptGoToNextLevel(lua_State*) {
+    GoToNextLevel();
+    return 0;
+}
+
+int Game::ScriptGoToPreviousLevel(lua_State*) {
+    GoToPreviousLevel();
+    return 0;
+}
+
+int Game::ScriptGoToLastLevel(lua_State*) {
+    GoToLastLevel();
+    return 0;
+}
+
+int Game::ScriptGoToFirstLevel(lua_State*) {
+    GoToFirstLevel();
+    return 0;
+}
+
+int Game::ScriptGoToStartingLevel(lua_State*) {
+    GoToStartingLevel();
+    return 0;
+}
+
+int Game::ScriptRestartLevel(lua_State*) {
+    RestartLevel();
+    return 0;
+}
+
+int Game::ScriptGetCollisionEngine(lua_State* state) {
+    if (!m_collisionEngine) return 0;
+    return m_collisionEngine->PushToLua(state);
+}
+
+int Game::ScriptGetPhysicsEngine(lua_State* state) {
+    if (!m_physicsEngine) return 0;
+    m_physicsEngine->PushToLua(state);
+    return 1;
+}
+
+int Game::ScriptNothing(lua_State*) {
+    return 0;
+}
+
+int Game::ScriptSetMasterVolume(lua_State* state) {
+    if (lua_gettop(state) < 1) return 0;
+    SetMasterVolume(static_cast<float>(luaL_checknumber(state, 1)));
+    return 0;
+}
+
+int Game::ScriptGetMasterVolume(lua_State* state) {
+    return PushNumber(state, GetMasterVolume());
+}
+
+int Game::ScriptGetResolutionWidth(lua_State* state) {
+    return PushNumber(state, m_resolutionWidth);
+}
+
+int Game::ScriptGetResolutionHeight(lua_State* state) {
+    return PushNumber(state, m_resolutionHeight);
+}
+
+int Game::ScriptGetCollisionAssets(lua_State* state) {
+    lua_createtable(state, static_cast<int>(m_collisionAssets.size()), 0);
+    int key = 1;
+    for (const auto& actor : m_collisionAssets) {
+        if (actor->PushToLua(state) <= 0) continue;
+        lua_rawseti(state, -2, key++);
+    }
+    return 1;
+}
+
+int Game::ScriptNetworkStart(lua_State* state) {
+    if (lua_gettop(state) < 1) return 0;
+    const Core::String name = CheckString(state, 1);
+    m_network->NetworkShutdown();
+    const bool started = m_network->Start(false, &Game::NetworkCallback, name, Core::String(), kDispatchMs,
+                                          kIdleDispatchMs, kSendsPerSecond, kBroadcastPort, kTcpPort);
+    m_network->SetNetworkName(name);
+    return PushBool(state, started);
+}
+
+int Game::ScriptNetworkShutdown(lua_State* state) {
+    return PushBool(state, m_network->NetworkShutdown());
+}
+
+int Game::ScriptHostNetworkGame(lua_State* state) {
+    if (lua_gettop(state) < 4) return 0;
+    const Core::String networkName = CheckString(state, 1);
+    const Core::String playerName = CheckString(state, 2);
+    const Core::String password = CheckString(state, 3);
+    const int32_t number = static_cast<int32_t>(luaL_checkinteger(state, 4));
+    bool hosted = m_network->Start(true, &Game::NetworkCallback, networkName, password, kDispatchMs, kIdleDispatchMs,
+                                   kSendsPerSecond, kBroadcastPort, kTcpPort);
+    hosted = hosted && m_network->Host(playerName, number, kBroadcastKind, kBroadcastInterval);
+    return PushBool(state, hosted);
+}
+
+int Game::ScriptJoinNetworkGame(lua_State* state) {
+    if (lua_gettop(state) < 3) return 0;
+    // The session argument is an advertised session; a local game has none to join.
+    return PushBool(state, false);
+}
+
+int Game::ScriptIsNetworkGame(lua_State* state) {
+    return PushBool(state, m_network->IsNetworkGame());
+}
+
+int Game::ScriptIsServer(lua_State* state) {
+    return PushBool(state, m_network->IsServer());
+}
+
+int Game::ScriptGetOnlineSessionsCount(lua_State* state) {
+    return PushNumber(state, static_cast<double>(m_sessions.size()));
+}
+
+int Game::ScriptSetDesiredFrameRate(lua_State* state) {
+    if (lua_gettop(state) < 1) return 0;
+    SetDesiredFrameRate(luaL_checknumber(state, 1));
+    return 0;
+}
+
+int Game::ScriptLockFrameRate(lua_State* state) {
+    if (lua_gettop(state) < 1) return 0;
+    LockFrameRate(lua_toboolean(state, 1) != 0);
+    return 0;
+}
+
+int Game::ScriptIsFrameRateLocked(lua_State* state) {
+    return PushBool(state, IsFrameRateLocked());
+}
+
+int Game::ScriptGetDesiredFrameRate(lua_State* state) {
+    return PushNumber(state, GetDesiredFrameRate());
+}
+
+int Game::ScriptGetCurrentFrameRate(lua_State* state) {
+    return PushNumber(state, GetCurrentFrameRate());
+}
+
+int Game::ScriptGetKeyboard(lua_State* state) {
+    Input::Keyboard* keyboard = GetKeyboard();
+    if (!keyboard) return 0;
+    keyboard->PushToLua(state);
+    return 1;
+}
+
+int Game::ScriptGetMouse(lua_State* state) {
+    Input::Mouse* mouse = GetMouse();
+    if (!mouse) return 0;
+    mouse->PushToLua(state);
+    return 1;
+}
+
+int Game::ScriptSetVSync(lua_State* state) {
+    if (lua_gettop(state) < 1) return 0;
+    SetVSync(lua_toboolean(state, 1) != 0);
+    return 0;
+}
+
+int Game::ScriptIsVSync(lua_State* state) {
+    return PushBool(state, IsVSync());
+}
+
+int Game::ScriptToggleFullScreen(lua_State* state) {
+    if (lua_gettop(state) < 1) return 0;
+    ToggleFullScreen(lua_toboolean(state, 1) != 0);
+    return 0;
+}
+
+int Game::ScriptIsFullScreen(lua_State* state) {
+    return PushBool(state, IsFullScreen());
+}
+
+int Game::ScriptAutoToggleFullScreen(lua_State*) {
+    AutoToggleFullScreen();
+    return 0;
+}
+
+int Game::ScriptExit(lua_State*) {
+    Engine::Application::Exit();
+    return 0;
+}
+
+int Game::ScriptSetOneWayCollision(lua_State* state) {
+    if (lua_gettop(state) < 1) return 0;
+    SetOneWayCollision(lua_toboolean(state, 1) != 0);
+    return 0;
+}
+
+}  // namespace Ludora

@@ -1,0 +1,399 @@
+#include "engine/Ludora_Layer.h"
+
+#include <algorithm>
+
+#include "collision/Collision_Engine.h"
+#include "collision/Collision_GeometricData.h"
+#include "core/Core_ClassRegistry.h"
+#include "engine/Ludora_Game.h"
+#include "engine/Ludora_StaticCollisionFile.h"
+#include "math/Math_Matrix4.h"
+
+namespace Ludora {
+
+LUD_REGISTER_CLASS(Layer, "Ludora::Layer");
+
+namespace {
+
+// Bounds of the stored lists: far above any level, far below what would exhaust memory.
+constexpr int32_t kMaximumStoredEntries = 1 << 20;
+
+Collision2D::CollisionEngine* Collision() {
+    Game* game = Game::GetInstance();
+    return game ? game->GetCollisionEngine() : nullptr;
+}
+
+LudNet* Network() {
+    Game* game = Game::GetInstance();
+    return game ? game->GetNetworkEngine() : nullptr;
+}
+
+// Adds each record of a static-collision file to the layer.
+class LayerSink : public StaticCollisionSink {
+public:
+    explicit LayerSink(Layer& layer) : m_layer(layer) {}
+    void AddSegment(const Math::Point2D& a, const Math::Point2D& b, uint8_t z, uint32_t userId) override {
+        m_layer.AddStaticLineSegment(a, b, z, userId);
+    }
+    void AddCircle(const Math::Point2D& center, float radius, uint8_t z, uint32_t userId) override {
+        m_layer.AddStaticCircle(center, radius, z, userId);
+    }
+
+private:
+    Layer& m_layer;
+};
+
+// Reads one object reference that must be a game object; anything else is released and skipped.
+GameObjectPtr ReadGameObject(Core::File& file) {
+    Core::SmartPointer<Core::Object> object(file.ReadObject());
+    return GameObjectPtr(dynamic_cast<GameObject*>(object.Get()));
+}
+
+}  // namespace
+
+Layer::Layer() : m_node(LUD_NEW Engine::TransformationGroup()) {
+    UpdateTransformation();
+}
+
+Layer::Layer(float zOrder) : m_node(LUD_NEW Engine::TransformationGroup()), m_zOrder(zOrder) {
+    if (Collision2D::CollisionEngine* collision = Collision())
+        m_collisionLayerId = static_cast<uint8_t>(collision->AddLayer());
+    UpdateTransformation();
+}
+
+Layer::~Layer() {
+    ReleaseGameObjects();
+    m_nameIndex.clear();
+    m_objects.clear();
+    m_pendingAdditions.clear();
+    m_pendingRemovals.clear();
+}
+
+void Layer::PushToLua(lua_State* state) {
+    Core::PushObjectToLua(state, this, "Layer");
+}
+
+void Layer::SetZOrder(float z) {
+    m_zOrder = z;
+    UpdateTransformation();
+}
+
+void Layer::SetScale(float x, float y) {
+    m_scaleX = x;
+    m_scaleY = y;
+    UpdateTransformation();
+}
+
+void Layer::SetRotation(float degrees) {
+    m_rotation = degrees;
+    UpdateTransformation();
+}
+
+void Layer::UpdateTransformation() {
+    using Math::Matrix4;
+    m_node->SetTransformation(Matrix4::Translation(0.0f, 0.0f, m_zOrder) * Matrix4::RotationZ(m_rotation) *
+                              Matrix4::Scale(m_scaleX, m_scaleY, 1.0f));
+}
+
+void Layer::SetCollisionProperties(const Math::Point2D& origin, int32_t width, int32_t height, int32_t cellSize) {
+    if (Collision2D::CollisionEngine* collision = Collision())
+        collision->SetLayerGrid(m_collisionLayerId, origin, width, height, cellSize);
+    m_collisionOrigin = origin;
+    m_collisionWidth = width;
+    m_collisionHeight = height;
+    m_collisionCellSize = cellSize;
+}
+
+uint32_t Layer::AddStaticLineSegment(const Math::Point2D& a, const Math::Point2D& b, uint8_t z, uint32_t userId) {
+    Collision2D::CollisionEngine* collision = Collision();
+    if (!collision) return 0;
+    auto* shape = LUD_NEW Collision2D::StaticCollisionLineSegment();
+    shape->SetShape(Math::LineSegment2D(a, b));
+    shape->SetZCollision(z);
+    shape->SetUserId(static_cast<int32_t>(userId));
+    const uint32_t id = collision->AddObject(shape, m_collisionLayerId, Math::Point2D(0.0f, 0.0f));
+    // A refused shape stays ours.
+    if (id == 0) delete shape;
+    return id;
+}
+
+uint32_t Layer::AddStaticCircle(const Math::Point2D& center, float radius, uint8_t z, uint32_t userId) {
+    Collision2D::CollisionEngine* collision = Collision();
+    if (!collision) return 0;
+    auto* shape = LUD_NEW Collision2D::StaticCollisionCircle();
+    shape->SetShape(Math::Circle2D(center, radius));
+    shape->SetZCollision(z);
+    shape->SetUserId(static_cast<int32_t>(userId));
+    const uint32_t id = collision->AddObject(shape, m_collisionLayerId, Math::Point2D(0.0f, 0.0f));
+    if (id == 0) delete shape;
+    return id;
+}
+
+void Layer::ReadInformation_StaticCollision(const Core::String& path) {
+    LayerSink sink(*this);
+    ReadStaticCollisionFile(path, sink);
+}
+
+void Layer::AddGameObject(GameObject* object, bool networked, LudPlayer* owner) {
+    if (!object || object->GetLayer() || object->IsDestroyed()) return;
+    if (Collision2D::CollisionEngine* collision = Collision()) {
+        const uint32_t id = object->GetCollisionId();
+        collision->SetObjectPosition(id, object->GetPosition());
+        collision->SetObjectOrientation(id, object->GetRotationAngle());
+        // The first collision step must not sweep from wherever the object was before.
+        if (id != 0) {
+            if (Collision2D::DynamicObject* dynamic = collision->GetDynamicObject(id)) dynamic->ResetOldTransform();
+        }
+    }
+    if (networked) {
+        LudNet* network = Network();
+        if (!network || !network->AddNetObject(object, m_index, owner)) return;
+    }
+    InsertGameObject(object);
+}
+
+void Layer::InsertGameObject(GameObject* object) {
+    if (!object) return;
+    object->SetLayer(this);
+    m_pendingAdditions.push_back(GameObjectPtr(object));
+    m_nameIndex[object->GetName()].push_back(GameObjectPtr(object));
+}
+
+void Layer::RemoveGameObject(GameObject* object) {
+    if (!object || object->GetLayer() != this || object->IsDestroyed()) return;
+    if (object->GetNetObjectId()) {
+        LudNet* network = Network();
+        if (!network || !network->IsServer() || !network->RemoveNetObject(object)) return;
+    }
+    QueueRemoval(object);
+}
+
+void Layer::QueueRemoval(GameObject* object) {
+    if (!object) return;
+    // Removal and Destroy, or two removals, queue the object once: its end hook runs once.
+    const bool queued = std::any_of(m_pendingRemovals.begin(), m_pendingRemovals.end(),
+                                    [object](const GameObjectPtr& p) { return p.Get() == object; });
+    if (queued) return;
+    GameObjectPtr keep(object);
+    m_pendingRemovals.push_back(keep);
+    EraseFromNameIndex(object, object->GetName());
+}
+
+void Layer::EraseFromNameIndex(GameObject* object, const Core::String& name) {
+    GameObjectList& list = m_nameIndex[name];
+    list.erase(std::remove_if(list.begin(), list.end(), [object](const GameObjectPtr& p) { return p.Get() == object; }),
+               list.end());
+}
+
+GameObject* Layer::AddNetworkGameObject(const Core::String& name, LudPlayer* owner) {
+    LudNet* network = Network();
+    if (!network || !network->IsNetworkGame() || !network->IsServer()) return nullptr;
+    GameObject* prototype = network->FindBaseNetObject(name);
+    if (!prototype) return nullptr;
+    GameObjectPtr clone(prototype->Clone());
+    clone->SetNetworkTemplateName(prototype->GetNetworkTemplateName());
+    AddGameObject(clone.Get(), true, owner);
+    // The layer holds the clone when it took it; otherwise nobody asked for it to live on.
+    return clone->GetLayer() == this ? clone.Get() : nullptr;
+}
+
+void Layer::RenameGameObject(GameObject* object, const Core::String& oldName, const Core::String& newName) {
+    EraseFromNameIndex(object, oldName);
+    m_nameIndex[newName].push_back(GameObjectPtr(object));
+}
+
+void Layer::GetGameObjects(GameObjectList& out) const {
+    out.clear();
+    out.reserve(m_objects.size());
+    for (const auto& entry : m_objects) out.push_back(entry.second);
+}
+
+void Layer::GetGameObjectsByName(const Core::String& name, GameObjectList& out) const {
+    out.clear();
+    const auto found = m_nameIndex.find(name);
+    if (found != m_nameIndex.end()) out = found->second;
+}
+
+void Layer::Update(float dt) {
+    // Start hooks may add objects: the count is read again after every object.
+    for (size_t i = 0; i < m_pendingAdditions.size(); ++i) {
+        GameObjectPtr object = m_pendingAdditions[i];
+        m_node->AddChild(Engine::NodePtr(object->GetNode().Get()));
+        m_objects[static_cast<uint32_t>(object->GetID())] = object;
+        object->OnStart();
+    }
+    m_pendingAdditions.clear();
+
+    for (size_t i = 0; i < m_pendingRemovals.size(); ++i) {
+        GameObjectPtr object = m_pendingRemovals[i];
+        m_node->RemoveChild(Engine::NodePtr(object->GetNode().Get()));
+        const auto mapped = m_objects.find(static_cast<uint32_t>(object->GetID()));
+        if (mapped != m_objects.end() && mapped->second == object) m_objects.erase(mapped);
+        object->OnEnd();
+        object->OnRemoved();
+    }
+    m_pendingRemovals.clear();
+
+    OnUpdate(dt);
+
+    for (const auto& entry : m_objects) entry.second->Tick(dt);
+}
+
+template <void (GameObject::*Hook)(float)>
+void Layer::RunHook(float dt) {
+    LudNet* network = Network();
+    const bool server = network && network->IsServer();
+    for (const auto& entry : m_objects) {
+        GameObject* object = entry.second.Get();
+        if (object->GetNetObjectId() && !server) continue;
+        (object->*Hook)(dt);
+    }
+}
+
+void Layer::RunPrePhysicsHook1(float dt) {
+    RunHook<&GameObject::PrePhysicsHook1>(dt);
+}
+
+void Layer::RunPrePhysicsHook2(float dt) {
+    RunHook<&GameObject::PrePhysicsHook2>(dt);
+}
+
+void Layer::UpdateNodeMatrices() {
+    for (const auto& entry : m_objects) entry.second->UpdateNodeMatrix();
+}
+
+void Layer::EndGameObjects() {
+    for (const auto& entry : m_objects) entry.second->OnEnd();
+}
+
+void Layer::ReleaseGameObjects() {
+    if (m_released) return;
+    for (const auto& entry : m_objects) entry.second->OnRemoved();
+    // Objects still waiting to enter hold this layer too; they must not keep pointing at it.
+    for (const GameObjectPtr& object : m_pendingAdditions) object->OnRemoved();
+    if (Collision2D::CollisionEngine* collision = Collision()) collision->ReleaseLayerStaticShapes(m_collisionLayerId);
+    m_released = true;
+}
+
+void Layer::SetLayerPartitionColor(const Math::Color& color) {
+    m_layerPartitionColor = color;
+    for (GameObject* object : m_partitionObjects) object->SetModulationColor(color);
+}
+
+void Layer::Save(Core::File& file) {
+    Core::WriteString(file, m_name);
+    file.WriteValue<float>(m_zOrder);
+    file.WriteValue<float>(m_scaleX);
+    file.WriteValue<float>(m_scaleY);
+    file.WriteValue<float>(m_rotation);
+    file.WriteValue<int32_t>(m_index);
+    file.WriteValue<bool>(m_released);
+    file.WriteValue<uint8_t>(m_collisionLayerId);
+    file.WriteValue<int32_t>(static_cast<int32_t>(m_nameIndex.size()));
+    for (const auto& entry : m_nameIndex) {
+        Core::WriteString(file, entry.first);
+        file.WriteValue<int32_t>(static_cast<int32_t>(entry.second.size()));
+        for (const GameObjectPtr& object : entry.second) file.WriteObject(object.Get());
+    }
+    file.WriteValue<int32_t>(static_cast<int32_t>(m_objects.size()));
+    for (const auto& entry : m_objects) {
+        file.WriteValue<int32_t>(static_cast<int32_t>(entry.first));
+        file.WriteObject(entry.second.Get());
+    }
+    for (const GameObjectList* list : {&m_pendingAdditions, &m_pendingRemovals}) {
+        file.WriteValue<int32_t>(static_cast<int32_t>(list->size()));
+        for (const GameObjectPtr& object : *list) file.WriteObject(object.Get());
+    }
+    file.WriteValue<bool>(m_collisionDataVisible);
+    file.WriteValue<bool>(m_layerPartitionVisible);
+    Math::WriteColor(file, m_collisionDataColor);
+    Math::WriteColor(file, m_layerPartitionColor);
+    Math::WriteVector2D(file, m_collisionOrigin);
+    file.WriteValue<int32_t>(m_collisionWidth);
+    file.WriteValue<int32_t>(m_collisionHeight);
+    file.WriteValue<int32_t>(m_collisionCellSize);
+}
+
+void Layer::Load(Core::File& file) {
+    // Everything is read into locals first: a stream that does not read back whole changes nothing.
+    Core::String name;
+    float zOrder = 0.0f, scaleX = 1.0f, scaleY = 1.0f, rotation = 0.0f;
+    int32_t index = 0;
+    bool released = false;
+    uint8_t collisionLayerId = 0;
+    Core::ReadString(file, name);
+    file.ReadValue(zOrder);
+    file.ReadValue(scaleX);
+    file.ReadValue(scaleY);
+    file.ReadValue(rotation);
+    file.ReadValue(index);
+    file.ReadValue(released);
+    file.ReadValue(collisionLayerId);
+
+    std::map<Core::String, GameObjectList> nameIndex;
+    int32_t entries = 0;
+    if (!file.ReadCount(entries, kMaximumStoredEntries, 8)) return;
+    for (int32_t i = 0; i < entries && !file.Failed(); ++i) {
+        Core::String key;
+        int32_t length = 0;
+        Core::ReadString(file, key);
+        if (!file.ReadCount(length, kMaximumStoredEntries)) return;
+        GameObjectList& list = nameIndex[key];
+        for (int32_t k = 0; k < length && !file.Failed(); ++k) {
+            if (GameObjectPtr object = ReadGameObject(file)) list.push_back(object);
+        }
+    }
+    std::map<uint32_t, GameObjectPtr> objects;
+    int32_t count = 0;
+    if (!file.ReadCount(count, kMaximumStoredEntries, 5)) return;
+    for (int32_t i = 0; i < count && !file.Failed(); ++i) {
+        int32_t id = 0;
+        file.ReadValue(id);
+        if (GameObjectPtr object = ReadGameObject(file)) objects[static_cast<uint32_t>(id)] = object;
+    }
+    GameObjectList pending[2];
+    for (GameObjectList& list : pending) {
+        if (!file.ReadCount(count, kMaximumStoredEntries)) return;
+        for (int32_t i = 0; i < count && !file.Failed(); ++i) {
+            if (GameObjectPtr object = ReadGameObject(file)) list.push_back(object);
+        }
+    }
+    bool collisionDataVisible = false, layerPartitionVisible = false;
+    Math::Color collisionDataColor, layerPartitionColor;
+    Math::Point2D origin;
+    int32_t width = 1, height = 1, cellSize = 1;
+    file.ReadValue(collisionDataVisible);
+    file.ReadValue(layerPartitionVisible);
+    Math::ReadColor(file, collisionDataColor);
+    Math::ReadColor(file, layerPartitionColor);
+    Math::ReadVector2D(file, origin);
+    file.ReadValue(width);
+    file.ReadValue(height);
+    file.ReadValue(cellSize);
+    if (file.Failed()) return;
+
+    m_name = name;
+    m_zOrder = zOrder;
+    m_scaleX = scaleX;
+    m_scaleY = scaleY;
+    m_rotation = rotation;
+    m_index = index;
+    m_released = released;
+    m_collisionLayerId = collisionLayerId;
+    UpdateTransformation();
+    m_nameIndex = std::move(nameIndex);
+    m_objects = std::move(objects);
+    for (const auto& entry : m_objects) m_node->AddChild(Engine::NodePtr(entry.second->GetNode().Get()));
+    m_pendingAdditions = std::move(pending[0]);
+    m_pendingRemovals = std::move(pending[1]);
+    m_collisionDataVisible = collisionDataVisible;
+    m_layerPartitionVisible = layerPartitionVisible;
+    m_collisionDataColor = collisionDataColor;
+    m_layerPartitionColor = layerPartitionColor;
+    m_collisionOrigin = origin;
+    m_collisionWidth = width;
+    m_collisionHeight = height;
+    m_collisionCellSize = cellSize;
+}
+
+}  // namespace Ludora

@@ -1,0 +1,164 @@
+#pragma once
+// Ludora::Layer: one depth plane of a level. It owns its game objects in a map keyed by id (the tick
+// order) and an index by name, gives them a common transformation group, and has a collision layer of
+// its own that static line segments and circles go into directly or from a static-collision file.
+// Objects enter and leave only through pending lists applied at the start of the layer's next update.
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "core/Core_File.h"
+#include "core/Core_Object.h"
+#include "core/Core_SmartPointer.h"
+#include "core/Core_String.h"
+#include "engine/Ludora_GameObject.h"
+#include "math/Math_Color.h"
+#include "math/Math_Vector2D.h"
+#include "scene/Engine_Group.h"
+
+namespace Ludora {
+
+class LudPlayer;
+
+class Layer : public Core::Object {
+    LUD_CLASS(Layer)
+public:
+    // The registry's form: z-order 0 and collision layer 0, without asking the collision engine.
+    Layer();
+    // The builders' form: a new collision layer in the game's collision engine.
+    explicit Layer(float zOrder);
+    Layer(const Layer&) = delete;
+    Layer& operator=(const Layer&) = delete;
+    ~Layer() override;
+
+    void PushToLua(lua_State* state) override;
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
+
+    virtual void OnUpdate(float dt) { (void)dt; }
+    // The removal hook of every mapped object in id order, then the layer's static shapes are freed.
+    // Runs once.
+    virtual void ReleaseGameObjects();
+
+    void SetName(const Core::String& name) { m_name = name; }
+    const Core::String& GetName() const { return m_name; }
+    float GetZOrder() const { return m_zOrder; }
+    void SetZOrder(float z);
+    void SetScale(float x, float y);
+    Math::Vector2D GetScale() const { return Math::Vector2D(m_scaleX, m_scaleY); }
+    void SetRotation(float degrees);
+    float GetRotation() const { return m_rotation; }
+    void SetIndex(int32_t index) { m_index = index; }
+    int32_t GetIndex() const { return m_index; }
+    uint8_t GetCollisionId() const { return m_collisionLayerId; }
+    bool IsReleased() const { return m_released; }
+    const Engine::TransformationGroupPtr& GetNode() const { return m_node; }
+    // Translation(0, 0, z) x RotationZ(rotation) x Scale(scale x, scale y, 1).
+    void UpdateTransformation();
+
+    void SetCollisionProperties(const Math::Point2D& origin, int32_t width, int32_t height, int32_t cellSize);
+    // Both return the packed collision id of the new shape, 0 when the collision layer refused it.
+    uint32_t AddStaticLineSegment(const Math::Point2D& a, const Math::Point2D& b, uint8_t z, uint32_t userId);
+    uint32_t AddStaticCircle(const Math::Point2D& center, float radius, uint8_t z, uint32_t userId);
+    // Reads a static-collision text file into this layer; a missing file adds nothing.
+    void ReadInformation_StaticCollision(const Core::String& path);
+
+    // Queues the object for the next update; refused when it is null, already in a layer or destroyed.
+    void AddGameObject(GameObject* object, bool networked = false, LudPlayer* owner = nullptr);
+    // The queuing step alone.
+    void InsertGameObject(GameObject* object);
+    // Queues the object's removal; refused when it is null, in another layer (or none) or destroyed.
+    void RemoveGameObject(GameObject* object);
+    // The queuing step alone; an object already queued is not queued again.
+    void QueueRemoval(GameObject* object);
+    GameObject* AddNetworkGameObject(const Core::String& name, LudPlayer* owner);
+    void RenameGameObject(GameObject* object, const Core::String& oldName, const Core::String& newName);
+
+    void GetGameObjects(GameObjectList& out) const;
+    void GetGameObjectsByName(const Core::String& name, GameObjectList& out) const;
+    // Objects in the map (pending additions not counted).
+    int32_t GetGameObjectsCount() const { return static_cast<int32_t>(m_objects.size()); }
+    int32_t GetPendingAdditionsCount() const { return static_cast<int32_t>(m_pendingAdditions.size()); }
+    int32_t GetPendingRemovalsCount() const { return static_cast<int32_t>(m_pendingRemovals.size()); }
+
+    // The layer's step: pending additions (start hooks), pending removals (end and removal hooks),
+    // the layer hook, then every object's tick in ascending id order.
+    void Update(float dt);
+    void RunPrePhysicsHook1(float dt);
+    void RunPrePhysicsHook2(float dt);
+    void UpdateNodeMatrices();
+    // The end hook of every mapped object, when the level ends.
+    void EndGameObjects();
+
+    void SetVisibleCollisionData(bool visible) { m_collisionDataVisible = visible; }
+    bool GetVisibleCollisionData() const { return m_collisionDataVisible; }
+    void SetCollisionDataColor(const Math::Color& color) { m_collisionDataColor = color; }
+    const Math::Color& GetCollisionDataColor() const { return m_collisionDataColor; }
+    void SetVisibleLayerPartition(bool visible) { m_layerPartitionVisible = visible; }
+    bool GetVisibleLayerPartition() const { return m_layerPartitionVisible; }
+    void SetLayerPartitionColor(const Math::Color& color);
+    const Math::Color& GetLayerPartitionColor() const { return m_layerPartitionColor; }
+
+    // The methods of the script class "Layer": arguments from stack position 1 on, the result is the
+    // count of values pushed; too few arguments do nothing.
+    int ScriptSetName(lua_State* state);
+    int ScriptGetName(lua_State* state);
+    int ScriptSetZOrder(lua_State* state);
+    int ScriptGetZOrder(lua_State* state);
+    int ScriptSetScale(lua_State* state);
+    int ScriptGetScale(lua_State* state);
+    int ScriptSetRotation(lua_State* state);
+    int ScriptGetRotation(lua_State* state);
+    int ScriptGetIndex(lua_State* state);
+    int ScriptGetLayerCollision(lua_State* state);
+    int ScriptAddGameObject(lua_State* state);
+    int ScriptAddNetworkGameObject(lua_State* state);
+    int ScriptRemoveGameObject(lua_State* state);
+    int ScriptAddCollisionData(lua_State* state);
+    int ScriptReadInformation_StaticCollision(lua_State* state);
+    int ScriptSetCollisionProperties(lua_State* state);
+    int ScriptGetCollisionId(lua_State* state);
+    int ScriptGetGameObjects(lua_State* state);
+    int ScriptGetGameObjectsCount(lua_State* state);
+    int ScriptSetVisibleCollisionData(lua_State* state);
+    int ScriptGetVisibleCollisionData(lua_State* state);
+    int ScriptSetCollisionDataColor(lua_State* state);
+    int ScriptGetCollisionDataColor(lua_State* state);
+    int ScriptSetVisibleLayerPartition(lua_State* state);
+    int ScriptGetVisibleLayerPartition(lua_State* state);
+    int ScriptSetLayerPartitionColor(lua_State* state);
+    int ScriptGetLayerPartitionColor(lua_State* state);
+
+private:
+    template <void (GameObject::*Hook)(float)>
+    void RunHook(float dt);
+    void EraseFromNameIndex(GameObject* object, const Core::String& name);
+
+    Engine::TransformationGroupPtr m_node;
+    GameObjectList m_pendingAdditions;
+    GameObjectList m_pendingRemovals;
+    std::map<uint32_t, GameObjectPtr> m_objects;
+    std::map<Core::String, GameObjectList> m_nameIndex;
+    Core::String m_name;
+    float m_zOrder = 0.0f;
+    float m_scaleX = 1.0f;
+    float m_scaleY = 1.0f;
+    float m_rotation = 0.0f;
+    int32_t m_index = 0;
+    bool m_released = false;
+    uint8_t m_collisionLayerId = 0;
+    std::vector<GameObject*> m_partitionObjects;
+    bool m_collisionDataVisible = false;
+    bool m_layerPartitionVisible = false;
+    Math::Color m_collisionDataColor{0.0f, 0.0f, 0.0f, 1.0f};
+    Math::Color m_layerPartitionColor{0.0f, 0.0f, 0.0f, 1.0f};
+    Math::Point2D m_collisionOrigin;
+    int32_t m_collisionWidth = 1;
+    int32_t m_collisionHeight = 1;
+    int32_t m_collisionCellSize = 1;
+};
+
+using LayerPtr = Core::SmartPointer<Layer>;
+
+}  // namespace Ludora

@@ -1,0 +1,117 @@
+#pragma once
+// Ludora::Level: one level of the game: its layers in order (each holding game objects), the viewports
+// that draw it through cameras, a clear colour and its per-frame passes. The level factory builds it
+// complete; the game owns it, updates it every step and cleans it up at a switch, a load or shutdown.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/Core_File.h"
+#include "core/Core_Object.h"
+#include "core/Core_SmartPointer.h"
+#include "core/Core_String.h"
+#include "engine/Ludora_Camera.h"
+#include "engine/Ludora_Viewport.h"
+#include "engine/Ludora_GameObject.h"
+#include "engine/Ludora_JukeBox.h"
+#include "engine/Ludora_Layer.h"
+#include "math/Math_Color.h"
+
+namespace Ludora {
+
+class Level : public Core::Object {
+    LUD_CLASS(Level)
+public:
+    Level();
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+    ~Level() override;
+
+    void PushToLua(lua_State* state) override;
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
+
+    virtual void OnStart() {}
+    virtual void OnEnd() {}
+    // The level's own per-frame hook, run before its layers update.
+    virtual void Update(float dt) { (void)dt; }
+
+    void SetName(const Core::String& name) { m_name = name; }
+    const Core::String& GetName() const { return m_name; }
+
+    // The layer's index becomes its place; its group goes under the scene-graph root.
+    void AddLayer(Layer* layer);
+    int32_t GetLayersCount() const { return static_cast<int32_t>(m_layers.size()); }
+    Layer* GetLayer(int32_t index) const;
+    Layer* GetLayer(const Core::String& name) const;
+
+    // Ignored when null or already present.
+    void AddViewport(Viewport* viewport);
+    void RemoveViewport(Viewport* viewport);
+    int32_t GetViewportsCount() const { return static_cast<int32_t>(m_viewports.size()); }
+    Viewport* GetViewport(int32_t index) const;
+    Viewport* GetViewport(const Core::String& name) const;
+
+    // The level's music: replaces (and releases) the previous jukebox.
+    void CreateJukeBox(JukeBox* jukebox) { m_jukebox = jukebox; }
+    JukeBox* GetJukeBox() const { return m_jukebox.Get(); }
+
+    void SetClearBackBuffer(bool clear) { m_clearBackBuffer = clear; }
+    bool GetClearBackBuffer() const { return m_clearBackBuffer; }
+    void SetClearColor(const Math::Color& color) { m_clearColor = color; }
+    const Math::Color& GetClearColor() const { return m_clearColor; }
+
+    // Layer by layer, objects in id order.
+    void GetGameObjects(GameObjectList& out) const;
+    void GetGameObjectsByName(const Core::String& name, GameObjectList& out) const;
+
+    // The passes of the frame step.
+    void UpdateLevel(float dt);
+    void RunPrePhysicsHook1(float dt);
+    void RunPrePhysicsHook2(float dt);
+    void UpdateNodeMatrices();
+    void RenderViewports(float dt);
+    // Every layer's end hooks, for a switch, a load or shutdown (before the level's own end hook).
+    void EndGameObjects();
+
+    // Releases the layers' objects, the layers and viewports and the scene graph's children. Runs once.
+    void CleanUp();
+    bool IsCleanedUp() const { return m_cleanedUp; }
+
+    // The methods of the script class "Level" (arguments from stack position 1 on).
+    int ScriptSetName(lua_State* state);
+    int ScriptGetName(lua_State* state);
+    int ScriptAddLayer(lua_State* state);
+    int ScriptGetLayersCount(lua_State* state);
+    int ScriptGetLayer(lua_State* state);
+    int ScriptAddViewport(lua_State* state);
+    int ScriptRemoveViewport(lua_State* state);
+    int ScriptGetViewportsCount(lua_State* state);
+    int ScriptGetViewport(lua_State* state);
+    int ScriptCreateJukeBox(lua_State* state);
+    int ScriptGetJukeBox(lua_State* state);
+    int ScriptSetClearBackBuffer(lua_State* state);
+    int ScriptGetClearBackBuffer(lua_State* state);
+    int ScriptSetClearColor(lua_State* state);
+    int ScriptGetClearColor(lua_State* state);
+    int ScriptGetGameObjects(lua_State* state);
+    int ScriptGetGameObjectsByName(lua_State* state);
+    int ScriptSetScript(lua_State* state);
+    int ScriptNothing(lua_State* state);
+
+private:
+    std::vector<Core::Object*> m_managedObjects;
+    std::vector<Core::String> m_managedObjectNames;
+    Core::String m_scriptName;
+    std::vector<LayerPtr> m_layers;
+    std::vector<ViewportPtr> m_viewports;
+    Math::Color m_clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+    Core::String m_name;
+    Core::SmartPointer<JukeBox> m_jukebox;
+    bool m_cleanedUp = false;
+    bool m_clearBackBuffer = false;
+};
+
+using LevelPtr = Core::SmartPointer<Level>;
+
+}  // namespace Ludora

@@ -1,0 +1,346 @@
+// The script classes "Level" and "Viewport": their methods as scripts call them.
+#include <cmath>
+
+#include <lua5.1/lua.hpp>
+
+#include "core/Core_Path.h"
+#include "engine/Ludora_Game.h"
+#include "engine/Ludora_Level.h"
+#include "engine/Ludora_Viewport.h"
+#include "engine/Lua_ScriptClass.h"
+#include "engine/Lua_Values.h"
+
+namespace Ludora {
+namespace {
+
+Core::String CheckString(lua_State* state, int index) {
+    size_t length = 0;
+    const char* text = luaL_checklstring(state, index, &length);
+    return Core::String(text, length);
+}
+
+int PushString(lua_State* state, const Core::String& text) {
+    lua_pushlstring(state, text.data(), text.size());
+    return 1;
+}
+
+int PushNumber(lua_State* state, double value) {
+    lua_pushnumber(state, value);
+    return 1;
+}
+
+int32_t CheckInt(lua_State* state, int index) {
+    return static_cast<int32_t>(luaL_checkinteger(state, index));
+}
+
+// A number truncated toward zero into the int32 range.
+int32_t Truncated(lua_State* state, int index) {
+    const double value = std::trunc(luaL_checknumber(state, index));
+    if (!(value > -2147483648.0)) return -2147483647 - 1;
+    return value < 2147483647.0 ? static_cast<int32_t>(value) : 2147483647;
+}
+
+int PushObjects(lua_State* state, const GameObjectList& objects) {
+    lua_createtable(state, static_cast<int>(objects.size()), 0);
+    int key = 1;
+    for (const GameObjectPtr& object : objects) {
+        object->PushToLua(state);
+        lua_rawseti(state, -2, key++);
+    }
+    return 1;
+}
+
+const ScriptMethod<Level> kLevelMethods[] = {
+    {"ObjectFunction", nullptr},
+    // Objects handed over by scripts are counted elsewhere; deleting them outright is not safe.
+    {"AddManagedObject", nullptr},
+    {"SetName", &Level::ScriptSetName},
+    {"GetName", &Level::ScriptGetName},
+    {"AddLayer", &Level::ScriptAddLayer},
+    {"GetLayersCount", &Level::ScriptGetLayersCount},
+    {"GetLayer", &Level::ScriptGetLayer},
+    {"AddViewport", &Level::ScriptAddViewport},
+    {"RemoveViewport", &Level::ScriptRemoveViewport},
+    {"GetViewportsCount", &Level::ScriptGetViewportsCount},
+    {"GetViewport", &Level::ScriptGetViewport},
+    {"CreateJukeBox", &Level::ScriptCreateJukeBox},
+    {"GetJukeBox", &Level::ScriptGetJukeBox},
+    {"SetClearBackBuffer", &Level::ScriptSetClearBackBuffer},
+    {"GetClearBackBuffer", &Level::ScriptGetClearBackBuffer},
+    {"SetClearColor", &Level::ScriptSetClearColor},
+    {"GetClearColor", &Level::ScriptGetClearColor},
+    {"GetGameObjects", &Level::ScriptGetGameObjects},
+    {"GetGameObjectsByName", &Level::ScriptGetGameObjectsByName},
+    {"SetScript", &Level::ScriptSetScript},
+    {"RunScript", nullptr},
+    {nullptr, nullptr},
+};
+
+const ScriptMethod<Viewport> kViewportMethods[] = {
+    {"GetWidth", &Viewport::ScriptGetWidth},
+    {"GetHeight", &Viewport::ScriptGetHeight},
+    {"Set", &Viewport::ScriptSet},
+    {"Get", &Viewport::ScriptGet},
+    {"SetWidth", &Viewport::ScriptSetWidth},
+    {"SetHeight", &Viewport::ScriptSetHeight},
+    {"SetPosition", &Viewport::ScriptSetPosition},
+    {"SetPositionX", &Viewport::ScriptSetPositionX},
+    {"SetPositionY", &Viewport::ScriptSetPositionY},
+    {"GetPosition", &Viewport::ScriptGetPosition},
+    {"GetPositionX", &Viewport::ScriptGetPositionX},
+    {"GetPositionY", &Viewport::ScriptGetPositionY},
+    {"SetClearColor", &Viewport::ScriptSetClearColor},
+    {"GetClearColor", &Viewport::ScriptGetClearColor},
+    {"SetCamera", &Viewport::ScriptSetCamera},
+    {"GetCamera", &Viewport::ScriptGetCamera},
+    {"SetName", &Viewport::ScriptSetName},
+    {"GetName", &Viewport::ScriptGetName},
+    {"SetBackground", &Viewport::ScriptSetBackground},
+    {"GetBackground", &Viewport::ScriptGetBackground},
+    {nullptr, nullptr},
+};
+
+ScriptRegistration s_levelScript([](lua_State* state) { RegisterScriptClass(state, "Level", kLevelMethods); });
+ScriptRegistration s_viewportScript([](lua_State* state) {
+    RegisterScriptClass(state, "Viewport", kViewportMethods);
+});
+
+}  // namespace
+
+// ---- Level ----
+
+int Level::ScriptSetName(lua_State* state) {
+    if (lua_gettop(state) < 1) return 0;
+    SetName(CheckString(state, 1));
+    return 0;
+}
+
+int Level::ScriptGetName(lua_State* state) {
+    return PushString(state, m_name);
+}
+
+int Level::ScriptAddLayer(lua_State* state) {
+    if (lua_gettop(state) < 1 || lua_type(state, 1) != LUA_TUSERDATA) return 0;
+    AddLayer(ToScriptObject<Layer>(state, 1, "Layer"));
+    return 0;
+}
+
+int Level::ScriptGetLayersCount(lua_State* state) {
+    return PushNumber(state, GetLayersCount());
+}
+
+int Level::ScriptGetLayer(lua_State* state) {
+    if (lua_gettop(state) < 1) return 0;
+    Layer* layer = lua_type(state, 1) == LUA_TNUMBER ? GetLayer(Truncated(state, 1))
+                                                      : GetLayer(CheckString(state, 1));
+    if (!layer) return 0;
+    layer->PushToLua(state);
+    return 1;
+}
+
+int Level::ScriptAddViewport(lua_State* state) {
+    if (lua_gettop(state) < 1 || lua_type(state, 1) != LUA_TUSERDATA) return 0;
+    AddViewport(ToScriptObject<Viewport>(state, 1, "Viewport"));
+    return 0;
+}
+
+int Level::ScriptRemoveViewport(lua_State* state) {
+    if (lua_gettop(state) < 1 || lua_type(state, 1) != LUA_TUSERDATA) return 0;
+    RemoveViewport(ToScriptObject<Viewport>(state, 1, "Viewport"));
+    return 0;
+}
+
+int Level::ScriptGetViewportsCount(lua_State* state) {
+    return PushNumber(state, GetViewportsCount());
+}
+
+int Level::ScriptGetViewport(lua_State* state) {
+    if (lua_gettop(state) < 1) return 0;
+    Viewport* viewport = lua_type(state, 1) == LUA_TNUMBER ? GetViewport(Truncated(state, 1))
+                                                            : GetViewport(CheckString(state, 1));
+    if (!viewport) return 0;
+    viewport->PushToLua(state);
+    return 1;
+}
+
+int Level::ScriptCreateJukeBox(lua_State* state) {
+    if (lua_gettop(state) < 1 || lua_type(state, 1) != LUA_TUSERDATA) return 0;
+    if (JukeBox* jukebox = ToScriptObject<JukeBox>(state, 1, "JukeBox")) CreateJukeBox(jukebox);
+    return 0;
+}
+
+int Level::ScriptGetJukeBox(lua_State* state) {
+    if (!m_jukebox) return 0;
+    m_jukebox->PushToLua(state);
+    return 1;
+}
+
+int Level::ScriptSetClearBackBuffer(lua_State* state) {
+    if (lua_gettop(state) < 1) return 0;
+    SetClearBackBuffer(lua_toboolean(state, 1) != 0);
+    return 0;
+}
+
+int Level::ScriptGetClearBackBuffer(lua_State* state) {
+    lua_pushboolean(state, m_clearBackBuffer ? 1 : 0);
+    return 1;
+}
+
+int Level::ScriptSetClearColor(lua_State* state) {
+    if (lua_gettop(state) < 1 || !lua_istable(state, 1)) return 0;
+    SetClearColor(ToColor(state, 1));
+    return 0;
+}
+
+int Level::ScriptGetClearColor(lua_State* state) {
+    PushColor(state, m_clearColor);
+    return 1;
+}
+
+int Level::ScriptGetGameObjects(lua_State* state) {
+    GameObjectList objects;
+    if (lua_gettop(state) >= 1) GetGameObjectsByName(CheckString(state, 1), objects);
+    else GetGameObjects(objects);
+    return PushObjects(state, objects);
+}
+
+int Level::ScriptGetGameObjectsByName(lua_State* state) {
+    if (lua_gettop(state) < 1) return 0;
+    GameObjectList objects;
+    GetGameObjectsByName(CheckString(state, 1), objects);
+    return PushObjects(state, objects);
+}
+
+int Level::ScriptSetScript(lua_State* state) {
+    if (lua_gettop(state) < 1) return 0;
+    m_scriptName = CheckString(state, 1);
+    return 0;
+}
+
+int Level::ScriptNothing(lua_State*) {
+    return 0;
+}
+
+// ---- Viewport ----
+
+int Viewport::ScriptGetWidth(lua_State* state) {
+    return PushNumber(state, GetWidth());
+}
+
+int Viewport::ScriptGetHeight(lua_State* state) {
+    return PushNumber(state, GetHeight());
+}
+
+int Viewport::ScriptSet(lua_State* state) {
+    if (lua_gettop(state) < 4) return 0;
+    Set(CheckInt(state, 1), CheckInt(state, 2), CheckInt(state, 3), CheckInt(state, 4));
+    return 0;
+}
+
+int Viewport::ScriptGet(lua_State* state) {
+    PushNumber(state, m_viewport->GetX());
+    PushNumber(state, m_viewport->GetY());
+    PushNumber(state, GetWidth());
+    PushNumber(state, GetHeight());
+    return 4;
+}
+
+int Viewport::ScriptSetWidth(lua_State* state) {
+    if (lua_gettop(state) < 1) return 0;
+    Set(m_viewport->GetX(), m_viewport->GetY(), CheckInt(state, 1), GetHeight());
+    return 0;
+}
+
+int Viewport::ScriptSetHeight(lua_State* state) {
+    if (lua_gettop(state) < 1) return 0;
+    Set(m_viewport->GetX(), m_viewport->GetY(), GetWidth(), CheckInt(state, 1));
+    return 0;
+}
+
+int Viewport::ScriptSetPosition(lua_State* state) {
+    if (lua_gettop(state) >= 2) {
+        Set(Truncated(state, 1), Truncated(state, 2), GetWidth(), GetHeight());
+    } else if (lua_gettop(state) == 1 && lua_istable(state, 1)) {
+        const Math::Point2D p = ToPoint2D(state, 1);
+        Set(static_cast<int32_t>(std::trunc(p.x)), static_cast<int32_t>(std::trunc(p.y)), GetWidth(), GetHeight());
+    }
+    return 0;
+}
+
+int Viewport::ScriptSetPositionX(lua_State* state) {
+    if (lua_gettop(state) < 1) return 0;
+    Set(Truncated(state, 1), m_viewport->GetY(), GetWidth(), GetHeight());
+    return 0;
+}
+
+int Viewport::ScriptSetPositionY(lua_State* state) {
+    if (lua_gettop(state) < 1) return 0;
+    Set(m_viewport->GetX(), Truncated(state, 1), GetWidth(), GetHeight());
+    return 0;
+}
+
+int Viewport::ScriptGetPosition(lua_State* state) {
+    PushPoint2D(state, GetPosition());
+    return 1;
+}
+
+int Viewport::ScriptGetPositionX(lua_State* state) {
+    return PushNumber(state, m_viewport->GetX());
+}
+
+int Viewport::ScriptGetPositionY(lua_State* state) {
+    return PushNumber(state, m_viewport->GetY());
+}
+
+int Viewport::ScriptSetClearColor(lua_State* state) {
+    if (lua_gettop(state) < 1 || !lua_istable(state, 1)) return 0;
+    SetClearColor(ToColor(state, 1));
+    return 0;
+}
+
+int Viewport::ScriptGetClearColor(lua_State* state) {
+    PushColor(state, GetClearColor());
+    return 1;
+}
+
+int Viewport::ScriptSetCamera(lua_State* state) {
+    if (lua_gettop(state) < 1 || lua_type(state, 1) != LUA_TUSERDATA) return 0;
+    // Only a camera is taken: drawing relies on it.
+    if (Camera* camera = ToScriptObject<Camera>(state, 1, "Camera")) SetCamera(camera);
+    return 0;
+}
+
+int Viewport::ScriptGetCamera(lua_State* state) {
+    if (!m_camera) return 0;
+    m_camera->PushToLua(state);
+    return 1;
+}
+
+int Viewport::ScriptSetName(lua_State* state) {
+    if (lua_gettop(state) < 1) return 0;
+    SetName(CheckString(state, 1));
+    return 0;
+}
+
+int Viewport::ScriptGetName(lua_State* state) {
+    return PushString(state, m_name);
+}
+
+int Viewport::ScriptSetBackground(lua_State* state) {
+    if (lua_gettop(state) < 1) return 0;
+    const Core::String path = CheckString(state, 1);
+    // A name from a script is read only from the backgrounds folder of the current level.
+    const Core::String name = Core::LastPathComponent(path.View());
+    Game* game = Game::GetInstance();
+    const Core::String level = game && game->GetCurrentLevel() ? game->GetCurrentLevel()->GetName() : Core::String();
+    if (!game || !Core::IsBareName(name.View()) || (!level.empty() && !Core::IsBareName(level.View()))) return 0;
+    SetBackground(game->GetDirectory() + "\\Resources\\Viewports Backgrounds\\" + level + "\\" + name);
+    m_background = path;
+    return 0;
+}
+
+int Viewport::ScriptGetBackground(lua_State* state) {
+    return PushString(state, m_background);
+}
+
+}  // namespace Ludora

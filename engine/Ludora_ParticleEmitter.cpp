@@ -1,0 +1,439 @@
+#include "engine/Ludora_ParticleEmitter.h"
+
+#include <cmath>
+
+#include <lua5.1/lua.hpp>
+
+#include "core/Core_ClassRegistry.h"
+#include "engine/Lua_Script.h"
+#include "engine/Lua_ScriptClass.h"
+#include "engine/Lua_Values.h"
+#include "engine/Ludora_Random.h"
+
+namespace Ludora {
+
+LUD_REGISTER_CLASS(ParticleEmitter, "Ludora::ParticleEmitter");
+LUD_REGISTER_CLASS(PointEmitter, "Ludora::PointEmitter");
+LUD_REGISTER_CLASS(LineEmitter, "Ludora::LineEmitter");
+LUD_REGISTER_CLASS(CircleEmitter, "Ludora::CircleEmitter");
+LUD_REGISTER_CLASS(DiskEmitter, "Ludora::DiskEmitter");
+LUD_REGISTER_CLASS(RectangleEmitter, "Ludora::RectangleEmitter");
+LUD_REGISTER_CLASS(FilledRectangleEmitter, "Ludora::FilledRectangleEmitter");
+
+namespace {
+
+constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float kTwoPi = 6.2831855f;
+
+Math::Vector2D UnitVector(float radians) { return Math::Vector2D(std::cos(radians), std::sin(radians)); }
+
+// Sides of a rectangle: 0 bottom (c0-c1), 1 right (c1-c2), 2 top (c2-c3), 3 left (c3-c0). RandomInt(3)
+// rounds to the nearest integer, so the inner two sides come up twice as often as the outer two.
+const Math::Vector2D kSideDirections[4] = {{0.0f, -1.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {-1.0f, 0.0f}};
+
+int RandomSide() {
+    const int side = RandomInt(3);
+    return side < 0 ? 0 : (side > 3 ? 3 : side);
+}
+
+void WritePoint(Core::File& file, const Math::Point2D& p) {
+    file.WriteValue(p.x);
+    file.WriteValue(p.y);
+}
+
+// Leaves p unchanged when the stream cannot supply both values; shape loads read into copies and
+// keep them only when the whole shape was read.
+void ReadPoint(Core::File& file, Math::Point2D& p) {
+    float x = p.x, y = p.y;
+    if (file.ReadValue(x) && file.ReadValue(y)) p = Math::Point2D(x, y);
+}
+
+struct ScriptPositionAndDirection {
+    float dt;
+    Math::Point2D position;
+    Math::Vector2D direction;
+};
+
+int PushDt(lua_State* thread, void* data) {
+    lua_pushnumber(thread, static_cast<ScriptPositionAndDirection*>(data)->dt);
+    return 1;
+}
+
+void ReadPositionAndDirection(lua_State* thread, void* data) {
+    auto* out = static_cast<ScriptPositionAndDirection*>(data);
+    const int top = lua_gettop(thread);
+    out->position = ToPoint2D(thread, top - 1);
+    out->direction = ToVector2D(thread, top);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Base emitter: scripts and managed objects.
+
+ParticleEmitter::ParticleEmitter(const ParticleEmitter& other)
+    : Core::Object(other),
+      m_runScriptOnLoad(other.m_runScriptOnLoad),
+      m_sourceScript(other.m_script),
+      m_scriptName(other.m_scriptName),
+      m_hasScript(other.m_hasScript) {}
+
+ParticleEmitter::~ParticleEmitter() {
+    DeleteManagedObjects();
+    LuaScript::Destroy(m_script);
+    m_script = nullptr;
+}
+
+void ParticleEmitter::DeleteManagedObjects() {
+    // The emitter holds one count on each: an object nobody else counts goes now, one that is
+    // also held elsewhere goes with its last holder.
+    for (Core::Object* object : m_managedObjects) object->Release();
+    m_managedObjects.clear();
+    m_managedObjectNames.clear();
+}
+
+void ParticleEmitter::PushToLua(lua_State* state) { Core::PushObjectToLua(state, this, "ParticleEmitter"); }
+
+ParticleEmitter* ParticleEmitter::Clone() const {
+    auto* clone = LUD_NEW ParticleEmitter(*this);
+    CloneScriptInto(*clone);
+    return clone;
+}
+
+void ParticleEmitter::CloneScriptInto(ParticleEmitter& clone) const {
+    if (!m_script) return;
+    clone.m_scriptCloned = true;
+    clone.m_script = LuaScript::Create();
+    if (!clone.m_script) return;
+    clone.m_script->SetSelf(&clone);
+    clone.m_script->LoadFromScript(m_script);
+    for (size_t i = 0; i < m_managedObjects.size(); ++i) {
+        clone.AddManagedObject(m_managedObjects[i]->Clone(), m_managedObjectNames[i]);
+    }
+    clone.m_script->CallHook("OnClone", const_cast<ParticleEmitter*>(this));
+}
+
+bool ParticleEmitter::HasActiveScript() const { return m_script && !m_script->IsInactive(); }
+
+bool ParticleEmitter::RunScript() {
+    if (!m_script) m_script = LuaScript::Create();
+    if (!m_script) return false;
+    m_sourceScript = nullptr;
+    // Start resolves the bare name under the scripts folder, reuses an already compiled chunk of the
+    // same file and refuses any name that could leave that folder.
+    const bool started = m_script->Start(m_scriptName, this, ScriptOrigin::Shipped);
+    m_script->CallHook("Constructor");
+    m_hasScript = true;
+    return started;
+}
+
+void ParticleEmitter::AddManagedObject(Core::Object* object, const Core::String& name) {
+    if (!object) return;
+    object->AddReference();
+    m_managedObjects.push_back(object);
+    m_managedObjectNames.push_back(name);
+}
+
+void ParticleEmitter::GetPositionAndDirection(float dt, Math::Point2D& position, Math::Vector2D& direction) {
+    if (!m_script) return;
+    ScriptPositionAndDirection result{dt, Math::Point2D(), Math::Vector2D()};
+    if (!m_script->Call("GetPositionAndDirection", &PushDt, &ReadPositionAndDirection, 2, &result)) return;
+    position = result.position;
+    direction = result.direction;
+}
+
+void ParticleEmitter::Update(float dt) {
+    if (m_script) m_script->CallHook("Update", static_cast<double>(dt));
+}
+
+void ParticleEmitter::Save(Core::File& file) {
+    file.WriteValue<bool>(m_hasScript);
+    Core::WriteString(file, m_scriptName);
+    file.WriteValue<bool>(m_scriptCloned);
+    file.WriteValue<bool>(m_runScriptOnLoad);
+    if (HasActiveScript()) {
+        for (Core::Object* object : m_managedObjects) object->Save(file);
+        m_script->CallHook("Save");
+    }
+    SaveShape(file);
+}
+
+void ParticleEmitter::Load(Core::File& file) {
+    bool hasScript = m_hasScript;
+    Core::String name = m_scriptName;
+    bool cloned = m_scriptCloned;
+    bool runOnLoad = m_runScriptOnLoad;
+    if (!file.ReadValue(hasScript) || !Core::ReadString(file, name) || !file.ReadValue(cloned) ||
+        !file.ReadValue(runOnLoad)) {
+        return;
+    }
+    m_hasScript = hasScript;
+    m_scriptName = name;
+    m_scriptCloned = cloned;
+    m_runScriptOnLoad = runOnLoad;
+    if (m_hasScript && !m_scriptName.empty() && m_runScriptOnLoad) {
+        // The name came from a stored file: Start takes it only as a bare name in the scripts folder.
+        if (!m_script) m_script = LuaScript::Create();
+        if (m_script) {
+            m_script->Start(m_scriptName, this, ScriptOrigin::Outside);
+            m_script->CallHook("Constructor");
+        }
+        if (HasActiveScript()) {
+            for (Core::Object* object : m_managedObjects) object->Load(file);
+            m_script->CallHook("Load");
+        }
+    }
+    LoadShape(file);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Script methods.
+
+int ParticleEmitter::ScriptObjectFunction(lua_State* state) { return m_script ? m_script->ObjectFunction(state) : 0; }
+
+int ParticleEmitter::ScriptGetPositionAndDirection(lua_State* state) {
+    if (lua_gettop(state) < 1) return 0;
+    const float dt = static_cast<float>(luaL_checknumber(state, 1));
+    Math::Point2D position;
+    Math::Vector2D direction;
+    GetPositionAndDirection(dt, position, direction);
+    PushPoint2D(state, position);
+    PushVector2D(state, direction);
+    return 2;
+}
+
+int ParticleEmitter::ScriptClone(lua_State* state) {
+    Clone()->PushToLua(state);
+    return 1;
+}
+
+int ParticleEmitter::ScriptSetScript(lua_State* state) {
+    if (lua_gettop(state) < 1) return 0;
+    size_t length = 0;
+    const char* name = luaL_checklstring(state, 1, &length);
+    SetScriptName(Core::String(name, length));
+    return 0;
+}
+
+int ParticleEmitter::ScriptRunScript(lua_State*) {
+    RunScript();
+    return 0;
+}
+
+int ParticleEmitter::ScriptAddManagedObject(lua_State* state) {
+    if (lua_gettop(state) < 2 || !IsScriptObject(state, 1)) return 0;
+    auto* const* held = static_cast<Core::Object* const*>(lua_touserdata(state, 1));
+    if (!held || !*held || *held == this) return 0;
+    size_t length = 0;
+    const char* name = luaL_checklstring(state, 2, &length);
+    AddManagedObject(*held, Core::String(name, length));
+    return 0;
+}
+
+namespace {
+
+const ScriptMethod<ParticleEmitter> kEmitterMethods[] = {
+    {"ObjectFunction", &ParticleEmitter::ScriptObjectFunction},
+    {"GetPositionAndDirection", &ParticleEmitter::ScriptGetPositionAndDirection},
+    {"Clone", &ParticleEmitter::ScriptClone},
+    {"SetScript", &ParticleEmitter::ScriptSetScript},
+    {"RunScript", &ParticleEmitter::ScriptRunScript},
+    {"AddManagedObject", &ParticleEmitter::ScriptAddManagedObject},
+    {nullptr, nullptr},
+};
+
+ScriptRegistration s_emitterScripts([](lua_State* state) {
+    RegisterScriptClass(state, "ParticleEmitter", kEmitterMethods);
+    for (const char* name : {"PointEmitter", "LineEmitter", "CircleEmitter", "DiskEmitter", "RectangleEmitter",
+                             "FilledRectangleEmitter"})
+        RegisterScriptClass(state, name, kEmitterMethods, {"ParticleEmitter"});
+});
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Shapes.
+
+void PointEmitter::PushToLua(lua_State* state) { Core::PushObjectToLua(state, this, "PointEmitter"); }
+
+PointEmitter* PointEmitter::Clone() const {
+    auto* clone = LUD_NEW PointEmitter(*this);
+    CloneScriptInto(*clone);
+    return clone;
+}
+
+void PointEmitter::GetPositionAndDirection(float, Math::Point2D& position, Math::Vector2D& direction) {
+    position = point;
+    direction = UnitVector(RandomFloat(angleMin, angleMax) * kDegreesToRadians);
+}
+
+void PointEmitter::SaveShape(Core::File& file) {
+    WritePoint(file, point);
+    file.WriteValue(angleMin);
+    file.WriteValue(angleMax);
+}
+
+void PointEmitter::LoadShape(Core::File& file) {
+    Math::Point2D p = point;
+    float min = angleMin, max = angleMax;
+    ReadPoint(file, p);
+    file.ReadValue(min);
+    file.ReadValue(max);
+    if (file.Failed()) return;
+    point = p, angleMin = min, angleMax = max;
+}
+
+void LineEmitter::PushToLua(lua_State* state) { Core::PushObjectToLua(state, this, "LineEmitter"); }
+
+LineEmitter* LineEmitter::Clone() const {
+    auto* clone = LUD_NEW LineEmitter(*this);
+    CloneScriptInto(*clone);
+    return clone;
+}
+
+void LineEmitter::GetPositionAndDirection(float, Math::Point2D& position, Math::Vector2D& direction) {
+    const float t = RandomFloat(0.0f, 1.0f);
+    const Math::Vector2D d = pointB - pointA;
+    position = pointA + d * t;
+    direction = Math::Vector2D(-d.y, d.x);
+    direction.Normalize();
+}
+
+void LineEmitter::SaveShape(Core::File& file) {
+    WritePoint(file, pointA);
+    WritePoint(file, pointB);
+}
+
+void LineEmitter::LoadShape(Core::File& file) {
+    Math::Point2D a = pointA, b = pointB;
+    ReadPoint(file, a);
+    ReadPoint(file, b);
+    if (file.Failed()) return;
+    pointA = a, pointB = b;
+}
+
+void CircleEmitter::PushToLua(lua_State* state) { Core::PushObjectToLua(state, this, "CircleEmitter"); }
+
+CircleEmitter* CircleEmitter::Clone() const {
+    auto* clone = LUD_NEW CircleEmitter(*this);
+    CloneScriptInto(*clone);
+    return clone;
+}
+
+void CircleEmitter::GetPositionAndDirection(float, Math::Point2D& position, Math::Vector2D& direction) {
+    const Math::Vector2D u = UnitVector(RandomFloat(0.0f, kTwoPi));
+    position = center + u * radius;
+    direction = u;
+}
+
+void CircleEmitter::SaveShape(Core::File& file) {
+    WritePoint(file, center);
+    file.WriteValue(radius);
+}
+
+void CircleEmitter::LoadShape(Core::File& file) {
+    Math::Point2D c = center;
+    float r = radius;
+    ReadPoint(file, c);
+    file.ReadValue(r);
+    if (file.Failed()) return;
+    center = c, radius = r;
+}
+
+void DiskEmitter::PushToLua(lua_State* state) { Core::PushObjectToLua(state, this, "DiskEmitter"); }
+
+DiskEmitter* DiskEmitter::Clone() const {
+    auto* clone = LUD_NEW DiskEmitter(*this);
+    CloneScriptInto(*clone);
+    return clone;
+}
+
+void DiskEmitter::GetPositionAndDirection(float, Math::Point2D& position, Math::Vector2D& direction) {
+    const float r = RandomFloat(0.0f, radius);
+    const Math::Vector2D u = UnitVector(RandomFloat(0.0f, kTwoPi));
+    position = center + u * r;
+    direction = u;
+}
+
+void DiskEmitter::SaveShape(Core::File& file) {
+    WritePoint(file, center);
+    file.WriteValue(radius);
+}
+
+void DiskEmitter::LoadShape(Core::File& file) {
+    Math::Point2D c = center;
+    float r = radius;
+    ReadPoint(file, c);
+    file.ReadValue(r);
+    if (file.Failed()) return;
+    center = c, radius = r;
+}
+
+RectangleEmitter::RectangleEmitter(float x, float y, float width, float height) {
+    const RectangleCorners c(x, y, width, height);
+    c0 = c.c0, c1 = c.c1, c2 = c.c2, c3 = c.c3;
+}
+
+void RectangleEmitter::PushToLua(lua_State* state) { Core::PushObjectToLua(state, this, "RectangleEmitter"); }
+
+RectangleEmitter* RectangleEmitter::Clone() const {
+    auto* clone = LUD_NEW RectangleEmitter(*this);
+    CloneScriptInto(*clone);
+    return clone;
+}
+
+void RectangleEmitter::GetPositionAndDirection(float, Math::Point2D& position, Math::Vector2D& direction) {
+    const Math::Point2D* corners[5] = {&c0, &c1, &c2, &c3, &c0};
+    const int side = RandomSide();
+    direction = kSideDirections[side];
+    const Math::Point2D& start = *corners[side];
+    const Math::Point2D& end = *corners[side + 1];
+    const float t = RandomFloat(0.0f, 1.0f);
+    position = start + (end - start) * t;
+}
+
+void RectangleEmitter::SaveShape(Core::File& file) {
+    for (const Math::Point2D* c : {&c0, &c1, &c2, &c3}) WritePoint(file, *c);
+}
+
+void RectangleEmitter::LoadShape(Core::File& file) {
+    Math::Point2D corners[4] = {c0, c1, c2, c3};
+    for (Math::Point2D& c : corners) ReadPoint(file, c);
+    if (file.Failed()) return;
+    c0 = corners[0], c1 = corners[1], c2 = corners[2], c3 = corners[3];
+}
+
+FilledRectangleEmitter::FilledRectangleEmitter(float x, float y, float width, float height) {
+    const RectangleCorners c(x, y, width, height);
+    c0 = c.c0, c1 = c.c1, c2 = c.c2, c3 = c.c3;
+}
+
+void FilledRectangleEmitter::PushToLua(lua_State* state) {
+    Core::PushObjectToLua(state, this, "FilledRectangleEmitter");
+}
+
+FilledRectangleEmitter* FilledRectangleEmitter::Clone() const {
+    auto* clone = LUD_NEW FilledRectangleEmitter(*this);
+    CloneScriptInto(*clone);
+    return clone;
+}
+
+void FilledRectangleEmitter::GetPositionAndDirection(float, Math::Point2D& position, Math::Vector2D& direction) {
+    direction = kSideDirections[RandomSide()];
+    const float x = RandomFloat(c0.x, c1.x);
+    const float y = RandomFloat(c0.y, c3.y);
+    position = Math::Point2D(x, y);
+}
+
+void FilledRectangleEmitter::SaveShape(Core::File& file) {
+    for (const Math::Point2D* c : {&c0, &c1, &c2, &c3}) WritePoint(file, *c);
+}
+
+void FilledRectangleEmitter::LoadShape(Core::File& file) {
+    Math::Point2D corners[4] = {c0, c1, c2, c3};
+    for (Math::Point2D& c : corners) ReadPoint(file, c);
+    if (file.Failed()) return;
+    c0 = corners[0], c1 = corners[1], c2 = corners[2], c3 = corners[3];
+}
+
+}  // namespace Ludora

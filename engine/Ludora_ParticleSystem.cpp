@@ -1,0 +1,506 @@
+#include "engine/Ludora_ParticleSystem.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "core/Core_ClassRegistry.h"
+#include "core/Core_Path.h"
+#include "engine/Lua_Script.h"
+#include "engine/Ludora_Camera.h"
+#include "engine/Ludora_Random.h"
+#include "engine/Ludora_Viewport.h"
+#include "math/Math_Box.h"
+#include "math/Math_Frustum.h"
+#include "platform/PAL_FileSystem.h"
+
+namespace Ludora {
+
+LUD_REGISTER_CLASS(ParticleSystemBase, "Ludora::ParticleSystemBase");
+LUD_REGISTER_CLASS(ParticleSystem, "Ludora::ParticleSystem");
+
+namespace {
+
+// More particles than this in one stored system is taken for a damaged file.
+constexpr int32_t kMaximumStoredParticles = 1 << 20;
+constexpr int32_t kRecordBytes = 10 * 4;
+static_assert(sizeof(ParticleSystemBase::Record) == kRecordBytes, "draw records are ten floats");
+
+constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float kRadiansToDegrees = 57.29578f;
+
+Math::Vector2D Rotate(const Math::Vector2D& v, float degrees) {
+    const float r = v.Length();
+    const float angle = std::atan2(v.y, v.x) + degrees * kDegreesToRadians;
+    return Math::Vector2D(r * std::cos(angle), r * std::sin(angle));
+}
+
+Math::Vector2D Lerp(const Math::Vector2D& a, const Math::Vector2D& b, float t) { return a + (b - a) * t; }
+float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+
+void WriteVector(Core::File& file, const Math::Vector2D& v) {
+    file.WriteValue(v.x);
+    file.WriteValue(v.y);
+}
+// Reads fail together: the file is marked failed and later reads do nothing, so a caller checks
+// Failed() once after a group of reads into temporaries.
+void ReadVector(Core::File& file, Math::Vector2D& v) {
+    file.ReadValue(v.x);
+    file.ReadValue(v.y);
+}
+
+void WriteParticle(Core::File& file, const Particle& p) {
+    Math::WriteColor(file, p.startColor);
+    Math::WriteColor(file, p.endColor);
+    for (const Math::Vector2D* v : {&p.position, &p.emissionPosition, &p.velocity, &p.startScale, &p.endScale})
+        WriteVector(file, *v);
+    for (float f : {p.rotation, p.rotationSpeed, p.lifeTime, p.age}) file.WriteValue(f);
+    file.WriteValue<bool>(p.alive);
+}
+void ReadParticle(Core::File& file, Particle& p) {
+    Math::ReadColor(file, p.startColor);
+    Math::ReadColor(file, p.endColor);
+    for (Math::Vector2D* v : {&p.position, &p.emissionPosition, &p.velocity, &p.startScale, &p.endScale})
+        ReadVector(file, *v);
+    for (float* f : {&p.rotation, &p.rotationSpeed, &p.lifeTime, &p.age}) file.ReadValue(*f);
+    file.ReadValue(p.alive);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// ParticleSystemBase
+
+ParticleSystemBase::ParticleSystemBase() = default;
+
+ParticleSystemBase::ParticleSystemBase(const Core::String& texturePath, uint32_t count, float size)
+    : m_boundingSize(size) {
+    m_texture = Renderer::GetTexture(texturePath, true);
+    Engine::ParticleSystemPtr node(LUD_NEW Engine::ParticleSystem(m_texture, static_cast<int32_t>(count)));
+    node->SetBoundingBoxSize(size);
+    AttachNode(node);
+    SetUseLocalCoordinates(true);
+}
+
+ParticleSystemBase::ParticleSystemBase(const ParticleSystemBase& other)
+    : GameObject(other),
+      m_useLocalCoordinates(other.m_useLocalCoordinates),
+      m_boundingSize(other.m_boundingSize),
+      m_texture(other.m_texture),
+      m_sourceBlend(other.m_sourceBlend),
+      m_destinationBlend(other.m_destinationBlend) {
+    if (other.m_sceneParticleSystem) AttachNode(Engine::ParticleSystemPtr(other.m_sceneParticleSystem->Clone()));
+}
+
+ParticleSystemBase::~ParticleSystemBase() = default;
+
+ParticleSystemBase* ParticleSystemBase::Clone() const { return LUD_NEW ParticleSystemBase(*this); }
+
+void ParticleSystemBase::AttachNode(const Engine::ParticleSystemPtr& node) {
+    if (m_sceneParticleSystem) m_node->RemoveChild(m_sceneParticleSystem.Get());
+    m_sceneParticleSystem = node;
+    m_node->AddChild(node.Get());
+    m_records = node->GetParticles().data();
+    m_particleCount = static_cast<uint32_t>(node->GetParticleCount());
+    ApplyBlendFactors();
+}
+
+void ParticleSystemBase::ApplyBlendFactors() {
+    if (m_sceneParticleSystem) m_sceneParticleSystem->SetBlendFactors(m_sourceBlend, m_destinationBlend);
+}
+
+void ParticleSystemBase::SetSrcBlendFactor(int32_t code) {
+    m_sourceBlend = code;
+    ApplyBlendFactors();
+}
+
+void ParticleSystemBase::SetDstBlendFactor(int32_t code) {
+    m_destinationBlend = code;
+    ApplyBlendFactors();
+}
+
+void ParticleSystemBase::SetHUDObject(bool hud) {
+    if (m_sceneParticleSystem) m_sceneParticleSystem->SetHUDObject(hud);
+}
+
+bool ParticleSystemBase::IsHUDObject() const {
+    return m_sceneParticleSystem && m_sceneParticleSystem->IsHUDObject();
+}
+
+void ParticleSystemBase::SetUseLocalCoordinates(bool local) {
+    m_useLocalCoordinates = local;
+    if (m_sceneParticleSystem) m_sceneParticleSystem->SetUseLocalCoordinates(local);
+}
+
+bool ParticleSystemBase::IsInViewport(const Viewport* viewport) {
+    if (!viewport || !m_sceneParticleSystem) return false;
+    const Camera* camera = viewport->GetCamera();
+    if (!camera) return false;
+    Math::Frustum frustum;
+    camera->ApplyProjection(frustum, viewport->GetWidth(), viewport->GetHeight());
+    Math::Box box;
+    m_sceneParticleSystem->GetWorldBoundingVolume(box);
+    return frustum.Classify(box) != 2;
+}
+
+Core::String ParticleSystemBase::GetTextureName() const { return m_texture ? m_texture->GetFileName() : Core::String(); }
+
+void ParticleSystemBase::SaveBase(Core::File& file) {
+    Core::WriteString(file, Core::LastPathComponent(GetTextureName()));
+    file.WriteValue(static_cast<int32_t>(m_particleCount));
+    if (m_particleCount > 0) file.Write(m_records, static_cast<int32_t>(m_particleCount) * kRecordBytes);
+    file.WriteValue(m_boundingSize);
+    file.WriteValue(m_sourceBlend);
+    file.WriteValue(m_destinationBlend);
+    file.WriteValue<bool>(IsHUDObject());
+    file.WriteValue<bool>(m_useLocalCoordinates);
+}
+
+bool ParticleSystemBase::ReadBase(Core::File& file, StoredBase& out) {
+    if (!Core::ReadString(file, out.textureName)) return false;
+    // The stored name only picks a file of the particle textures' folder.
+    if (!out.textureName.empty() && !Core::IsBareName(out.textureName)) {
+        file.SetFailed();
+        return false;
+    }
+    int32_t count = 0;
+    if (!file.ReadCount(count, kMaximumStoredParticles, kRecordBytes)) return false;
+    out.records.resize(static_cast<size_t>(count));
+    if (count > 0 && !file.Read(out.records.data(), count * kRecordBytes)) return false;
+    file.ReadValue(out.boundingSize);
+    file.ReadValue(out.sourceBlend);
+    file.ReadValue(out.destinationBlend);
+    file.ReadValue(out.hud);
+    file.ReadValue(out.local);
+    return !file.Failed();
+}
+
+void ParticleSystemBase::ApplyBase(StoredBase& stored) {
+    m_texture = Renderer::GetTexture(PAL::GetDirectory() + "\\Resources\\ParticleSystems\\" + stored.textureName, true);
+    Engine::ParticleSystemPtr node(
+        LUD_NEW Engine::ParticleSystem(m_texture, static_cast<int32_t>(stored.records.size())));
+    std::vector<Record>& records = node->GetParticles();
+    if (!records.empty()) std::memcpy(records.data(), stored.records.data(), records.size() * sizeof(Record));
+    m_boundingSize = stored.boundingSize;
+    node->SetBoundingBoxSize(m_boundingSize);
+    m_sourceBlend = stored.sourceBlend;
+    m_destinationBlend = stored.destinationBlend;
+    AttachNode(node);
+    SetVisible(GetVisible());
+    SetHUDObject(stored.hud);
+    SetUseLocalCoordinates(stored.local);
+}
+
+void ParticleSystemBase::Save(Core::File& file) {
+    GameObject::Save(file);
+    SaveBase(file);
+}
+
+void ParticleSystemBase::Load(Core::File& file) {
+    GameObject::Load(file);
+    if (file.Failed()) return;
+    StoredBase stored;
+    if (ReadBase(file, stored)) ApplyBase(stored);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// ParticleSystem
+
+ParticleSystem::ParticleSystem() = default;
+
+ParticleSystem::ParticleSystem(const Core::String& texturePath, uint32_t count, float size,
+                               const Math::Vector2D& gravity)
+    : ParticleSystemBase(texturePath, count, size),
+      m_gravity(gravity),
+      m_startColor1(Math::Color::White()),
+      m_startColor2(Math::Color::White()),
+      m_endColor1(Math::Color::White()),
+      m_endColor2(Math::Color::White()),
+      m_startScale1(1.0f, 1.0f),
+      m_startScale2(1.0f, 1.0f),
+      m_endScale1(1.0f, 1.0f),
+      m_endScale2(1.0f, 1.0f),
+      m_emitter(LUD_NEW PointEmitter(Math::Point2D(0.0f, 0.0f), 0.0f, 360.0f)),
+      m_emissionRateMin(static_cast<float>(m_particleCount)),
+      m_emissionRateMax(static_cast<float>(m_particleCount)) {
+    m_particles.reserve(m_particleCount);
+    for (uint32_t i = 0; i < m_particleCount; ++i) {
+        Particle particle;
+        m_emitter->GetPositionAndDirection(0.0f, particle.emissionPosition, particle.velocity);
+        particle.velocity *= RandomFloat(m_speedMin, m_speedMax);
+        DrawParticleValues(particle);
+        particle.rotationSpeed = 0.0f;
+        m_particles.push_back(particle);
+        WriteRecord(i, particle);
+    }
+}
+
+ParticleSystem::ParticleSystem(const ParticleSystem& other)
+    : ParticleSystemBase(other),
+      m_particles(other.m_particles),
+      m_gravity(other.m_gravity),
+      m_previousPosition(other.m_previousPosition),
+      m_startColor1(other.m_startColor1),
+      m_startColor2(other.m_startColor2),
+      m_endColor1(other.m_endColor1),
+      m_endColor2(other.m_endColor2),
+      m_startScale1(other.m_startScale1),
+      m_startScale2(other.m_startScale2),
+      m_endScale1(other.m_endScale1),
+      m_endScale2(other.m_endScale2),
+      m_emitter(other.m_emitter ? other.m_emitter->Clone() : nullptr),
+      m_particleDirection(other.m_particleDirection),
+      m_deadCount(other.m_deadCount),
+      m_emittedCount(other.m_emittedCount),
+      m_lifeTimeMin(other.m_lifeTimeMin),
+      m_lifeTimeMax(other.m_lifeTimeMax),
+      m_rotationSpeedMin(other.m_rotationSpeedMin),
+      m_rotationSpeedMax(other.m_rotationSpeedMax),
+      m_speedMin(other.m_speedMin),
+      m_speedMax(other.m_speedMax),
+      m_emissionRateMin(other.m_emissionRateMin),
+      m_emissionRateMax(other.m_emissionRateMax),
+      m_emissionAccumulator(other.m_emissionAccumulator),
+      m_recycleParticles(other.m_recycleParticles),
+      m_destroyIfNotRecycling(other.m_destroyIfNotRecycling),
+      m_firstTick(other.m_firstTick) {}
+
+ParticleSystem::~ParticleSystem() = default;
+
+void ParticleSystem::PushToLua(lua_State* state) { Core::PushObjectToLua(state, this, "ParticleSystem"); }
+
+ParticleSystem* ParticleSystem::Clone() const {
+    auto* clone = LUD_NEW ParticleSystem(*this);
+    if (LuaScript* script = clone->GetScript()) script->CallHook("OnClone", const_cast<ParticleSystem*>(this));
+    return clone;
+}
+
+void ParticleSystem::SetEmitter(ParticleEmitter* emitter) {
+    if (emitter) m_emitter = emitter;
+}
+
+void ParticleSystem::DrawParticleValues(Particle& particle) {
+    particle.lifeTime = RandomFloat(m_lifeTimeMin, m_lifeTimeMax);
+    particle.startScale = RandomPoint(m_startScale1, m_startScale2);
+    particle.endScale = RandomPoint(m_endScale1, m_endScale2);
+    particle.startColor = RandomColor(m_startColor1, m_startColor2);
+    particle.endColor = RandomColor(m_endColor1, m_endColor2);
+}
+
+void ParticleSystem::WriteRecord(uint32_t index, const Particle& p) {
+    if (index >= m_particleCount) return;
+    Record& record = m_records[index];
+    if (!p.alive) {
+        // Scale 0 hides the quad; the rest of the record stays as it was.
+        record.sizeX = 0.0f;
+        record.sizeY = 0.0f;
+        return;
+    }
+    const float t = p.age / p.lifeTime;
+    record.x = p.position.x;
+    record.y = p.position.y;
+    record.z = 0.0f;
+    const Math::Vector2D scale = Lerp(p.startScale, p.endScale, t);
+    record.sizeX = scale.x;
+    record.sizeY = scale.y;
+    record.rotation = p.rotation;
+    record.r = Lerp(p.startColor.r, p.endColor.r, t);
+    record.g = Lerp(p.startColor.g, p.endColor.g, t);
+    record.b = Lerp(p.startColor.b, p.endColor.b, t);
+    record.a = Lerp(p.startColor.a, p.endColor.a, t);
+}
+
+void ParticleSystem::TickParticle(uint32_t index, float dt, int& toSpawn, const Math::Point2D& position,
+                                  const Math::Vector2D& delta) {
+    Particle& p = m_particles[index];
+    if (!p.alive && toSpawn > 0) {
+        m_emitter->GetPositionAndDirection(dt, p.emissionPosition, p.velocity);
+        if (m_useLocalCoordinates) {
+            p.velocity *= RandomFloat(m_speedMin, m_speedMax);
+        } else {
+            // Into world space; the object's movement of this tick is added as it is, not per second.
+            const float angle = m_rotationAngle;
+            p.emissionPosition = Rotate(p.emissionPosition, angle) + position;
+            p.velocity = Rotate(p.velocity, angle) * RandomFloat(m_speedMin, m_speedMax) + delta;
+        }
+        DrawParticleValues(p);
+        p.alive = true;
+        if (m_particleDirection == 1) p.rotationSpeed = RandomFloat(m_rotationSpeedMin, m_rotationSpeedMax);
+        --toSpawn;
+        ++m_emittedCount;
+    }
+    if (p.alive) {
+        p.age += dt;
+        if (p.age > p.lifeTime) {
+            p.alive = false;
+            p.age = 0.0f;
+            p.startScale = Math::Vector2D(0.0f, 0.0f);
+            p.endScale = Math::Vector2D(0.0f, 0.0f);
+            ++m_deadCount;
+        } else {
+            p.position = p.emissionPosition + p.velocity * p.age + (m_gravity * 0.5f) * p.age * p.age;
+            if (m_particleDirection != 0) {
+                p.rotation += p.rotationSpeed;
+            } else {
+                const Math::Vector2D w = p.velocity + m_gravity * p.age;
+                p.rotation = std::atan2(w.y, w.x) * kRadiansToDegrees;
+            }
+        }
+    }
+    WriteRecord(index, p);
+}
+
+void ParticleSystem::Tick(float dt) {
+    const float rate = RandomFloat(m_emissionRateMin, m_emissionRateMax);
+    const float a = m_emissionAccumulator + rate * dt;
+    const float whole = std::floor(a);
+    m_emissionAccumulator = a - whole;
+    // The whole part is spent even when fewer particles can be spawned.
+    int toSpawn = whole > static_cast<float>(m_particleCount) ? static_cast<int>(m_particleCount)
+                                                              : static_cast<int>(whole);
+    if (toSpawn < 0) toSpawn = 0;
+
+    if (m_recycleParticles) {
+        m_deadCount = 0;
+        m_emittedCount = 0;
+    } else if (m_emittedCount >= static_cast<int32_t>(m_particleCount)) {
+        toSpawn = 0;
+        if (m_destroyIfNotRecycling && m_deadCount >= static_cast<int32_t>(m_particleCount)) {
+            Destroy();
+            return;
+        }
+    }
+
+    if (m_emitter) m_emitter->Update(dt);
+    else toSpawn = 0;
+
+    const Math::Point2D position = m_position;
+    if (m_firstTick) {
+        m_previousPosition = position;
+        m_firstTick = false;
+    }
+    const Math::Vector2D delta = position - m_previousPosition;
+    m_previousPosition = position;
+
+    const uint32_t slots = static_cast<uint32_t>(m_particles.size());
+    for (uint32_t i = 0; i < slots; ++i) TickParticle(i, dt, toSpawn, position, delta);
+
+    GameObject::Tick(dt);
+}
+
+void ParticleSystem::Reset() {
+    m_emissionAccumulator = 0.0f;
+    m_deadCount = 0;
+    m_emittedCount = 0;
+    m_previousPosition = m_position;
+    m_firstTick = true;
+    for (uint32_t i = 0; i < m_particles.size(); ++i) {
+        Particle& p = m_particles[i];
+        p.age = 0.0f;
+        p.alive = false;
+        p.rotation = 0.0f;
+        if (m_emitter) m_emitter->GetPositionAndDirection(0.0f, p.emissionPosition, p.velocity);
+        p.velocity *= RandomFloat(m_speedMin, m_speedMax);
+        DrawParticleValues(p);
+        p.rotationSpeed = 0.0f;
+        WriteRecord(i, p);
+    }
+}
+
+void ParticleSystem::WarmUp(float seconds) {
+    if (seconds <= 0.0f) return;
+    const int ticks = static_cast<int>(seconds * 100.0f);
+    for (int i = 0; i < ticks; ++i) Tick(0.01f);
+}
+
+void ParticleSystem::Save(Core::File& file) {
+    GameObject::Save(file);
+    SaveBase(file);
+    file.WriteValue(static_cast<int32_t>(m_particles.size()));
+    for (const Particle& p : m_particles) WriteParticle(file, p);
+    WriteVector(file, m_gravity);
+    WriteVector(file, m_previousPosition);
+    for (const Math::Color* c : {&m_startColor1, &m_startColor2, &m_endColor1, &m_endColor2}) Math::WriteColor(file, *c);
+    for (const Math::Vector2D* v : {&m_startScale1, &m_startScale2, &m_endScale1, &m_endScale2}) WriteVector(file, *v);
+    file.WriteObject(m_emitter.Get());
+    file.WriteValue(m_particleDirection);
+    file.WriteValue(m_deadCount);
+    file.WriteValue(m_emittedCount);
+    for (float f : {m_lifeTimeMin, m_lifeTimeMax, m_rotationSpeedMin, m_rotationSpeedMax, m_speedMin, m_speedMax,
+                    m_emissionRateMin, m_emissionRateMax, m_emissionAccumulator})
+        file.WriteValue(f);
+    file.WriteValue<bool>(m_recycleParticles);
+    file.WriteValue<bool>(m_destroyIfNotRecycling);
+    file.WriteValue<bool>(m_firstTick);
+}
+
+void ParticleSystem::Load(Core::File& file) {
+    GameObject::Load(file);
+    if (file.Failed()) return;
+    // Everything is read into a copy first, so a damaged stream leaves the running system alone.
+    StoredBase base;
+    if (!ReadBase(file, base)) return;
+    int32_t count = 0;
+    if (!file.ReadCount(count, kMaximumStoredParticles, kStoredParticleBytes)) return;
+    // Each particle writes the scene record of its slot: more particles than records is refused.
+    if (static_cast<size_t>(count) > base.records.size()) {
+        file.SetFailed();
+        return;
+    }
+    std::vector<Particle> particles(static_cast<size_t>(count));
+    for (Particle& p : particles) ReadParticle(file, p);
+    // Plain fields land in a scratch record (not a scratch system: that would take an object id).
+    struct {
+        Math::Vector2D m_gravity, m_previousPosition;
+        Math::Color m_startColor1, m_startColor2, m_endColor1, m_endColor2;
+        Math::Vector2D m_startScale1, m_startScale2, m_endScale1, m_endScale2;
+        int32_t m_particleDirection = 0, m_deadCount = 0, m_emittedCount = 0;
+        float m_lifeTimeMin = 0, m_lifeTimeMax = 0, m_rotationSpeedMin = 0, m_rotationSpeedMax = 0;
+        float m_speedMin = 0, m_speedMax = 0, m_emissionRateMin = 0, m_emissionRateMax = 0;
+        float m_emissionAccumulator = 0;
+        bool m_recycleParticles = true, m_destroyIfNotRecycling = true, m_firstTick = true;
+    } s;
+    ReadVector(file, s.m_gravity);
+    ReadVector(file, s.m_previousPosition);
+    for (Math::Color* c : {&s.m_startColor1, &s.m_startColor2, &s.m_endColor1, &s.m_endColor2}) Math::ReadColor(file, *c);
+    for (Math::Vector2D* v : {&s.m_startScale1, &s.m_startScale2, &s.m_endScale1, &s.m_endScale2}) ReadVector(file, *v);
+    if (file.Failed()) return;
+    auto* emitter = dynamic_cast<ParticleEmitter*>(file.ReadObject());
+    if (!emitter) {
+        file.SetFailed();
+        return;
+    }
+    ParticleEmitterPtr keptEmitter(emitter);
+    file.ReadValue(s.m_particleDirection);
+    file.ReadValue(s.m_deadCount);
+    file.ReadValue(s.m_emittedCount);
+    for (float* f : {&s.m_lifeTimeMin, &s.m_lifeTimeMax, &s.m_rotationSpeedMin, &s.m_rotationSpeedMax, &s.m_speedMin,
+                     &s.m_speedMax, &s.m_emissionRateMin, &s.m_emissionRateMax, &s.m_emissionAccumulator})
+        file.ReadValue(*f);
+    file.ReadValue(s.m_recycleParticles);
+    file.ReadValue(s.m_destroyIfNotRecycling);
+    file.ReadValue(s.m_firstTick);
+    if (file.Failed()) return;
+
+    ApplyBase(base);
+    m_particles = std::move(particles);
+    m_gravity = s.m_gravity;
+    m_previousPosition = s.m_previousPosition;
+    m_startColor1 = s.m_startColor1, m_startColor2 = s.m_startColor2;
+    m_endColor1 = s.m_endColor1, m_endColor2 = s.m_endColor2;
+    m_startScale1 = s.m_startScale1, m_startScale2 = s.m_startScale2;
+    m_endScale1 = s.m_endScale1, m_endScale2 = s.m_endScale2;
+    m_emitter = keptEmitter;
+    m_particleDirection = s.m_particleDirection;
+    m_deadCount = s.m_deadCount;
+    m_emittedCount = s.m_emittedCount;
+    m_lifeTimeMin = s.m_lifeTimeMin, m_lifeTimeMax = s.m_lifeTimeMax;
+    m_rotationSpeedMin = s.m_rotationSpeedMin, m_rotationSpeedMax = s.m_rotationSpeedMax;
+    m_speedMin = s.m_speedMin, m_speedMax = s.m_speedMax;
+    m_emissionRateMin = s.m_emissionRateMin, m_emissionRateMax = s.m_emissionRateMax;
+    m_emissionAccumulator = s.m_emissionAccumulator;
+    m_recycleParticles = s.m_recycleParticles;
+    m_destroyIfNotRecycling = s.m_destroyIfNotRecycling;
+    m_firstTick = s.m_firstTick;
+}
+
+}  // namespace Ludora

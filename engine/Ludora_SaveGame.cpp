@@ -1,0 +1,522 @@
+// The game's save games and replays: the stored form of the whole game, the pending file operations
+// of the frame step, input recording and playback, and the listings of the saves folder.
+#include <lua5.1/lua.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <system_error>
+
+#include "core/Core_Path.h"
+#include "collision/Collision_Ids.h"
+#include "core/Core_Runtime.h"
+#include "engine/Ludora_Camera.h"
+#include "engine/Ludora_Game.h"
+#include "engine/Ludora_GameObject.h"
+#include "engine/Ludora_Layer.h"
+#include "engine/Ludora_Level.h"
+#include "physics/Physics_Globals.h"
+#include "platform/Input_Mouse.h"
+#include "platform/PAL_FileSystem.h"
+
+#if LUD_ENGINE_HAS_HUD
+#include "gui/Gui_HUD.h"
+#endif
+
+namespace Ludora {
+
+namespace {
+
+enum FileOperation : int32_t { kNone = 0, kSave = 1, kLoad = 2, kWriteReplay = 3, kStartReplay = 4 };
+
+constexpr int32_t kMaximumCollisionAssets = 1 << 16;
+// Leaves room for the suffixes the replays add.
+constexpr size_t kMaximumSaveName = 200;
+constexpr const char* kGameSavedSuffix = "_gameSaved";
+constexpr const char* kReplayDataSuffix = "_replayData";
+constexpr const char* kReplayStartSave = "gameSaved_OnReplayStart";
+
+bool IsSaveName(const Core::String& name) {
+    return Core::IsBareName(name, kMaximumSaveName);
+}
+
+}  // namespace
+
+Core::String Game::GetSavesDirectory() const {
+    return GetDirectory() + "\\Saves";
+}
+
+// ---- The stored form ----
+
+void Game::Save(Core::File& file) {
+    file.WriteValue<int32_t>(static_cast<int32_t>(m_collisionAssets.size()));
+    for (const auto& actor : m_collisionAssets) actor->Save(file);
+    m_collisionEngine->Save(file);
+    file.WriteObject(m_level.Get());
+    file.WriteValue<double>(m_frameTime);
+    file.WriteValue<int32_t>(m_resolutionWidth);
+    file.WriteValue<int32_t>(m_resolutionHeight);
+    file.WriteValue<int32_t>(static_cast<int32_t>(m_currentLevelIndex));
+    file.WriteValue<int32_t>(static_cast<int32_t>(m_startingLevelIndex));
+    file.WriteValue<int32_t>(static_cast<int32_t>(m_requestedLevelIndex));
+    file.WriteValue<uint8_t>(m_switchRequested ? 1 : 0);
+    file.WriteValue<uint8_t>(s_oneWayCollision ? 1 : 0);
+    file.WriteValue<uint8_t>(m_recording ? 1 : 0);
+#if LUD_ENGINE_HAS_HUD
+    m_hud->Save(file);
+#endif
+    Core::WriteString(file, GetTitle());
+    Camera::SaveActiveListener(file);
+    file.WriteValue<int32_t>(GameObject::GetIdCounter());
+    // The game installs its contact generator at construction and nothing replaces it.
+    file.WriteValue<int32_t>(1);
+    file.WriteValue<int32_t>(m_physicsEngine->GetContactListUpdateData() == this ? 1 : 0);
+    file.WriteObject(m_physicsEngine.Get());
+}
+
+void Game::Load(Core::File& file) {
+    // Everything is read aside first, with stand-in engines installed so that objects being read
+    // reach none of the running game's; the running game is torn down only once the whole form read.
+    // What reading touches of the running game is put back when the form turns out bad.
+    FinishFailedLoad();
+    struct Restore {
+        Camera* listener = Camera::GetActiveListener();
+        // Objects built while reading take ids.
+        int32_t idCounter = GameObject::GetIdCounter();
+        // Reading collision layers sets the process-wide collision counters.
+        Collision2D::CollisionGlobals collisionGlobals = Collision2D::CollisionGlobals::Capture();
+        std::function<void()> hud;
+        bool committed = false;
+        ~Restore() {
+            if (committed) return;
+            GameObject::SetIdCounter(idCounter);
+            collisionGlobals.Restore();
+            if (hud) hud();
+            // A camera read from the file that made itself the listener lets go when it is destroyed.
+            if (listener) listener->MakeActiveListener();
+            // The running engines come back once the file holding the objects read is gone
+            // (FinishFailedLoad).
+        }
+    } restore;
+    m_stashedStaticBody = Physics2D::Globals::staticBody;
+    m_stashedCollisionEngine = std::move(m_collisionEngine);
+    m_collisionEngine = std::make_unique<Collision2D::CollisionEngine>();
+    m_stashedPhysicsEngine = m_physicsEngine;
+    m_physicsEngine = LUD_NEW Physics2D::PhysicsEngine();
+
+    std::vector<std::unique_ptr<Collision2D::CollisionActor>> assets;
+    struct FreeUnused {
+        std::vector<std::unique_ptr<Collision2D::CollisionActor>>& assets;
+        // An actor does not free its animations by itself; taken ones have moved out.
+        ~FreeUnused() {
+            for (const auto& actor : assets)
+                if (actor) actor->DeleteAnimationsAndFrames();
+        }
+    } freeUnused{assets};
+    int32_t count = 0;
+    if (!file.ReadCount(count, kMaximumCollisionAssets)) return;
+    for (int32_t i = 0; i < count && !file.Failed(); ++i) {
+        assets.push_back(std::make_unique<Collision2D::CollisionActor>());
+        assets.back()->Load(file);
+    }
+    if (file.Failed()) return;
+    m_collisionEngine->Load(file);
+    if (file.Failed()) return;
+    Core::SmartPointer<Core::Object> levelObject(file.ReadObject());
+    LevelPtr level(dynamic_cast<Level*>(levelObject.Get()));
+    if (!level) {
+        file.SetFailed();
+        return;
+    }
+    double frameTime = 0.0;
+    int32_t indices[5] = {};
+    uint8_t flags[3] = {};
+    file.ReadValue(frameTime);
+    for (int32_t& value : indices) file.ReadValue(value);
+    for (uint8_t& value : flags) file.ReadValue(value);
+    if (file.Failed()) return;
+#if LUD_ENGINE_HAS_HUD
+    // The heads-up display reads all or nothing; a later failure puts its state back.
+    auto hudBackup = std::make_shared<Core::MemoryFile>();
+    m_hud->Save(*hudBackup);
+    m_hud->Load(file);
+    if (file.Failed()) return;
+    restore.hud = [this, hudBackup] {
+        Core::MemoryFile stored(hudBackup->GetData(), hudBackup->GetSize());
+        m_hud->Load(stored);
+    };
+#endif
+    Core::String title;
+    Core::ReadString(file, title);
+    if (file.Failed()) return;
+    Camera::LoadActiveListener(file);
+    const Core::SmartPointer<Camera> listener(Camera::GetActiveListener());
+    int32_t idCounter = 0, contactFlag = 0, userDataFlag = 0;
+    file.ReadValue(idCounter);
+    file.ReadValue(contactFlag);
+    file.ReadValue(userDataFlag);
+    if (file.Failed()) return;
+    Core::SmartPointer<Core::Object> physicsObject(file.ReadObject());
+    const Core::SmartPointer<Physics2D::PhysicsEngine> physics(
+        dynamic_cast<Physics2D::PhysicsEngine*>(physicsObject.Get()));
+    if (!physics) file.SetFailed();
+    if (file.Failed()) return;
+    restore.committed = true;
+    // The stored counters outlive the running engine's reset below.
+    const Collision2D::CollisionGlobals loadedCollisionGlobals = Collision2D::CollisionGlobals::Capture();
+    // The running level's clean-up still sees its own listener and engines.
+    std::unique_ptr<Collision2D::CollisionEngine> collision = std::move(m_collisionEngine);
+    m_collisionEngine = std::move(m_stashedCollisionEngine);
+    m_physicsEngine = m_stashedPhysicsEngine;
+    m_stashedPhysicsEngine = nullptr;
+    Physics2D::Globals::staticBody = m_stashedStaticBody;
+    if (restore.listener) restore.listener->MakeActiveListener();
+
+    TearDownLevel();
+    if (m_levelFactory) m_levelFactory->ResetLevelGlobals();
+    GameObject::ResetIdCounter();
+    m_switchRequested = false;
+
+    m_collisionAssets = std::move(assets);
+    assets.clear();
+    m_collisionEngine = std::move(collision);
+    loadedCollisionGlobals.Restore();
+    m_level = level;
+    m_frameTime = frameTime;
+    m_resolutionWidth = indices[0];
+    m_resolutionHeight = indices[1];
+    m_currentLevelIndex = static_cast<unsigned>(indices[2]);
+    m_startingLevelIndex = static_cast<unsigned>(indices[3]);
+    m_requestedLevelIndex = static_cast<unsigned>(indices[4]);
+    m_switchRequested = flags[0] != 0;
+    s_oneWayCollision = flags[1] != 0;
+    m_recording = flags[2] != 0;
+    SetTitle(title);
+    if (listener) listener->MakeActiveListener();
+    GameObject::SetIdCounter(idCounter);
+    m_physicsEngine = physics;
+    Physics2D::Globals::staticBody = m_physicsEngine->GetOwnStaticBody();
+    if (contactFlag == 1) m_physicsEngine->SetContactListUpdate(&Game::GenerateContacts);
+    if (userDataFlag == 1) m_physicsEngine->SetContactListUpdateData(this);
+}
+
+void Game::FinishFailedLoad() {
+    if (!m_stashedCollisionEngine) return;
+    // The stand-in's destruction resets the process-wide collision counters the running game uses.
+    const Collision2D::CollisionGlobals globals = Collision2D::CollisionGlobals::Capture();
+    m_collisionEngine = std::move(m_stashedCollisionEngine);
+    globals.Restore();
+    m_physicsEngine = m_stashedPhysicsEngine;
+    m_stashedPhysicsEngine = nullptr;
+    Physics2D::Globals::staticBody = m_stashedStaticBody;
+}
+
+bool Game::LoadSavedGame(const void* data, int32_t size) {
+    bool loaded = false;
+    {
+        Core::MemoryFile file(data, size);
+        Load(file);
+        loaded = !file.Failed();
+    }
+    FinishFailedLoad();
+    return loaded;
+}
+
+// ---- Requests ----
+
+void Game::RequestSave(const Core::String& name) {
+    if (m_network->IsNetworkGame() || !IsSaveName(name)) return;
+    m_pendingFileOperation = kSave;
+    m_savePath = GetSavesDirectory() + "\\" + name;
+}
+
+void Game::RequestLoad(const Core::String& name) {
+    if (m_network->IsNetworkGame() || !IsSaveName(name)) return;
+    m_pendingFileOperation = kLoad;
+    m_loadPath = GetSavesDirectory() + "\\" + name;
+}
+
+void Game::ReplayRecordingStart(const Core::String& name) {
+    if (m_replaying || !IsSaveName(name)) return;
+    m_recording = true;
+    m_replayFrames.clear();
+    m_replayName = name;
+    RequestSave(name + kGameSavedSuffix);
+}
+
+void Game::ReplayRecordingStop() {
+    if (!m_recording || m_replaying) return;
+    m_recording = false;
+    const Core::String path = GetSavesDirectory() + "\\" + m_replayName + kReplayDataSuffix;
+    if (m_network->IsNetworkGame()) return;
+    m_pendingFileOperation = kWriteReplay;
+    m_replayName = path;
+}
+
+void Game::ReplayStart(const Core::String& name) {
+    if (!IsSaveName(name)) return;
+    m_replaying = true;
+    m_replayFrames.clear();
+    RequestSave(kReplayStartSave);
+    RequestLoad(name + kGameSavedSuffix);
+    if (!m_network->IsNetworkGame()) {
+        m_pendingFileOperation = kStartReplay;
+        m_replayName = GetSavesDirectory() + "\\" + name + kReplayDataSuffix;
+    }
+    m_playbackIndex = 0;
+}
+
+void Game::ReplayStop() {
+    if (!m_replaying) return;
+    m_replaying = false;
+    RequestLoad(kReplayStartSave);
+}
+
+// ---- The pending operation ----
+
+namespace {
+
+// The saves folder is made when the first save is written.
+bool MakeParentFolder(const Core::String& path) {
+    std::error_code error;
+    const std::filesystem::path native(Core::NativePath(path));
+    std::filesystem::create_directories(native.parent_path(), error);
+    return !error;
+}
+
+}  // namespace
+
+void Game::PerformFileOperations() {
+    FinishFailedLoad();
+    if (m_pendingFileOperation == kWriteReplay) {
+        if (MakeParentFolder(m_replayName)) {
+            Core::DiskFile file(m_replayName, 1);
+            if (file.IsOpen()) WriteReplayData(file, m_replayFrames);
+        }
+    }
+    if (m_pendingFileOperation == kStartReplay) {
+        Core::DiskFile file(m_replayName, 0);
+        if (!file.IsOpen() || !ReadReplayData(file, m_replayFrames)) {
+            m_pendingFileOperation = kNone;
+            m_replaying = false;
+        }
+    }
+    const int32_t operation = m_pendingFileOperation;
+    m_pendingFileOperation = kNone;
+    auto save = [this] {
+        if (!MakeParentFolder(m_savePath)) return;
+        Core::DiskFile file(m_savePath, 1);
+        if (!file.IsOpen()) return;
+        m_fileInUse = &file;
+        Save(file);
+        m_fileInUse = nullptr;
+    };
+    // False when the file did not open or did not hold a whole game (the game is then unchanged).
+    auto load = [this]() -> bool {
+        bool loaded = false;
+        {
+            Core::DiskFile file(m_loadPath, 0);
+            if (!file.IsOpen()) return false;
+            m_fileInUse = &file;
+            Load(file);
+            m_fileInUse = nullptr;
+            loaded = !file.Failed();
+        }
+        FinishFailedLoad();
+        if (loaded) m_frameMark = Core::GetTime();
+        return loaded;
+    };
+    switch (operation) {
+        case kSave:
+            save();
+            m_savePath.clear();
+            break;
+        case kLoad:
+            load();
+            m_loadPath.clear();
+            break;
+        case kStartReplay:
+            save();
+            m_savePath.clear();
+            if (load()) m_recording = false;
+            else m_replaying = false;
+            break;
+        default: break;
+    }
+}
+
+// ---- Recording and playback ----
+
+void Game::RecordReplayFrame(float dt) {
+    ReplayFrame frame;
+    if (Input::Keyboard* keyboard = GetKeyboard()) {
+        auto block = std::make_unique<ReplayInputBlock>();
+        if (keyboard->GetChangedKeys(block->indices, block->records)) {
+            frame.keyboardPresent = true;
+            frame.keyboardBlock = std::move(block);
+        }
+    }
+    if (Input::Mouse* mouse = GetMouse()) {
+        Input::MouseChangeFrame change;
+        auto block = std::make_unique<ReplayInputBlock>();
+        const bool changed = mouse->GetChanges(change, block->indices, block->records);
+        frame.mouseState[0] = change.lastX;
+        frame.mouseState[1] = change.lastY;
+        frame.mouseState[2] = change.moved ? 1 : 0;
+        frame.mouseState[3] = change.x;
+        frame.mouseState[4] = change.y;
+        if (changed) {
+            frame.mousePresent = true;
+            frame.mouseBlock = std::move(block);
+        }
+    }
+    frame.dt = dt;
+    m_replayFrames.push_back(std::move(frame));
+}
+
+float Game::PlayReplayFrame(float dt) {
+    Input::Keyboard* keyboard = GetKeyboard();
+    if (keyboard && keyboard->IsTriggered(keyboard->GetStoredKey())) {
+        m_replaying = false;
+        RequestLoad(kReplayStartSave);
+        keyboard->Reset();
+        keyboard->CancelWait();
+        return dt;
+    }
+    // A replay without frames (or past its end) ends at once.
+    if (m_playbackIndex < 0 || static_cast<size_t>(m_playbackIndex) >= m_replayFrames.size()) {
+        ReplayStop();
+        return dt;
+    }
+    const ReplayFrame& frame = m_replayFrames[static_cast<size_t>(m_playbackIndex)];
+    if (keyboard) {
+        if (frame.keyboardBlock) {
+            keyboard->SetKeyStates(frame.keyboardBlock->indices, frame.keyboardBlock->records);
+        } else {
+            keyboard->Reset();
+            keyboard->CancelWait();
+        }
+    }
+    if (Input::Mouse* mouse = GetMouse()) {
+        Input::MouseChangeFrame change;
+        change.x = frame.mouseState[3];
+        change.y = frame.mouseState[4];
+        static const ReplayInputBlock kEmpty;
+        const ReplayInputBlock& block = frame.mouseBlock ? *frame.mouseBlock : kEmpty;
+        mouse->SetChanges(change, block.indices, block.records);
+    }
+    const float frameDt = frame.dt;
+    ++m_playbackIndex;
+    if (static_cast<size_t>(m_playbackIndex) >= m_replayFrames.size()) ReplayStop();
+    return frameDt;
+}
+
+// ---- Listings ----
+
+namespace {
+
+void ListSaves(const Core::String& folder, std::vector<Core::String>& names) {
+    std::vector<Core::String> entries;
+    PAL::ListDirectory(folder, entries);
+    for (const Core::String& entry : entries) {
+        const Core::String path = folder + "\\" + entry;
+        if (PAL::IsDirectory(path) || PAL::IsSystemFile(path)) continue;
+        names.push_back(entry);
+    }
+}
+
+Core::String Upper(Core::String text) {
+    text.ToUpper();
+    return text;
+}
+
+}  // namespace
+
+std::vector<Core::String> Game::GetSavedGames() const {
+    std::vector<Core::String> entries, names;
+    ListSaves(GetSavesDirectory(), entries);
+    for (const Core::String& entry : entries) {
+        const Core::String upper = Upper(entry);
+        if (!upper.EndsWith("_GAMESAVED") && !upper.EndsWith("_REPLAYDATA")) names.push_back(entry);
+    }
+    return names;
+}
+
+std::vector<Core::String> Game::GetReplayFiles() const {
+    std::vector<Core::String> entries, names;
+    ListSaves(GetSavesDirectory(), entries);
+    constexpr size_t kSuffixLength = 11;  // "_REPLAYDATA"
+    for (const Core::String& entry : entries)
+        if (Upper(entry).EndsWith("_REPLAYDATA")) names.push_back(Core::String(entry.substr(0, entry.size() - kSuffixLength)));
+    return names;
+}
+
+}  // namespace Ludora
+
+// ---- Script methods of class "Game" ----
+
+namespace Ludora {
+
+namespace {
+
+// The name argument, or empty (which no request accepts) when it is not a string.
+Core::String NameArgument(lua_State* state) {
+    if (lua_type(state, 1) != LUA_TSTRING) return Core::String();
+    size_t length = 0;
+    const char* text = lua_tolstring(state, 1, &length);
+    return Core::String(text, length);
+}
+
+// A table indexed from 1, or nothing for an empty list.
+int PushNameList(lua_State* state, const std::vector<Core::String>& names) {
+    if (names.empty()) return 0;
+    lua_createtable(state, static_cast<int>(names.size()), 0);
+    int key = 1;
+    for (const Core::String& name : names) {
+        lua_pushlstring(state, name.data(), name.size());
+        lua_rawseti(state, -2, key++);
+    }
+    return 1;
+}
+
+}  // namespace
+
+int Game::ScriptSave(lua_State* state) {
+    RequestSave(NameArgument(state));
+    return 0;
+}
+
+int Game::ScriptLoad(lua_State* state) {
+    RequestLoad(NameArgument(state));
+    return 0;
+}
+
+int Game::ScriptReplayRecordingStart(lua_State* state) {
+    ReplayRecordingStart(NameArgument(state));
+    return 0;
+}
+
+int Game::ScriptReplayRecordingStop(lua_State*) {
+    ReplayRecordingStop();
+    return 0;
+}
+
+int Game::ScriptReplayStart(lua_State* state) {
+    ReplayStart(NameArgument(state));
+    return 0;
+}
+
+int Game::ScriptReplayStop(lua_State*) {
+    ReplayStop();
+    return 0;
+}
+
+int Game::ScriptGetReplayFiles(lua_State* state) {
+    return PushNameList(state, GetReplayFiles());
+}
+
+int Game::ScriptGetSavedGames(lua_State* state) {
+    return PushNameList(state, GetSavedGames());
+}
+
+}  // namespace Ludora

@@ -1,0 +1,221 @@
+#include "engine/Ludora_Sound.h"
+
+#include "core/Core_ClassRegistry.h"
+#include "core/Core_Path.h"
+#include "engine/Lua_Script.h"
+#include "engine/Ludora_Camera.h"
+#include "engine/Ludora_Game.h"
+#include "engine/Ludora_Layer.h"
+#include "math/Math_Vector3D.h"
+#include "platform/PAL_FileSystem.h"
+#include "sound/Sound_Engine.h"
+
+namespace Ludora {
+
+LUD_REGISTER_CLASS(Sound, "Ludora::Sound");
+
+::Sound::SoundEngine* GameSoundEngine() {
+    Game* game = GetGame();
+    return game ? game->GetSoundEngine() : nullptr;
+}
+
+Sound::Sound() = default;
+
+Sound::Sound(const Core::String& path, int32_t positionMode, float intensity, bool looping, float loopPoint,
+             bool loadWhole) {
+    SetUp(path, positionMode, intensity, looping, loopPoint, loadWhole);
+}
+
+Sound::~Sound() = default;
+
+void Sound::SetUp(const Core::String& path, int32_t positionMode, float intensity, bool looping, float loopPoint,
+                  bool loadWhole) {
+    m_loadWhole = loadWhole;
+    m_soundData = nullptr;
+    if (::Sound::SoundEngine* engine = GameSoundEngine()) {
+        m_soundData = engine->FindSound(path, loopPoint);
+        if (!m_soundData) {
+            m_soundData = (loopPoint != 0.0f || loadWhole) ? engine->LoadSound(path, loopPoint)
+                                                           : engine->LoadSoundOrStream(path, kStreamThreshold);
+        }
+    }
+    m_fileName = m_soundData ? m_soundData->GetName() : path;
+    m_loopPoint = loopPoint;
+    m_intensity = intensity;
+    m_looping = looping;
+    m_positionMode = positionMode;
+    m_volume = 1.0f;
+    m_pitch = 1.0f;
+    m_source = nullptr;
+}
+
+void Sound::PushToLua(lua_State* state) { Core::PushObjectToLua(state, this, "Sound"); }
+
+Sound* Sound::Clone() const {
+    auto* clone = LUD_NEW Sound(m_fileName, m_positionMode, m_intensity, m_looping, m_loopPoint, m_loadWhole);
+    if (m_volume >= 0.0f) clone->m_volume = m_volume;
+    if (m_pitch > 0.0f) clone->m_pitch = m_pitch;
+    clone->SetName(m_name);
+    clone->SetPosition(m_position);
+    if (LuaScript* script = const_cast<Sound*>(this)->GetScript()) script->CallHook("OnClone", const_cast<Sound*>(this));
+    return clone;
+}
+
+float Sound::CurrentVolume() const { return m_source ? m_source->GetVolume() : m_volume; }
+float Sound::CurrentPitch() const { return m_source ? m_source->GetPitch() : m_pitch; }
+
+bool Sound::Play(bool restart) {
+    ::Sound::SoundEngine* engine = GameSoundEngine();
+    if (!engine) return false;
+    if (!m_source) {
+        m_source = engine->CreateSource(m_soundData, m_positionMode == kNotPositional, m_looping);
+    } else if (restart) {
+        engine->Stop(m_source);
+    }
+    if (!m_source) return false;
+    if (m_volume >= 0.0f) m_source->SetVolume(m_volume);
+    if (m_pitch > 0.0f) m_source->SetPitch(m_pitch);
+    m_source->SetLooping(m_looping);
+    return engine->Play(m_source);
+}
+
+void Sound::Stop() {
+    if (m_source)
+        if (::Sound::SoundEngine* engine = GameSoundEngine()) engine->Stop(m_source);
+}
+
+void Sound::Pause() {
+    if (m_source)
+        if (::Sound::SoundEngine* engine = GameSoundEngine()) engine->Pause(m_source);
+}
+
+void Sound::Rewind() {
+    if (m_source)
+        if (::Sound::SoundEngine* engine = GameSoundEngine()) engine->Rewind(m_source);
+}
+
+bool Sound::IsPlaying() const {
+    ::Sound::SoundEngine* engine = GameSoundEngine();
+    return m_source && engine && engine->IsPlaying(m_source);
+}
+
+void Sound::SetVolume(float volume) {
+    if (volume < 0.0f) return;
+    m_volume = volume;
+    if (m_source) m_source->SetVolume(volume);
+}
+
+float Sound::GetVolume() const { return CurrentVolume(); }
+
+void Sound::SetPitch(float pitch) {
+    if (pitch <= 0.0f) return;
+    m_pitch = pitch;
+    if (m_source) m_source->SetPitch(pitch);
+}
+
+float Sound::GetPitch() const { return CurrentPitch(); }
+
+void Sound::SetLooping(bool looping) {
+    m_looping = looping;
+    if (m_source) m_source->SetLooping(looping);
+}
+
+void Sound::Destroy() {
+    GameObject::Destroy();
+    Stop();
+}
+
+void Sound::Tick(float dt) {
+    GameObject::Tick(dt);
+    if (!m_source) return;
+    ::Sound::SoundEngine* engine = GameSoundEngine();
+    if (!engine) return;
+    m_source->SetReferenceDistance(m_intensity);
+    if (m_positionMode == kListenerLayer || m_positionMode == kOwnLayer) {
+        float z = 0.0f;
+        if (m_positionMode == kListenerLayer) {
+            const Camera* listener = Camera::GetActiveListener();
+            if (listener && listener->GetLayer()) z = listener->GetLayer()->GetZOrder();
+        } else if (m_layer) {
+            z = m_layer->GetZOrder();
+        }
+        m_source->SetPosition(Math::Vector3D(m_position.x, m_position.y, z));
+    }
+    if (!engine->IsStarted(m_source)) {
+        engine->DestroySource(m_source);
+        m_source = nullptr;
+    }
+}
+
+void Sound::Save(Core::File& file) {
+    GameObject::Save(file);
+    Core::WriteString(file, Core::LastPathComponent(m_fileName));
+    file.WriteValue(m_positionMode);
+    file.WriteValue(m_loopPoint);
+    file.WriteValue<bool>(m_loadWhole);
+    file.WriteValue(CurrentVolume());
+    file.WriteValue(CurrentPitch());
+    file.WriteValue(m_intensity);
+    file.WriteValue<bool>(m_looping);
+    file.WriteValue<bool>(IsPlaying());
+}
+
+void Sound::Load(Core::File& file) {
+    GameObject::Load(file);
+    Core::String name;
+    int32_t positionMode = 0;
+    float loopPoint = 0.0f, volume = 1.0f, pitch = 1.0f, intensity = 0.0f;
+    bool loadWhole = false, looping = false, playing = false;
+    Core::ReadString(file, name);
+    file.ReadValue(positionMode);
+    file.ReadValue(loopPoint);
+    file.ReadValue(loadWhole);
+    file.ReadValue(volume);
+    file.ReadValue(pitch);
+    file.ReadValue(intensity);
+    file.ReadValue(looping);
+    file.ReadValue(playing);
+    if (file.Failed()) return;
+    // The stored name only picks a file of the sounds folder.
+    if (!name.empty() && !Core::IsBareName(name)) {
+        file.SetFailed();
+        return;
+    }
+    SetUp(PAL::GetDirectory() + "\\Resources\\Sounds\\" + name, positionMode, intensity, looping, loopPoint,
+          loadWhole);
+    if (volume >= 0.0f) m_volume = volume;
+    if (pitch > 0.0f) m_pitch = pitch;
+    if (playing) Play(false);
+}
+
+void Sound::NetworkSyncSend(Core::File& file) {
+    GameObject::NetworkSyncSend(file);
+    file.WriteValue(CurrentVolume());
+    file.WriteValue(CurrentPitch());
+    file.WriteValue(m_intensity);
+    file.WriteValue<bool>(m_looping);
+    file.WriteValue<bool>(IsPlaying());
+}
+
+void Sound::NetworkSyncReceive(Core::File& file) {
+    GameObject::NetworkSyncReceive(file);
+    float volume = 0.0f, pitch = 0.0f, intensity = 0.0f;
+    bool looping = false, playing = false;
+    file.ReadValue(volume);
+    file.ReadValue(pitch);
+    file.ReadValue(intensity);
+    file.ReadValue(looping);
+    file.ReadValue(playing);
+    if (file.Failed()) return;
+    SetLooping(looping);
+    m_intensity = intensity;
+    SetVolume(volume);
+    SetPitch(pitch);
+    if (playing) {
+        if (!m_source || !IsPlaying()) Play(true);
+    } else {
+        Stop();
+    }
+}
+
+}  // namespace Ludora

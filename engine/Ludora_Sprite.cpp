@@ -1,0 +1,457 @@
+#include "engine/Ludora_Sprite.h"
+
+#include "collision/Collision_DynamicObject.h"
+#include "collision/Collision_Engine.h"
+#include "core/Core_ClassRegistry.h"
+#include "core/Core_Memory.h"
+#include "engine/Ludora_Camera.h"
+#include "engine/Ludora_Circle.h"
+#include "engine/Ludora_Game.h"
+#include "engine/Ludora_Layer.h"
+#include "engine/Ludora_Level.h"
+#include "engine/Ludora_Line.h"
+#include "engine/Ludora_Viewport.h"
+#include "math/Math_Box.h"
+#include "math/Math_Frustum.h"
+#include "platform/PAL_FileSystem.h"
+
+namespace Ludora {
+
+LUD_REGISTER_CLASS(Sprite, "Ludora::Sprite");
+
+namespace {
+
+// Diagnostics draw just above the sprite.
+constexpr float kDiagnosticZ = 0.1f;
+// Bounds of the stored form.
+constexpr int32_t kMaximumStoredAnimations = 1 << 12;
+constexpr int32_t kMaximumStoredDiagnostics = 1 << 16;
+constexpr int kFrustumOutside = 2;
+
+Collision2D::CollisionEngine* Collision() {
+    Game* game = Game::GetInstance();
+    return game ? game->GetCollisionEngine() : nullptr;
+}
+
+std::vector<Engine::SpriteAnimationPtr> EngineAnimations(const std::vector<SpriteAnimationPtr>& animations) {
+    std::vector<Engine::SpriteAnimationPtr> out;
+    out.reserve(animations.size());
+    for (const SpriteAnimationPtr& animation : animations)
+        if (animation) out.push_back(animation->GetEngineAnimation());
+    return out;
+}
+
+// Stored animations find their textures under the program's animation folder while they load.
+class AnimationFolderScope {
+public:
+    AnimationFolderScope() : m_folder(PAL::GetDirectory() + "\\Resources\\Animations") {
+        Engine::SpriteAnimation::SetBasePathSource(&m_folder);
+    }
+    ~AnimationFolderScope() {
+        Game* game = Game::GetInstance();
+        Engine::SpriteAnimation::SetBasePathSource(game ? &game->GetBasePath() : nullptr);
+    }
+    AnimationFolderScope(const AnimationFolderScope&) = delete;
+    AnimationFolderScope& operator=(const AnimationFolderScope&) = delete;
+
+private:
+    Core::String m_folder;
+};
+
+bool ReadCount(Core::File& file, int32_t maximum, int64_t bytesEach, int32_t& count) {
+    count = 0;
+    if (!file.ReadValue(count)) return false;
+    if (count < 0 || count > maximum || count * bytesEach > file.Remaining()) {
+        file.SetFailed();
+        count = 0;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Sprite::Sprite(const std::vector<SpriteAnimationPtr>& animations) {
+    AttachSprite(LUD_NEW Engine::Sprite(EngineAnimations(animations)));
+}
+
+Sprite::Sprite(const Sprite& other)
+    : GameObject(other), m_collisionActorIndex(other.m_collisionActorIndex),
+      m_visibleCollisionData(other.m_visibleCollisionData),
+      m_visibleBoundingRectangle(other.m_visibleBoundingRectangle),
+      m_collisionDataColor(other.m_collisionDataColor), m_boundingRectangleColor(other.m_boundingRectangleColor) {
+    if (other.m_sprite) AttachSprite(other.m_sprite->Clone());
+}
+
+Sprite::~Sprite() = default;
+
+Sprite* Sprite::Clone() const {
+    return LUD_NEW Sprite(*this);
+}
+
+void Sprite::PushToLua(lua_State* state) {
+    Core::PushObjectToLua(state, this, "Sprite");
+}
+
+void Sprite::AttachSprite(Engine::Sprite* sprite) {
+    if (m_sprite) m_node->RemoveChild(Engine::NodePtr(m_sprite.Get()));
+    m_sprite = sprite;
+    m_node->AddChild(Engine::NodePtr(m_sprite.Get()));
+}
+
+float Sprite::GetFrameDelay(uint32_t animation, uint32_t frame) const {
+    Engine::SpriteAnimationPtr a = m_sprite->GetAnimation(animation);
+    return a && frame < a->GetFramesCount() ? a->GetFrame(frame).delay : 0.0f;
+}
+
+uint32_t Sprite::GetFramesCount(uint32_t animation) const {
+    Engine::SpriteAnimationPtr a = m_sprite->GetAnimation(animation);
+    return a ? a->GetFramesCount() : 0;
+}
+
+int32_t Sprite::GetFrameWidth(uint32_t animation) const {
+    Engine::SpriteAnimationPtr a = m_sprite->GetAnimation(animation);
+    return a ? a->GetFrameWidth() : 0;
+}
+
+int32_t Sprite::GetFrameHeight(uint32_t animation) const {
+    Engine::SpriteAnimationPtr a = m_sprite->GetAnimation(animation);
+    return a ? a->GetFrameHeight() : 0;
+}
+
+void Sprite::SetCurrentAnimationIndex(uint32_t index, bool force) {
+    if (index != m_sprite->GetCurrentAnimationIndex()) m_sprite->SetCurrentAnimationIndex(index, force);
+}
+
+void Sprite::SetCurrentFrameIndex(uint32_t index, bool force) {
+    if (index != m_sprite->GetCurrentFrameIndex()) m_sprite->SetCurrentFrameIndex(index, force);
+}
+
+void Sprite::SetCurrentAnimationName(const Core::String& name, bool force) {
+    if (name != m_sprite->GetCurrentAnimationName()) m_sprite->SetCurrentAnimationName(name, force);
+}
+
+void Sprite::SetFlipHorizontal(bool flip) {
+    if (flip != m_sprite->GetFlipHorizontal()) m_sprite->SetFlipHorizontal(flip);
+}
+
+void Sprite::SetFlipVertical(bool flip) {
+    if (flip != m_sprite->GetFlipVertical()) m_sprite->SetFlipVertical(flip);
+}
+
+Collision2D::DynamicObject* Sprite::GetDynamicObject() const {
+    Collision2D::CollisionEngine* collision = Collision();
+    if (!collision || m_collisionId == 0) return nullptr;
+    Collision2D::MainCollisionObject* object = collision->GetObject(static_cast<uint32_t>(m_collisionId));
+    if (!object || object->GetKind() != Collision2D::KindDynamicObject) return nullptr;
+    return static_cast<Collision2D::DynamicObject*>(object);
+}
+
+void Sprite::Tick(float dt) {
+    if (m_sprite) {
+        if (Collision2D::DynamicObject* object = GetDynamicObject()) {
+            object->SetCurrentCollisionFrame(static_cast<int>(m_sprite->GetCurrentAnimationIndex()),
+                                             static_cast<int>(m_sprite->GetCurrentFrameIndex()),
+                                             m_sprite->GetFlipHorizontal(), m_sprite->GetFlipVertical());
+            DrawCollisionData();
+        }
+    }
+    GameObject::Tick(dt);
+}
+
+void Sprite::ApplyRenderState(float dt) {
+    (void)dt;
+    if (!m_sprite) return;
+    m_sprite->SetOpacity(m_opacity);
+    m_sprite->SetModulationColor(m_modulationColor);
+}
+
+bool Sprite::IsInViewport(Viewport* viewport) {
+    if (!viewport || !m_sprite) return false;
+    Camera* camera = viewport->GetCamera();
+    if (!camera) return false;
+    Math::Frustum frustum;
+    camera->ApplyProjection(frustum, viewport->GetWidth(), viewport->GetHeight());
+    Math::Box box;
+    m_sprite->GetWorldBoundingVolume(box);
+    return frustum.Classify(box) != kFrustumOutside;
+}
+
+bool Sprite::IsInViewport(int32_t index) {
+    Game* game = Game::GetInstance();
+    Level* level = game ? game->GetCurrentLevel() : nullptr;
+    if (!level || index < 0 || index >= level->GetViewportsCount()) return false;
+    return IsInViewport(level->GetViewport(index));
+}
+
+Line* Sprite::MakeLine(const Math::Point2D& a, const Math::Point2D& b, const Math::Color& color) {
+    auto* line = LUD_NEW Line(a, b);
+    line->SetZOrder(m_zOrder + kDiagnosticZ);
+    line->SetVisible(true);
+    line->SetModulationColor(color);
+    m_layer->AddGameObject(line);
+    return line;
+}
+
+void Sprite::DrawCollisionData() {
+    if (m_collisionActorIndex == -1 || !m_layer) return;
+    Collision2D::DynamicObject* object = GetDynamicObject();
+    if (!object) return;
+    if (m_visibleCollisionData) DrawShapes(*object);
+    if (m_visibleBoundingRectangle) DrawBoundingRectangle(*object);
+}
+
+void Sprite::DrawShapes(Collision2D::DynamicObject& object) {
+    const auto& segments = object.GetCurrentLineSegments();
+    for (size_t i = 0; i < segments.size(); ++i) {
+        if (i < m_collisionLines.size()) {
+            Line* line = m_collisionLines[i];
+            line->SetPointA(segments[i].a);
+            line->SetPointB(segments[i].b);
+            line->SetVisible(true);
+            line->SetModulationColor(m_collisionDataColor);
+        } else {
+            m_collisionLines.push_back(MakeLine(segments[i].a, segments[i].b, m_collisionDataColor));
+        }
+    }
+    if (!segments.empty()) m_drawnLineCount = static_cast<int32_t>(segments.size());
+
+    const auto& circles = object.GetCurrentCircles();
+    for (size_t i = 0; i < circles.size(); ++i) {
+        Circle* circle = nullptr;
+        if (i < m_collisionCircles.size()) {
+            circle = m_collisionCircles[i];
+            circle->SetRadius(circles[i].radius);
+        } else {
+            circle = LUD_NEW Circle(circles[i].radius);
+            circle->SetZOrder(m_zOrder + kDiagnosticZ);
+            m_collisionCircles.push_back(circle);
+            m_layer->AddGameObject(circle);
+        }
+        circle->SetPosition(circles[i].centre);
+        circle->SetVisible(true);
+        circle->SetModulationColor(m_collisionDataColor);
+    }
+    if (!circles.empty()) m_drawnCircleCount = static_cast<int32_t>(circles.size());
+}
+
+void Sprite::DrawBoundingRectangle(Collision2D::DynamicObject& object) {
+    const Collision2D::LudRect r = object.GetCurrentBoundingRectangle();
+    const Math::Point2D corners[4][2] = {
+        {{r.left, r.top}, {r.right, r.top}},
+        {{r.right, r.top}, {r.right, r.bottom}},
+        {{r.right, r.bottom}, {r.left, r.bottom}},
+        {{r.left, r.bottom}, {r.left, r.top}},
+    };
+    for (int edge = 0; edge < 4; ++edge) {
+        Line*& line = m_rectangleLines[edge];
+        if (!line) {
+            line = MakeLine(corners[edge][0], corners[edge][1], m_boundingRectangleColor);
+            continue;
+        }
+        line->SetPointA(corners[edge][0]);
+        line->SetPointB(corners[edge][1]);
+        line->SetVisible(true);
+        line->SetModulationColor(m_boundingRectangleColor);
+    }
+}
+
+void Sprite::SetVisibleCollisionData(bool visible) {
+    m_visibleCollisionData = visible;
+    if (visible) return;
+    // Everything drawn goes, also shapes left over from frames with more of them than the last.
+    for (Circle* circle : m_collisionCircles) circle->Destroy();
+    for (Line* line : m_collisionLines) line->Destroy();
+    m_collisionCircles.clear();
+    m_collisionLines.clear();
+    m_drawnCircleCount = 0;
+    m_drawnLineCount = 0;
+}
+
+void Sprite::SetVisibleBoundingRectangle(bool visible) {
+    m_visibleBoundingRectangle = visible;
+    if (visible) return;
+    for (Line*& line : m_rectangleLines) {
+        if (line) line->Destroy();
+        line = nullptr;
+    }
+}
+
+Sprite* Sprite::FindSpriteById(int32_t id) {
+    Game* game = Game::GetInstance();
+    Level* level = game ? game->GetCurrentLevel() : nullptr;
+    if (!level) return nullptr;
+    for (int32_t i = 0; i < level->GetLayersCount(); ++i) {
+        Layer* layer = level->GetLayer(i);
+        if (!layer) continue;
+        GameObjectList objects;
+        layer->GetGameObjects(objects);
+        for (const GameObjectPtr& object : objects)
+            if (object && object->GetID() == id) return dynamic_cast<Sprite*>(object.Get());
+    }
+    return nullptr;
+}
+
+void Sprite::Save(Core::File& file) {
+    GameObject::Save(file);
+    const uint32_t count = m_sprite ? m_sprite->GetAnimationsCount() : 0;
+    file.WriteValue<int32_t>(static_cast<int32_t>(count));
+    for (uint32_t i = 0; i < count; ++i) file.WriteObject(m_sprite->GetAnimation(i).Get());
+    const Engine::Sprite empty;
+    const Engine::Sprite& s = m_sprite ? *m_sprite : empty;
+    file.WriteValue<uint8_t>(s.GetFlipHorizontal() ? 1 : 0);
+    file.WriteValue<uint8_t>(s.GetFlipVertical() ? 1 : 0);
+    file.WriteValue<uint8_t>(s.GetLoop() ? 1 : 0);
+    file.WriteValue<float>(s.GetAnimationSpeed());
+    file.WriteValue<uint8_t>(s.IsPaused() ? 1 : 0);
+    file.WriteValue<uint8_t>(s.IsPlaying() ? 1 : 0);
+    file.WriteValue<int32_t>(static_cast<int32_t>(s.GetCurrentAnimationIndex()));
+    file.WriteValue<int32_t>(static_cast<int32_t>(s.GetCurrentFrameIndex()));
+    file.WriteValue<uint8_t>(s.IsHUDObject() ? 1 : 0);
+    file.WriteValue<int32_t>(m_collisionActorIndex);
+    file.WriteValue<uint8_t>(m_visibleCollisionData ? 1 : 0);
+    file.WriteValue<uint8_t>(m_visibleBoundingRectangle ? 1 : 0);
+    file.WriteValue<int32_t>(m_drawnLineCount);
+    file.WriteValue<int32_t>(m_drawnCircleCount);
+    file.WriteValue<float>(m_collisionDataColor.r);
+    file.WriteValue<float>(m_collisionDataColor.g);
+    file.WriteValue<float>(m_collisionDataColor.b);
+    file.WriteValue<float>(m_collisionDataColor.a);
+    SaveDiagnostics(file);
+}
+
+void Sprite::SaveDiagnostics(Core::File& file) {
+    file.WriteValue<int32_t>(static_cast<int32_t>(m_collisionCircles.size()));
+    for (Circle* circle : m_collisionCircles) file.WriteObject(circle);
+    file.WriteValue<int32_t>(static_cast<int32_t>(m_collisionLines.size()));
+    for (Line* line : m_collisionLines) file.WriteObject(line);
+}
+
+void Sprite::Load(Core::File& file) {
+    GameObject::Load(file);
+    int32_t count = 0;
+    if (!ReadCount(file, kMaximumStoredAnimations, 4, count)) return;
+    std::vector<Engine::SpriteAnimationPtr> animations;
+    {
+        AnimationFolderScope folder;
+        for (int32_t i = 0; i < count && !file.Failed(); ++i) {
+            Core::Object* object = file.ReadObject();
+            auto* animation = dynamic_cast<Engine::SpriteAnimation*>(object);
+            if (animation) {
+                animations.emplace_back(animation);
+            } else if (object) {
+                // Not an animation: nobody else holds it.
+                Core::SmartPointer<Core::Object> discard(object);
+            }
+        }
+    }
+    if (file.Failed()) return;
+    AttachSprite(LUD_NEW Engine::Sprite(animations));
+    SetVisible(GetVisible());
+
+    uint8_t flipH = 0, flipV = 0, loop = 1, paused = 0, playing = 0, hud = 0, showData = 0, showRect = 0;
+    float speed = 1.0f;
+    int32_t animation = 0, frame = 0;
+    file.ReadValue(flipH);
+    file.ReadValue(flipV);
+    file.ReadValue(loop);
+    file.ReadValue(speed);
+    file.ReadValue(paused);
+    file.ReadValue(playing);
+    file.ReadValue(animation);
+    file.ReadValue(frame);
+    file.ReadValue(hud);
+    file.ReadValue(m_collisionActorIndex);
+    file.ReadValue(showData);
+    file.ReadValue(showRect);
+    file.ReadValue(m_drawnLineCount);
+    file.ReadValue(m_drawnCircleCount);
+    file.ReadValue(m_collisionDataColor.r);
+    file.ReadValue(m_collisionDataColor.g);
+    file.ReadValue(m_collisionDataColor.b);
+    file.ReadValue(m_collisionDataColor.a);
+    if (file.Failed()) return;
+
+    SetFlipHorizontal(flipH != 0);
+    SetFlipVertical(flipV != 0);
+    SetLoop(loop != 0);
+    SetAnimationSpeed(speed);
+    if (playing) {
+        m_sprite->SetPlaying(true);
+    } else if (paused) {
+        m_sprite->Pause();
+    } else {
+        m_sprite->SetPlaying(false);
+    }
+    if (static_cast<uint32_t>(animation) != m_sprite->GetCurrentAnimationIndex())
+        m_sprite->SetCurrentAnimationIndex(static_cast<uint32_t>(animation), true);
+    if (static_cast<uint32_t>(frame) != m_sprite->GetCurrentFrameIndex())
+        m_sprite->SetCurrentFrameIndex(static_cast<uint32_t>(frame), true);
+    m_sprite->SetHUDObject(hud != 0);
+
+    if (Collision2D::DynamicObject* object = GetDynamicObject()) {
+        object->SetOwner(this);
+        if (Game* game = Game::GetInstance()) {
+            const std::vector<Collision2D::CollisionActor*> assets = game->GetCollisionAssets();
+            if (m_collisionActorIndex >= 0 && static_cast<size_t>(m_collisionActorIndex) < assets.size())
+                object->AddCollisionData(assets[static_cast<size_t>(m_collisionActorIndex)],
+                                         static_cast<int>(m_sprite->GetCurrentAnimationIndex()),
+                                         static_cast<int>(m_sprite->GetCurrentFrameIndex()));
+        }
+    }
+    m_visibleCollisionData = showData != 0;
+    m_visibleBoundingRectangle = showRect != 0;
+    LoadDiagnostics(file);
+}
+
+void Sprite::LoadDiagnostics(Core::File& file) {
+    std::vector<Circle*> circles;
+    std::vector<Line*> lines;
+    int32_t count = 0;
+    // Each entry is a reference the layer's objects resolve; they belong to the layer, not to us.
+    if (!ReadCount(file, kMaximumStoredDiagnostics, 4, count)) return;
+    for (int32_t i = 0; i < count && !file.Failed(); ++i)
+        if (auto* circle = dynamic_cast<Circle*>(file.ReadObject())) circles.push_back(circle);
+    if (!ReadCount(file, kMaximumStoredDiagnostics, 4, count)) return;
+    for (int32_t i = 0; i < count && !file.Failed(); ++i)
+        if (auto* line = dynamic_cast<Line*>(file.ReadObject())) lines.push_back(line);
+    if (file.Failed()) return;
+    m_collisionCircles = std::move(circles);
+    m_collisionLines = std::move(lines);
+}
+
+void Sprite::NetworkSyncSend(Core::File& file) {
+    GameObject::NetworkSyncSend(file);
+    if (!m_sprite) return;
+    Core::WriteString(file, m_sprite->GetCurrentAnimationName());
+    file.WriteValue<int32_t>(static_cast<int32_t>(m_sprite->GetCurrentAnimationIndex()));
+    file.WriteValue<int32_t>(static_cast<int32_t>(m_sprite->GetCurrentFrameIndex()));
+    file.WriteValue<uint8_t>(m_sprite->GetFlipHorizontal() ? 1 : 0);
+    file.WriteValue<uint8_t>(m_sprite->GetFlipVertical() ? 1 : 0);
+    file.WriteValue<uint8_t>(m_sprite->IsHUDObject() ? 1 : 0);
+}
+
+void Sprite::NetworkSyncReceive(Core::File& file) {
+    if (!m_sprite) return;
+    // A remote sprite shows only the frames it is sent.
+    m_sprite->SetPlaying(false);
+    GameObject::NetworkSyncReceive(file);
+    Core::String name;
+    Core::ReadString(file, name);
+    int32_t animation = 0, frame = 0;
+    uint8_t flipH = 0, flipV = 0, hud = 0;
+    file.ReadValue(animation);
+    file.ReadValue(frame);
+    file.ReadValue(flipH);
+    file.ReadValue(flipV);
+    file.ReadValue(hud);
+    if (file.Failed()) return;
+    SetCurrentAnimationName(name, false);
+    SetCurrentAnimationIndex(static_cast<uint32_t>(animation), false);
+    SetCurrentFrameIndex(static_cast<uint32_t>(frame), false);
+    SetFlipHorizontal(flipH != 0);
+    SetFlipVertical(flipV != 0);
+    m_sprite->SetHUDObject(hud != 0);
+}
+
+}  // namespace Ludora

@@ -1,0 +1,156 @@
+#include "engine/Ludora_Text.h"
+
+#include <lua5.1/lua.hpp>
+
+#include "core/Core_ClassRegistry.h"
+#include "core/Core_Memory.h"
+#include "core/Core_Path.h"
+#include "engine/Lua_ScriptClass.h"
+#include "engine/Ludora_Game.h"
+#include "platform/PAL_FileSystem.h"
+#include "scene/Engine_BitmapFont.h"
+
+namespace Ludora {
+
+LUD_REGISTER_CLASS(Text, "Ludora::Text");
+
+namespace {
+
+// The game-object methods come first in this table once game objects have theirs.
+const ScriptMethod<Text> kTextMethods[] = {
+    {"SetText", &Text::ScriptSetText},
+    {"GetText", &Text::ScriptGetText},
+    {"SetHUDObject", &Text::ScriptSetHUDObject},
+    {"IsHUDObject", &Text::ScriptIsHUDObject},
+    // A copy made for a script has no holder until a layer takes it: left to the game objects' own
+    // "Clone", which also starts the copy's script.
+    {"Clone", nullptr},
+    {nullptr, nullptr},
+};
+
+ScriptRegistration s_textScript([](lua_State* state) {
+    RegisterScriptClass(state, "Text", kTextMethods, {"GameObject"});
+});
+
+Core::String GameDirectory() {
+    const Game* game = Game::GetInstance();
+    return game ? game->GetDirectory() : PAL::GetDirectory();
+}
+
+Core::String ReadFreshString(Core::File& file) {
+    Core::String text;
+    Core::ReadString(file, text);
+    return text;
+}
+
+}  // namespace
+
+Text::Text(const Core::String& text, const Core::String& fontPath) : m_text(LUD_NEW Engine::Text(text, false)) {
+    m_text->SetFont(Engine::FontCache::GetFont(fontPath));
+    m_node->AddChild(Engine::NodePtr(m_text.Get()));
+}
+
+Text::Text(const Text& other) : GameObject(other), m_text(other.m_text->Clone()) {
+    m_node->AddChild(Engine::NodePtr(m_text.Get()));
+}
+
+Text::~Text() = default;
+
+Text* Text::Clone() const {
+    return LUD_NEW Text(*this);
+}
+
+void Text::PushToLua(lua_State* state) {
+    Core::PushObjectToLua(state, this, "Text");
+}
+
+void Text::ApplyRenderState(float dt) {
+    (void)dt;
+    m_text->SetColor(m_modulationColor);
+    m_text->SetOpacity(m_opacity);
+}
+
+Core::String Text::FontPathOfName(const Core::String& storedName) {
+    // Only the last component counts: a stored name never leaves the fonts folder.
+    const std::string_view view = storedName.View();
+    const size_t slash = view.find_last_of("\\/");
+    const std::string_view name = slash == std::string_view::npos ? view : view.substr(slash + 1);
+    if (!Core::IsBareName(name)) return Core::String();
+    const Core::String bare(name);
+    return GameDirectory() + "\\Resources\\Fonts\\" + bare + "\\" + bare;
+}
+
+void Text::Save(Core::File& file) {
+    GameObject::Save(file);
+    Core::WriteString(file, m_text->GetText());
+    const Engine::BitmapFontPtr& font = m_text->GetFont();
+    Core::WriteString(file, font ? Core::GetFileName(font->GetName()) : Core::String());
+    file.WriteValue<uint8_t>(m_text->IsHUDObject() ? 1 : 0);
+}
+
+void Text::Load(Core::File& file) {
+    GameObject::Load(file);
+    const Core::String text = ReadFreshString(file);
+    const Core::String fontName = ReadFreshString(file);
+    uint8_t hud = 0;
+    file.ReadValue(hud);
+    if (file.Failed()) return;
+    m_text->SetText(text);
+    const Core::String fontPath = FontPathOfName(fontName);
+    // A name that cannot be a folder of the fonts keeps the font the text has.
+    if (!fontPath.empty()) m_text->SetFont(Engine::FontCache::GetFont(fontPath));
+    SetVisible(GetVisible());
+    m_text->SetHUDObject(hud != 0);
+}
+
+void Text::NetworkSave(Core::File& file) {
+    GameObject::NetworkSave(file);
+    Core::WriteString(file, m_text->GetText());
+}
+
+void Text::NetworkLoad(Core::File& file) {
+    GameObject::NetworkLoad(file);
+    const Core::String text = ReadFreshString(file);
+    if (!file.Failed()) m_text->SetText(text);
+}
+
+void Text::NetworkSyncSend(Core::File& file) {
+    GameObject::NetworkSyncSend(file);
+    Core::WriteString(file, m_text->GetText());
+    file.WriteValue<uint8_t>(m_text->IsHUDObject() ? 1 : 0);
+}
+
+void Text::NetworkSyncReceive(Core::File& file) {
+    GameObject::NetworkSyncReceive(file);
+    const Core::String text = ReadFreshString(file);
+    uint8_t hud = 0;
+    file.ReadValue(hud);
+    if (file.Failed()) return;
+    m_text->SetText(text);
+    m_text->SetHUDObject(hud != 0);
+}
+
+int Text::ScriptSetText(lua_State* state) {
+    if (lua_gettop(state) < 1) return 0;
+    SetText(luaL_checkstring(state, 1));
+    return 0;
+}
+
+int Text::ScriptGetText(lua_State* state) {
+    const Core::String& text = GetText();
+    lua_pushlstring(state, text.c_str(), text.size());
+    return 1;
+}
+
+int Text::ScriptSetHUDObject(lua_State* state) {
+    if (lua_gettop(state) < 1) return 0;
+    SetHUDObject(lua_toboolean(state, 1) != 0);
+    return 0;
+}
+
+int Text::ScriptIsHUDObject(lua_State* state) {
+    lua_pushboolean(state, IsHUDObject() ? 1 : 0);
+    return 1;
+}
+
+}  // namespace Ludora

@@ -1,0 +1,67 @@
+// The save-game reader on arbitrary bytes, loaded into a running harness game: a form it refuses must
+// leave the game as it was (its stored form unchanged); one it takes must store again without fault.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "core/Core_File.h"
+#include "engine/Ludora_Game.h"
+#include "engine/Ludora_Layer.h"
+#include "engine/Ludora_GameObject.h"
+#include "engine/testing/Ludora_GameHarness.h"
+
+namespace {
+
+std::unique_ptr<Ludora::Testing::GameHarness> g_harness;
+
+std::vector<uint8_t> Store(Ludora::Game& game) {
+    Core::MemoryFile out;
+    game.Save(out);
+    return std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetSize());
+}
+
+Ludora::Testing::GameHarness& Harness() {
+    if (!g_harness) {
+        auto* factory = LUD_NEW Ludora::Testing::TestLevelFactory();
+        factory->AddLevel("one", [](unsigned) {
+            Ludora::Level* level = Ludora::Testing::MakeBasicLevel("one", 2);
+            auto* object = LUD_NEW Ludora::GameObject();
+            object->SetPosition(3.0f, 4.0f);
+            level->GetLayer(0)->AddGameObject(object);
+            return level;
+        });
+        g_harness = std::make_unique<Ludora::Testing::GameHarness>(factory);
+        g_harness->GetGame().SetDrawingEnabled(false);
+        g_harness->Step(2);
+    }
+    return *g_harness;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > (1u << 20)) return 0;
+    // The game needs a window: without an X display (run it under xvfb-run) there is nothing to load
+    // into, and the EGL fallback keeps allocations the leak checker reports.
+    static const bool hasDisplay = [] {
+        const bool present = std::getenv("DISPLAY") != nullptr;
+        if (!present) std::fputs("fuzz_save_game: no DISPLAY, inputs are not run\n", stderr);
+        return present;
+    }();
+    if (!hasDisplay) return 0;
+    Ludora::Testing::GameHarness& harness = Harness();
+    Ludora::Game& game = harness.GetGame();
+    const std::vector<uint8_t> before = Store(game);
+    if (!game.LoadSavedGame(data, static_cast<int32_t>(size))) {
+        if (Store(game) != before) std::abort();
+        return 0;
+    }
+    // A form that loaded becomes the running game; the next input starts from it.
+    Store(game);
+    harness.Step();
+    return 0;
+}

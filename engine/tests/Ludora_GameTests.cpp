@@ -1,0 +1,412 @@
+// The engine game's frame step and level switching, run through the game harness.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <lua5.1/lua.hpp>
+
+#include "engine/Ludora_Camera.h"
+#include "engine/Ludora_Game.h"
+#include "engine/Ludora_GameObject.h"
+#include "engine/Ludora_Layer.h"
+#include "engine/Ludora_Level.h"
+#include "engine/Lua_ScriptEngine.h"
+#include "math/Math_Matrix4.h"
+#include "engine/testing/Ludora_GameHarness.h"
+#include "platform/Input_Keyboard.h"
+
+namespace {
+
+using Ludora::Testing::GameHarness;
+using Ludora::Testing::HarnessOptions;
+using Ludora::Testing::MakeBasicLevel;
+using Ludora::Testing::TestLevelFactory;
+
+// Counts the game's hooks and keeps the dt of every step.
+class CountingGame : public Ludora::Game {
+public:
+    using Game::Game;
+    void OnGameStart() override { ++gameStarts; }
+    void OnGameEnd() override { ++gameEnds; }
+    void OnUpdate(float dt) override { steps.push_back(dt); }
+    int gameStarts = 0;
+    int gameEnds = 0;
+    std::vector<float> steps;
+};
+
+GameHarness::GameMaker CountingMaker() {
+    return [](Ludora::LevelFactory* factory, const Engine::ApplicationParameters& parameters, unsigned start) {
+        return new (__FILE__, __LINE__) CountingGame(factory, parameters, start);
+    };
+}
+
+// A factory of four levels "L0" to "L3", each with two layers and three objects created in order.
+Core::SmartPointer<TestLevelFactory> FourLevels() {
+    Core::SmartPointer<TestLevelFactory> factory(LUD_NEW TestLevelFactory());
+    for (int i = 0; i < 4; ++i) {
+        const Core::String name = Core::String("L") + Core::ToString(i);
+        factory->AddLevel(name, [name](unsigned) {
+            Ludora::Level* level = MakeBasicLevel(name, 2);
+            for (int k = 0; k < 3; ++k) level->GetLayer(0)->AddGameObject(LUD_NEW Ludora::GameObject());
+            return level;
+        });
+    }
+    return factory;
+}
+
+std::vector<int32_t> IdsOf(const Ludora::Level& level) {
+    Ludora::GameObjectList objects;
+    level.GetGameObjects(objects);
+    std::vector<int32_t> ids;
+    for (const auto& object : objects) ids.push_back(object->GetID());
+    return ids;
+}
+
+TEST(GameTest, FirstFrameBuildsTheLevelAndRunsNoStep) {
+    GameHarness harness(FourLevels().Get(), HarnessOptions(), CountingMaker());
+    auto& game = harness.GetGameAs<CountingGame>();
+    EXPECT_EQ(game.GetCurrentLevel(), nullptr);
+    harness.Step();
+    ASSERT_NE(game.GetCurrentLevel(), nullptr);
+    EXPECT_EQ(game.GetCurrentLevel()->GetName(), "L0");
+    EXPECT_EQ(game.gameStarts, 1);
+    EXPECT_TRUE(game.steps.empty());
+    harness.Step(3);
+    EXPECT_EQ(game.steps, (std::vector<float>{1.0f / 60.0f, 1.0f / 60.0f, 1.0f / 60.0f}));
+    EXPECT_EQ(game.gameStarts, 1);
+    EXPECT_EQ(harness.GetFactory().GetCreateCount(), 1);
+}
+
+TEST(GameTest, StartingLevelAtOrBeyondTheCountBecomesZero) {
+    struct Case {
+        unsigned start;
+        unsigned expected;
+    } cases[] = {{2, 2}, {4, 0}, {100, 0}};
+    for (const Case& c : cases) {
+        HarnessOptions options;
+        options.startingLevel = c.start;
+        GameHarness harness(FourLevels().Get(), options);
+        harness.Step();
+        EXPECT_EQ(harness.GetGame().GetCurrentLevelIndex(), c.expected) << c.start;
+        EXPECT_EQ(harness.GetGame().GetStartingLevelIndex(), c.expected) << c.start;
+    }
+}
+
+TEST(GameTest, SwitchRebuildsTheLevelWithIdsFromZero) {
+    GameHarness harness(FourLevels().Get());
+    harness.Step(2);
+    Ludora::Level* first = harness.GetLevel();
+    // The camera comes first (ids 0), then the three objects.
+    EXPECT_EQ(IdsOf(*first), (std::vector<int32_t>{1, 2, 3, 0}));
+    // Objects made after the level keep counting up.
+    Core::SmartPointer<Ludora::GameObject> extra(LUD_NEW Ludora::GameObject());
+    EXPECT_EQ(extra->GetID(), 4);
+
+    harness.GetGame().GoToLevel(Core::String("L0"));
+    EXPECT_EQ(harness.GetLevel(), first);  // only recorded
+    EXPECT_EQ(harness.GetFactory().GetCreateCount(), 1);
+    harness.Step();
+    ASSERT_EQ(harness.GetFactory().GetCreateCount(), 2);
+    EXPECT_EQ(harness.GetLevel()->GetName(), "L0");
+    EXPECT_EQ(IdsOf(*harness.GetLevel()), (std::vector<int32_t>{1, 2, 3, 0}));
+    EXPECT_EQ(harness.GetFactory().GetResetCount(), 1);
+    EXPECT_EQ(harness.GetFactory().GetCreatedIndices(), (std::vector<unsigned>{0, 0}));
+}
+
+TEST(GameTest, LevelRequests) {
+    // From level 1 of four: what each request asks for (or -1 for nothing).
+    struct Case {
+        const char* what;
+        void (*request)(Ludora::Game&);
+        int expected;
+    } cases[] = {
+        {"GoToLevel(-1)", [](Ludora::Game& g) { g.GoToLevel(-1.0); }, -1},
+        {"GoToLevel(2.9)", [](Ludora::Game& g) { g.GoToLevel(2.9); }, 2},
+        {"GoToLevel(-0.5)", [](Ludora::Game& g) { g.GoToLevel(-0.5); }, 0},
+        {"GoToLevel(4)", [](Ludora::Game& g) { g.GoToLevel(4.0); }, -1},
+        {"GoToLevel(1e30)", [](Ludora::Game& g) { g.GoToLevel(1e30); }, -1},
+        {"GoToLevel(\"L3\")", [](Ludora::Game& g) { g.GoToLevel(Core::String("L3")); }, 3},
+        {"GoToLevel(\"nope\")", [](Ludora::Game& g) { g.GoToLevel(Core::String("nope")); }, -1},
+        {"GoToNextLevel", [](Ludora::Game& g) { g.GoToNextLevel(); }, 2},
+        {"GoToPreviousLevel", [](Ludora::Game& g) { g.GoToPreviousLevel(); }, 0},
+        {"GoToLastLevel", [](Ludora::Game& g) { g.GoToLastLevel(); }, 3},
+        {"GoToFirstLevel", [](Ludora::Game& g) { g.GoToFirstLevel(); }, 0},
+        {"GoToStartingLevel", [](Ludora::Game& g) { g.GoToStartingLevel(); }, 1},
+        {"RestartLevel", [](Ludora::Game& g) { g.RestartLevel(); }, 1},
+        {"two requests: the last wins", [](Ludora::Game& g) { g.GoToLevel(3.0), g.RestartLevel(); }, 1},
+    };
+    for (const Case& c : cases) {
+        HarnessOptions options;
+        options.startingLevel = 1;
+        GameHarness harness(FourLevels().Get(), options);
+        harness.Step(2);
+        c.request(harness.GetGame());
+        harness.Step();
+        const auto& created = harness.GetFactory().GetCreatedIndices();
+        if (c.expected < 0) {
+            EXPECT_EQ(created.size(), 1u) << c.what;
+        } else {
+            ASSERT_EQ(created.size(), 2u) << c.what;
+            EXPECT_EQ(created[1], static_cast<unsigned>(c.expected)) << c.what;
+            EXPECT_EQ(harness.GetGame().GetCurrentLevelIndex(), static_cast<unsigned>(c.expected)) << c.what;
+        }
+    }
+}
+
+TEST(GameTest, EdgeRequestsAtTheEnds) {
+    for (unsigned start : {0u, 3u}) {
+        HarnessOptions options;
+        options.startingLevel = start;
+        GameHarness harness(FourLevels().Get(), options);
+        harness.Step(2);
+        if (start == 0) harness.GetGame().GoToPreviousLevel();
+        else harness.GetGame().GoToNextLevel();
+        EXPECT_FALSE(harness.GetGame().IsSwitchRequested()) << start;
+    }
+}
+
+TEST(GameTest, MasterVolumeIsClamped) {
+    GameHarness harness(FourLevels().Get());
+    if (!harness.GetGame().GetSoundEngine()->IsInitialized()) GTEST_SKIP() << "no sound device";
+    struct Case {
+        float given;
+        float stored;
+    } cases[] = {{12.0f, 10.0f}, {-1.0f, 0.0f}, {0.5f, 0.5f}, {10.0f, 10.0f}};
+    for (const Case& c : cases) {
+        harness.GetGame().SetMasterVolume(c.given);
+        EXPECT_EQ(harness.GetGame().GetMasterVolume(), c.stored) << c.given;
+    }
+}
+
+TEST(GameTest, WindowTitleCarriesTheDiagnostics) {
+    auto factory = FourLevels();
+    factory->AddLevel("titled", [](unsigned) {
+        Ludora::GetGame()->SetTitle("built level 4");
+        return LUD_NEW Ludora::Level();
+    });
+    GameHarness harness(factory.Get());
+    harness.Step(2);
+    harness.GetGame().SetTitle("Ludora test");
+    EXPECT_EQ(harness.GetTitle(), "Ludora test");
+    harness.GetGame().GoToLevel(Core::String("titled"));
+    harness.Step();
+    EXPECT_EQ(harness.GetTitle(), "built level 4");
+}
+
+TEST(GameTest, KeysHeldAcrossASwitchDoNotActUntilReleased) {
+    GameHarness harness(FourLevels().Get());
+    harness.Step(2);
+    harness.PressKey(Input::Key_Space);
+    harness.Step();
+    ASSERT_TRUE(harness.GetGame().GetKeyboard()->IsPressed(Input::Key_Space));
+    harness.GetGame().RestartLevel();
+    harness.Step(5);
+    EXPECT_FALSE(harness.GetGame().GetKeyboard()->IsPressed(Input::Key_Space));
+    harness.ReleaseKey(Input::Key_Space);
+    harness.Step();
+    harness.PressKey(Input::Key_Space);
+    harness.Step();
+    EXPECT_TRUE(harness.GetGame().GetKeyboard()->IsTriggered(Input::Key_Space));
+}
+
+TEST(GameTest, ScriptedMouseReportsClientPositionFromTheBottom) {
+    GameHarness harness(FourLevels().Get());
+    harness.Step(2);
+    harness.MoveMouse(100, 50);
+    harness.Step();
+    harness.PressButton(Input::Button_Left);
+    harness.Step();
+    Input::Mouse* mouse = harness.GetGame().GetMouse();
+    EXPECT_EQ(mouse->GetPositionX(), 100);
+    EXPECT_EQ(mouse->GetPositionY(), 50);
+    EXPECT_TRUE(mouse->IsPressed(Input::Button_Left));
+}
+
+TEST(GameTest, ShutdownEndsTheLevelAndRunsTheGameEnd) {
+    // Counts the hooks of every object of a level: starts, ends.
+    struct Hooks : Ludora::GameObject {
+        int* starts;
+        int* ends;
+        Hooks(int* s, int* e) : starts(s), ends(e) {}
+        void OnStart() override { ++*starts; }
+        void OnEnd() override { ++*ends; }
+    };
+    int starts = 0, ends = 0;
+    Core::SmartPointer<TestLevelFactory> factory(LUD_NEW TestLevelFactory());
+    factory->AddLevel("one", [&](unsigned) {
+        Ludora::Level* level = MakeBasicLevel("one", 1);
+        level->GetLayer(0)->AddGameObject(LUD_NEW Hooks(&starts, &ends));
+        return level;
+    });
+    GameHarness harness(factory.Get(), HarnessOptions(), CountingMaker());
+    harness.Step(3);
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(ends, 0);
+    harness.GetGame().Shutdown();
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(harness.GetGameAs<CountingGame>().gameEnds, 1);
+    EXPECT_EQ(harness.GetGame().GetCurrentLevel(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using Ludora::Testing::GameHarness;
+
+// Runs a chunk with the game as the global "game"; returns the error text, empty on success.
+std::string RunScript(Ludora::Game& game, const char* text) {
+    lua_State* state = ScriptEngine::GetInstance()->GetState();
+    game.PushToLua(state);
+    lua_setglobal(state, "game");
+    if (LoadScriptText(state, text, std::strlen(text), "test") != 0 || lua_pcall(state, 0, 0, 0) != 0) {
+        std::string message = lua_tostring(state, -1) ? lua_tostring(state, -1) : "?";
+        lua_pop(state, 1);
+        return message;
+    }
+    return std::string();
+}
+
+TEST(GameScriptTest, GoToLevelFromScripts) {
+    ScriptEngine engine{ScriptEngineSettings()};
+    struct Case {
+        const char* script;
+        int expected;  // level asked for, -1 for none
+    } cases[] = {
+        {"game:GoToLevel(-1)", -1}, {"game:GoToLevel(2.9)", 2}, {"game:GoToLevel('L3')", 3},
+        {"game:GoToLevel('nope')", -1}, {"game:GoToLevel()", -1}, {"game:GoToNextLevel()", 1},
+        {"game:GoToLevel(3) game:RestartLevel()", 0},
+    };
+    for (const Case& c : cases) {
+        GameHarness harness(FourLevels().Get());
+        harness.Step(2);
+        EXPECT_EQ(RunScript(harness.GetGame(), c.script), "") << c.script;
+        harness.Step();
+        const auto& created = harness.GetFactory().GetCreatedIndices();
+        if (c.expected < 0) {
+            EXPECT_EQ(created.size(), 1u) << c.script;
+        } else {
+            ASSERT_EQ(created.size(), 2u) << c.script;
+            EXPECT_EQ(created[1], static_cast<unsigned>(c.expected)) << c.script;
+        }
+    }
+}
+
+TEST(GameScriptTest, TitleVolumeAndQueries) {
+    ScriptEngine engine{ScriptEngineSettings()};
+    GameHarness harness(FourLevels().Get());
+    harness.Step(2);
+    EXPECT_EQ(RunScript(harness.GetGame(),
+                        "game:SetTitle('from script ' .. game:GetLevelsCount() .. ' ' .. game:GetCurrentLevelIndex())"),
+              "");
+    EXPECT_EQ(harness.GetTitle(), "from script 4 0");
+    EXPECT_EQ(RunScript(harness.GetGame(), "assert(game:GetCurrentLevel() ~= nil) assert(not game:IsNetworkGame())"
+                                           " assert(game:GetResolutionWidth() == 1280) game:Save('x')"),
+              "");
+    if (harness.GetGame().GetSoundEngine()->IsInitialized()) {
+        EXPECT_EQ(RunScript(harness.GetGame(), "game:SetMasterVolume(12) assert(game:GetMasterVolume() == 10)"), "");
+    }
+    // The script keeps its handle; once the game is gone the handle names nothing.
+    EXPECT_EQ(RunScript(harness.GetGame(), "kept = game"), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameTimingTest, MeasuredStepsUseThePreviousFrameAndSkipTheSwitch) {
+    auto factory = FourLevels();
+    // Building this level takes a while: that time must not reach the next step's dt.
+    factory->AddLevel("slow", [](unsigned) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return LUD_NEW Ludora::Level();
+    });
+    GameHarness harness(factory.Get(), HarnessOptions(), CountingMaker());
+    auto& game = harness.GetGameAs<CountingGame>();
+    game.SetFixedStep(0.0f);
+    harness.Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    harness.Step();
+    ASSERT_EQ(game.steps.size(), 1u);
+    // The first step gets the few instants between the level's creation and the end of frame one.
+    EXPECT_LT(game.steps[0], 0.05f);
+    harness.Step();
+    ASSERT_EQ(game.steps.size(), 2u);
+    // The second step gets the 100 ms frame before it, unclamped.
+    EXPECT_GE(game.steps[1], 0.1f);
+
+    // The switch runs inside this step and takes over 300 ms; the next step counts only what
+    // came after it.
+    game.GoToLevel(Core::String("slow"));
+    harness.Step();
+    harness.Step();
+    ASSERT_EQ(game.steps.size(), 4u);
+    EXPECT_LT(game.steps[3], 0.25f);
+}
+
+TEST(GameObjectTest, NodeMatrixTurnsAboutTheCentreAndPlacesItAtThePosition) {
+    GameHarness harness(FourLevels().Get());
+    Core::SmartPointer<Ludora::GameObject> object(LUD_NEW Ludora::GameObject());
+    object->SetZOrder(-0.5f);
+    object->SetCenter(Math::Point2D(10.0f, 0.0f));
+    object->SetScale(2.0f, 2.0f);
+    object->SetRotationAngle(90.0f);
+    object->SetPosition(Math::Point2D(100.0f, 50.0f));
+    const Math::Matrix4& m = object->GetNode()->GetTransformation();
+    // The local centre (10, 0) lands on the position; local (10, 0) scaled is (20, 0), turned about
+    // (10, 0) by 90 degrees it is (10, 10).
+    const Math::Vector3D centre = m * Math::Vector3D(5.0f, 0.0f, 0.0f);
+    EXPECT_NEAR(centre.x, 100.0f, 1e-4f);
+    EXPECT_NEAR(centre.y, 50.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(centre.z, -0.5f);
+    const Math::Vector3D far = m * Math::Vector3D(10.0f, 0.0f, 0.0f);
+    EXPECT_NEAR(far.x, 100.0f, 1e-4f);
+    EXPECT_NEAR(far.y, 60.0f, 1e-4f);
+}
+
+TEST(GameObjectTest, MountedObjectsFollowTheirSupport) {
+    GameHarness harness(FourLevels().Get());
+    Core::SmartPointer<Ludora::GameObject> support(LUD_NEW Ludora::GameObject());
+    Core::SmartPointer<Ludora::GameObject> rider(LUD_NEW Ludora::GameObject());
+    Core::SmartPointer<Ludora::GameObject> top(LUD_NEW Ludora::GameObject());
+    rider->SetPosition(Math::Point2D(10.0f, 0.0f));
+    top->SetPosition(Math::Point2D(20.0f, 0.0f));
+    support->Mount(rider.Get());
+    rider->Mount(top.Get());
+    support->SetRotationAngle(90.0f);
+    EXPECT_NEAR(rider->GetPositionX(), 0.0f, 1e-4f);
+    EXPECT_NEAR(rider->GetPositionY(), 10.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(rider->GetRotationAngle(), 90.0f);
+    // The stack turns about the first support's position.
+    EXPECT_NEAR(top->GetPositionX(), 0.0f, 1e-4f);
+    EXPECT_NEAR(top->GetPositionY(), 20.0f, 1e-4f);
+    support->SetPosition(Math::Point2D(5.0f, 5.0f));
+    EXPECT_NEAR(rider->GetPositionX(), 5.0f, 1e-4f);
+    EXPECT_NEAR(top->GetPositionY(), 25.0f, 1e-4f);
+    // Removal unlinks both sides.
+    rider->OnRemoved();
+    EXPECT_TRUE(support->GetMounts().empty());
+    EXPECT_EQ(top->GetMountSupport(), nullptr);
+}
+
+TEST(GameObjectTest, CloneTakesTheNextIdAndAFreshNode) {
+    GameHarness harness(FourLevels().Get());
+    Core::SmartPointer<Ludora::GameObject> source(LUD_NEW Ludora::GameObject());
+    source->SetName("orb");
+    source->SetLifeTime(3.0f);
+    source->SetVisible(false);
+    Core::SmartPointer<Ludora::GameObject> copy(source->Clone());
+    EXPECT_EQ(copy->GetID(), source->GetID() + 1);
+    EXPECT_EQ(copy->GetName(), "orb");
+    EXPECT_EQ(copy->GetLifeTime(), 3.0f);
+    EXPECT_FALSE(copy->GetVisible());
+    EXPECT_NE(copy->GetNode().Get(), source->GetNode().Get());
+    EXPECT_EQ(copy->GetLayer(), nullptr);
+    EXPECT_EQ(copy->GetNetworkTemplateName(), "0");
+}
+
+}  // namespace

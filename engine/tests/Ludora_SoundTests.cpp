@@ -1,0 +1,256 @@
+// Sound objects in the running game (OpenAL Soft's null backend): set-up, voices taken on play and
+// given back after they stop, positional placement, volume and pitch rules, stored form.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/Core_File.h"
+#include "engine/Ludora_Camera.h"
+#include "engine/Ludora_Layer.h"
+#include "engine/Ludora_Level.h"
+#include "engine/Ludora_Sound.h"
+#include "engine/testing/Ludora_GameHarness.h"
+#include "math/Math_Vector3D.h"
+#include "sound/Sound_Engine.h"
+
+namespace {
+
+using Ludora::Testing::GameHarness;
+using Ludora::Testing::MakeBasicLevel;
+using Ludora::Testing::TestLevelFactory;
+
+// An 8 kHz, 8-bit mono PCM WAV file of that many seconds.
+std::string WriteWave(const std::string& path, float seconds) {
+    const uint32_t rate = 8000;
+    const uint32_t size = static_cast<uint32_t>(seconds * rate);
+    std::vector<uint8_t> samples(size);
+    for (uint32_t i = 0; i < size; ++i) samples[i] = static_cast<uint8_t>(128 + ((i / 10) % 2 ? 40 : -40));
+    FILE* f = std::fopen(path.c_str(), "wb");
+    auto u32 = [f](uint32_t v) { std::fwrite(&v, 4, 1, f); };
+    auto u16 = [f](uint16_t v) { std::fwrite(&v, 2, 1, f); };
+    std::fwrite("RIFF", 1, 4, f);
+    u32(36 + size);
+    std::fwrite("WAVEfmt ", 1, 8, f);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate);
+    u16(1);
+    u16(8);
+    std::fwrite("data", 1, 4, f);
+    u32(size);
+    std::fwrite(samples.data(), 1, size, f);
+    std::fclose(f);
+    return path;
+}
+
+struct SoundFixture {
+    SoundFixture() : harness(MakeFactory()) {
+        char pattern[] = "/tmp/lud_sound_XXXXXX";
+        folder = mkdtemp(pattern);
+        beep = WriteWave(folder + "/beep.wav", 0.2f);
+        harness.Step(2);
+    }
+    ~SoundFixture() {
+        std::remove(beep.c_str());
+        rmdir(folder.c_str());
+    }
+    static TestLevelFactory* MakeFactory() {
+        auto* factory = LUD_NEW TestLevelFactory();
+        factory->AddLevel("sounds", [](unsigned) { return MakeBasicLevel("sounds", 2); });
+        return factory;
+    }
+    Sound::SoundEngine& engine() const { return *harness.GetGame().GetSoundEngine(); }
+    Ludora::Layer* layer(int i) const { return harness.GetLevel()->GetLayer(i); }
+    Ludora::SoundPtr Make(int32_t mode = 0, bool looping = false) const {
+        return Ludora::SoundPtr(LUD_NEW Ludora::Sound(beep, mode, 10.0f, looping, 0.0f, false));
+    }
+
+    GameHarness harness;
+    std::string folder;
+    std::string beep;
+};
+
+TEST(SoundTest, VoiceIsTakenOnPlayAndGivenBackAfterItStops) {
+    SoundFixture f;
+    auto sound = f.Make();
+    ASSERT_NE(sound->GetSoundData(), nullptr);
+    EXPECT_EQ(sound->GetFileName().ToStd(), f.beep);
+    f.layer(0)->AddGameObject(sound.Get());
+    f.harness.Step();
+    EXPECT_EQ(sound->GetSource(), nullptr);
+    const size_t voices = f.engine().GetSourceCount();
+
+    ASSERT_TRUE(sound->Play(false));
+    ASSERT_NE(sound->GetSource(), nullptr);
+    EXPECT_TRUE(sound->GetSource()->IsRelative());
+    EXPECT_EQ(f.engine().GetSourceCount(), voices + 1);
+    EXPECT_TRUE(sound->IsPlaying());
+    // Playing on without a restart changes nothing.
+    EXPECT_FALSE(sound->Play(false));
+    // A restart plays it again from the start.
+    EXPECT_TRUE(sound->Play(true));
+
+    sound->SetVolume(0.25f);
+    sound->Stop();
+    f.harness.Step();
+    EXPECT_EQ(sound->GetSource(), nullptr);
+    EXPECT_EQ(f.engine().GetSourceCount(), voices);
+    EXPECT_FALSE(sound->IsPlaying());
+    EXPECT_FLOAT_EQ(sound->GetVolume(), 0.25f);
+}
+
+TEST(SoundTest, FinishedSoundLosesItsVoice) {
+    SoundFixture f;
+    auto sound = f.Make();
+    f.layer(0)->AddGameObject(sound.Get());
+    ASSERT_TRUE(sound->Play(false));
+    // The 0.2 s sound plays to its end in real time on the null device.
+    for (int i = 0; i < 200 && sound->GetSource(); ++i) {
+        usleep(10000);
+        f.harness.Step();
+    }
+    EXPECT_EQ(sound->GetSource(), nullptr);
+}
+
+TEST(SoundTest, VolumeAndPitchRules) {
+    SoundFixture f;
+    auto sound = f.Make();
+    for (bool playing : {false, true}) {
+        if (playing) {
+            ASSERT_TRUE(sound->Play(false));
+        }
+        sound->SetVolume(0.5f);
+        sound->SetVolume(-1.0f);
+        EXPECT_FLOAT_EQ(sound->GetVolume(), 0.5f) << playing;
+        sound->SetPitch(1.5f);
+        sound->SetPitch(0.0f);
+        sound->SetPitch(-2.0f);
+        EXPECT_FLOAT_EQ(sound->GetPitch(), 1.5f) << playing;
+    }
+    // What was stored before the voice existed goes onto the voice.
+    auto other = f.Make();
+    other->SetVolume(0.3f);
+    other->SetPitch(0.7f);
+    ASSERT_TRUE(other->Play(false));
+    EXPECT_FLOAT_EQ(other->GetSource()->GetVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(other->GetSource()->GetPitch(), 0.7f);
+}
+
+TEST(SoundTest, PositionalVoicesFollowTheObject) {
+    struct Case {
+        int32_t mode;
+        Math::Vector3D expected;
+    };
+    // The sound sits in layer 0 (z-order set to 5); the listener camera in layer 1 (z-order -1).
+    const Case cases[] = {
+        {2, Math::Vector3D(10.0f, 20.0f, 5.0f)},
+        {1, Math::Vector3D(10.0f, 20.0f, -1.0f)},
+        {0, Math::Vector3D(0.0f, 0.0f, 0.0f)},
+    };
+    for (const Case& c : cases) {
+        SoundFixture f;
+        f.layer(0)->SetZOrder(5.0f);
+        auto sound = f.Make(c.mode, true);
+        sound->SetPosition(Math::Point2D(10.0f, 20.0f));
+        sound->SetIntensity(33.0f);
+        f.layer(0)->AddGameObject(sound.Get());
+        ASSERT_TRUE(sound->Play(false));
+        EXPECT_EQ(sound->GetSource()->IsRelative(), c.mode == 0);
+        f.harness.Step();
+        ASSERT_NE(sound->GetSource(), nullptr) << c.mode;
+        EXPECT_EQ(sound->GetSource()->GetPosition(), c.expected) << c.mode;
+        EXPECT_FLOAT_EQ(sound->GetSource()->GetReferenceDistance(), 33.0f);
+        sound->Destroy();
+        EXPECT_FALSE(sound->IsPlaying());
+    }
+}
+
+TEST(SoundTest, SameFileAndLoopPointShareTheirData) {
+    SoundFixture f;
+    auto a = f.Make();
+    auto b = f.Make();
+    EXPECT_EQ(a->GetSoundData(), b->GetSoundData());
+    Core::SmartPointer<Ludora::Sound> clone(a->Clone());
+    EXPECT_EQ(clone->GetSoundData(), a->GetSoundData());
+    EXPECT_EQ(clone->GetSource(), nullptr);
+}
+
+TEST(SoundTest, MissingFileGivesASilentObject) {
+    SoundFixture f;
+    Ludora::SoundPtr sound(LUD_NEW Ludora::Sound(f.folder + "/nothing.wav", 2, 10.0f, false, 0.0f, false));
+    f.layer(0)->AddGameObject(sound.Get());
+    EXPECT_EQ(sound->GetSoundData(), nullptr);
+    EXPECT_FALSE(sound->Play(true));
+    EXPECT_FALSE(sound->IsPlaying());
+    sound->SetVolume(0.5f);
+    sound->Pause();
+    sound->Rewind();
+    f.harness.Step();
+    EXPECT_FLOAT_EQ(sound->GetVolume(), 0.5f);
+}
+
+TEST(SoundTest, StoredFormKeepsSettingsAndRefusesPaths) {
+    SoundFixture f;
+    auto sound = f.Make(1, true);
+    sound->SetVolume(0.4f);
+    sound->SetPitch(1.25f);
+    Core::MemoryFile out;
+    sound->Save(out);
+    {
+        Ludora::Sound loaded;
+        Core::MemoryFile in(out.GetData(), out.GetSize());
+        loaded.Load(in);
+        ASSERT_FALSE(in.Failed());
+        // Looked for by its bare name in the program's sounds folder (not there in tests).
+        EXPECT_NE(loaded.GetFileName().View().find("\\Resources\\Sounds\\beep.wav"), std::string_view::npos);
+        EXPECT_EQ(loaded.GetPositionMode(), 1);
+        EXPECT_TRUE(loaded.GetLooping());
+        EXPECT_FLOAT_EQ(loaded.GetVolume(), 0.4f);
+        EXPECT_FLOAT_EQ(loaded.GetPitch(), 1.25f);
+    }
+    // A stored name with a folder in it is refused.
+    std::vector<uint8_t> bytes(out.GetData(), out.GetData() + out.GetSize());
+    const std::string from = "beep.wav";
+    for (size_t i = 0; i + from.size() <= bytes.size(); ++i) {
+        if (std::string(bytes.begin() + i, bytes.begin() + i + from.size()) == from) {
+            bytes[i + 4] = '/';
+            break;
+        }
+    }
+    Ludora::Sound refused;
+    Core::MemoryFile in(bytes.data(), static_cast<int32_t>(bytes.size()));
+    refused.Load(in);
+    EXPECT_TRUE(in.Failed());
+    EXPECT_EQ(refused.GetSoundData(), nullptr);
+    EXPECT_TRUE(refused.GetFileName().empty());
+}
+
+TEST(SoundTest, NetworkRecordStartsAndStopsTheVoice) {
+    SoundFixture f;
+    auto sender = f.Make();
+    sender->SetVolume(0.6f);
+    ASSERT_TRUE(sender->Play(false));
+    Core::MemoryFile playing;
+    sender->NetworkSyncSend(playing);
+    sender->Stop();
+    Core::MemoryFile stopped;
+    sender->NetworkSyncSend(stopped);
+
+    auto receiver = f.Make();
+    Core::MemoryFile in1(playing.GetData(), playing.GetSize());
+    receiver->NetworkSyncReceive(in1);
+    EXPECT_TRUE(receiver->IsPlaying());
+    EXPECT_FLOAT_EQ(receiver->GetVolume(), 0.6f);
+    Core::MemoryFile in2(stopped.GetData(), stopped.GetSize());
+    receiver->NetworkSyncReceive(in2);
+    EXPECT_FALSE(receiver->IsPlaying());
+}
+
+}  // namespace

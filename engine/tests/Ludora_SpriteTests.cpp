@@ -1,0 +1,155 @@
+// Sprites: forwarding setters, stored and sync forms, viewports and the diagnostic displays.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/Core_File.h"
+#include "core/Core_Memory.h"
+#include "engine/Ludora_Layer.h"
+#include "engine/Ludora_Level.h"
+#include "engine/Ludora_Sprite.h"
+#include "engine/testing/Ludora_GameHarness.h"
+
+namespace {
+
+using Ludora::Testing::GameHarness;
+using Ludora::Testing::MakeBasicLevel;
+using Ludora::Testing::TestLevelFactory;
+
+struct SpriteFixture {
+    SpriteFixture() : harness(MakeFactory()) {
+        harness.Step();
+        sheet = (std::filesystem::temp_directory_path() / ("lud_sprite_" + std::to_string(::getpid()) + ".png")).string();
+        SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_RGBA32);
+        IMG_SavePNG(image, sheet.c_str());
+        SDL_FreeSurface(image);
+    }
+    ~SpriteFixture() { std::filesystem::remove(sheet); }
+    static TestLevelFactory* MakeFactory() {
+        auto* factory = LUD_NEW TestLevelFactory();
+        factory->AddLevel("sprites", [](unsigned) { return MakeBasicLevel("sprites", 1); });
+        return factory;
+    }
+    // Two animations "a" (4 frames) and "b" (2 frames) of 32 by 16 frames.
+    Core::SmartPointer<Ludora::Sprite> Make() {
+        Ludora::SpriteAnimationPtr a(LUD_NEW Ludora::SpriteAnimation(Core::String(sheet), 2, 2, {0.1f, 0.1f, 0.1f, 0.1f}));
+        Ludora::SpriteAnimationPtr b(LUD_NEW Ludora::SpriteAnimation(Core::String(sheet), 2, 2, {0.5f, 0.25f}));
+        a->SetName("a");
+        b->SetName("b");
+        return Core::SmartPointer<Ludora::Sprite>(LUD_NEW Ludora::Sprite({a, b}));
+    }
+    GameHarness harness;
+    std::string sheet;
+};
+
+TEST(SpriteTest, SettersForwardOnlyChanges) {
+    SpriteFixture f;
+    Core::SmartPointer<Ludora::Sprite> sprite = f.Make();
+    EXPECT_EQ(sprite->GetAnimationsCount(), 2u);
+    EXPECT_EQ(sprite->GetFramesCount(1), 2u);
+    EXPECT_EQ(sprite->GetFrameDelay(1, 1), 0.25f);
+    EXPECT_EQ(sprite->GetFrameDelay(1, 2), 0.0f);
+    EXPECT_EQ(sprite->GetFrameWidth(0), 32);
+    EXPECT_EQ(sprite->GetFrameHeight(5), 0);
+    sprite->SetAnimationSpeed(-2.0f);
+    EXPECT_EQ(sprite->GetAnimationSpeed(), 0.0f);
+    sprite->SetAnimationSpeed(1.0f);
+
+    sprite->Play(true);
+    sprite->SetCurrentFrameIndex(2, true);
+    // The current animation again, even forced, does not go back to its first frame.
+    sprite->SetCurrentAnimationIndex(0, true);
+    EXPECT_EQ(sprite->GetCurrentFrameIndex(), 2u);
+    sprite->SetCurrentAnimationName("a", true);
+    EXPECT_EQ(sprite->GetCurrentFrameIndex(), 2u);
+    sprite->SetCurrentAnimationName("b", true);
+    EXPECT_EQ(sprite->GetCurrentAnimationIndex(), 1u);
+    EXPECT_EQ(sprite->GetCurrentFrameIndex(), 0u);
+    EXPECT_EQ(sprite->GetCurrentFrameDelay(), 0.5f);
+}
+
+TEST(SpriteTest, StoredFormKeepsPlayState) {
+    SpriteFixture f;
+    const struct {
+        bool play, pause;
+    } cases[] = {{true, false}, {false, true}, {false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.play) + std::to_string(c.pause));
+        Core::SmartPointer<Ludora::Sprite> sprite = f.Make();
+        if (c.play || c.pause) sprite->Play(true);
+        if (c.pause) sprite->Pause();
+        sprite->SetCurrentAnimationIndex(1, true);
+        sprite->SetCurrentFrameIndex(1, true);
+        sprite->SetFlipHorizontal(true);
+        sprite->SetHUDObject(true);
+        sprite->SetCollisionActorIndex(7);
+        Core::MemoryFile out;
+        out.WriteObject(sprite.Get());
+        Core::MemoryFile in(out.GetData(), out.GetSize());
+        Core::SmartPointer<Core::Object> object(in.ReadObject());
+        auto* loaded = dynamic_cast<Ludora::Sprite*>(object.Get());
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_FALSE(in.Failed());
+        ASSERT_NE(loaded->GetEngineSprite().Get(), nullptr);
+        EXPECT_EQ(loaded->IsPlaying(), sprite->IsPlaying());
+        EXPECT_EQ(loaded->IsPaused(), sprite->IsPaused());
+        EXPECT_EQ(loaded->GetAnimationsCount(), 2u);
+        EXPECT_EQ(loaded->GetCurrentAnimationName(), "b");
+        EXPECT_EQ(loaded->GetCurrentFrameIndex(), 1u);
+        EXPECT_TRUE(loaded->GetFlipHorizontal());
+        EXPECT_TRUE(loaded->IsHUDObject());
+        EXPECT_EQ(loaded->GetCollisionActorIndex(), 7);
+    }
+}
+
+TEST(SpriteTest, SyncShowsOnlyTheFramesSent) {
+    SpriteFixture f;
+    Core::SmartPointer<Ludora::Sprite> server = f.Make();
+    Core::SmartPointer<Ludora::Sprite> client = f.Make();
+    client->Play(true);
+    server->SetCurrentAnimationName("b", true);
+    server->SetCurrentFrameIndex(1, true);
+    server->SetFlipVertical(true);
+    Core::MemoryFile out;
+    server->NetworkSyncSend(out);
+    Core::MemoryFile in(out.GetData(), out.GetSize());
+    client->NetworkSyncReceive(in);
+    EXPECT_FALSE(in.Failed());
+    EXPECT_FALSE(client->IsPlaying());
+    EXPECT_EQ(client->GetCurrentAnimationIndex(), 1u);
+    EXPECT_EQ(client->GetCurrentFrameIndex(), 1u);
+    EXPECT_TRUE(client->GetFlipVertical());
+}
+
+TEST(SpriteTest, ViewportsAndLookupById) {
+    SpriteFixture f;
+    Core::SmartPointer<Ludora::Sprite> sprite = f.Make();
+    f.harness.GetLevel()->GetLayer(0)->AddGameObject(sprite.Get());
+    f.harness.Step();
+    EXPECT_FALSE(sprite->IsInViewport(static_cast<Ludora::Viewport*>(nullptr)));
+    EXPECT_FALSE(sprite->IsInViewport(1));
+    EXPECT_FALSE(sprite->IsInViewport(-1));
+    EXPECT_EQ(Ludora::Sprite::FindSpriteById(sprite->GetID()), sprite.Get());
+    EXPECT_EQ(Ludora::Sprite::FindSpriteById(-5), nullptr);
+}
+
+TEST(SpriteTest, NoDiagnosticsWithoutCollisionData) {
+    SpriteFixture f;
+    Core::SmartPointer<Ludora::Sprite> sprite = f.Make();
+    sprite->SetVisibleCollisionData(true);
+    sprite->SetVisibleBoundingRectangle(true);
+    f.harness.GetLevel()->GetLayer(0)->AddGameObject(sprite.Get());
+    f.harness.Step(2);
+    EXPECT_TRUE(sprite->GetCollisionLines().empty());
+    EXPECT_EQ(sprite->GetBoundingRectangleLine(0), nullptr);
+    EXPECT_EQ(f.harness.GetLevel()->GetLayer(0)->GetGameObjectsCount(), 2);  // the camera and the sprite
+    sprite->SetVisibleCollisionData(false);
+    sprite->SetVisibleBoundingRectangle(false);
+}
+
+}  // namespace
