@@ -32,24 +32,11 @@ rm -rf "$scratch"
 mkdir -p "$scratch"
 if [ -s "$build/fuzzers.txt" ]; then
   fuzz_failed=0
-  run_fuzzer() {
-    name=$1
-    mkdir -p "$scratch/$name"
-    corpus="$root/fuzz/corpus/$name"
-    [ -d "$corpus" ] || corpus=""
-    if "$build/bin/$name" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 \
-        -artifact_prefix="$scratch/$name/" "$scratch/$name" $corpus >"$scratch/$name.log" 2>&1; then
-      echo "fuzz $name: clean ($(grep -c '' "$scratch/$name.log") log lines)"
-    else
-      echo "fuzz $name: FAILED"; tail -40 "$scratch/$name.log"; return 1
-    fi
-  }
-  export -f run_fuzzer
   export build scratch root fuzz_seconds
   jobs=$(( $(nproc) > 1 ? $(nproc) / 2 : 1 ))
   # Under a virtual display: the game-level readers start the real game, which needs a window.
   xvfb-run -a -s "-screen 0 1280x720x24 -noreset" \
-    xargs -a "$build/fuzzers.txt" -P "$jobs" -I{} bash -c 'run_fuzzer {}' || fuzz_failed=1
+    xargs -a "$build/fuzzers.txt" -P "$jobs" -I{} bash scripts/fuzz-one.sh {} || fuzz_failed=1
   if [ "$fuzz_failed" -ne 0 ]; then echo "A fuzz target failed." >&2; exit 1; fi
 fi
 

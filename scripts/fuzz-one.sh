@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Runs one fuzz target for a bounded time (called by test.sh with build, scratch, root and
+# fuzz_seconds in the environment); new inputs go to a scratch folder, not the repository.
+set -u
+name=$1
+mkdir -p "$scratch/$name"
+corpus="$root/fuzz/corpus/$name"
+[ -d "$corpus" ] || corpus=""
+if "$build/bin/$name" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 \
+    -artifact_prefix="$scratch/$name/" "$scratch/$name" $corpus >"$scratch/$name.log" 2>&1; then
+  echo "fuzz $name: clean ($(grep -c '' "$scratch/$name.log") log lines)"
+else
+  echo "fuzz $name: FAILED"
+  tail -40 "$scratch/$name.log"
+  exit 1
+fi
