@@ -98,16 +98,20 @@ function(lud_add_test name)
     PROPERTIES ${props})
 endfunction()
 
-# lud_add_fuzzer(<name> SOURCES ... DEPS ...): a libFuzzer target; its seeds live in fuzz/corpus/<name>/.
+# lud_add_fuzzer(<name> [MANUAL] SOURCES ... DEPS ...): a libFuzzer target; its seeds live in
+# fuzz/corpus/<name>/. MANUAL builds it without adding it to the test script's runs (for a target
+# whose open findings are being worked on).
 function(lud_add_fuzzer name)
   if(NOT LUD_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "MANUAL" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   lud_link_whole(${name} ${A_DEPS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  set_property(GLOBAL APPEND PROPERTY LUD_FUZZERS ${name})
+  if(NOT A_MANUAL)
+    set_property(GLOBAL APPEND PROPERTY LUD_FUZZERS ${name})
+  endif()
 endfunction()
 
 # lud_add_bench(<name> SOURCES ... DEPS ...)

@@ -85,10 +85,23 @@ void Game::Load(Core::File& file) {
         int32_t idCounter = GameObject::GetIdCounter();
         // Reading collision layers sets the process-wide collision counters.
         Collision2D::CollisionGlobals collisionGlobals = Collision2D::CollisionGlobals::Capture();
+        // Reading a physics engine sets the process-wide physics values.
+        float maximumSimulationStep = Physics2D::Globals::maximumSimulationStep;
+        float scale = Physics2D::Globals::scale;
+        float epsilon = Physics2D::Globals::epsilon;
+        float maximumAngularSpeed = Physics2D::Globals::maximumAngularSpeed;
+        float plusInfinity = Physics2D::Globals::plusInfinity;
+        bool positionMode = Physics2D::Globals::positionMode;
         std::function<void()> hud;
         bool committed = false;
         ~Restore() {
             if (committed) return;
+            Physics2D::Globals::maximumSimulationStep = maximumSimulationStep;
+            Physics2D::Globals::scale = scale;
+            Physics2D::Globals::epsilon = epsilon;
+            Physics2D::Globals::maximumAngularSpeed = maximumAngularSpeed;
+            Physics2D::Globals::plusInfinity = plusInfinity;
+            Physics2D::Globals::positionMode = positionMode;
             GameObject::SetIdCounter(idCounter);
             collisionGlobals.Restore();
             if (hud) hud();
