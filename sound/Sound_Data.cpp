@@ -269,7 +269,8 @@ int SoundData::OpenWave(const Core::String& name) {
     if (!fmtFound || !dataFound) return fail();
     // Every later size is rounded to whole frames and the duration divides by the byte rate.
     const WaveInfo& w = m_info;
-    if (w.blockAlignment == 0 || w.blockAlignment != w.channels * w.bitsPerSample / 8 || w.averageBytesPerSecond == 0) {
+    if (w.blockAlignment == 0 || w.blockAlignment != static_cast<uint32_t>(w.channels) * w.bitsPerSample / 8 ||
+        w.averageBytesPerSecond == 0) {
         return fail();
     }
     // From the final fmt fields, so a fmt chunk after the data chunk still gives the true length.
