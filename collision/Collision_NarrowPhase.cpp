@@ -117,8 +117,7 @@ void SegmentAgainstSegment(DynamicObject& o, size_t k, const Step& s, const Math
             Math::Point2D F;
             if (st.ClassifyToRay(Math::Ray2D(p0, Ns), F, overlap) == Math::Result::Hit) {
                 const float depth = (p0 - F).Length();
-                if (depth <= sink.limit) {
-                    sink.limit = depth;
+                if (sink.Touches(depth, true)) {
                     sink.Offer(Entry{F, Ns, (-Ns).Dot(pEnd - F)}, 0.0f, true, userId);
                 }
             }
@@ -150,8 +149,7 @@ void SegmentAgainstSegment(DynamicObject& o, size_t k, const Step& s, const Math
         }
         if (onTheInnerSide && start.ClassifyToRay(Math::Ray2D(q, Nm), H, overlap) == Math::Result::Hit) {
             const float depth = (H - q).Length();
-            if (depth <= sink.limit) {
-                sink.limit = depth;
+            if (sink.Touches(depth, true)) {
                 const Math::Point2D X = CarryFromStepStart(o, H, s);
                 sink.Offer(Entry{q, -Nm, (X - q).Dot(Nm)}, 0.0f, true, userId);
             }
@@ -248,8 +246,7 @@ void CircleAgainstSegment(DynamicObject& o, size_t k, const Step& s, const Math:
             Math::Point2D F;
             if (st.ClassifyToRay(Math::Ray2D(Q0, Ns), F, overlap) == Math::Result::Hit) {
                 const float depth = (F - Q0).Length();
-                if (depth < sink.limit) {
-                    sink.limit = depth;
+                if (sink.Touches(depth, false)) {
                     sink.Offer(Entry{F, Ns, leadDepth()}, 0.0f, false, userId);
                 }
             }
@@ -285,8 +282,7 @@ void CircleAgainstSegment(DynamicObject& o, size_t k, const Step& s, const Math:
         Math::Point2D p1, p2;
         if (Math::Ray2D(e.q, -e.dir).ClassifyToCircle(start, p1, p2) == Math::Result::OnePoint) {
             const float depth = (p1 - e.q).Length();
-            if (depth < sink.limit) {
-                sink.limit = depth;
+            if (sink.Touches(depth, false)) {
                 sink.Offer(entryAt(Normalised(start.centre - e.q)), 0.0f, false, userId);
             }
         }
@@ -325,8 +321,7 @@ void SegmentAgainstCircle(DynamicObject& o, size_t k, const Step& s, const Math:
                 sink.Offer(entry, Fraction(L - d, L), true, userId);
             } else {
                 const float depth = std::max(0.0f, (H - F).Dot(entry.normal));
-                if (depth < sink.limit) {
-                    sink.limit = depth;
+                if (sink.Touches(depth, false)) {
                     sink.Offer(entry, 0.0f, true, userId);
                 }
             }
@@ -362,8 +357,7 @@ void SegmentAgainstCircle(DynamicObject& o, size_t k, const Step& s, const Math:
             sink.Offer(entry, e.distance == e.travel ? 1.0f : Fraction(e.distance, e.travel), true, userId);
         } else {
             const float depth = (e.hit - e.q).Dot(entry.normal);
-            if (depth < sink.limit) {
-                sink.limit = depth;
+            if (sink.Touches(depth, false)) {
                 sink.Offer(entry, 0.0f, true, userId);
             }
         }
@@ -399,8 +393,7 @@ void CircleAgainstCircle(DynamicObject& o, size_t k, const Step& s, const Math::
         sink.Offer(entryFrom(C0 + dir * sHit), Fraction(sHit, L), false, userId);
     } else if (sHit < 0.0f) {
         const float depth = R - (K - C0).Length();
-        if (depth < sink.limit) {
-            sink.limit = depth;
+        if (sink.Touches(depth, false)) {
             sink.Offer(entryFrom(C0), 0.0f, false, userId);
         }
     }
@@ -410,27 +403,18 @@ void CircleAgainstCircle(DynamicObject& o, size_t k, const Step& s, const Math::
 
 namespace {
 
-// Collects the entries of one static-shape test into the record at the object's next free slot: the
-// earliest fraction wins, equal fractions add entries (at most four; a full record overwrites its
-// last one).
+// Collects the entries of one static-shape test into the record at the object's next free slot:
+// every entry of the first step with a contact, at most four (a full record overwrites its last
+// one); the record's fraction is the earliest of them and its depth the deepest. A point that meets
+// the face later in the step than another, or lies deeper, touches as surely: a record without it
+// would let it pass behind the one-sided face, out of reach of every later test.
 class StaticContact : public ContactSink {
 public:
     StaticContact(ShapeContact_C& record, float thickness) : ContactSink(thickness), m_record(record) {}
 
     void Offer(const Entry* entries, int n, float fraction, bool fromSegment, int32_t userId) override {
-        int first = 0;
-        if (fraction < earliest) {
-            m_record.numberOfIntersectedPoints = n;
-            earliest = fraction;
-        } else if (fraction == earliest) {
-            const int count = std::min(m_record.numberOfIntersectedPoints + n, ShapeContact_C::kMaxPoints);
-            m_record.numberOfIntersectedPoints = count;
-            first = count - n;
-        } else {
-            return;
-        }
-        for (int k = 0; k < n; ++k) Write(first + k, entries[k], fromSegment, userId);
-        addedInStep = true;
+        earliest = std::min(earliest, fraction);
+        Add(entries, n, fromSegment, userId);
     }
     using ContactSink::Offer;
     // The idle tests add without fractions.
@@ -448,13 +432,15 @@ private:
     void Write(int k, const Entry& e, bool fromSegment, int32_t userId) {
         m_record.contactPoint[k] = e.point;
         m_record.normal[k] = e.normal;
-        m_record.penetrationDistance = std::max(0.0f, e.penetration);
+        m_deepest = std::max(m_deepest, e.penetration);
+        m_record.penetrationDistance = m_deepest;
         // Only the array of the kind that made the entry names the shape; the other entry is unset.
         m_record.myLineSegmentUserId[k] = fromSegment ? userId : kUnsetUserId;
         m_record.myCircleUserId[k] = fromSegment ? kUnsetUserId : userId;
     }
 
     ShapeContact_C& m_record;
+    float m_deepest = 0.0f;
 };
 
 template <class Shape>

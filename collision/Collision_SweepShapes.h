@@ -3,9 +3,11 @@
 // shape of an idle object), shared by the static tests and the moving-against-idle pair tests.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "collision/Collision_DynamicObject.h"
+#include "math/Math_Common.h"
 
 namespace Collision2D::Sweep {
 
@@ -39,10 +41,26 @@ struct Entry {
     float penetration = 0.0f;
 };
 
-// Where a shape sweep puts what it finds. `limit` is the running thickness limit of the call.
+// How far a point may lie behind a fixed face and still touch it at the start of a step, whatever
+// the object's thickness: a body that the position solve set down on a face rests there only to
+// within float rounding, and with a thickness of 0 a rounding below the face would drop the contact
+// while the body moves on into the shape.
+inline constexpr float kTouchTolerance = Math::kEpsilon;
+
+// Where a shape sweep puts what it finds. `limit` is the running thickness limit of the call; it
+// starts at the object's thickness, or at the touch tolerance when that is larger.
 class ContactSink {
 public:
-    explicit ContactSink(float thickness) : limit(thickness) {}
+    explicit ContactSink(float thickness) : limit(std::max(thickness, kTouchTolerance)) {}
+    // Whether a point `depth` behind a face at the start of the step touches it: within the limit
+    // (`inclusive`: at the limit still counts). An accepted touch lowers the limit to its depth, so
+    // that later touches must be at least as close, but never below the touch tolerance: every
+    // point resting on the face counts.
+    bool Touches(float depth, bool inclusive) {
+        if (inclusive ? !(depth <= limit) : !(depth < limit)) return false;
+        limit = std::max(depth, kTouchTolerance);
+        return true;
+    }
     virtual ~ContactSink() = default;
     // n entries (1 or 2) at one fraction of the step, made by the object's segment or circle.
     virtual void Offer(const Entry* entries, int n, float fraction, bool fromSegment, int32_t ownUserId) = 0;

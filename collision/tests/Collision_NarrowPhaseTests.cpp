@@ -234,6 +234,90 @@ TEST_F(NarrowPhaseTest, CirclesMeetStaticShapesOnTheirWay) {
     EXPECT_NEAR(r.penetrationDistance, 6.0f, 1e-3);
 }
 
+// The lowest world y of a box corner (half size h) at a pose, and whether a record holds a point at x.
+float CornerY(Point2D position, float degrees, Point2D corner) {
+    return (Math::Matrix3::Translation(position) * Math::Matrix3::Rotation(degrees) * corner).y;
+}
+bool HasPointAt(const LNS_C& r, float x) {
+    for (int k = 0; k < r.numberOfIntersectedPoints; ++k) {
+        if (std::fabs(r.contactPoint[k].x - x) < 0.05f && std::fabs(r.contactPoint[k].y) < 1e-3f) return true;
+    }
+    return false;
+}
+
+// A box that the physics set down on the floor starts its next frame on the face only to within
+// rounding, a hair behind it; pressed on into the floor it must still report its corners there,
+// whatever its thickness, or it sinks through the one-sided face unseen.
+TEST_F(NarrowPhaseTest, ABoxRestingOnTheFloorKeepsItsContactsAsItPressesIn) {
+    auto box = Testing::MakeBoxActor(10.0f);
+    struct Case {
+        const char* name;
+        Point2D from;
+        float fromDegrees;
+        Point2D to;
+        float toDegrees;
+        float thickness;
+        bool leftCorner;  // the left corner is on the face too
+    };
+    const Case cases[] = {
+        {"flat, no thickness", Point2D(0, 9.999985f), 0.0f, Point2D(0, 9.7f), 0.0f, 0.0f, true},
+        {"flat, thickness 4", Point2D(0, 9.999985f), 0.0f, Point2D(0, 9.7f), 0.0f, 4.0f, true},
+        // As a frame step leaves it after a one-corner landing: turning onto its right corner.
+        {"tipping, no thickness", Point2D(-0.0000011f, 9.9999933f), -0.0000367f, Point2D(0.5420641f, 9.6119013f),
+         -4.658721f, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto o = std::make_unique<DynamicObject>();
+        o->AddCollisionData(&box->actor, 0, 0);
+        o->SetCollisionType(1);
+        o->SetCollisionThickness(c.thickness);
+        o->SetOldPosition(c.from);
+        o->SetOldOrientation(c.fromDegrees);
+        o->SetPosition(c.to);
+        o->SetOrientation(c.toDegrees);
+        o->Update();
+        ASSERT_LT(CornerY(c.from, c.fromDegrees, Point2D(10, -10)), 0.0f) << "starts behind the face";
+        StaticCollisionLineSegment floor = Floor(Point2D(-500, 0), Point2D(500, 0));
+        o->SweepAgainstStaticLineSegment(floor, 0);
+        ASSERT_EQ(o->results.current_LNS, 1);
+        const LNS_C& r = o->results.lnsRecords[0];
+        EXPECT_TRUE(HasPointAt(r, 10.0f)) << "the right corner";
+        EXPECT_EQ(HasPointAt(r, -10.0f), c.leftCorner) << "the left corner";
+        EXPECT_NEAR(r.contactPosition.y, c.from.y, 1e-4f) << "touching at the start of the frame";
+        EXPECT_NEAR(r.penetrationDistance, -CornerY(c.to, c.toDegrees, Point2D(10, -10)), 1e-3f);
+    }
+}
+
+// A box pivoting on its right corner, which touches the floor from the start of the step, while its
+// left corner swings down through the face later in the same step: both corners are contacts, and
+// the record's depth is the deeper one's, or the left corner ends the frame behind the face unseen.
+TEST_F(NarrowPhaseTest, ACornerMeetingTheFaceLaterInTheStepIsKept) {
+    auto box = Testing::MakeBoxActor(10.0f);
+    const float fromDegrees = -1.108f, toDegrees = 0.33f;
+    // The right corner starts a hair behind the face and is pressed 0.01 into it.
+    const Point2D from(0, -CornerY(Point2D(), fromDegrees, Point2D(10, -10)) - 1e-5f);
+    const Point2D to(0, -CornerY(Point2D(), toDegrees, Point2D(10, -10)) - 0.01f);
+    const float leftStart = CornerY(from, fromDegrees, Point2D(-10, -10));
+    const float leftEnd = CornerY(to, toDegrees, Point2D(-10, -10));
+    ASSERT_GT(leftStart, 0.3f);
+    ASSERT_LT(leftEnd, -0.1f);
+    auto o = Moving(*box, from, to);
+    o->SetOldOrientation(fromDegrees);
+    o->SetOrientation(toDegrees);
+    o->Update();
+    ASSERT_EQ(o->steps, 1);
+    StaticCollisionLineSegment floor = Floor(Point2D(-500, 0), Point2D(500, 0));
+    o->SweepAgainstStaticLineSegment(floor, 0);
+    ASSERT_EQ(o->results.current_LNS, 1);
+    const LNS_C& r = o->results.lnsRecords[0];
+    const float pivotX = (Math::Matrix3::Translation(from) * Math::Matrix3::Rotation(fromDegrees) * Point2D(10, -10)).x;
+    EXPECT_TRUE(HasPointAt(r, pivotX)) << "the pivot";
+    EXPECT_TRUE(HasPointAt(r, -10.0f)) << "the swinging corner";
+    EXPECT_NEAR(r.contactPosition.y, from.y, 1e-4f) << "the record's moment is the earliest";
+    EXPECT_NEAR(r.penetrationDistance, -leftEnd, 1e-3f);
+}
+
 // A box falling onto a floor at many speeds and angles, put back to its contact position whenever
 // it touches, never ends a frame behind the floor.
 TEST_F(NarrowPhaseTest, AFallingBoxNeverTunnelsThroughTheFloor) {

@@ -103,13 +103,19 @@ TEST(PlacementTest, DirectionsTurnTheObject) {
 }
 
 // A 20-unit box dropped 200 units under a gravity of 200 units/s² comes to rest on a static floor
-// within 3 s, for each integrator.
-// Disabled: the first landing holds (the box stops at y = 10 and bounces), but a box that starts a
-// frame touching the floor sweeps into it without a line-segment record, so it sinks on its later
-// landings; that is the collision sweep's to mend, not the contact generation's.
-TEST(PhysicsLinkTest, DISABLED_FallingSpriteRestsOnTheFloor) {
-    for (int integrator : {Physics2D::RigidBody::kEuler, Physics2D::RigidBody::kHeun, Physics2D::RigidBody::kRungeKutta}) {
-        SCOPED_TRACE("integrator " + std::to_string(integrator));
+// within 3 s and stays there, for each integrator, with no collision thickness (only resting
+// contacts within rounding hold it) and with the thickness the game's objects use.
+TEST(PhysicsLinkTest, FallingSpriteRestsOnTheFloor) {
+    const struct {
+        int integrator;
+        float thickness;
+    } cases[] = {
+        {Physics2D::RigidBody::kEuler, 0.0f},      {Physics2D::RigidBody::kHeun, 0.0f},
+        {Physics2D::RigidBody::kRungeKutta, 0.0f}, {Physics2D::RigidBody::kEuler, 4.0f},
+        {Physics2D::RigidBody::kHeun, 4.0f},       {Physics2D::RigidBody::kRungeKutta, 4.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("integrator " + std::to_string(c.integrator) + ", thickness " + std::to_string(c.thickness));
         LinkFixture f;
         std::unique_ptr<Collision2D::Testing::TestActor> box = Collision2D::Testing::MakeBoxActor(10.0f);
         f.Layer().SetCollisionProperties(Math::Point2D(-1000.0f, -1000.0f), 2000, 2000, 100);
@@ -119,12 +125,13 @@ TEST(PhysicsLinkTest, DISABLED_FallingSpriteRestsOnTheFloor) {
         sprite->SetPosition(Math::Point2D(0.0f, 210.0f));
         auto* object = LUD_NEW Collision2D::DynamicObject();
         object->AddCollisionData(&box->actor, 0, 0);
-        object->SetCanCollid(0, true);
         object->SetCollisionType(1);
+        object->SetCollisionThickness(c.thickness);
+        object->SetCanCollid(0, true);
         object->SetUpdateOnIdle(true);
         ASSERT_NE(sprite->AddCollision(object, f.Layer().GetCollisionId()), 0u);
         object->ResetOldTransform();
-        ASSERT_TRUE(sprite->AddPhysicalProperties(Box(1.0f, 10.0f), integrator));
+        ASSERT_TRUE(sprite->AddPhysicalProperties(Box(1.0f, 10.0f), c.integrator));
         ASSERT_TRUE(sprite->AddForce(Core::SmartPointer<Physics2D::Force>(
             LUD_NEW Physics2D::GravityForce(Math::Vector2D(0.0f, -1.0f), 200.0f))));
         f.Layer().AddGameObject(sprite.Get());
@@ -132,14 +139,16 @@ TEST(PhysicsLinkTest, DISABLED_FallingSpriteRestsOnTheFloor) {
         f.harness.Step(180);
         const float rest = sprite->GetPositionY();
         EXPECT_NEAR(rest, 10.0f, 1.0f) << "resting on the floor";
-        float low = rest, high = rest;
-        for (int i = 0; i < 60; ++i) {
+        float low = rest, high = rest, turn = 0.0f;
+        for (int i = 0; i < 180; ++i) {
             f.harness.Step();
             low = std::min(low, sprite->GetPositionY());
             high = std::max(high, sprite->GetPositionY());
+            turn = std::max(turn, std::fabs(sprite->GetRotationAngle()));
         }
         EXPECT_LT(high - low, 0.5f) << "no jitter";
         EXPECT_GT(low, 9.0f) << "no sinking";
+        EXPECT_LT(turn, 1.0f) << "flat on the floor";
         sprite->Destroy();
         f.harness.Step();
     }

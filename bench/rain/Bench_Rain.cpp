@@ -1,0 +1,242 @@
+// The rain scene: N boxes and circles (half each) dropped onto a bumpy floor of static line segments
+// between two walls and stepped 600 times at 1/60 s, through the engine game (sprites with collision
+// actors and rigid bodies, the real frame step without drawing) and, when built with it, through
+// Box2D with the same sizes, masses, gravity, friction and restitution. Prints milliseconds per step
+// of each and their ratio. The engine half needs a display (Xvfb), as the game harness does.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "collision/Collision_Actor.h"
+#include "collision/Collision_DynamicObject.h"
+#include "core/Core_Memory.h"
+#include "engine/Ludora_Game.h"
+#include "engine/Ludora_Layer.h"
+#include "engine/Ludora_Level.h"
+#include "engine/Ludora_Sprite.h"
+#include "engine/testing/Ludora_GameHarness.h"
+#include "physics/Physics_Engine.h"
+#include "physics/Physics_Force.h"
+#include "physics/Physics_MassProperties.h"
+
+#if LUD_HAVE_BOX2D
+#include <box2d/box2d.h>
+#endif
+
+namespace {
+
+constexpr int kSteps = 600;
+constexpr float kDt = 1.0f / 60.0f;
+constexpr float kGravity = 200.0f;  // units per second squared, downwards
+constexpr float kHalf = 8.0f;       // box half size and circle radius
+constexpr float kMass = 1.0f;
+constexpr float kFriction = 0.5f;     // the engine's default contact values
+constexpr float kRestitution = 0.3f;  //
+constexpr float kThickness = 4.0f;    // the collision thickness of most of the game's objects
+constexpr int kColumns = 20;
+constexpr float kSpacing = 30.0f;
+constexpr float kFloorLeft = -400.0f, kFloorRight = 400.0f;
+constexpr int kFloorSegments = 40;
+constexpr float kBump = 6.0f;  // the floor zigzags between 0 and this height
+constexpr float kWallHeight = 1200.0f;
+
+// Where body i starts: a grid of columns above the floor, every other one a circle.
+struct Drop {
+    float x, y;
+    bool circle;
+};
+std::vector<Drop> Drops(int n) {
+    std::vector<Drop> drops;
+    for (int i = 0; i < n; ++i) {
+        const int column = i % kColumns, row = i / kColumns;
+        // Odd rows shift half a spacing so that bodies do not fall in exact stacks.
+        const float shift = (row % 2) ? kSpacing * 0.5f : 0.0f;
+        drops.push_back({(static_cast<float>(column) - kColumns / 2.0f) * kSpacing + shift,
+                         60.0f + static_cast<float>(row) * kSpacing, i % 2 == 1});
+    }
+    return drops;
+}
+
+// The static shapes as one-sided segments, solid side (left normal) toward the bodies.
+struct Segment {
+    Math::Point2D a, b;
+};
+std::vector<Segment> Floor() {
+    std::vector<Segment> segments;
+    const float width = (kFloorRight - kFloorLeft) / kFloorSegments;
+    for (int i = 0; i < kFloorSegments; ++i) {
+        const float x0 = kFloorLeft + width * static_cast<float>(i);
+        const float y0 = (i % 2) ? kBump : 0.0f, y1 = (i % 2) ? 0.0f : kBump;
+        segments.push_back({Math::Point2D(x0, y0), Math::Point2D(x0 + width, y1)});
+    }
+    segments.push_back({Math::Point2D(kFloorLeft, kWallHeight), Math::Point2D(kFloorLeft, 0.0f)});
+    segments.push_back({Math::Point2D(kFloorRight, 0.0f), Math::Point2D(kFloorRight, kWallHeight)});
+    return segments;
+}
+
+struct Result {
+    double msPerStep = 0.0;
+    int kept = 0;  // bodies inside the walls and above the floor's lowest point at the end
+};
+
+int CountKept(const std::vector<Math::Point2D>& positions) {
+    return static_cast<int>(std::count_if(positions.begin(), positions.end(), [](const Math::Point2D& p) {
+        return p.y > 0.0f && p.y < kWallHeight && p.x > kFloorLeft && p.x < kFloorRight;
+    }));
+}
+
+// ------------------------------------------------------------------------------- the engine
+
+// One collision frame holding a box (four outward segments) or a circle; frees what it built.
+struct Actor {
+    Collision2D::CollisionActor actor;
+    explicit Actor(bool circle) {
+        auto* animation = new Collision2D::CollisionAnimation();
+        auto* frame = new Collision2D::CollisionFrame();
+        frame->SetBoundingRectangle(Collision2D::LudRect(kHalf, -kHalf, kHalf, -kHalf), true);
+        if (circle) {
+            frame->AddCircle(Math::Point2D(0.0f, 0.0f), kHalf, 1, true);
+        } else {
+            const float h = kHalf;
+            frame->AddLineSegment(Math::Point2D(h, -h), Math::Point2D(-h, -h), 1, true);
+            frame->AddLineSegment(Math::Point2D(h, h), Math::Point2D(h, -h), 2, true);
+            frame->AddLineSegment(Math::Point2D(-h, h), Math::Point2D(h, h), 3, true);
+            frame->AddLineSegment(Math::Point2D(-h, -h), Math::Point2D(-h, h), 4, true);
+        }
+        animation->AddCollisionFrame(frame);
+        actor.AddCollisionAnimation(animation);
+    }
+    ~Actor() { actor.DeleteAnimationsAndFrames(); }
+};
+
+Physics2D::MassProperties MassOf(bool circle) {
+    const float inertia = circle ? kMass * kHalf * kHalf / 2.0f : kMass * (8.0f * kHalf * kHalf) / 12.0f;
+    return Physics2D::MassProperties(kMass, inertia, Math::Point2D());
+}
+
+Result RunEngine(int n) {
+    Actor boxActor(false), circleActor(true);
+    auto* factory = LUD_NEW Ludora::Testing::TestLevelFactory();
+    factory->AddLevel("rain", [](unsigned) { return Ludora::Testing::MakeBasicLevel("rain", 1); });
+    Ludora::Testing::GameHarness harness(factory);
+    harness.GetGame().SetDrawingEnabled(false);
+    harness.Step();
+    Ludora::Layer& layer = *harness.GetLevel()->GetLayer(0);
+    layer.SetCollisionProperties(Math::Point2D(kFloorLeft - 100.0f, -200.0f), static_cast<int32_t>(kFloorRight - kFloorLeft) + 200,
+                                 static_cast<int32_t>(kWallHeight) + 400, 100);
+    for (const Segment& s : Floor()) layer.AddStaticLineSegment(s.a, s.b, 0, 1);
+
+    std::vector<Core::SmartPointer<Ludora::Sprite>> sprites;
+    for (const Drop& d : Drops(n)) {
+        Core::SmartPointer<Ludora::Sprite> sprite(LUD_NEW Ludora::Sprite(std::vector<Ludora::SpriteAnimationPtr>()));
+        sprite->SetPosition(Math::Point2D(d.x, d.y));
+        auto* object = LUD_NEW Collision2D::DynamicObject();
+        object->AddCollisionData(d.circle ? &circleActor.actor : &boxActor.actor, 0, 0);
+        object->SetCollisionType(1);
+        object->SetCollisionThickness(kThickness);
+        object->SetCanCollid(0, true);
+        sprite->AddCollision(object, layer.GetCollisionId());
+        object->ResetOldTransform();
+        sprite->AddPhysicalProperties(MassOf(d.circle), 0);
+        sprite->AddForce(Core::SmartPointer<Physics2D::Force>(
+            LUD_NEW Physics2D::GravityForce(Math::Vector2D(0.0f, -1.0f), kGravity * kMass)));
+        layer.AddGameObject(sprite.Get());
+        sprites.push_back(sprite);
+    }
+    harness.Step();  // the layer takes in its objects
+
+    const auto start = std::chrono::steady_clock::now();
+    harness.Step(kSteps);
+    const auto end = std::chrono::steady_clock::now();
+
+    Result result;
+    result.msPerStep = std::chrono::duration<double, std::milli>(end - start).count() / kSteps;
+    std::vector<Math::Point2D> positions;
+    for (const auto& sprite : sprites) positions.push_back(sprite->GetPosition());
+    result.kept = CountKept(positions);
+    for (const auto& sprite : sprites) sprite->Destroy();
+    harness.Step();
+    return result;
+}
+
+// ------------------------------------------------------------------------------- Box2D
+
+#if LUD_HAVE_BOX2D
+// Box2D is tuned for bodies of 0.1 to 10 metres and caps a step's travel at 2 metres, so its world
+// is the same scene shrunk ten times: lengths and accelerations scaled alike keep the motion the same.
+constexpr float kB2Scale = 0.1f;
+
+b2Vec2 B2(const Math::Point2D& p) { return b2Vec2(p.x * kB2Scale, p.y * kB2Scale); }
+
+Result RunBox2D(int n) {
+    b2World world(b2Vec2(0.0f, -kGravity * kB2Scale));
+    b2BodyDef groundDef;
+    b2Body* ground = world.CreateBody(&groundDef);
+    for (const Segment& s : Floor()) {
+        b2EdgeShape edge;
+        edge.SetTwoSided(B2(s.a), B2(s.b));
+        ground->CreateFixture(&edge, 0.0f);
+    }
+    std::vector<b2Body*> bodies;
+    for (const Drop& d : Drops(n)) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position = B2(Math::Point2D(d.x, d.y));
+        b2Body* body = world.CreateBody(&def);
+        b2PolygonShape box;
+        b2CircleShape circle;
+        const float half = kHalf * kB2Scale;
+        if (d.circle) {
+            circle.m_radius = half;
+        } else {
+            box.SetAsBox(half, half);
+        }
+        b2FixtureDef fixture;
+        fixture.shape = d.circle ? static_cast<const b2Shape*>(&circle) : &box;
+        const float area = d.circle ? b2_pi * half * half : 4.0f * half * half;
+        fixture.density = kMass / area;
+        fixture.friction = kFriction;
+        fixture.restitution = kRestitution;
+        body->CreateFixture(&fixture);
+        bodies.push_back(body);
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kSteps; ++i) world.Step(kDt, 8, 3);
+    const auto end = std::chrono::steady_clock::now();
+
+    Result result;
+    result.msPerStep = std::chrono::duration<double, std::milli>(end - start).count() / kSteps;
+    std::vector<Math::Point2D> positions;
+    for (const b2Body* body : bodies) {
+        positions.emplace_back(body->GetPosition().x / kB2Scale, body->GetPosition().y / kB2Scale);
+    }
+    result.kept = CountKept(positions);
+    return result;
+}
+#endif
+
+}  // namespace
+
+int main() {
+    std::printf("rain: %d steps of %.4f s, boxes and circles of size %.0f, mass %.0f, gravity %.0f\n", kSteps, kDt,
+                2.0f * kHalf, kMass, kGravity);
+#if !LUD_HAVE_BOX2D
+    std::printf("Box2D: not built in (install libbox2d-dev), engine only\n");
+#endif
+    for (int n : {100, 400}) {
+        const Result engine = RunEngine(n);
+        std::printf("N=%3d  engine %8.3f ms/step  (%d of %d kept between the walls)\n", n, engine.msPerStep, engine.kept, n);
+#if LUD_HAVE_BOX2D
+        const Result box2d = RunBox2D(n);
+        std::printf("N=%3d  Box2D  %8.3f ms/step  (%d of %d kept between the walls)\n", n, box2d.msPerStep, box2d.kept, n);
+        std::printf("N=%3d  engine / Box2D = %.1f\n", n, box2d.msPerStep > 0.0 ? engine.msPerStep / box2d.msPerStep : 0.0);
+#endif
+        std::fflush(stdout);
+    }
+    return EXIT_SUCCESS;
+}
