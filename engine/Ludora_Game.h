@@ -242,6 +242,11 @@ protected:
     // After a failed Load, once its file is gone: objects read from a bad file are destroyed while
     // stand-in engines are installed, so they cannot reach the running ones; these come back here.
     void FinishFailedLoad();
+    // After a load: every body gets the game objects' transform callbacks and the object of its id as
+    // owner (neither is stored).
+    void RelinkPhysicsBodies();
+    // After a load: every collision object's owner is the loaded object of its id, or none.
+    void RelinkCollisionOwners();
 
 private:
     void DeleteManagedObjects();

@@ -1,7 +1,12 @@
 #include "engine/Ludora_Level.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 #include "core/Core_ClassRegistry.h"
+#include "engine/Ludora_CollisionInfo.h"
 #include "engine/Ludora_Game.h"
+#include "engine/Ludora_Sprite.h"
 #include "math/Math_Vector3D.h"
 
 namespace Ludora {
@@ -25,12 +30,22 @@ void Level::PushToLua(lua_State* state) {
     Core::PushObjectToLua(state, this, "Level");
 }
 
-void Level::AddLayer(Layer* layer) {
-    if (!layer) return;
+void Level::TakeLayer(Layer* layer) {
     layer->SetIndex(GetLayersCount());
     m_layers.push_back(LayerPtr(layer));
+}
+
+void Level::AddLayer(Layer* layer) {
+    if (!layer) return;
+    TakeLayer(layer);
     Game* game = Game::GetInstance();
     if (game && game->GetSceneGraph()) game->GetSceneGraph()->AddChild(Engine::NodePtr(layer->GetNode().Get()));
+}
+
+void Level::LinkLayersToScene() {
+    Game* game = Game::GetInstance();
+    if (!game || !game->GetSceneGraph()) return;
+    for (const LayerPtr& layer : m_layers) game->GetSceneGraph()->AddChild(Engine::NodePtr(layer->GetNode().Get()));
 }
 
 Layer* Level::GetLayer(int32_t index) const {
@@ -133,6 +148,7 @@ void Level::EndGameObjects() {
 void Level::CleanUp() {
     if (m_cleanedUp) return;
     for (const LayerPtr& layer : m_layers) layer->ReleaseGameObjects();
+    const std::vector<LayerPtr> layers = std::move(m_layers);
     m_layers.clear();
     m_viewports.clear();
     if (m_jukebox) {
@@ -140,7 +156,14 @@ void Level::CleanUp() {
         m_jukebox = nullptr;
     }
     Game* game = Game::GetInstance();
-    if (game && game->GetSceneGraph()) game->GetSceneGraph()->RemoveAllChildren();
+    Engine::SceneGraph* scene = game ? game->GetSceneGraph() : nullptr;
+    // Only the running level owns the scene graph; any other (one read from a file that was refused)
+    // takes just its own groups out, leaving the running level drawn.
+    if (scene && game->GetCurrentLevel() == this) {
+        scene->RemoveAllChildren();
+    } else if (scene) {
+        for (const LayerPtr& layer : layers) scene->RemoveChild(Engine::NodePtr(layer->GetNode().Get()));
+    }
     for (Core::Object* object : m_managedObjects) delete object;
     m_managedObjects.clear();
     m_managedObjectNames.clear();
@@ -158,6 +181,7 @@ void Level::Save(Core::File& file) {
     file.WriteValue<bool>(m_cleanedUp);
     file.WriteValue<bool>(m_clearBackBuffer);
     Core::WriteString(file, Core::String());
+    SaveContactPartners(file);
 }
 
 void Level::Load(Core::File& file) {
@@ -184,7 +208,10 @@ void Level::Load(Core::File& file) {
     file.ReadValue(clearBackBuffer);
     Core::ReadString(file, scriptName);
     if (file.Failed()) return;
-    for (const LayerPtr& layer : layers) AddLayer(layer.Get());
+    for (const LayerPtr& layer : layers) TakeLayer(layer.Get());
+    RelinkLoadedObjects();
+    LoadContactPartners(file);
+    if (file.Failed()) return;
     // A stored object of another class is no jukebox.
     m_jukebox = dynamic_cast<JukeBox*>(jukebox.Get());
     m_viewports = std::move(viewports);
@@ -193,6 +220,118 @@ void Level::Load(Core::File& file) {
     m_cleanedUp = cleanedUp;
     m_clearBackBuffer = clearBackBuffer;
     m_scriptName = scriptName;
+}
+
+namespace {
+
+// The sprites of the layers, layer by layer in id order: the order both directions of the contact
+// partners walk.
+std::vector<Sprite*> SpritesOf(const std::vector<LayerPtr>& layers) {
+    std::vector<Sprite*> sprites;
+    GameObjectList objects;
+    for (const LayerPtr& layer : layers) {
+        layer->GetGameObjects(objects);
+        for (const GameObjectPtr& object : objects)
+            if (auto* sprite = dynamic_cast<Sprite*>(object.Get())) sprites.push_back(sprite);
+    }
+    return sprites;
+}
+
+Sprite* SpriteInLayer(const Layer* layer, int32_t id) {
+    if (!layer) return nullptr;
+    GameObjectList objects;
+    layer->GetGameObjects(objects);
+    for (const GameObjectPtr& object : objects)
+        if (object->GetID() == id) return dynamic_cast<Sprite*>(object.Get());
+    return nullptr;
+}
+
+}  // namespace
+
+Sprite* Level::FindSprite(int32_t id) const {
+    for (const LayerPtr& layer : m_layers)
+        if (Sprite* sprite = SpriteInLayer(layer.Get(), id)) return sprite;
+    return nullptr;
+}
+
+void Level::SaveContactPartners(Core::File& file) const {
+    for (Sprite* sprite : SpritesOf(m_layers)) {
+        const CollisionInfo info = sprite->GetCollisionInfo();
+        for (const bool detailed : {false, true}) {
+            for (int32_t i = 0; i < info.GetNumberOfCollidedSprites(detailed); ++i) {
+                const GameObject* partner = info.GetCollidedSprite(i, detailed);
+                file.WriteValue<int32_t>(partner ? partner->GetID() : kNoContactPartner);
+            }
+        }
+    }
+}
+
+void Level::LoadContactPartners(Core::File& file) {
+    // One id per record the collision engine read just before this level, counted as the save counted
+    // them: the file holds no count of its own.
+    for (Sprite* sprite : SpritesOf(m_layers)) {
+        const CollisionInfo info = sprite->GetCollisionInfo();
+        // The records themselves: the info only reads them.
+        auto* results = const_cast<Collision2D::CollisionResults*>(info.GetResults());
+        if (!results) continue;
+        auto readId = [&file] {
+            int32_t id = kNoContactPartner;
+            file.ReadValue(id);
+            return id;
+        };
+        for (int32_t i = 0; i < info.GetNumberOfCollidedSprites(false) && !file.Failed(); ++i) {
+            const int32_t id = readId();
+            results->brectRecords[static_cast<size_t>(i)].owner = id == kNoContactPartner ? nullptr : FindSprite(id);
+        }
+        for (int32_t i = 0; i < info.GetNumberOfCollidedSprites(true) && !file.Failed(); ++i) {
+            const int32_t id = readId();
+            results->dgeoRecords[static_cast<size_t>(i)].owner =
+                id == kNoContactPartner ? nullptr : SpriteInLayer(sprite->GetLayer(), id);
+        }
+    }
+}
+
+std::unordered_map<GameObject*, Layer*> Level::GetHeldObjects() const {
+    std::unordered_map<GameObject*, Layer*> holder;
+    GameObjectList objects, named;
+    for (const LayerPtr& layer : m_layers) {
+        layer->GetGameObjects(objects);
+        for (const GameObjectPtr& object : objects) holder.emplace(object.Get(), layer.Get());
+    }
+    // Objects waiting to enter a layer are held by it too; they are found through its name index.
+    for (const LayerPtr& layer : m_layers) {
+        std::unordered_set<Core::String> names;
+        for (const auto& entry : holder) {
+            names.insert(entry.first->GetName());
+            for (const GameObject* mounted : entry.first->GetMounts()) names.insert(mounted->GetName());
+            if (const GameObject* support = entry.first->GetMountSupport()) names.insert(support->GetName());
+        }
+        for (const Core::String& name : names) {
+            layer->GetGameObjectsByName(name, named);
+            for (const GameObjectPtr& object : named) holder.emplace(object.Get(), layer.Get());
+        }
+    }
+    return holder;
+}
+
+void Level::RelinkLoadedObjects() {
+    // The stored form names each object's layer, mounts and support by reference: any of them may be
+    // an object that only the file holds, gone once the file is. What this level holds is kept.
+    const std::unordered_map<GameObject*, Layer*> holder = GetHeldObjects();
+    for (const auto& [held, layer] : holder) {
+        held->SetLayer(layer);
+        std::vector<GameObject*> stray;
+        for (GameObject* mounted : held->GetMounts())
+            if (!holder.count(mounted)) stray.push_back(mounted);
+        for (GameObject* mounted : stray) held->UnMount(mounted);
+        GameObject* support = held->GetMountSupport();
+        if (support && !holder.count(support)) {
+            // UnMount clears the support link of an object it finds in the list; the support is
+            // going away with the file, so its own list does not matter.
+            support->Mount(held);
+            support->UnMount(held);
+        }
+    }
 }
 
 }  // namespace Ludora

@@ -4,6 +4,7 @@
 // complete; the game owns it, updates it every step and cleans it up at a switch, a load or shutdown.
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Core_File.h"
@@ -19,9 +20,14 @@
 
 namespace Ludora {
 
+class Sprite;
+
 class Level : public Core::Object {
     LUD_CLASS(Level)
 public:
+    // Stored for a contact partner that no longer exists; no game object has this id.
+    static constexpr int32_t kNoContactPartner = -1;
+
     Level();
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
@@ -41,6 +47,11 @@ public:
 
     // The layer's index becomes its place; its group goes under the scene-graph root.
     void AddLayer(Layer* layer);
+    // Puts every layer's group under the scene-graph root. A loaded level is read aside and linked only
+    // once it has replaced the running one.
+    void LinkLayersToScene();
+    // Every object the layers hold, with its layer: those of their id maps and those waiting to enter.
+    std::unordered_map<GameObject*, Layer*> GetHeldObjects() const;
     int32_t GetLayersCount() const { return static_cast<int32_t>(m_layers.size()); }
     Layer* GetLayer(int32_t index) const;
     Layer* GetLayer(const Core::String& name) const;
@@ -100,6 +111,18 @@ public:
     int ScriptNothing(lua_State* state);
 
 private:
+    // The layer's index becomes its place; the scene graph is left alone.
+    void TakeLayer(Layer* layer);
+    // Every layer's objects point back at the layer holding them; references to objects that no layer
+    // of this level holds (mounts, supports) are dropped. Run while a loaded form's objects still live.
+    void RelinkLoadedObjects();
+    // The game object ids of each sprite's contact partners: bounding-rectangle records first, then
+    // geometry records. A partner that no longer exists is stored as kNoContactPartner.
+    void SaveContactPartners(Core::File& file) const;
+    void LoadContactPartners(Core::File& file);
+    // The sprite of that id in this level's layers (in order), or null.
+    Sprite* FindSprite(int32_t id) const;
+
     std::vector<Core::Object*> m_managedObjects;
     std::vector<Core::String> m_managedObjectNames;
     Core::String m_scriptName;

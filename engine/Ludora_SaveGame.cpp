@@ -9,6 +9,8 @@
 
 #include "core/Core_Path.h"
 #include "collision/Collision_Ids.h"
+#include "collision/Collision_Layer.h"
+#include "collision/Collision_TileMap.h"
 #include "core/Core_Runtime.h"
 #include "engine/Ludora_Camera.h"
 #include "engine/Ludora_Game.h"
@@ -148,6 +150,14 @@ void Game::Load(Core::File& file) {
     for (int32_t& value : indices) file.ReadValue(value);
     for (uint8_t& value : flags) file.ReadValue(value);
     if (file.Failed()) return;
+    // The level indices reach the factory at the next switch: only indices of its levels are taken.
+    const unsigned levels = GetLevelsCount();
+    for (int i = 2; i < 5; ++i) {
+        if (levels != 0 && (indices[i] < 0 || static_cast<unsigned>(indices[i]) >= levels)) {
+            file.SetFailed();
+            return;
+        }
+    }
 #if LUD_ENGINE_HAS_HUD
     // The heads-up display reads all or nothing; a later failure puts its state back.
     auto hudBackup = std::make_shared<Core::MemoryFile>();
@@ -195,6 +205,7 @@ void Game::Load(Core::File& file) {
     m_collisionEngine = std::move(collision);
     loadedCollisionGlobals.Restore();
     m_level = level;
+    m_level->LinkLayersToScene();
     m_frameTime = frameTime;
     m_resolutionWidth = indices[0];
     m_resolutionHeight = indices[1];
@@ -211,6 +222,40 @@ void Game::Load(Core::File& file) {
     Physics2D::Globals::staticBody = m_physicsEngine->GetOwnStaticBody();
     if (contactFlag == 1) m_physicsEngine->SetContactListUpdate(&Game::GenerateContacts);
     if (userDataFlag == 1) m_physicsEngine->SetContactListUpdateData(this);
+    RelinkPhysicsBodies();
+    RelinkCollisionOwners();
+}
+
+void Game::RelinkCollisionOwners() {
+    // Collision objects do not store their owners, and a sprite sets its own while it is read even
+    // when only the file held it: every owner comes from the objects the loaded level holds.
+    for (int i = 0; i < m_collisionEngine->GetLayerCount(); ++i) {
+        const Collision2D::CollisionLayer* layer = m_collisionEngine->GetLayer(i);
+        for (int32_t slot = 0; slot < layer->GetDynamicObjectsNumber(); ++slot)
+            if (Collision2D::DynamicObject* object = layer->GetDynamicObject(slot)) object->SetOwner(nullptr);
+        for (int32_t slot = 0; slot < layer->GetTileMapsNumber(); ++slot)
+            if (Collision2D::TileMap* map = layer->GetTileMap(slot)) map->SetOwner(nullptr);
+    }
+    if (!m_level) return;
+    for (const auto& entry : m_level->GetHeldObjects()) {
+        const auto id = static_cast<uint32_t>(entry.first->GetCollisionId());
+        if (Collision2D::MainCollisionObject* shape = id != 0 ? m_collisionEngine->GetObject(id) : nullptr)
+            shape->SetOwner(entry.first);
+    }
+}
+
+void Game::RelinkPhysicsBodies() {
+    // Bodies do not store their callbacks or owners: body k (from 1) belongs to the objects whose
+    // physics id is k.
+    const std::vector<Physics2D::PhysicsEngine::BodyHandle>& bodies = m_physicsEngine->GetRigidBodyList();
+    GameObject::InstallPhysicsCallbacks(bodies);
+    GameObjectList objects;
+    if (m_level) m_level->GetGameObjects(objects);
+    for (const GameObjectPtr& object : objects) {
+        const int32_t id = object->GetPhysicsId();
+        if (id >= 1 && static_cast<size_t>(id) <= bodies.size() && bodies[static_cast<size_t>(id) - 1])
+            bodies[static_cast<size_t>(id) - 1]->SetOwner(object.Get());
+    }
 }
 
 void Game::FinishFailedLoad() {

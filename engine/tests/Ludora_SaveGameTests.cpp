@@ -2,6 +2,7 @@
 // listings of the saves folder, run through the game harness.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,12 +13,14 @@
 #include <cstring>
 #include <string>
 
+#include "collision/Collision_DynamicObject.h"
 #include "core/Core_File.h"
 #include "core/Core_Path.h"
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_GameObject.h"
 #include "engine/Ludora_Layer.h"
 #include "engine/Ludora_Level.h"
+#include "engine/Ludora_Sprite.h"
 #include "engine/Lua_ScriptEngine.h"
 #include "engine/testing/Ludora_GameHarness.h"
 
@@ -156,6 +159,16 @@ TEST_F(SaveGameTest, HostileInputIsRefusedWithTheGameUntouched) {
     Bytes physicsSlot = valid;
     // The last stored item is the physics engine; a form cut inside it is refused as a whole.
     physicsSlot.resize(valid.size() - 3);
+    // The level indices follow the resolution; the factory has two levels.
+    auto withLevelIndex = [&](int slot, int32_t index) {
+        Bytes bytes = valid;
+        const int32_t head[5] = {game().GetResolutionWidth(), game().GetResolutionHeight(), 0, 0, 0};
+        const uint8_t* first = reinterpret_cast<const uint8_t*>(head);
+        const auto at = std::search(bytes.begin(), bytes.end(), first, first + sizeof head);
+        EXPECT_NE(at, bytes.end());
+        if (at != bytes.end()) std::memcpy(&*at + 8 + 4 * slot, &index, 4);
+        return bytes;
+    };
     struct Case {
         const char* what;
         Bytes bytes;
@@ -169,6 +182,9 @@ TEST_F(SaveGameTest, HostileInputIsRefusedWithTheGameUntouched) {
         {"a layer in the level slot", levelSlotHolds(layer.Get())},
         {"a game object in the level slot", levelSlotHolds(object.Get())},
         {"no level", levelSlotHolds(nullptr)},
+        {"current level index past the factory's", withLevelIndex(0, 2)},
+        {"negative starting level index", withLevelIndex(1, -1)},
+        {"requested level index past the factory's", withLevelIndex(2, 1000)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -247,6 +263,180 @@ TEST_F(SaveGameTest, ScriptMethodsRequestAndList) {
     EXPECT_TRUE(game().IsReplaying());
     EXPECT_EQ(run("game:ReplayStop()"), "");
     EXPECT_FALSE(game().IsReplaying());
+}
+
+// The level's stored form names each object's layer, mounts and support by reference. Objects that
+// only the file holds are gone once it is: what stays must not point at them, or the next save (or
+// step) reaches freed objects.
+TEST_F(SaveGameTest, LoadThenSaveAfterLevelReplacedReachesOnlyLiveObjects) {
+    Ludora::GameObject* thing = Thing(game(), 0);
+    // Neither the stray layer nor the stray object is part of the level: the stored form carries them
+    // inline, so after a load only the file holds them.
+    Core::SmartPointer<Ludora::Layer> strayLayer(LUD_NEW Ludora::Layer());
+    Core::SmartPointer<Ludora::GameObject> strayMounted(LUD_NEW Ludora::GameObject());
+    Core::SmartPointer<Ludora::GameObject> straySupport(LUD_NEW Ludora::GameObject());
+    thing->SetLayer(strayLayer.Get());
+    thing->Mount(strayMounted.Get());
+    thing->Mount(Thing(game(), 1));
+    straySupport->Mount(Thing(game(), 1));
+    const Bytes stored = Store(game());
+    thing->SetLayer(game().GetCurrentLevel()->GetLayer(0));
+    thing->UnMount(strayMounted.Get());
+    thing->UnMount(Thing(game(), 1));
+    straySupport->UnMount(Thing(game(), 1));
+
+    ASSERT_TRUE(game().LoadSavedGame(stored.data(), static_cast<int32_t>(stored.size())));
+    Ludora::Level* level = game().GetCurrentLevel();
+    Ludora::GameObject* loaded = Thing(game(), 0);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetLayer(), level->GetLayer(0)) << "the layer holding it";
+    ASSERT_EQ(loaded->GetMounts().size(), 1u) << "the stray mount is dropped, the held one kept";
+    EXPECT_EQ(loaded->GetMounts()[0], Thing(game(), 1));
+    EXPECT_EQ(Thing(game(), 1)->GetMountSupport(), nullptr) << "its stored support was a stray";
+    // Both would reach the freed objects.
+    Store(game());
+    harness->Step(2);
+    Store(game());
+}
+
+// The running level owns the scene graph; a level read from a file is linked only when it replaces it.
+TEST_F(SaveGameTest, SceneGraphHoldsTheLayersOfTheRunningLevelOnly) {
+    auto layerNodes = [this] {
+        std::vector<Engine::Node*> nodes;
+        for (int32_t i = 0; i < game().GetCurrentLevel()->GetLayersCount(); ++i)
+            nodes.push_back(game().GetCurrentLevel()->GetLayer(i)->GetNode().Get());
+        return nodes;
+    };
+    auto sceneChildren = [this] {
+        std::vector<Engine::Node*> nodes;
+        for (const Engine::NodePtr& child : game().GetSceneGraph()->GetChildren()) nodes.push_back(child.Get());
+        return nodes;
+    };
+    const Bytes valid = Store(game());
+    const std::vector<Engine::Node*> running = layerNodes();
+    ASSERT_EQ(sceneChildren(), running);
+    // Whole up to its last item: the level inside is read completely, then the form is refused.
+    const Bytes cut(valid.begin(), valid.end() - 3);
+    EXPECT_FALSE(game().LoadSavedGame(cut.data(), static_cast<int32_t>(cut.size())));
+    EXPECT_EQ(sceneChildren(), running);
+    ASSERT_TRUE(game().LoadSavedGame(valid.data(), static_cast<int32_t>(valid.size())));
+    EXPECT_NE(layerNodes(), running);
+    EXPECT_EQ(sceneChildren(), layerNodes());
+}
+
+// Two touching sprites and one whose partner was removed, in a level of their own.
+class ContactPartnerTest : public ::testing::Test {
+protected:
+    static Core::SmartPointer<TestLevelFactory> Factory() {
+        Core::SmartPointer<TestLevelFactory> factory(LUD_NEW TestLevelFactory());
+        factory->AddLevel("contacts", [](unsigned) {
+            Ludora::Level* level = MakeBasicLevel("contacts", 1);
+            Ludora::Layer* layer = level->GetLayer(0);
+            for (const char* name : {"a", "b", "c", "gone"}) {
+                auto* sprite = LUD_NEW Ludora::Sprite();
+                sprite->SetName(name);
+                sprite->AddCollision(LUD_NEW Collision2D::DynamicObject(), layer->GetCollisionId());
+                layer->AddGameObject(sprite);
+            }
+            return level;
+        });
+        return factory;
+    }
+    static std::unique_ptr<GameHarness> Start() {
+        auto harness = std::make_unique<GameHarness>(Factory().Get());
+        harness->GetGame().SetDrawingEnabled(false);
+        harness->Step(2);
+        return harness;
+    }
+    static Ludora::Sprite* Named(Ludora::Game& game, const char* name) {
+        Ludora::GameObjectList objects;
+        game.GetCurrentLevel()->GetGameObjectsByName(name, objects);
+        return objects.empty() ? nullptr : dynamic_cast<Ludora::Sprite*>(objects[0].Get());
+    }
+    static Collision2D::CollisionResults& Results(Ludora::Game& game, Ludora::GameObject& object) {
+        return *game.GetCollisionEngine()->GetCollisionResults(object.GetCollisionId());
+    }
+    // One rectangle record and one geometry record of object touching other, as a collision step
+    // leaves them.
+    static void Touch(Ludora::Game& game, Ludora::GameObject& object, Ludora::GameObject& other) {
+        Collision2D::CollisionResults& results = Results(game, object);
+        results.CurrentBRECT().id = static_cast<int32_t>(other.GetCollisionId());
+        results.CurrentBRECT().owner = &other;
+        results.NextBRECT();
+        results.CurrentDGEO().id = static_cast<int32_t>(other.GetCollisionId());
+        results.CurrentDGEO().owner = &other;
+        results.NextDGEO();
+    }
+};
+
+TEST_F(ContactPartnerTest, PartnersComeBackInAFreshGameAndARemovedOneAsNone) {
+    Bytes stored;
+    {
+        auto harness = Start();
+        Ludora::Game& game = harness->GetGame();
+        Ludora::Sprite* a = Named(game, "a");
+        Ludora::Sprite* b = Named(game, "b");
+        Ludora::Sprite* c = Named(game, "c");
+        Ludora::Sprite* gone = Named(game, "gone");
+        ASSERT_TRUE(a && b && c && gone);
+        Touch(game, *a, *b);
+        Touch(game, *b, *a);
+        Touch(game, *c, *gone);
+        // The partner's collision object goes; its records stay until the next collision step.
+        gone->RemoveCollision();
+        ASSERT_EQ(c->GetCollisionInfo().GetCollidedSprite(0, true), nullptr);
+        stored = Store(game);
+    }
+    auto harness = Start();
+    Ludora::Game& game = harness->GetGame();
+    ASSERT_TRUE(game.LoadSavedGame(stored.data(), static_cast<int32_t>(stored.size())));
+    Ludora::Sprite* a = Named(game, "a");
+    Ludora::Sprite* b = Named(game, "b");
+    Ludora::Sprite* c = Named(game, "c");
+    ASSERT_TRUE(a && b && c);
+    struct Pair {
+        Ludora::Sprite* sprite;
+        Ludora::Sprite* partner;
+    };
+    for (const Pair& pair : {Pair{a, b}, Pair{b, a}, Pair{c, nullptr}}) {
+        SCOPED_TRACE(pair.sprite->GetName().c_str());
+        const Ludora::CollisionInfo info = pair.sprite->GetCollisionInfo();
+        for (const bool detailed : {false, true}) {
+            ASSERT_EQ(info.GetNumberOfCollidedSprites(detailed), 1);
+            EXPECT_EQ(info.GetCollidedSprite(0, detailed), pair.partner);
+        }
+        EXPECT_EQ(info.GetCollidedRectangleRecord(0)->owner, pair.partner);
+        EXPECT_EQ(info.GetCollidedSpriteRecord(0)->owner, pair.partner);
+    }
+    EXPECT_EQ(FirstDifference(Store(game), stored), static_cast<size_t>(-1)) << "stored forms differ at this offset";
+}
+
+// A crafted id finds nothing or something of another kind: the record loads without a partner.
+TEST_F(ContactPartnerTest, UnknownPartnerIdsLoadAsNone) {
+    auto harness = Start();
+    Ludora::Game& game = harness->GetGame();
+    Ludora::Sprite* a = Named(game, "a");
+    Ludora::Sprite* b = Named(game, "b");
+    Touch(game, *a, *b);
+    Bytes stored = Store(game);
+    // a's two partner ids (rectangle, geometry) are stored side by side.
+    const int32_t id = b->GetID();
+    Bytes pattern(8);
+    std::memcpy(pattern.data(), &id, 4);
+    std::memcpy(pattern.data() + 4, &id, 4);
+    auto at = std::search(stored.begin(), stored.end(), pattern.begin(), pattern.end());
+    ASSERT_NE(at, stored.end());
+    Ludora::GameObjectList cameras;
+    game.GetCurrentLevel()->GetGameObjectsByName("camera0", cameras);
+    ASSERT_EQ(cameras.size(), 1u);
+    const int32_t notASprite = cameras[0]->GetID();
+    const int32_t nothing = 99999;
+    std::memcpy(&*at, &nothing, 4);
+    std::memcpy(&*at + 4, &notASprite, 4);
+    ASSERT_TRUE(game.LoadSavedGame(stored.data(), static_cast<int32_t>(stored.size())));
+    const Ludora::CollisionInfo info = Named(game, "a")->GetCollisionInfo();
+    EXPECT_EQ(info.GetCollidedRectangleRecord(0)->owner, nullptr);
+    EXPECT_EQ(info.GetCollidedSpriteRecord(0)->owner, nullptr);
 }
 
 }  // namespace
