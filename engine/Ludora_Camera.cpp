@@ -1,9 +1,12 @@
 #include "engine/Ludora_Camera.h"
 
+#include <vector>
+
 #include <lua5.1/lua.hpp>
 
 #include "core/Core_ClassRegistry.h"
 #include "engine/Lua_ScriptClass.h"
+#include "engine/Ludora_GameObjectMethods.h"
 #include "engine/Ludora_Game.h"
 #include "math/Math_Matrix4.h"
 #include "math/Math_Quaternion.h"
@@ -62,21 +65,31 @@ void Turn(Math::Quaternion& orientation, const Math::Vector3D& axis, float degre
     orientation.Normalize();
 }
 
-// The game-object methods come first in this table once game objects have theirs.
-const ScriptMethod<Camera> kCameraMethods[] = {
-    {"SetFOV", &Camera::ScriptSetFOV},
-    {"GetFOV", &Camera::ScriptGetFOV},
-    {"UpdateFromKeyboard", &Camera::ScriptUpdateFromKeyboard},
-    {"MakeActiveListener", &Camera::ScriptMakeActiveListener},
-    {"IsActiveListener", &Camera::ScriptIsActiveListener},
-    // A copy made for a script has no holder until a layer takes it: left to the game objects' own
-    // "Clone", which also starts the copy's script.
-    {"Clone", nullptr},
-    {nullptr, nullptr},
-};
+const ScriptMethod<Camera>* CameraMethodTable() {
+    using namespace GameObjectMethods;
+    static const std::vector<ScriptMethod<Camera>> table = [] {
+        std::vector<ScriptMethod<Camera>> t;
+        Append(t, kObjectFunction);
+        Append(t, kListA);
+        Append(t, kListB);
+        Append(t, kSetScriptRunScript);
+        Append(t, kListD);
+        Append(t, kAddManagedObject);
+        Append<Camera>(t, {
+            {"SetFOV", &Camera::ScriptSetFOV},
+            {"GetFOV", &Camera::ScriptGetFOV},
+            {"UpdateFromKeyboard", &Camera::ScriptUpdateFromKeyboard},
+            {"MakeActiveListener", &Camera::ScriptMakeActiveListener},
+            {"IsActiveListener", &Camera::ScriptIsActiveListener},
+            {"Clone", &Camera::ScriptClone},
+        });
+        return Finish(std::move(t));
+    }();
+    return table.data();
+}
 
 ScriptRegistration s_cameraScript([](lua_State* state) {
-    RegisterScriptClass(state, "Camera", kCameraMethods, {"GameObject"});
+    RegisterScriptClass(state, "Camera", CameraMethodTable(), {"GameObject"});
 });
 
 }  // namespace
@@ -90,6 +103,7 @@ Camera::Camera(const Camera& other)
     : GameObject(other), m_camera(other.m_camera->Clone()), m_fieldOfView(other.m_fieldOfView),
       m_cameraRemoved(other.m_cameraRemoved) {
     m_node->AddChild(Engine::NodePtr(m_camera.Get()));
+    CallCloneHook(other);
 }
 
 Camera::~Camera() {

@@ -4,6 +4,7 @@
 
 #include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_Engine.h"
+#include "collision/Collision_TileMap.h"
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_GameObject.h"
 
@@ -22,9 +23,31 @@ const T* At(const std::vector<T, Allocator>& records, int32_t count, int32_t ind
     return index >= 0 && index < Count(records, count) ? &records[static_cast<size_t>(index)] : nullptr;
 }
 
-GameObject* OwnerOfDynamic(uint32_t collisionId) {
+Collision2D::CollisionEngine* GameCollision() {
     Game* game = Game::GetInstance();
-    Collision2D::CollisionEngine* collision = game ? game->GetCollisionEngine() : nullptr;
+    return game ? game->GetCollisionEngine() : nullptr;
+}
+
+// The map of that record id: the layer of the id's layer number, and in it the map whose running id
+// is the index minus the tile-map base (slots and running ids part once a map was removed).
+const Collision2D::TileMap* TileMapOfRecord(uint32_t recordId) {
+    Collision2D::CollisionEngine* collision = GameCollision();
+    if (!collision) return nullptr;
+    uint32_t index = 0;
+    uint8_t layerNumber = 0, z = 0;
+    Collision2D::UnpackCollisionId(recordId, index, layerNumber, z);
+    const Collision2D::CollisionLayer* layer = collision->GetLayer(layerNumber);
+    if (!layer || index <= static_cast<uint32_t>(Collision2D::kTileMapBase)) return nullptr;
+    const int32_t runningId = static_cast<int32_t>(index) - Collision2D::kTileMapBase;
+    for (int32_t slot = 1; slot < layer->GetTileMapsNumber(); ++slot) {
+        const Collision2D::TileMap* map = layer->GetTileMap(slot);
+        if (map && map->GetId() == runningId) return map;
+    }
+    return nullptr;
+}
+
+GameObject* OwnerOfDynamic(uint32_t collisionId) {
+    Collision2D::CollisionEngine* collision = GameCollision();
     Collision2D::DynamicObject* object = collision ? collision->GetDynamicObject(collisionId) : nullptr;
     return object ? static_cast<GameObject*>(object->GetOwner()) : nullptr;
 }
@@ -86,6 +109,10 @@ const Collision2D::LNS_C* CollisionInfo::GetCollidedLineSegmentRecord(int32_t in
     return m_results ? At(m_results->lnsRecords, m_results->current_LNS, index) : nullptr;
 }
 
+const Collision2D::TMAP_C* CollisionInfo::GetCollidedTileMapRecord(int32_t index) const {
+    return m_results ? At(m_results->tmapRecords, m_results->current_TMAP, index) : nullptr;
+}
+
 bool CollisionInfo::IsCollidedWithSprite(const Core::String& name, bool detailed) const {
     const int32_t count = GetNumberOfCollidedSprites(detailed);
     for (int32_t i = 0; i < count; ++i) {
@@ -93,6 +120,15 @@ bool CollisionInfo::IsCollidedWithSprite(const Core::String& name, bool detailed
         if (other && other->GetName() == name) return true;
     }
     return false;
+}
+
+bool CollisionInfo::IsCollidedWithTileMap(const Core::String& name) const {
+    if (!m_results) return false;
+    return Any(m_results->tmapRecords, m_results->current_TMAP, [&name](const Collision2D::TMAP_C& r) {
+        const Collision2D::TileMap* map = TileMapOfRecord(static_cast<uint32_t>(r.id));
+        const auto* owner = map ? static_cast<const GameObject*>(map->GetOwner()) : nullptr;
+        return owner && owner->GetName() == name;
+    });
 }
 
 bool CollisionInfo::IsCollidedWithSpriteLineSegment(uint32_t userId) const {
@@ -160,6 +196,51 @@ bool CollisionInfo::IsMyCircleCollided(int32_t myId) const {
 
 bool CollisionInfo::IsMyCircleCollided(int32_t myId, uint32_t userId) const {
     return IsMyShapeCollided(myId, true, true, userId);
+}
+
+bool CollisionInfo::FilterEntries(const EntryFilter& filter, bool newEntries, int32_t record, std::vector<uint8_t>& out,
+                                  int32_t start) const {
+    out.clear();
+    const Collision2D::TMAP_C* map = GetCollidedTileMapRecord(record);
+    if (!map) return false;
+    const auto passes = [&filter](const Collision2D::TMAP_DATA_BASE& e) {
+        return (filter.id == kAnyId || e.id == filter.id) && (filter.hotSpot < 0 || e.hotSpotIndex == filter.hotSpot) &&
+               (filter.cellX < 0 || e.cellX == filter.cellX) && (filter.cellY < 0 || e.cellY == filter.cellY) &&
+               (filter.side == kAnySide || e.collisionSide == filter.side);
+    };
+    // Never past what the buffers hold, whatever the counts say.
+    const size_t count = newEntries ? std::min<size_t>(map->currentNewIdsNumber, map->newEntries.size())
+                                    : std::min<size_t>(map->currentStaticIdsNumber, map->staticEntries.size());
+    for (size_t i = start < 0 ? 0 : static_cast<size_t>(start); i < count; ++i) {
+        const Collision2D::TMAP_DATA_BASE& entry =
+            newEntries ? static_cast<const Collision2D::TMAP_DATA_BASE&>(map->newEntries[i]) : map->staticEntries[i];
+        if (passes(entry)) out.push_back(static_cast<uint8_t>(i));
+    }
+    return !out.empty();
+}
+
+bool CollisionInfo::GetTileMapNewEntries_UsingBoundingRectangle(int32_t id, int32_t cellX, int32_t cellY, int32_t side,
+                                                                int32_t record, std::vector<uint8_t>& out,
+                                                                int32_t start) const {
+    return FilterEntries({id, kAnyCell, cellX, cellY, side}, true, record, out, start);
+}
+
+bool CollisionInfo::GetTileMapStaticEntries_UsingBoundingRectangle(int32_t id, int32_t cellX, int32_t cellY,
+                                                                   int32_t side, int32_t record,
+                                                                   std::vector<uint8_t>& out, int32_t start) const {
+    return FilterEntries({id, kAnyCell, cellX, cellY, side}, false, record, out, start);
+}
+
+bool CollisionInfo::GetTileMapNewEntries_UsingHotSpot(int32_t id, int32_t hotSpot, int32_t cellX, int32_t cellY,
+                                                      int32_t side, int32_t record, std::vector<uint8_t>& out,
+                                                      int32_t start) const {
+    return FilterEntries({id, hotSpot, cellX, cellY, side}, true, record, out, start);
+}
+
+bool CollisionInfo::GetTileMapStaticEntries_UsingHotSpot(int32_t id, int32_t hotSpot, int32_t cellX, int32_t cellY,
+                                                         int32_t record, std::vector<uint8_t>& out,
+                                                         int32_t start) const {
+    return FilterEntries({id, hotSpot, cellX, cellY, kAnySide}, false, record, out, start);
 }
 
 }  // namespace Ludora

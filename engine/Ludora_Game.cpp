@@ -5,10 +5,14 @@
 #include "core/Core_Runtime.h"
 #include "engine/Ludora_GameObject.h"
 #include "engine/Ludora_Level.h"
+#include "engine/Lua_GameScripts.h"
+#include "engine/Lua_ScriptEngine.h"
+#include "collision/Collision_ScriptMethods.h"
 #include "platform/PAL_FileSystem.h"
 
 #if LUD_ENGINE_HAS_HUD
 #include "gui/Gui_HUD.h"
+#include "gui/Gui_Script.h"
 #endif
 
 namespace Ludora {
@@ -56,6 +60,7 @@ Game::Game(LevelFactory* factory, const Engine::ApplicationParameters& parameter
     // Without a sound device the game runs silent.
     if (m_soundEngine->Initialize(kDefaultSoundDevice, kStreamingPeriodMs)) m_soundEngine->SetDistanceModel(kDistanceModel);
     m_network = std::make_unique<LudNet>();
+    m_scriptEngine = std::make_unique<ScriptEngine>(MakeScriptSettings());
     m_resolutionWidth = parameters.width;
     m_resolutionHeight = parameters.height;
 }
@@ -69,6 +74,17 @@ Game::~Game() {
 
 unsigned Game::GetLevelsCount() const {
     return m_levelFactory ? m_levelFactory->GetLevelCount() : 0;
+}
+
+// The engine's script state: every class of the layers below has its method table in it, and a
+// script from outside that fails is shown in the window title instead of ending the game.
+ScriptEngineSettings Game::MakeScriptSettings() {
+    ScriptEngineSettings settings = MakeGameScriptSettings([this](const Core::String& message) { SetTitle(message); });
+    settings.registrations.push_back(&Collision2D::RegisterCollisionScriptClasses);
+#if LUD_ENGINE_HAS_HUD
+    settings.registrations.push_back(&GUI::RegisterGuiScriptClasses);
+#endif
+    return settings;
 }
 
 void Game::Update() {
@@ -190,6 +206,8 @@ void Game::Shutdown() {
     m_collisionEngine.reset();
     m_replayFrames.clear();
     DeleteManagedObjects();
+    // Last: the level's objects ran their end hooks above; scripts still held elsewhere go inactive.
+    m_scriptEngine.reset();
 }
 
 void Game::DeleteManagedObjects() {

@@ -21,6 +21,9 @@
 #include "scene/Engine_SceneGraph.h"
 #include "sound/Sound_Engine.h"
 
+class ScriptEngine;
+struct ScriptEngineSettings;
+
 #if LUD_ENGINE_HAS_HUD
 namespace GUI {
 class HUD;
@@ -250,6 +253,7 @@ protected:
 
 private:
     void DeleteManagedObjects();
+    ScriptEngineSettings MakeScriptSettings();
 
     std::vector<Core::Object*> m_managedObjects;
     std::vector<Core::String> m_managedObjectNames;
@@ -291,6 +295,9 @@ private:
     bool m_drawingEnabled = true;
     bool m_shutDown = false;
     bool m_gameStarted = false;
+    // The one script state of the running game; refused or failing scripts from outside go to the
+    // window title.
+    std::unique_ptr<ScriptEngine> m_scriptEngine;
 
     static bool s_oneWayCollision;
 };

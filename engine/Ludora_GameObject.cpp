@@ -7,11 +7,14 @@
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_Layer.h"
 #include "engine/Ludora_Level.h"
+#include "engine/Lua_Script.h"
 #include "math/Math_Matrix4.h"
 #include "physics/Physics_Engine.h"
 #include "physics/Physics_Force.h"
 #include "physics/Physics_MassProperties.h"
 #include "physics/Physics_RigidBody.h"
+
+#include <lua5.1/lua.hpp>
 
 namespace Ludora {
 
@@ -89,11 +92,21 @@ GameObject::GameObject(const GameObject& other)
             collision->CloneObject(static_cast<uint32_t>(other.m_collisionId), m_position, this));
     if (Physics2D::PhysicsEngine* physics = Physics())
         m_physicsId = static_cast<int32_t>(physics->CloneRigidBody(static_cast<uint32_t>(other.m_physicsId), this));
+    // The copy's script is made here but started by whoever asked for the copy.
+    m_scriptTemplate = other.m_script;
+    if (other.m_scripted && other.m_script) {
+        m_script = LuaScript::Create();
+        m_scriptCloned = m_script != nullptr;
+        if (m_script) CloneManagedObjects(other);
+    }
 }
 
 GameObject::~GameObject() {
     OnRemoved();
     DeleteManagedObjects();
+    // A script attached after removal still goes with the object.
+    LuaScript::Destroy(m_script);
+    m_script = nullptr;
 }
 
 GameObject* GameObject::Clone() const {
@@ -105,9 +118,62 @@ void GameObject::PushToLua(lua_State* state) {
 }
 
 void GameObject::DeleteManagedObjects() {
-    for (Core::Object* object : m_managedObjects) delete object;
-    m_managedObjects.clear();
+    // Each managed object holds one reference of ours; one that something took up since survives.
+    std::vector<Core::Object*> objects;
+    objects.swap(m_managedObjects);
     m_managedObjectNames.clear();
+    for (Core::Object* object : objects) object->Release();
+}
+
+void GameObject::CloneManagedObjects(const GameObject& source) {
+    lua_State* thread = m_script->GetThread();
+    for (std::size_t i = 0; i < source.m_managedObjects.size(); ++i) {
+        Core::Object* copy = source.m_managedObjects[i]->Clone();
+        if (!copy) continue;
+        copy->AddReference();
+        m_managedObjects.push_back(copy);
+        m_managedObjectNames.push_back(source.m_managedObjectNames[i]);
+        if (!thread) continue;
+        copy->PushToLua(thread);
+        lua_setglobal(thread, source.m_managedObjectNames[i].c_str());
+    }
+}
+
+void GameObject::SaveManagedObjects(Core::File& file) {
+    for (Core::Object* object : m_managedObjects) object->Save(file);
+}
+
+void GameObject::LoadManagedObjects(Core::File& file) {
+    for (Core::Object* object : m_managedObjects) {
+        if (file.Failed()) return;
+        object->Load(file);
+    }
+}
+
+bool GameObject::HasActiveScript() const {
+    return m_script && !m_script->IsInactive();
+}
+
+void GameObject::CallScriptHook(const char* name) {
+    if (HasActiveScript()) m_script->CallHook(name);
+}
+
+void GameObject::CallCloneHook(const GameObject& source) {
+    // The copy's script is called even before it runs; an inactive one ignores the call. The
+    // source goes to the script as a handle it may call methods through, hence not const.
+    if (m_scripted && m_scriptCloned && m_script) m_script->CallHook("OnClone", const_cast<GameObject*>(&source));
+}
+
+void GameObject::OnStart() {
+    if (m_scripted) CallScriptHook("OnStart");
+}
+
+void GameObject::OnEnd() {
+    if (m_scripted) CallScriptHook("OnEnd");
+}
+
+void GameObject::Update(float dt) {
+    if (m_scripted && HasActiveScript()) m_script->CallHook("Update", static_cast<double>(dt));
 }
 
 void GameObject::SetName(const Core::String& name) {
@@ -124,16 +190,20 @@ void GameObject::SetVisible(bool visible) {
     m_node->SetVisible(visible, true);
 }
 
+void GameObject::ApproachReceivedPlacement() {
+    // A remote copy closes half the distance to what the server last sent.
+    const Math::Vector2D d = m_receivedPosition - m_position;
+    if (d.Length() > 0.0f) m_position = m_position + d * 0.5f;
+    const float a = m_receivedRotationAngle - m_rotationAngle;
+    if (a != 0.0f) m_rotationAngle = m_rotationAngle + a * 0.5f;
+    SetRotationAngle(m_rotationAngle);
+    SetPosition(m_position);
+}
+
 void GameObject::Tick(float dt) {
     LudNet* network = Network();
     if (network && network->IsNetworkGame() && m_netObjectId && !network->IsServer()) {
-        // A remote copy closes half the distance to what the server last sent.
-        const Math::Vector2D d = m_receivedPosition - m_position;
-        if (d.Length() > 0.0f) m_position = m_position + d * 0.5f;
-        const float a = m_receivedRotationAngle - m_rotationAngle;
-        if (a != 0.0f) m_rotationAngle = m_rotationAngle + a * 0.5f;
-        SetRotationAngle(m_rotationAngle);
-        SetPosition(m_position);
+        ApproachReceivedPlacement();
     } else if (m_lifeTime > 0.0f && (m_age += dt) > m_lifeTime) {
         Destroy();
         return;
@@ -145,7 +215,9 @@ void GameObject::Tick(float dt) {
 
 void GameObject::Destroy() {
     if (m_destroyed || m_destroyRequested) return;
+    // Marked first: a "Destroy" hook that destroys its own object again must not recurse.
     m_destroyRequested = true;
+    CallScriptHook("Destroy");
     if (m_layer) m_layer->RemoveGameObject(this);
 }
 
@@ -172,6 +244,8 @@ void GameObject::OnRemoved() {
         if (Physics2D::PhysicsEngine* physics = Physics()) physics->RemoveRigidBody(static_cast<uint32_t>(m_physicsId));
         m_physicsId = 0;
     }
+    LuaScript::Destroy(m_script);
+    m_script = nullptr;
     DeleteManagedObjects();
     m_removed = true;
 }
@@ -321,6 +395,10 @@ void GameObject::Save(Core::File& file) {
     Core::WriteString(file, m_scriptFileName);
     file.WriteValue<bool>(m_scriptCloned);
     file.WriteValue<bool>(m_scriptRunning);
+    if (m_scripted && m_scriptRunning && HasActiveScript()) {
+        SaveManagedObjects(file);
+        m_script->CallHook("Save");
+    }
 }
 
 void GameObject::Load(Core::File& file) {
@@ -359,6 +437,13 @@ void GameObject::Load(Core::File& file) {
     file.ReadValue(m_scriptCloned);
     file.ReadValue(m_scriptRunning);
     m_node->SetVisible(visible, true);
+    m_scriptTemplate = nullptr;
+    if (file.Failed() || !m_scripted || m_scriptFileName.empty() || !m_scriptRunning) return;
+    // The name came from the stored form: RunScript refuses anything but a bare script name.
+    RunScript(false);
+    if (!HasActiveScript()) return;
+    LoadManagedObjects(file);
+    m_script->CallHook("Load");
 }
 
 bool GameObject::AddPhysicalProperties(const Physics2D::MassProperties& massProperties, int solverKind) {
@@ -515,6 +600,48 @@ void GameObject::SetDirectionX(float x) {
 
 void GameObject::SetDirectionY(float y) {
     SetDirection(GetDirection().x, y);
+}
+
+}  // namespace Ludora
+
+namespace Ludora {
+
+void GameObject::SetScript(const Core::String& fileName) {
+    m_scriptFileName = fileName;
+}
+
+const Core::String& GameObject::GetScriptFileName() const {
+    return m_scriptFileName;
+}
+
+bool GameObject::RunScript(bool skipConstructor) {
+    if (!m_script) m_script = LuaScript::Create();
+    if (!m_script) return false;
+    m_scriptTemplate = LuaScript::Find(LuaScript::PathForName(m_scriptFileName));
+    // Every name an object runs comes from a script, a save or the network: a failure is reported
+    // and the game goes on. Start refuses names that are not bare.
+    const bool started = m_script->Start(m_scriptFileName, this, ScriptOrigin::Outside);
+    // Running even when it failed, so the records do not ask for the same broken script each frame.
+    m_scriptRunning = true;
+    if (!started) return false;
+    if (!skipConstructor) m_script->CallHook("Constructor");
+    return true;
+}
+
+LuaScript* GameObject::GetScript() const {
+    return m_script;
+}
+
+bool GameObject::AddManagedObject(Core::Object* object, const Core::String& name) {
+    // Only an object no one holds: one owned elsewhere (a layer, a smart pointer, another object's
+    // managed list) would be freed twice.
+    if (!object || object == this || object->GetReferenceCount() != 0 || name.empty()) return false;
+    for (const Core::String& taken : m_managedObjectNames)
+        if (taken == name) return false;
+    object->AddReference();
+    m_managedObjects.push_back(object);
+    m_managedObjectNames.push_back(name);
+    return true;
 }
 
 }  // namespace Ludora

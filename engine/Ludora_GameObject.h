@@ -3,6 +3,8 @@
 // group that carries its placement in the scene, mirrors its placement into its collision object and
 // rigid body (held by id), lives in one layer that starts, ticks, ends and removes it, and takes its
 // id from one class-wide counter that every level switch resets, so ids follow creation order.
+// It may run a script of its own, called at fixed moments through its hooks, and writes the records
+// by which other machines of a network game build and follow their copies of it.
 
 #include <cstdint>
 #include <vector>
@@ -16,6 +18,14 @@
 #include "math/Math_Vector2D.h"
 #include "network/Ludora_LudNet.h"
 #include "scene/Engine_Group.h"
+
+class LuaScript;
+struct lua_State;
+
+namespace Input {
+class Keyboard;
+class Mouse;
+}
 
 namespace Collision2D {
 class DynamicObject;
@@ -53,17 +63,21 @@ public:
     // Requests removal from the layer; the layer ends and removes the object at its next update.
     virtual void Destroy();
     virtual void ReservedHook1() {}
-    virtual void NetworkSave(Core::File& file) { (void)file; }
-    virtual void NetworkLoad(Core::File& file) { (void)file; }
+    // The creation record another machine builds its copy from; a failed read changes nothing.
+    virtual void NetworkSave(Core::File& file);
+    virtual void NetworkLoad(Core::File& file);
     virtual bool ReservedQuery() { return true; }
-    virtual void NetworkSyncSend(Core::File& file) { (void)file; }
-    virtual void NetworkSyncReceive(Core::File& file) { (void)file; }
-    virtual void OnStart() {}
-    virtual void OnEnd() {}
+    // The per-frame record; a remote copy moves towards the received placement over its ticks.
+    virtual void NetworkSyncSend(Core::File& file);
+    virtual void NetworkSyncReceive(Core::File& file);
+    // Run by the layer when the object enters and leaves it: the script's "OnStart" and "OnEnd".
+    virtual void OnStart();
+    virtual void OnEnd();
     // The per-frame step run by the layer: ages the object and destroys it at the end of its lifetime,
     // otherwise updates it; then applies its render state.
     virtual void Tick(float dt);
-    virtual void Update(float dt) { (void)dt; }
+    // The script's "Update"; the game's classes add their behaviour.
+    virtual void Update(float dt);
     virtual bool CreateComponentManager();
     // Runs once: leaves the layer, unlinks mounts, removes the collision object and the rigid body.
     virtual void OnRemoved();
@@ -167,6 +181,31 @@ public:
     void UpdateNodeMatrix();
     const Engine::TransformationGroupPtr& GetNode() const { return m_node; }
 
+    // Script: a bare script name under the scripts folder. RunScript attaches it (sharing the chunk
+    // of a script already loaded from the same file) and, unless skipped, calls "Constructor".
+    void SetScript(const Core::String& fileName);
+    const Core::String& GetScriptFileName() const;
+    bool RunScript(bool skipConstructor);  // false when the script did not start
+    LuaScript* GetScript() const;
+    LuaScript* GetScript() override { return m_script; }
+    // The object is deleted with this one and seen by the script under `name`; false when refused
+    // (null, already owned elsewhere, or the name is empty or taken).
+    bool AddManagedObject(Core::Object* object, const Core::String& name);
+
+    // Network view of the object; a local game has no network objects.
+    bool IsNetworkObject() const;
+    bool IsRemoteObject() const;
+    Input::Keyboard* GetNetworkKeyboard() const;
+    Input::Mouse* GetNetworkMouse() const;
+    LudPlayer* GetNetworkOwner() const;
+    bool ChangeNetworkOwner(LudPlayer* player);
+    // The record being written or read while the network hooks run; null otherwise.
+    void SetNetworkStream(Core::File* stream);
+    Core::File* GetNetworkStream() const;
+    // Script methods writing / reading tagged values on the network stream.
+    int ScriptSaveNetworkData(lua_State* state);
+    int ScriptLoadNetworkData(lua_State* state);
+
     NetObjectID* GetNetObjectId() const { return m_netObjectId.Get(); }
     const Core::String& GetNetworkTemplateName() const { return m_networkTemplateName; }
     void SetNetworkTemplateName(const Core::String& name) { m_networkTemplateName = name; }
@@ -181,9 +220,135 @@ public:
     // Used by the layer only.
     void SetLayer(Layer* layer) { m_layer = layer; }
 
+    // ---- Script methods of the class "GameObject" (tables: Ludora_GameObjectMethods.h). Each reads
+    // its arguments from stack position 1 on, does nothing without the arguments it needs, and
+    // returns the count of results it pushed.
+    int ScriptObjectFunction(lua_State* state);
+    int ScriptAddManagedObject(lua_State* state);
+    int ScriptMount(lua_State* state);
+    int ScriptGetMount(lua_State* state);
+    int ScriptUnMount(lua_State* state);
+    int ScriptGetMountsCount(lua_State* state);
+    int ScriptIsMounted(lua_State* state);
+    int ScriptGetMountSupport(lua_State* state);
+    int ScriptGetLayer(lua_State* state);
+    int ScriptSetName(lua_State* state);
+    int ScriptGetName(lua_State* state);
+    int ScriptGetID(lua_State* state);
+    int ScriptSetLifeTime(lua_State* state);
+    int ScriptGetLifeTime(lua_State* state);
+    int ScriptGetAge(lua_State* state);
+    int ScriptResetAge(lua_State* state);
+    int ScriptSetVisible(lua_State* state);
+    int ScriptGetVisible(lua_State* state);
+    int ScriptDestroy(lua_State* state);
+    int ScriptIsDestroyed(lua_State* state);
+    int ScriptSetPosition(lua_State* state);
+    int ScriptSetPositionX(lua_State* state);
+    int ScriptSetPositionY(lua_State* state);
+    int ScriptGetPosition(lua_State* state);
+    int ScriptGetPositionX(lua_State* state);
+    int ScriptGetPositionY(lua_State* state);
+    int ScriptSetOldPosition(lua_State* state);
+    int ScriptSetZOrder(lua_State* state);
+    int ScriptGetZOrder(lua_State* state);
+    int ScriptSetRotationAngle(lua_State* state);
+    int ScriptSetOldRotationAngle(lua_State* state);
+    int ScriptGetRotationAngle(lua_State* state);
+    int ScriptSetDirection(lua_State* state);
+    int ScriptSetDirectionX(lua_State* state);
+    int ScriptSetDirectionY(lua_State* state);
+    int ScriptGetDirection(lua_State* state);
+    int ScriptGetDirectionX(lua_State* state);
+    int ScriptGetDirectionY(lua_State* state);
+    int ScriptSetScale(lua_State* state);
+    int ScriptSetScaleX(lua_State* state);
+    int ScriptSetScaleY(lua_State* state);
+    int ScriptGetScale(lua_State* state);
+    int ScriptGetScaleX(lua_State* state);
+    int ScriptGetScaleY(lua_State* state);
+    int ScriptSetCenter(lua_State* state);
+    int ScriptSetCenterX(lua_State* state);
+    int ScriptSetCenterY(lua_State* state);
+    int ScriptGetCenter(lua_State* state);
+    int ScriptGetCenterX(lua_State* state);
+    int ScriptGetCenterY(lua_State* state);
+    int ScriptSetModulationColor(lua_State* state);
+    int ScriptSetModulationR(lua_State* state);
+    int ScriptSetModulationG(lua_State* state);
+    int ScriptSetModulationB(lua_State* state);
+    int ScriptGetModulationColor(lua_State* state);
+    int ScriptGetModulationR(lua_State* state);
+    int ScriptGetModulationG(lua_State* state);
+    int ScriptGetModulationB(lua_State* state);
+    int ScriptSetOpacity(lua_State* state);
+    int ScriptGetOpacity(lua_State* state);
+    int ScriptAddCollision(lua_State* state);
+    int ScriptRemoveCollision(lua_State* state);
+    int ScriptObjectInCollision(lua_State* state);
+    int ScriptGetCollisionId(lua_State* state);
+    int ScriptGetCollisionObject(lua_State* state);
+    int ScriptGetTileMapCollisionObject(lua_State* state);
+    int ScriptAddPhysicalProperties(lua_State* state);
+    int ScriptRemovePhysicalProperties(lua_State* state);
+    int ScriptSetMassProperties(lua_State* state);
+    int ScriptGetMassProperties(lua_State* state);
+    int ScriptGetCenterOfMass(lua_State* state);
+    int ScriptSetVelocity(lua_State* state);
+    int ScriptGetVelocity(lua_State* state);
+    int ScriptSetAngularVelocity(lua_State* state);
+    int ScriptGetAngularVelocity(lua_State* state);
+    int ScriptSetSpeed(lua_State* state);
+    int ScriptGetSpeed(lua_State* state);
+    int ScriptSetVelocityDirection(lua_State* state);
+    int ScriptGetVelocityDirection(lua_State* state);
+    int ScriptAddForce(lua_State* state);
+    int ScriptRemoveForce(lua_State* state);
+    int ScriptRemoveAllForces(lua_State* state);
+    int ScriptGetPhysicsId(lua_State* state);
+    int ScriptGetNetworkKeyboard(lua_State* state);
+    int ScriptGetNetworkMouse(lua_State* state);
+    int ScriptGetNetworkOwner(lua_State* state);
+    int ScriptChangeNetworkOwner(lua_State* state);
+    int ScriptGetNumberOfCollidedSprites(lua_State* state);
+    int ScriptGetNumberOfCollidedCircles(lua_State* state);
+    int ScriptGetNumberOfCollidedLineSegments(lua_State* state);
+    int ScriptGetNumberOfCollidedTileMaps(lua_State* state);
+    int ScriptGetCollidedSprite(lua_State* state);
+    int ScriptIsCollidedWithSprite(lua_State* state);
+    int ScriptIsCollidedWithSpriteLineSegment(lua_State* state);
+    int ScriptIsCollidedWithSpriteCircle(lua_State* state);
+    int ScriptIsCollidedWithLineSegment(lua_State* state);
+    int ScriptIsCollidedWithCircle(lua_State* state);
+    int ScriptIsCollidedWithTileMap(lua_State* state);
+    int ScriptIsMyLineSegmentCollided(lua_State* state);
+    int ScriptIsMyCircleCollided(lua_State* state);
+    int ScriptGetTileMapNewEntries_UsingBoundingRectangle(lua_State* state);
+    int ScriptGetTileMapStaticEntries_UsingBoundingRectangle(lua_State* state);
+    int ScriptGetTileMapNewEntries_UsingHotSpot(lua_State* state);
+    int ScriptGetTileMapStaticEntries_UsingHotSpot(lua_State* state);
+    int ScriptGetCollidedCircleData(lua_State* state);
+    int ScriptGetCollidedLineSegmentData(lua_State* state);
+    int ScriptGetCollidedTileMapData(lua_State* state);
+    int ScriptGetCollidedSpriteData(lua_State* state);
+    int ScriptSetScript(lua_State* state);
+    int ScriptRunScript(lua_State* state);
+    // "Clone" of every game-object class: the copy goes into this object's layer, which holds it, and
+    // its script starts over the template's chunk; nothing for an object outside a layer.
+    int ScriptClone(lua_State* state);
+    // ---- End of the script methods of "GameObject".
+
 protected:
     // The placement of a mounted object follows its support: turned about the pivot, then moved.
     void FollowMount(const Math::Point2D& pivot, const Math::Vector2D& offset, float angle);
+    // The tick of a remote copy: half of the way to the last received position and angle.
+    void ApproachReceivedPlacement();
+    // The last step of a subclass's copy constructor: the copy's script hears "OnClone" with the source.
+    void CallCloneHook(const GameObject& source);
+    // A script instance that was loaded and started.
+    bool HasActiveScript() const;
+    // The named hook of an active script; the scripted gate is the caller's.
+    void CallScriptHook(const char* name);
 
     std::vector<Core::Object*> m_managedObjects;
     std::vector<Core::String> m_managedObjectNames;
@@ -219,9 +384,16 @@ protected:
     float m_receivedRotationAngle = 0.0f;
     bool m_firstSync = false;
     Core::String m_networkTemplateName = "0";
+    LuaScript* m_script = nullptr;
+    LuaScript* m_scriptTemplate = nullptr;
+    Core::File* m_networkStream = nullptr;
 
 private:
     void DeleteManagedObjects();
+    // Managed objects of the source, cloned into this object's lists and its new script's globals.
+    void CloneManagedObjects(const GameObject& source);
+    void SaveManagedObjects(Core::File& file);
+    void LoadManagedObjects(Core::File& file);
 
     static int32_t s_idCounter;
 };

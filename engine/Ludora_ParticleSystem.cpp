@@ -5,7 +5,17 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_Path.h"
+#include <algorithm>
+#include <vector>
+
+#include <lua5.1/lua.hpp>
+
 #include "engine/Lua_Script.h"
+#include "engine/Lua_ScriptClass.h"
+#include "engine/Lua_Values.h"
+#include "engine/Ludora_Game.h"
+#include "engine/Ludora_GameObjectMethods.h"
+#include "engine/Ludora_Level.h"
 #include "engine/Ludora_Camera.h"
 #include "engine/Ludora_Random.h"
 #include "engine/Ludora_Viewport.h"
@@ -262,16 +272,17 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       m_emissionAccumulator(other.m_emissionAccumulator),
       m_recycleParticles(other.m_recycleParticles),
       m_destroyIfNotRecycling(other.m_destroyIfNotRecycling),
-      m_firstTick(other.m_firstTick) {}
+      m_firstTick(other.m_firstTick) {
+    CallCloneHook(other);
+}
 
 ParticleSystem::~ParticleSystem() = default;
 
 void ParticleSystem::PushToLua(lua_State* state) { Core::PushObjectToLua(state, this, "ParticleSystem"); }
 
 ParticleSystem* ParticleSystem::Clone() const {
-    auto* clone = LUD_NEW ParticleSystem(*this);
-    if (LuaScript* script = clone->GetScript()) script->CallHook("OnClone", const_cast<ParticleSystem*>(this));
-    return clone;
+    // The copy constructor already ran the copy's "OnClone".
+    return LUD_NEW ParticleSystem(*this);
 }
 
 void ParticleSystem::SetEmitter(ParticleEmitter* emitter) {
@@ -502,5 +513,287 @@ void ParticleSystem::Load(Core::File& file) {
     m_destroyIfNotRecycling = s.m_destroyIfNotRecycling;
     m_firstTick = s.m_firstTick;
 }
+
+}  // namespace Ludora
+
+// ---------------------------------------------------------------------------------------------------
+// Script methods of "ParticleSystem".
+
+namespace Ludora {
+
+namespace {
+
+// Longest warm-up a script may ask for: 100 ticks a second, all run inside one call.
+constexpr float kMaxScriptWarmUp = 600.0f;
+
+int Args(lua_State* state) { return lua_gettop(state); }
+float Float(lua_State* state, int index) { return static_cast<float>(luaL_checknumber(state, index)); }
+bool Flag(lua_State* state, int index) { return lua_toboolean(state, index) != 0; }
+
+int32_t Integer(lua_State* state, int index) { return static_cast<int32_t>(luaL_checkinteger(state, index)); }
+
+int PushNumber(lua_State* state, double value) {
+    lua_pushnumber(state, value);
+    return 1;
+}
+
+int PushBool(lua_State* state, bool value) {
+    lua_pushboolean(state, value ? 1 : 0);
+    return 1;
+}
+
+int PushPair(lua_State* state, float min, float max) {
+    lua_pushnumber(state, min);
+    lua_pushnumber(state, max);
+    return 2;
+}
+
+int PushColors(lua_State* state, const Math::Color& c1, const Math::Color& c2) {
+    PushColor(state, c1);
+    PushColor(state, c2);
+    return 2;
+}
+
+int PushVectors(lua_State* state, const Math::Vector2D& v1, const Math::Vector2D& v2) {
+    PushVector2D(state, v1);
+    PushVector2D(state, v2);
+    return 2;
+}
+
+bool TwoTables(lua_State* state) { return lua_istable(state, 1) && lua_istable(state, 2); }
+
+}  // namespace
+
+// The blend setters read their argument whether or not one is given (a missing one is a script error).
+int ParticleSystem::ScriptSetSrcBlendFactor(lua_State* state) {
+    SetSrcBlendFactor(Integer(state, 1));
+    return 0;
+}
+
+int ParticleSystem::ScriptGetSrcBlendFactor(lua_State* state) { return PushNumber(state, GetSrcBlendFactor()); }
+
+int ParticleSystem::ScriptSetDstBlendFactor(lua_State* state) {
+    SetDstBlendFactor(Integer(state, 1));
+    return 0;
+}
+
+int ParticleSystem::ScriptGetDstBlendFactor(lua_State* state) { return PushNumber(state, GetDstBlendFactor()); }
+
+int ParticleSystem::ScriptIsInViewport(lua_State* state) {
+    if (lua_type(state, 1) == LUA_TNUMBER) {
+        const Game* game = Game::GetInstance();
+        const Level* level = game ? game->GetCurrentLevel() : nullptr;
+        const double index = lua_tonumber(state, 1);
+        const bool usable = level && index >= 0.0 && index <= 2147483647.0;
+        return PushBool(state, usable && IsInViewport(level->GetViewport(static_cast<int32_t>(index))));
+    }
+    const auto* viewport = ToScriptObject<Viewport>(state, 1, "Viewport");
+    return viewport ? PushBool(state, IsInViewport(viewport)) : 0;
+}
+
+int ParticleSystem::ScriptSetHUDObject(lua_State* state) {
+    if (Args(state) < 1) return 0;
+    SetHUDObject(Flag(state, 1));
+    return 0;
+}
+
+int ParticleSystem::ScriptIsHUDObject(lua_State* state) { return PushBool(state, IsHUDObject()); }
+
+int ParticleSystem::ScriptSetUseLocalCoordinates(lua_State* state) {
+    if (Args(state) < 1) return 0;
+    SetUseLocalCoordinates(Flag(state, 1));
+    return 0;
+}
+
+int ParticleSystem::ScriptGetUseLocalCoordinates(lua_State* state) { return PushBool(state, GetUseLocalCoordinates()); }
+
+int ParticleSystem::ScriptSetEmitter(lua_State* state) {
+    if (Args(state) < 1) return 0;
+    SetEmitter(CheckScriptObject<ParticleEmitter>(state, 1, "ParticleEmitter"));
+    return 0;
+}
+
+int ParticleSystem::ScriptGetEmitter(lua_State* state) {
+    if (!m_emitter) return 0;
+    m_emitter->PushToLua(state);
+    return 1;
+}
+
+int ParticleSystem::ScriptSetGravity(lua_State* state) {
+    if (!lua_istable(state, 1)) return 0;
+    SetGravity(ToVector2D(state, 1));
+    return 0;
+}
+
+int ParticleSystem::ScriptGetGravity(lua_State* state) {
+    PushVector2D(state, m_gravity);
+    return 1;
+}
+
+int ParticleSystem::ScriptSetEmissionRate(lua_State* state) {
+    if (Args(state) < 2) return 0;
+    SetEmissionRate(Float(state, 1), Float(state, 2));
+    return 0;
+}
+
+int ParticleSystem::ScriptGetEmissionRate(lua_State* state) { return PushPair(state, m_emissionRateMin, m_emissionRateMax); }
+
+int ParticleSystem::ScriptSetRecycleParticles(lua_State* state) {
+    if (Args(state) < 1) return 0;
+    SetRecycleParticles(Flag(state, 1));
+    return 0;
+}
+
+int ParticleSystem::ScriptGetRecycleParticles(lua_State* state) { return PushBool(state, m_recycleParticles); }
+
+int ParticleSystem::ScriptSetDestroyIfNotRecycling(lua_State* state) {
+    if (Args(state) < 1) return 0;
+    SetDestroyIfNotRecycling(Flag(state, 1));
+    return 0;
+}
+
+int ParticleSystem::ScriptGetDestroyIfNotRecycling(lua_State* state) { return PushBool(state, m_destroyIfNotRecycling); }
+
+int ParticleSystem::ScriptSetParticleStartingColor(lua_State* state) {
+    if (!TwoTables(state)) return 0;
+    SetParticleStartingColor(ToColor(state, 1), ToColor(state, 2));
+    return 0;
+}
+
+int ParticleSystem::ScriptGetParticleStartingColor(lua_State* state) { return PushColors(state, m_startColor1, m_startColor2); }
+
+int ParticleSystem::ScriptSetParticleEndingColor(lua_State* state) {
+    if (!TwoTables(state)) return 0;
+    SetParticleEndingColor(ToColor(state, 1), ToColor(state, 2));
+    return 0;
+}
+
+int ParticleSystem::ScriptGetParticleEndingColor(lua_State* state) { return PushColors(state, m_endColor1, m_endColor2); }
+
+int ParticleSystem::ScriptSetParticleLifeTime(lua_State* state) {
+    if (Args(state) < 2) return 0;
+    SetParticleLifeTime(Float(state, 1), Float(state, 2));
+    return 0;
+}
+
+int ParticleSystem::ScriptGetParticleLifeTime(lua_State* state) { return PushPair(state, m_lifeTimeMin, m_lifeTimeMax); }
+
+int ParticleSystem::ScriptSetParticleRotationSpeed(lua_State* state) {
+    if (Args(state) < 2) return 0;
+    SetParticleRotationSpeed(Float(state, 1), Float(state, 2));
+    return 0;
+}
+
+int ParticleSystem::ScriptGetParticleRotationSpeed(lua_State* state) {
+    return PushPair(state, m_rotationSpeedMin, m_rotationSpeedMax);
+}
+
+int ParticleSystem::ScriptSetParticleSpeed(lua_State* state) {
+    if (Args(state) < 2) return 0;
+    SetParticleSpeed(Float(state, 1), Float(state, 2));
+    return 0;
+}
+
+int ParticleSystem::ScriptGetParticleSpeed(lua_State* state) { return PushPair(state, m_speedMin, m_speedMax); }
+
+int ParticleSystem::ScriptSetParticleStartingScale(lua_State* state) {
+    if (!TwoTables(state)) return 0;
+    SetParticleStartingScale(ToVector2D(state, 1), ToVector2D(state, 2));
+    return 0;
+}
+
+int ParticleSystem::ScriptGetParticleStartingScale(lua_State* state) { return PushVectors(state, m_startScale1, m_startScale2); }
+
+int ParticleSystem::ScriptSetParticleEndingScale(lua_State* state) {
+    if (!TwoTables(state)) return 0;
+    SetParticleEndingScale(ToVector2D(state, 1), ToVector2D(state, 2));
+    return 0;
+}
+
+int ParticleSystem::ScriptGetParticleEndingScale(lua_State* state) { return PushVectors(state, m_endScale1, m_endScale2); }
+
+int ParticleSystem::ScriptSetParticleDirection(lua_State* state) {
+    if (Args(state) < 1) return 0;
+    SetParticleDirection(Integer(state, 1));
+    return 0;
+}
+
+int ParticleSystem::ScriptGetParticleDirection(lua_State* state) { return PushNumber(state, m_particleDirection); }
+
+int ParticleSystem::ScriptReset(lua_State*) {
+    Reset();
+    return 0;
+}
+
+int ParticleSystem::ScriptWarmUp(lua_State* state) {
+    if (Args(state) < 1) return 0;
+    // All the ticks run inside this call, beyond the reach of the script's instruction budget.
+    const float seconds = Float(state, 1);
+    if (seconds > 0.0f) WarmUp(std::min(seconds, kMaxScriptWarmUp));
+    return 0;
+}
+
+namespace {
+
+const ScriptMethod<ParticleSystem>* ParticleSystemMethodTable() {
+    using namespace GameObjectMethods;
+    static const std::vector<ScriptMethod<ParticleSystem>> table = [] {
+        std::vector<ScriptMethod<ParticleSystem>> t;
+        Append(t, kObjectFunction);
+        Append(t, kListA);
+        Append(t, kListB);
+        Append(t, kAddManagedObject);
+        Append(t, kSetScriptRunScript);
+        Append(t, kListD);
+        Append<ParticleSystem>(t, {
+            {"SetSrcBlendFactor", &ParticleSystem::ScriptSetSrcBlendFactor},
+            {"GetSrcBlendFactor", &ParticleSystem::ScriptGetSrcBlendFactor},
+            {"SetDstBlendFactor", &ParticleSystem::ScriptSetDstBlendFactor},
+            {"GetDstBlendFactor", &ParticleSystem::ScriptGetDstBlendFactor},
+            {"IsInViewport", &ParticleSystem::ScriptIsInViewport},
+            {"SetHUDObject", &ParticleSystem::ScriptSetHUDObject},
+            {"IsHUDObject", &ParticleSystem::ScriptIsHUDObject},
+            {"SetUseLocalCoordinates", &ParticleSystem::ScriptSetUseLocalCoordinates},
+            {"GetUseLocalCoordinates", &ParticleSystem::ScriptGetUseLocalCoordinates},
+            {"SetEmitter", &ParticleSystem::ScriptSetEmitter},
+            {"GetEmitter", &ParticleSystem::ScriptGetEmitter},
+            {"SetGravity", &ParticleSystem::ScriptSetGravity},
+            {"GetGravity", &ParticleSystem::ScriptGetGravity},
+            {"SetEmissionRate", &ParticleSystem::ScriptSetEmissionRate},
+            {"GetEmissionRate", &ParticleSystem::ScriptGetEmissionRate},
+            {"SetRecycleParticles", &ParticleSystem::ScriptSetRecycleParticles},
+            {"GetRecycleParticles", &ParticleSystem::ScriptGetRecycleParticles},
+            {"SetDestroyIfNotRecycling", &ParticleSystem::ScriptSetDestroyIfNotRecycling},
+            {"GetDestroyIfNotRecycling", &ParticleSystem::ScriptGetDestroyIfNotRecycling},
+            {"SetParticleStartingColor", &ParticleSystem::ScriptSetParticleStartingColor},
+            {"GetParticleStartingColor", &ParticleSystem::ScriptGetParticleStartingColor},
+            {"SetParticleEndingColor", &ParticleSystem::ScriptSetParticleEndingColor},
+            {"GetParticleEndingColor", &ParticleSystem::ScriptGetParticleEndingColor},
+            {"SetParticleLifeTime", &ParticleSystem::ScriptSetParticleLifeTime},
+            {"GetParticleLifeTime", &ParticleSystem::ScriptGetParticleLifeTime},
+            {"SetParticleRotationSpeed", &ParticleSystem::ScriptSetParticleRotationSpeed},
+            {"GetParticleRotationSpeed", &ParticleSystem::ScriptGetParticleRotationSpeed},
+            {"SetParticleSpeed", &ParticleSystem::ScriptSetParticleSpeed},
+            {"GetParticleSpeed", &ParticleSystem::ScriptGetParticleSpeed},
+            {"SetParticleStartingScale", &ParticleSystem::ScriptSetParticleStartingScale},
+            {"GetParticleStartingScale", &ParticleSystem::ScriptGetParticleStartingScale},
+            {"SetParticleEndingScale", &ParticleSystem::ScriptSetParticleEndingScale},
+            {"GetParticleEndingScale", &ParticleSystem::ScriptGetParticleEndingScale},
+            {"SetParticleDirection", &ParticleSystem::ScriptSetParticleDirection},
+            {"GetParticleDirection", &ParticleSystem::ScriptGetParticleDirection},
+            {"Reset", &ParticleSystem::ScriptReset},
+            {"Clone", &ParticleSystem::ScriptClone},
+            {"WarmUp", &ParticleSystem::ScriptWarmUp},
+        });
+        return Finish(std::move(t));
+    }();
+    return table.data();
+}
+
+const ScriptRegistration s_particleSystemScript([](lua_State* state) {
+    RegisterScriptClass(state, "ParticleSystem", ParticleSystemMethodTable(), {"GameObject"});
+});
+
+}  // namespace
 
 }  // namespace Ludora

@@ -167,6 +167,47 @@ public:
     int32_t GetEmittedCount() const { return m_emittedCount; }
     float GetEmissionAccumulator() const { return m_emissionAccumulator; }
 
+    // ---- Methods of the script class "ParticleSystem" beyond those of "GameObject" (arguments from
+    // stack position 1 on).
+    int ScriptSetSrcBlendFactor(lua_State* state);
+    int ScriptGetSrcBlendFactor(lua_State* state);
+    int ScriptSetDstBlendFactor(lua_State* state);
+    int ScriptGetDstBlendFactor(lua_State* state);
+    int ScriptIsInViewport(lua_State* state);
+    int ScriptSetHUDObject(lua_State* state);
+    int ScriptIsHUDObject(lua_State* state);
+    int ScriptSetUseLocalCoordinates(lua_State* state);
+    int ScriptGetUseLocalCoordinates(lua_State* state);
+    int ScriptSetEmitter(lua_State* state);
+    int ScriptGetEmitter(lua_State* state);
+    int ScriptSetGravity(lua_State* state);
+    int ScriptGetGravity(lua_State* state);
+    int ScriptSetEmissionRate(lua_State* state);
+    int ScriptGetEmissionRate(lua_State* state);
+    int ScriptSetRecycleParticles(lua_State* state);
+    int ScriptGetRecycleParticles(lua_State* state);
+    int ScriptSetDestroyIfNotRecycling(lua_State* state);
+    int ScriptGetDestroyIfNotRecycling(lua_State* state);
+    int ScriptSetParticleStartingColor(lua_State* state);
+    int ScriptGetParticleStartingColor(lua_State* state);
+    int ScriptSetParticleEndingColor(lua_State* state);
+    int ScriptGetParticleEndingColor(lua_State* state);
+    int ScriptSetParticleLifeTime(lua_State* state);
+    int ScriptGetParticleLifeTime(lua_State* state);
+    int ScriptSetParticleRotationSpeed(lua_State* state);
+    int ScriptGetParticleRotationSpeed(lua_State* state);
+    int ScriptSetParticleSpeed(lua_State* state);
+    int ScriptGetParticleSpeed(lua_State* state);
+    int ScriptSetParticleStartingScale(lua_State* state);
+    int ScriptGetParticleStartingScale(lua_State* state);
+    int ScriptSetParticleEndingScale(lua_State* state);
+    int ScriptGetParticleEndingScale(lua_State* state);
+    int ScriptSetParticleDirection(lua_State* state);
+    int ScriptGetParticleDirection(lua_State* state);
+    int ScriptReset(lua_State* state);
+    int ScriptWarmUp(lua_State* state);
+    // ---- End of the script methods of "ParticleSystem".
+
 private:
     // Draws the spawn values shared by the constructor, Reset and a spawn.
     void DrawParticleValues(Particle& particle);

@@ -2,7 +2,13 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_Path.h"
+#include <vector>
+
+#include <lua5.1/lua.hpp>
+
 #include "engine/Lua_Script.h"
+#include "engine/Lua_ScriptClass.h"
+#include "engine/Ludora_GameObjectMethods.h"
 #include "engine/Ludora_Camera.h"
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_Layer.h"
@@ -217,5 +223,125 @@ void Sound::NetworkSyncReceive(Core::File& file) {
         Stop();
     }
 }
+
+}  // namespace Ludora
+
+// ---------------------------------------------------------------------------------------------------
+// Script methods of "Sound".
+
+namespace Ludora {
+
+namespace {
+
+int PushSoundNumber(lua_State* state, double value) {
+    lua_pushnumber(state, value);
+    return 1;
+}
+
+int PushSoundBool(lua_State* state, bool value) {
+    lua_pushboolean(state, value ? 1 : 0);
+    return 1;
+}
+
+}  // namespace
+
+int Sound::ScriptGetFileName(lua_State* state) {
+    lua_pushlstring(state, m_fileName.data(), m_fileName.size());
+    return 1;
+}
+
+int Sound::ScriptPlay(lua_State* state) {
+    Play(lua_toboolean(state, 1) != 0);
+    return 0;
+}
+
+int Sound::ScriptStop(lua_State*) {
+    Stop();
+    return 0;
+}
+
+int Sound::ScriptPause(lua_State*) {
+    Pause();
+    return 0;
+}
+
+int Sound::ScriptRewind(lua_State*) {
+    Rewind();
+    return 0;
+}
+
+int Sound::ScriptIsPlaying(lua_State* state) { return PushSoundBool(state, IsPlaying()); }
+
+int Sound::ScriptSetVolume(lua_State* state) {
+    if (lua_gettop(state) < 1) return 0;
+    SetVolume(static_cast<float>(luaL_checknumber(state, 1)));
+    return 0;
+}
+
+int Sound::ScriptGetVolume(lua_State* state) { return PushSoundNumber(state, GetVolume()); }
+
+int Sound::ScriptSetPitch(lua_State* state) {
+    if (lua_gettop(state) < 1) return 0;
+    SetPitch(static_cast<float>(luaL_checknumber(state, 1)));
+    return 0;
+}
+
+int Sound::ScriptGetPitch(lua_State* state) { return PushSoundNumber(state, GetPitch()); }
+
+int Sound::ScriptSetIntensity(lua_State* state) {
+    if (lua_gettop(state) < 1) return 0;
+    SetIntensity(static_cast<float>(luaL_checknumber(state, 1)));
+    return 0;
+}
+
+int Sound::ScriptGetIntensity(lua_State* state) { return PushSoundNumber(state, m_intensity); }
+
+int Sound::ScriptSetLooping(lua_State* state) {
+    if (lua_gettop(state) < 1) return 0;
+    SetLooping(lua_toboolean(state, 1) != 0);
+    return 0;
+}
+
+int Sound::ScriptGetLooping(lua_State* state) { return PushSoundBool(state, m_looping); }
+
+namespace {
+
+const ScriptMethod<Sound>* SoundMethodTable() {
+    using namespace GameObjectMethods;
+    static const std::vector<ScriptMethod<Sound>> table = [] {
+        std::vector<ScriptMethod<Sound>> t;
+        Append(t, kObjectFunction);
+        Append(t, kAddManagedObject);
+        Append(t, kListA);
+        Append(t, kListB);
+        Append(t, kSetScriptRunScript);
+        Append(t, kListD);
+        Append<Sound>(t, {
+            {"GetFileName", &Sound::ScriptGetFileName},
+            {"Play", &Sound::ScriptPlay},
+            {"Stop", &Sound::ScriptStop},
+            {"Pause", &Sound::ScriptPause},
+            {"Rewind", &Sound::ScriptRewind},
+            {"IsPlaying", &Sound::ScriptIsPlaying},
+            {"SetVolume", &Sound::ScriptSetVolume},
+            {"GetVolume", &Sound::ScriptGetVolume},
+            {"SetPitch", &Sound::ScriptSetPitch},
+            {"GetPitch", &Sound::ScriptGetPitch},
+            {"SetIntensity", &Sound::ScriptSetIntensity},
+            {"GetIntensity", &Sound::ScriptGetIntensity},
+            {"SetLooping", &Sound::ScriptSetLooping},
+            {"GetLooping", &Sound::ScriptGetLooping},
+            {"Clone", &Sound::ScriptClone},
+        });
+        return Finish(std::move(t));
+    }();
+    return table.data();
+}
+
+const ScriptRegistration s_soundScript([](lua_State* state) {
+    RegisterScriptClass(state, "Sound", SoundMethodTable(), {"GameObject"});
+});
+
+}  // namespace
 
 }  // namespace Ludora

@@ -73,6 +73,24 @@ public:
     ::Sound::SoundData* GetSoundData() const { return m_soundData; }
     ::Sound::SoundSource* GetSource() const { return m_source; }
 
+    // ---- Methods of the script class "Sound" beyond those of "GameObject" (arguments from stack
+    // position 1 on).
+    int ScriptGetFileName(lua_State* state);
+    int ScriptPlay(lua_State* state);
+    int ScriptStop(lua_State* state);
+    int ScriptPause(lua_State* state);
+    int ScriptRewind(lua_State* state);
+    int ScriptIsPlaying(lua_State* state);
+    int ScriptSetVolume(lua_State* state);
+    int ScriptGetVolume(lua_State* state);
+    int ScriptSetPitch(lua_State* state);
+    int ScriptGetPitch(lua_State* state);
+    int ScriptSetIntensity(lua_State* state);
+    int ScriptGetIntensity(lua_State* state);
+    int ScriptSetLooping(lua_State* state);
+    int ScriptGetLooping(lua_State* state);
+    // ---- End of the script methods of "Sound".
+
 private:
     void SetUp(const Core::String& path, int32_t positionMode, float intensity, bool looping, float loopPoint,
                bool loadWhole);

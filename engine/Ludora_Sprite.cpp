@@ -81,6 +81,7 @@ Sprite::Sprite(const Sprite& other)
       m_visibleBoundingRectangle(other.m_visibleBoundingRectangle),
       m_collisionDataColor(other.m_collisionDataColor), m_boundingRectangleColor(other.m_boundingRectangleColor) {
     if (other.m_sprite) AttachSprite(other.m_sprite->Clone());
+    CallCloneHook(other);
 }
 
 Sprite::~Sprite() = default;
@@ -422,19 +423,19 @@ void Sprite::LoadDiagnostics(Core::File& file) {
 
 void Sprite::NetworkSyncSend(Core::File& file) {
     GameObject::NetworkSyncSend(file);
-    if (!m_sprite) return;
-    Core::WriteString(file, m_sprite->GetCurrentAnimationName());
-    file.WriteValue<int32_t>(static_cast<int32_t>(m_sprite->GetCurrentAnimationIndex()));
-    file.WriteValue<int32_t>(static_cast<int32_t>(m_sprite->GetCurrentFrameIndex()));
-    file.WriteValue<uint8_t>(m_sprite->GetFlipHorizontal() ? 1 : 0);
-    file.WriteValue<uint8_t>(m_sprite->GetFlipVertical() ? 1 : 0);
-    file.WriteValue<uint8_t>(m_sprite->IsHUDObject() ? 1 : 0);
+    // A sprite without a drawable still sends the whole record: the receiver reads it in step.
+    Core::WriteString(file, m_sprite ? m_sprite->GetCurrentAnimationName() : Core::String());
+    file.WriteValue<int32_t>(m_sprite ? static_cast<int32_t>(m_sprite->GetCurrentAnimationIndex()) : 0);
+    file.WriteValue<int32_t>(m_sprite ? static_cast<int32_t>(m_sprite->GetCurrentFrameIndex()) : 0);
+    file.WriteValue<uint8_t>(m_sprite && m_sprite->GetFlipHorizontal() ? 1 : 0);
+    file.WriteValue<uint8_t>(m_sprite && m_sprite->GetFlipVertical() ? 1 : 0);
+    file.WriteValue<uint8_t>(m_sprite && m_sprite->IsHUDObject() ? 1 : 0);
 }
 
 void Sprite::NetworkSyncReceive(Core::File& file) {
-    if (!m_sprite) return;
     // A remote sprite shows only the frames it is sent.
-    m_sprite->SetPlaying(false);
+    if (m_sprite) m_sprite->SetPlaying(false);
+    // The whole record is read even without a drawable, so the stream stays in step.
     GameObject::NetworkSyncReceive(file);
     Core::String name;
     Core::ReadString(file, name);
@@ -445,7 +446,7 @@ void Sprite::NetworkSyncReceive(Core::File& file) {
     file.ReadValue(flipH);
     file.ReadValue(flipV);
     file.ReadValue(hud);
-    if (file.Failed()) return;
+    if (file.Failed() || !m_sprite) return;
     SetCurrentAnimationName(name, false);
     SetCurrentAnimationIndex(static_cast<uint32_t>(animation), false);
     SetCurrentFrameIndex(static_cast<uint32_t>(frame), false);

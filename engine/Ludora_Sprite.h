@@ -107,6 +107,50 @@ public:
     // The sprite of that id in the current level's layers, null when there is none.
     static Sprite* FindSpriteById(int32_t id);
 
+    // ---- Script methods of the class "Sprite" beyond those of "GameObject" (arguments from stack
+    // position 1 on; the animation methods do nothing for a sprite without its scene sprite).
+    int ScriptSetFlipHorizontal(lua_State* state);
+    int ScriptGetFlipHorizontal(lua_State* state);
+    int ScriptSetFlipVertical(lua_State* state);
+    int ScriptGetFlipVertical(lua_State* state);
+    int ScriptGetCurrentFrameDelay(lua_State* state);
+    int ScriptGetFrameDelay(lua_State* state);
+    int ScriptGetFramesCount(lua_State* state);
+    int ScriptGetFrameWidth(lua_State* state);
+    int ScriptGetFrameHeight(lua_State* state);
+    int ScriptSetCurrentFrameIndex(lua_State* state);
+    int ScriptGetCurrentFrameIndex(lua_State* state);
+    int ScriptIsEndOfAnimation(lua_State* state);
+    int ScriptSetLoop(lua_State* state);
+    int ScriptGetLoop(lua_State* state);
+    int ScriptGoToFirstFrame(lua_State* state);
+    int ScriptGoToLastFrame(lua_State* state);
+    int ScriptSetAnimationSpeed(lua_State* state);
+    int ScriptGetAnimationSpeed(lua_State* state);
+    int ScriptPlay(lua_State* state);
+    int ScriptStop(lua_State* state);
+    int ScriptIsPlaying(lua_State* state);
+    int ScriptPause(lua_State* state);
+    int ScriptIsPaused(lua_State* state);
+    int ScriptGetAnimationsCount(lua_State* state);
+    int ScriptSetCurrentAnimationIndex(lua_State* state);
+    int ScriptGetCurrentAnimationIndex(lua_State* state);
+    int ScriptSetCurrentAnimationName(lua_State* state);
+    int ScriptGetCurrentAnimationName(lua_State* state);
+    int ScriptIsInViewport(lua_State* state);
+    int ScriptSetHUDObject(lua_State* state);
+    int ScriptIsHUDObject(lua_State* state);
+    int ScriptSetCollisionActorIndex(lua_State* state);
+    int ScriptSetVisibleCollisionData(lua_State* state);
+    int ScriptGetVisibleCollisionData(lua_State* state);
+    int ScriptSetCollisionDataColor(lua_State* state);
+    int ScriptGetCollisionDataColor(lua_State* state);
+    int ScriptSetVisibleBoundingRectangle(lua_State* state);
+    int ScriptGetVisibleBoundingRectangle(lua_State* state);
+    int ScriptSetBoundingRectangleColor(lua_State* state);
+    int ScriptGetBoundingRectangleColor(lua_State* state);
+    // ---- End of the script methods of "Sprite".
+
 private:
     Collision2D::DynamicObject* GetDynamicObject() const;
     void AttachSprite(Engine::Sprite* sprite);

@@ -1,11 +1,14 @@
 #include "engine/Ludora_Text.h"
 
+#include <vector>
+
 #include <lua5.1/lua.hpp>
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_Memory.h"
 #include "core/Core_Path.h"
 #include "engine/Lua_ScriptClass.h"
+#include "engine/Ludora_GameObjectMethods.h"
 #include "engine/Ludora_Game.h"
 #include "platform/PAL_FileSystem.h"
 #include "scene/Engine_BitmapFont.h"
@@ -16,20 +19,30 @@ LUD_REGISTER_CLASS(Text, "Ludora::Text");
 
 namespace {
 
-// The game-object methods come first in this table once game objects have theirs.
-const ScriptMethod<Text> kTextMethods[] = {
-    {"SetText", &Text::ScriptSetText},
-    {"GetText", &Text::ScriptGetText},
-    {"SetHUDObject", &Text::ScriptSetHUDObject},
-    {"IsHUDObject", &Text::ScriptIsHUDObject},
-    // A copy made for a script has no holder until a layer takes it: left to the game objects' own
-    // "Clone", which also starts the copy's script.
-    {"Clone", nullptr},
-    {nullptr, nullptr},
-};
+const ScriptMethod<Text>* TextMethodTable() {
+    using namespace GameObjectMethods;
+    static const std::vector<ScriptMethod<Text>> table = [] {
+        std::vector<ScriptMethod<Text>> t;
+        Append(t, kObjectFunction);
+        Append(t, kAddManagedObject);
+        Append(t, kListA);
+        Append(t, kListB);
+        Append(t, kSetScriptRunScript);
+        Append(t, kListD);
+        Append<Text>(t, {
+            {"SetText", &Text::ScriptSetText},
+            {"GetText", &Text::ScriptGetText},
+            {"SetHUDObject", &Text::ScriptSetHUDObject},
+            {"IsHUDObject", &Text::ScriptIsHUDObject},
+            {"Clone", &Text::ScriptClone},
+        });
+        return Finish(std::move(t));
+    }();
+    return table.data();
+}
 
 ScriptRegistration s_textScript([](lua_State* state) {
-    RegisterScriptClass(state, "Text", kTextMethods, {"GameObject"});
+    RegisterScriptClass(state, "Text", TextMethodTable(), {"GameObject"});
 });
 
 Core::String GameDirectory() {
@@ -52,6 +65,7 @@ Text::Text(const Core::String& text, const Core::String& fontPath) : m_text(LUD_
 
 Text::Text(const Text& other) : GameObject(other), m_text(other.m_text->Clone()) {
     m_node->AddChild(Engine::NodePtr(m_text.Get()));
+    CallCloneHook(other);
 }
 
 Text::~Text() = default;

@@ -1,0 +1,168 @@
+#pragma once
+// The script methods that every game-object class shares, in the four recurring lists (A: placement,
+// looks, collision and physics links, network input; B: contact queries; C: contact records; D:
+// network data) and the single methods placed differently by each class. Each class composes its
+// table from these with Append, so no list is written twice.
+
+#include <cstddef>
+#include <initializer_list>
+#include <type_traits>
+#include <vector>
+
+#include "engine/Ludora_GameObject.h"
+#include "engine/Lua_ScriptClass.h"
+
+namespace Ludora::GameObjectMethods {
+
+using Record = ScriptMethod<GameObject>;
+
+inline constexpr Record kObjectFunction[] = {{"ObjectFunction", &GameObject::ScriptObjectFunction}};
+inline constexpr Record kAddManagedObject[] = {{"AddManagedObject", &GameObject::ScriptAddManagedObject}};
+inline constexpr Record kChangeNetworkOwner[] = {{"ChangeNetworkOwner", &GameObject::ScriptChangeNetworkOwner}};
+inline constexpr Record kSetScriptRunScript[] = {
+    {"SetScript", &GameObject::ScriptSetScript},
+    {"RunScript", &GameObject::ScriptRunScript},
+};
+
+inline constexpr Record kListA[] = {
+    {"Mount", &GameObject::ScriptMount},
+    {"GetMount", &GameObject::ScriptGetMount},
+    {"UnMount", &GameObject::ScriptUnMount},
+    {"GetMountsCount", &GameObject::ScriptGetMountsCount},
+    {"IsMounted", &GameObject::ScriptIsMounted},
+    {"GetMountSupport", &GameObject::ScriptGetMountSupport},
+    {"GetLayer", &GameObject::ScriptGetLayer},
+    {"SetName", &GameObject::ScriptSetName},
+    {"GetName", &GameObject::ScriptGetName},
+    {"GetID", &GameObject::ScriptGetID},
+    {"SetLifeTime", &GameObject::ScriptSetLifeTime},
+    {"GetLifeTime", &GameObject::ScriptGetLifeTime},
+    {"GetAge", &GameObject::ScriptGetAge},
+    {"ResetAge", &GameObject::ScriptResetAge},
+    {"SetVisible", &GameObject::ScriptSetVisible},
+    {"GetVisible", &GameObject::ScriptGetVisible},
+    {"Destroy", &GameObject::ScriptDestroy},
+    {"IsDestroyed", &GameObject::ScriptIsDestroyed},
+    {"SetPosition", &GameObject::ScriptSetPosition},
+    {"SetPositionX", &GameObject::ScriptSetPositionX},
+    {"SetPositionY", &GameObject::ScriptSetPositionY},
+    {"GetPosition", &GameObject::ScriptGetPosition},
+    {"GetPositionX", &GameObject::ScriptGetPositionX},
+    {"GetPositionY", &GameObject::ScriptGetPositionY},
+    {"SetOldPosition", &GameObject::ScriptSetOldPosition},
+    {"SetZOrder", &GameObject::ScriptSetZOrder},
+    {"GetZOrder", &GameObject::ScriptGetZOrder},
+    {"SetRotationAngle", &GameObject::ScriptSetRotationAngle},
+    {"SetOldRotationAngle", &GameObject::ScriptSetOldRotationAngle},
+    {"GetRotationAngle", &GameObject::ScriptGetRotationAngle},
+    {"SetDirection", &GameObject::ScriptSetDirection},
+    {"SetDirectionX", &GameObject::ScriptSetDirectionX},
+    {"SetDirectionY", &GameObject::ScriptSetDirectionY},
+    {"GetDirection", &GameObject::ScriptGetDirection},
+    {"GetDirectionX", &GameObject::ScriptGetDirectionX},
+    {"GetDirectionY", &GameObject::ScriptGetDirectionY},
+    {"SetScale", &GameObject::ScriptSetScale},
+    {"SetScaleX", &GameObject::ScriptSetScaleX},
+    {"SetScaleY", &GameObject::ScriptSetScaleY},
+    {"GetScale", &GameObject::ScriptGetScale},
+    {"GetScaleX", &GameObject::ScriptGetScaleX},
+    {"GetScaleY", &GameObject::ScriptGetScaleY},
+    {"SetCenter", &GameObject::ScriptSetCenter},
+    {"SetCenterX", &GameObject::ScriptSetCenterX},
+    {"SetCenterY", &GameObject::ScriptSetCenterY},
+    {"GetCenter", &GameObject::ScriptGetCenter},
+    {"GetCenterX", &GameObject::ScriptGetCenterX},
+    {"GetCenterY", &GameObject::ScriptGetCenterY},
+    {"SetModulationColor", &GameObject::ScriptSetModulationColor},
+    {"SetModulationR", &GameObject::ScriptSetModulationR},
+    {"SetModulationG", &GameObject::ScriptSetModulationG},
+    {"SetModulationB", &GameObject::ScriptSetModulationB},
+    {"GetModulationColor", &GameObject::ScriptGetModulationColor},
+    {"GetModulationR", &GameObject::ScriptGetModulationR},
+    {"GetModulationG", &GameObject::ScriptGetModulationG},
+    {"GetModulationB", &GameObject::ScriptGetModulationB},
+    {"SetOpacity", &GameObject::ScriptSetOpacity},
+    {"GetOpacity", &GameObject::ScriptGetOpacity},
+    {"AddCollision", &GameObject::ScriptAddCollision},
+    {"RemoveCollision", &GameObject::ScriptRemoveCollision},
+    {"ObjectInCollision", &GameObject::ScriptObjectInCollision},
+    {"GetCollisionId", &GameObject::ScriptGetCollisionId},
+    {"GetCollisionObject", &GameObject::ScriptGetCollisionObject},
+    {"GetTileMapCollisionObject", &GameObject::ScriptGetTileMapCollisionObject},
+    {"AddPhysicalProperties", &GameObject::ScriptAddPhysicalProperties},
+    {"RemovePhysicalProperties", &GameObject::ScriptRemovePhysicalProperties},
+    {"SetMassProperties", &GameObject::ScriptSetMassProperties},
+    {"GetMassProperties", &GameObject::ScriptGetMassProperties},
+    {"GetCenterOfMass", &GameObject::ScriptGetCenterOfMass},
+    {"SetVelocity", &GameObject::ScriptSetVelocity},
+    {"GetVelocity", &GameObject::ScriptGetVelocity},
+    {"SetAngularVelocity", &GameObject::ScriptSetAngularVelocity},
+    {"GetAngularVelocity", &GameObject::ScriptGetAngularVelocity},
+    {"SetSpeed", &GameObject::ScriptSetSpeed},
+    {"GetSpeed", &GameObject::ScriptGetSpeed},
+    {"SetVelocityDirection", &GameObject::ScriptSetVelocityDirection},
+    {"GetVelocityDirection", &GameObject::ScriptGetVelocityDirection},
+    {"AddForce", &GameObject::ScriptAddForce},
+    {"RemoveForce", &GameObject::ScriptRemoveForce},
+    {"RemoveAllForces", &GameObject::ScriptRemoveAllForces},
+    {"GetPhysicsId", &GameObject::ScriptGetPhysicsId},
+    {"GetNetworkKeyboard", &GameObject::ScriptGetNetworkKeyboard},
+    {"GetNetworkMouse", &GameObject::ScriptGetNetworkMouse},
+    {"GetNetworkOwner", &GameObject::ScriptGetNetworkOwner},
+};
+
+inline constexpr Record kListB[] = {
+    {"GetNumberOfCollidedSprites", &GameObject::ScriptGetNumberOfCollidedSprites},
+    {"GetNumberOfCollidedCircles", &GameObject::ScriptGetNumberOfCollidedCircles},
+    {"GetNumberOfCollidedLineSegments", &GameObject::ScriptGetNumberOfCollidedLineSegments},
+    {"GetNumberOfCollidedTileMaps", &GameObject::ScriptGetNumberOfCollidedTileMaps},
+    {"GetCollidedSprite", &GameObject::ScriptGetCollidedSprite},
+    // Listed but never served: a script asking for the touched map gets nothing.
+    {"GetCollidedTileMap", nullptr},
+    {"IsCollidedWithSprite", &GameObject::ScriptIsCollidedWithSprite},
+    {"IsCollidedWithSpriteLineSegment", &GameObject::ScriptIsCollidedWithSpriteLineSegment},
+    {"IsCollidedWithSpriteCircle", &GameObject::ScriptIsCollidedWithSpriteCircle},
+    {"IsCollidedWithLineSegment", &GameObject::ScriptIsCollidedWithLineSegment},
+    {"IsCollidedWithCircle", &GameObject::ScriptIsCollidedWithCircle},
+    {"IsCollidedWithTileMap", &GameObject::ScriptIsCollidedWithTileMap},
+    {"IsMyLineSegmentCollided", &GameObject::ScriptIsMyLineSegmentCollided},
+    {"IsMyCircleCollided", &GameObject::ScriptIsMyCircleCollided},
+    {"GetTileMapNewEntries_UsingBoundingRectangle", &GameObject::ScriptGetTileMapNewEntries_UsingBoundingRectangle},
+    {"GetTileMapStaticEntries_UsingBoundingRectangle", &GameObject::ScriptGetTileMapStaticEntries_UsingBoundingRectangle},
+    {"GetTileMapNewEntries_UsingHotSpot", &GameObject::ScriptGetTileMapNewEntries_UsingHotSpot},
+    {"GetTileMapStaticEntries_UsingHotSpot", &GameObject::ScriptGetTileMapStaticEntries_UsingHotSpot},
+};
+
+inline constexpr Record kListC[] = {
+    {"GetCollidedCircleData", &GameObject::ScriptGetCollidedCircleData},
+    {"GetCollidedLineSegmentData", &GameObject::ScriptGetCollidedLineSegmentData},
+    {"GetCollidedTileMapData", &GameObject::ScriptGetCollidedTileMapData},
+    {"GetCollidedSpriteData", &GameObject::ScriptGetCollidedSpriteData},
+};
+
+inline constexpr Record kListD[] = {
+    {"SaveNetworkData", &GameObject::ScriptSaveNetworkData},
+    {"LoadNetworkData", &GameObject::ScriptLoadNetworkData},
+};
+
+// Appends shared records to the table of T: a member of GameObject serves any class derived from it.
+template <class T, std::size_t N>
+void Append(std::vector<ScriptMethod<T>>& table, const Record (&list)[N]) {
+    static_assert(std::is_base_of_v<GameObject, T>, "game-object methods serve game objects only");
+    for (const Record& record : list) table.push_back(ScriptMethod<T>{record.name, record.call});
+}
+
+// Appends a class's own records.
+template <class T>
+void Append(std::vector<ScriptMethod<T>>& table, std::initializer_list<ScriptMethod<T>> own) {
+    table.insert(table.end(), own.begin(), own.end());
+}
+
+// Ends the table with its end record.
+template <class T>
+std::vector<ScriptMethod<T>> Finish(std::vector<ScriptMethod<T>> table) {
+    table.push_back(ScriptMethod<T>{nullptr, nullptr});
+    return table;
+}
+
+}  // namespace Ludora::GameObjectMethods
