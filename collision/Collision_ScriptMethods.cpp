@@ -15,6 +15,7 @@ extern "C" {
 #include "collision/Collision_Layer.h"
 #include "collision/Collision_TileMap.h"
 #include "core/Core_Path.h"
+#include "engine/Lua_ScriptArguments.h"
 #include "engine/Lua_Values.h"
 #include "math/Math_ShapesScript.h"
 
@@ -31,30 +32,10 @@ void* ToCollisionObject(lua_State* state, int index, const char* scriptName) {
 
 namespace {
 
-int Args(lua_State* L) { return lua_gettop(L); }
+using ScriptArgs::Args, ScriptArgs::Flag, ScriptArgs::Float, ScriptArgs::Int, ScriptArgs::PushBool,
+    ScriptArgs::PushNumber;
 
-// Numbers that become integers are truncated toward zero (and kept inside the int range).
-int32_t Int(lua_State* L, int index) {
-    const double v = luaL_checknumber(L, index);
-    if (!(v > -2147483648.0)) return INT32_MIN;
-    if (!(v < 2147483647.0)) return INT32_MAX;
-    return static_cast<int32_t>(v);
-}
 uint8_t Byte(lua_State* L, int index) { return static_cast<uint8_t>(Int(L, index) & 0xFF); }
-float Float(lua_State* L, int index) { return static_cast<float>(luaL_checknumber(L, index)); }
-bool Flag(lua_State* L, int index) { return lua_toboolean(L, index) != 0; }
-int Push(lua_State* L, bool value) {
-    lua_pushboolean(L, value ? 1 : 0);
-    return 1;
-}
-int Push(lua_State* L, int32_t value) {
-    lua_pushnumber(L, value);
-    return 1;
-}
-int Push(lua_State* L, double value) {
-    lua_pushnumber(L, value);
-    return 1;
-}
 
 // A table {1 = first, 2 = ...} of the elements' own pushes, null entries skipped.
 template <class List, class PushOne>
@@ -172,11 +153,11 @@ int DoGetCurrentHotSpot(lua_State* L, DO& o) {
 }
 int DoGetBoundingRectangle(lua_State* L, DO& o) { return PushLudRectCopy(L, o.GetBoundingRectangle()); }
 int DoGetBoundingRectangleCheckingTileMap(lua_State* L, DO& o) {
-    return Push(L, o.GetBoundingRectangleCheckingTileMap());
+    return PushBool(L, o.GetBoundingRectangleCheckingTileMap());
 }
 int DoGetCanCollid(lua_State* L, DO& o) {
     if (Args(L) < 1) return 0;
-    return Push(L, o.GetCanCollid(Byte(L, 1)));
+    return PushBool(L, o.GetCanCollid(Byte(L, 1)));
 }
 int DoGetCircles(lua_State* L, DO& o) { return PushElements(L, o.GetCircles()); }
 int DoGetCurrentBoundingRectangle(lua_State* L, DO& o) { return PushLudRectCopy(L, o.GetCurrentBoundingRectangle()); }
@@ -254,19 +235,19 @@ int EngSetMaximumInterpolationValue(lua_State* L, CE& e) {
     return 0;
 }
 int EngGetMaximumInterpolationValue(lua_State* L, CE& e) {
-    return Push(L, static_cast<int32_t>(e.GetMaximumInterpolationValue()));
+    return PushNumber(L, static_cast<int32_t>(e.GetMaximumInterpolationValue()));
 }
 int EngObjectInCollision(lua_State* L, CE& e) {
     if (Args(L) < 1) return 0;
-    return Push(L, e.ObjectInCollision(Id(L, 1)));
+    return PushBool(L, e.ObjectInCollision(Id(L, 1)));
 }
 int EngSetObjectZCollision(lua_State* L, CE& e) {
     if (Args(L) < 2) return 0;
-    return Push(L, static_cast<double>(e.SetObjectZCollision(Id(L, 1), Byte(L, 2))));
+    return PushNumber(L, static_cast<double>(e.SetObjectZCollision(Id(L, 1), Byte(L, 2))));
 }
 int EngGetObjectZCollision(lua_State* L, CE&) {
     if (Args(L) < 1) return 0;
-    return Push(L, static_cast<double>((Id(L, 1) >> 16) & 0xFFu));
+    return PushNumber(L, static_cast<double>((Id(L, 1) >> 16) & 0xFFu));
 }
 int EngSetCanCollid(lua_State* L, CE& e) {
     if (Args(L) < 3) return 0;
@@ -276,7 +257,7 @@ int EngSetCanCollid(lua_State* L, CE& e) {
 int EngGetCanCollid(lua_State* L, CE& e) {
     if (Args(L) < 2) return 0;
     const DynamicObject* o = e.GetDynamicObject(Id(L, 1));
-    return Push(L, o && o->GetCanCollid(Byte(L, 2)));
+    return PushBool(L, o && o->GetCanCollid(Byte(L, 2)));
 }
 int EngSetCollisionType(lua_State* L, CE& e) {
     if (Args(L) < 2) return 0;
@@ -286,7 +267,7 @@ int EngSetCollisionType(lua_State* L, CE& e) {
 int EngGetCollisionType(lua_State* L, CE& e) {
     if (Args(L) < 1) return 0;
     const DynamicObject* o = e.GetDynamicObject(Id(L, 1));
-    return Push(L, o && o->GetCollisionType() != 0);
+    return PushBool(L, o && o->GetCollisionType() != 0);
 }
 int EngSetUpdateOnIdle(lua_State* L, CE& e) {
     if (Args(L) < 1) return 0;
@@ -296,7 +277,7 @@ int EngSetUpdateOnIdle(lua_State* L, CE& e) {
 int EngGetUpdateOnIdle(lua_State* L, CE& e) {
     if (Args(L) < 1) return 0;
     const DynamicObject* o = e.GetDynamicObject(Id(L, 1));
-    return Push(L, o && o->GetUpdateOnIdle());
+    return PushBool(L, o && o->GetUpdateOnIdle());
 }
 int EngSetThickness(lua_State* L, CE& e) {
     if (Args(L) < 2) return 0;
@@ -306,7 +287,7 @@ int EngSetThickness(lua_State* L, CE& e) {
 int EngGetThickness(lua_State* L, CE& e) {
     if (Args(L) < 1) return 0;
     const DynamicObject* o = e.GetDynamicObject(Id(L, 1));
-    return Push(L, o ? static_cast<double>(o->GetCollisionThickness()) : 0.0);
+    return PushNumber(L, o ? static_cast<double>(o->GetCollisionThickness()) : 0.0);
 }
 int EngSetCheckingTileMap(lua_State* L, CE& e) {
     if (Args(L) < 2) return 0;
@@ -316,7 +297,7 @@ int EngSetCheckingTileMap(lua_State* L, CE& e) {
 int EngGetCheckingTileMap(lua_State* L, CE& e) {
     if (Args(L) < 1) return 0;
     const DynamicObject* o = e.GetDynamicObject(Id(L, 1));
-    return Push(L, o && o->GetBoundingRectangleCheckingTileMap());
+    return PushBool(L, o && o->GetBoundingRectangleCheckingTileMap());
 }
 template <class Shape>
 int PushStaticShapes(lua_State* L, CollisionLayer* layer, int32_t count, Shape* (CollisionLayer::*get)(int32_t) const) {
@@ -347,12 +328,12 @@ int EngGetStaticCircles(lua_State* L, CE& e) {
 int EngGetStaticLineSegmentsNumber(lua_State* L, CE& e) {
     if (Args(L) < 1) return 0;
     const CollisionLayer* layer = e.GetLayer(Int(L, 1));
-    return layer ? Push(L, layer->GetLineSegmentsNumber()) : 0;
+    return layer ? PushNumber(L, layer->GetLineSegmentsNumber()) : 0;
 }
 int EngGetStaticCirclesNumber(lua_State* L, CE& e) {
     if (Args(L) < 1) return 0;
     const CollisionLayer* layer = e.GetLayer(Int(L, 1));
-    return layer ? Push(L, layer->GetCirclesNumber()) : 0;
+    return layer ? PushNumber(L, layer->GetCirclesNumber()) : 0;
 }
 // The object's lists: nothing for ids that name no dynamic object or one without a frame.
 template <int (*Method)(lua_State*, DO&)>
@@ -385,8 +366,8 @@ int LayerGetLineSegments(lua_State* L, CollisionLayer& l) {
 int LayerGetCircles(lua_State* L, CollisionLayer& l) {
     return PushStaticShapes(L, &l, l.GetCirclesNumber(), &CollisionLayer::GetStaticCircle);
 }
-int LayerGetLineSegmentsNumber(lua_State* L, CollisionLayer& l) { return Push(L, l.GetLineSegmentsNumber()); }
-int LayerGetCirclesNumber(lua_State* L, CollisionLayer& l) { return Push(L, l.GetCirclesNumber()); }
+int LayerGetLineSegmentsNumber(lua_State* L, CollisionLayer& l) { return PushNumber(L, l.GetLineSegmentsNumber()); }
+int LayerGetCirclesNumber(lua_State* L, CollisionLayer& l) { return PushNumber(L, l.GetCirclesNumber()); }
 
 template <class S>
 int ShapeSetZCollision(lua_State* L, S& s) {
@@ -395,7 +376,7 @@ int ShapeSetZCollision(lua_State* L, S& s) {
     return 0;
 }
 template <class S>
-int ShapeGetId(lua_State* L, S& s) { return Push(L, s.GetId()); }
+int ShapeGetId(lua_State* L, S& s) { return PushNumber(L, s.GetId()); }
 template <class S>
 int ShapeSetUserId(lua_State* L, S& s) {
     if (Args(L) < 1) return 0;
@@ -403,9 +384,9 @@ int ShapeSetUserId(lua_State* L, S& s) {
     return 0;
 }
 template <class S>
-int ShapeGetUserId(lua_State* L, S& s) { return Push(L, static_cast<double>(s.GetUserId())); }
+int ShapeGetUserId(lua_State* L, S& s) { return PushNumber(L, static_cast<double>(s.GetUserId())); }
 template <class S>
-int ShapeGetZ(lua_State* L, S& s) { return Push(L, static_cast<int32_t>(s.GetZ_Collision())); }
+int ShapeGetZ(lua_State* L, S& s) { return PushNumber(L, static_cast<int32_t>(s.GetZ_Collision())); }
 int CircleSet(lua_State* L, StaticCollisionCircle& s) {
     const Math::Circle2D* c = Args(L) >= 1 ? Math::ToCircle2D(L, 1) : nullptr;
     if (c) s.SetShape(*c);
@@ -556,7 +537,7 @@ int HolderSetUserId(lua_State* L, H& h) {
     return 0;
 }
 template <class H>
-int HolderGetUserId(lua_State* L, H& h) { return Push(L, static_cast<double>(h.GetUserId())); }
+int HolderGetUserId(lua_State* L, H& h) { return PushNumber(L, static_cast<double>(h.GetUserId())); }
 template <int Variant>
 int HotSpotGet(lua_State* L, DynamicCollisionHotSpot& h) {
     PushVector2D(L, h.variants[Variant]);
@@ -609,7 +590,7 @@ int MapSetZCollision(lua_State* L, TileMap& m) {
     return 0;
 }
 template <int32_t (TileMap::*Get)() const>
-int MapNumber(lua_State* L, TileMap& m) { return Push(L, (m.*Get)()); }
+int MapNumber(lua_State* L, TileMap& m) { return PushNumber(L, (m.*Get)()); }
 int MapSetBoundingRectangle(lua_State* L, TileMap& m) {
     if (Args(L) < 4) return 0;
     m.SetBoundingRectangle(LudRect(Float(L, 1), Float(L, 2), Float(L, 3), Float(L, 4)));
@@ -626,11 +607,11 @@ int MapGetCell(lua_State* L, TileMap& m) {
 }
 int MapGetCellUsed(lua_State* L, TileMap& m) {
     if (Args(L) < 2) return 0;
-    return Push(L, m.GetCellUsed(Int(L, 1), Int(L, 2)));
+    return PushBool(L, m.GetCellUsed(Int(L, 1), Int(L, 2)));
 }
 int MapGetCollidedCellId(lua_State* L, TileMap& m) {
     if (Args(L) < 2) return 0;
-    return Push(L, static_cast<int32_t>(m.GetCollidedCellId(ToPoint2D(L, 1), Int(L, 2))));
+    return PushNumber(L, static_cast<int32_t>(m.GetCollidedCellId(ToPoint2D(L, 1), Int(L, 2))));
 }
 template <void (TileMap::*Query)(const DynamicObject&, int, Vector<uint8_t>&) const>
 int MapCollidedCells(lua_State* L, TileMap& m) {
@@ -644,21 +625,23 @@ int MapCollidedCells(lua_State* L, TileMap& m) {
         return true;
     });
 }
-int TileCurrentId(lua_State* L, Tile& t) { return Push(L, static_cast<int32_t>(t.CurrentId())); }
-int TileCurrentImage(lua_State* L, Tile& t) { return Push(L, t.CurrentImage()); }
+int TileCurrentId(lua_State* L, Tile& t) { return PushNumber(L, static_cast<int32_t>(t.CurrentId())); }
+int TileCurrentImage(lua_State* L, Tile& t) { return PushNumber(L, t.CurrentImage()); }
 int TileGet(lua_State* L, Tile& t, const char* key) {
     if (std::strcmp(key, "isActivated") != 0) return 0;
-    return Push(L, t.isActivated != 0);
+    return PushBool(L, t.isActivated != 0);
 }
 void TileSet(lua_State* L, Tile& t, const char* key) {
     if (std::strcmp(key, "isActivated") == 0) t.isActivated = lua_toboolean(L, 3) ? 1 : 0;
 }
-int CellIdMethod(lua_State* L, Cell& c) { return Push(L, static_cast<int32_t>(c.MyTile ? c.MyTile->CurrentId() : 255)); }
-int CellMyImage(lua_State* L, Cell& c) { return Push(L, c.MyTile ? c.MyTile->CurrentImage() : 0); }
+int CellIdMethod(lua_State* L, Cell& c) {
+    return PushNumber(L, static_cast<int32_t>(c.MyTile ? c.MyTile->CurrentId() : 255));
+}
+int CellMyImage(lua_State* L, Cell& c) { return PushNumber(L, c.MyTile ? c.MyTile->CurrentImage() : 0); }
 int CellGet(lua_State* L, Cell& c, const char* key) {
     if (std::strcmp(key, "MyTile") == 0) return c.MyTile ? c.MyTile->PushToLua(L) : 0;
-    if (std::strcmp(key, "isUsed") == 0) return Push(L, c.isUsed != 0);
-    if (std::strcmp(key, "myTileIndex") == 0) return Push(L, c.myTileIndex);
+    if (std::strcmp(key, "isUsed") == 0) return PushBool(L, c.isUsed != 0);
+    if (std::strcmp(key, "myTileIndex") == 0) return PushNumber(L, c.myTileIndex);
     return 0;
 }
 void CellSet(lua_State* L, Cell& c, const char* key) {

@@ -5,6 +5,7 @@
 #include <lua5.1/lua.hpp>
 
 #include "core/Core_ClassRegistry.h"
+#include "engine/Lua_ScriptArguments.h"
 #include "engine/Lua_ScriptClass.h"
 #include "engine/Ludora_GameObjectMethods.h"
 #include "engine/Ludora_Game.h"
@@ -20,6 +21,8 @@ LUD_REGISTER_CLASS(Camera, "Ludora::Camera");
 Camera* Camera::s_activeListener = nullptr;
 
 namespace {
+
+using ScriptArgs::Args, ScriptArgs::Float, ScriptArgs::PushBool, ScriptArgs::PushNumber;
 
 constexpr float kNear = 0.1f;
 constexpr float kFar = 10000.0f;
@@ -186,15 +189,12 @@ void Camera::UpdateFromKeyboard() {
 }
 
 int Camera::ScriptSetFOV(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
-    SetFOV(static_cast<float>(luaL_checknumber(state, 1)));
+    if (Args(state) < 1) return 0;
+    SetFOV(Float(state, 1));
     return 0;
 }
 
-int Camera::ScriptGetFOV(lua_State* state) {
-    lua_pushnumber(state, m_fieldOfView);
-    return 1;
-}
+int Camera::ScriptGetFOV(lua_State* state) { return PushNumber(state, m_fieldOfView); }
 
 int Camera::ScriptUpdateFromKeyboard(lua_State*) {
     UpdateFromKeyboard();
@@ -206,10 +206,7 @@ int Camera::ScriptMakeActiveListener(lua_State*) {
     return 0;
 }
 
-int Camera::ScriptIsActiveListener(lua_State* state) {
-    lua_pushboolean(state, IsActiveListener() ? 1 : 0);
-    return 1;
-}
+int Camera::ScriptIsActiveListener(lua_State* state) { return PushBool(state, IsActiveListener()); }
 
 void Camera::Save(Core::File& file) {
     GameObject::Save(file);

@@ -1,7 +1,6 @@
 // The script class "GameObject": the game-object operations as scripts call them
 // (object:SetPosition({X = 1, Y = 2})), and the table that composes them.
 #include <cmath>
-#include <limits>
 #include <memory>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "collision/Collision_ScriptMethods.h"
 #include "core/Core_Path.h"
 #include "engine/Lua_Script.h"
+#include "engine/Lua_ScriptArguments.h"
 #include "engine/Lua_ScriptClass.h"
 #include "engine/Lua_Values.h"
 #include "engine/Ludora_Game.h"
@@ -30,51 +30,10 @@ namespace Ludora {
 
 namespace {
 
-int Args(lua_State* state) { return lua_gettop(state); }
+using ScriptArgs::Args, ScriptArgs::CheckString, ScriptArgs::Flag, ScriptArgs::Float, ScriptArgs::PushBool,
+    ScriptArgs::PushNumber, ScriptArgs::PushObject, ScriptArgs::PushObjectOrNil, ScriptArgs::IntNanZero;
 
-float Float(lua_State* state, int index) { return static_cast<float>(luaL_checknumber(state, index)); }
-
-// Truncation toward zero, held inside the 32-bit range (NaN gives 0).
-int32_t Int(lua_State* state, int index) {
-    const double value = luaL_checknumber(state, index);
-    if (!(value == value)) return 0;
-    if (value <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
-    if (value >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(value);
-}
-
-uint32_t UInt(lua_State* state, int index) { return static_cast<uint32_t>(Int(state, index)); }
-
-bool Flag(lua_State* state, int index) { return lua_toboolean(state, index) != 0; }
-
-Core::String Text(lua_State* state, int index) {
-    size_t length = 0;
-    const char* text = luaL_checklstring(state, index, &length);
-    return Core::String(text, length);
-}
-
-int PushBool(lua_State* state, bool value) {
-    lua_pushboolean(state, value ? 1 : 0);
-    return 1;
-}
-
-int PushNumber(lua_State* state, double value) {
-    lua_pushnumber(state, value);
-    return 1;
-}
-
-// The object's own userdata, or nothing for null.
-int PushObject(lua_State* state, Core::Object* object) {
-    if (!object) return 0;
-    object->PushToLua(state);
-    return 1;
-}
-
-// As PushObject, but nil stands for null.
-int PushObjectOrNil(lua_State* state, Core::Object* object) {
-    if (!PushObject(state, object)) lua_pushnil(state);
-    return 1;
-}
+uint32_t UInt(lua_State* state, int index) { return static_cast<uint32_t>(IntNanZero(state, index)); }
 
 // A record table made by its creator global, or nil for no record.
 int PushRecordOrNil(lua_State* state, int pushed) {
@@ -123,7 +82,7 @@ int GameObject::ScriptAddManagedObject(lua_State* state) {
     Core::Object* object = AnyScriptObject(state, 1);
     if (!object || object == this) return 0;
     // AddManagedObject refuses an object that something else already holds.
-    AddManagedObject(object, Text(state, 2));
+    AddManagedObject(object, CheckString(state, 2));
     return 0;
 }
 
@@ -135,7 +94,7 @@ int GameObject::ScriptMount(lua_State* state) {
 
 int GameObject::ScriptGetMount(lua_State* state) {
     if (Args(state) < 1) return 0;
-    const int32_t index = Int(state, 1);
+    const int32_t index = IntNanZero(state, 1);
     GameObject* mount = index >= 0 && static_cast<size_t>(index) < m_mounts.size() ? m_mounts[static_cast<size_t>(index)]
                                                                                     : nullptr;
     return PushObjectOrNil(state, mount);
@@ -155,7 +114,7 @@ int GameObject::ScriptGetLayer(lua_State* state) { return PushObject(state, m_la
 int GameObject::ScriptSetScript(lua_State* state) {
     if (Args(state) < 1) return 0;
     // A name from a script never leaves the scripts folder.
-    const Core::String name = Text(state, 1);
+    const Core::String name = CheckString(state, 1);
     if (Core::IsBareName(name.View())) SetScript(name);
     return 0;
 }
@@ -185,7 +144,7 @@ int GameObject::ScriptClone(lua_State* state) {
 
 int GameObject::ScriptSetName(lua_State* state) {
     if (Args(state) < 1) return 0;
-    SetName(Text(state, 1));
+    SetName(CheckString(state, 1));
     return 0;
 }
 
@@ -417,7 +376,7 @@ int GameObject::ScriptAddCollision(lua_State* state) {
     // of its own, so no collision object ever has two owners.
     const auto* source = static_cast<const Collision2D::DynamicObject*>(
         Collision2D::ToCollisionObject(state, 1, "DynamicObject"));
-    const int32_t layer = Int(state, 2);
+    const int32_t layer = IntNanZero(state, 2);
     if (!source || layer < 0 || layer > 255) return 0;
     std::unique_ptr<Collision2D::DynamicObject> copy(source->Clone());
     if (AddCollision(copy.get(), static_cast<uint8_t>(layer)) != 0) copy.release();
@@ -457,7 +416,7 @@ int GameObject::ScriptAddPhysicalProperties(lua_State* state) {
     if (Args(state) < 2) return 0;
     const Physics2D::MassProperties* mass = Physics2D::ToMassProperties(state, 1);
     if (!mass) return 0;
-    return PushBool(state, AddPhysicalProperties(*mass, Int(state, 2)));
+    return PushBool(state, AddPhysicalProperties(*mass, IntNanZero(state, 2)));
 }
 
 int GameObject::ScriptRemovePhysicalProperties(lua_State* state) { return PushBool(state, RemovePhysicalProperties()); }
@@ -572,12 +531,12 @@ int GameObject::ScriptGetNumberOfCollidedTileMaps(lua_State* state) {
 
 int GameObject::ScriptGetCollidedSprite(lua_State* state) {
     if (Args(state) < 2) return 0;
-    return PushObject(state, GetCollisionInfo().GetCollidedSprite(Int(state, 1), Flag(state, 2)));
+    return PushObject(state, GetCollisionInfo().GetCollidedSprite(IntNanZero(state, 1), Flag(state, 2)));
 }
 
 int GameObject::ScriptIsCollidedWithSprite(lua_State* state) {
     if (Args(state) < 2) return 0;
-    return PushBool(state, GetCollisionInfo().IsCollidedWithSprite(Text(state, 1), Flag(state, 2)));
+    return PushBool(state, GetCollisionInfo().IsCollidedWithSprite(CheckString(state, 1), Flag(state, 2)));
 }
 
 int GameObject::ScriptIsCollidedWithSpriteLineSegment(lua_State* state) {
@@ -602,20 +561,20 @@ int GameObject::ScriptIsCollidedWithCircle(lua_State* state) {
 
 int GameObject::ScriptIsCollidedWithTileMap(lua_State* state) {
     if (Args(state) < 1) return 0;
-    return PushBool(state, GetCollisionInfo().IsCollidedWithTileMap(Text(state, 1)));
+    return PushBool(state, GetCollisionInfo().IsCollidedWithTileMap(CheckString(state, 1)));
 }
 
 int GameObject::ScriptIsMyLineSegmentCollided(lua_State* state) {
     const CollisionInfo info = GetCollisionInfo();
-    if (Args(state) >= 2) return PushBool(state, info.IsMyLineSegmentCollided(Int(state, 1), UInt(state, 2)));
-    if (Args(state) == 1) return PushBool(state, info.IsMyLineSegmentCollided(Int(state, 1)));
+    if (Args(state) >= 2) return PushBool(state, info.IsMyLineSegmentCollided(IntNanZero(state, 1), UInt(state, 2)));
+    if (Args(state) == 1) return PushBool(state, info.IsMyLineSegmentCollided(IntNanZero(state, 1)));
     return 0;
 }
 
 int GameObject::ScriptIsMyCircleCollided(lua_State* state) {
     const CollisionInfo info = GetCollisionInfo();
-    if (Args(state) >= 2) return PushBool(state, info.IsMyCircleCollided(Int(state, 1), UInt(state, 2)));
-    if (Args(state) == 1) return PushBool(state, info.IsMyCircleCollided(Int(state, 1)));
+    if (Args(state) >= 2) return PushBool(state, info.IsMyCircleCollided(IntNanZero(state, 1), UInt(state, 2)));
+    if (Args(state) == 1) return PushBool(state, info.IsMyCircleCollided(IntNanZero(state, 1)));
     return 0;
 }
 
@@ -623,36 +582,36 @@ int GameObject::ScriptIsMyCircleCollided(lua_State* state) {
 int GameObject::ScriptGetTileMapNewEntries_UsingBoundingRectangle(lua_State* state) {
     if (Args(state) < 6) return 0;
     std::vector<uint8_t> indices;
-    GetCollisionInfo().GetTileMapNewEntries_UsingBoundingRectangle(static_cast<uint8_t>(Int(state, 1)), Int(state, 2),
-                                                                   Int(state, 3), Int(state, 4), Int(state, 5),
-                                                                   indices, Int(state, 6));
+    GetCollisionInfo().GetTileMapNewEntries_UsingBoundingRectangle(
+        static_cast<uint8_t>(IntNanZero(state, 1)), IntNanZero(state, 2), IntNanZero(state, 3), IntNanZero(state, 4),
+        IntNanZero(state, 5), indices, IntNanZero(state, 6));
     return PushEntryIndices(state, indices);
 }
 
 int GameObject::ScriptGetTileMapStaticEntries_UsingBoundingRectangle(lua_State* state) {
     if (Args(state) < 6) return 0;
     std::vector<uint8_t> indices;
-    GetCollisionInfo().GetTileMapStaticEntries_UsingBoundingRectangle(static_cast<uint8_t>(Int(state, 1)),
-                                                                      Int(state, 2), Int(state, 3), Int(state, 4),
-                                                                      Int(state, 5), indices, Int(state, 6));
+    GetCollisionInfo().GetTileMapStaticEntries_UsingBoundingRectangle(
+        static_cast<uint8_t>(IntNanZero(state, 1)), IntNanZero(state, 2), IntNanZero(state, 3), IntNanZero(state, 4),
+        IntNanZero(state, 5), indices, IntNanZero(state, 6));
     return PushEntryIndices(state, indices);
 }
 
 int GameObject::ScriptGetTileMapNewEntries_UsingHotSpot(lua_State* state) {
     if (Args(state) < 7) return 0;
     std::vector<uint8_t> indices;
-    GetCollisionInfo().GetTileMapNewEntries_UsingHotSpot(static_cast<uint8_t>(Int(state, 1)), Int(state, 2),
-                                                         Int(state, 3), Int(state, 4), Int(state, 5), Int(state, 6),
-                                                         indices, Int(state, 7));
+    GetCollisionInfo().GetTileMapNewEntries_UsingHotSpot(
+        static_cast<uint8_t>(IntNanZero(state, 1)), IntNanZero(state, 2), IntNanZero(state, 3), IntNanZero(state, 4),
+        IntNanZero(state, 5), IntNanZero(state, 6), indices, IntNanZero(state, 7));
     return PushEntryIndices(state, indices);
 }
 
 int GameObject::ScriptGetTileMapStaticEntries_UsingHotSpot(lua_State* state) {
     if (Args(state) < 6) return 0;
     std::vector<uint8_t> indices;
-    GetCollisionInfo().GetTileMapStaticEntries_UsingHotSpot(static_cast<uint8_t>(Int(state, 1)), Int(state, 2),
-                                                            Int(state, 3), Int(state, 4), Int(state, 5), indices,
-                                                            Int(state, 6));
+    GetCollisionInfo().GetTileMapStaticEntries_UsingHotSpot(
+        static_cast<uint8_t>(IntNanZero(state, 1)), IntNanZero(state, 2), IntNanZero(state, 3), IntNanZero(state, 4),
+        IntNanZero(state, 5), indices, IntNanZero(state, 6));
     return PushEntryIndices(state, indices);
 }
 
@@ -660,24 +619,27 @@ int GameObject::ScriptGetTileMapStaticEntries_UsingHotSpot(lua_State* state) {
 
 int GameObject::ScriptGetCollidedCircleData(lua_State* state) {
     if (Args(state) < 1) return 0;
-    return PushRecordOrNil(state, Collision2D::PushCIR_C(state, GetCollisionInfo().GetCollidedCircleRecord(Int(state, 1))));
+    return PushRecordOrNil(state,
+                           Collision2D::PushCIR_C(state, GetCollisionInfo().GetCollidedCircleRecord(IntNanZero(state, 1))));
 }
 
 int GameObject::ScriptGetCollidedLineSegmentData(lua_State* state) {
     if (Args(state) < 1) return 0;
     return PushRecordOrNil(state,
-                           Collision2D::PushLNS_C(state, GetCollisionInfo().GetCollidedLineSegmentRecord(Int(state, 1))));
+                           Collision2D::PushLNS_C(state,
+                                                  GetCollisionInfo().GetCollidedLineSegmentRecord(IntNanZero(state, 1))));
 }
 
 int GameObject::ScriptGetCollidedTileMapData(lua_State* state) {
     if (Args(state) < 1) return 0;
-    return PushRecordOrNil(state, Collision2D::PushTMAP_C(state, GetCollisionInfo().GetCollidedTileMapRecord(Int(state, 1))));
+    return PushRecordOrNil(state,
+                           Collision2D::PushTMAP_C(state, GetCollisionInfo().GetCollidedTileMapRecord(IntNanZero(state, 1))));
 }
 
 int GameObject::ScriptGetCollidedSpriteData(lua_State* state) {
     if (Args(state) < 2) return 0;
     const CollisionInfo info = GetCollisionInfo();
-    const int32_t index = Int(state, 1);
+    const int32_t index = IntNanZero(state, 1);
     if (Flag(state, 2)) return PushRecordOrNil(state, Collision2D::PushDGEO_C(state, info.GetCollidedSpriteRecord(index)));
     return PushRecordOrNil(state, Collision2D::PushBRECT_C(state, info.GetCollidedRectangleRecord(index)));
 }

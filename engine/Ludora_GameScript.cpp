@@ -3,6 +3,7 @@
 
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_Level.h"
+#include "engine/Lua_ScriptArguments.h"
 #include "engine/Lua_ScriptClass.h"
 
 namespace Ludora {
@@ -18,26 +19,8 @@ constexpr int32_t kTcpPort = 0;
 constexpr int32_t kBroadcastKind = 1;
 constexpr float kBroadcastInterval = 0.25f;
 
-int PushString(lua_State* state, const Core::String& text) {
-    lua_pushlstring(state, text.data(), text.size());
-    return 1;
-}
-
-int PushBool(lua_State* state, bool value) {
-    lua_pushboolean(state, value ? 1 : 0);
-    return 1;
-}
-
-int PushNumber(lua_State* state, double value) {
-    lua_pushnumber(state, value);
-    return 1;
-}
-
-Core::String CheckString(lua_State* state, int index) {
-    size_t length = 0;
-    const char* text = luaL_checklstring(state, index, &length);
-    return Core::String(text, length);
-}
+using ScriptArgs::Args, ScriptArgs::CheckString, ScriptArgs::Flag, ScriptArgs::Float, ScriptArgs::PushBool,
+    ScriptArgs::PushNumber, ScriptArgs::PushString;
 
 const ScriptMethod<Game> kGameMethods[] = {
     {"ObjectFunction", nullptr},
@@ -116,7 +99,7 @@ void Game::PushToLua(lua_State* state) {
 }
 
 int Game::ScriptSetTitle(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
+    if (Args(state) < 1) return 0;
     SetTitle(CheckString(state, 1));
     return 0;
 }
@@ -126,7 +109,7 @@ int Game::ScriptGetTitle(lua_State* state) {
 }
 
 int Game::ScriptSetIcon(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
+    if (Args(state) < 1) return 0;
     SetIcon(CheckString(state, 1));
     return 0;
 }
@@ -162,7 +145,7 @@ int Game::ScriptGetLevelsCount(lua_State* state) {
 }
 
 int Game::ScriptGoToLevel(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
+    if (Args(state) < 1) return 0;
     if (lua_type(state, 1) == LUA_TNUMBER) GoToLevel(static_cast<double>(lua_tonumber(state, 1)));
     else if (lua_type(state, 1) == LUA_TSTRING) GoToLevel(CheckString(state, 1));
     return 0;
@@ -214,8 +197,8 @@ int Game::ScriptNothing(lua_State*) {
 }
 
 int Game::ScriptSetMasterVolume(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
-    SetMasterVolume(static_cast<float>(luaL_checknumber(state, 1)));
+    if (Args(state) < 1) return 0;
+    SetMasterVolume(Float(state, 1));
     return 0;
 }
 
@@ -242,7 +225,7 @@ int Game::ScriptGetCollisionAssets(lua_State* state) {
 }
 
 int Game::ScriptNetworkStart(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
+    if (Args(state) < 1) return 0;
     const Core::String name = CheckString(state, 1);
     m_network->NetworkShutdown();
     const bool started = m_network->Start(false, &Game::NetworkCallback, name, Core::String(), kDispatchMs,
@@ -256,7 +239,7 @@ int Game::ScriptNetworkShutdown(lua_State* state) {
 }
 
 int Game::ScriptHostNetworkGame(lua_State* state) {
-    if (lua_gettop(state) < 4) return 0;
+    if (Args(state) < 4) return 0;
     const Core::String networkName = CheckString(state, 1);
     const Core::String playerName = CheckString(state, 2);
     const Core::String password = CheckString(state, 3);
@@ -268,7 +251,7 @@ int Game::ScriptHostNetworkGame(lua_State* state) {
 }
 
 int Game::ScriptJoinNetworkGame(lua_State* state) {
-    if (lua_gettop(state) < 3) return 0;
+    if (Args(state) < 3) return 0;
     // The session argument is an advertised session; a local game has none to join.
     return PushBool(state, false);
 }
@@ -286,14 +269,14 @@ int Game::ScriptGetOnlineSessionsCount(lua_State* state) {
 }
 
 int Game::ScriptSetDesiredFrameRate(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
+    if (Args(state) < 1) return 0;
     SetDesiredFrameRate(luaL_checknumber(state, 1));
     return 0;
 }
 
 int Game::ScriptLockFrameRate(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
-    LockFrameRate(lua_toboolean(state, 1) != 0);
+    if (Args(state) < 1) return 0;
+    LockFrameRate(Flag(state, 1));
     return 0;
 }
 
@@ -324,8 +307,8 @@ int Game::ScriptGetMouse(lua_State* state) {
 }
 
 int Game::ScriptSetVSync(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
-    SetVSync(lua_toboolean(state, 1) != 0);
+    if (Args(state) < 1) return 0;
+    SetVSync(Flag(state, 1));
     return 0;
 }
 
@@ -334,8 +317,8 @@ int Game::ScriptIsVSync(lua_State* state) {
 }
 
 int Game::ScriptToggleFullScreen(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
-    ToggleFullScreen(lua_toboolean(state, 1) != 0);
+    if (Args(state) < 1) return 0;
+    ToggleFullScreen(Flag(state, 1));
     return 0;
 }
 
@@ -354,8 +337,8 @@ int Game::ScriptExit(lua_State*) {
 }
 
 int Game::ScriptSetOneWayCollision(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
-    SetOneWayCollision(lua_toboolean(state, 1) != 0);
+    if (Args(state) < 1) return 0;
+    SetOneWayCollision(Flag(state, 1));
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_Path.h"
 #include "core/Core_Random.h"
+#include "engine/Lua_ScriptArguments.h"
 #include "engine/Lua_ScriptClass.h"
 #include "engine/Ludora_Sound.h"
 #include "platform/PAL_FileSystem.h"
@@ -17,6 +18,9 @@ namespace Ludora {
 LUD_REGISTER_CLASS(JukeBox, "Ludora::JukeBox");
 
 namespace {
+
+using ScriptArgs::Args, ScriptArgs::CheckString, ScriptArgs::Flag, ScriptArgs::Float, ScriptArgs::Integer,
+    ScriptArgs::PushBool, ScriptArgs::PushNumber;
 
 // The part of a music path from its last "\resources" (or "\Resources") on; empty without one.
 Core::String ResourcesPart(const Core::String& path) {
@@ -365,16 +369,13 @@ void JukeBox::Load(Core::File& file) {
 // Script methods: a method given fewer arguments than it needs does nothing.
 
 int JukeBox::ScriptPlayMusic(lua_State* state) {
-    PlayMusic(lua_gettop(state) >= 1 ? static_cast<int32_t>(luaL_checkinteger(state, 1)) : -1);
+    PlayMusic(Args(state) >= 1 ? Integer(state, 1) : -1);
     return 0;
 }
 
 int JukeBox::ScriptSetCurrentPlaylist(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
-    size_t length = 0;
-    const char* name = luaL_checklstring(state, 1, &length);
-    lua_pushboolean(state, SetCurrentPlaylist(Core::String(name, length)));
-    return 1;
+    if (Args(state) < 1) return 0;
+    return PushBool(state, SetCurrentPlaylist(CheckString(state, 1)));
 }
 
 int JukeBox::ScriptStopMusic(lua_State*) {
@@ -392,61 +393,43 @@ int JukeBox::ScriptRewindMusic(lua_State*) {
     return 0;
 }
 
-int JukeBox::ScriptIsPlaying(lua_State* state) {
-    lua_pushboolean(state, IsPlaying());
-    return 1;
-}
+int JukeBox::ScriptIsPlaying(lua_State* state) { return PushBool(state, IsPlaying()); }
 
 int JukeBox::ScriptSetMusicVolume(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
-    const float volume = static_cast<float>(luaL_checknumber(state, 1));
-    const float fade = lua_gettop(state) >= 2 ? static_cast<float>(luaL_checknumber(state, 2)) : 0.0f;
+    if (Args(state) < 1) return 0;
+    const float volume = Float(state, 1);
+    const float fade = Args(state) >= 2 ? Float(state, 2) : 0.0f;
     SetMusicVolume(volume, fade);
     return 0;
 }
 
-int JukeBox::ScriptGetMusicVolume(lua_State* state) {
-    lua_pushnumber(state, GetMusicVolume());
-    return 1;
-}
+int JukeBox::ScriptGetMusicVolume(lua_State* state) { return PushNumber(state, GetMusicVolume()); }
 
 int JukeBox::ScriptSetRepeat(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
-    SetRepeat(lua_toboolean(state, 1) != 0);
+    if (Args(state) < 1) return 0;
+    SetRepeat(Flag(state, 1));
     return 0;
 }
 
-int JukeBox::ScriptGetRepeat(lua_State* state) {
-    lua_pushboolean(state, GetRepeat());
-    return 1;
-}
+int JukeBox::ScriptGetRepeat(lua_State* state) { return PushBool(state, GetRepeat()); }
 
 int JukeBox::ScriptSetShuffle(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
-    SetShuffle(lua_toboolean(state, 1) != 0);
+    if (Args(state) < 1) return 0;
+    SetShuffle(Flag(state, 1));
     return 0;
 }
 
-int JukeBox::ScriptGetShuffle(lua_State* state) {
-    lua_pushboolean(state, GetShuffle());
-    return 1;
-}
+int JukeBox::ScriptGetShuffle(lua_State* state) { return PushBool(state, GetShuffle()); }
 
 int JukeBox::ScriptSetFadeTime(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
-    SetFadeTime(static_cast<float>(luaL_checknumber(state, 1)));
+    if (Args(state) < 1) return 0;
+    SetFadeTime(Float(state, 1));
     return 0;
 }
 
-int JukeBox::ScriptGetFadeTime(lua_State* state) {
-    lua_pushnumber(state, GetFadeTime());
-    return 1;
-}
+int JukeBox::ScriptGetFadeTime(lua_State* state) { return PushNumber(state, GetFadeTime()); }
 
-int JukeBox::ScriptGetCurrentTrack(lua_State* state) {
-    lua_pushinteger(state, GetCurrentTrack());
-    return 1;
-}
+int JukeBox::ScriptGetCurrentTrack(lua_State* state) { return PushNumber(state, GetCurrentTrack()); }
 
 int JukeBox::ScriptNextTrack(lua_State*) {
     NextTrack();

@@ -5,6 +5,7 @@
 #include "core/Core_Path.h"
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_Layer.h"
+#include "engine/Lua_ScriptArguments.h"
 #include "engine/Lua_ScriptClass.h"
 #include "engine/Lua_Values.h"
 
@@ -14,27 +15,12 @@ namespace {
 // Scripts set the grid with this cell size.
 constexpr int32_t kScriptCellSize = 100;
 
-Core::String CheckString(lua_State* state, int index) {
-    size_t length = 0;
-    const char* text = luaL_checklstring(state, index, &length);
-    return Core::String(text, length);
-}
-
-int PushBool(lua_State* state, bool value) {
-    lua_pushboolean(state, value ? 1 : 0);
-    return 1;
-}
-
-int PushNumber(lua_State* state, double value) {
-    lua_pushnumber(state, value);
-    return 1;
-}
+using ScriptArgs::Args, ScriptArgs::CheckString, ScriptArgs::Flag, ScriptArgs::Float, ScriptArgs::PushBool,
+    ScriptArgs::PushNumber, ScriptArgs::PushString;
 
 // A number's low byte after truncation toward zero (clamped first, as the file reader does).
 uint8_t ZByte(lua_State* state, int index) {
-    const double z = luaL_checknumber(state, index);
-    const double clamped = z < -2147483648.0 ? -2147483648.0 : (z > 2147483647.0 ? 2147483647.0 : z);
-    return static_cast<uint8_t>(static_cast<uint32_t>(static_cast<int32_t>(clamped)) & 0xFFu);
+    return static_cast<uint8_t>(static_cast<uint32_t>(ScriptArgs::IntNanZero(state, index)) & 0xFFu);
 }
 
 const ScriptMethod<Layer> kLayerMethods[] = {
@@ -73,19 +59,16 @@ ScriptRegistration s_layerScript([](lua_State* state) { RegisterScriptClass(stat
 }  // namespace
 
 int Layer::ScriptSetName(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
+    if (Args(state) < 1) return 0;
     SetName(CheckString(state, 1));
     return 0;
 }
 
-int Layer::ScriptGetName(lua_State* state) {
-    lua_pushlstring(state, m_name.data(), m_name.size());
-    return 1;
-}
+int Layer::ScriptGetName(lua_State* state) { return PushString(state, m_name); }
 
 int Layer::ScriptSetZOrder(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
-    SetZOrder(static_cast<float>(luaL_checknumber(state, 1)));
+    if (Args(state) < 1) return 0;
+    SetZOrder(Float(state, 1));
     return 0;
 }
 
@@ -94,8 +77,8 @@ int Layer::ScriptGetZOrder(lua_State* state) {
 }
 
 int Layer::ScriptSetScale(lua_State* state) {
-    if (lua_gettop(state) < 2) return 0;
-    SetScale(static_cast<float>(luaL_checknumber(state, 1)), static_cast<float>(luaL_checknumber(state, 2)));
+    if (Args(state) < 2) return 0;
+    SetScale(Float(state, 1), Float(state, 2));
     return 0;
 }
 
@@ -105,8 +88,8 @@ int Layer::ScriptGetScale(lua_State* state) {
 }
 
 int Layer::ScriptSetRotation(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
-    SetRotation(static_cast<float>(luaL_checknumber(state, 1)));
+    if (Args(state) < 1) return 0;
+    SetRotation(Float(state, 1));
     return 0;
 }
 
@@ -126,16 +109,16 @@ int Layer::ScriptGetLayerCollision(lua_State* state) {
 }
 
 int Layer::ScriptAddGameObject(lua_State* state) {
-    if (lua_gettop(state) < 1 || lua_type(state, 1) != LUA_TUSERDATA) return 0;
+    if (Args(state) < 1 || lua_type(state, 1) != LUA_TUSERDATA) return 0;
     auto* object = ToScriptObject<GameObject>(state, 1, "GameObject");
-    const bool networked = lua_gettop(state) >= 2 && lua_toboolean(state, 2) != 0;
+    const bool networked = Args(state) >= 2 && Flag(state, 2);
     // Players have no script class in a local game: no owner is ever given.
     AddGameObject(object, networked, nullptr);
     return 0;
 }
 
 int Layer::ScriptAddNetworkGameObject(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
+    if (Args(state) < 1) return 0;
     GameObject* object = AddNetworkGameObject(CheckString(state, 1), nullptr);
     if (!object) return 0;
     object->PushToLua(state);
@@ -143,17 +126,17 @@ int Layer::ScriptAddNetworkGameObject(lua_State* state) {
 }
 
 int Layer::ScriptRemoveGameObject(lua_State* state) {
-    if (lua_gettop(state) < 1 || lua_type(state, 1) != LUA_TUSERDATA) return 0;
+    if (Args(state) < 1 || lua_type(state, 1) != LUA_TUSERDATA) return 0;
     RemoveGameObject(ToScriptObject<GameObject>(state, 1, "GameObject"));
     return 0;
 }
 
 int Layer::ScriptAddCollisionData(lua_State* state) {
-    if (lua_gettop(state) < 3 || !lua_istable(state, 1)) return 0;
+    if (Args(state) < 3 || !lua_istable(state, 1)) return 0;
     const Math::Point2D first = ToPoint2D(state, 1);
     const uint8_t z = ZByte(state, 3);
     const uint32_t userId =
-        lua_gettop(state) >= 4 ? static_cast<uint32_t>(luaL_checkinteger(state, 4)) : 0u;
+        Args(state) >= 4 ? static_cast<uint32_t>(luaL_checkinteger(state, 4)) : 0u;
     if (lua_type(state, 2) == LUA_TNUMBER) {
         AddStaticCircle(first, static_cast<float>(lua_tonumber(state, 2)), z, userId);
     } else if (lua_istable(state, 2)) {
@@ -163,7 +146,7 @@ int Layer::ScriptAddCollisionData(lua_State* state) {
 }
 
 int Layer::ScriptReadInformation_StaticCollision(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
+    if (Args(state) < 1) return 0;
     // A path from a script is reduced to its file name and read from the layers' own folder.
     const Core::String name = Core::LastPathComponent(CheckString(state, 1).View());
     Game* game = Game::GetInstance();
@@ -173,7 +156,7 @@ int Layer::ScriptReadInformation_StaticCollision(lua_State* state) {
 }
 
 int Layer::ScriptSetCollisionProperties(lua_State* state) {
-    if (lua_gettop(state) < 3 || !lua_istable(state, 1)) return 0;
+    if (Args(state) < 3 || !lua_istable(state, 1)) return 0;
     SetCollisionProperties(ToPoint2D(state, 1), static_cast<int32_t>(luaL_checkinteger(state, 2)),
                            static_cast<int32_t>(luaL_checkinteger(state, 3)), kScriptCellSize);
     return 0;
@@ -198,8 +181,8 @@ int Layer::ScriptGetGameObjectsCount(lua_State* state) {
 }
 
 int Layer::ScriptSetVisibleCollisionData(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
-    SetVisibleCollisionData(lua_toboolean(state, 1) != 0);
+    if (Args(state) < 1) return 0;
+    SetVisibleCollisionData(Flag(state, 1));
     return 0;
 }
 
@@ -208,7 +191,7 @@ int Layer::ScriptGetVisibleCollisionData(lua_State* state) {
 }
 
 int Layer::ScriptSetCollisionDataColor(lua_State* state) {
-    if (lua_gettop(state) < 1 || !lua_istable(state, 1)) return 0;
+    if (Args(state) < 1 || !lua_istable(state, 1)) return 0;
     SetCollisionDataColor(ToColor(state, 1));
     return 0;
 }
@@ -219,8 +202,8 @@ int Layer::ScriptGetCollisionDataColor(lua_State* state) {
 }
 
 int Layer::ScriptSetVisibleLayerPartition(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
-    SetVisibleLayerPartition(lua_toboolean(state, 1) != 0);
+    if (Args(state) < 1) return 0;
+    SetVisibleLayerPartition(Flag(state, 1));
     return 0;
 }
 
@@ -229,7 +212,7 @@ int Layer::ScriptGetVisibleLayerPartition(lua_State* state) {
 }
 
 int Layer::ScriptSetLayerPartitionColor(lua_State* state) {
-    if (lua_gettop(state) < 1 || !lua_istable(state, 1)) return 0;
+    if (Args(state) < 1 || !lua_istable(state, 1)) return 0;
     SetLayerPartitionColor(ToColor(state, 1));
     return 0;
 }

@@ -7,38 +7,15 @@
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_Level.h"
 #include "engine/Ludora_Viewport.h"
+#include "engine/Lua_ScriptArguments.h"
 #include "engine/Lua_ScriptClass.h"
 #include "engine/Lua_Values.h"
 
 namespace Ludora {
 namespace {
 
-Core::String CheckString(lua_State* state, int index) {
-    size_t length = 0;
-    const char* text = luaL_checklstring(state, index, &length);
-    return Core::String(text, length);
-}
-
-int PushString(lua_State* state, const Core::String& text) {
-    lua_pushlstring(state, text.data(), text.size());
-    return 1;
-}
-
-int PushNumber(lua_State* state, double value) {
-    lua_pushnumber(state, value);
-    return 1;
-}
-
-int32_t CheckInt(lua_State* state, int index) {
-    return static_cast<int32_t>(luaL_checkinteger(state, index));
-}
-
-// A number truncated toward zero into the int32 range.
-int32_t Truncated(lua_State* state, int index) {
-    const double value = std::trunc(luaL_checknumber(state, index));
-    if (!(value > -2147483648.0)) return -2147483647 - 1;
-    return value < 2147483647.0 ? static_cast<int32_t>(value) : 2147483647;
-}
+using ScriptArgs::Args, ScriptArgs::CheckString, ScriptArgs::Flag, ScriptArgs::Int, ScriptArgs::Integer,
+    ScriptArgs::PushBool, ScriptArgs::PushNumber, ScriptArgs::PushString;
 
 int PushObjects(lua_State* state, const GameObjectList& objects) {
     lua_createtable(state, static_cast<int>(objects.size()), 0);
@@ -110,7 +87,7 @@ ScriptRegistration s_viewportScript([](lua_State* state) {
 // ---- Level ----
 
 int Level::ScriptSetName(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
+    if (Args(state) < 1) return 0;
     SetName(CheckString(state, 1));
     return 0;
 }
@@ -120,7 +97,7 @@ int Level::ScriptGetName(lua_State* state) {
 }
 
 int Level::ScriptAddLayer(lua_State* state) {
-    if (lua_gettop(state) < 1 || lua_type(state, 1) != LUA_TUSERDATA) return 0;
+    if (Args(state) < 1 || lua_type(state, 1) != LUA_TUSERDATA) return 0;
     AddLayer(ToScriptObject<Layer>(state, 1, "Layer"));
     return 0;
 }
@@ -130,8 +107,8 @@ int Level::ScriptGetLayersCount(lua_State* state) {
 }
 
 int Level::ScriptGetLayer(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
-    Layer* layer = lua_type(state, 1) == LUA_TNUMBER ? GetLayer(Truncated(state, 1))
+    if (Args(state) < 1) return 0;
+    Layer* layer = lua_type(state, 1) == LUA_TNUMBER ? GetLayer(Int(state, 1))
                                                       : GetLayer(CheckString(state, 1));
     if (!layer) return 0;
     layer->PushToLua(state);
@@ -139,13 +116,13 @@ int Level::ScriptGetLayer(lua_State* state) {
 }
 
 int Level::ScriptAddViewport(lua_State* state) {
-    if (lua_gettop(state) < 1 || lua_type(state, 1) != LUA_TUSERDATA) return 0;
+    if (Args(state) < 1 || lua_type(state, 1) != LUA_TUSERDATA) return 0;
     AddViewport(ToScriptObject<Viewport>(state, 1, "Viewport"));
     return 0;
 }
 
 int Level::ScriptRemoveViewport(lua_State* state) {
-    if (lua_gettop(state) < 1 || lua_type(state, 1) != LUA_TUSERDATA) return 0;
+    if (Args(state) < 1 || lua_type(state, 1) != LUA_TUSERDATA) return 0;
     RemoveViewport(ToScriptObject<Viewport>(state, 1, "Viewport"));
     return 0;
 }
@@ -155,8 +132,8 @@ int Level::ScriptGetViewportsCount(lua_State* state) {
 }
 
 int Level::ScriptGetViewport(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
-    Viewport* viewport = lua_type(state, 1) == LUA_TNUMBER ? GetViewport(Truncated(state, 1))
+    if (Args(state) < 1) return 0;
+    Viewport* viewport = lua_type(state, 1) == LUA_TNUMBER ? GetViewport(Int(state, 1))
                                                             : GetViewport(CheckString(state, 1));
     if (!viewport) return 0;
     viewport->PushToLua(state);
@@ -164,7 +141,7 @@ int Level::ScriptGetViewport(lua_State* state) {
 }
 
 int Level::ScriptCreateJukeBox(lua_State* state) {
-    if (lua_gettop(state) < 1 || lua_type(state, 1) != LUA_TUSERDATA) return 0;
+    if (Args(state) < 1 || lua_type(state, 1) != LUA_TUSERDATA) return 0;
     if (JukeBox* jukebox = ToScriptObject<JukeBox>(state, 1, "JukeBox")) CreateJukeBox(jukebox);
     return 0;
 }
@@ -176,18 +153,15 @@ int Level::ScriptGetJukeBox(lua_State* state) {
 }
 
 int Level::ScriptSetClearBackBuffer(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
-    SetClearBackBuffer(lua_toboolean(state, 1) != 0);
+    if (Args(state) < 1) return 0;
+    SetClearBackBuffer(Flag(state, 1));
     return 0;
 }
 
-int Level::ScriptGetClearBackBuffer(lua_State* state) {
-    lua_pushboolean(state, m_clearBackBuffer ? 1 : 0);
-    return 1;
-}
+int Level::ScriptGetClearBackBuffer(lua_State* state) { return PushBool(state, m_clearBackBuffer); }
 
 int Level::ScriptSetClearColor(lua_State* state) {
-    if (lua_gettop(state) < 1 || !lua_istable(state, 1)) return 0;
+    if (Args(state) < 1 || !lua_istable(state, 1)) return 0;
     SetClearColor(ToColor(state, 1));
     return 0;
 }
@@ -199,20 +173,20 @@ int Level::ScriptGetClearColor(lua_State* state) {
 
 int Level::ScriptGetGameObjects(lua_State* state) {
     GameObjectList objects;
-    if (lua_gettop(state) >= 1) GetGameObjectsByName(CheckString(state, 1), objects);
+    if (Args(state) >= 1) GetGameObjectsByName(CheckString(state, 1), objects);
     else GetGameObjects(objects);
     return PushObjects(state, objects);
 }
 
 int Level::ScriptGetGameObjectsByName(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
+    if (Args(state) < 1) return 0;
     GameObjectList objects;
     GetGameObjectsByName(CheckString(state, 1), objects);
     return PushObjects(state, objects);
 }
 
 int Level::ScriptSetScript(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
+    if (Args(state) < 1) return 0;
     m_scriptName = CheckString(state, 1);
     return 0;
 }
@@ -232,8 +206,8 @@ int Viewport::ScriptGetHeight(lua_State* state) {
 }
 
 int Viewport::ScriptSet(lua_State* state) {
-    if (lua_gettop(state) < 4) return 0;
-    Set(CheckInt(state, 1), CheckInt(state, 2), CheckInt(state, 3), CheckInt(state, 4));
+    if (Args(state) < 4) return 0;
+    Set(Integer(state, 1), Integer(state, 2), Integer(state, 3), Integer(state, 4));
     return 0;
 }
 
@@ -246,21 +220,21 @@ int Viewport::ScriptGet(lua_State* state) {
 }
 
 int Viewport::ScriptSetWidth(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
-    Set(m_viewport->GetX(), m_viewport->GetY(), CheckInt(state, 1), GetHeight());
+    if (Args(state) < 1) return 0;
+    Set(m_viewport->GetX(), m_viewport->GetY(), Integer(state, 1), GetHeight());
     return 0;
 }
 
 int Viewport::ScriptSetHeight(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
-    Set(m_viewport->GetX(), m_viewport->GetY(), GetWidth(), CheckInt(state, 1));
+    if (Args(state) < 1) return 0;
+    Set(m_viewport->GetX(), m_viewport->GetY(), GetWidth(), Integer(state, 1));
     return 0;
 }
 
 int Viewport::ScriptSetPosition(lua_State* state) {
-    if (lua_gettop(state) >= 2) {
-        Set(Truncated(state, 1), Truncated(state, 2), GetWidth(), GetHeight());
-    } else if (lua_gettop(state) == 1 && lua_istable(state, 1)) {
+    if (Args(state) >= 2) {
+        Set(Int(state, 1), Int(state, 2), GetWidth(), GetHeight());
+    } else if (Args(state) == 1 && lua_istable(state, 1)) {
         const Math::Point2D p = ToPoint2D(state, 1);
         Set(static_cast<int32_t>(std::trunc(p.x)), static_cast<int32_t>(std::trunc(p.y)), GetWidth(), GetHeight());
     }
@@ -268,14 +242,14 @@ int Viewport::ScriptSetPosition(lua_State* state) {
 }
 
 int Viewport::ScriptSetPositionX(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
-    Set(Truncated(state, 1), m_viewport->GetY(), GetWidth(), GetHeight());
+    if (Args(state) < 1) return 0;
+    Set(Int(state, 1), m_viewport->GetY(), GetWidth(), GetHeight());
     return 0;
 }
 
 int Viewport::ScriptSetPositionY(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
-    Set(m_viewport->GetX(), Truncated(state, 1), GetWidth(), GetHeight());
+    if (Args(state) < 1) return 0;
+    Set(m_viewport->GetX(), Int(state, 1), GetWidth(), GetHeight());
     return 0;
 }
 
@@ -293,7 +267,7 @@ int Viewport::ScriptGetPositionY(lua_State* state) {
 }
 
 int Viewport::ScriptSetClearColor(lua_State* state) {
-    if (lua_gettop(state) < 1 || !lua_istable(state, 1)) return 0;
+    if (Args(state) < 1 || !lua_istable(state, 1)) return 0;
     SetClearColor(ToColor(state, 1));
     return 0;
 }
@@ -304,7 +278,7 @@ int Viewport::ScriptGetClearColor(lua_State* state) {
 }
 
 int Viewport::ScriptSetCamera(lua_State* state) {
-    if (lua_gettop(state) < 1 || lua_type(state, 1) != LUA_TUSERDATA) return 0;
+    if (Args(state) < 1 || lua_type(state, 1) != LUA_TUSERDATA) return 0;
     // Only a camera is taken: drawing relies on it.
     if (Camera* camera = ToScriptObject<Camera>(state, 1, "Camera")) SetCamera(camera);
     return 0;
@@ -317,7 +291,7 @@ int Viewport::ScriptGetCamera(lua_State* state) {
 }
 
 int Viewport::ScriptSetName(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
+    if (Args(state) < 1) return 0;
     SetName(CheckString(state, 1));
     return 0;
 }
@@ -327,7 +301,7 @@ int Viewport::ScriptGetName(lua_State* state) {
 }
 
 int Viewport::ScriptSetBackground(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
+    if (Args(state) < 1) return 0;
     const Core::String path = CheckString(state, 1);
     // A name from a script is read only from the backgrounds folder of the current level.
     const Core::String name = Core::LastPathComponent(path.View());

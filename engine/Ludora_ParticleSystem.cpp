@@ -11,6 +11,7 @@
 #include <lua5.1/lua.hpp>
 
 #include "engine/Lua_Script.h"
+#include "engine/Lua_ScriptArguments.h"
 #include "engine/Lua_ScriptClass.h"
 #include "engine/Lua_Values.h"
 #include "engine/Ludora_Game.h"
@@ -526,21 +527,8 @@ namespace {
 // Longest warm-up a script may ask for: 100 ticks a second, all run inside one call.
 constexpr float kMaxScriptWarmUp = 600.0f;
 
-int Args(lua_State* state) { return lua_gettop(state); }
-float Float(lua_State* state, int index) { return static_cast<float>(luaL_checknumber(state, index)); }
-bool Flag(lua_State* state, int index) { return lua_toboolean(state, index) != 0; }
-
-int32_t Integer(lua_State* state, int index) { return static_cast<int32_t>(luaL_checkinteger(state, index)); }
-
-int PushNumber(lua_State* state, double value) {
-    lua_pushnumber(state, value);
-    return 1;
-}
-
-int PushBool(lua_State* state, bool value) {
-    lua_pushboolean(state, value ? 1 : 0);
-    return 1;
-}
+using ScriptArgs::Args, ScriptArgs::Flag, ScriptArgs::Float, ScriptArgs::Integer, ScriptArgs::PushBool,
+    ScriptArgs::PushNumber;
 
 int PushPair(lua_State* state, float min, float max) {
     lua_pushnumber(state, min);

@@ -7,6 +7,7 @@
 #include <lua5.1/lua.hpp>
 
 #include "engine/Lua_Script.h"
+#include "engine/Lua_ScriptArguments.h"
 #include "engine/Lua_ScriptClass.h"
 #include "engine/Ludora_GameObjectMethods.h"
 #include "engine/Ludora_Camera.h"
@@ -233,25 +234,15 @@ namespace Ludora {
 
 namespace {
 
-int PushSoundNumber(lua_State* state, double value) {
-    lua_pushnumber(state, value);
-    return 1;
-}
-
-int PushSoundBool(lua_State* state, bool value) {
-    lua_pushboolean(state, value ? 1 : 0);
-    return 1;
-}
+using ScriptArgs::Args, ScriptArgs::Flag, ScriptArgs::Float, ScriptArgs::PushBool, ScriptArgs::PushNumber,
+    ScriptArgs::PushString;
 
 }  // namespace
 
-int Sound::ScriptGetFileName(lua_State* state) {
-    lua_pushlstring(state, m_fileName.data(), m_fileName.size());
-    return 1;
-}
+int Sound::ScriptGetFileName(lua_State* state) { return PushString(state, m_fileName); }
 
 int Sound::ScriptPlay(lua_State* state) {
-    Play(lua_toboolean(state, 1) != 0);
+    Play(Flag(state, 1));
     return 0;
 }
 
@@ -270,39 +261,39 @@ int Sound::ScriptRewind(lua_State*) {
     return 0;
 }
 
-int Sound::ScriptIsPlaying(lua_State* state) { return PushSoundBool(state, IsPlaying()); }
+int Sound::ScriptIsPlaying(lua_State* state) { return PushBool(state, IsPlaying()); }
 
 int Sound::ScriptSetVolume(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
-    SetVolume(static_cast<float>(luaL_checknumber(state, 1)));
+    if (Args(state) < 1) return 0;
+    SetVolume(Float(state, 1));
     return 0;
 }
 
-int Sound::ScriptGetVolume(lua_State* state) { return PushSoundNumber(state, GetVolume()); }
+int Sound::ScriptGetVolume(lua_State* state) { return PushNumber(state, GetVolume()); }
 
 int Sound::ScriptSetPitch(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
-    SetPitch(static_cast<float>(luaL_checknumber(state, 1)));
+    if (Args(state) < 1) return 0;
+    SetPitch(Float(state, 1));
     return 0;
 }
 
-int Sound::ScriptGetPitch(lua_State* state) { return PushSoundNumber(state, GetPitch()); }
+int Sound::ScriptGetPitch(lua_State* state) { return PushNumber(state, GetPitch()); }
 
 int Sound::ScriptSetIntensity(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
-    SetIntensity(static_cast<float>(luaL_checknumber(state, 1)));
+    if (Args(state) < 1) return 0;
+    SetIntensity(Float(state, 1));
     return 0;
 }
 
-int Sound::ScriptGetIntensity(lua_State* state) { return PushSoundNumber(state, m_intensity); }
+int Sound::ScriptGetIntensity(lua_State* state) { return PushNumber(state, m_intensity); }
 
 int Sound::ScriptSetLooping(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
-    SetLooping(lua_toboolean(state, 1) != 0);
+    if (Args(state) < 1) return 0;
+    SetLooping(Flag(state, 1));
     return 0;
 }
 
-int Sound::ScriptGetLooping(lua_State* state) { return PushSoundBool(state, m_looping); }
+int Sound::ScriptGetLooping(lua_State* state) { return PushBool(state, m_looping); }
 
 namespace {
 

@@ -3,12 +3,15 @@
 #include <lua5.1/lua.hpp>
 
 #include "core/Core_Memory.h"
+#include "engine/Lua_ScriptArguments.h"
 #include "engine/Lua_ScriptClass.h"
 #include "render/Renderer_ITexture.h"
 
 namespace Ludora {
 
 namespace {
+
+using ScriptArgs::Args, ScriptArgs::PushNumber, ScriptArgs::PushString;
 
 // "SetName" stands twice in the table the scripts were written against.
 const ScriptMethod<SpriteAnimation> kSpriteAnimationMethods[] = {
@@ -61,67 +64,59 @@ void SpriteAnimation::SetName(const Core::String& name) {
 }
 
 int SpriteAnimation::ScriptSetName(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
+    if (Args(state) < 1) return 0;
     SetName(luaL_checkstring(state, 1));
     return 0;
 }
 
 int SpriteAnimation::ScriptGetName(lua_State* state) {
-    const Core::String& name = m_animation ? m_animation->GetName() : m_name;
-    lua_pushlstring(state, name.c_str(), name.size());
-    return 1;
+    return PushString(state, m_animation ? m_animation->GetName() : m_name);
 }
 
 int SpriteAnimation::ScriptGetFrameWidth(lua_State* state) {
-    lua_pushnumber(state, m_animation ? m_animation->GetFrameWidth() : 0);
-    return 1;
+    return PushNumber(state, m_animation ? m_animation->GetFrameWidth() : 0);
 }
 
 int SpriteAnimation::ScriptGetFrameHeight(lua_State* state) {
-    lua_pushnumber(state, m_animation ? m_animation->GetFrameHeight() : 0);
-    return 1;
+    return PushNumber(state, m_animation ? m_animation->GetFrameHeight() : 0);
 }
 
 int SpriteAnimation::ScriptGetFramesCount(lua_State* state) {
-    lua_pushnumber(state, m_animation ? m_animation->GetFramesCount() : 0);
-    return 1;
+    return PushNumber(state, m_animation ? m_animation->GetFramesCount() : 0);
 }
 
 int SpriteAnimation::ScriptGetFrameDelay(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
+    if (Args(state) < 1) return 0;
     const lua_Integer index = luaL_checkinteger(state, 1);
     // An index from a script is bounded: a frame that does not exist has no delay.
     float delay = 0.0f;
     if (m_animation && index >= 0 && static_cast<uint64_t>(index) < m_animation->GetFramesCount())
         delay = m_animation->GetFrame(static_cast<uint32_t>(index)).delay;
-    lua_pushnumber(state, delay);
-    return 1;
+    return PushNumber(state, delay);
 }
 
 int SpriteAnimation::ScriptSetLoopStartingFrame(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
+    if (Args(state) < 1) return 0;
     m_loopStart = static_cast<uint32_t>(luaL_checkinteger(state, 1));
     if (m_animation) m_animation->SetLoopStartingFrame(static_cast<int32_t>(m_loopStart));
     return 0;
 }
 
 int SpriteAnimation::ScriptGetLoopStartingFrame(lua_State* state) {
-    lua_pushnumber(state, m_animation ? static_cast<lua_Number>(m_animation->GetLoopStartingFrame())
-                                      : static_cast<lua_Number>(m_loopStart));
-    return 1;
+    return PushNumber(state, m_animation ? static_cast<lua_Number>(m_animation->GetLoopStartingFrame())
+                                         : static_cast<lua_Number>(m_loopStart));
 }
 
 int SpriteAnimation::ScriptSetLoopEndingFrame(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
+    if (Args(state) < 1) return 0;
     m_loopEnd = static_cast<uint32_t>(luaL_checkinteger(state, 1));
     if (m_animation) m_animation->SetLoopEndingFrame(static_cast<int32_t>(m_loopEnd));
     return 0;
 }
 
 int SpriteAnimation::ScriptGetLoopEndingFrame(lua_State* state) {
-    lua_pushnumber(state, m_animation ? static_cast<lua_Number>(m_animation->GetLoopEndingFrame())
-                                      : static_cast<lua_Number>(m_loopEnd));
-    return 1;
+    return PushNumber(state, m_animation ? static_cast<lua_Number>(m_animation->GetLoopEndingFrame())
+                                         : static_cast<lua_Number>(m_loopEnd));
 }
 
 }  // namespace Ludora

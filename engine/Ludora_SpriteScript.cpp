@@ -5,6 +5,7 @@
 
 #include <lua5.1/lua.hpp>
 
+#include "engine/Lua_ScriptArguments.h"
 #include "engine/Lua_ScriptClass.h"
 #include "engine/Lua_Values.h"
 #include "engine/Ludora_GameObjectMethods.h"
@@ -15,9 +16,8 @@ namespace Ludora {
 
 namespace {
 
-int Args(lua_State* state) { return lua_gettop(state); }
-
-bool Flag(lua_State* state, int index) { return lua_toboolean(state, index) != 0; }
+using ScriptArgs::Args, ScriptArgs::CheckString, ScriptArgs::Flag, ScriptArgs::Float, ScriptArgs::PushBool,
+    ScriptArgs::PushNumber, ScriptArgs::PushString;
 
 // An index argument: truncation toward zero; negative values and NaN name nothing (the largest index).
 uint32_t Index(lua_State* state, int index) {
@@ -25,16 +25,6 @@ uint32_t Index(lua_State* state, int index) {
     if (!(value >= 0.0)) return std::numeric_limits<uint32_t>::max();
     if (value >= static_cast<double>(std::numeric_limits<uint32_t>::max())) return std::numeric_limits<uint32_t>::max();
     return static_cast<uint32_t>(value);
-}
-
-int PushBool(lua_State* state, bool value) {
-    lua_pushboolean(state, value ? 1 : 0);
-    return 1;
-}
-
-int PushNumber(lua_State* state, double value) {
-    lua_pushnumber(state, value);
-    return 1;
 }
 
 }  // namespace
@@ -111,7 +101,7 @@ int Sprite::ScriptGoToLastFrame(lua_State* state) {
 
 int Sprite::ScriptSetAnimationSpeed(lua_State* state) {
     if (!m_sprite || Args(state) < 1) return 0;
-    SetAnimationSpeed(static_cast<float>(luaL_checknumber(state, 1)));
+    SetAnimationSpeed(Float(state, 1));
     return 0;
 }
 
@@ -150,17 +140,13 @@ int Sprite::ScriptGetCurrentAnimationIndex(lua_State* state) {
 
 int Sprite::ScriptSetCurrentAnimationName(lua_State* state) {
     if (!m_sprite || Args(state) < 1) return 0;
-    size_t length = 0;
-    const char* name = luaL_checklstring(state, 1, &length);
-    SetCurrentAnimationName(Core::String(name, length), Flag(state, 2));
+    SetCurrentAnimationName(CheckString(state, 1), Flag(state, 2));
     return 0;
 }
 
 int Sprite::ScriptGetCurrentAnimationName(lua_State* state) {
     if (!m_sprite) return 0;
-    const Core::String name = GetCurrentAnimationName();
-    lua_pushlstring(state, name.data(), name.size());
-    return 1;
+    return PushString(state, GetCurrentAnimationName());
 }
 
 int Sprite::ScriptIsInViewport(lua_State* state) {

@@ -7,6 +7,7 @@
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_Memory.h"
 #include "core/Core_Path.h"
+#include "engine/Lua_ScriptArguments.h"
 #include "engine/Lua_ScriptClass.h"
 #include "engine/Ludora_GameObjectMethods.h"
 #include "engine/Ludora_Game.h"
@@ -18,6 +19,8 @@ namespace Ludora {
 LUD_REGISTER_CLASS(Text, "Ludora::Text");
 
 namespace {
+
+using ScriptArgs::Args, ScriptArgs::Flag, ScriptArgs::PushBool, ScriptArgs::PushString;
 
 const ScriptMethod<Text>* TextMethodTable() {
     using namespace GameObjectMethods;
@@ -145,26 +148,19 @@ void Text::NetworkSyncReceive(Core::File& file) {
 }
 
 int Text::ScriptSetText(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
+    if (Args(state) < 1) return 0;
     SetText(luaL_checkstring(state, 1));
     return 0;
 }
 
-int Text::ScriptGetText(lua_State* state) {
-    const Core::String& text = GetText();
-    lua_pushlstring(state, text.c_str(), text.size());
-    return 1;
-}
+int Text::ScriptGetText(lua_State* state) { return PushString(state, GetText()); }
 
 int Text::ScriptSetHUDObject(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
-    SetHUDObject(lua_toboolean(state, 1) != 0);
+    if (Args(state) < 1) return 0;
+    SetHUDObject(Flag(state, 1));
     return 0;
 }
 
-int Text::ScriptIsHUDObject(lua_State* state) {
-    lua_pushboolean(state, IsHUDObject() ? 1 : 0);
-    return 1;
-}
+int Text::ScriptIsHUDObject(lua_State* state) { return PushBool(state, IsHUDObject()); }
 
 }  // namespace Ludora

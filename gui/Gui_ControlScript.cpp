@@ -9,6 +9,7 @@
 #include <lua5.1/lua.hpp>
 
 #include "core/Core_Path.h"
+#include "engine/Lua_ScriptArguments.h"
 #include "engine/Lua_Values.h"
 #include "gui/Gui_Button.h"
 #include "gui/Gui_Control.h"
@@ -26,25 +27,8 @@ using Method = int (*)(lua_State*, Control&);
 
 const char* const kControlClasses[] = {"Control", "Form", "Button", "RadioButton"};
 
-int Args(lua_State* s) { return lua_gettop(s); }
-float Number(lua_State* s, int i) { return static_cast<float>(luaL_checknumber(s, i)); }
-Core::String Text(lua_State* s, int i) {
-    std::size_t length = 0;
-    const char* text = luaL_checklstring(s, i, &length);
-    return Core::String(text, length);
-}
-int PushBool(lua_State* s, bool b) {
-    lua_pushboolean(s, b ? 1 : 0);
-    return 1;
-}
-int PushNumber(lua_State* s, float v) {
-    lua_pushnumber(s, v);
-    return 1;
-}
-int PushText(lua_State* s, const Core::String& t) {
-    lua_pushlstring(s, t.data(), t.size());
-    return 1;
-}
+using ScriptArgs::Args, ScriptArgs::CheckString, ScriptArgs::Flag, ScriptArgs::Float, ScriptArgs::PushBool,
+    ScriptArgs::PushNumber, ScriptArgs::PushString;
 
 // The engine object held by a userdata (any metatable), or null.
 Core::Object* ToObject(lua_State* s, int index) {
@@ -67,15 +51,15 @@ T* As(Control& c) {
 // ---- The control's methods.
 int SetPosition(lua_State* s, Control& c) {
     if (Args(s) == 1) c.SetPosition(ToPoint2D(s, 1));
-    else if (Args(s) >= 2) c.SetPosition(Number(s, 1), Number(s, 2));
+    else if (Args(s) >= 2) c.SetPosition(Float(s, 1), Float(s, 2));
     return 0;
 }
 int SetPositionX(lua_State* s, Control& c) {
-    if (Args(s) >= 1) c.SetPosition(Number(s, 1), c.GetPosition().y);
+    if (Args(s) >= 1) c.SetPosition(Float(s, 1), c.GetPosition().y);
     return 0;
 }
 int SetPositionY(lua_State* s, Control& c) {
-    if (Args(s) >= 1) c.SetPosition(c.GetPosition().x, Number(s, 1));
+    if (Args(s) >= 1) c.SetPosition(c.GetPosition().x, Float(s, 1));
     return 0;
 }
 int GetPosition(lua_State* s, Control& c) {
@@ -85,12 +69,12 @@ int GetPosition(lua_State* s, Control& c) {
 int GetPositionX(lua_State* s, Control& c) { return PushNumber(s, c.GetPosition().x); }
 int GetPositionY(lua_State* s, Control& c) { return PushNumber(s, c.GetPosition().y); }
 int SetWidth(lua_State* s, Control& c) {
-    if (Args(s) >= 1) c.SetWidth(Number(s, 1));
+    if (Args(s) >= 1) c.SetWidth(Float(s, 1));
     return 0;
 }
 int GetWidth(lua_State* s, Control& c) { return PushNumber(s, c.GetWidth()); }
 int SetHeight(lua_State* s, Control& c) {
-    if (Args(s) >= 1) c.SetHeight(Number(s, 1));
+    if (Args(s) >= 1) c.SetHeight(Float(s, 1));
     return 0;
 }
 int GetHeight(lua_State* s, Control& c) { return PushNumber(s, c.GetHeight()); }
@@ -106,28 +90,28 @@ int GetControlSize(lua_State* s, Control& c) {
     return 1;
 }
 int SetSkin(lua_State* s, Control& c) {
-    if (Args(s) >= 1) c.SetSkin(Text(s, 1));
+    if (Args(s) >= 1) c.SetSkin(CheckString(s, 1));
     return 0;
 }
-int GetSkin(lua_State* s, Control& c) { return PushText(s, c.GetSkin()); }
+int GetSkin(lua_State* s, Control& c) { return PushString(s, c.GetSkin()); }
 int SetText(lua_State* s, Control& c) {
-    if (Args(s) >= 1) c.SetText(Text(s, 1));
+    if (Args(s) >= 1) c.SetText(CheckString(s, 1));
     return 0;
 }
-int GetText(lua_State* s, Control& c) { return PushText(s, c.GetText()); }
+int GetText(lua_State* s, Control& c) { return PushString(s, c.GetText()); }
 int SetVisible(lua_State* s, Control& c) {
-    if (Args(s) >= 1) c.SetVisible(lua_toboolean(s, 1) != 0);
+    if (Args(s) >= 1) c.SetVisible(Flag(s, 1));
     return 0;
 }
 int GetVisible(lua_State* s, Control& c) { return PushBool(s, c.IsVisibleInChain()); }
 int SetFont(lua_State* s, Control& c) {
     if (Args(s) < 1) return 0;
     // A script names a font, never a path.
-    const Core::String name = Text(s, 1);
+    const Core::String name = CheckString(s, 1);
     if (Core::IsBareName(name.View())) c.SetFont(name);
     return 0;
 }
-int GetFont(lua_State* s, Control& c) { return PushText(s, c.GetFont()); }
+int GetFont(lua_State* s, Control& c) { return PushString(s, c.GetFont()); }
 int SetModulationColor(lua_State* s, Control& c) {
     if (Args(s) >= 1) c.SetModulationColor(ToColor(s, 1));
     return 0;
@@ -145,22 +129,22 @@ int GetTextModulationColor(lua_State* s, Control& c) {
     return 1;
 }
 int SetOpacity(lua_State* s, Control& c) {
-    if (Args(s) >= 1) c.SetOpacity(Number(s, 1));
+    if (Args(s) >= 1) c.SetOpacity(Float(s, 1));
     return 0;
 }
 int GetOpacity(lua_State* s, Control& c) { return PushNumber(s, c.GetEffectiveOpacity()); }
 int SetEnabled(lua_State* s, Control& c) {
-    if (Args(s) >= 1) c.SetEnabled(lua_toboolean(s, 1) != 0);
+    if (Args(s) >= 1) c.SetEnabled(Flag(s, 1));
     return 0;
 }
 int GetEnabled(lua_State* s, Control& c) { return PushBool(s, c.IsEnabledInChain()); }
 int SetName(lua_State* s, Control& c) {
-    if (Args(s) >= 1) c.SetName(Text(s, 1));
+    if (Args(s) >= 1) c.SetName(CheckString(s, 1));
     return 0;
 }
-int GetName(lua_State* s, Control& c) { return PushText(s, c.GetName()); }
+int GetName(lua_State* s, Control& c) { return PushString(s, c.GetName()); }
 int SetTabStop(lua_State* s, Control& c) {
-    if (Args(s) >= 1) c.SetTabStop(lua_toboolean(s, 1) != 0);
+    if (Args(s) >= 1) c.SetTabStop(Flag(s, 1));
     return 0;
 }
 int GetTabStop(lua_State* s, Control& c) { return PushBool(s, c.GetTabStop()); }
@@ -200,7 +184,7 @@ int GetControl(lua_State* s, Control& c) {
         const lua_Number index = lua_tonumber(s, 1);
         if (index >= 0 && index < c.GetControlsCount()) child = c.GetControl(static_cast<int32_t>(index));
     } else if (lua_type(s, 1) == LUA_TSTRING) {
-        child = c.GetControlByName(Text(s, 1));
+        child = c.GetControlByName(CheckString(s, 1));
     }
     if (!child) return 0;
     child->PushToLua(s);
@@ -230,13 +214,13 @@ int Close(lua_State* s, Control& c) {
     return OnForm<Form>(s, c, [](lua_State*, Form& f) { f.Close(); return 0; });
 }
 int SetModal(lua_State* s, Control& c) {
-    return OnForm<Form>(s, c, [](lua_State* st, Form& f) { if (Args(st) >= 1) f.SetModal(lua_toboolean(st, 1) != 0); return 0; });
+    return OnForm<Form>(s, c, [](lua_State* st, Form& f) { if (Args(st) >= 1) f.SetModal(Flag(st, 1)); return 0; });
 }
 int GetModal(lua_State* s, Control& c) {
     return OnForm<Form>(s, c, [](lua_State* st, Form& f) { return PushBool(st, f.GetModal()); });
 }
 int SetShowOnlyControls(lua_State* s, Control& c) {
-    return OnForm<Form>(s, c, [](lua_State* st, Form& f) { if (Args(st) >= 1) f.SetShowOnlyControls(lua_toboolean(st, 1) != 0); return 0; });
+    return OnForm<Form>(s, c, [](lua_State* st, Form& f) { if (Args(st) >= 1) f.SetShowOnlyControls(Flag(st, 1)); return 0; });
 }
 int GetShowOnlyControls(lua_State* s, Control& c) {
     return OnForm<Form>(s, c, [](lua_State* st, Form& f) { return PushBool(st, f.GetShowOnlyControls()); });
@@ -245,13 +229,13 @@ int SetPicture(lua_State* s, Control& c) {
     return OnForm<Form>(s, c, [](lua_State* st, Form& f) {
         if (Args(st) < 1) return 0;
         // A script names a picture in the skins folder, never a path.
-        const Core::String name = Text(st, 1);
+        const Core::String name = CheckString(st, 1);
         if (Core::IsBareName(name.View())) f.SetPicture(GetSkinsFolder() + "\\" + name);
         return 0;
     });
 }
 int GetPicture(lua_State* s, Control& c) {
-    return OnForm<Form>(s, c, [](lua_State* st, Form& f) { return PushText(st, f.GetPicture()); });
+    return OnForm<Form>(s, c, [](lua_State* st, Form& f) { return PushString(st, f.GetPicture()); });
 }
 int SetInactiveModulationColor(lua_State* s, Control& c) {
     return OnForm<Form>(s, c, [](lua_State* st, Form& f) { if (Args(st) >= 1) f.SetInactiveModulationColor(ToColor(st, 1)); return 0; });
@@ -260,14 +244,14 @@ int GetInactiveModulationColor(lua_State* s, Control& c) {
     return OnForm<Form>(s, c, [](lua_State* st, Form& f) { PushColor(st, f.GetInactiveModulationColor()); return 1; });
 }
 int SetCloseButtonVisible(lua_State* s, Control& c) {
-    return OnForm<Form>(s, c, [](lua_State* st, Form& f) { if (Args(st) >= 1) f.SetCloseButtonVisible(lua_toboolean(st, 1) != 0); return 0; });
+    return OnForm<Form>(s, c, [](lua_State* st, Form& f) { if (Args(st) >= 1) f.SetCloseButtonVisible(Flag(st, 1)); return 0; });
 }
 int GetCloseButtonVisible(lua_State* s, Control& c) {
     return OnForm<Form>(s, c, [](lua_State* st, Form& f) { return PushBool(st, f.GetCloseButtonVisible()); });
 }
 template <void (Form::*Setter)(float)>
 int SetFormValue(lua_State* s, Control& c) {
-    return OnForm<Form>(s, c, [](lua_State* st, Form& f) { if (Args(st) >= 1) (f.*Setter)(Number(st, 1)); return 0; });
+    return OnForm<Form>(s, c, [](lua_State* st, Form& f) { if (Args(st) >= 1) (f.*Setter)(Float(st, 1)); return 0; });
 }
 template <float (Form::*Getter)() const>
 int GetFormValue(lua_State* s, Control& c) {
@@ -276,7 +260,7 @@ int GetFormValue(lua_State* s, Control& c) {
 
 // ---- Radio buttons.
 int SetChecked(lua_State* s, Control& c) {
-    return OnForm<RadioButton>(s, c, [](lua_State* st, RadioButton& r) { if (Args(st) >= 1) r.SetChecked(lua_toboolean(st, 1) != 0); return 0; });
+    return OnForm<RadioButton>(s, c, [](lua_State* st, RadioButton& r) { if (Args(st) >= 1) r.SetChecked(Flag(st, 1)); return 0; });
 }
 int GetChecked(lua_State* s, Control& c) {
     return OnForm<RadioButton>(s, c, [](lua_State* st, RadioButton& r) { return PushBool(st, r.GetChecked()); });
@@ -400,7 +384,7 @@ void RegisterControlClass(lua_State* s, const char* scriptClass) {
 // ---- The HUD's functions.
 int HudShowCursor(lua_State* s) {
     HUD* hud = HUD::Get();
-    if (hud && Args(s) >= 1) hud->ShowCursor(lua_toboolean(s, 1) != 0);
+    if (hud && Args(s) >= 1) hud->ShowCursor(Flag(s, 1));
     return 0;
 }
 int HudIsCursorVisible(lua_State* s) {
@@ -422,7 +406,7 @@ int HudGetForm(lua_State* s) {
         const auto& forms = hud->GetForms();
         if (index > -1 && index < static_cast<lua_Number>(forms.size())) form = forms[static_cast<std::size_t>(index)].Get();
     } else if (lua_type(s, 1) == LUA_TSTRING) {
-        form = hud->GetForm(Text(s, 1));
+        form = hud->GetForm(CheckString(s, 1));
     }
     if (!form) return 0;
     form->PushToLua(s);

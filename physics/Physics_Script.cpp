@@ -4,6 +4,7 @@
 #include <limits>
 #include <new>
 
+#include "engine/Lua_ScriptArguments.h"
 #include "engine/Lua_Values.h"
 
 namespace Physics2D {
@@ -33,23 +34,7 @@ unsigned ToId(lua_State* state, int index) {
     return static_cast<unsigned>(value);
 }
 
-float ToFloat(lua_State* state, int index) { return static_cast<float>(lua_tonumber(state, index)); }
-
-int PushBool(lua_State* state, bool value) {
-    lua_pushnumber(state, value ? 1 : 0);
-    return 1;
-}
-
-int PushNumber(lua_State* state, double value) {
-    lua_pushnumber(state, value);
-    return 1;
-}
-
-int PushObject(lua_State* state, Core::Object* object) {
-    if (!object) return 0;
-    object->PushToLua(state);
-    return 1;
-}
+using ScriptArgs::PushBoolAsNumber, ScriptArgs::PushNumber, ScriptArgs::PushObject, ScriptArgs::ToFloat;
 
 int Pushed(int position) { return position ? 1 : 0; }
 
@@ -186,9 +171,9 @@ int Forces::ScriptAddForce(lua_State* state) {
 }
 int Forces::ScriptRemoveForce(lua_State* state) {
     if (!Enough(state, 1)) return 0;
-    return PushBool(state, RemoveForce(ToId(state, 1)));
+    return PushBoolAsNumber(state, RemoveForce(ToId(state, 1)));
 }
-int Forces::ScriptRemoveAllForces(lua_State* state) { return PushBool(state, RemoveAllForces()); }
+int Forces::ScriptRemoveAllForces(lua_State* state) { return PushBoolAsNumber(state, RemoveAllForces()); }
 
 // ---- RigidBody ----
 
@@ -233,9 +218,9 @@ int RigidBody::ScriptAddForce(lua_State* state) {
 }
 int RigidBody::ScriptRemoveForce(lua_State* state) {
     if (!Enough(state, 1)) return 0;
-    return PushBool(state, RemoveForce(ToId(state, 1)));
+    return PushBoolAsNumber(state, RemoveForce(ToId(state, 1)));
 }
-int RigidBody::ScriptRemoveAllForces(lua_State* state) { return PushBool(state, RemoveAllForces()); }
+int RigidBody::ScriptRemoveAllForces(lua_State* state) { return PushBoolAsNumber(state, RemoveAllForces()); }
 
 // ---- Joint ----
 
@@ -243,8 +228,8 @@ int Joint::ScriptSetActive(lua_State* state) {
     if (Enough(state, 1)) m_active = lua_tonumber(state, 1) != 0;
     return 0;
 }
-int Joint::ScriptIsActive(lua_State* state) { return PushBool(state, m_active); }
-int Joint::ScriptIsLimit(lua_State* state) { return PushBool(state, m_active); }
+int Joint::ScriptIsActive(lua_State* state) { return PushBoolAsNumber(state, m_active); }
+int Joint::ScriptIsLimit(lua_State* state) { return PushBoolAsNumber(state, m_active); }
 int Joint::ScriptGetBody1(lua_State* state) { return PushObject(state, m_body1.Get()); }
 int Joint::ScriptGetBody2(lua_State* state) { return PushObject(state, m_body2.Get()); }
 
@@ -256,7 +241,7 @@ int PhysicsEngine::ScriptAddRigidBody(lua_State* state) {
 }
 int PhysicsEngine::ScriptRemoveRigidBody(lua_State* state) {
     if (!Enough(state, 1)) return 0;
-    return PushBool(state, RemoveRigidBody(ToId(state, 1)));
+    return PushBoolAsNumber(state, RemoveRigidBody(ToId(state, 1)));
 }
 int PhysicsEngine::ScriptAddJoint(lua_State* state) {
     if (!Enough(state, 3)) return 0;
@@ -297,46 +282,46 @@ int PhysicsEngine::ScriptGetRigidBodyList(lua_State* state) {
 int PhysicsEngine::ScriptSetMassProperties(lua_State* state) {
     if (!Enough(state, 2)) return 0;
     const MassProperties* mp = ToMassProperties(state, 2);
-    return PushBool(state, mp && SetMassProperties(ToId(state, 1), *mp));
+    return PushBoolAsNumber(state, mp && SetMassProperties(ToId(state, 1), *mp));
 }
 int PhysicsEngine::ScriptGetMassProperties(lua_State* state) {
     if (!Enough(state, 2)) return 0;
     MassProperties* mp = ToMassProperties(state, 2);
-    return PushBool(state, mp && GetMassProperties(ToId(state, 1), *mp));
+    return PushBoolAsNumber(state, mp && GetMassProperties(ToId(state, 1), *mp));
 }
 int PhysicsEngine::ScriptSetRigidBodyOrientation(lua_State* state) {
     if (!Enough(state, 2)) return 0;
-    return PushBool(state, SetRigidBodyOrientation(ToId(state, 1), ToFloat(state, 2)));
+    return PushBoolAsNumber(state, SetRigidBodyOrientation(ToId(state, 1), ToFloat(state, 2)));
 }
 int PhysicsEngine::ScriptSetRigidBodyVelocity(lua_State* state) {
     if (!Enough(state, 2) || !lua_istable(state, 2)) return 0;
-    return PushBool(state, SetRigidBodyVelocity(ToId(state, 1), ToVector2D(state, 2)));
+    return PushBoolAsNumber(state, SetRigidBodyVelocity(ToId(state, 1), ToVector2D(state, 2)));
 }
 int PhysicsEngine::ScriptGetRigidBodyVelocity(lua_State* state) {
     if (!Enough(state, 2)) return 0;
     Math::Vector2D v;
     const bool found = GetRigidBodyVelocity(ToId(state, 1), v);
     if (found) FillPair(state, 2, v);
-    return PushBool(state, found);
+    return PushBoolAsNumber(state, found);
 }
 int PhysicsEngine::ScriptSetRigidBodyAngularVelocity(lua_State* state) {
     if (!Enough(state, 2)) return 0;
-    return PushBool(state, SetRigidBodyAngularVelocity(ToId(state, 1), ToFloat(state, 2)));
+    return PushBoolAsNumber(state, SetRigidBodyAngularVelocity(ToId(state, 1), ToFloat(state, 2)));
 }
 int PhysicsEngine::ScriptGetRigidBodyCenterOfMass(lua_State* state) {
     if (!Enough(state, 2)) return 0;
     Math::Point2D p;
     const bool found = GetRigidBodyCenterOfMass(ToId(state, 1), p);
     if (found) FillPair(state, 2, p);
-    return PushBool(state, found);
+    return PushBoolAsNumber(state, found);
 }
 int PhysicsEngine::ScriptRemoveRigidBodyForce(lua_State* state) {
     if (!Enough(state, 2)) return 0;
-    return PushBool(state, RemoveRigidBodyForce(ToId(state, 1), ToId(state, 2)));
+    return PushBoolAsNumber(state, RemoveRigidBodyForce(ToId(state, 1), ToId(state, 2)));
 }
 int PhysicsEngine::ScriptRemoveAllRigidBodyForces(lua_State* state) {
     if (!Enough(state, 1)) return 0;
-    return PushBool(state, RemoveAllRigidBodyForces(ToId(state, 1)));
+    return PushBoolAsNumber(state, RemoveAllRigidBodyForces(ToId(state, 1)));
 }
 int PhysicsEngine::ScriptUpdate(lua_State* state) {
     if (Enough(state, 1)) Update(ToFloat(state, 1));

@@ -296,17 +296,20 @@ TEST(LayerScriptTest, MethodsFromScripts) {
                              " layer:AddGameObject(object) assert(layer:GetGameObjectsCount() == 1)"
                              " layer:AddCollisionData({X = 1, Y = 2}, {X = 3, Y = 4}, 257, 9)"
                              " layer:AddCollisionData({X = 5, Y = 6}, 7, 3)"
+                             // A z that is not a number collides on layer 0, like 0.
+                             " layer:AddCollisionData({X = 1, Y = 2}, {X = 3, Y = 4}, 0/0, 10)"
                              " layer:AddCollisionData(5, 7, 3)"
                              " layer:AddCollisionData({X = 5, Y = 6})"
                              " layer:SetVisibleLayerPartition(true) assert(layer:GetVisibleLayerPartition())"
                              " assert(not layer:GetVisibleCollisionData())"),
               "");
     EXPECT_EQ(f.layer().GetName(), "front");
-    ASSERT_EQ(f.collision().GetLineSegmentsNumber(), segments + 1);
+    ASSERT_EQ(f.collision().GetLineSegmentsNumber(), segments + 2);
     ASSERT_EQ(f.collision().GetCirclesNumber(), circles + 1);
     const Collision2D::StaticCollisionLineSegment* segment = f.collision().GetStaticLineSegment(segments);
     EXPECT_EQ(segment->GetZ_Collision(), 1);
     EXPECT_EQ(segment->GetUserId(), 9u);
+    EXPECT_EQ(f.collision().GetStaticLineSegment(segments + 1)->GetZ_Collision(), 0);
     EXPECT_EQ(f.collision().GetStaticCircle(circles)->GetShape()->radius, 7.0f);
     f.harness.Step();
     EXPECT_EQ(f.log, (Log{"start A", "tick A"}));
