@@ -70,7 +70,66 @@ void PushObjectCache(lua_State* state)
     lua_rawset(state, LUA_REGISTRYINDEX);
 }
 
+// Key (by address) of the holders' metatable in the registry, and of a userdata's holder in the
+// userdata's environment table.
+const char kHolderKey = 0;
+
+// A holder is a small userdata of its own that only its object's userdata refers to (through the
+// environment), so it is collected with that userdata and its finalizer gives the reference back.
+int ReleaseHeld(lua_State* state)
+{
+    auto** held = static_cast<Core::Object**>(lua_touserdata(state, 1));
+    if (held && *held) {
+        Core::Object* object = *held;
+        *held = nullptr;
+        object->Release();
+    }
+    return 0;
+}
+
+void PushHolderMetatable(lua_State* state)
+{
+    lua_pushlightuserdata(state, const_cast<char*>(&kHolderKey));
+    lua_rawget(state, LUA_REGISTRYINDEX);
+    if (lua_istable(state, -1)) return;
+    lua_pop(state, 1);
+    lua_newtable(state);
+    lua_pushcfunction(state, &ReleaseHeld);
+    lua_setfield(state, -2, "__gc");
+    lua_pushlightuserdata(state, const_cast<char*>(&kHolderKey));
+    lua_pushvalue(state, -2);
+    lua_rawset(state, LUA_REGISTRYINDEX);
+}
+
 } // namespace
+
+void HoldForScript(lua_State* state, int index)
+{
+    if (!IsScriptObject(state, index)) return;
+    Core::Object* object = HeldObject(state, index);
+    if (!object) return;
+    index = index < 0 && index > LUA_REGISTRYINDEX ? lua_gettop(state) + 1 + index : index;
+    lua_getfenv(state, index);
+    if (lua_istable(state, -1)) {
+        lua_pushlightuserdata(state, const_cast<char*>(&kHolderKey));
+        lua_rawget(state, -2);
+        const bool held = lua_type(state, -1) == LUA_TUSERDATA;
+        lua_pop(state, 1);
+        if (held) {
+            lua_pop(state, 1);
+            return;
+        }
+    }
+    lua_pop(state, 1);
+    lua_newtable(state); // the userdata's own environment
+    lua_pushlightuserdata(state, const_cast<char*>(&kHolderKey));
+    *static_cast<Core::Object**>(lua_newuserdata(state, sizeof(Core::Object*))) = object;
+    PushHolderMetatable(state);
+    lua_setmetatable(state, -2);
+    lua_rawset(state, -3);
+    lua_setfenv(state, index);
+    object->AddReference();
+}
 
 void PushScriptObject(lua_State* state, Core::Object* object, const char* scriptName)
 {

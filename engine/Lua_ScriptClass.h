@@ -59,6 +59,12 @@ bool IsScriptObject(lua_State* state, int index);
 // any script still holds it. With ForgetScriptObject this is the safe body of PushToLua.
 void PushScriptObject(lua_State* state, Core::Object* object, const char* scriptName);
 
+// The userdata at `index` (an engine object pushed with PushScriptObject) keeps a counted reference
+// to its object until the script state collects it: for objects made for a script that nothing else
+// holds yet, such as a clone. A holder that takes it up later keeps it past that. Taking a second
+// reference through the same userdata does nothing.
+void HoldForScript(lua_State* state, int index);
+
 // Called by an object that goes away: its userdata in the engine's script state stops naming it,
 // so a script that kept one gets a script error from the method check instead of freed memory.
 // Does nothing when there is no script state or the object was never pushed.

@@ -6,6 +6,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "engine/Lua_Script.h"
+#include "engine/Lua_ScriptArguments.h"
 #include "engine/Lua_ScriptClass.h"
 #include "engine/Lua_Values.h"
 #include "engine/Ludora_Random.h"
@@ -21,6 +22,8 @@ LUD_REGISTER_CLASS(RectangleEmitter, "Ludora::RectangleEmitter");
 LUD_REGISTER_CLASS(FilledRectangleEmitter, "Ludora::FilledRectangleEmitter");
 
 namespace {
+
+using ScriptArgs::Args, ScriptArgs::CheckString, ScriptArgs::Float, ScriptArgs::PushNumber;
 
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kTwoPi = 6.2831855f;
@@ -55,8 +58,7 @@ struct ScriptPositionAndDirection {
 };
 
 int PushDt(lua_State* thread, void* data) {
-    lua_pushnumber(thread, static_cast<ScriptPositionAndDirection*>(data)->dt);
-    return 1;
+    return PushNumber(thread, static_cast<ScriptPositionAndDirection*>(data)->dt);
 }
 
 void ReadPositionAndDirection(lua_State* thread, void* data) {
@@ -192,8 +194,8 @@ void ParticleEmitter::Load(Core::File& file) {
 int ParticleEmitter::ScriptObjectFunction(lua_State* state) { return m_script ? m_script->ObjectFunction(state) : 0; }
 
 int ParticleEmitter::ScriptGetPositionAndDirection(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
-    const float dt = static_cast<float>(luaL_checknumber(state, 1));
+    if (Args(state) < 1) return 0;
+    const float dt = Float(state, 1);
     Math::Point2D position;
     Math::Vector2D direction;
     GetPositionAndDirection(dt, position, direction);
@@ -203,15 +205,15 @@ int ParticleEmitter::ScriptGetPositionAndDirection(lua_State* state) {
 }
 
 int ParticleEmitter::ScriptClone(lua_State* state) {
+    // Nothing holds the copy yet: the script does until it lets go (SetEmitter takes its own).
     Clone()->PushToLua(state);
+    HoldForScript(state, -1);
     return 1;
 }
 
 int ParticleEmitter::ScriptSetScript(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
-    size_t length = 0;
-    const char* name = luaL_checklstring(state, 1, &length);
-    SetScriptName(Core::String(name, length));
+    if (Args(state) < 1) return 0;
+    SetScriptName(CheckString(state, 1));
     return 0;
 }
 
@@ -221,12 +223,10 @@ int ParticleEmitter::ScriptRunScript(lua_State*) {
 }
 
 int ParticleEmitter::ScriptAddManagedObject(lua_State* state) {
-    if (lua_gettop(state) < 2 || !IsScriptObject(state, 1)) return 0;
+    if (Args(state) < 2 || !IsScriptObject(state, 1)) return 0;
     auto* const* held = static_cast<Core::Object* const*>(lua_touserdata(state, 1));
     if (!held || !*held || *held == this) return 0;
-    size_t length = 0;
-    const char* name = luaL_checklstring(state, 2, &length);
-    AddManagedObject(*held, Core::String(name, length));
+    AddManagedObject(*held, CheckString(state, 2));
     return 0;
 }
 

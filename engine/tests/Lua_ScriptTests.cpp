@@ -12,6 +12,7 @@
 #include <lua5.1/lua.hpp>
 #include <unistd.h>
 
+#include "core/Core_SmartPointer.h"
 #include "engine/Lua_Script.h"
 #include "engine/Lua_ScriptClass.h"
 #include "engine/Lua_ScriptEngine.h"
@@ -693,3 +694,55 @@ TEST_F(LuaScripts, DestroyTouchesOnlyListedScripts)
 }
 
 } // namespace
+
+// Objects made for a script live while the script can reach them, and past that only when something
+// else took them up.
+class CountedProbe : public Probe {
+public:
+    CountedProbe(std::string name, int& alive) : Probe(std::move(name)), m_alive(alive) { ++m_alive; }
+    ~CountedProbe() override { --m_alive; }
+
+private:
+    int& m_alive;
+};
+
+TEST_F(LuaScripts, ObjectsHeldForAScriptGoWithTheirLastScriptReference)
+{
+    lua_State* L = m_engine->GetState();
+    const auto collect = [L] {
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        lua_gc(L, LUA_GCCOLLECT, 0);
+    };
+    int alive = 0;
+    auto* dropped = new CountedProbe("dropped", alive);
+    dropped->PushToLua(L);
+    HoldForScript(L, -1);
+    HoldForScript(L, -1); // a second hold through the same userdata takes nothing more
+    lua_setglobal(L, "clone");
+    auto* kept = new CountedProbe("kept", alive);
+    kept->PushToLua(L);
+    HoldForScript(L, -1);
+    lua_setglobal(L, "other");
+    Core::SmartPointer<Probe> holder(kept);
+    collect();
+    EXPECT_EQ(2, alive);
+    EXPECT_EQ(1, dropped->GetReferenceCount());
+
+    ASSERT_EQ(0, luaL_dostring(L, "assert(clone:GetName() == 'dropped'); clone = nil; other = nil"));
+    collect();
+    EXPECT_EQ(1, alive) << "the object nothing but the script held is gone";
+    EXPECT_EQ(1, holder->GetReferenceCount()) << "the one taken up elsewhere stays with its holder";
+    holder = nullptr;
+    EXPECT_EQ(0, alive);
+}
+
+TEST_F(LuaScripts, ObjectsHeldForAScriptGoWhenTheStateCloses)
+{
+    lua_State* L = m_engine->GetState();
+    int alive = 0;
+    (new CountedProbe("orphan", alive))->PushToLua(L);
+    HoldForScript(L, -1);
+    lua_setglobal(L, "orphan");
+    m_engine.reset();
+    EXPECT_EQ(0, alive);
+}

@@ -10,6 +10,8 @@
 
 #include "core/Core_File.h"
 #include "core/Core_Random.h"
+#include <lua5.1/lua.hpp>
+
 #include "engine/Lua_Script.h"
 #include "engine/Lua_ScriptEngine.h"
 #include "engine/Ludora_ParticleEmitter.h"
@@ -300,3 +302,25 @@ TEST(ParticleEmitterTest, TruncatedStreamLeavesTheShape) {
 }
 
 }  // namespace
+
+// A copy a script makes is held by the script until something takes it up; one it drops is freed
+// (the leak checker sees it otherwise).
+TEST(ParticleEmitterTest, ScriptCopyLivesWhileSomethingHoldsIt) {
+    ScriptFixture f;
+    lua_State* L = f.engine->GetState();
+    Core::SmartPointer<ParticleEmitter> emitter(LUD_NEW Ludora::DiskEmitter(Point2D(1, 2), 5));
+    Core::SmartPointer<Ludora::ParticleSystem> system(
+        LUD_NEW Ludora::ParticleSystem("particle.png", 1, 8.0f, Vector2D()));
+    emitter->PushToLua(L);
+    lua_setglobal(L, "emitter");
+    system->PushToLua(L);
+    lua_setglobal(L, "system");
+    ASSERT_EQ(0, luaL_dostring(L, "system:SetEmitter(emitter:Clone()) local dropped = emitter:Clone() dropped = nil"
+                                  " emitter = nil system = nil"));
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    ParticleEmitter* taken = system->GetEmitter();
+    ASSERT_NE(taken, nullptr);
+    EXPECT_NE(taken, emitter.Get());
+    EXPECT_EQ(taken->GetReferenceCount(), 1) << "only the particle system holds the copy now";
+}
