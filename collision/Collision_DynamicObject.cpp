@@ -317,22 +317,41 @@ void DynamicObject::AddCandidate(int32_t slot) {
     if (candidateCount >= candidateCapacity) candidateCapacity += kCandidateGrowthStep;
 }
 
+const Math::Matrix3& DynamicObject::PoseMemo::Find(const Key& key, const Math::Vector2D& offset, float degrees) {
+    for (int i = 0; i < m_used; ++i) {
+        if (m_entries[i].key == key) {
+            m_last = i;
+            return m_entries[i].matrix;
+        }
+    }
+    // Not there: the oldest entry makes room.
+    m_last = m_next;
+    Entry& e = m_entries[m_next];
+    m_next = (m_next + 1) % kEntries;
+    if (m_used < kEntries) ++m_used;
+    e.key = key;
+    e.matrix = Math::Matrix3::Translation(offset) * Math::Matrix3::Rotation(degrees);
+    return e.matrix;
+}
+
+Math::Matrix3 DynamicObject::InterpolatedPose(float t) const {
+    return m_poses.Get(oldPosition + displacement * t, oldOrientation + rotationDelta * t);
+}
+
+Math::Matrix3 DynamicObject::InverseStepPose(float s) const {
+    return m_poses.Get(-(displacement * s), -(rotationDelta * s));
+}
+
 Math::Point2D DynamicObject::InterpolatedPoint(const Math::Point2D& p, float t) const {
-    const Math::Matrix3 m = Math::Matrix3::Translation(oldPosition + displacement * t) *
-                            Math::Matrix3::Rotation(oldOrientation + rotationDelta * t);
-    return m * p;
+    return m_poses.Get(oldPosition + displacement * t, oldOrientation + rotationDelta * t) * p;
 }
 
 Math::Point2D DynamicObject::StepPoint(const Math::Point2D& p, float s) const {
-    const Math::Matrix3 m =
-        Math::Matrix3::Translation(displacement * s) * Math::Matrix3::Rotation(rotationDelta * s);
-    return m * p;
+    return m_poses.Get(displacement * s, rotationDelta * s) * p;
 }
 
 Math::Point2D DynamicObject::InverseStepPoint(const Math::Point2D& p, float s) const {
-    const Math::Matrix3 m =
-        Math::Matrix3::Translation(-(displacement * s)) * Math::Matrix3::Rotation(-(rotationDelta * s));
-    return m * p;
+    return m_poses.Get(-(displacement * s), -(rotationDelta * s)) * p;
 }
 
 void DynamicObject::Save(Core::File& file) const {

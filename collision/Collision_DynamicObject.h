@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "collision/Collision_Actor.h"
 #include "collision/Collision_Containers.h"
@@ -13,6 +14,7 @@
 #include "collision/Collision_Rect.h"
 #include "collision/Collision_Records.h"
 #include "core/Core_Object.h"
+#include "math/Math_Matrix3.h"
 #include "math/Math_Shapes2D.h"
 
 namespace Collision2D {
@@ -114,6 +116,9 @@ public:
     // p moved by the fraction s of the motion, and back.
     Math::Point2D StepPoint(const Math::Point2D& p, float s) const;
     Math::Point2D InverseStepPoint(const Math::Point2D& p, float s) const;
+    // The matrices those apply: InterpolatedPoint(p, t) is InterpolatedPose(t) * p, and so on.
+    Math::Matrix3 InterpolatedPose(float t) const;
+    Math::Matrix3 InverseStepPose(float s) const;
 
     // --- narrow phase: pairs ---
     // Swept bounding rectangles of this recorder and a candidate; a hit gives both a BRECT_C.
@@ -214,6 +219,41 @@ public:
     uint8_t boundingRectangleCheckingTileMap = 1;
 
 private:
+    // Translation(offset) * Rotation(degrees) for the last few argument pairs. A sweep asks for the
+    // same few fractions of the motion for every point of every shape, and each fresh matrix costs a
+    // sine, a cosine and a matrix product. Keyed on the arguments' bits, so a hit is exactly the
+    // matrix that would have been computed.
+    class PoseMemo {
+    public:
+        const Math::Matrix3& Get(const Math::Vector2D& offset, float degrees) {
+            Key key;
+            std::memcpy(&key.bits[0], &offset.x, sizeof(float));
+            std::memcpy(&key.bits[1], &offset.y, sizeof(float));
+            std::memcpy(&key.bits[2], &degrees, sizeof(float));
+            // Callers tend to ask for one pose several times in a row.
+            if (m_used > 0 && m_entries[m_last].key == key) return m_entries[m_last].matrix;
+            return Find(key, offset, degrees);
+        }
+
+    private:
+        struct Key {
+            uint32_t bits[3] = {0, 0, 0};
+            bool operator==(const Key&) const = default;
+        };
+        const Math::Matrix3& Find(const Key& key, const Math::Vector2D& offset, float degrees);
+
+        static constexpr int kEntries = 8;
+        struct Entry {
+            Key key;
+            Math::Matrix3 matrix;
+        };
+        Entry m_entries[kEntries];
+        int m_used = 0;
+        int m_next = 0;  // the entry to replace next
+        int m_last = 0;  // the entry found last
+    };
+    mutable PoseMemo m_poses;
+
     void ClearWorldShapes();
     // Grows the world lists to hold at least the given counts (a frame may gain shapes after the
     // actor was attached).

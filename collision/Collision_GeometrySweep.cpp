@@ -168,11 +168,13 @@ void SegmentEnds(DynamicObject& o, size_t k, const StepTimes& t, Math::LineSegme
     if (t.i == 1) {
         start = o.oldLineSegments[k];
     } else {
-        start.a = o.InterpolatedPoint(local.a, t.t0);
-        start.b = o.InterpolatedPoint(local.b, t.t0);
+        const Math::Matrix3 pose0 = o.InterpolatedPose(t.t0);
+        start.a = pose0 * local.a;
+        start.b = pose0 * local.b;
     }
-    end.a = o.InterpolatedPoint(local.a, t.t1);
-    end.b = o.InterpolatedPoint(local.b, t.t1);
+    const Math::Matrix3 pose1 = o.InterpolatedPose(t.t1);
+    end.a = pose1 * local.a;
+    end.b = pose1 * local.b;
     o.workLineSegments[k].a = end.a;
     o.workLineSegments[k].b = end.b;
 }

@@ -21,8 +21,11 @@ Step MakeStep(const DynamicObject& o, int i, int n, float f) {
     s.f = f;
     s.t0 = static_cast<float>(i - 1) * f;
     s.t1 = static_cast<float>(i) * f;
-    s.P0 = o.InterpolatedPoint(Math::Point2D(0.0f, 0.0f), s.t0);
-    s.P1 = o.InterpolatedPoint(Math::Point2D(0.0f, 0.0f), s.t1);
+    s.pose0 = o.InterpolatedPose(s.t0);
+    s.pose1 = o.InterpolatedPose(s.t1);
+    s.inverseStep = o.InverseStepPose(f);
+    s.P0 = s.pose0 * Math::Point2D(0.0f, 0.0f);
+    s.P1 = s.pose1 * Math::Point2D(0.0f, 0.0f);
     return s;
 }
 
@@ -31,11 +34,11 @@ void SegmentAtStep(DynamicObject& o, size_t k, const Step& s, Math::LineSegment2
     if (s.i == 1) {
         start = o.oldLineSegments[k];
     } else {
-        start.a = o.InterpolatedPoint(local.a, s.t0);
-        start.b = o.InterpolatedPoint(local.b, s.t0);
+        start.a = s.pose0 * local.a;
+        start.b = s.pose0 * local.b;
     }
-    end.a = o.InterpolatedPoint(local.a, s.t1);
-    end.b = o.InterpolatedPoint(local.b, s.t1);
+    end.a = s.pose1 * local.a;
+    end.b = s.pose1 * local.b;
     o.workLineSegments[k].a = end.a;
     o.workLineSegments[k].b = end.b;
 }
@@ -45,17 +48,17 @@ void CircleAtStep(DynamicObject& o, size_t k, const Step& s, Math::Circle2D& sta
     if (s.i == 1) {
         start = o.oldCircles[k];
     } else {
-        start.centre = o.InterpolatedPoint(local.centre, s.t0);
+        start.centre = s.pose0 * local.centre;
     }
     start.radius = local.radius;
-    end.centre = o.InterpolatedPoint(local.centre, s.t1);
+    end.centre = s.pose1 * local.centre;
     end.radius = o.workCircles[k].radius;
     o.workCircles[k].centre = end.centre;
 }
 
-Math::Vector2D RelativeMotion(const DynamicObject& o, const Math::Point2D& q, const Step& s) {
+Math::Vector2D RelativeMotion(const Math::Point2D& q, const Step& s) {
     const Math::Vector2D rel = q - s.P1;
-    return o.InverseStepPoint(rel, s.f) - rel;
+    return s.inverseStep * rel - rel;
 }
 
 namespace {
@@ -127,7 +130,7 @@ void SegmentAgainstSegment(DynamicObject& o, size_t k, const Step& s, const Math
     // Events C and D: a fixed end point crossing the object's segment, relative to the object.
     auto fixedPointEvent = [&](const Math::Point2D& q, bool onTheInnerSide) {
         Event ev;
-        const Math::Vector2D m = RelativeMotion(o, q, s);
+        const Math::Vector2D m = RelativeMotion(q, s);
         const float L = m.Length();
         const Math::Vector2D dir = Normalised(m);
         if (Ns.Dot(dir) < 0.0f) return ev;
@@ -262,7 +265,7 @@ void CircleAgainstSegment(DynamicObject& o, size_t k, const Step& s, const Math:
     };
     EndPoint ends[2] = {{S, {}}, {E, {}}};
     for (EndPoint& e : ends) {
-        const Math::Vector2D rel = RelativeMotion(o, e.q, s);
+        const Math::Vector2D rel = RelativeMotion(e.q, s);
         e.travel = rel.Length();
         e.dir = Normalised(rel);
         Math::Point2D p1, p2;
@@ -306,11 +309,11 @@ void SegmentAgainstCircle(DynamicObject& o, size_t k, const Step& s, const Math:
         return Entry{H, n, (H - CarryFromStepEnd(o, q, s)).Dot(n)};
     };
     if (delta == Rs && inside <= 0.0f) {
-        const Math::Vector2D mF = Normalised(RelativeMotion(o, F, s));
+        const Math::Vector2D mF = Normalised(RelativeMotion(F, s));
         if (N1.Dot(mF) <= 0.0f) sink.Offer(entryFor(F, F), 1.0f, true, userId);
     } else if (delta < Rs && inside < 0.0f) {
         // The face has cut into the circle: when did its foot point enter?
-        const Math::Vector2D m = RelativeMotion(o, F, s);
+        const Math::Vector2D m = RelativeMotion(F, s);
         const float L = m.Length();
         const Math::Vector2D dir = Normalised(m);
         Math::Point2D H, other;
@@ -335,7 +338,7 @@ void SegmentAgainstCircle(DynamicObject& o, size_t k, const Step& s, const Math:
         };
         EndPoint ends[2] = {{A1, A1}, {B1, B1}};
         for (EndPoint& e : ends) {
-            const Math::Vector2D m = RelativeMotion(o, e.q, s);
+            const Math::Vector2D m = RelativeMotion(e.q, s);
             e.travel = m.Length();
             const Math::Vector2D dir = Normalised(m);
             if (N1.Dot(dir) > 0.0f) continue;

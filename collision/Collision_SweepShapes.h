@@ -23,7 +23,9 @@ inline Math::Vector2D LeftNormal(const Math::Vector2D& d) { return Math::Vector2
 inline float Fraction(float distance, float travel) { return travel > 0.0f ? distance / travel : 0.0f; }
 
 // Interpolation step i of n (fraction f = 1 / n): its start t0 and end t1 and the object's
-// interpolated positions P0 and P1 there.
+// interpolated positions P0 and P1 there. The object's poses at t0 and t1 and its inverse step
+// motion at f are made once here rather than for every point a sweep of the step moves; they are
+// the matrices that InterpolatedPoint(p, t0), (p, t1) and InverseStepPoint(p, f) apply.
 struct Step {
     int i = 1;
     int n = 1;
@@ -32,6 +34,9 @@ struct Step {
     float t1 = 1.0f;
     Math::Point2D P0;
     Math::Point2D P1;
+    Math::Matrix3 pose0;
+    Math::Matrix3 pose1;
+    Math::Matrix3 inverseStep;
 };
 Step MakeStep(const DynamicObject& o, int i, int n, float f);
 
@@ -82,6 +87,6 @@ void CircleAgainstCircle(DynamicObject& o, size_t k, const Step& s, const Math::
 
 // Motion of a point relative to the object over one step: from where it is at the step's end back to
 // where that point of the object was at its start.
-Math::Vector2D RelativeMotion(const DynamicObject& o, const Math::Point2D& q, const Step& s);
+Math::Vector2D RelativeMotion(const Math::Point2D& q, const Step& s);
 
 }  // namespace Collision2D::Sweep

@@ -155,30 +155,57 @@ void ConstraintSolver::Solve() {
         m_inverseDiagonal[i] = m_cfm[i] * inverseDiagonal;
     }
 
-    for (unsigned iteration = 0; iteration < m_iterations; ++iteration) {
+    Sweep(n);
+}
+
+void ConstraintSolver::Sweep(unsigned n) {
+    // What the sweeps read of each row, side by side in one record rather than spread over a dozen
+    // arrays; the values are copies, so the arithmetic is the same.
+    m_sweepRows.resize(n);
+    for (unsigned j = 0; j < n; ++j) {
+        SweepRow& r = m_sweepRows[j];
+        std::copy_n(&m_jacobian[j * kRowWidth], kRowWidth, r.J);
+        std::copy_n(&m_inverseMassJacobian[j * kRowWidth], kRowWidth, r.B);
+        r.b = m_b[j];
+        r.cfmTerm = m_inverseDiagonal[j];
+        r.a1 = m_rowAccumulator1[j];
+        r.a2 = m_rowAccumulator2[j];
+        r.frictionIndex = m_rowRecords[j].frictionIndex;
+        r.frictionCoefficient = m_rowRecords[j].frictionCoefficient;
+        r.movable = m_rowMovable[j];
+    }
+    // The arrays' storage held in locals: stores through the accumulator pointers could alias the
+    // vectors themselves as far as the compiler knows, which made it reload every data pointer for
+    // every row.
+    const SweepRow* rows = m_sweepRows.data();
+    float* lambda = m_lambda.data();
+    float* lo = m_lo.data();
+    float* hi = m_hi.data();
+    const unsigned iterations = m_iterations;
+    for (unsigned iteration = 0; iteration < iterations; ++iteration) {
         for (unsigned j = 0; j < n; ++j) {
-            const float* J = &m_jacobian[j * kRowWidth];
-            const float* B = &m_inverseMassJacobian[j * kRowWidth];
-            float* a1 = m_rowAccumulator1[j];
-            float* a2 = m_rowAccumulator2[j];
-            const uint8_t movable = m_rowMovable[j];
-            float delta = m_b[j] - m_lambda[j] * m_inverseDiagonal[j];
+            const SweepRow& r = rows[j];
+            const float* J = r.J;
+            const float* B = r.B;
+            float* a1 = r.a1;
+            float* a2 = r.a2;
+            const uint8_t movable = r.movable;
+            float delta = r.b - lambda[j] * r.cfmTerm;
             if (movable & 1) delta = delta - (J[0] * a1[0] + J[1] * a1[1] + J[2] * a1[2]);
             if (movable & 2) delta = delta - (J[3] * a2[0] + J[4] * a2[1] + J[5] * a2[2]);
-            const ConstraintRow& row = m_rowRecords[j];
-            if (row.frictionIndex >= 0) {
-                m_hi[j] = m_lambda[row.frictionIndex] * row.frictionCoefficient;
-                m_lo[j] = -m_hi[j];
+            if (r.frictionIndex >= 0) {
+                hi[j] = lambda[r.frictionIndex] * r.frictionCoefficient;
+                lo[j] = -hi[j];
             }
-            const float candidate = m_lambda[j] + delta;
-            if (candidate < m_lo[j]) {
-                delta = m_lo[j] - m_lambda[j];
-                m_lambda[j] = m_lo[j];
-            } else if (candidate > m_hi[j]) {
-                delta = m_hi[j] - m_lambda[j];
-                m_lambda[j] = m_hi[j];
+            const float candidate = lambda[j] + delta;
+            if (candidate < lo[j]) {
+                delta = lo[j] - lambda[j];
+                lambda[j] = lo[j];
+            } else if (candidate > hi[j]) {
+                delta = hi[j] - lambda[j];
+                lambda[j] = hi[j];
             } else {
-                m_lambda[j] = candidate;
+                lambda[j] = candidate;
             }
             if (movable & 1) {
                 a1[0] += delta * B[0];

@@ -69,6 +69,9 @@ public:
     static constexpr unsigned kMaximumStoredIterations = 1u << 20;
 
 private:
+    // The projected Gauss-Seidel sweeps over the first n rows.
+    void Sweep(unsigned n);
+
     unsigned m_iterations = kDefaultIterations;
     bool m_warmStart = false;
     float m_relaxation = 1.0f;
@@ -94,6 +97,18 @@ private:
     unsigned m_bodyCount = 0;
     unsigned m_bodyCapacity = 0;
     bool m_positionMode = false;
+    struct SweepRow {
+        float J[kRowWidth];
+        float B[kRowWidth];
+        float b;
+        float cfmTerm;  // the row's cfm times its inverse diagonal
+        float* a1;
+        float* a2;
+        int frictionIndex;
+        float frictionCoefficient;
+        uint8_t movable;
+    };
+    std::vector<SweepRow> m_sweepRows;  // its storage only grows, like the arrays'
 };
 
 }  // namespace Physics2D

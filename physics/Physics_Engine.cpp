@@ -380,27 +380,64 @@ void PhysicsEngine::Update(float dt) {
     m_solveBodies.clear();
 }
 
+namespace {
+
+using Slot = std::pair<const RigidBody*, unsigned>;
+
+// The entries of the sorted list whose body is the given one, in slot order.
+std::pair<const Slot*, const Slot*> SlotsOf(const std::vector<Slot>& sorted, const RigidBody* body) {
+    const auto range = std::equal_range(sorted.begin(), sorted.end(), Slot(body, 0u),
+                                        [](const Slot& a, const Slot& b) { return std::less<>()(a.first, b.first); });
+    return {sorted.data() + (range.first - sorted.begin()), sorted.data() + (range.second - sorted.begin())};
+}
+
+}  // namespace
+
 void PhysicsEngine::CarryOverContacts() {
     m_carriedContacts.clear();
-    unsigned carried = 0;
     RigidBody* staticBody = m_staticBody.Get();
+    // A previous contact is related to a current one when they share a body 1 or a body 2 other
+    // than the static body. Rather than scanning every previous contact for every current one, the
+    // related slots come from two sorted lists and are merged back into slot order, which is the
+    // order the scan would have met them in (carried contacts leave the scan, so they are skipped).
+    m_previousByBody1.clear();
+    m_previousByBody2.clear();
+    for (unsigned p = 0; p < m_previousContacts.size(); ++p) {
+        const Contact* previous = m_previousContacts[p].Get();
+        if (previous->GetBody1() != staticBody) m_previousByBody1.emplace_back(previous->GetBody1(), p);
+        if (previous->GetBody2() != staticBody) m_previousByBody2.emplace_back(previous->GetBody2(), p);
+    }
+    const auto byBodyThenSlot = [](const Slot& a, const Slot& b) {
+        return std::less<>()(a.first, b.first) || (a.first == b.first && a.second < b.second);
+    };
+    std::sort(m_previousByBody1.begin(), m_previousByBody1.end(), byBodyThenSlot);
+    std::sort(m_previousByBody2.begin(), m_previousByBody2.end(), byBodyThenSlot);
+    m_previousCarried.assign(m_previousContacts.size(), 0);
+
+    const Slot* const none = nullptr;
+    unsigned carried = 0;
     for (std::size_t c = 0; c < m_contacts.size() && carried < m_maxCarriedContacts; ++c) {
         const Contact* current = m_contacts[c].Get();
-        RigidBody* body1 = current->GetBody1();
-        RigidBody* body2 = current->GetBody2();
+        const RigidBody* body1 = current->GetBody1();
+        const RigidBody* body2 = current->GetBody2();
+        auto [first1, last1] = body1 != staticBody ? SlotsOf(m_previousByBody1, body1) : std::make_pair(none, none);
+        auto [first2, last2] = body2 != staticBody ? SlotsOf(m_previousByBody2, body2) : std::make_pair(none, none);
         unsigned carriedHere = 0;
-        std::size_t p = 0;
-        while (p < m_previousContacts.size() && carriedHere < m_maxCarriedPerContact) {
-            Contact* previous = m_previousContacts[p].Get();
-            const bool related = (body1 == previous->GetBody1() && body1 != staticBody) ||
-                                 (body2 == previous->GetBody2() && body2 != staticBody);
-            if (!related) {
-                ++p;
-                continue;
+        while (carriedHere < m_maxCarriedPerContact && (first1 != last1 || first2 != last2)) {
+            // The lower slot of the two lists next; a slot in both is taken once.
+            unsigned p;
+            if (first2 == last2 || (first1 != last1 && first1->second <= first2->second)) {
+                p = first1->second;
+                if (first2 != last2 && first2->second == p) ++first2;
+                ++first1;
+            } else {
+                p = first2->second;
+                ++first2;
             }
-            previous->Prepare();
+            if (m_previousCarried[p]) continue;
+            m_previousCarried[p] = 1;
+            m_previousContacts[p]->Prepare();
             m_carriedContacts.push_back(m_previousContacts[p]);
-            m_previousContacts.erase(m_previousContacts.begin() + static_cast<std::ptrdiff_t>(p));
             ++carriedHere;
             ++carried;
         }

@@ -6,6 +6,7 @@
 // and pushes touching bodies apart) after it.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "core/Core_SmartPointer.h"
@@ -175,6 +176,12 @@ private:
     unsigned m_maxCarriedContacts = kDefaultMaxCarriedContacts;
     unsigned m_maxCarriedPerContact = kDefaultMaxCarriedPerContact;
     std::vector<unsigned> m_rowOffsets;
+    // Carry-over scratch, kept between frames: the previous contacts' slots sorted by body 1 and by
+    // body 2 (the static body left out), and which slots were carried already.
+    using BodySlot = std::pair<const RigidBody*, unsigned>;
+    std::vector<BodySlot> m_previousByBody1;
+    std::vector<BodySlot> m_previousByBody2;
+    std::vector<uint8_t> m_previousCarried;
 };
 
 }  // namespace Physics2D

@@ -7,7 +7,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -29,7 +31,9 @@
 
 namespace {
 
-constexpr int kSteps = 600;
+// The step count and body counts can be given on the command line (a shorter run for a profiler):
+// bench_rain [steps [n...]].
+int g_steps = 600;
 constexpr float kDt = 1.0f / 60.0f;
 constexpr float kGravity = 200.0f;  // units per second squared, downwards
 constexpr float kHalf = 8.0f;       // box half size and circle radius
@@ -80,7 +84,22 @@ std::vector<Segment> Floor() {
 
 struct Result {
     double msPerStep = 0.0;
-    int kept = 0;  // bodies inside the walls and above the floor's lowest point at the end
+    int kept = 0;            // bodies inside the walls and above the floor's lowest point at the end
+    uint64_t checksum = 0;  // of the engine's final positions and angles, to show a change kept every bit
+};
+
+// FNV-1a over the bytes of each float, in body order: any change in any bit of any result shows.
+class Checksum {
+public:
+    void Add(float value) {
+        unsigned char bytes[sizeof value];
+        std::memcpy(bytes, &value, sizeof value);
+        for (unsigned char b : bytes) m_hash = (m_hash ^ b) * 1099511628211ull;
+    }
+    uint64_t Value() const { return m_hash; }
+
+private:
+    uint64_t m_hash = 14695981039346656037ull;
 };
 
 int CountKept(const std::vector<Math::Point2D>& positions) {
@@ -150,14 +169,21 @@ Result RunEngine(int n) {
     harness.Step();  // the layer takes in its objects
 
     const auto start = std::chrono::steady_clock::now();
-    harness.Step(kSteps);
+    harness.Step(g_steps);
     const auto end = std::chrono::steady_clock::now();
 
     Result result;
-    result.msPerStep = std::chrono::duration<double, std::milli>(end - start).count() / kSteps;
+    result.msPerStep = std::chrono::duration<double, std::milli>(end - start).count() / g_steps;
     std::vector<Math::Point2D> positions;
     for (const auto& sprite : sprites) positions.push_back(sprite->GetPosition());
     result.kept = CountKept(positions);
+    Checksum checksum;
+    for (const auto& sprite : sprites) {
+        checksum.Add(sprite->GetPosition().x);
+        checksum.Add(sprite->GetPosition().y);
+        checksum.Add(sprite->GetRotationAngle());
+    }
+    result.checksum = checksum.Value();
     for (const auto& sprite : sprites) sprite->Destroy();
     harness.Step();
     return result;
@@ -206,11 +232,11 @@ Result RunBox2D(int n) {
     }
 
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kSteps; ++i) world.Step(kDt, 8, 3);
+    for (int i = 0; i < g_steps; ++i) world.Step(kDt, 8, 3);
     const auto end = std::chrono::steady_clock::now();
 
     Result result;
-    result.msPerStep = std::chrono::duration<double, std::milli>(end - start).count() / kSteps;
+    result.msPerStep = std::chrono::duration<double, std::milli>(end - start).count() / g_steps;
     std::vector<Math::Point2D> positions;
     for (const b2Body* body : bodies) {
         positions.emplace_back(body->GetPosition().x / kB2Scale, body->GetPosition().y / kB2Scale);
@@ -222,15 +248,20 @@ Result RunBox2D(int n) {
 
 }  // namespace
 
-int main() {
-    std::printf("rain: %d steps of %.4f s, boxes and circles of size %.0f, mass %.0f, gravity %.0f\n", kSteps, kDt,
+int main(int argc, char** argv) {
+    if (argc > 1) g_steps = std::max(1, std::atoi(argv[1]));
+    std::vector<int> counts;
+    for (int i = 2; i < argc; ++i) counts.push_back(std::max(1, std::atoi(argv[i])));
+    if (counts.empty()) counts = {100, 400};
+    std::printf("rain: %d steps of %.4f s, boxes and circles of size %.0f, mass %.0f, gravity %.0f\n", g_steps, kDt,
                 2.0f * kHalf, kMass, kGravity);
 #if !LUD_HAVE_BOX2D
     std::printf("Box2D: not built in (install libbox2d-dev), engine only\n");
 #endif
-    for (int n : {100, 400}) {
+    for (int n : counts) {
         const Result engine = RunEngine(n);
-        std::printf("N=%3d  engine %8.3f ms/step  (%d of %d kept between the walls)\n", n, engine.msPerStep, engine.kept, n);
+        std::printf("N=%3d  engine %8.3f ms/step  (%d of %d kept between the walls)  checksum %016llx\n", n,
+                    engine.msPerStep, engine.kept, n, static_cast<unsigned long long>(engine.checksum));
 #if LUD_HAVE_BOX2D
         const Result box2d = RunBox2D(n);
         std::printf("N=%3d  Box2D  %8.3f ms/step  (%d of %d kept between the walls)\n", n, box2d.msPerStep, box2d.kept, n);

@@ -331,4 +331,43 @@ TEST_F(DynamicObjectTest, CorruptStoredFormsFailCleanly) {
 }
 
 }  // namespace
+// The poses a sweep applies are kept for reuse; every answer must still be, to the bit, the product
+// made afresh from the object's current motion, through evictions, repeats and motion changes.
+bool SameBits(const Point2D& a, const Point2D& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+Point2D Fresh(const Math::Vector2D& offset, float degrees, const Point2D& p) {
+    return (Math::Matrix3::Translation(offset) * Math::Matrix3::Rotation(degrees)) * p;
+}
+
+TEST_F(DynamicObjectTest, ReusedPosesEqualFreshOnes) {
+    DynamicObject o;
+    const Point2D p(3.25f, -1.5f);
+    const float fractions[] = {0.0f, 0.1f, 0.2f, 1.0f, 0.1f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f,
+                               0.2f, 0.1f, 1.0f, 0.0f, -0.0f, 0.35f, 0.1f, 0.9f, 0.45f, 0.2f};
+    const struct {
+        Point2D oldPosition, displacement;
+        float oldOrientation, rotationDelta;
+    } motions[] = {{Point2D(10, 20), Point2D(1.5f, -2.25f), 30.0f, 7.5f},
+                   {Point2D(10, 20), Point2D(1.5f, -2.25f), 30.0f, -7.5f},  // only the rotation differs
+                   {Point2D(-4, 0), Point2D(0, 0), 0.0f, 0.0f},
+                   {Point2D(10, 20.5f), Point2D(1.5f, -2.25f), 30.0f, 7.5f}};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& m : motions) {
+            o.oldPosition = m.oldPosition;
+            o.displacement = m.displacement;
+            o.oldOrientation = m.oldOrientation;
+            o.rotationDelta = m.rotationDelta;
+            for (float t : fractions) {
+                const Point2D interpolated = Fresh(o.oldPosition + o.displacement * t, o.oldOrientation + o.rotationDelta * t, p);
+                EXPECT_TRUE(SameBits(o.InterpolatedPoint(p, t), interpolated)) << t;
+                EXPECT_TRUE(SameBits(o.InterpolatedPose(t) * p, interpolated)) << t;
+                EXPECT_TRUE(SameBits(o.StepPoint(p, t), Fresh(o.displacement * t, o.rotationDelta * t, p))) << t;
+                const Point2D back = Fresh(-(o.displacement * t), -(o.rotationDelta * t), p);
+                EXPECT_TRUE(SameBits(o.InverseStepPoint(p, t), back)) << t;
+                EXPECT_TRUE(SameBits(o.InverseStepPose(t) * p, back)) << t;
+            }
+        }
+    }
+}
+
 }  // namespace Collision2D

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "physics/Physics_Engine.h"
 #include "physics/tests/Physics_TestSupport.h"
@@ -226,6 +228,67 @@ TEST_F(EngineTest, CarryOverIsLimitedPerContact) {
     queue.pairs = {{a, 0}};
     engine->PostCollisionUpdate(0.02f);
     EXPECT_EQ(engine->GetContacts().size(), 1u + PhysicsEngine::kDefaultMaxCarriedPerContact);
+}
+
+// The carry-over as a plain scan of the previous list, erasing what it carries: the order the
+// engine must reproduce, whatever bookkeeping it uses to find the related contacts.
+std::vector<const Contact*> CarriedByScan(std::vector<const Contact*> previous, const std::vector<const Contact*>& fresh,
+                                          const RigidBody* staticBody, unsigned total, unsigned perContact) {
+    std::vector<const Contact*> carried;
+    for (std::size_t c = 0; c < fresh.size() && carried.size() < total; ++c) {
+        unsigned here = 0;
+        for (std::size_t p = 0; p < previous.size() && here < perContact;) {
+            const bool related = (fresh[c]->GetBody1() == previous[p]->GetBody1() && fresh[c]->GetBody1() != staticBody) ||
+                                 (fresh[c]->GetBody2() == previous[p]->GetBody2() && fresh[c]->GetBody2() != staticBody);
+            if (!related) {
+                ++p;
+                continue;
+            }
+            carried.push_back(previous[p]);
+            previous.erase(previous.begin() + static_cast<std::ptrdiff_t>(p));
+            ++here;
+        }
+    }
+    return carried;
+}
+
+TEST_F(EngineTest, CarryOverKeepsTheOrderOfAScanOverThePreviousContacts) {
+    unsigned ids[6] = {0};  // 0: the static body
+    for (int i = 1; i < 6; ++i) ids[i] = AddBody(1.0f, Math::Point2D(static_cast<float>(i), 0.0f));
+    Queue queue;
+    engine->SetContactListUpdate(&AddQueued);
+    engine->SetContactListUpdateData(&queue);
+    uint32_t random = 12345;
+    auto next = [&random](uint32_t n) {
+        random = random * 1664525u + 1013904223u;
+        return (random >> 16) % n;
+    };
+    // Limits that bind (per contact, and in total, tested only before each new contact) and that
+    // do not.
+    const std::pair<unsigned, unsigned> limits[] = {{3, 2}, {7, 3}, {1000, 1000}, {0, 5}, {5, 0}};
+    for (auto [total, perContact] : limits) {
+        engine->SetCarryOverLimits(total, perContact);
+        for (int round = 0; round < 12; ++round) {
+            // Held, so that the contacts the engine releases can still be compared.
+            const std::vector<Core::SmartPointer<Contact>> held = engine->GetContacts();
+            std::vector<const Contact*> previous;
+            for (const auto& c : held) previous.push_back(c.Get());
+            queue.pairs.clear();
+            const uint32_t count = 1 + next(14);
+            for (uint32_t k = 0; k < count; ++k) {
+                const unsigned a = ids[next(6)], b = ids[next(6)];
+                if (a != 0 || b != 0) queue.pairs.emplace_back(a, b);
+            }
+            engine->PostCollisionUpdate(0.02f);
+            const auto& contacts = engine->GetContacts();
+            ASSERT_GE(contacts.size(), queue.pairs.size());
+            std::vector<const Contact*> fresh, carried;
+            for (std::size_t k = 0; k < contacts.size(); ++k)
+                (k < queue.pairs.size() ? fresh : carried).push_back(contacts[k].Get());
+            EXPECT_EQ(carried, CarriedByScan(previous, fresh, engine->GetStaticBody(), total, perContact))
+                << "limits " << total << "/" << perContact << ", round " << round;
+        }
+    }
 }
 
 TEST_F(EngineTest, PositionPassReachesJointsThroughTouchedBodies) {
