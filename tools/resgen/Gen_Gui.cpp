@@ -71,11 +71,9 @@ void PutFloat(std::vector<uint8_t>& out, float value)
 
 std::vector<uint8_t> EncodeCells(const std::vector<Cell>& cells)
 {
-    std::vector<uint8_t> out;
     const uint32_t count = static_cast<uint32_t>(cells.size());
-    uint8_t bytes[4];
-    std::memcpy(bytes, &count, 4);
-    out.insert(out.end(), bytes, bytes + 4);
+    std::vector<uint8_t> out(sizeof(count));
+    std::memcpy(out.data(), &count, sizeof(count));
     for (const Cell& c : cells)
         for (float v : {c.x, c.y, c.w, c.h, c.innerLeft, c.innerRight, c.innerBottom, c.innerTop})
             PutFloat(out, v);
