@@ -9,20 +9,6 @@ namespace Math {
 
 void Matrix3::SetIdentity() { *this = Matrix3(); }
 
-Matrix3 Matrix3::operator*(const Matrix3& other) const
-{
-    Matrix3 r;
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) {
-            float sum = m[i * 3 + 0] * other.m[0 * 3 + j];
-            sum = sum + m[i * 3 + 1] * other.m[1 * 3 + j];
-            sum = sum + m[i * 3 + 2] * other.m[2 * 3 + j];
-            r.m[i * 3 + j] = sum;
-        }
-    }
-    return r;
-}
-
 Matrix3 Matrix3::operator*(float s) const
 {
     Matrix3 r;
@@ -31,12 +17,6 @@ Matrix3 Matrix3::operator*(float s) const
 }
 
 Matrix3 operator*(float s, const Matrix3& matrix) { return matrix * s; }
-
-Point2D operator*(const Matrix3& matrix, const Point2D& p)
-{
-    const float* m = matrix.m;
-    return Point2D(m[0] * p.x + m[1] * p.y + m[2], m[3] * p.x + m[4] * p.y + m[5]);
-}
 
 Point2D Matrix3::TransformColumnMajor(const Point2D& p) const
 {

@@ -20,8 +20,20 @@ struct Matrix3 {
 
     void SetIdentity();
 
-    // this x other
-    Matrix3 operator*(const Matrix3& other) const;
+    // this x other. Defined here with the point product below: every swept point goes through them.
+    Matrix3 operator*(const Matrix3& other) const
+    {
+        Matrix3 r;
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                float sum = m[i * 3 + 0] * other.m[0 * 3 + j];
+                sum = sum + m[i * 3 + 1] * other.m[1 * 3 + j];
+                sum = sum + m[i * 3 + 2] * other.m[2 * 3 + j];
+                r.m[i * 3 + j] = sum;
+            }
+        }
+        return r;
+    }
     Matrix3 operator*(float s) const;
     // x' = m0 x + m1 y + m6, y' = m3 x + m4 y + m7 (translation read from the last row).
     Point2D TransformColumnMajor(const Point2D& p) const;
@@ -39,6 +51,10 @@ struct Matrix3 {
 
 Matrix3 operator*(float s, const Matrix3& matrix);
 // x' = m0 x + m1 y + m2, y' = m3 x + m4 y + m5
-Point2D operator*(const Matrix3& matrix, const Point2D& p);
+inline Point2D operator*(const Matrix3& matrix, const Point2D& p)
+{
+    const float* m = matrix.m;
+    return Point2D(m[0] * p.x + m[1] * p.y + m[2], m[3] * p.x + m[4] * p.y + m[5]);
+}
 
 } // namespace Math

@@ -9,23 +9,6 @@
 
 namespace Math {
 
-float Vector2D::Dot(const Vector2D& o) const { return x * o.x + y * o.y; }
-
-float Vector2D::Length() const
-{
-    const float squares = x * x + y * y;
-    return std::sqrt(squares);
-}
-
-void Vector2D::Normalize()
-{
-    const float length = Length();
-    if (length >= kEpsilon) {
-        x = x / length;
-        y = y / length;
-    }
-}
-
 float Vector2D::Distance(const Vector2D& other) const
 {
     const float dx = x - other.x;
@@ -80,7 +63,6 @@ void Vector2D::Save(Core::File& file) const { WriteVector2D(file, *this); }
 
 void Vector2D::Load(Core::File& file) { ReadVector2D(file, *this); }
 
-float Dot(const Vector2D& a, const Vector2D& b) { return a.x * b.x + a.y * b.y; }
 
 float Cross(const Vector2D& a, const Vector2D& b) { return a.x * b.y - a.y * b.x; }
 

@@ -2,6 +2,10 @@
 // how the caller uses the pair. Every intermediate is rounded to float.
 #pragma once
 
+#include <cmath>
+
+#include "math/Math_Common.h"
+
 namespace Core { class File; }
 
 namespace Math {
@@ -33,10 +37,22 @@ struct Vector2D {
     bool operator==(const Vector2D& o) const { return x == o.x && y == o.y; }
     bool operator!=(const Vector2D& o) const { return x != o.x || y != o.y; }
 
-    float Dot(const Vector2D& o) const;
-    float Length() const;
+    // Defined here: the collision sweeps and the solver call these for every point of every step.
+    float Dot(const Vector2D& o) const { return x * o.x + y * o.y; }
+    float Length() const
+    {
+        const float squares = x * x + y * y;
+        return std::sqrt(squares);
+    }
     // In place; a vector shorter than kEpsilon is left unchanged.
-    void Normalize();
+    void Normalize()
+    {
+        const float length = Length();
+        if (length >= kEpsilon) {
+            x = x / length;
+            y = y / length;
+        }
+    }
 
     // Point forms.
     float Distance(const Vector2D& other) const;
@@ -59,7 +75,7 @@ inline Vector2D operator*(float s, const Vector2D& v) { return Vector2D(v.x * s,
 // No zero check: a zero divisor gives infinities or NaNs.
 inline Vector2D operator/(const Vector2D& v, float s) { return Vector2D(v.x / s, v.y / s); }
 
-float Dot(const Vector2D& a, const Vector2D& b);
+inline float Dot(const Vector2D& a, const Vector2D& b) { return a.x * b.x + a.y * b.y; }
 // a.x b.y - a.y b.x
 float Cross(const Vector2D& a, const Vector2D& b);
 // dst = src / |src| unless |src| is exactly 0 (then dst = (0, 0)); returns dst.
