@@ -602,18 +602,6 @@ void GameObject::SetDirectionY(float y) {
     SetDirection(GetDirection().x, y);
 }
 
-}  // namespace Ludora
-
-namespace Ludora {
-
-void GameObject::SetScript(const Core::String& fileName) {
-    m_scriptFileName = fileName;
-}
-
-const Core::String& GameObject::GetScriptFileName() const {
-    return m_scriptFileName;
-}
-
 bool GameObject::RunScript(bool skipConstructor) {
     if (!m_script) m_script = LuaScript::Create();
     if (!m_script) return false;
@@ -626,10 +614,6 @@ bool GameObject::RunScript(bool skipConstructor) {
     if (!started) return false;
     if (!skipConstructor) m_script->CallHook("Constructor");
     return true;
-}
-
-LuaScript* GameObject::GetScript() const {
-    return m_script;
 }
 
 bool GameObject::AddManagedObject(Core::Object* object, const Core::String& name) {

@@ -183,10 +183,10 @@ public:
 
     // Script: a bare script name under the scripts folder. RunScript attaches it (sharing the chunk
     // of a script already loaded from the same file) and, unless skipped, calls "Constructor".
-    void SetScript(const Core::String& fileName);
-    const Core::String& GetScriptFileName() const;
+    void SetScript(const Core::String& fileName) { m_scriptFileName = fileName; }
+    const Core::String& GetScriptFileName() const { return m_scriptFileName; }
     bool RunScript(bool skipConstructor);  // false when the script did not start
-    LuaScript* GetScript() const;
+    LuaScript* GetScript() const { return m_script; }
     LuaScript* GetScript() override { return m_script; }
     // The object is deleted with this one and seen by the script under `name`; false when refused
     // (null, already owned elsewhere, or the name is empty or taken).
@@ -200,8 +200,8 @@ public:
     LudPlayer* GetNetworkOwner() const;
     bool ChangeNetworkOwner(LudPlayer* player);
     // The record being written or read while the network hooks run; null otherwise.
-    void SetNetworkStream(Core::File* stream);
-    Core::File* GetNetworkStream() const;
+    void SetNetworkStream(Core::File* stream) { m_networkStream = stream; }
+    Core::File* GetNetworkStream() const { return m_networkStream; }
     // Script methods writing / reading tagged values on the network stream.
     int ScriptSaveNetworkData(lua_State* state);
     int ScriptLoadNetworkData(lua_State* state);

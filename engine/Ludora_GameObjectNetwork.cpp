@@ -5,6 +5,8 @@
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_GameObject.h"
 #include "engine/Lua_Script.h"
+#include "math/Math_Color.h"
+#include "math/Math_Vector2D.h"
 #include "network/Ludora_LudPlayer.h"
 #include "physics/Physics_Engine.h"
 
@@ -31,34 +33,6 @@ bool ReadFlag(Core::File& file) {
     return byte != 0;
 }
 
-void WritePoint(Core::File& file, const Math::Point2D& p) {
-    file.WriteValue<float>(p.x);
-    file.WriteValue<float>(p.y);
-}
-
-Math::Point2D ReadPoint(Core::File& file) {
-    Math::Point2D p;
-    file.ReadValue(p.x);
-    file.ReadValue(p.y);
-    return p;
-}
-
-void WriteColorFloats(Core::File& file, const Math::Color& c) {
-    file.WriteValue<float>(c.r);
-    file.WriteValue<float>(c.g);
-    file.WriteValue<float>(c.b);
-    file.WriteValue<float>(c.a);
-}
-
-Math::Color ReadColorFloats(Core::File& file) {
-    Math::Color c;
-    file.ReadValue(c.r);
-    file.ReadValue(c.g);
-    file.ReadValue(c.b);
-    file.ReadValue(c.a);
-    return c;
-}
-
 // The placement and look that both records carry, read whole before any of it is applied.
 struct RecordHead {
     Core::String name;
@@ -72,8 +46,8 @@ struct RecordHead {
 
 void ReadHead(Core::File& file, RecordHead& head) {
     Core::ReadString(file, head.name);
-    head.position = ReadPoint(file);
-    head.center = ReadPoint(file);
+    Math::ReadVector2D(file, head.position);
+    Math::ReadVector2D(file, head.center);
     file.ReadValue(head.rotationAngle);
     file.ReadValue(head.scaleX);
     file.ReadValue(head.scaleY);
@@ -207,8 +181,8 @@ bool ReadTaggedValue(Core::File& file, lua_State* state, int& pushed) {
 
 void GameObject::NetworkSave(Core::File& file) {
     Core::WriteString(file, m_name);
-    WritePoint(file, m_position);
-    WritePoint(file, m_center);
+    Math::WriteVector2D(file, m_position);
+    Math::WriteVector2D(file, m_center);
     file.WriteValue<float>(m_rotationAngle);
     file.WriteValue<float>(m_scaleX);
     file.WriteValue<float>(m_scaleY);
@@ -216,7 +190,7 @@ void GameObject::NetworkSave(Core::File& file) {
     file.WriteValue<float>(m_lifeTime);
     file.WriteValue<float>(m_age);
     file.WriteValue<float>(m_zOrder);
-    WriteColorFloats(file, m_modulationColor);
+    Math::WriteColor(file, m_modulationColor);
     file.WriteValue<int32_t>(0);
     file.WriteValue<int32_t>(0);
     WriteFlag(file, m_netObjectId.Get() != nullptr);
@@ -238,7 +212,8 @@ void GameObject::NetworkLoad(Core::File& file) {
     file.ReadValue(lifeTime);
     file.ReadValue(age);
     file.ReadValue(zOrder);
-    const Math::Color color = ReadColorFloats(file);
+    Math::Color color;
+    Math::ReadColor(file, color);
     int32_t reserved = 0;
     file.ReadValue(reserved);
     file.ReadValue(reserved);
@@ -290,13 +265,13 @@ void GameObject::NetworkLoad(Core::File& file) {
 
 void GameObject::NetworkSyncSend(Core::File& file) {
     Core::WriteString(file, m_name);
-    WritePoint(file, m_position);
-    WritePoint(file, m_center);
+    Math::WriteVector2D(file, m_position);
+    Math::WriteVector2D(file, m_center);
     file.WriteValue<float>(m_rotationAngle);
     file.WriteValue<float>(m_scaleX);
     file.WriteValue<float>(m_scaleY);
     WriteFlag(file, m_node->GetVisible());
-    WriteColorFloats(file, m_modulationColor);
+    Math::WriteColor(file, m_modulationColor);
     WriteFlag(file, m_scripted);
     WriteFlag(file, m_scriptRunning);
     if (!m_scripted || !m_scriptRunning) return;
@@ -307,7 +282,8 @@ void GameObject::NetworkSyncSend(Core::File& file) {
 void GameObject::NetworkSyncReceive(Core::File& file) {
     RecordHead head;
     ReadHead(file, head);
-    const Math::Color color = ReadColorFloats(file);
+    Math::Color color;
+    Math::ReadColor(file, color);
     const bool scripted = ReadFlag(file);
     const bool running = ReadFlag(file);
     Core::String scriptFileName;
@@ -409,14 +385,6 @@ bool GameObject::ChangeNetworkOwner(LudPlayer* player) {
     }
     m_netObjectId = LUD_NEW NetObjectID(owner, m_netObjectId->GetID());
     return true;
-}
-
-void GameObject::SetNetworkStream(Core::File* stream) {
-    m_networkStream = stream;
-}
-
-Core::File* GameObject::GetNetworkStream() const {
-    return m_networkStream;
 }
 
 }  // namespace Ludora

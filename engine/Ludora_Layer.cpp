@@ -208,6 +208,11 @@ void Layer::GetGameObjects(GameObjectList& out) const {
     for (const auto& entry : m_objects) out.push_back(entry.second);
 }
 
+GameObject* Layer::FindGameObject(int32_t id) const {
+    const auto found = m_objects.find(static_cast<uint32_t>(id));
+    return found != m_objects.end() ? found->second.Get() : nullptr;
+}
+
 void Layer::GetGameObjectsByName(const Core::String& name, GameObjectList& out) const {
     out.clear();
     const auto found = m_nameIndex.find(name);

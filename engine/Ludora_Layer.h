@@ -77,6 +77,8 @@ public:
 
     void GetGameObjects(GameObjectList& out) const;
     void GetGameObjectsByName(const Core::String& name, GameObjectList& out) const;
+    // The object of that id in the map, or null.
+    GameObject* FindGameObject(int32_t id) const;
     // Objects in the map (pending additions not counted).
     int32_t GetGameObjectsCount() const { return static_cast<int32_t>(m_objects.size()); }
     int32_t GetPendingAdditionsCount() const { return static_cast<int32_t>(m_pendingAdditions.size()); }

@@ -238,12 +238,7 @@ std::vector<Sprite*> SpritesOf(const std::vector<LayerPtr>& layers) {
 }
 
 Sprite* SpriteInLayer(const Layer* layer, int32_t id) {
-    if (!layer) return nullptr;
-    GameObjectList objects;
-    layer->GetGameObjects(objects);
-    for (const GameObjectPtr& object : objects)
-        if (object->GetID() == id) return dynamic_cast<Sprite*>(object.Get());
-    return nullptr;
+    return layer ? dynamic_cast<Sprite*>(layer->FindGameObject(id)) : nullptr;
 }
 
 }  // namespace

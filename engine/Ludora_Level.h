@@ -55,6 +55,8 @@ public:
     int32_t GetLayersCount() const { return static_cast<int32_t>(m_layers.size()); }
     Layer* GetLayer(int32_t index) const;
     Layer* GetLayer(const Core::String& name) const;
+    // The sprite of that id in this level's layers (in order), or null.
+    Sprite* FindSprite(int32_t id) const;
 
     // Ignored when null or already present.
     void AddViewport(Viewport* viewport);
@@ -120,8 +122,6 @@ private:
     // geometry records. A partner that no longer exists is stored as kNoContactPartner.
     void SaveContactPartners(Core::File& file) const;
     void LoadContactPartners(Core::File& file);
-    // The sprite of that id in this level's layers (in order), or null.
-    Sprite* FindSprite(int32_t id) const;
 
     std::vector<Core::Object*> m_managedObjects;
     std::vector<Core::String> m_managedObjectNames;

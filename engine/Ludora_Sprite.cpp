@@ -281,16 +281,7 @@ void Sprite::SetVisibleBoundingRectangle(bool visible) {
 Sprite* Sprite::FindSpriteById(int32_t id) {
     Game* game = Game::GetInstance();
     Level* level = game ? game->GetCurrentLevel() : nullptr;
-    if (!level) return nullptr;
-    for (int32_t i = 0; i < level->GetLayersCount(); ++i) {
-        Layer* layer = level->GetLayer(i);
-        if (!layer) continue;
-        GameObjectList objects;
-        layer->GetGameObjects(objects);
-        for (const GameObjectPtr& object : objects)
-            if (object && object->GetID() == id) return dynamic_cast<Sprite*>(object.Get());
-    }
-    return nullptr;
+    return level ? level->FindSprite(id) : nullptr;
 }
 
 void Sprite::Save(Core::File& file) {
