@@ -133,7 +133,7 @@ void Game::Step(float dt) {
     m_network->Update(dt);
     m_sessions.clear();
     for (const LudBroadcast& broadcast : m_network->GetBroadcasts()) {
-        if (broadcast.GetNetworkName() == m_network->GetNetworkName()) m_sessions.push_back(broadcast);
+        if (broadcast.GetNetworkID() == m_network->GetNetworkID()) m_sessions.push_back(broadcast);
     }
 
     if (level) level->UpdateNodeMatrices();
@@ -184,7 +184,7 @@ void Game::SwitchLevel() {
     if (m_level) m_level->OnStart();
     m_switchRequested = false;
     if (m_network->IsNetworkGame() && !m_network->IsServer()) {
-        const int32_t localPlayer = m_network->GetLocalPlayerId();
+        const int32_t localPlayer = m_network->GetLocalPlayer()->GetID();
         m_network->SendMessage(16, &localPlayer, 4, nullptr, true);
     }
     m_frameMark = Core::GetTime();

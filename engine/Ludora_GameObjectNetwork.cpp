@@ -196,7 +196,7 @@ void GameObject::NetworkSave(Core::File& file) {
     WriteFlag(file, m_netObjectId.Get() != nullptr);
     if (m_netObjectId) {
         file.WriteValue<int32_t>(m_netObjectId->GetOwner());
-        file.WriteValue<int32_t>(m_netObjectId->GetID());
+        file.WriteValue<int32_t>(m_netObjectId->GetObjectID());
     }
     WriteFlag(file, m_scripted);
     Core::WriteString(file, m_scriptFileName);
@@ -375,15 +375,13 @@ LudPlayer* GameObject::GetNetworkOwner() const {
 
 bool GameObject::ChangeNetworkOwner(LudPlayer* player) {
     if (!m_netObjectId) return false;
-    int32_t owner = 0;
-    if (player) {
-        owner = player->GetID();
-    } else if (LudNet* network = Network()) {
-        // No player names this machine's own, which a local game does not make.
-        LudPlayer* local = network->GetLocalPlayer();
-        owner = local ? local->GetID() : network->GetLocalPlayerId();
+    if (!player) {
+        LudNet* network = Network();
+        player = network ? network->GetLocalPlayer() : nullptr;
     }
-    m_netObjectId = LUD_NEW NetObjectID(owner, m_netObjectId->GetID());
+    // Without a player of this machine (no session) the owner is none.
+    const int32_t owner = player ? player->GetID() : 0;
+    m_netObjectId = LUD_NEW NetObjectID(owner, m_netObjectId->GetObjectID());
     return true;
 }
 

@@ -14,8 +14,8 @@ namespace {
 constexpr int32_t kDispatchMs = 5;
 constexpr int32_t kIdleDispatchMs = 3;
 constexpr int32_t kSendsPerSecond = 60;
-constexpr int32_t kBroadcastPort = 3000;
-constexpr int32_t kTcpPort = 0;
+constexpr uint16_t kBroadcastPort = 3000;
+constexpr uint16_t kTcpPort = 0;
 constexpr int32_t kBroadcastKind = 1;
 constexpr float kBroadcastInterval = 0.25f;
 
@@ -228,9 +228,9 @@ int Game::ScriptNetworkStart(lua_State* state) {
     if (Args(state) < 1) return 0;
     const Core::String name = CheckString(state, 1);
     m_network->NetworkShutdown();
-    const bool started = m_network->Start(false, &Game::NetworkCallback, name, Core::String(), kDispatchMs,
+    const bool started = m_network->Start(false, &Game::NetworkCallback, Core::String(), Core::String(), kDispatchMs,
                                           kIdleDispatchMs, kSendsPerSecond, kBroadcastPort, kTcpPort);
-    m_network->SetNetworkName(name);
+    if (started) m_network->SetNetworkID(name);
     return PushBool(state, started);
 }
 

@@ -1,86 +1,89 @@
 #pragma once
-// The game's network manager as a local game sees it: no socket is ever opened and every query
-// answers as for a game played on this machine alone (no session, not a server, no players, no
-// networked objects). The frame step still polls it each frame.
+// Ludora::LudNet: the engine game's network layer, one per game. It owns the socket layer's manager,
+// the running session (when there is one), the players, the groups, the networked objects and the
+// sessions heard on the LAN. The game never starts a session itself (only scripts can), so in play it
+// stays idle: every level builder asks it whether a network game runs before giving an object its
+// collision and physics, and the frame step polls it twice per frame. Everything here runs on the
+// main thread; the session's own threads reach it only through the messages that Update and
+// JoinNetworkGame deliver.
 
 #include <cstdint>
 #include <vector>
 
-#include "core/Core_Object.h"
 #include "core/Core_SmartPointer.h"
 #include "core/Core_String.h"
+#include "network/Ludora_LudGroup.h"
+#include "network/Ludora_LudPlayer.h"
+#include "network/Ludora_NetValues.h"
+#include "network/Network_Engine.h"
 
 namespace Ludora {
 
 class GameObject;
-class LudPlayer;
-class LudGroup;
 
-// A networked object's identity: the owning player's id and the object's own id.
-class NetObjectID : public Core::Object {
-public:
-    NetObjectID(int32_t owner, int32_t id) : m_owner(owner), m_id(id) {}
-    int32_t GetOwner() const { return m_owner; }
-    int32_t GetID() const { return m_id; }
+// Whether a network game runs on this machine and whether this machine serves it. Only the server of
+// a network game, or a machine that runs none, simulates collision and physics.
+struct NetSessionState {
+    // This machine started its session as the server.
+    bool isServer = false;
+    // Server: hosting has completed.
+    bool hosted = false;
+    // Client: the server has accepted this machine.
+    bool joined = false;
+    // The player of this machine while it takes part in a session.
+    Core::SmartPointer<LudPlayer> localPlayer;
 
-private:
-    int32_t m_owner;
-    int32_t m_id;
+    bool IsNetworkGame() const { return localPlayer && (isServer ? hosted : joined); }
 };
-
-// An advertised session as received from its host.
-class LudBroadcast {
-public:
-    const Core::String& GetHostName() const { return m_hostName; }
-    const Core::String& GetNetworkName() const { return m_networkName; }
-    int32_t GetNetworkID() const { return m_networkId; }
-    const Core::String& GetAddress() const { return m_address; }
-    bool operator==(const LudBroadcast& other) const { return m_networkId == other.m_networkId; }
-
-private:
-    Core::String m_hostName;
-    Core::String m_networkName;
-    int32_t m_networkId = 0;
-    Core::String m_address;
-};
-
-// What the manager hands to the game's message callback.
-class NetMessage {
-public:
-    explicit NetMessage(int32_t kind) : m_kind(kind) {}
-    virtual ~NetMessage() = default;
-    int32_t GetKind() const { return m_kind; }
-
-private:
-    int32_t m_kind;
-};
-
-// Kinds 0 to 8 of the messages the game's callback handles.
-using NetMessageCallback = bool (*)(NetMessage* message);
-
-class LudComponentManager : public Core::Object {};
 
 class LudNet {
 public:
-    LudNet() = default;
+    // Heard sessions kept at most.
+    static constexpr std::size_t kMaximumHeardSessions = 64;
+
+    LudNet();
     LudNet(const LudNet&) = delete;
     LudNet& operator=(const LudNet&) = delete;
-    ~LudNet() = default;
+    // Destroys the session without sending anything or telling the game.
+    ~LudNet();
 
-    // A local game opens nothing: the session operations refuse.
-    bool Start(bool isServer, NetMessageCallback callback, const Core::String& networkName,
+    // Opens a session as server or client and makes this object the one whose session runs (only one
+    // runs in the process at a time). A client listens for announcements on the broadcast port.
+    // sendsPerSecond 0 counts as 1.
+    bool Start(bool isServer, NetMessageCallback callback, const Core::String& sessionName,
                const Core::String& password, int32_t dispatchMs, int32_t idleDispatchMs, int32_t sendsPerSecond,
-               int32_t broadcastPort, int32_t tcpPort);
-    bool Host(const Core::String& playerName, int32_t number, int32_t broadcastKind, float broadcastInterval);
-    bool JoinNetworkGame(const Core::String& playerName, const Core::String& address, const Core::String& password);
-    bool NetworkShutdown() { return false; }
-    void ListenForBroadcasts() {}
+               uint16_t broadcastPort, uint16_t tcpPort);
+    // Hosting is not offered yet: a session started as server stays unhosted.
+    bool Host(const Core::String& playerName, int32_t maxPlayers, int32_t broadcastDestination,
+              float broadcastInterval) {
+        (void)playerName, (void)maxPlayers, (void)broadcastDestination, (void)broadcastInterval;
+        return false;
+    }
+    // Ends the session; false when none runs here.
+    bool NetworkShutdown();
+    // Reopens the announcement listener on the broadcast port.
+    bool ListenForBroadcasts();
 
-    bool IsNetworkGame() const { return false; }
-    bool IsServer() const { return false; }
+    bool IsNetworkGame() const { return m_state.IsNetworkGame(); }
+    bool IsServer() const { return m_state.isServer; }
+    LudPlayer* GetLocalPlayer() const { return m_state.localPlayer.Get(); }
+    const NetSessionState& GetSessionState() const { return m_state; }
+    // The member of "All_Players" with that id, or null.
+    LudPlayer* GetPlayer(int32_t id) const;
+    LudGroup* GetAllPlayers() const { return m_allPlayers.Get(); }
+    const std::vector<Core::SmartPointer<LudGroup>>& GetGroups() const { return m_groups; }
 
-    void UpdatePlayerInputs(float dt) { (void)dt; }
-    void Update(float dt) { (void)dt; }
+    // Seconds after which a session not heard again is forgotten.
+    float GetBroadcastTimeOut() const { return m_broadcastTimeOut; }
+    const std::vector<LudBroadcast>& GetBroadcasts() const { return m_broadcasts; }
+    // The name of the game on the network: announced by a host, compared by the game's session list.
+    const Core::String& GetNetworkID() const { return m_networkId; }
+    void SetNetworkID(const Core::String& id) { m_networkId = id; }
+
+    // Per frame, in this order, after the physics post-collision pass. UpdatePlayerInputs clears the
+    // key states the network set on the remote players' keyboards last frame.
+    void UpdatePlayerInputs(float dt);
+    void Update(float dt);
 
     void ClearBaseNetObjects() {}
     GameObject* FindBaseNetObject(const Core::String& name) const {
@@ -100,21 +103,38 @@ public:
         (void)type, (void)data, (void)length, (void)group, (void)reliable;
         return false;
     }
-    LudPlayer* GetLocalPlayer() const { return nullptr; }
-    // The id of this machine's player (0 before a network game).
-    int32_t GetLocalPlayerId() const { return 0; }
-    LudPlayer* GetPlayer(int32_t id) const {
-        (void)id;
-        return nullptr;
-    }
 
-    void SetNetworkName(const Core::String& name) { m_networkName = name; }
-    const Core::String& GetNetworkName() const { return m_networkName; }
-    const std::vector<LudBroadcast>& GetBroadcasts() const { return m_broadcasts; }
+    Network::Lud_Session* GetSession() const { return m_session; }
+    // The object whose session runs, or null.
+    static LudNet* GetActiveManager();
 
 private:
-    Core::String m_networkName;
+    bool OnServerMessage(Network::SocketMessage& message);
+    bool OnClientMessage(Network::SocketMessage& message);
+    void AgeBroadcasts(float dt);
+    void UpdateBroadcastList(const LudBroadcast& heard);
+    // Closes and destroys the session; nothing it delivers while closing reaches the game.
+    void DestroySession();
+
+    Network::Lud_Network_Manager m_manager;
+    Network::Lud_Session* m_session = nullptr;
+    NetMessageCallback m_callback = nullptr;
+    int32_t m_idleDispatchMs = 0;
+    int32_t m_dispatchMs = 0;
+    NetSessionState m_state;
+    uint16_t m_broadcastPort = 0;
+    uint16_t m_tcpPort = 0;
+    int32_t m_sendsPerSecond = 1;
+    float m_sendInterval = 0.0f;
+    float m_sendAccumulator = 0.0f;
     std::vector<LudBroadcast> m_broadcasts;
+    float m_broadcastTimeOut = 0.5f;
+    Core::SmartPointer<LudGroup> m_allPlayers;
+    std::vector<Core::SmartPointer<LudGroup>> m_groups;
+    Network::Address m_sessionAddress;
+    Core::String m_networkId;
+    // The session is being closed: what it delivers now is not handled.
+    bool m_closing = false;
 };
 
 }  // namespace Ludora

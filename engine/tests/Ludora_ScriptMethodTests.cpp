@@ -292,24 +292,41 @@ TEST(SpriteScriptTest, ACloneIsHeldByTheLayerOfItsSource) {
     EXPECT_EQ(copy->GetLayer(), f.layer);
 }
 
-TEST(LudGroupScriptTest, PlayersJoinOnceAndLeave) {
+TEST(LudGroupScriptTest, PlayersAreKeptByIdAndFoundByIdOrName) {
     ScriptFixture f;
-    Core::SmartPointer<Ludora::LudPlayer> host(LUD_NEW Ludora::LudPlayer("host", 1, true, true));
-    Core::SmartPointer<Ludora::LudPlayer> guest(LUD_NEW Ludora::LudPlayer("guest", 2, false, false));
-    Core::SmartPointer<Ludora::LudGroup> group(LUD_NEW Ludora::LudGroup("team", 7, host.Get()));
+    Core::SmartPointer<Ludora::LudPlayer> host(LUD_NEW Ludora::LudPlayer("host", true, true, Network::Address()));
+    Core::SmartPointer<Ludora::LudPlayer> guest(LUD_NEW Ludora::LudPlayer("guest", false, false, Network::Address()));
+    Core::SmartPointer<Ludora::LudPlayer> late(LUD_NEW Ludora::LudPlayer("late", false, false, Network::Address()));
+    host->SetID(5);
+    guest->SetID(2);
+    late->SetID(9);
+    Core::SmartPointer<Ludora::LudGroup> group(LUD_NEW Ludora::LudGroup("team", host.Get()));
     f.SetGlobal("host", host.Get());
     f.SetGlobal("guest", guest.Get());
+    f.SetGlobal("late", late.Get());
     f.SetGlobal("group", group.Get());
     f.SetGlobal("layer", f.layer);
-    EXPECT_EQ(f.Eval("group:GetOwner():GetName() .. group:GetID() .. tostring(host:IsHost())"), "host7true");
+    EXPECT_EQ(f.Eval("group:GetOwner():GetName() .. tostring(host:IsHost()) .. tostring(guest:IsLocal())"),
+              "hosttruefalse");
+    EXPECT_EQ(f.Eval("group:GetID()"), std::to_string(group->GetID()));
+    EXPECT_EQ(f.Eval("group:AddPlayer(host)"), "true");
+    EXPECT_EQ(f.Eval("group:AddPlayer(late)"), "true");
     EXPECT_EQ(f.Eval("group:AddPlayer(guest)"), "true");
     EXPECT_EQ(f.Eval("group:AddPlayer(guest)"), "false");
-    EXPECT_EQ(f.Eval("group:GetSize()"), "1");
-    EXPECT_EQ(f.Eval("group:QueryPlayer(host)"), "false");
-    EXPECT_EQ(f.Eval("group:RemovePlayer(guest)"), "true");
-    EXPECT_EQ(f.Eval("group:RemovePlayer(guest)"), "false");
+    EXPECT_EQ(f.Eval("group:GetSize()"), "3");
+    ASSERT_EQ(group->GetPlayers().size(), 3u);
+    EXPECT_EQ(group->GetPlayers()[0]->GetID(), 2) << "members stay in ascending id order";
+    EXPECT_EQ(group->GetPlayers()[2]->GetID(), 9);
+    EXPECT_EQ(group->GetClassSize(), 3) << "the class-size slot answers the member count";
+    EXPECT_EQ(f.Eval("group:QueryPlayer(9) == late"), "true");
+    EXPECT_EQ(f.Eval("group:QueryPlayer('guest') == guest"), "true");
+    EXPECT_EQ(f.Eval("group:QueryPlayer(4)"), "nil");
+    EXPECT_EQ(f.Eval("group:RemovePlayer(4)"), "false");
+    EXPECT_EQ(f.Eval("group:RemovePlayer('late')"), "true");
+    EXPECT_EQ(f.Eval("group:RemovePlayer(2)"), "true");
+    EXPECT_EQ(f.Eval("select('#', group:RemovePlayer())"), "0") << "too few arguments: nothing";
     EXPECT_NE(f.Eval("group:AddPlayer(layer)").find("LudPlayer expected"), std::string::npos);
-    EXPECT_EQ(group->GetSize(), 0);
+    EXPECT_EQ(group->GetSize(), 1);
 }
 
 // ---- Tile-map contacts with a real collision engine.
