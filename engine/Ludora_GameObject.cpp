@@ -65,7 +65,7 @@ void PushOrientation(int32_t collisionId, int32_t physicsId, float degrees, bool
 GameObject::GameObject() : m_node(LUD_NEW Engine::TransformationGroup()), m_id(s_idCounter++) {}
 
 GameObject::GameObject(const GameObject& other)
-    : Core::Object(other),
+    : NetObject(other),
       m_scriptFileName(other.m_scriptFileName),
       m_scripted(other.m_scripted),
       m_scriptRunning(other.m_scriptRunning),

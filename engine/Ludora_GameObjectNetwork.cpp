@@ -4,6 +4,7 @@
 
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_GameObject.h"
+#include "engine/Ludora_Layer.h"
 #include "engine/Lua_Script.h"
 #include "math/Math_Color.h"
 #include "math/Math_Vector2D.h"
@@ -357,13 +358,13 @@ LudPlayer* DrivingPlayer(const NetObjectID* id) {
 }  // namespace
 
 Input::Keyboard* GameObject::GetNetworkKeyboard() const {
-    if (LudPlayer* player = DrivingPlayer(m_netObjectId.Get())) return player->GetKeyboard();
+    if (LudPlayer* player = DrivingPlayer(m_netObjectId.Get())) return Network()->GetPlayerKeyboard(*player);
     Game* game = Game::GetInstance();
     return game ? game->GetKeyboard() : nullptr;
 }
 
 Input::Mouse* GameObject::GetNetworkMouse() const {
-    if (LudPlayer* player = DrivingPlayer(m_netObjectId.Get())) return player->GetMouse();
+    if (LudPlayer* player = DrivingPlayer(m_netObjectId.Get())) return Network()->GetPlayerMouse(*player);
     Game* game = Game::GetInstance();
     return game ? game->GetMouse() : nullptr;
 }
@@ -383,6 +384,18 @@ bool GameObject::ChangeNetworkOwner(LudPlayer* player) {
     const int32_t owner = player ? player->GetID() : 0;
     m_netObjectId = LUD_NEW NetObjectID(owner, m_netObjectId->GetObjectID());
     return true;
+}
+
+int32_t GameObject::GetNetworkLayerIndex() const {
+    return m_layer ? m_layer->GetIndex() : -1;
+}
+
+void GameObject::QueueNetworkRemoval() {
+    if (m_layer) m_layer->QueueRemoval(this);
+}
+
+void GameObject::RemoveFromLayer() {
+    if (m_layer) m_layer->RemoveGameObject(this);
 }
 
 }  // namespace Ludora

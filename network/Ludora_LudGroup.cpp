@@ -21,7 +21,7 @@ LudGroup::~LudGroup() = default;
 
 void LudGroup::PushToLua(lua_State* state) { Core::PushObjectToLua(state, this, "LudGroup"); }
 
-void LudGroup::Sort() {
+void LudGroup::SortById() {
     std::stable_sort(m_players.begin(), m_players.end(),
                      [](const Core::SmartPointer<LudPlayer>& a, const Core::SmartPointer<LudPlayer>& b) {
                          return a->GetID() < b->GetID();
@@ -31,7 +31,7 @@ void LudGroup::Sort() {
 bool LudGroup::AddPlayer(LudPlayer* player) {
     if (!player || QueryPlayer(player->GetID())) return false;
     m_players.emplace_back(player);
-    Sort();
+    SortById();
     return true;
 }
 

@@ -46,6 +46,8 @@ public:
     // A copy, to walk while sending or calling out.
     LudPlayerList GetPlayers() const { return m_players; }
     void Clear() { m_players.clear(); }
+    // Again in ascending id order after a member's id changed.
+    void SortById();
 
     // Methods of the script class "LudGroup".
     int ScriptGetName(lua_State* state);
@@ -57,8 +59,6 @@ public:
     int ScriptGetSize(lua_State* state);
 
 private:
-    void Sort();
-
     Core::String m_name;
     int32_t m_id;
     Core::SmartPointer<LudPlayer> m_owner;

@@ -30,9 +30,13 @@ public:
     bool IsLocal() const { return m_local; }
     void SetLocal(bool local) { m_local = local; }
     bool IsHost() const { return m_host; }
+    void SetHost(bool host) { m_host = host; }
     // The player's TCP endpoint.
     const Network::Address& GetAddress() const { return m_address; }
     void SetAddress(const Network::Address& address) { m_address = address; }
+    // Server: the connection the player joined over (an endpoint can come back on a new one).
+    uint32_t GetConnectionId() const { return m_connectionId; }
+    void SetConnectionId(uint32_t id) { m_connectionId = id; }
     // Client's own player: the server's object list has arrived.
     bool IsReady() const { return m_ready; }
     void SetReady(bool ready) { m_ready = ready; }
@@ -67,6 +71,7 @@ private:
     bool m_local = false;
     bool m_host = false;
     Network::Address m_address;
+    uint32_t m_connectionId = 0;
     bool m_ready = false;
     double m_pingTime = 0.0;
 };

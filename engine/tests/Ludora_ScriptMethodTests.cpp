@@ -138,7 +138,7 @@ TEST(ScriptMethodTablesTest, EveryClassAnswersToTheNamesOfItsTable) {
         {"KeyboardImp", 8, 0},      {"MouseImp", 10, 0},         {"Force", 12, 0},
         {"PhysicsEngine", 39, 0},   {"RigidBody", 19, 0},        {"Joint", 5, 0},
         {"Form", 63, 0},            {"Control", 45, 0},          {"Button", 45, 0},
-        {"RadioButton", 47, 0},
+        {"RadioButton", 47, 0},     {"LudNet", 14, 0},           {"LudBroadcast", 5, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(RegisteredNames(f.L, c.scriptClass), c.size - c.repeated) << c.scriptClass;
 }
@@ -154,7 +154,9 @@ TEST(ScriptMethodTablesTest, UnimplementedNamesReturnNothing) {
     f.SetGlobal("game", &f.harness.GetGame());
     f.SetGlobal("physics", f.harness.GetGame().GetPhysicsEngine());
     f.SetGlobal("body", body.Get());
+    f.SetGlobal("net", f.harness.GetGame().GetNetworkEngine());
     const char* calls[] = {
+        "net:SendDataMessage(true, 1, 'x')", "net:SendDataMessageToPlayer(true, 1, 'x')",
         "sprite:GetCollidedTileMap(0)",       "object:GetCollidedTileMap(0)",          "game:GetSoundEngine()",
         "game:GetSceneGraph()",               "physics:CloneRigidBody(1)",             "physics:GetRigidBodyOrientation(1)",
         "physics:GetRigidBodyAngularVelocity(1)", "physics:AddRigidBodyForce(1)",      "physics:SetContactListUpdate(1)",
@@ -327,6 +329,32 @@ TEST(LudGroupScriptTest, PlayersAreKeptByIdAndFoundByIdOrName) {
     EXPECT_EQ(f.Eval("select('#', group:RemovePlayer())"), "0") << "too few arguments: nothing";
     EXPECT_NE(f.Eval("group:AddPlayer(layer)").find("LudPlayer expected"), std::string::npos);
     EXPECT_EQ(group->GetSize(), 1);
+}
+
+TEST(LudNetScriptTest, ALocalGamesNetworkLayerAnswersScriptsAsForNoSession) {
+    ScriptFixture f;
+    Core::SmartPointer<Ludora::Sprite> sprite = f.MakeSprite();
+    f.SetGlobal("game", &f.harness.GetGame());
+    f.SetGlobal("sprite", sprite.Get());
+    f.SetGlobal("layer", f.layer);
+    ASSERT_EQ(f.Run("net = game:GetNetworkEngine()"), "");
+    EXPECT_EQ(f.Eval("net:GetBroadcastTimeOut()"), "0.5");
+    EXPECT_EQ(f.Eval("net:GetSessionPlayers()"), "nil");
+    EXPECT_EQ(f.Eval("net:GetSessionPlayersNumber()"), "0");
+    EXPECT_EQ(f.Eval("net:GetLocalPlayer()"), "nil");
+    EXPECT_EQ(f.Eval("net:QueryPlayer(1)"), "nil");
+    EXPECT_EQ(f.Eval("net:QueryGroup('All_Players'):GetID()"), "1");
+    EXPECT_EQ(f.Eval("net:QueryGroup(1):GetName()"), "All_Players");
+    EXPECT_EQ(f.Eval("net:AddBaseNetObject(sprite, 'Thing')"), "true");
+    EXPECT_EQ(f.Eval("net:AddBaseNetObject(sprite, 'Thing')"), "false") << "one prototype per name";
+    EXPECT_EQ(f.harness.GetGame().GetNetworkEngine()->FindBaseNetObject("Thing"), sprite.Get());
+    EXPECT_NE(f.Eval("net:AddBaseNetObject(layer, 'Other')").find("GameObject expected"), std::string::npos);
+    EXPECT_EQ(f.Eval("net:SendTextMessage(true, 'hi')"), "false") << "no session";
+    EXPECT_EQ(f.Eval("select('#', net:SendTextMessage(true))"), "0") << "too few arguments";
+    EXPECT_EQ(f.Eval("select('#', game:GetOnlineSession(0))"), "0") << "no session heard";
+    EXPECT_EQ(f.Eval("game:IsNetworkGame()"), "false");
+    EXPECT_NE(f.Eval("game:JoinNetworkGame('me', layer, '')").find("LudBroadcast expected"), std::string::npos);
+    EXPECT_EQ(f.Eval("select('#', layer:AddNetworkGameObject('Thing'))"), "0") << "only a hosting server adds networked objects";
 }
 
 // ---- Tile-map contacts with a real collision engine.

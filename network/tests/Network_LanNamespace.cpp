@@ -88,21 +88,64 @@ PeerProcess::PeerProcess(const std::vector<std::string>& arguments) {
     std::vector<std::string> all = {SelfPath(), kPeerFlag};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv = Pointers(all);
-    int pipe[2];
-    if (::pipe2(pipe, O_CLOEXEC) != 0) return;
+    int output[2], input[2];
+    if (::pipe2(output, O_CLOEXEC) != 0) return;
+    if (::pipe2(input, O_CLOEXEC) != 0) {
+        ::close(output[0]);
+        ::close(output[1]);
+        return;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
     pid_t pid = -1;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) m_pid = pid;
     posix_spawn_file_actions_destroy(&actions);
-    ::close(pipe[1]);
-    m_output = pipe[0];
+    ::close(output[1]);
+    ::close(input[0]);
+    m_output = output[0];
+    m_input = input[1];
 }
 
 PeerProcess::~PeerProcess() {
-    if (m_pid > 0) Wait(0);
+    if (m_input != -1) ::close(m_input);
+    m_input = -1;
+    if (m_pid > 0) Wait(2000);
     if (m_output != -1) ::close(m_output);
+}
+
+void PeerProcess::Send(const std::string& line) {
+    if (m_input == -1) return;
+    const std::string text = line + "\n";
+    ssize_t written = ::write(m_input, text.data(), text.size());
+    (void)written;
+}
+
+std::vector<std::string> PeerProcess::Lines() {
+    Output();
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = m_text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(m_text.substr(start, end - start));
+    return lines;
+}
+
+bool PeerProcess::HasLine(const std::string& line) { return CountLines(line) != 0; }
+
+std::size_t PeerProcess::CountLines(const std::string& line) {
+    std::size_t count = 0;
+    for (const std::string& each : Lines()) count += each == line ? 1 : 0;
+    return count;
+}
+
+bool PeerProcess::FindLine(const std::string& prefix, std::string& line) {
+    for (const std::string& each : Lines()) {
+        if (each.compare(0, prefix.size(), prefix) != 0) continue;
+        line = each;
+        return true;
+    }
+    return false;
 }
 
 void PeerProcess::ReadAvailable(int timeoutMs) {
@@ -128,19 +171,11 @@ const std::string& PeerProcess::Output() {
     return m_text;
 }
 
-bool PeerProcess::WaitForLine(const std::string& line, int timeoutMs) {
-    const double start = Core::GetTime();
-    for (;;) {
-        const std::string wanted = "\n" + line + "\n";
-        if (("\n" + m_text).find(wanted) != std::string::npos) return true;
-        const int left = timeoutMs - static_cast<int>(Core::GetTime() - start);
-        if (left <= 0 || m_output == -1) return false;
-        ReadAvailable(left);
-    }
-}
-
 int PeerProcess::Wait(int timeoutMs) {
     if (m_pid <= 0) return m_status;
+    // A peer whose input ends stops by itself.
+    if (m_input != -1) ::close(m_input);
+    m_input = -1;
     const double start = Core::GetTime();
     for (;;) {
         int status = 0;

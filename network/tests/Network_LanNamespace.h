@@ -23,7 +23,8 @@ protected:
 };
 
 // Runs this test program again as a peer process (its `--lan-peer` mode) with the arguments; the
-// peer's standard output is collected. The peer shares the namespace.
+// peer's standard input takes commands, its standard output is collected. The peer shares the
+// namespace.
 class PeerProcess {
 public:
     explicit PeerProcess(const std::vector<std::string>& arguments);
@@ -35,13 +36,20 @@ public:
     int Wait(int timeoutMs = 20000);
     // Everything the peer printed so far.
     const std::string& Output();
-    // True once a line of the output equals `line` (reads with a deadline).
-    bool WaitForLine(const std::string& line, int timeoutMs = 10000);
+    // Writes one command line to the peer.
+    void Send(const std::string& line);
+    // Whether a whole line of what the peer printed so far equals `line` (reads what is there).
+    bool HasLine(const std::string& line);
+    // The first whole line that starts with `prefix`, when there is one.
+    bool FindLine(const std::string& prefix, std::string& line);
+    std::size_t CountLines(const std::string& line);
 
 private:
     void ReadAvailable(int timeoutMs);
+    std::vector<std::string> Lines();
 
     int m_pid = -1;
+    int m_input = -1;
     int m_output = -1;
     int m_status = -1;
     std::string m_text;

@@ -44,6 +44,23 @@ inline Bytes Join(std::initializer_list<Bytes> parts) {
     return all;
 }
 
+// A structured payload written field by field: int32s, floats, bytes and strings (an int32 length and
+// the bytes), for records a test builds by hand.
+struct NetworkFileBytes {
+    void Int(int32_t value) { Append(&value, 4); }
+    void Float(float value) { Append(&value, 4); }
+    void Byte(uint8_t value) { bytes.push_back(value); }
+    void Text(const std::string& text) {
+        Int(static_cast<int32_t>(text.size()));
+        Append(text.data(), text.size());
+    }
+    void Append(const void* data, std::size_t count) {
+        const auto* from = static_cast<const uint8_t*>(data);
+        bytes.insert(bytes.end(), from, from + count);
+    }
+    Bytes bytes;
+};
+
 inline Network::Address Loopback(uint16_t port) { return Network::Address("127.0.0.1", port); }
 
 // One event as the test looks at it.
