@@ -117,7 +117,7 @@ void PageBackground(cairo_t* cr, double w, double h, const char* title)
 
 void Footer(cairo_t* cr, double w, double h, const char* words)
 {
-    DrawText(cr, words, w / 2, h - 58, Caption(22, Hex(0xC9C3F2)));
+    DrawText(cr, words, w / 2, h - 48, Caption(22, Hex(0xC9C3F2)));
 }
 
 void PauseBackdrop(const Cell& c)
@@ -152,9 +152,9 @@ struct HelpLine
 
 void HelpSection(cairo_t* cr, double y, const char* title, const Colour& colour, const std::vector<HelpLine>& lines)
 {
-    Panel(cr, 130, y, 1020, 270, 22, Hex(0x0C0D22, 0.55));
+    Panel(cr, 130, y, 1020, 255, 22, Hex(0x0C0D22, 0.55));
     DrawText(cr, title, 170, y + 36, Caption(34, colour, Align::Left));
-    double row = y + 90;
+    double row = y + 88;
     for (const HelpLine& line : lines)
     {
         if (line.key[0] != 0)
@@ -181,28 +181,28 @@ void HelpPages(const Cell& c)
     switch (c.frame)
     {
     case 0:
-        HelpSection(cr, 120, "Moving", Ink::kTeal,
+        HelpSection(cr, 112, "Moving", Ink::kTeal,
                     {{"LEFT / RIGHT", "walk, and run when you keep going"}, {"UP or SPACE", "jump (your jump key)"},
                      {"SHIFT", "use your shoes' special move"}});
-        HelpSection(cr, 400, "Shoes and menus", Ink::kTeal,
+        HelpSection(cr, 385, "Shoes and menus", Ink::kTeal,
                     {{"A S D Q W", "change shoes"}, {"ESC", "pause the game"}, {"ENTER", "choose, start, go on"}});
         break;
     case 1:
-        HelpSection(cr, 120, "Running shoes (A)", Hex(0xFF6B6B),
+        HelpSection(cr, 112, "Running shoes (A)", Hex(0xFF6B6B),
                     {{"SHIFT", "sprint while the bar lasts"}, {"", "the shoes you start every day with"}});
-        HelpSection(cr, 400, "Jetstream shoes (S)", Hex(0x6FB2FF),
+        HelpSection(cr, 385, "Jetstream shoes (S)", Hex(0x6FB2FF),
                     {{"", "jump at a yellow wall to hang on it"}, {"JUMP", "leap off the wall and climb"}});
         break;
     case 2:
-        HelpSection(cr, 120, "Ice skates (D)", Hex(0x9FE8F8),
+        HelpSection(cr, 112, "Ice skates (D)", Hex(0x9FE8F8),
                     {{"", "glide fast along the ground"}, {"SHIFT", "slide under low gaps"}});
-        HelpSection(cr, 400, "Heavy shoes (Q)", Hex(0xC9CED6),
+        HelpSection(cr, 385, "Heavy shoes (Q)", Hex(0xC9CED6),
                     {{"SHIFT", "stomp the ground from the air"}, {"", "heavy steps, strong landings"}});
         break;
     default:
-        HelpSection(cr, 120, "Winged shoes (W)", Hex(0x7CF08A),
+        HelpSection(cr, 112, "Winged shoes (W)", Hex(0x7CF08A),
                     {{"JUMP", "jump again in the air"}, {"SHIFT", "hover for a moment"}});
-        HelpSection(cr, 400, "The world", Ink::kGold,
+        HelpSection(cr, 385, "The world", Ink::kGold,
                     {{"", "grab stars, mind the spikes"}, {"", "flags keep your place, portals end the day"}});
         break;
     }
@@ -213,8 +213,8 @@ void HelpPages(const Cell& c)
 void HelpLock(const Cell& c, bool upper, int day)
 {
     cairo_t* cr = c.cr;
-    const double y = upper ? 120 : 400;
-    RoundedRect(cr, 130, y, 1020, 270, 22);
+    const double y = upper ? 112 : 385;
+    RoundedRect(cr, 130, y, 1020, 255, 22);
     FillWith(cr, Hex(0x08081A, 0.94));
     StrokeWith(cr, Hex(0xFFFFFF, 0.3), 3);
     // Padlock.
@@ -558,13 +558,17 @@ const SignText& Signs(int level)
          {"Spike walls close in:", "be quick!"},
          {"Reach the portal!"}},
         {{"Use every pair", "of shoes!"}},
-        {{"The last day:", "good luck!"}, {"A cake for you!"}},
+        {{"The last day:", "good luck!"}, {"A cake for you!", ""}},
     };
     return kSigns[level];
 }
 
 void Cake(cairo_t* cr, double cx, double bottom)
 {
+    cairo_save(cr);
+    cairo_translate(cr, cx, bottom);
+    cairo_scale(cr, 0.72, 0.72);
+    cairo_translate(cr, -cx, -bottom);
     RoundedRect(cr, cx - 36, bottom - 36, 72, 36, 6);
     FillAndOutline(cr, bottom - 36, bottom, Hex(0xFFB6D0), Hex(0xE878A0), Ink::kOutline, 3);
     RoundedRect(cr, cx - 36, bottom - 40, 72, 12, 6);
@@ -576,6 +580,7 @@ void Cake(cairo_t* cr, double cx, double bottom)
     cairo_arc(cr, cx, bottom - 64, 5, 0, 2 * M_PI);
     SetColour(cr, Hex(0xFFC940));
     cairo_fill(cr);
+    cairo_restore(cr);
 }
 
 void LevelSign(const Cell& c, int level)
