@@ -73,7 +73,9 @@ void Feather(cairo_t* cr)
 bool WriteTexture(const Output& output, const std::string& name)
 {
     const bool blob = name == "Particle_Texture";
-    const int size = blob ? 32 : 24;
+    // The star pickup's sparks ("Star0...") are smaller than the death burst's stars.
+    const bool spark = StartsWith(name, "Star0");
+    const int size = blob ? 32 : spark ? 20 : 24;
     Canvas canvas(size, size);
     cairo_t* cr = canvas.Context();
     if (blob)
@@ -83,7 +85,7 @@ bool WriteTexture(const Output& output, const std::string& name)
     else if (StartsWith(name, "Feather"))
         Feather(cr);
     else if (StartsWith(name, "Star"))
-        WhiteStar(cr, name.size() > 4 && name[4] == '0' ? 20 : size);  // the pickup's stars are smaller
+        WhiteStar(cr, size);
     else
         return false;
     return WritePng(output, "ParticleSystems\\" + name + ".png", canvas.ToImage());
