@@ -260,6 +260,7 @@ void RecordCaption(const Cell& c, const char* word)
 } // namespace Resgen
 
 LUD_RESGEN_SHEET("Light", Resgen::Black);
+LUD_RESGEN_SHEET("BlackScreen", Resgen::Black);
 LUD_RESGEN_SHEET("Corvath", Resgen::Corvath);
 LUD_RESGEN_SHEET("Ludora", Resgen::Ludora);
 LUD_RESGEN_SHEET("Moraine", Resgen::Moraine);

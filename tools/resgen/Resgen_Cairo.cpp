@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace Resgen
 {
@@ -76,20 +78,38 @@ constexpr const char* kFaceFiles[] = {
 };
 constexpr int kFaceCount = static_cast<int>(sizeof(kFaceFiles) / sizeof(kFaceFiles[0]));
 
-// One FreeType library and one cairo face per file for the whole run: cairo serialises its own use
-// of each face, so every drawing thread shares them.
+// Each drawing thread has its own FreeType library and faces: cairo serialises all use of one face,
+// and nearly every picture has words on it.
 struct Faces
 {
-    std::mutex lock;
     FT_Library library = nullptr;
     cairo_font_face_t* faces[kFaceCount] = {};
     bool failed[kFaceCount] = {};
 };
 
-Faces& TheFaces()
+struct AllFaces
 {
-    static Faces faces;
-    return faces;
+    std::mutex lock;
+    std::vector<std::unique_ptr<Faces>> sets;
+};
+
+AllFaces& TheFaces()
+{
+    static AllFaces all;
+    return all;
+}
+
+Faces& ThreadFaces()
+{
+    thread_local Faces* mine = nullptr;
+    if (!mine)
+    {
+        AllFaces& all = TheFaces();
+        std::lock_guard<std::mutex> guard(all.lock);
+        all.sets.push_back(std::make_unique<Faces>());
+        mine = all.sets.back().get();
+    }
+    return *mine;
 }
 
 const cairo_user_data_key_t kFaceKey{};
@@ -101,9 +121,8 @@ void DoneFace(void* face)
 
 cairo_font_face_t* GetFace(Face which)
 {
-    Faces& all = TheFaces();
+    Faces& all = ThreadFaces();
     const int index = static_cast<int>(which);
-    std::lock_guard<std::mutex> guard(all.lock);
     if (all.faces[index] || all.failed[index])
         return all.faces[index];
     if (!all.library && FT_Init_FreeType(&all.library) != 0)
@@ -155,18 +174,21 @@ bool LoadFaces()
 
 void ReleaseFaces()
 {
-    Faces& all = TheFaces();
+    AllFaces& all = TheFaces();
     std::lock_guard<std::mutex> guard(all.lock);
-    for (cairo_font_face_t*& face : all.faces)
-    {
-        if (face)
-            cairo_font_face_destroy(face);
-        face = nullptr;
-    }
+    for (const auto& set : all.sets)
+        for (cairo_font_face_t*& face : set->faces)
+        {
+            if (face)
+                cairo_font_face_destroy(face);
+            face = nullptr;
+        }
+    // Cairo's caches let go of the faces here, closing them before their libraries.
     cairo_debug_reset_static_data();
-    if (all.library)
-        FT_Done_FreeType(all.library);
-    all.library = nullptr;
+    for (const auto& set : all.sets)
+        if (set->library)
+            FT_Done_FreeType(set->library);
+    all.sets.clear();
 }
 
 // ---- Text ------------------------------------------------------------------------------------

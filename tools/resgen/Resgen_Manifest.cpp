@@ -43,7 +43,7 @@ const std::vector<SheetSpec>& Sheets()
     {"Doors", 1, 1, 1, 200, 320},
     {"Fall", 2, 2, 4, 64, 80},
     {"FullscreenText", 2, 1, 2, 240, 60},
-    {"Grades", 3, 3, 7, 200, 200},
+    {"Grades", 3, 3, 7, 160, 160},
     {"GroundStomp", 4, 3, 10, 64, 80},
     {"HeavyShoeDeath", 2, 2, 4, 64, 28},
     {"HeavyShoeDrop", 2, 2, 4, 64, 28},

@@ -37,4 +37,4 @@ Painter FindPainter(const std::string& sheet);
 #define LUD_RESGEN_SHEET_CONCAT2(a, b) a##b
 #define LUD_RESGEN_SHEET_CONCAT(a, b) LUD_RESGEN_SHEET_CONCAT2(a, b)
 #define LUD_RESGEN_SHEET(name, painter) \
-    static const ::Resgen::PainterRegistration LUD_RESGEN_SHEET_CONCAT(s_resgenSheet, __LINE__)(name, painter)
+    static const ::Resgen::PainterRegistration LUD_RESGEN_SHEET_CONCAT(s_resgenSheet, __COUNTER__)(name, painter)
