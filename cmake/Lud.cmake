@@ -10,7 +10,7 @@ if(LUD_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 # ThreadSanitizer, for a tree of its own (it cannot be combined with AddressSanitizer): the network
-# tests run there, e.g. -DLUD_TSAN=ON -DLUD_SUBSYSTEMS="core;platform;math;engine;network".
+# tests run there, e.g. -DLUD_TSAN=ON -DLUD_SUBSYSTEMS="core;platform;math;script;network".
 option(LUD_TSAN "Build with ThreadSanitizer" OFF)
 if(LUD_TSAN)
   if(LUD_SANITIZE)

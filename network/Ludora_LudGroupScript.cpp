@@ -1,8 +1,8 @@
 // The script class "LudGroup". A player argument given as id or name is an id when it is a number.
 #include <lua5.1/lua.hpp>
 
-#include "engine/Lua_ScriptArguments.h"
-#include "engine/Lua_ScriptClass.h"
+#include "script/Lua_ScriptArguments.h"
+#include "script/Lua_ScriptClass.h"
 #include "network/Ludora_LudGroup.h"
 
 namespace Ludora {

@@ -2,8 +2,8 @@
 // a number; a call with fewer arguments than it needs does nothing and returns nothing.
 #include <lua5.1/lua.hpp>
 
-#include "engine/Lua_ScriptArguments.h"
-#include "engine/Lua_ScriptClass.h"
+#include "script/Lua_ScriptArguments.h"
+#include "script/Lua_ScriptClass.h"
 #include "network/Ludora_LudBroadcastScript.h"
 #include "network/Ludora_LudNet.h"
 
