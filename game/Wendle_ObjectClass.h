@@ -77,10 +77,10 @@ protected:
     // level-1 text.
     static void ReportMissingLevel(const char* level1Text, const char* level7Text);
 
+    // Layer 0 of the current level, where one-shot effects go; null between levels.
+    static Ludora::Layer* CurrentLevelFirstLayer();
+
     Math::Vector2D m_startPosition;
     bool m_paused = false;
     Ludora::Sound* m_sound = nullptr;
-
-private:
-    static Ludora::Layer* CurrentLevelFirstLayer();
 };
