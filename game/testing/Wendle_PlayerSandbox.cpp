@@ -172,11 +172,11 @@ const CollisionArea kCameraArea{{-400.0f, -300.0f}, 800, 600, 100};
 
 }  // namespace
 
-SandboxLevel::SandboxLevel(std::span<const ObjectRow> extraRows)
+SandboxLevel::SandboxLevel(std::span<const ObjectRow> extraRows, const char* levelClass)
     : m_layer1(Layer1Rows()),
       m_layer1Content{"Wendle_PlayerSandbox_1", {}},
       m_table{.name = "PlayerSandbox",
-             .levelClass = "PlayerSandboxLevel",
+             .levelClass = levelClass ? levelClass : "PlayerSandboxLevel",
              .hudLayerName = "PlayerSandbox_HUD",
              .hud = {0.0f, kHudArea},
              .layer1 = {0.2f, kPlayfieldArea},
@@ -191,7 +191,7 @@ SandboxLevel::SandboxLevel(std::span<const ObjectRow> extraRows)
     m_layer1Content.rows = m_layer1;
 }
 
-PlayerSandbox::PlayerSandbox(const SandboxOptions& options) : m_level(options.extraRows) {
+PlayerSandbox::PlayerSandbox(const SandboxOptions& options) : m_level(options.extraRows, options.levelClass) {
     HarnessOptions harnessOptions;
     harnessOptions.dt = options.dt;
     harnessOptions.drawing = options.drawing;
@@ -203,6 +203,7 @@ PlayerSandbox::PlayerSandbox(const SandboxOptions& options) : m_level(options.ex
     game.currentLevel = options.currentLevel;
     game.levelsUnlocked = options.levelsUnlocked;
     game.jumpKey = options.jumpKey;
+    if (options.beforeStart) options.beforeStart();
     Step();
     if (!FindObject<PlayerClass>("Player")) throw std::runtime_error("player sandbox: no player");
     PlaceOnFloor(kStartX);

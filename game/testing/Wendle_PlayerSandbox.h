@@ -35,12 +35,17 @@ struct SandboxOptions {
     bool drawing = false;
     // Rows placed in "layer1" after the sandbox's own.
     std::span<const ObjectRow> extraRows;
+    // Run between the frame that builds the level and the one that starts its objects, where a level's
+    // start hook gives them their Init values.
+    std::function<void()> beforeStart;
+    // The level's class instead of the sandbox's own (which puts a dead player back at the start).
+    const char* levelClass = nullptr;
 };
 
 // The sandbox's level table, with the extra rows appended to "layer1"; its span is valid while it lives.
 class SandboxLevel {
 public:
-    explicit SandboxLevel(std::span<const ObjectRow> extraRows);
+    explicit SandboxLevel(std::span<const ObjectRow> extraRows, const char* levelClass = nullptr);
     std::span<const LevelSpec> GetLevels() const { return {&m_table, 1}; }
 
 private:
