@@ -46,12 +46,12 @@ struct SandboxOptions {
 class SandboxLevel {
 public:
     explicit SandboxLevel(std::span<const ObjectRow> extraRows, const char* levelClass = nullptr);
-    std::span<const LevelSpec> GetLevels() const { return {&m_table, 1}; }
+    std::span<const LevelPlan> GetLevels() const { return {&m_table, 1}; }
 
 private:
     std::vector<ObjectRow> m_layer1;
     LayerContent m_layer1Content;
-    LevelSpec m_table;
+    LevelPlan m_table;
 };
 
 class PlayerSandbox {

@@ -26,7 +26,7 @@ const ObjectRow kRows[] = {
 };
 const LayerContent kLayer{"Wendle_ObjectClassTest_1", kRows};
 const CollisionArea kArea{{-400.0f, -300.0f}, 800, 600, 100};
-const LevelSpec kLevels[] = {{.name = "ObjectTest",
+const LevelPlan kLevels[] = {{.name = "ObjectTest",
                               .levelClass = "Ludora::Level",
                               .hudLayerName = "ObjectTest_HUD",
                               .hud = {0.0f, kArea},
