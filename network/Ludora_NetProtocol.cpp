@@ -15,6 +15,13 @@ void AppendInt32(Bytes& out, int32_t value) {
     std::memcpy(out.data() + at, &value, 4);
 }
 
+void AppendBytes(Bytes& out, const void* data, std::size_t count) {
+    if (!data || count == 0) return;
+    const std::size_t at = out.size();
+    out.resize(at + count);
+    std::memcpy(out.data() + at, data, count);
+}
+
 // The text and its zero byte.
 void AppendText(Bytes& out, const Core::String& text) {
     out.insert(out.end(), text.begin(), text.end());
@@ -160,14 +167,14 @@ bool ParseText(const uint8_t* payload, uint32_t length, TextMessage& message) {
 }
 
 Bytes BuildData(int32_t senderId, int32_t groupId, int32_t tag, const void* data, int32_t length) {
+    const int32_t kept = data && length > 0 ? length : 0;
     Bytes out;
+    out.reserve(kDataHeadBytes + static_cast<std::size_t>(kept));
     AppendInt32(out, senderId);
     AppendInt32(out, groupId);
     AppendInt32(out, tag);
-    const int32_t kept = data && length > 0 ? length : 0;
     AppendInt32(out, kept);
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    if (kept > 0) out.insert(out.end(), bytes, bytes + kept);
+    AppendBytes(out, data, static_cast<std::size_t>(kept));
     return out;
 }
 
@@ -194,9 +201,11 @@ bool ParseLevelName(const uint8_t* payload, uint32_t length, Core::String& name)
 }
 
 Bytes BuildInputRecord(int32_t senderId, const uint8_t* record, int32_t length) {
+    const std::size_t kept = record && length > 0 ? static_cast<std::size_t>(length) : 0;
     Bytes out;
+    out.reserve(4 + kept);
     AppendInt32(out, senderId);
-    if (record && length > 0) out.insert(out.end(), record, record + length);
+    AppendBytes(out, record, kept);
     return out;
 }
 
