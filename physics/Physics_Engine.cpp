@@ -332,7 +332,9 @@ void PhysicsEngine::PrepareSolve(bool computeForces) {
         m_rowOffsets[c] = totalRows;
         totalRows += static_cast<unsigned>(std::max(constraint->GetRowCount(), 0));
     }
-    m_solver.Allocate(totalRows, bodyCount);
+    // The rows are not cleared in advance: each constraint writes its rows, and those it leaves
+    // unwritten are cleared after it.
+    m_solver.AllocateUnset(totalRows, bodyCount);
     for (std::size_t c = 0; c < m_constraints.size(); ++c) {
         Joint* constraint = m_constraints[c].Get();
         const int rows = std::max(constraint->GetRowCount(), 0);
@@ -357,10 +359,14 @@ void PhysicsEngine::PrepareSolve(bool computeForces) {
         const int rows = std::max(constraint->GetRowCount(), 0);
         if (rows < 1) continue;
         const unsigned offset = m_rowOffsets[c];
+        const bool tracked = rows <= Joint::kTrackedRows;
+        if (!tracked)
+            for (int i = 0; i < rows; ++i) m_solver.ZeroRow(offset + i);
         constraint->SetRows(m_solver.GetJacobian(offset), m_solver.GetRhs(offset), m_solver.GetCfm(offset),
                             m_solver.GetLo(offset), m_solver.GetHi(offset), m_solver.GetRowRecord(offset));
         constraint->BuildRows();
         for (int i = 0; i < rows; ++i) {
+            if (tracked && !constraint->WroteRow(i)) m_solver.ZeroRow(offset + i);
             ConstraintRow* record = m_solver.GetRowRecord(offset + i);
             const int f = record->frictionIndex;
             record->frictionIndex = (f < 0 || f >= rows) ? -1 : f + static_cast<int>(offset);

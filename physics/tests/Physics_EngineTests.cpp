@@ -144,6 +144,41 @@ TEST_F(EngineTest, RemovedBodyLeavesJointsToTheWorldAndDropsItsContacts) {
     EXPECT_NEAR(engine->GetRigidBody(a)->GetVelocity().x, 0.0f, 1e-3f);
 }
 
+// A joint that fills only the first of its two rows.
+class FirstRowOnly : public Joint {
+public:
+    FirstRowOnly() : Joint(99, 2, 0.5f, 0) {}
+    Core::Object* Clone() const override { return LUD_NEW FirstRowOnly(*this); }
+    void BuildRows() override {
+        WriteRow(0, 1.0f, 0.0f, 0.0f, -1.0f, 0.0f, 0.0f, 0.5f, 0.0f, -Globals::plusInfinity, Globals::plusInfinity);
+    }
+
+protected:
+    int ClassRows() const override { return 2; }
+};
+
+// The solver's rows are reused from one solve to the next: a row its joint leaves unwritten must not
+// keep what an earlier joint wrote there.
+TEST_F(EngineTest, RowsAJointLeavesUnwrittenAreZero) {
+    const unsigned a = AddBody(1.0f, Math::Point2D(0.0f, 0.0f));
+    const unsigned b = AddBody(1.0f, Math::Point2D(2.0f, 1.0f));
+    Core::SmartPointer<Joint> fixed(LUD_NEW JointFixed(0.5f));
+    ASSERT_TRUE(engine->AddJoint(a, b, fixed));
+    engine->SetRigidBodyVelocity(a, Math::Vector2D(5.0f, 3.0f));
+    engine->Update(0.02f);
+    ConstraintSolver& solver = engine->GetSolver();
+    ASSERT_NE(solver.GetJacobian(1)[1], 0.0f);  // the fixed joint's second row
+
+    engine->RemoveJoint(fixed.Get());
+    ASSERT_TRUE(engine->AddJoint(a, b, Core::SmartPointer<Joint>(LUD_NEW FirstRowOnly())));
+    engine->Update(0.02f);
+    EXPECT_NE(solver.GetJacobian(0)[0], 0.0f);
+    for (int k = 0; k < ConstraintSolver::kRowWidth; ++k) EXPECT_EQ(solver.GetJacobian(1)[k], 0.0f) << k;
+    EXPECT_EQ(*solver.GetRhs(1), 0.0f);
+    EXPECT_EQ(*solver.GetLo(1), 0.0f);
+    EXPECT_EQ(*solver.GetHi(1), 0.0f);
+}
+
 TEST_F(EngineTest, ConstraintsNeedOneRealBody) {
     Core::SmartPointer<Contact> contact = Ground(AddBody());
     EXPECT_EQ(engine->AddContact(0, 99, contact), nullptr);
