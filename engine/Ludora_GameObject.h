@@ -340,6 +340,12 @@ public:
 protected:
     // The placement of a mounted object follows its support: turned about the pivot, then moved.
     void FollowMount(const Math::Point2D& pivot, const Math::Vector2D& offset, float angle);
+    // SetPosition / SetRotationAngle (or their old forms) without the node matrix, which the caller
+    // makes once the whole placement is set.
+    void MoveTo(const Math::Point2D& position, bool old);
+    void TurnTo(float degrees, bool old);
+    // A physics callback: the body's position, then its angle, taken as the two setters would.
+    void FollowBody(const Physics2D::RigidBody& body, bool old);
     // The tick of a remote copy: half of the way to the last received position and angle.
     void ApproachReceivedPlacement();
     // The last step of a subclass's copy constructor: the copy's script hears "OnClone" with the source.
