@@ -125,5 +125,6 @@ inline constexpr const char* kPausedNames[] = {
 };
 
 extern const Level kLevel4;
+extern const Level kLevel5;
 
 }  // namespace LevelValues

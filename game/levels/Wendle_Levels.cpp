@@ -43,8 +43,10 @@ constexpr LevelSpec kLevels[] = {
     {"Level4", "Level1", "Level4_HUD", {kHudZ, {{-2041.0f, -1118.0f}, 2691, 1920, 100}},
      {kLayer1Z, {{-5629.0f, -1650.0f}, 24000, 3000, 100}}, kWindowLayer2, "CameraClass", 45.0f, kWhite, kGrey,
      SpriteSequence::Levels, {&kLevel4HUD, &kLevel4Layer1, nullptr}},
-    {"Level5", kLevelClass, "Level5_HUD", kScreenHud, kProvisionalPlayfield, kWindowLayer2, kFollowingCamera, 45.0f,
-     kWhite, kGrey, SpriteSequence::Levels, {nullptr, nullptr, nullptr}},
+    // Level5's grids are our choice (its builder leaves them open): Level4's, which hold every object it places.
+    {"Level5", "Level1", "Level5_HUD", {kHudZ, {{-2041.0f, -1118.0f}, 2691, 1920, 100}},
+     {kLayer1Z, {{-5629.0f, -1650.0f}, 24000, 3000, 100}}, kWindowLayer2, "CameraClass", 45.0f, kWhite, kGrey,
+     SpriteSequence::Levels, {&kLevel5HUD, &kLevel5Layer1, nullptr}},
     {"Level6", kLevelClass, "Level6_HUD", kScreenHud, {kLayer1Z, {{-3150.0f, -1300.0f}, 19999, 3000, 100}},
      kWindowLayer2, kFollowingCamera, 45.0f, kWhite, kGrey, SpriteSequence::Levels, {nullptr, nullptr, nullptr}},
     {"Level7", kLevel7Class, "Level7_HUD", {kHudZ, {{-1583.0f, -1118.0f}, 2233, 1920, 100}},
