@@ -19,9 +19,10 @@ constexpr LayerPlan kWindowLayer2{kLayer2Z, {{-640.0f, -360.0f}, 1280, 720, 100}
 // own from the objects it places.
 constexpr LayerPlan kProvisionalPlayfield{kLayer1Z, {{-4000.0f, -1800.0f}, 32000, 4400, 100}};
 
-// Until their own classes exist the hub and the levels run as plain levels seen through a plain camera.
+// Until their own classes exist the hub and the seventh level run as plain levels, and the levels whose
+// content is still to come are seen through a plain camera.
 constexpr const char* kHubClass = "Ludora::Level";
-constexpr const char* kLevelClass = "Ludora::Level";
+constexpr const char* kLevelClass = "Level1";
 constexpr const char* kLevel7Class = "Ludora::Level";
 constexpr const char* kFollowingCamera = "Ludora::Camera";
 
