@@ -6,10 +6,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "game/Wendle_Checkpoint.h"
 #include "game/Wendle_PlayerClass.h"
+#include "game/Wendle_Portal.h"
+#include "game/Wendle_TempPlatform.h"
+#include "engine/Ludora_Text.h"
 #include "game/levels/logic/Wendle_Level1.h"
 #include "game/testing/Wendle_GameHarness.h"
 #include "game/testing/Wendle_Level1Route.h"
@@ -80,6 +86,81 @@ TEST(Level1PlayTest, TheRouteReachesThePortalAndTheScoreScreen) {
     EXPECT_EQ(level->GetDeaths(), 0);
     std::printf("route: %d frames, %d of them sprinting\n", driver.GetFrames(), driver.GetSprintFrames());
     EXPECT_FALSE(Title(*harness).starts_with("Error") || Title(*harness).starts_with("ERROR")) << Title(*harness);
+}
+
+// The game's road from its start to the first level and back to the hub, with the result in the
+// progress file. The hub's own bed stands in as the call it makes (the bed sends the game to level 1).
+TEST(Level1PlayTest, TheRoadFromTheIntroThroughLevel1BackToTheHub) {
+    WendleTesting::HarnessOptions options;
+    options.dt = 0.02f;
+    GameHarness harness(options);
+    Wendle& game = harness.GetGame();
+    std::vector<std::string> titles;
+    const auto watch = [&] {
+        const std::string title = Title(harness);
+        if (titles.empty() || titles.back() != title) titles.push_back(title);
+        return false;
+    };
+    const auto stepUntil = [&](const std::function<bool()>& condition, int frames) {
+        return harness.StepUntil([&] { return watch() || condition(); }, frames);
+    };
+    ASSERT_TRUE(stepUntil([&] { return harness.GetLevelIndex() == 1; }, 600)) << "the jump choice after the intro";
+    harness.Step(2);
+    harness.Tap(Input::Key_Up);
+    harness.Tap(Input::Key_Return);
+    EXPECT_EQ(game.jumpKey, 0);
+    ASSERT_TRUE(stepUntil([&] { return harness.GetLevelIndex() == 2; }, 100)) << "the hub";
+    harness.Step(2);
+    game.hubSpawnPosition = Math::Vector2D(244.0f, -233.0f);
+    game.SetNextLevel(1);
+    ASSERT_TRUE(stepUntil([&] { return harness.GetLevelIndex() == 10; }, 10)) << "the loading screen";
+    harness.Step();
+    EXPECT_EQ(std::string(harness.Find<Ludora::Text>("devTime")->GetText().c_str()), "71:30");
+    ASSERT_TRUE(stepUntil([&] { return harness.GetLevelIndex() == 3; }, 30)) << "Level1";
+    harness.Step();
+    LevelCommon* level = CurrentLevel(harness);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->GetStateName(), "LEVELSTART");
+    EXPECT_EQ(harness.Find<TempPlatform>("TempPlatform2"), nullptr) << "that group waits for its lever";
+    harness.Tap(Input::Key_Return);
+    ASSERT_TRUE(stepUntil([&] { return level->GetStateName() == "LEVELUDPATE"; }, 60));
+
+    // On the portal, as the road's check does it.
+    PlayerClass* player = harness.Find<PlayerClass>("Player");
+    const Math::Point2D portal = harness.Find<Portal>("Portal")->GetPosition();
+    player->SetVelocity(Math::Vector2D(0.0f, 0.0f));
+    player->SetOldPosition(portal);
+    player->SetPosition(portal);
+    ASSERT_TRUE(stepUntil([&] { return level->GetStateName() == "SCORESCREEN"; }, 400));
+    const int32_t score = level->GetShownScore();
+    const float time = level->GetLevelTime();
+    EXPECT_EQ(game.bestScores[0], score);
+    EXPECT_EQ(game.bestTimes[0], time);
+    EXPECT_EQ(game.levelsUnlocked, 2);
+    stepUntil([] { return false; }, 270);
+    harness.Tap(Input::Key_Return);
+    ASSERT_TRUE(stepUntil([&] { return game.nextLevel == "InteractiveMenu"; }, 40));
+    EXPECT_EQ(game.currentLevel, 0);
+    ASSERT_TRUE(stepUntil([&] { return harness.GetLevelIndex() == 2; }, 40)) << "the hub again";
+    harness.Step(2);
+
+    harness.Shutdown();
+    const std::optional<std::string> file = harness.ReadProgressFile();
+    ASSERT_TRUE(file.has_value());
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < file->size();) {
+        const size_t end = file->find("\r\n", start);
+        if (end == std::string::npos) break;
+        lines.push_back(file->substr(start, end - start));
+        start = end + 2;
+    }
+    ASSERT_EQ(lines.size(), 30u);
+    char timeText[32];
+    std::snprintf(timeText, sizeof timeText, "%g", static_cast<double>(time));
+    const std::vector<std::string> head = {"0", "2", std::to_string(score), timeText, "49000", "71.31"};
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6), head);
+    for (const std::string& title : titles)
+        EXPECT_FALSE(title.starts_with("Error") || title.starts_with("ERROR")) << title;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // gameshots FOLDER: plays the start of the game under the OpenGL renderer and writes what the screen
 // shows at its first screens as PNG files: the intro's first logo, the jump choice after Up, the
-// loading screen on the way to the menu hub and on the way to the first level. Needs a display
-// (Xvfb works); the pictures are the build's generated resources.
+// loading screen on the way to the menu hub and on the way to the first level, and the first level's
+// start card and its play. Needs a display (Xvfb works); the pictures are the build's generated
+// resources.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -103,5 +104,15 @@ int main(int argc, char** argv) {
     if (!stepUntilLevel(10)) ++failures;
     harness.Step(9);
     shoot("loading-level1.png");
+    // Level1: its start card, then play a second after Return, the player having run right for a while.
+    if (!stepUntilLevel(3)) ++failures;
+    harness.Step(5);
+    shoot("level1-card.png");
+    harness.Tap(Input::Key_Return);
+    harness.Step(30);
+    harness.Press(Input::Key_Right);
+    harness.Step(60);
+    harness.Release(Input::Key_Right);
+    shoot("level1-play.png");
     return failures == 0 ? 0 : 1;
 }
