@@ -160,6 +160,8 @@ struct LevelPlan {
 extern const LayerContent kIntroHUD;
 extern const LayerContent kChooseJumpHUD;
 extern const LayerContent kLoadingScreenHUD;
+extern const LayerContent kInteractiveMenuHUD;
+extern const LayerContent kInteractiveMenuLayer1;
 extern const LayerContent kLevel4HUD;
 extern const LayerContent kLevel4Layer1;
 extern const LayerContent kLevel5HUD;

@@ -19,8 +19,7 @@ constexpr LayerPlan kWindowLayer2{kLayer2Z, {{-640.0f, -360.0f}, 1280, 720, 100}
 // own from the objects it places.
 constexpr LayerPlan kProvisionalPlayfield{kLayer1Z, {{-4000.0f, -1800.0f}, 32000, 4400, 100}};
 
-// Until their own classes exist the hub and the levels run as plain levels seen through a plain camera.
-constexpr const char* kHubClass = "Ludora::Level";
+// Until their own classes exist the levels run as plain levels seen through a plain camera.
 constexpr const char* kLevelClass = "Ludora::Level";
 constexpr const char* kLevel7Class = "Ludora::Level";
 constexpr const char* kFollowingCamera = "Ludora::Camera";
@@ -30,9 +29,10 @@ constexpr LevelPlan kLevels[] = {
      SpriteSequence::Screens, {&kIntroHUD, nullptr, nullptr}},
     {"ChooseJump", "ChooseJump", "ChooseJump_HUD", kScreenHud, kScreenLayer, kSmallLayer2, "Ludora::Camera", 45.0f,
      kWhite, kBlack, SpriteSequence::Screens, {&kChooseJumpHUD, nullptr, nullptr}},
-    {"InteractiveMenu", kHubClass, "InteractiveMenu_HUD", kScreenHud,
-     {kLayer1Z, {{-2300.0f, -1000.0f}, 4200, 2600, 100}}, kSmallLayer2, kFollowingCamera, 45.0f, kWhite, kGrey,
-     SpriteSequence::Screens, {nullptr, nullptr, nullptr}},
+    // The hub's grid holds its whole playfield, x -1851 to 1404 and y -470 to 1116.
+    {"InteractiveMenu", "Ludora::Level", "InteractiveMenu_HUD", kScreenHud,
+     {kLayer1Z, {{-2300.0f, -1000.0f}, 4200, 2600, 100}}, kSmallLayer2, "CameraClass", 45.0f, kWhite, kGrey,
+     SpriteSequence::Screens, {&kInteractiveMenuHUD, &kInteractiveMenuLayer1, nullptr}},
     {"Level1", kLevelClass, "Level1_HUD", kScreenHud, {kLayer1Z, {{-3500.0f, -1794.0f}, 30000, 4204, 100}},
      kSmallLayer2, kFollowingCamera, 45.0f, kWhite, kGrey, SpriteSequence::Levels, {nullptr, nullptr, nullptr}},
     {"Level2", kLevelClass, "Level2_HUD", {kHudZ, {{-1634.0f, -1118.0f}, 2284, 2179, 100}},

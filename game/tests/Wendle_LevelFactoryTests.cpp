@@ -80,6 +80,7 @@ TEST(LevelFactoryTest, EveryLevelIsBuiltWithItsLayersCameraAndViewport) {
 TEST(LevelFactoryTest, ObjectCountsOfTheScreensLayers) {
     const std::map<std::string, std::array<size_t, 3>> expected = {
         {"Intro", {4, 0, 0}}, {"ChooseJump", {4, 0, 0}}, {"LoadingScreen", {12, 0, 0}},
+        {"InteractiveMenu", {43, 156, 0}},
         {"Level4", {70, 493, 0}},
         {"Level5", {70, 379, 0}},
     };
