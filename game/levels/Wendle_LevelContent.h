@@ -162,6 +162,8 @@ extern const LayerContent kChooseJumpHUD;
 extern const LayerContent kLoadingScreenHUD;
 extern const LayerContent kLevel1HUD;
 extern const LayerContent kLevel1Layer1;
+extern const LayerContent kInteractiveMenuHUD;
+extern const LayerContent kInteractiveMenuLayer1;
 extern const LayerContent kLevel4HUD;
 extern const LayerContent kLevel4Layer1;
 extern const LayerContent kLevel5HUD;

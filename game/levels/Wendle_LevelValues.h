@@ -127,5 +127,6 @@ inline constexpr const char* kPausedNames[] = {
 extern const Level kLevel1;
 extern const Level kLevel4;
 extern const Level kLevel5;
+extern const Level kInteractiveMenu;
 
 }  // namespace LevelValues

@@ -21,7 +21,6 @@ constexpr LayerPlan kProvisionalPlayfield{kLayer1Z, {{-4000.0f, -1800.0f}, 32000
 
 // Until their own classes exist the hub and the seventh level run as plain levels, and the levels whose
 // content is still to come are seen through a plain camera.
-constexpr const char* kHubClass = "Ludora::Level";
 constexpr const char* kLevelClass = "Level1";
 constexpr const char* kLevel7Class = "Ludora::Level";
 constexpr const char* kFollowingCamera = "Ludora::Camera";
@@ -31,9 +30,10 @@ constexpr LevelPlan kLevels[] = {
      SpriteSequence::Screens, {&kIntroHUD, nullptr, nullptr}},
     {"ChooseJump", "ChooseJump", "ChooseJump_HUD", kScreenHud, kScreenLayer, kSmallLayer2, "Ludora::Camera", 45.0f,
      kWhite, kBlack, SpriteSequence::Screens, {&kChooseJumpHUD, nullptr, nullptr}},
-    {"InteractiveMenu", kHubClass, "InteractiveMenu_HUD", kScreenHud,
-     {kLayer1Z, {{-2300.0f, -1000.0f}, 4200, 2600, 100}}, kSmallLayer2, kFollowingCamera, 45.0f, kWhite, kGrey,
-     SpriteSequence::Screens, {nullptr, nullptr, nullptr}},
+    // The hub's grid holds its whole playfield, x -1851 to 1404 and y -470 to 1116.
+    {"InteractiveMenu", "Ludora::Level", "InteractiveMenu_HUD", kScreenHud,
+     {kLayer1Z, {{-2300.0f, -1000.0f}, 4200, 2600, 100}}, kSmallLayer2, "CameraClass", 45.0f, kWhite, kGrey,
+     SpriteSequence::Screens, {&kInteractiveMenuHUD, &kInteractiveMenuLayer1, nullptr}},
     {"Level1", "Level1", "Level1_HUD", kScreenHud, {kLayer1Z, {{-3500.0f, -1794.0f}, 30000, 4204, 100}},
      kSmallLayer2, "CameraClass", 45.0f, kWhite, kGrey, SpriteSequence::Levels, {&kLevel1HUD, &kLevel1Layer1, nullptr}},
     {"Level2", kLevelClass, "Level2_HUD", {kHudZ, {{-1634.0f, -1118.0f}, 2284, 2179, 100}},

@@ -81,6 +81,7 @@ TEST(LevelFactoryTest, ObjectCountsOfTheScreensLayers) {
     const std::map<std::string, std::array<size_t, 3>> expected = {
         {"Intro", {4, 0, 0}}, {"ChooseJump", {4, 0, 0}}, {"LoadingScreen", {12, 0, 0}},
         {"Level1", {70, 310, 0}},
+        {"InteractiveMenu", {43, 156, 0}},
         {"Level4", {70, 493, 0}},
         {"Level5", {70, 379, 0}},
     };
