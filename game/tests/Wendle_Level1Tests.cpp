@@ -316,13 +316,15 @@ TEST(Level1Test, PauseMenuWrapsPagesAndTheTwoWaysOut) {
         {Input::Key_Down, "PAUSERESUME", "ResumeT"}, {Input::Key_Up, "QUIT", "QuitT"},
         {Input::Key_Up, "HOW", "HowT"},             {Input::Key_Return, "HOWSCREEN", "HowPage"},
         {Input::Key_Escape, "HOW", "HowT"},         {Input::Key_Up, "OPTIONS", "OptionsT"},
-        {Input::Key_Return, "CONTROLS", "OptionsPage"}, {Input::Key_Escape, "OPTIONS", "OptionsT"},
+        {Input::Key_Return, "CONTROLS", "OptionsPage"}, {Input::Key_Return, "JUMPC", "arrowControls"},
+        {Input::Key_Escape, "CONTROLS", "OptionsPage"}, {Input::Key_Down, "MUTE", "OptionsPage"},
+        {Input::Key_Escape, "OPTIONS", "OptionsT"},
     };
     for (const auto& step : steps) {
         game.Tap(step.key);
         ASSERT_EQ(game.State(), step.state);
         const auto& lit = Get<Ludora::Sprite>(step.lit);
-        if (std::string(step.lit).ends_with("Page")) EXPECT_TRUE(lit.GetVisible()) << step.state;
+        if (!std::string(step.lit).ends_with("T")) EXPECT_TRUE(lit.GetVisible()) << step.state;
         else EXPECT_EQ(lit.GetCurrentFrameIndex(), 1u) << step.state;
     }
     EXPECT_FALSE(Get<Ludora::Sprite>("HowPage").GetVisible()) << "hidden again on the way back";
@@ -331,6 +333,18 @@ TEST(Level1Test, PauseMenuWrapsPagesAndTheTwoWaysOut) {
     EXPECT_FALSE(Get<Ludora::Sprite>("BlackScreen").GetVisible());
     EXPECT_FALSE(Get<Ludora::Sprite>("QuitT").GetVisible());
     EXPECT_NEAR(game.Level().GetLevelTime(), before + kDt, 1e-5f) << "the clock stood still in the pause";
+
+    // The console: Escape closes it without pausing; a typed word is tried on Return.
+    game.Tap(CheatConsole::kConsoleKey);
+    ASSERT_TRUE(game.Level().GetConsole().IsOpen());
+    game.Tap(Input::Key_Escape);
+    EXPECT_FALSE(game.Level().GetConsole().IsOpen());
+    EXPECT_EQ(game.State(), "LEVELUDPATE") << "Escape went to the console";
+    game.Tap(CheatConsole::kConsoleKey);
+    for (int32_t key : {56, 61, 57}) game.Tap(key);  // d, i, e
+    EXPECT_EQ(std::string(game.Level().GetConsole().GetLine().c_str()), "die");
+    game.Tap(Input::Key_Return);
+    ASSERT_TRUE(game.Harness().StepUntil([&] { return game.Level().GetDeaths() == 1; }, 200)) << "the word kills";
 
     // Restart: after the closing fade the game rebuilds the level.
     game.Tap(Input::Key_Escape);

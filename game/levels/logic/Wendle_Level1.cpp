@@ -345,14 +345,8 @@ void LevelCommon::InitHud() {
         place(FindOrReport<LineClass>(row.empty, Core::String("ERROR Lvl1 Onstart ") + row.empty), 0.0f, -335.0f,
               row.y);
     }
-    if (Ludora::Sprite* jump = FindObject<Ludora::Sprite>("optControlsTxt"))
-        jump->SetCurrentFrameIndex(game && game->jumpKey == 1 ? 2 : 0, false);
-    if (Ludora::Sprite* mute = FindObject<Ludora::Sprite>("chkboxMute"))
-        mute->SetCurrentFrameIndex(game && game->muted ? 1 : 0, false);
-    if (Ludora::Sprite* full = FindObject<Ludora::Sprite>("chkboxFS")) {
-        Ludora::Game* running = Ludora::Game::GetInstance();
-        full->SetCurrentFrameIndex(running && running->IsFullScreen() ? 1 : 0, false);
-    }
+    m_pages.Find("ERROR Lvl1 Onstart ", "ERROR IntMenu Onstart ", HasHelpLocks());
+    m_pages.ShowValuesInForce();
 }
 
 void LevelCommon::MakeSounds() {
@@ -369,6 +363,7 @@ void LevelCommon::PlayUpdate(float dt) {
     UpdateChkPts();
     CheckRstPlayer(dt);
     UpdateClock(dt);
+    m_console.Update(dt, m_levelTime, true);
     RunExtraPlayPass(dt);
 }
 

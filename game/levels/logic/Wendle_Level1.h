@@ -16,6 +16,8 @@
 #include "engine/Ludora_Level.h"
 #include "engine/Ludora_StateMachine.h"
 #include "game/Wendle_TempPlatformGroups.h"
+#include "game/levels/logic/Wendle_CheatConsole.h"
+#include "game/levels/logic/Wendle_MenuPages.h"
 #include "game/levels/Wendle_LevelValues.h"
 #include "math/Math_Vector2D.h"
 
@@ -110,6 +112,8 @@ public:
     const std::vector<Math::Vector2D>& GetGroupRecord(int32_t group) const;
     int32_t GetGrade() const { return m_score.grade; }
     ExitAction GetExitAction() const { return m_exitAction; }
+    const MenuPages& GetPages() const { return m_pages; }
+    const CheatConsole& GetConsole() const { return m_console; }
 
 protected:
     // The level's own passes, for a level class with more than the shared ones.
@@ -206,8 +210,14 @@ private:
     void UndimEnter(float dt);
     void UndimUpdate(float dt);
     void UndimExit(float dt);
-    void PageEnter(float dt);
-    void PageExit(float dt);
+    void AddPageTransitions();
+    void OptionsPagesEnter(float dt);
+    void HelpPagesEnter(float dt);
+    void PagesUpdate(float dt);
+    template <MenuPages::State S>
+    bool PagesIn(float) {
+        return m_pages.GetState() == S;
+    }
     void ScoreEnter(float dt);
     void ScoreUpdate(float dt);
     void ScoreExit(float dt);
@@ -243,6 +253,8 @@ private:
     ScoreScreen m_score;
     Ludora::Sound* m_checkpointSound = nullptr;  // owned by "layer1"
     Ludora::Sound* m_respawnSound = nullptr;     // owned by "layer1"
+    MenuPages m_pages;
+    CheatConsole m_console;
     Core::SmartPointer<Ludora::StateMachine<LevelCommon>> m_levelSM;
 };
 

@@ -63,13 +63,13 @@ void LevelCommon::BuildLevelSM() {
             {"HOW", &L::HowEnter},
             {"QUIT", &L::QuitEnter, {}, &L::QuitExit},
             {"FADEINSCREEN", &L::UndimEnter, &L::UndimUpdate, &L::UndimExit},
-            {"CONTROLS", &L::PageEnter, {}, &L::PageExit},
-            {"MUTE", &L::PageEnter, {}, &L::PageExit},
-            {"FULLSCREEN", &L::PageEnter, {}, &L::PageExit},
-            {"JUMPC"},
-            {"MUTECHECK"},
-            {"FSCHECK"},
-            {"HOWSCREEN", &L::PageEnter, {}, &L::PageExit},
+            {"CONTROLS", &L::OptionsPagesEnter, &L::PagesUpdate},
+            {"MUTE", {}, &L::PagesUpdate},
+            {"FULLSCREEN", {}, &L::PagesUpdate},
+            {"JUMPC", {}, &L::PagesUpdate},
+            {"MUTECHECK", {}, &L::PagesUpdate},
+            {"FSCHECK", {}, &L::PagesUpdate},
+            {"HOWSCREEN", &L::HelpPagesEnter, &L::PagesUpdate},
             {"SCORESCREEN", &L::ScoreEnter, &L::ScoreUpdate, &L::ScoreExit},
             {"FADEOUTLEVEL", &L::ClosingEnter, &L::ClosingUpdate},
         },
@@ -98,16 +98,32 @@ void LevelCommon::BuildLevelSM() {
             {kQuit, kFadeOutLevel, &L::Return},
             {kQuit, kFadeInScreen, &L::Escape},
             {kFadeInScreen, kLevelUpdate, &L::Undimmed},
-            {kControls, kOptions, &L::Escape},
-            {kMute, kOptions, &L::Escape},
-            {kFullScreen, kOptions, &L::Escape},
-            {kJumpCheck, kControls, &L::ReturnOrEscape},
-            {kMuteCheck, kMute, &L::ReturnOrEscape},
-            {kFullScreenCheck, kFullScreen, &L::ReturnOrEscape},
-            {kHowScreen, kHow, &L::Escape},
             {kScoreScreen, kFadeOutLevel, &L::ScoreScreenDone},
         },
         kLevelStart, this);
+    AddPageTransitions();
+}
+
+// The page states follow the pages, which read their keys themselves; once they close, back to the
+// menu entry they were opened from.
+void LevelCommon::AddPageTransitions() {
+    using L = LevelCommon;
+    using P = MenuPages::State;
+    const struct {
+        StateIndex state;
+        Ludora::Transition<L>::Condition in;
+    } pages[] = {
+        {kControls, &L::PagesIn<P::Controls>},     {kMute, &L::PagesIn<P::Mute>},
+        {kFullScreen, &L::PagesIn<P::FullScreen>}, {kJumpCheck, &L::PagesIn<P::JumpEdit>},
+        {kMuteCheck, &L::PagesIn<P::MuteEdit>},    {kFullScreenCheck, &L::PagesIn<P::FullScreenEdit>},
+        {kHowScreen, &L::PagesIn<P::Help>},
+    };
+    for (const auto& from : pages) {
+        Ludora::StateBase<L>& state = *m_levelSM->states[from.state];
+        for (const auto& to : pages)
+            if (to.state != from.state) state.AddTransition(to.state, to.in, 0.0f);
+        state.AddTransition(from.state == kHowScreen ? kHow : kOptions, &L::PagesIn<P::Closed>, 0.0f);
+    }
 }
 
 // ---- Key conditions.
@@ -167,8 +183,9 @@ bool LevelCommon::PortalDone(float) {
     return m_portal && m_portal->done && m_portal->IsInViewport(0);
 }
 
+// The console takes Escape while it is open.
 bool LevelCommon::EscapeInPlay(float dt) {
-    return Escape(dt);
+    return Escape(dt) && !m_console.IsOpen();
 }
 
 // ---- The pause dim and the menu.
@@ -213,17 +230,18 @@ void LevelCommon::HowEnter(float) {
     for (const char* name : {"HowPage", "HowLock1", "HowLock2", "HowLock3"}) Show(name, false);
 }
 
-// The pages under the menu: the options rows show the options page, the help state the help page.
-void LevelCommon::PageEnter(float) {
-    const bool help = m_levelSM->GetCurrentState() == kHowScreen;
-    if (Ludora::Sprite* page = Sprite(help ? "HowPage" : "OptionsPage")) {
-        page->SetVisible(true);
-        page->SetOpacity(1.0f);
-    }
+// The options rows are entered from the menu (opening the pages) or from a row's edit state.
+void LevelCommon::OptionsPagesEnter(float) {
+    if (!m_pages.IsOpen()) m_pages.OpenOptions();
 }
 
-void LevelCommon::PageExit(float) {}
+void LevelCommon::HelpPagesEnter(float) {
+    m_pages.OpenHelp();
+}
 
+void LevelCommon::PagesUpdate(float dt) {
+    m_pages.Update(dt);
+}
 void LevelCommon::UndimEnter(float) {
     ShowSet(kMenuNames, false, 1.0f);
 }
