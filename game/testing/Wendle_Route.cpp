@@ -1,5 +1,6 @@
 #include "game/testing/Wendle_Route.h"
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -7,6 +8,20 @@
 #include "game/Wendle_PlayerClass.h"
 
 namespace WendleTesting {
+
+namespace {
+
+constexpr float kSteerBand = 6.0f;        // no arrow while this close to the aim
+constexpr float kStopTolerance = 12.0f;
+constexpr float kStillSpeed = 2.0f;
+
+int Steer(float x, float aim) {
+    if (x < aim - kSteerBand) return 1;
+    if (x > aim + kSteerBand) return -1;
+    return 0;
+}
+
+}  // namespace
 
 PlayerClass* RouteDriver::Player() const {
     return FindObject<PlayerClass>("Player");
@@ -59,14 +74,20 @@ bool RouteDriver::Run(const std::function<bool()>& done, int32_t finalLimit) {
                     if (!reached) Keys(towards, false, move.sprint);
                     break;
                 case RouteMove::kJump:
-                    // The first frame presses the key (a jump starts when it goes down).
-                    reached = frame >= move.frames && (towards > 0 ? x >= move.x : x <= move.x);
-                    if (!reached) Keys(towards, frame < move.frames, move.sprint);
+                    // The first frame presses the key (a jump starts when it goes down); once in the air
+                    // the arrows steer for x, as a player aims a landing.
+                    reached = frame > move.frames && player->IsPlayerOnGround();
+                    if (!reached) Keys(frame < move.frames ? towards : Steer(x, move.x), frame < move.frames,
+                                       move.sprint && frame < move.frames);
                     break;
-                case RouteMove::kLand:
-                    reached = frame > 0 && player->IsPlayerOnGround();
-                    if (!reached) Keys(move.x == 0.0f ? 0 : towards, false, false);
+                case RouteMove::kStop: {
+                    Math::Vector2D v;
+                    player->GetVelocity(v);
+                    reached = player->IsPlayerOnGround() && std::fabs(x - move.x) < kStopTolerance &&
+                              std::fabs(v.x) < kStillSpeed;
+                    if (!reached) Keys(Steer(x, move.x), false, false);
                     break;
+                }
                 case RouteMove::kWait:
                     reached = frame >= move.frames;
                     if (!reached) Keys(0, false, false);

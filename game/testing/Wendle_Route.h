@@ -23,8 +23,8 @@ namespace WendleTesting {
 struct RouteMove {
     enum Kind : uint8_t {
         kRun,     // hold the arrow towards x until the player gets there
-        kJump,    // the jump key for `frames` frames, and the arrow towards x until the player gets there
-        kLand,    // only the arrow (if any, towards x) until the player stands on ground
+        kJump,    // the jump key for `frames` frames; steering for x until the player lands
+        kStop,    // steering for x until the player stands there, nearly still
         kWait,    // no key for `frames` frames
         kAwait,   // no key until the player is beyond x (x > 0: right of it; the sign of `frames` picks left)
         kTap,     // one key down for a frame
@@ -45,8 +45,8 @@ constexpr RouteMove Run(float x, bool sprint = false, const char* note = "") {
 constexpr RouteMove Jump(float x, int32_t holdFrames, bool sprint = false, const char* note = "") {
     return {.kind = RouteMove::kJump, .x = x, .frames = holdFrames, .sprint = sprint, .note = note};
 }
-constexpr RouteMove Land(float towardsX = 0.0f) {
-    return {.kind = RouteMove::kLand, .x = towardsX};
+constexpr RouteMove Stop(float x, const char* note = "") {
+    return {.kind = RouteMove::kStop, .x = x, .note = note};
 }
 constexpr RouteMove Wait(int32_t frames) {
     return {.kind = RouteMove::kWait, .frames = frames, .limit = frames + 1};

@@ -1,6 +1,6 @@
-// Level1 as the game builds it: the player standing at its start and at every checkpoint, and a route
-// that plays it from the start card through every checkpoint to the portal and the score screen with
-// the running shoes, by keys alone, at the game's 0.02 s steps.
+// Level1 as the game builds it, at the game's 0.02 s steps: a route that plays it from the start card
+// through every checkpoint to the portal and the score screen with the running shoes, by keys alone;
+// and the game's whole road through it from the intro back to the hub.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -44,34 +44,6 @@ std::unique_ptr<GameHarness> StartLevel1() {
 
 std::string Title(const GameHarness& harness) { return harness.GetTitle().c_str(); }
 
-TEST(Level1PlayTest, ThePlayerStandsAtTheStartAndAtEveryCheckpoint) {
-    std::unique_ptr<GameHarness> harness = StartLevel1();
-    harness->Tap(Input::Key_Return);
-    ASSERT_TRUE(harness->StepUntil([&] { return CurrentLevel(*harness)->GetStateName() == "LEVELUDPATE"; }, 60));
-    PlayerClass* player = harness->Find<PlayerClass>("Player");
-    ASSERT_NE(player, nullptr);
-    std::vector<Math::Point2D> places = {player->GetPosition()};
-    Ludora::GameObjectList flags;
-    harness->GetLevel()->GetGameObjectsByName("Checkpoint", flags);
-    ASSERT_EQ(flags.size(), 6u);
-    for (const auto& flag : flags) places.push_back(flag->GetPosition());
-    for (const Math::Point2D& place : places) {
-        SCOPED_TRACE(testing::Message() << "placed at (" << place.x << ", " << place.y << ")");
-        player->SetVelocity(Math::Vector2D(0.0f, 0.0f));
-        player->SetOldPosition(place);
-        player->SetPosition(place);
-        harness->Step(100);
-        const float y = player->GetPositionY();
-        harness->Step(20);
-        EXPECT_TRUE(player->IsPlayerOnGround());
-        EXPECT_FALSE(player->IsRespawnPending());
-        EXPECT_NEAR(player->GetPositionY(), y, 0.5f) << "at rest";
-        EXPECT_NEAR(player->GetPositionX(), place.x, 40.0f) << "where it was put";
-    }
-    EXPECT_EQ(CurrentLevel(*harness)->GetDeaths(), 0);
-    EXPECT_FALSE(Title(*harness).starts_with("Error") || Title(*harness).starts_with("ERROR")) << Title(*harness);
-}
-
 TEST(Level1PlayTest, TheRouteReachesThePortalAndTheScoreScreen) {
     std::unique_ptr<GameHarness> harness = StartLevel1();
     harness->Tap(Input::Key_Return);
@@ -89,7 +61,7 @@ TEST(Level1PlayTest, TheRouteReachesThePortalAndTheScoreScreen) {
 }
 
 // The game's road from its start to the first level and back to the hub, with the result in the
-// progress file. The hub's own bed stands in as the call it makes (the bed sends the game to level 1).
+// progress file; on the way, the level's start and checkpoints hold the player up. The hub's own bed stands in as the call it makes (the bed sends the game to level 1).
 TEST(Level1PlayTest, TheRoadFromTheIntroThroughLevel1BackToTheHub) {
     WendleTesting::HarnessOptions options;
     options.dt = 0.02f;
@@ -125,8 +97,31 @@ TEST(Level1PlayTest, TheRoadFromTheIntroThroughLevel1BackToTheHub) {
     harness.Tap(Input::Key_Return);
     ASSERT_TRUE(stepUntil([&] { return level->GetStateName() == "LEVELUDPATE"; }, 60));
 
-    // On the portal, as the road's check does it.
+    // The level as built holds the player up: at its start and at every checkpoint it comes to rest on
+    // ground, alive, where it was put.
     PlayerClass* player = harness.Find<PlayerClass>("Player");
+    ASSERT_NE(player, nullptr);
+    std::vector<Math::Point2D> places = {player->GetPosition()};
+    Ludora::GameObjectList flags;
+    harness.GetLevel()->GetGameObjectsByName("Checkpoint", flags);
+    ASSERT_EQ(flags.size(), 6u);
+    for (const auto& flag : flags) places.push_back(flag->GetPosition());
+    for (const Math::Point2D& place : places) {
+        SCOPED_TRACE(testing::Message() << "placed at (" << place.x << ", " << place.y << ")");
+        player->SetVelocity(Math::Vector2D(0.0f, 0.0f));
+        player->SetOldPosition(place);
+        player->SetPosition(place);
+        stepUntil([] { return false; }, 100);
+        const float y = player->GetPositionY();
+        stepUntil([] { return false; }, 20);
+        EXPECT_TRUE(player->IsPlayerOnGround());
+        EXPECT_FALSE(player->IsRespawnPending());
+        EXPECT_NEAR(player->GetPositionY(), y, 0.5f) << "at rest";
+        EXPECT_NEAR(player->GetPositionX(), place.x, 40.0f) << "where it was put";
+    }
+    EXPECT_EQ(level->GetDeaths(), 0);
+
+    // On the portal, as the road's check does it.
     const Math::Point2D portal = harness.Find<Portal>("Portal")->GetPosition();
     player->SetVelocity(Math::Vector2D(0.0f, 0.0f));
     player->SetOldPosition(portal);

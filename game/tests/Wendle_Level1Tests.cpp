@@ -16,6 +16,7 @@
 #include "game/Wendle_Star.h"
 #include "game/Wendle_TempPlatform.h"
 #include "game/levels/logic/Wendle_Level1.h"
+#include "game/levels/logic/Wendle_LevelCommon.h"
 #include "game/testing/Wendle_PlayerSandbox.h"
 #include "game/tests/Wendle_WorldObjectTesting.h"
 
@@ -170,7 +171,9 @@ TEST(Level1CheckpointTest, OnlyBeyondTheFlagAndLevelWithIt) {
 
 // ---- In the game
 
-TEST(Level1Test, StartCardThenPlayWithClockAndScore) {
+// One game for the whole life of a level: its start, play, deaths and resets, the portal and the
+// score screen.
+TEST(Level1Test, StartPlayRespawnAndTheScoreScreen) {
     LevelGame game;
     LevelCommon& level = game.Level();
     EXPECT_EQ(game.State(), "LEVELSTART");
@@ -178,7 +181,6 @@ TEST(Level1Test, StartCardThenPlayWithClockAndScore) {
     EXPECT_TRUE(Get<TempPlatform>("TempPlatform1").GetPaused()) << "the level pauses its mechanisms on the card";
     EXPECT_TRUE(Get<Portal>("Portal").GetPaused());
     EXPECT_EQ(level.GetCheckpointCount(), 3);
-    EXPECT_TRUE(Get<Checkpoint>("Checkpoint").reached) << "the first flag counts as reached";
     EXPECT_EQ(level.GetCrateRecordCount(), 2u);
     EXPECT_EQ(level.GetGroupRecord(0).size(), 2u);
     EXPECT_EQ(level.GetGroupRecord(1).size(), 2u) << "group 1 is the first group too";
@@ -234,6 +236,7 @@ TEST(Level1Test, StartCardThenPlayWithClockAndScore) {
     EXPECT_FLOAT_EQ(Get<Ludora::Sprite>("LoadingScreenLvl").GetOpacity(), 0.0f);
     EXPECT_FALSE(game.Player().paused);
     EXPECT_FALSE(Get<TempPlatform>("TempPlatform1").GetPaused());
+    EXPECT_TRUE(Get<Checkpoint>("Checkpoint").reached) << "the first flag counts as reached";
 
     // The clock, and the score counting up to 500 a star in steps of 10 a frame.
     Star::SetTotal(3);
@@ -246,52 +249,86 @@ TEST(Level1Test, StartCardThenPlayWithClockAndScore) {
     game.Step(100);
     EXPECT_EQ(level.GetShownScore(), 1500) << "never beyond the stars collected";
     EXPECT_EQ(TextOf("GlobalTime"), "Time: " + std::string(FormatTime(level.GetLevelTime()).c_str()));
-}
 
-TEST(Level1Test, CheckpointsRespawnAndTheWorldsResets) {
-    LevelGame game;
-    game.Play();
-    LevelCommon& level = game.Level();
-    SoundLog sounds;
-    // Past the second flag, then the player dies: back at that flag, the world reset.
-    Put(game.Player(), 350.0f, 47.0f);
-    game.Step(2);
-    EXPECT_EQ(level.GetCurrentCheckpoint(), 1);
-    EXPECT_EQ(TextOf("CheckpointDisplay"), "Checkpoint: 1");
-    EXPECT_EQ(sounds.Count("CheckPoint"), 1);
-    game.Step(5);
-    EXPECT_EQ(level.GetCurrentCheckpoint(), 1) << "only the next flag is tested";
+    // ---- Checkpoints, death and the world's resets.
+    {
+        SoundLog sounds;
+        // Past the second flag, then the player dies: back at that flag, the world reset.
+        Put(game.Player(), 350.0f, 47.0f);
+        game.Step(2);
+        EXPECT_EQ(level.GetCurrentCheckpoint(), 1);
+        EXPECT_EQ(TextOf("CheckpointDisplay"), "Checkpoint: 1");
+        EXPECT_EQ(sounds.Count("CheckPoint"), 1);
+        game.Step(5);
+        EXPECT_EQ(level.GetCurrentCheckpoint(), 1) << "only the next flag is tested";
 
-    const auto crates = PositionsOf("Crate");
-    const auto platforms = PositionsOf("TempPlatform1");
-    for (int death = 1; death <= 2; ++death) {
-        SCOPED_TRACE(testing::Message() << "death " << death);
-        // A smashed crate and a fallen platform, each the first of its kind.
-        Get<Crate>("Crate").Destroy();
-        Get<TempPlatform>("TempPlatform1").Destroy();
-        game.Step();
-        ASSERT_EQ(CountNamed("Crate"), 1u);
-        game.Player().PlayerSetDead();
-        ASSERT_TRUE(game.Harness().StepUntil([&] { return level.GetDeaths() == death; }, 200));
-        // Put at the flag before this frame's physics step, which lets it fall a little.
-        EXPECT_FLOAT_EQ(game.Player().GetPositionX(), 300.0f);
-        EXPECT_NEAR(game.Player().GetPositionY(), 80.0f, 3.0f);
-        EXPECT_TRUE(game.Player().GetVisible());
-        EXPECT_TRUE(game.Player().IsRespawnPending()) << "reset on the next frame";
-        game.Step();
-        EXPECT_FALSE(game.Player().IsRespawnPending());
-        game.Step(30);
-        EXPECT_EQ(level.GetDeaths(), death) << "one death counted once";
-        EXPECT_EQ(PositionsOf("Crate"), crates) << "one crate per record, the smashed one back";
-        EXPECT_EQ(PositionsOf("TempPlatform1"), platforms);
-        for (const auto& object : [] {
-                 Ludora::GameObjectList list;
-                 Ludora::GetGame()->GetCurrentLevel()->GetGameObjectsByName("TempPlatform1", list);
-                 return list;
-             }())
-            if (auto* platform = dynamic_cast<TempPlatform*>(object.Get())) EXPECT_FLOAT_EQ(platform->delay, 0.45f);
+        const auto crates = PositionsOf("Crate");
+        const auto platforms = PositionsOf("TempPlatform1");
+        for (int death = 1; death <= 2; ++death) {
+            SCOPED_TRACE(testing::Message() << "death " << death);
+            // A smashed crate and a fallen platform, each the first of its kind.
+            Get<Crate>("Crate").Destroy();
+            Get<TempPlatform>("TempPlatform1").Destroy();
+            game.Step();
+            ASSERT_EQ(CountNamed("Crate"), 1u);
+            game.Player().PlayerSetDead();
+            ASSERT_TRUE(game.Harness().StepUntil([&] { return level.GetDeaths() == death; }, 200));
+            // Put at the flag before this frame's physics step, which lets it fall a little.
+            EXPECT_FLOAT_EQ(game.Player().GetPositionX(), 300.0f);
+            EXPECT_NEAR(game.Player().GetPositionY(), 80.0f, 3.0f);
+            EXPECT_TRUE(game.Player().GetVisible());
+            EXPECT_TRUE(game.Player().IsRespawnPending()) << "reset on the next frame";
+            game.Step();
+            EXPECT_FALSE(game.Player().IsRespawnPending());
+            game.Step(30);
+            EXPECT_EQ(level.GetDeaths(), death) << "one death counted once";
+            EXPECT_EQ(PositionsOf("Crate"), crates) << "one crate per record, the smashed one back";
+            EXPECT_EQ(PositionsOf("TempPlatform1"), platforms);
+            Ludora::GameObjectList rebuilt;
+            Ludora::GetGame()->GetCurrentLevel()->GetGameObjectsByName("TempPlatform1", rebuilt);
+            for (const auto& object : rebuilt) {
+                if (auto* platform = dynamic_cast<TempPlatform*>(object.Get())) {
+                    EXPECT_FLOAT_EQ(platform->delay, 0.45f);
+                }
+            }
+        }
+        EXPECT_EQ(sounds.Count("Respawn"), 2);
     }
-    EXPECT_EQ(sounds.Count("Respawn"), 2);
+
+    // ---- The portal, the score screen and the way back.
+    {
+        Star::SetTotal(2);
+        game.Step(120);
+        ASSERT_EQ(level.GetShownScore(), 1500) << "the score shown never goes down";
+        Put(game.Player(), 1000.0f, 60.0f);
+        ASSERT_TRUE(game.StepUntilState("SCORESCREEN", 400));
+        Wendle& wendle = game.GetGame();
+        EXPECT_EQ(wendle.bestScores[0], 1500);
+        EXPECT_EQ(wendle.bestTimes[0], level.GetLevelTime());
+        EXPECT_EQ(wendle.levelsUnlocked, 2);
+        const float time = level.GetLevelTime();
+        EXPECT_FALSE(Get<Ludora::Sprite>("gradeLabel").GetVisible());
+
+        game.Tap(Input::Key_Return);
+        EXPECT_EQ(game.State(), "SCORESCREEN") << "Return counts only once the grade is shown";
+        game.Step(270);
+        EXPECT_FLOAT_EQ(Get<Ludora::Sprite>("gradeLabel").GetOpacity(), 1.0f);
+        EXPECT_EQ(FrameOf("gradeLabel"), static_cast<uint32_t>(LevelCommon::Grade(time, 71.31f)));
+        EXPECT_EQ(TextOf("TimeText"), std::string(FormatTime(time).c_str()));
+        EXPECT_EQ(TextOf("StarsText"), "3");
+        EXPECT_EQ(TextOf("DeathText"), "2");
+        EXPECT_EQ(TextOf("ScoreText"), "1500");
+        EXPECT_EQ(level.GetLevelTime(), time) << "the clock stops with play";
+        game.Tap(Input::Key_Return);
+        EXPECT_EQ(game.State(), "FADEOUTLEVEL");
+        int frames = 0;
+        while (wendle.nextLevel != "InteractiveMenu" && frames < 60) {
+            game.Step();
+            ++frames;
+        }
+        EXPECT_NEAR(frames, 25, 2) << "0.5 s of closing fade";
+        EXPECT_EQ(wendle.currentLevel, 0);
+    }
 }
 
 TEST(Level1Test, PauseMenuWrapsPagesAndTheTwoWaysOut) {
@@ -322,6 +359,8 @@ TEST(Level1Test, PauseMenuWrapsPagesAndTheTwoWaysOut) {
     };
     for (const auto& step : steps) {
         game.Tap(step.key);
+        // The pages settle an edit a frame after its key; the machine follows them a frame later.
+        game.StepUntilState(step.state, 2);
         ASSERT_EQ(game.State(), step.state);
         const auto& lit = Get<Ludora::Sprite>(step.lit);
         if (!std::string(step.lit).ends_with("T")) EXPECT_TRUE(lit.GetVisible()) << step.state;
@@ -372,43 +411,6 @@ TEST(Level1Test, PauseMenuWrapsPagesAndTheTwoWaysOut) {
     EXPECT_EQ(game.GetGame().bestScores[0], 0);
     EXPECT_EQ(game.GetGame().bestTimes[0], 0.0f);
     EXPECT_EQ(game.GetGame().levelsUnlocked, 0);
-}
-
-TEST(Level1Test, PortalScoreScreenRecordsAndTheWayBack) {
-    LevelGame game;
-    game.Play();
-    LevelCommon& level = game.Level();
-    Star::SetTotal(2);
-    game.Step(120);
-    ASSERT_EQ(level.GetShownScore(), 1000);
-    Put(game.Player(), 1000.0f, 60.0f);
-    ASSERT_TRUE(game.StepUntilState("SCORESCREEN", 400));
-    Wendle& wendle = game.GetGame();
-    EXPECT_EQ(wendle.bestScores[0], 1000);
-    EXPECT_EQ(wendle.bestTimes[0], level.GetLevelTime());
-    EXPECT_EQ(wendle.levelsUnlocked, 2);
-    const float time = level.GetLevelTime();
-    EXPECT_FALSE(Get<Ludora::Sprite>("gradeLabel").GetVisible());
-
-    game.Tap(Input::Key_Return);
-    EXPECT_EQ(game.State(), "SCORESCREEN") << "Return counts only once the grade is shown";
-    game.Step(270);
-    EXPECT_FLOAT_EQ(Get<Ludora::Sprite>("gradeLabel").GetOpacity(), 1.0f);
-    EXPECT_EQ(FrameOf("gradeLabel"), static_cast<uint32_t>(LevelCommon::Grade(time, 71.31f)));
-    EXPECT_EQ(TextOf("TimeText"), std::string(FormatTime(time).c_str()));
-    EXPECT_EQ(TextOf("StarsText"), "2");
-    EXPECT_EQ(TextOf("DeathText"), "0");
-    EXPECT_EQ(TextOf("ScoreText"), "1000");
-    EXPECT_EQ(level.GetLevelTime(), time) << "the clock stops with play";
-    game.Tap(Input::Key_Return);
-    EXPECT_EQ(game.State(), "FADEOUTLEVEL");
-    int frames = 0;
-    while (wendle.nextLevel != "InteractiveMenu" && frames < 60) {
-        game.Step();
-        ++frames;
-    }
-    EXPECT_NEAR(frames, 25, 2) << "0.5 s of closing fade";
-    EXPECT_EQ(wendle.currentLevel, 0);
 }
 
 }  // namespace

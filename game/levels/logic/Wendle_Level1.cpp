@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
+#include <string_view>
 
 #include "collision/Collision_DynamicObject.h"
 #include "core/Core_ClassRegistry.h"
@@ -236,9 +238,11 @@ void LevelCommon::InitMovingPlatforms() {
 
 void LevelCommon::InitTele() {
     for (const LevelValues::Teleport& pad : Values().teleports) {
-        const Core::String name(pad.name);
-        const Core::String error = "ERROR level InitTele tele" + name.substr(std::min(name.size(), size_t{16}));
-        auto* found = FindOrReport<TeleportPlatform>(name, error);
+        // "TeleportPlatform1" is reported as "tele1".
+        const std::string_view name(pad.name);
+        const std::string_view number = name.substr(std::min(name.size(), std::string_view("TeleportPlatform").size()));
+        auto* found = FindOrReport<TeleportPlatform>(pad.name, Core::String("ERROR level InitTele tele") +
+                                                                   std::string(number));
         if (!found) continue;
         const Math::Vector2D destination =
             pad.keepsOwnX ? Math::Vector2D(found->GetPositionX(), pad.destination.y) : pad.destination;

@@ -229,11 +229,11 @@ private:
     bool Dimmed(float dt);
     bool Undimmed(float dt);
     bool ScoreScreenDone(float dt);
-    static bool Escape(float dt);
-    static bool Return(float dt);
-    static bool Up(float dt);
-    static bool Down(float dt);
-    static bool ReturnOrEscape(float dt);
+    bool Escape(float dt);
+    bool Return(float dt);
+    bool Up(float dt);
+    bool Down(float dt);
+    bool ReturnOrEscape(float dt);
 
     const LevelValues::Level* m_values = nullptr;
     int32_t m_levelNumber = 0;
