@@ -1,7 +1,8 @@
 #pragma once
-// The route through Level1 with the running shoes: from the start to the portal through every
-// checkpoint, by keys alone (see Wendle_Route.h). The play test runs it; the frame-step benchmark
-// steps the level while the player runs it.
+// The route through Level1 with the running shoes, by keys alone (see Wendle_Route.h): from the start
+// along the lower path, up beside the high wall, back along the upper path to the teleport pad and on
+// to the first checkpoint's platform. The play test runs it; the frame-step benchmark steps the level
+// while the player runs it.
 
 #include <span>
 
