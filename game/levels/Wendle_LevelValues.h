@@ -124,6 +124,7 @@ inline constexpr const char* kPausedNames[] = {
     "ProxySpikesR4",
 };
 
+extern const Level kLevel1;
 extern const Level kLevel4;
 extern const Level kLevel5;
 
