@@ -196,9 +196,11 @@ TEST(HubContent, Layer1CountsByNameClassFormAndType) {
     EXPECT_EQ(names.at("BlockWall"), 55);
     EXPECT_EQ(names.at("LargePlatform"), 23);
     EXPECT_EQ(names.at("SmallPlatform"), 9);
-    for (const auto& [name, count] : names)
-        if (name != "BlockWall" && name != "LargePlatform" && name != "SmallPlatform")
+    for (const auto& [name, count] : names) {
+        if (name != "BlockWall" && name != "LargePlatform" && name != "SmallPlatform") {
             EXPECT_EQ(count, 1) << name << " occurs once";
+        }
+    }
     EXPECT_EQ(Classes(kLayer1),
               (Counts{{"Ludora::Sprite", 109}, {"PlayerClass", 1}, {"Crate", 1}, {"Star", 1}, {"TempPlatform", 2},
                       {"Portal", 1}, {"DisplayText", 18}, {"Arrow", 7}, {"Cap", 1}, {"Cloud", 1}, {"ShoeClass", 5},
