@@ -31,7 +31,7 @@ constexpr LevelPlan kLevels[] = {
     {"ChooseJump", "ChooseJump", "ChooseJump_HUD", kScreenHud, kScreenLayer, kSmallLayer2, "Ludora::Camera", 45.0f,
      kWhite, kBlack, SpriteSequence::Screens, {&kChooseJumpHUD, nullptr, nullptr}},
     // The hub's grid holds its whole playfield, x -1851 to 1404 and y -470 to 1116.
-    {"InteractiveMenu", "Ludora::Level", "InteractiveMenu_HUD", kScreenHud,
+    {"InteractiveMenu", "InterMenu", "InteractiveMenu_HUD", kScreenHud,
      {kLayer1Z, {{-2300.0f, -1000.0f}, 4200, 2600, 100}}, kSmallLayer2, "CameraClass", 45.0f, kWhite, kGrey,
      SpriteSequence::Screens, {&kInteractiveMenuHUD, &kInteractiveMenuLayer1, nullptr}},
     {"Level1", "Level1", "Level1_HUD", kScreenHud, {kLayer1Z, {{-3500.0f, -1794.0f}, 30000, 4204, 100}},

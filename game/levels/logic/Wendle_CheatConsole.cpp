@@ -129,11 +129,19 @@ void CheatConsole::Apply(Word word) {
         case Word::UnlockAll:
             if (Wendle* game = GetWendle()) game->levelsUnlocked = Wendle::kLevelCount;
             break;
+        // The player takes its forces from the worn shoe whenever it changes shoes or respawns, so
+        // the shoes carry the cheat too.
         case Word::JumpHigh:
-            if (player) player->jumpForce = kJumpHighForce;
+            if (!player) break;
+            player->jumpForce = kJumpHighForce;
+            for (ShoeClass* shoe : player->shoes)
+                if (shoe) shoe->jumpForce = kJumpHighForce;
             break;
         case Word::RunFast:
-            if (player) player->moveForce = kRunFastForce;
+            if (!player) break;
+            player->moveForce = kRunFastForce;
+            for (ShoeClass* shoe : player->shoes)
+                if (shoe && shoe->moveForce > 0.0) shoe->moveForce = kRunFastForce;
             break;
         case Word::MoreJumps:
             if (player) player->maxJumps = kMoreJumps;
