@@ -21,6 +21,7 @@
 #include "physics/Physics_Engine.h"
 #include "platform/Input_Keyboard.h"
 #include "platform/Input_Mouse.h"
+#include "render/Renderer_RecordingRenderer.h"
 #include "scene/Engine_SceneGraph.h"
 
 namespace {
@@ -80,6 +81,8 @@ protected:
         if (level) level->RenderViewports(dt);
         if (GUI::HUD* hud = GetHUD()) hud->Render();
         const auto t5 = Clock::now();
+        // The recording renderer keeps every call; it must not grow over the run.
+        if (auto* recording = dynamic_cast<Renderer::RecordingRenderer*>(GetRenderer())) recording->ClearCalls();
         split.update += Ms(t0, t1);
         split.physics += Ms(t1, t2) + Ms(t3, t4);
         split.collision += Ms(t2, t3);

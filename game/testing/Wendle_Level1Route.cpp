@@ -36,8 +36,24 @@ constexpr RouteMove kRoute[] = {
     AwaitBeyond(3000.0f, 400, "teleported"),
     // The camera pans over to the player (about ten seconds), which then fades in.
     Wait(600),
-    // On the platform of the first checkpoint. The course beyond is not routed yet.
-    Stop(3720.0f, "the first checkpoint's platform"),
+    // The first checkpoint's platform to the second checkpoint: steps up, then a small platform and a long jump.
+    Stop(3720.0f),
+    Run(4150.0f),
+    Jump(4377.0f, 10),  // up 83
+    Run(4460.0f),
+    Jump(4696.0f, 10),  // up 70
+    Run(4790.0f),
+    Jump(5018.0f, 10, false, "the small platform"),
+    Stop(5025.0f),
+    Jump(5420.0f, 14, false, "to checkpoint 2"),
+    // Checkpoint 2 to checkpoint 3: the lever that brings the crumbling steps, and two long jumps.
+    Run(5900.0f, true),
+    Jump(6550.0f, 14, true, "the 450 gap"),
+    Run(6700.0f, false, "through the lever"),
+    Jump(6925.0f, 12, false, "onto the lever's crumbling steps"),
+    Run(7060.0f, true),
+    Jump(7700.0f, 14, true, "to checkpoint 3"),
+    // On the third checkpoint's platform. The course beyond is not routed yet.
 };
 
 }  // namespace

@@ -54,10 +54,12 @@ TEST(Level1PlayTest, TheRoutePlaysTheLevelByKeysAlone) {
     if (!done || std::getenv("LUD_ROUTE_TRACE"))
         for (const std::string& line : driver.GetTrace()) std::printf("%s\n", line.c_str());
     ASSERT_TRUE(done) << driver.GetFailure() << "; checkpoint " << level->GetCurrentCheckpoint();
-    // Through the teleport pad, the start area's only way out, onto the first checkpoint's platform.
+    // Through the teleport pad, the start area's only way out, and past the first checkpoints to the
+    // third one's platform.
     const PlayerClass* player = harness->Find<PlayerClass>("Player");
-    EXPECT_GT(player->GetPositionX(), 3606.0f);
+    EXPECT_GT(player->GetPositionX(), 7649.0f);
     EXPECT_TRUE(player->IsPlayerOnGround());
+    EXPECT_EQ(level->GetCurrentCheckpoint(), 2);
     EXPECT_EQ(level->GetStateName(), "LEVELUDPATE");
     EXPECT_EQ(level->GetDeaths(), 0);
     std::printf("route: %d frames, %d of them sprinting\n", driver.GetFrames(), driver.GetSprintFrames());
