@@ -19,9 +19,9 @@ constexpr LayerPlan kWindowLayer2{kLayer2Z, {{-640.0f, -360.0f}, 1280, 720, 100}
 // own from the objects it places.
 constexpr LayerPlan kProvisionalPlayfield{kLayer1Z, {{-4000.0f, -1800.0f}, 32000, 4400, 100}};
 
-// Until their own classes exist the hub and the levels run as plain levels seen through a plain camera.
-constexpr const char* kHubClass = "Ludora::Level";
-constexpr const char* kLevelClass = "Ludora::Level";
+// Until their own classes exist the hub and the seventh level run as plain levels, and the levels whose
+// content is still to come are seen through a plain camera.
+constexpr const char* kLevelClass = "Level1";
 constexpr const char* kLevel7Class = "Ludora::Level";
 constexpr const char* kFollowingCamera = "Ludora::Camera";
 
@@ -30,21 +30,24 @@ constexpr LevelPlan kLevels[] = {
      SpriteSequence::Screens, {&kIntroHUD, nullptr, nullptr}},
     {"ChooseJump", "ChooseJump", "ChooseJump_HUD", kScreenHud, kScreenLayer, kSmallLayer2, "Ludora::Camera", 45.0f,
      kWhite, kBlack, SpriteSequence::Screens, {&kChooseJumpHUD, nullptr, nullptr}},
-    {"InteractiveMenu", kHubClass, "InteractiveMenu_HUD", kScreenHud,
-     {kLayer1Z, {{-2300.0f, -1000.0f}, 4200, 2600, 100}}, kSmallLayer2, kFollowingCamera, 45.0f, kWhite, kGrey,
-     SpriteSequence::Screens, {nullptr, nullptr, nullptr}},
-    {"Level1", kLevelClass, "Level1_HUD", kScreenHud, {kLayer1Z, {{-3500.0f, -1794.0f}, 30000, 4204, 100}},
-     kSmallLayer2, kFollowingCamera, 45.0f, kWhite, kGrey, SpriteSequence::Levels, {nullptr, nullptr, nullptr}},
+    // The hub's grid holds its whole playfield, x -1851 to 1404 and y -470 to 1116.
+    {"InteractiveMenu", "InterMenu", "InteractiveMenu_HUD", kScreenHud,
+     {kLayer1Z, {{-2300.0f, -1000.0f}, 4200, 2600, 100}}, kSmallLayer2, "CameraClass", 45.0f, kWhite, kGrey,
+     SpriteSequence::Screens, {&kInteractiveMenuHUD, &kInteractiveMenuLayer1, nullptr}},
+    {"Level1", "Level1", "Level1_HUD", kScreenHud, {kLayer1Z, {{-3500.0f, -1794.0f}, 30000, 4204, 100}},
+     kSmallLayer2, "CameraClass", 45.0f, kWhite, kGrey, SpriteSequence::Levels, {&kLevel1HUD, &kLevel1Layer1, nullptr}},
     {"Level2", kLevelClass, "Level2_HUD", {kHudZ, {{-1634.0f, -1118.0f}, 2284, 2179, 100}},
      {kLayer1Z, {{-2660.0f, -1254.0f}, 24751, 3300, 100}}, kWindowLayer2, kFollowingCamera, 45.0f, kWhite, kGrey,
      SpriteSequence::Levels, {nullptr, nullptr, nullptr}},
     {"Level3", kLevelClass, "Level3_HUD", kScreenHud, kProvisionalPlayfield, kWindowLayer2, kFollowingCamera, 45.0f,
      kWhite, kGrey, SpriteSequence::Levels, {nullptr, nullptr, nullptr}},
-    {"Level4", kLevelClass, "Level4_HUD", {kHudZ, {{-2041.0f, -1118.0f}, 2691, 1920, 100}},
-     {kLayer1Z, {{-5629.0f, -1650.0f}, 24000, 3000, 100}}, kWindowLayer2, kFollowingCamera, 45.0f, kWhite, kGrey,
-     SpriteSequence::Levels, {nullptr, nullptr, nullptr}},
-    {"Level5", kLevelClass, "Level5_HUD", kScreenHud, kProvisionalPlayfield, kWindowLayer2, kFollowingCamera, 45.0f,
-     kWhite, kGrey, SpriteSequence::Levels, {nullptr, nullptr, nullptr}},
+    {"Level4", "Level1", "Level4_HUD", {kHudZ, {{-2041.0f, -1118.0f}, 2691, 1920, 100}},
+     {kLayer1Z, {{-5629.0f, -1650.0f}, 24000, 3000, 100}}, kWindowLayer2, "CameraClass", 45.0f, kWhite, kGrey,
+     SpriteSequence::Levels, {&kLevel4HUD, &kLevel4Layer1, nullptr}},
+    // Level5's grids are our choice (its builder leaves them open): Level4's, which hold every object it places.
+    {"Level5", "Level1", "Level5_HUD", {kHudZ, {{-2041.0f, -1118.0f}, 2691, 1920, 100}},
+     {kLayer1Z, {{-5629.0f, -1650.0f}, 24000, 3000, 100}}, kWindowLayer2, "CameraClass", 45.0f, kWhite, kGrey,
+     SpriteSequence::Levels, {&kLevel5HUD, &kLevel5Layer1, nullptr}},
     {"Level6", kLevelClass, "Level6_HUD", kScreenHud, {kLayer1Z, {{-3150.0f, -1300.0f}, 19999, 3000, 100}},
      kWindowLayer2, kFollowingCamera, 45.0f, kWhite, kGrey, SpriteSequence::Levels, {nullptr, nullptr, nullptr}},
     {"Level7", kLevel7Class, "Level7_HUD", {kHudZ, {{-1583.0f, -1118.0f}, 2233, 1920, 100}},
