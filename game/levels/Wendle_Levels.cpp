@@ -38,8 +38,11 @@ constexpr LevelSpec kLevels[] = {
     {"Level2", "Level1", "Level2_HUD", {kHudZ, {{-1634.0f, -1118.0f}, 2284, 2179, 100}},
      {kLayer1Z, {{-2660.0f, -1254.0f}, 24751, 3300, 100}}, kWindowLayer2, "CameraClass", 45.0f, kWhite, kGrey,
      SpriteSequence::Levels, {&kLevel2HUD, &kLevel2Layer1, nullptr}},
-    {"Level3", kLevelClass, "Level3_HUD", kScreenHud, kProvisionalPlayfield, kWindowLayer2, kFollowingCamera, 45.0f,
-     kWhite, kGrey, SpriteSequence::Levels, {nullptr, nullptr, nullptr}},
+    // Level3's playfield grid is our own: its builder names none. It holds every placed object (x -1689 to
+    // 11462, y -466 to 958) with the margins Level2's grid leaves around its own.
+    {"Level3", "Level1", "Level3_HUD", kScreenHud, {kLayer1Z, {{-2700.0f, -1300.0f}, 24200, 3300, 100}},
+     kWindowLayer2, "CameraClass", 45.0f, kWhite, kGrey, SpriteSequence::Levels,
+     {&kLevel3HUD, &kLevel3Layer1, nullptr}},
     {"Level4", kLevelClass, "Level4_HUD", {kHudZ, {{-2041.0f, -1118.0f}, 2691, 1920, 100}},
      {kLayer1Z, {{-5629.0f, -1650.0f}, 24000, 3000, 100}}, kWindowLayer2, kFollowingCamera, 45.0f, kWhite, kGrey,
      SpriteSequence::Levels, {nullptr, nullptr, nullptr}},

@@ -81,6 +81,7 @@ TEST(LevelFactoryTest, ObjectCountsOfTheScreensLayers) {
     const std::map<std::string, std::array<size_t, 3>> expected = {
         {"Intro", {4, 0, 0}}, {"ChooseJump", {4, 0, 0}}, {"LoadingScreen", {12, 0, 0}},
         {"Level2", {70, 315, 0}},
+        {"Level3", {70, 421, 0}},
     };
     for (const LevelSpec& spec : GameLevels()) {
         const auto found = expected.find(spec.name);
