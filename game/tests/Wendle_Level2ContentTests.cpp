@@ -101,7 +101,10 @@ TEST(Level2ContentTest, BuildersAreNamedAndNumberedInCreationOrder) {
         for (const ObjectRow& row : Rows(layer)) {
             const std::string name = row.name;
             std::string expected = "CreateLevel2_" + name;
-            if (names.at(name) > 1) expected += "_" + std::to_string(++running[name]);
+            if (names.at(name) > 1) {
+                expected += '_';
+                expected += std::to_string(++running[name]);
+            }
             EXPECT_EQ(row.builder, expected);
         }
     }
@@ -382,7 +385,9 @@ TEST(Level2ContentTest, ObjectsOfATypeShareItsValues) {
         for (const ObjectRow& row : Rows(kLayer1)) {
             if (row.typeId != type.typeId) continue;
             ++count;
-            if (*type.name) EXPECT_STREQ(row.name, type.name) << row.builder;
+            if (*type.name) {
+                EXPECT_STREQ(row.name, type.name) << row.builder;
+            }
             EXPECT_STREQ(row.className, type.className) << row.builder;
             EXPECT_EQ(row.form, type.form) << row.builder;
             EXPECT_EQ(row.collisionType, type.collisionType) << row.builder;
@@ -412,15 +417,16 @@ TEST(Level2ContentTest, MassesCollisionAndTheSecondCentre) {
         const bool moves = moving.count(row.name) != 0;
         massive += moves;
         EXPECT_EQ(row.mass, moves ? 1.0f : 0.0f) << row.builder;
-        if (row.form == BuilderForm::A) EXPECT_EQ(row.collisionType, 1) << row.builder;
-        if (row.form == BuilderForm::B) EXPECT_EQ(row.collisionType, 0) << row.builder;
+        EXPECT_EQ(row.collisionType, row.form == BuilderForm::A ? 1 : 0) << row.builder;
     }
     EXPECT_EQ(massive, 34);
     // The first 154 builders set the centre once more before the body; the later ones go straight on.
     for (size_t position = 1; position <= 306; ++position) {
         const ObjectRow& row = At(kLayer1, position);
         const bool secondCentre = (row.omit & kStepBodyCentre) == 0;
-        if (row.form == BuilderForm::A) EXPECT_EQ(secondCentre, position <= 154) << row.builder;
+        if (row.form == BuilderForm::A) {
+            EXPECT_EQ(secondCentre, position <= 154) << row.builder;
+        }
     }
     for (const ObjectRow& row : Rows(kLayer1)) {
         if (std::string(row.name) == "Player") continue;

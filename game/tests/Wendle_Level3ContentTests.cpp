@@ -96,7 +96,10 @@ TEST(Level3ContentTest, BuildersAreNamedAndNumberedInCreationOrder) {
         for (const ObjectRow& row : Rows(layer)) {
             const std::string name = row.name;
             std::string expected = "CreateLevel3_" + name;
-            if (names.at(name) > 1) expected += "_" + std::to_string(++running[name]);
+            if (names.at(name) > 1) {
+                expected += '_';
+                expected += std::to_string(++running[name]);
+            }
             EXPECT_EQ(row.builder, expected);
         }
     }
@@ -486,11 +489,13 @@ TEST(Level3ContentTest, LevelValues) {
         EXPECT_EQ(names.at(targets[i].name), targets[i].objects) << targets[i].name;
     }
     // A lever moves its targets from the start positions that world objects keep.
-    for (const ObjectRow& row : Rows(kLayer1))
-        for (const auto& target : targets)
-            if (std::string(row.name) == target.name)
-                EXPECT_TRUE(std::string(row.className) == "ObjectClass" || std::string(row.className) == "Spike")
-                    << row.builder;
+    for (const ObjectRow& row : Rows(kLayer1)) {
+        for (const auto& target : targets) {
+            if (std::string(row.name) != target.name) continue;
+            EXPECT_TRUE(std::string(row.className) == "ObjectClass" || std::string(row.className) == "Spike")
+                << row.builder;
+        }
+    }
 
     ASSERT_EQ(level.resets.size(), 3u);
     EXPECT_EQ(level.resets[0].kind, LevelValues::ResetKind::TempPlatforms);
