@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/levels/Wendle_Archetypes.h"
 #include "game/levels/Wendle_LevelContent.h"
 #include "game/levels/Wendle_LevelValues.h"
 
@@ -117,6 +118,18 @@ TEST(Level2ContentTest, BuildersAreNamedAndNumberedInCreationOrder) {
                     {"PressSwitchBase", 2}, {"Spikes", 2},         {"BG", 2}};
     const Counts names = Names(Rows(kLayer1));
     for (const auto& counter : counters) EXPECT_EQ(names.at(counter.name), counter.last) << counter.name;
+}
+
+// A sprite starts on a frame of its archetype's first animation: a frame beyond it would be ignored and
+// leave the sprite, and with it its collision frame, on frame 0.
+TEST(Level2ContentTest, EverySpriteStartsOnAFrameOfItsArchetype) {
+    for (size_t layer : {kHud, kLayer1}) {
+        for (const ObjectRow& row : Rows(layer)) {
+            if (row.form == BuilderForm::D || row.form == BuilderForm::E) continue;
+            ASSERT_TRUE(row.typeId >= 0 && row.typeId < kArchetypeCount) << row.builder;
+            EXPECT_LT(row.startFrame, GetArchetype(row.typeId).animations[0].frames) << row.builder;
+        }
+    }
 }
 
 // ---- The heads-up-display layer

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "game/levels/Wendle_Archetypes.h"
 #include "game/levels/Wendle_LevelContent.h"
 #include "game/levels/Wendle_LevelValues.h"
 
@@ -104,6 +105,18 @@ TEST(Level3ContentTest, BuildersAreNamedAndNumberedInCreationOrder) {
         }
     }
     EXPECT_EQ(Names(Rows(kHud)).size(), 70u) << "every name of the heads-up display is its own";
+}
+
+// A sprite starts on a frame of its archetype's first animation: a frame beyond it would be ignored and
+// leave the sprite, and with it its collision frame, on frame 0.
+TEST(Level3ContentTest, EverySpriteStartsOnAFrameOfItsArchetype) {
+    for (size_t layer : {kHud, kLayer1}) {
+        for (const ObjectRow& row : Rows(layer)) {
+            if (row.form == BuilderForm::D || row.form == BuilderForm::E) continue;
+            ASSERT_TRUE(row.typeId >= 0 && row.typeId < kArchetypeCount) << row.builder;
+            EXPECT_LT(row.startFrame, GetArchetype(row.typeId).animations[0].frames) << row.builder;
+        }
+    }
 }
 
 // ---- The heads-up-display layer
