@@ -1,5 +1,5 @@
 #pragma once
-// What a level is built from, as data. A level is a LevelSpec: its name and class, its three layers
+// What a level is built from, as data. A level is a LevelPlan: its name and class, its three layers
 // (the heads-up-display layer, "layer1" and "layer2") with their depths and collision areas, its
 // camera and viewport, and per layer a table of ObjectRows in creation order. Each row is one placed
 // object: its builder's name, its form (the fixed call sequence that builds it) and every value its
@@ -131,7 +131,7 @@ struct CollisionArea {
     int32_t cellSize;
 };
 
-struct LayerSpec {
+struct LayerPlan {
     float z;
     CollisionArea area;
 };
@@ -140,13 +140,13 @@ struct LayerSpec {
 // just before the rigid body, where the menu screens' builders do not.
 enum class SpriteSequence : uint8_t { Screens, Levels };
 
-struct LevelSpec {
+struct LevelPlan {
     const char* name;        // the factory's level name
     const char* levelClass;  // class registry name of the level class
     const char* hudLayerName;
-    LayerSpec hud;
-    LayerSpec layer1;
-    LayerSpec layer2;
+    LayerPlan hud;
+    LayerPlan layer1;
+    LayerPlan layer2;
     const char* cameraClass;  // a camera class of the builder class table
     float fieldOfView;
     Math::Color levelClearColour;
@@ -167,4 +167,4 @@ extern const LayerContent kLevel3Layer1;
 
 // The game's eleven levels in factory order: 0 "Intro", 1 "ChooseJump", 2 "InteractiveMenu", 3 to 8
 // "Level1" to "Level6", 9 "Level7", 10 "LoadingScreen".
-std::span<const LevelSpec> GameLevels();
+std::span<const LevelPlan> GameLevels();

@@ -11,13 +11,13 @@ constexpr float kHudZ = 0.0f;
 constexpr float kLayer1Z = 0.2f;
 constexpr float kLayer2Z = 869.117f;
 
-constexpr LayerSpec kScreenHud{kHudZ, {{-1622.0f, -1118.0f}, 2272, 1904, 100}};
-constexpr LayerSpec kScreenLayer{kLayer1Z, {{-400.0f, -300.0f}, 800, 600, 100}};
-constexpr LayerSpec kSmallLayer2{kLayer2Z, {{-400.0f, -300.0f}, 800, 600, 100}};
-constexpr LayerSpec kWindowLayer2{kLayer2Z, {{-640.0f, -360.0f}, 1280, 720, 100}};
+constexpr LayerPlan kScreenHud{kHudZ, {{-1622.0f, -1118.0f}, 2272, 1904, 100}};
+constexpr LayerPlan kScreenLayer{kLayer1Z, {{-400.0f, -300.0f}, 800, 600, 100}};
+constexpr LayerPlan kSmallLayer2{kLayer2Z, {{-400.0f, -300.0f}, 800, 600, 100}};
+constexpr LayerPlan kWindowLayer2{kLayer2Z, {{-640.0f, -360.0f}, 1280, 720, 100}};
 // Provisional grids of the playfields whose extent is not fixed yet; each level's content sets its
 // own from the objects it places.
-constexpr LayerSpec kProvisionalPlayfield{kLayer1Z, {{-4000.0f, -1800.0f}, 32000, 4400, 100}};
+constexpr LayerPlan kProvisionalPlayfield{kLayer1Z, {{-4000.0f, -1800.0f}, 32000, 4400, 100}};
 
 // Until their own classes exist the hub and the levels run as plain levels seen through a plain camera.
 constexpr const char* kHubClass = "Ludora::Level";
@@ -25,7 +25,7 @@ constexpr const char* kLevelClass = "Ludora::Level";
 constexpr const char* kLevel7Class = "Ludora::Level";
 constexpr const char* kFollowingCamera = "Ludora::Camera";
 
-constexpr LevelSpec kLevels[] = {
+constexpr LevelPlan kLevels[] = {
     {"Intro", "Intro", "Intro_HUD", kScreenHud, kScreenLayer, kSmallLayer2, "Ludora::Camera", 45.0f, kWhite, kBlack,
      SpriteSequence::Screens, {&kIntroHUD, nullptr, nullptr}},
     {"ChooseJump", "ChooseJump", "ChooseJump_HUD", kScreenHud, kScreenLayer, kSmallLayer2, "Ludora::Camera", 45.0f,
@@ -59,6 +59,6 @@ constexpr LevelSpec kLevels[] = {
 
 }  // namespace
 
-std::span<const LevelSpec> GameLevels() {
+std::span<const LevelPlan> GameLevels() {
     return kLevels;
 }

@@ -17,25 +17,25 @@ constexpr int kHudLayer = 0;
 constexpr int32_t kViewportWidth = 1280;
 constexpr int32_t kViewportHeight = 720;
 
-Ludora::Level* MakeLevel(const LevelSpec& spec) {
-    Core::Object* object = ClassRegistry::GetInstance().CreateObject(spec.levelClass);
+Ludora::Level* MakeLevel(const LevelPlan& plan) {
+    Core::Object* object = ClassRegistry::GetInstance().CreateObject(plan.levelClass);
     auto* level = dynamic_cast<Ludora::Level*>(object);
     if (!level) {
         delete object;
-        throw BuilderClasses::UnknownClass(std::string(spec.name) + ": no level class \"" + spec.levelClass +
+        throw BuilderClasses::UnknownClass(std::string(plan.name) + ": no level class \"" + plan.levelClass +
                                            "\" is registered");
     }
     return level;
 }
 
-Ludora::Layer* MakeLayer(const char* name, const LayerSpec& spec, bool placed) {
-    auto* layer = new (kTag, __LINE__) Ludora::Layer(spec.z);
+Ludora::Layer* MakeLayer(const char* name, const LayerPlan& plan, bool placed) {
+    auto* layer = new (kTag, __LINE__) Ludora::Layer(plan.z);
     layer->SetName(name);
     if (placed) {
         layer->SetScale(1.0f, 1.0f);
         layer->SetRotation(0.0f);
     }
-    layer->SetCollisionProperties(spec.area.origin, spec.area.width, spec.area.height, spec.area.cellSize);
+    layer->SetCollisionProperties(plan.area.origin, plan.area.width, plan.area.height, plan.area.cellSize);
     return layer;
 }
 
@@ -43,7 +43,7 @@ Ludora::Layer* MakeLayer(const char* name, const LayerSpec& spec, bool placed) {
 
 MyLevelFactory::MyLevelFactory() : MyLevelFactory(GameLevels()) {}
 
-MyLevelFactory::MyLevelFactory(std::span<const LevelSpec> levels)
+MyLevelFactory::MyLevelFactory(std::span<const LevelPlan> levels)
     : m_levels(levels), m_cameras(levels.size(), nullptr), m_built(levels.size(), nullptr), m_objects(levels.size()) {
     for (size_t level = 0; level < levels.size(); ++level) {
         for (int layer = 0; layer < kLayerCount; ++layer) {
@@ -104,21 +104,21 @@ Core::String MyLevelFactory::StaticCollisionPath(unsigned level, int layer) {
 }
 
 Ludora::Level* MyLevelFactory::BuildLevel(unsigned index) {
-    const LevelSpec& spec = m_levels[index];
-    Ludora::Level* level = MakeLevel(spec);
+    const LevelPlan& plan = m_levels[index];
+    Ludora::Level* level = MakeLevel(plan);
     try {
         m_built[index] = level;
-        level->SetName(spec.name);
+        level->SetName(plan.name);
         level->SetClearBackBuffer(true);
-        level->SetClearColor(spec.levelClearColour);
+        level->SetClearColor(plan.levelClearColour);
 
-        const std::array<Ludora::LayerPtr, kLayerCount> layers = {MakeLayer(spec.hudLayerName, spec.hud, false),
-                                                                  MakeLayer("layer1", spec.layer1, true),
-                                                                  MakeLayer("layer2", spec.layer2, true)};
+        const std::array<Ludora::LayerPtr, kLayerCount> layers = {MakeLayer(plan.hudLayerName, plan.hud, false),
+                                                                  MakeLayer("layer1", plan.layer1, true),
+                                                                  MakeLayer("layer2", plan.layer2, true)};
         for (int layer = 0; layer < kLayerCount; ++layer) m_layers[static_cast<size_t>(layer)] = layers[layer].Get();
 
-        const BuilderClasses::CameraMaker makeCamera = BuilderClasses::RequireCamera(spec.cameraClass, spec.name);
-        Ludora::Camera* camera = makeCamera(spec.fieldOfView, AllocationTag{kTag, __LINE__});
+        const BuilderClasses::CameraMaker makeCamera = BuilderClasses::RequireCamera(plan.cameraClass, plan.name);
+        Ludora::Camera* camera = makeCamera(plan.fieldOfView, AllocationTag{kTag, __LINE__});
         m_cameras[index] = camera;
         camera->SetName("Camera");
         camera->SetPosition(Math::Point2D(0.0f, 0.0f));
@@ -126,7 +126,7 @@ Ludora::Level* MyLevelFactory::BuildLevel(unsigned index) {
 
         const Ludora::ViewportPtr viewport(new (kTag, __LINE__) Ludora::Viewport(0, 0, kViewportWidth, kViewportHeight));
         m_viewport = viewport.Get();
-        m_viewport->SetClearColor(spec.viewportClearColour);
+        m_viewport->SetClearColor(plan.viewportClearColour);
         m_viewport->SetCamera(camera);
 
         for (const Ludora::LayerPtr& layer : layers) level->AddLayer(layer.Get());
@@ -144,9 +144,9 @@ Ludora::Level* MyLevelFactory::BuildLevel(unsigned index) {
 }
 
 void MyLevelFactory::CreateLayerObjects(unsigned level, int layer) {
-    const LevelSpec& spec = m_levels[level];
-    if (const LayerContent* content = spec.content[static_cast<size_t>(layer)]) {
-        const BuildContext context{*m_layers[static_cast<size_t>(layer)], layer == kHudLayer, spec.spriteSequence,
+    const LevelPlan& plan = m_levels[level];
+    if (const LayerContent* content = plan.content[static_cast<size_t>(layer)]) {
+        const BuildContext context{*m_layers[static_cast<size_t>(layer)], layer == kHudLayer, plan.spriteSequence,
                                    m_actors, content->file};
         auto& handles = m_objects[level][static_cast<size_t>(layer)];
         for (size_t position = 0; position < content->rows.size(); ++position)

@@ -1,6 +1,6 @@
 #pragma once
 // MyLevelFactory: the game's level factory. It knows the levels by name and index, rebuilds the
-// collision actors of all 111 archetypes before each level, and builds a level from its LevelSpec:
+// collision actors of all 111 archetypes before each level, and builds a level from its LevelPlan:
 // the level, its three layers, camera and viewport, then each layer's objects from its content table
 // (one builder per form) and last each layer's static-collision file. Between two levels it forgets
 // every handle it kept; the game's layers own the objects, the game's collision assets the actors.
@@ -25,7 +25,7 @@ public:
 
     // The game's levels; tests and tools may hand in levels of their own.
     MyLevelFactory();
-    explicit MyLevelFactory(std::span<const LevelSpec> levels);
+    explicit MyLevelFactory(std::span<const LevelPlan> levels);
 
     unsigned GetLevelCount() override { return static_cast<unsigned>(m_levels.size()); }
     // Null for an index past the last level (the actors are rebuilt all the same).
@@ -38,8 +38,8 @@ public:
     void LoadCollisionActors();
     Collision2D::CollisionActor* GetCollisionActor(int32_t typeId) const;
 
-    const LevelSpec& GetLevelSpec(unsigned index) const { return m_levels[index]; }
-    std::span<const LevelSpec> GetLevelSpecs() const { return m_levels; }
+    const LevelPlan& GetLevelPlan(unsigned index) const { return m_levels[index]; }
+    std::span<const LevelPlan> GetLevelPlans() const { return m_levels; }
 
     // Handles of the level being built (or last built); none of them holds a reference.
     Ludora::Layer* GetLayer(int layer) const { return m_layers[static_cast<size_t>(layer)]; }
@@ -57,7 +57,7 @@ private:
     void CreateLayerObjects(unsigned level, int layer);
     void LoadLayerCollision(unsigned level, int layer);
 
-    std::span<const LevelSpec> m_levels;
+    std::span<const LevelPlan> m_levels;
     std::array<Collision2D::CollisionActor*, kArchetypeCount> m_actors{};
     std::vector<Ludora::Camera*> m_cameras;
     Ludora::Viewport* m_viewport = nullptr;

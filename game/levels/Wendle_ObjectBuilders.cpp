@@ -29,12 +29,12 @@ BuilderClasses::Animations BuildAnimations(const ObjectRow& row, const Allocatio
     const Core::String directory = Directory();
     BuilderClasses::Animations animations;
     std::vector<float> delays;
-    for (const ArchetypeAnimation& spec : archetype.animations) {
-        delays.assign(spec.frames, spec.delay);
-        const Core::String path = directory + (Core::String("\\Resources\\Animations\\") + spec.image);
+    for (const ArchetypeAnimation& plan : archetype.animations) {
+        delays.assign(plan.frames, plan.delay);
+        const Core::String path = directory + (Core::String("\\Resources\\Animations\\") + plan.image);
         Ludora::SpriteAnimationPtr animation(
-            new (tag.file, tag.line) Ludora::SpriteAnimation(path, spec.columns, spec.rows, delays));
-        animation->SetName(spec.name);
+            new (tag.file, tag.line) Ludora::SpriteAnimation(path, plan.columns, plan.rows, delays));
+        animation->SetName(plan.name);
         animations.push_back(animation);
     }
     return animations;

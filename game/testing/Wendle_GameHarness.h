@@ -35,7 +35,7 @@ struct HarnessOptions {
     bool realRenderer = false;
     unsigned startingLevel = 0;
     // Levels of the test's own; empty: the game's.
-    std::span<const LevelSpec> levels;
+    std::span<const LevelPlan> levels;
     // The progress file found at start; none: no file.
     std::optional<std::string> progressFile;
     // Makes the game (a Wendle or a class of the test's own derived from it); none: a plain Wendle.

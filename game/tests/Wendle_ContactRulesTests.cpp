@@ -148,18 +148,18 @@ constexpr ObjectRow kWithoutPlayer[] = {
 constexpr LayerContent kPlayfield{"contact-tests", kObjects};
 constexpr LayerContent kPlayfieldWithoutPlayer{"contact-tests", kWithoutPlayer};
 
-LevelSpec Level(const char* name, const LayerContent* layer1) {
-    LevelSpec spec = GameLevels()[3];
-    spec.name = name;
-    spec.levelClass = "Ludora::Level";
-    spec.cameraClass = "Ludora::Camera";
-    spec.content = {nullptr, layer1, nullptr};
-    return spec;
+LevelPlan Level(const char* name, const LayerContent* layer1) {
+    LevelPlan plan = GameLevels()[3];
+    plan.name = name;
+    plan.levelClass = "Ludora::Level";
+    plan.cameraClass = "Ludora::Camera";
+    plan.content = {nullptr, layer1, nullptr};
+    return plan;
 }
 
 // Eleven levels as the game's rules know them, and a twelfth beyond them.
-std::vector<LevelSpec> Levels() {
-    std::vector<LevelSpec> levels;
+std::vector<LevelPlan> Levels() {
+    std::vector<LevelPlan> levels;
     for (int i = 0; i < 11; ++i) levels.push_back(Level(i == 0 ? "with player" : "without player",
                                                          i == 0 ? &kPlayfield : &kPlayfieldWithoutPlayer));
     levels.push_back(Level("beyond", &kPlayfield));
@@ -182,7 +182,7 @@ struct ContactFilterFixture : ::testing::Test {
         Ludora::GameObject* second = b ? harness->Find<Ludora::GameObject>(b) : nullptr;
         return harness->GetGame().ContactFilter(first, second, restitution, friction);
     }
-    std::vector<LevelSpec> levels = Levels();
+    std::vector<LevelPlan> levels = Levels();
     std::unique_ptr<WendleTesting::GameHarness> harness;
 };
 

@@ -28,19 +28,19 @@ constexpr LayerContent kPlayfield{"find-tests", kPlayfieldRows};
 
 struct FindObjectFixture : ::testing::Test {
     FindObjectFixture() : levels(Levels()), harness(Options(levels)) {}
-    static std::vector<LevelSpec> Levels() {
-        LevelSpec spec = GameLevels()[0];
-        spec.name = "finds";
-        spec.levelClass = "Ludora::Level";
-        spec.content = {&kHud, &kPlayfield, nullptr};
-        return {spec};
+    static std::vector<LevelPlan> Levels() {
+        LevelPlan plan = GameLevels()[0];
+        plan.name = "finds";
+        plan.levelClass = "Ludora::Level";
+        plan.content = {&kHud, &kPlayfield, nullptr};
+        return {plan};
     }
-    static HarnessOptions Options(const std::vector<LevelSpec>& levels) {
+    static HarnessOptions Options(const std::vector<LevelPlan>& levels) {
         HarnessOptions options;
         options.levels = levels;
         return options;
     }
-    std::vector<LevelSpec> levels;
+    std::vector<LevelPlan> levels;
     GameHarness harness;
 };
 

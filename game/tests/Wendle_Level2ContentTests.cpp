@@ -17,7 +17,7 @@ namespace {
 constexpr size_t kHud = 0;
 constexpr size_t kLayer1 = 1;
 
-const LevelSpec& Level2() {
+const LevelPlan& Level2() {
     return GameLevels()[4];
 }
 
@@ -63,20 +63,20 @@ bool IsSprite(const ObjectRow& row) {
 // ---- The level's frame
 
 TEST(Level2ContentTest, TheLevelIsBuiltWithItsClassLayersAndCamera) {
-    const LevelSpec& spec = Level2();
-    EXPECT_STREQ(spec.name, "Level2");
-    EXPECT_STREQ(spec.levelClass, "Level1");
-    EXPECT_STREQ(spec.hudLayerName, "Level2_HUD");
-    EXPECT_STREQ(spec.cameraClass, "CameraClass");
-    EXPECT_EQ(spec.spriteSequence, SpriteSequence::Levels);
+    const LevelPlan& plan = Level2();
+    EXPECT_STREQ(plan.name, "Level2");
+    EXPECT_STREQ(plan.levelClass, "Level1");
+    EXPECT_STREQ(plan.hudLayerName, "Level2_HUD");
+    EXPECT_STREQ(plan.cameraClass, "CameraClass");
+    EXPECT_EQ(plan.spriteSequence, SpriteSequence::Levels);
     const struct {
-        const LayerSpec& layer;
+        const LayerPlan& layer;
         float z;
         Math::Vector2D origin;
         int32_t width, height;
-    } layers[] = {{spec.hud, 0.0f, {-1634.0f, -1118.0f}, 2284, 2179},
-                  {spec.layer1, 0.2f, {-2660.0f, -1254.0f}, 24751, 3300},
-                  {spec.layer2, 869.117f, {-640.0f, -360.0f}, 1280, 720}};
+    } layers[] = {{plan.hud, 0.0f, {-1634.0f, -1118.0f}, 2284, 2179},
+                  {plan.layer1, 0.2f, {-2660.0f, -1254.0f}, 24751, 3300},
+                  {plan.layer2, 869.117f, {-640.0f, -360.0f}, 1280, 720}};
     for (const auto& expected : layers) {
         EXPECT_EQ(expected.layer.z, expected.z);
         EXPECT_EQ(expected.layer.area.origin, expected.origin) << expected.z;
@@ -84,11 +84,11 @@ TEST(Level2ContentTest, TheLevelIsBuiltWithItsClassLayersAndCamera) {
         EXPECT_EQ(expected.layer.area.height, expected.height) << expected.z;
         EXPECT_EQ(expected.layer.area.cellSize, 100) << expected.z;
     }
-    ASSERT_NE(spec.content[kHud], nullptr);
-    ASSERT_NE(spec.content[kLayer1], nullptr);
-    EXPECT_EQ(spec.content[2], nullptr) << "layer2 holds only the camera";
-    EXPECT_STREQ(spec.content[kHud]->file, "Wendle_MyLevelFactory_4_0");
-    EXPECT_STREQ(spec.content[kLayer1]->file, "Wendle_MyLevelFactory_4_1");
+    ASSERT_NE(plan.content[kHud], nullptr);
+    ASSERT_NE(plan.content[kLayer1], nullptr);
+    EXPECT_EQ(plan.content[2], nullptr) << "layer2 holds only the camera";
+    EXPECT_STREQ(plan.content[kHud]->file, "Wendle_MyLevelFactory_4_0");
+    EXPECT_STREQ(plan.content[kLayer1]->file, "Wendle_MyLevelFactory_4_1");
     EXPECT_EQ(Rows(kHud).size(), 70u);
     EXPECT_EQ(Rows(kLayer1).size(), 315u);
 }

@@ -18,7 +18,7 @@ namespace {
 constexpr size_t kHud = 0;
 constexpr size_t kLayer1 = 1;
 
-const LevelSpec& Level3() {
+const LevelPlan& Level3() {
     return GameLevels()[5];
 }
 
@@ -60,18 +60,18 @@ Counts Forms(std::span<const ObjectRow> rows) {
 // ---- The level's frame
 
 TEST(Level3ContentTest, TheLevelIsBuiltWithItsClassLayersAndCamera) {
-    const LevelSpec& spec = Level3();
-    EXPECT_STREQ(spec.name, "Level3");
-    EXPECT_STREQ(spec.levelClass, "Level1");
-    EXPECT_STREQ(spec.hudLayerName, "Level3_HUD");
-    EXPECT_STREQ(spec.cameraClass, "CameraClass");
-    EXPECT_EQ(spec.spriteSequence, SpriteSequence::Levels);
-    EXPECT_EQ(spec.hud.z, 0.0f);
-    EXPECT_EQ(spec.layer1.z, 0.2f);
-    EXPECT_EQ(spec.layer2.z, 869.117f);
+    const LevelPlan& plan = Level3();
+    EXPECT_STREQ(plan.name, "Level3");
+    EXPECT_STREQ(plan.levelClass, "Level1");
+    EXPECT_STREQ(plan.hudLayerName, "Level3_HUD");
+    EXPECT_STREQ(plan.cameraClass, "CameraClass");
+    EXPECT_EQ(plan.spriteSequence, SpriteSequence::Levels);
+    EXPECT_EQ(plan.hud.z, 0.0f);
+    EXPECT_EQ(plan.layer1.z, 0.2f);
+    EXPECT_EQ(plan.layer2.z, 869.117f);
     // The collision grids are ours: they must hold every placed object.
     for (size_t layer : {kHud, kLayer1}) {
-        const CollisionArea& area = layer == kHud ? spec.hud.area : spec.layer1.area;
+        const CollisionArea& area = layer == kHud ? plan.hud.area : plan.layer1.area;
         for (const ObjectRow& row : Rows(layer)) {
             EXPECT_GE(row.x, area.origin.x) << row.builder;
             EXPECT_GE(row.y, area.origin.y) << row.builder;
@@ -79,11 +79,11 @@ TEST(Level3ContentTest, TheLevelIsBuiltWithItsClassLayersAndCamera) {
             EXPECT_LT(row.y, area.origin.y + static_cast<float>(area.height)) << row.builder;
         }
     }
-    ASSERT_NE(spec.content[kHud], nullptr);
-    ASSERT_NE(spec.content[kLayer1], nullptr);
-    EXPECT_EQ(spec.content[2], nullptr) << "layer2 holds only the camera";
-    EXPECT_STREQ(spec.content[kHud]->file, "Wendle_MyLevelFactory_5_0");
-    EXPECT_STREQ(spec.content[kLayer1]->file, "Wendle_MyLevelFactory_5_1");
+    ASSERT_NE(plan.content[kHud], nullptr);
+    ASSERT_NE(plan.content[kLayer1], nullptr);
+    EXPECT_EQ(plan.content[2], nullptr) << "layer2 holds only the camera";
+    EXPECT_STREQ(plan.content[kHud]->file, "Wendle_MyLevelFactory_5_0");
+    EXPECT_STREQ(plan.content[kLayer1]->file, "Wendle_MyLevelFactory_5_1");
     EXPECT_EQ(Rows(kHud).size(), 70u);
     EXPECT_EQ(Rows(kLayer1).size(), 421u);
 }

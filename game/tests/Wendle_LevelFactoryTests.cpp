@@ -47,14 +47,14 @@ TEST(LevelFactoryTest, EveryLevelIsBuiltWithItsLayersCameraAndViewport) {
     harness.Step();
     MyLevelFactory& factory = harness.GetFactory();
     for (unsigned index = 0; index < factory.GetLevelCount(); ++index) {
-        const LevelSpec& spec = factory.GetLevelSpec(index);
+        const LevelPlan& plan = factory.GetLevelPlan(index);
         const Ludora::LevelPtr level(factory.CreateLevel(index));
-        ASSERT_TRUE(level) << spec.name;
-        EXPECT_EQ(level->GetName(), spec.name);
-        EXPECT_EQ(std::string(level->GetClassName()), spec.levelClass);
+        ASSERT_TRUE(level) << plan.name;
+        EXPECT_EQ(level->GetName(), plan.name);
+        EXPECT_EQ(std::string(level->GetClassName()), plan.levelClass);
         EXPECT_TRUE(level->GetClearBackBuffer());
-        ASSERT_EQ(level->GetLayersCount(), 3) << spec.name;
-        EXPECT_EQ(level->GetLayer(0)->GetName(), spec.hudLayerName);
+        ASSERT_EQ(level->GetLayersCount(), 3) << plan.name;
+        EXPECT_EQ(level->GetLayer(0)->GetName(), plan.hudLayerName);
         EXPECT_EQ(level->GetLayer(1)->GetName(), "layer1");
         EXPECT_EQ(level->GetLayer(2)->GetName(), "layer2");
         EXPECT_EQ(level->GetLayer(0)->GetZOrder(), 0.0f);
@@ -65,7 +65,7 @@ TEST(LevelFactoryTest, EveryLevelIsBuiltWithItsLayersCameraAndViewport) {
         Ludora::Viewport* viewport = level->GetViewport(0);
         EXPECT_EQ(viewport->GetWidth(), 1280);
         EXPECT_EQ(viewport->GetHeight(), 720);
-        EXPECT_EQ(viewport->GetClearColor(), spec.viewportClearColour);
+        EXPECT_EQ(viewport->GetClearColor(), plan.viewportClearColour);
         Ludora::Camera* camera = viewport->GetCamera();
         ASSERT_NE(camera, nullptr);
         EXPECT_EQ(camera, factory.GetCamera(index));
@@ -83,11 +83,11 @@ TEST(LevelFactoryTest, ObjectCountsOfTheScreensLayers) {
         {"Level2", {70, 315, 0}},
         {"Level3", {70, 421, 0}},
     };
-    for (const LevelSpec& spec : GameLevels()) {
-        const auto found = expected.find(spec.name);
+    for (const LevelPlan& plan : GameLevels()) {
+        const auto found = expected.find(plan.name);
         for (size_t layer = 0; layer < 3; ++layer) {
-            const size_t rows = spec.content[layer] ? spec.content[layer]->rows.size() : 0;
-            EXPECT_EQ(rows, found == expected.end() ? 0 : found->second[layer]) << spec.name << " layer " << layer;
+            const size_t rows = plan.content[layer] ? plan.content[layer]->rows.size() : 0;
+            EXPECT_EQ(rows, found == expected.end() ? 0 : found->second[layer]) << plan.name << " layer " << layer;
         }
     }
 }
@@ -95,12 +95,12 @@ TEST(LevelFactoryTest, ObjectCountsOfTheScreensLayers) {
 // Every class a table names is registered, every type id has an archetype, every name a builder.
 TEST(LevelFactoryTest, EveryRowNamesARegisteredClassAndAnArchetype) {
     std::set<std::string> builders;
-    for (const LevelSpec& spec : GameLevels()) {
-        EXPECT_NE(BuilderClasses::FindCamera(spec.cameraClass), nullptr) << spec.name;
-        for (const LayerContent* content : spec.content) {
+    for (const LevelPlan& plan : GameLevels()) {
+        EXPECT_NE(BuilderClasses::FindCamera(plan.cameraClass), nullptr) << plan.name;
+        for (const LayerContent* content : plan.content) {
             if (!content) continue;
             for (const ObjectRow& row : content->rows) {
-                const std::string what = std::string(spec.name) + " " + row.builder;
+                const std::string what = std::string(plan.name) + " " + row.builder;
                 EXPECT_TRUE(builders.insert(row.builder).second) << what << " appears twice";
                 switch (row.form) {
                     case BuilderForm::A:
@@ -263,12 +263,12 @@ constexpr ObjectRow kFormRows[] = {
 };
 constexpr LayerContent kForms{"form-tests", kFormRows};
 
-LevelSpec FormsLevel(const LayerContent* hud, const LayerContent* layer1) {
-    LevelSpec spec = GameLevels()[0];
-    spec.name = "forms";
-    spec.levelClass = "Ludora::Level";
-    spec.content = {hud, layer1, nullptr};
-    return spec;
+LevelPlan FormsLevel(const LayerContent* hud, const LayerContent* layer1) {
+    LevelPlan plan = GameLevels()[0];
+    plan.name = "forms";
+    plan.levelClass = "Ludora::Level";
+    plan.content = {hud, layer1, nullptr};
+    return plan;
 }
 
 struct BuilderFixture : ::testing::Test {
@@ -284,7 +284,7 @@ struct BuilderFixture : ::testing::Test {
     Ludora::GameObject* Built(int layer, size_t position) const {
         return harness->GetFactory().GetObjectHandle(0, layer, position);
     }
-    std::vector<LevelSpec> levels;
+    std::vector<LevelPlan> levels;
     std::unique_ptr<GameHarness> harness;
 };
 
@@ -415,8 +415,8 @@ constexpr LayerContent kUnknownClass{"form-tests", kUnknownClassRows};
 TEST(LevelFactoryBuildTest, ARowNamingAnUnregisteredClassFailsLoudly) {
     GameHarness harness;
     harness.Step();
-    const LevelSpec spec = FormsLevel(nullptr, &kUnknownClass);
-    MyLevelFactory factory(std::span<const LevelSpec>(&spec, 1));
+    const LevelPlan plan = FormsLevel(nullptr, &kUnknownClass);
+    MyLevelFactory factory(std::span<const LevelPlan>(&plan, 1));
     try {
         factory.CreateLevel(0);
         FAIL() << "the level was built";

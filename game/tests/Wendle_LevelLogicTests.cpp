@@ -159,7 +159,7 @@ TEST(ChooseJumpTest, KeySequences) {
         {{Input::Key_Up, Input::Key_Space, Input::Key_Up, Input::Key_Return}, 0, "InteractiveMenu"},
         {{Input::Key_Space}, 0, "Intro"},
     };
-    const std::vector<LevelSpec> levels = {GameLevels()[kChooseJump]};
+    const std::vector<LevelPlan> levels = {GameLevels()[kChooseJump]};
     for (const auto& c : cases) {
         HarnessOptions options;
         options.levels = levels;
@@ -191,7 +191,7 @@ constexpr LayerContent kIntroContent{"logic-tests", kIntroWithoutMoraine};
 constexpr LayerContent kChoiceContent{"logic-tests", kChoiceWithoutBackground};
 
 TEST(ScreenStartTest, MissingObjectsAreReportedAndTheOthersStillWork) {
-    std::vector<LevelSpec> levels(GameLevels().begin(), GameLevels().end());
+    std::vector<LevelPlan> levels(GameLevels().begin(), GameLevels().end());
     levels[kIntro].content[0] = &kIntroContent;
     levels[kChooseJump].content[0] = &kChoiceContent;
     HarnessOptions options;
@@ -295,12 +295,12 @@ constexpr ObjectRow kTyping[] = {
     {.builder = "Typing", .form = BuilderForm::D, .className = "TypingText", .name = "Typing", .text = "Hello",
      .font = "DefaultFont"}};
 
-std::unique_ptr<GameHarness> StartWith(std::vector<LevelSpec>& levels, const LayerContent& content) {
-    LevelSpec spec = GameLevels()[0];
-    spec.name = "texts";
-    spec.levelClass = "Ludora::Level";
-    spec.content = {&content, nullptr, nullptr};
-    levels = {spec};
+std::unique_ptr<GameHarness> StartWith(std::vector<LevelPlan>& levels, const LayerContent& content) {
+    LevelPlan plan = GameLevels()[0];
+    plan.name = "texts";
+    plan.levelClass = "Ludora::Level";
+    plan.content = {&content, nullptr, nullptr};
+    levels = {plan};
     HarnessOptions options;
     options.levels = levels;
     auto harness = std::make_unique<GameHarness>(options);
@@ -320,7 +320,7 @@ TEST(VelocityXDisplayTest, ShowsThePlayersVelocityEveryFrame) {
         {"no player", {"logic-tests", std::span<const ObjectRow>(&kDisplayRow, 1)}, "MyText"},
     };
     for (const auto& c : cases) {
-        std::vector<LevelSpec> levels;
+        std::vector<LevelPlan> levels;
         auto harness = StartWith(levels, c.content);
         if (auto* player = harness->Find<Ludora::GameObject>("Player"))
             player->SetVelocity(Math::Vector2D(1.5f, -2.0f));
@@ -330,7 +330,7 @@ TEST(VelocityXDisplayTest, ShowsThePlayersVelocityEveryFrame) {
 }
 
 TEST(TypingTextTest, TypesOneCharacterEveryTwentiethOfASecond) {
-    std::vector<LevelSpec> levels;
+    std::vector<LevelPlan> levels;
     auto harness = StartWith(levels, LayerContent{"logic-tests", kTyping});
     auto* typing = harness->Find<TypingText>("Typing");
     ASSERT_NE(typing, nullptr);

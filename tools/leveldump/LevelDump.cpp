@@ -45,11 +45,11 @@ std::string Escaped(const Core::String& text) {
     return out;
 }
 
-std::string Row(unsigned index, const LevelSpec& spec, const Ludora::Layer& layer, size_t position,
+std::string Row(unsigned index, const LevelPlan& plan, const Ludora::Layer& layer, size_t position,
                 const ObjectRow& row, Ludora::GameObject& object) {
     std::vector<std::string> cells;
     cells.push_back(std::to_string(index));
-    cells.push_back(spec.name);
+    cells.push_back(plan.name);
     cells.push_back(layer.GetName().ToStd());
     cells.push_back(std::to_string(position + 1));
     cells.push_back(row.builder);
@@ -90,16 +90,16 @@ std::string Row(unsigned index, const LevelSpec& spec, const Ludora::Layer& laye
 std::string DumpLevel(MyLevelFactory& factory, unsigned index) {
     if (index >= factory.GetLevelCount()) return std::string();
     const Ludora::LevelPtr level(factory.CreateLevel(index));
-    const LevelSpec& spec = factory.GetLevelSpec(index);
+    const LevelPlan& plan = factory.GetLevelPlan(index);
     std::string dump;
     for (size_t i = 0; i < std::size(kColumns); ++i) dump += (i ? "\t" : "") + std::string(kColumns[i]);
     dump += "\n";
     for (int layer = 0; layer < MyLevelFactory::kLayerCount; ++layer) {
-        const LayerContent* content = spec.content[static_cast<size_t>(layer)];
+        const LayerContent* content = plan.content[static_cast<size_t>(layer)];
         if (!content) continue;
         for (size_t position = 0; position < content->rows.size(); ++position) {
             Ludora::GameObject* object = factory.GetObjectHandle(index, layer, position);
-            if (object) dump += Row(index, spec, *level->GetLayer(layer), position, content->rows[position], *object);
+            if (object) dump += Row(index, plan, *level->GetLayer(layer), position, content->rows[position], *object);
         }
     }
     return dump;

@@ -46,7 +46,7 @@ TEST(LevelDumpTest, TheJumpChoiceAndTheLoadingScreenFollowTheirTables) {
     MyLevelFactory& factory = game.GetFactory();
     for (unsigned index : {1u, 10u}) {
         const std::vector<std::vector<std::string>> rows = Rows(DumpLevel(factory, index));
-        const LayerContent& content = *factory.GetLevelSpec(index).content[0];
+        const LayerContent& content = *factory.GetLevelPlan(index).content[0];
         ASSERT_EQ(rows.size(), content.rows.size() + 1) << index;
         for (size_t i = 0; i < content.rows.size(); ++i) {
             const std::vector<std::string>& cells = rows[i + 1];
