@@ -645,4 +645,17 @@ TEST(Level2ContentTest, LevelValues) {
     EXPECT_EQ(level.resets[2].kind, LevelValues::ResetKind::Crates);
 }
 
+// The names the level pauses while it is not being played, as far as this level places them.
+TEST(Level2ContentTest, ThePausedNamesTheLevelPlaces) {
+    const Counts placed = Names(Rows(kLayer1));
+    std::set<std::string> paused;
+    for (const char* name : LevelValues::kPausedNames)
+        if (placed.count(name)) paused.insert(name);
+    const std::set<std::string> expected = {"Cloud", "Portal", "TempPlatform1", "TempPlatform2", "TeleportPlatform1",
+                                            "VMP1", "PressSwitch1", "PressSwitch2", "PressGate1", "PressGate2",
+                                            "PressGate3", "SwitchPerma1"};
+    EXPECT_EQ(paused, expected);
+    EXPECT_EQ(std::size(LevelValues::kPausedNames), 31u);
+}
+
 }  // namespace

@@ -518,4 +518,14 @@ TEST(Level3ContentTest, LevelValues) {
     EXPECT_STREQ(level.resets[2].name, "SwitchG1");
 }
 
+// The names the level pauses while it is not being played, as far as this level places them.
+TEST(Level3ContentTest, ThePausedNamesTheLevelPlaces) {
+    const Counts placed = Names(Rows(kLayer1));
+    std::set<std::string> paused;
+    for (const char* name : LevelValues::kPausedNames)
+        if (placed.count(name)) paused.insert(name);
+    const std::set<std::string> expected = {"Cloud", "Portal", "TempPlatform1", "SwitchG1"};
+    EXPECT_EQ(paused, expected);
+}
+
 }  // namespace
