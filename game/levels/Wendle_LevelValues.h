@@ -127,5 +127,6 @@ inline constexpr const char* kPausedNames[] = {
 extern const Level kLevel2;
 extern const Level kLevel3;
 extern const Level kLevel4;
+extern const Level kLevel5;
 
 }  // namespace LevelValues

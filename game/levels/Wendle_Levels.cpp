@@ -15,9 +15,6 @@ constexpr LayerPlan kScreenHud{kHudZ, {{-1622.0f, -1118.0f}, 2272, 1904, 100}};
 constexpr LayerPlan kScreenLayer{kLayer1Z, {{-400.0f, -300.0f}, 800, 600, 100}};
 constexpr LayerPlan kSmallLayer2{kLayer2Z, {{-400.0f, -300.0f}, 800, 600, 100}};
 constexpr LayerPlan kWindowLayer2{kLayer2Z, {{-640.0f, -360.0f}, 1280, 720, 100}};
-// Provisional grids of the playfields whose extent is not fixed yet; each level's content sets its
-// own from the objects it places.
-constexpr LayerPlan kProvisionalPlayfield{kLayer1Z, {{-4000.0f, -1800.0f}, 32000, 4400, 100}};
 
 // Until their own classes exist the hub and the levels run as plain levels seen through a plain camera.
 constexpr const char* kHubClass = "Ludora::Level";
@@ -43,11 +40,13 @@ constexpr LevelPlan kLevels[] = {
     {"Level3", "Level1", "Level3_HUD", kScreenHud, {kLayer1Z, {{-2700.0f, -1300.0f}, 24200, 3300, 100}},
      kWindowLayer2, "CameraClass", 45.0f, kWhite, kGrey, SpriteSequence::Levels,
      {&kLevel3HUD, &kLevel3Layer1, nullptr}},
-    {"Level4", kLevelClass, "Level4_HUD", {kHudZ, {{-2041.0f, -1118.0f}, 2691, 1920, 100}},
-     {kLayer1Z, {{-5629.0f, -1650.0f}, 24000, 3000, 100}}, kWindowLayer2, kFollowingCamera, 45.0f, kWhite, kGrey,
-     SpriteSequence::Levels, {nullptr, nullptr, nullptr}},
-    {"Level5", kLevelClass, "Level5_HUD", kScreenHud, kProvisionalPlayfield, kWindowLayer2, kFollowingCamera, 45.0f,
-     kWhite, kGrey, SpriteSequence::Levels, {nullptr, nullptr, nullptr}},
+    {"Level4", "Level1", "Level4_HUD", {kHudZ, {{-2041.0f, -1118.0f}, 2691, 1920, 100}},
+     {kLayer1Z, {{-5629.0f, -1650.0f}, 24000, 3000, 100}}, kWindowLayer2, "CameraClass", 45.0f, kWhite, kGrey,
+     SpriteSequence::Levels, {&kLevel4HUD, &kLevel4Layer1, nullptr}},
+    // Level5's grids are our choice (its builder leaves them open): Level4's, which hold every object it places.
+    {"Level5", "Level1", "Level5_HUD", {kHudZ, {{-2041.0f, -1118.0f}, 2691, 1920, 100}},
+     {kLayer1Z, {{-5629.0f, -1650.0f}, 24000, 3000, 100}}, kWindowLayer2, "CameraClass", 45.0f, kWhite, kGrey,
+     SpriteSequence::Levels, {&kLevel5HUD, &kLevel5Layer1, nullptr}},
     {"Level6", kLevelClass, "Level6_HUD", kScreenHud, {kLayer1Z, {{-3150.0f, -1300.0f}, 19999, 3000, 100}},
      kWindowLayer2, kFollowingCamera, 45.0f, kWhite, kGrey, SpriteSequence::Levels, {nullptr, nullptr, nullptr}},
     {"Level7", kLevel7Class, "Level7_HUD", {kHudZ, {{-1583.0f, -1118.0f}, 2233, 1920, 100}},
