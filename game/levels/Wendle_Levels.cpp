@@ -35,8 +35,9 @@ constexpr LevelPlan kLevels[] = {
     {"Level2", "Level1", "Level2_HUD", {kHudZ, {{-1634.0f, -1118.0f}, 2284, 2179, 100}},
      {kLayer1Z, {{-2660.0f, -1254.0f}, 24751, 3300, 100}}, kWindowLayer2, "CameraClass", 45.0f, kWhite, kGrey,
      SpriteSequence::Levels, {&kLevel2HUD, &kLevel2Layer1, nullptr}},
-    // Level3's playfield grid is our own: its builder names none. It holds every placed object (x -1689 to
-    // 11462, y -466 to 958) with the margins Level2's grid leaves around its own.
+    // Level3's grids are our own: its builder names none. Its heads-up display takes the screens' grid; its
+    // playfield grid holds every placed object (x -1689 to 11462, y -466 to 958) with the margins Level2's grid
+    // leaves around its own.
     {"Level3", "Level1", "Level3_HUD", kScreenHud, {kLayer1Z, {{-2700.0f, -1300.0f}, 24200, 3300, 100}},
      kWindowLayer2, "CameraClass", 45.0f, kWhite, kGrey, SpriteSequence::Levels,
      {&kLevel3HUD, &kLevel3Layer1, nullptr}},
