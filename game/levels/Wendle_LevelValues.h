@@ -125,6 +125,8 @@ inline constexpr const char* kPausedNames[] = {
 };
 
 extern const Level kLevel1;
+extern const Level kLevel2;
+extern const Level kLevel3;
 extern const Level kLevel4;
 extern const Level kLevel5;
 extern const Level kInteractiveMenu;
