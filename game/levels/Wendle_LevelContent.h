@@ -31,6 +31,7 @@ enum BuilderStep : uint32_t {
     kStepRotation = 1u << 4,
     kStepScale = 1u << 5,
     kStepCentre = 1u << 6,
+    kStepBodyCentre = 1u << 7,  // the levels' second centre, just before the rigid body
 };
 
 struct Range {
@@ -159,6 +160,10 @@ struct LevelPlan {
 extern const LayerContent kIntroHUD;
 extern const LayerContent kChooseJumpHUD;
 extern const LayerContent kLoadingScreenHUD;
+extern const LayerContent kLevel4HUD;
+extern const LayerContent kLevel4Layer1;
+extern const LayerContent kLevel5HUD;
+extern const LayerContent kLevel5Layer1;
 
 // The game's eleven levels in factory order: 0 "Intro", 1 "ChooseJump", 2 "InteractiveMenu", 3 to 8
 // "Level1" to "Level6", 9 "Level7", 10 "LoadingScreen".
