@@ -342,8 +342,9 @@ TEST(Level6Content, Layer1HoldsItsObjectsByName) {
         const std::string name = row.name;
         const bool target = name == "VerticalPlatform1" || name == "VerticalPlatform2" || name == "BlockWall1" ||
                             name == "LargePlatform1" || name == "LargePlatform2";
-        if (target || name == "BlockWall" || name == "VerticalPlatform" || name == "LargePlatform")
+        if (target || name == "BlockWall" || name == "VerticalPlatform" || name == "LargePlatform") {
             EXPECT_STREQ(row.className, target ? "ObjectClass" : "Ludora::Sprite") << row.builder;
+        }
     }
 }
 
@@ -402,7 +403,7 @@ TEST(Level6Content, Layer1CollisionBodiesAndDepths) {
     EXPECT_EQ(PositionsWhere(kLayer1, [](const ObjectRow& r) { return r.mass != 0.0f; }),
               Spans({{3, 3}, {6, 7}, {56, 56}, {93, 112}, {133, 137}}));
     for (const ObjectRow& row : Rows(kLayer1)) {
-        if (row.mass != 0.0f) EXPECT_EQ(row.mass, 1.0f) << row.builder;
+        if (row.mass != 0.0f) { EXPECT_EQ(row.mass, 1.0f) << row.builder; }
         EXPECT_EQ(row.inertia, 0.0f) << row.builder;
         EXPECT_EQ(row.omit, 0u) << row.builder << ": every level builder sets the centre again before the body";
     }
@@ -436,15 +437,16 @@ TEST(Level6Content, Layer1FlipsAndFrames) {
               Spans({{254, 254}, {260, 260}, {265, 272}, {274, 275}, {281, 297}, {350, 355}}));
     for (const ObjectRow& row : Rows(kLayer1)) {
         EXPECT_FALSE(row.flipH && row.flipV) << row.builder;
-        if (row.flipV) EXPECT_EQ(row.typeId, 96) << row.builder << ": only floor spikes hang upside down";
+        if (row.flipV) { EXPECT_EQ(row.typeId, 96) << row.builder << ": only floor spikes hang upside down"; }
     }
     // Frame 1 of the vertical blocks: "VerticalPlatform1", the x 3955 column, the x 5346 side of the shaft.
     EXPECT_EQ(PositionsWhere(kLayer1, [](const ObjectRow& r) { return r.startFrame != 0; }),
               (std::vector<size_t>{12, 13, 14, 48, 49, 52, 53, 58, 60, 61, 71, 72, 75, 76, 78, 87, 89, 206}));
     for (const ObjectRow& row : Rows(kLayer1)) {
-        if (row.startFrame != 0) EXPECT_EQ(row.startFrame, 1u) << row.builder;
-        if (Named(row, "VerticalPlatform"))
+        if (row.startFrame != 0) { EXPECT_EQ(row.startFrame, 1u) << row.builder; }
+        if (Named(row, "VerticalPlatform")) {
             EXPECT_EQ(row.startFrame, (row.x == 3955.0f || row.x == 5346.0f) ? 1u : 0u) << row.builder;
+        }
     }
 }
 
@@ -557,7 +559,9 @@ TEST(Level6Content, Layer1SampleRows) {
 TEST(Level6Content, Layer1ArchetypesOfTheSprites) {
     for (size_t layer : {kHud, kLayer1})
         for (const ObjectRow& row : Rows(layer))
-            if (row.form <= BuilderForm::C) EXPECT_TRUE(row.typeId >= 0 && row.typeId < kArchetypeCount) << row.builder;
+            if (row.form <= BuilderForm::C) {
+                EXPECT_TRUE(row.typeId >= 0 && row.typeId < kArchetypeCount) << row.builder;
+            }
     const std::pair<int32_t, size_t> shoes[] = {{63, 9}, {64, 9}, {65, 8}, {66, 8}, {62, 9}};
     for (const auto& [type, animations] : shoes) EXPECT_EQ(GetArchetype(type).animations.size(), animations) << type;
     EXPECT_EQ(GetArchetype(38).animations.size(), 12u);
@@ -741,18 +745,22 @@ TEST(Level6Values, NameObjectsOfTheLevel) {
         if (r.kind == LevelValues::ResetKind::LeverTargets || r.kind == LevelValues::ResetKind::MovingPlatform)
             used.push_back(r.name);
     for (const std::string& name : used) EXPECT_TRUE(names.count(name)) << name;
-    for (const auto& [name, count] : names) {
-        if (name.starts_with("SwitchG"))
+    for (const auto& entry : names) {
+        const std::string& name = entry.first;  // a lambda may not capture a structured binding in clang 14
+        if (name.starts_with("SwitchG")) {
             EXPECT_TRUE(std::any_of(v.levers.begin(), v.levers.end(), [&](const auto& l) { return name == l.name; }))
                 << name;
-        if (name.starts_with("ProxySpikesL"))
+        }
+        if (name.starts_with("ProxySpikesL")) {
             EXPECT_TRUE(std::any_of(v.closingSpikes.begin(), v.closingSpikes.end(),
                                     [&](const auto& c) { return name == c.leftHalf; }))
                 << name;
-        if (name.starts_with("HMP"))
+        }
+        if (name.starts_with("HMP")) {
             EXPECT_TRUE(std::any_of(v.movingPlatforms.begin(), v.movingPlatforms.end(),
                                     [&](const auto& m) { return name == m.name; }))
                 << name;
+        }
     }
     // The cloud is told as many signs as the level places.
     for (int sign = 1; sign <= v.cloudSigns; ++sign) EXPECT_EQ(names.count("Sign" + std::to_string(sign)), 1u);
