@@ -130,5 +130,6 @@ extern const Level kLevel3;
 extern const Level kLevel4;
 extern const Level kLevel5;
 extern const Level kInteractiveMenu;
+extern const Level kLevel6;
 
 }  // namespace LevelValues

@@ -49,8 +49,11 @@ constexpr LevelPlan kLevels[] = {
     {"Level5", "Level1", "Level5_HUD", {kHudZ, {{-2041.0f, -1118.0f}, 2691, 1920, 100}},
      {kLayer1Z, {{-5629.0f, -1650.0f}, 24000, 3000, 100}}, kWindowLayer2, "CameraClass", 45.0f, kWhite, kGrey,
      SpriteSequence::Levels, {&kLevel5HUD, &kLevel5Layer1, nullptr}},
-    {"Level6", kLevelClass, "Level6_HUD", kScreenHud, {kLayer1Z, {{-3150.0f, -1300.0f}, 19999, 3000, 100}},
-     kWindowLayer2, kFollowingCamera, 45.0f, kWhite, kGrey, SpriteSequence::Levels, {nullptr, nullptr, nullptr}},
+    // Level6's builder leaves the heads-up-display and layer2 grids and the clear colours open; our choice:
+    // Level1's heads-up-display grid and colours, the window-sized layer2 grid of the levels that give one.
+    {"Level6", "Level1", "Level6_HUD", kScreenHud, {kLayer1Z, {{-3150.0f, -1300.0f}, 19999, 3000, 100}},
+     kWindowLayer2, "CameraClass", 45.0f, kWhite, kGrey, SpriteSequence::Levels,
+     {&kLevel6HUD, &kLevel6Layer1, nullptr}},
     {"Level7", kLevel7Class, "Level7_HUD", {kHudZ, {{-1583.0f, -1118.0f}, 2233, 1920, 100}},
      {kLayer1Z, {{-3687.0f, -1397.0f}, 27998, 4200, 100}}, kWindowLayer2, kFollowingCamera, 45.0f, kWhite, kGrey,
      SpriteSequence::Levels, {nullptr, nullptr, nullptr}},

@@ -86,6 +86,7 @@ TEST(LevelFactoryTest, ObjectCountsOfTheScreensLayers) {
         {"Level3", {70, 421, 0}},
         {"Level4", {70, 493, 0}},
         {"Level5", {70, 379, 0}},
+        {"Level6", {70, 387, 0}},
     };
     for (const LevelPlan& plan : GameLevels()) {
         const auto found = expected.find(plan.name);
