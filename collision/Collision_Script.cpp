@@ -17,7 +17,7 @@ extern "C" {
 #include "collision/Collision_Records.h"
 #include "collision/Collision_Rect.h"
 #include "collision/Collision_TileMap.h"
-#include "engine/Lua_Values.h"
+#include "script/Lua_Values.h"
 
 namespace Collision2D {
 

@@ -15,9 +15,9 @@ extern "C" {
 #include "collision/Collision_Layer.h"
 #include "collision/Collision_TileMap.h"
 #include "core/Core_Path.h"
-#include "engine/Lua_ScriptArguments.h"
-#include "engine/Lua_Values.h"
 #include "math/Math_ShapesScript.h"
+#include "script/Lua_ScriptArguments.h"
+#include "script/Lua_Values.h"
 
 namespace Collision2D {
 

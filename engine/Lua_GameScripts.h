@@ -3,7 +3,7 @@
 // the program quits, and the script classes of the shapes, the keyboard and the mouse.
 #pragma once
 
-#include "engine/Lua_ScriptEngine.h"
+#include "script/Lua_ScriptEngine.h"
 
 // `onOutsideFailure` receives the message of every refused or failing script from outside (the
 // game shows it in its window title). Classes of other layers are added to `registrations`.

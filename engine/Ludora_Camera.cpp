@@ -5,8 +5,8 @@
 #include <lua5.1/lua.hpp>
 
 #include "core/Core_ClassRegistry.h"
-#include "engine/Lua_ScriptArguments.h"
-#include "engine/Lua_ScriptClass.h"
+#include "script/Lua_ScriptArguments.h"
+#include "script/Lua_ScriptClass.h"
 #include "engine/Ludora_GameObjectMethods.h"
 #include "engine/Ludora_Game.h"
 #include "math/Math_Matrix4.h"

@@ -6,7 +6,7 @@
 #include "engine/Ludora_GameObject.h"
 #include "engine/Ludora_Level.h"
 #include "engine/Lua_GameScripts.h"
-#include "engine/Lua_ScriptEngine.h"
+#include "script/Lua_ScriptEngine.h"
 #include "collision/Collision_ScriptMethods.h"
 #include "platform/PAL_FileSystem.h"
 

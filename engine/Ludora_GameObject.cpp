@@ -7,7 +7,7 @@
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_Layer.h"
 #include "engine/Ludora_Level.h"
-#include "engine/Lua_Script.h"
+#include "script/Lua_Script.h"
 #include "math/Math_Matrix4.h"
 #include "physics/Physics_Engine.h"
 #include "physics/Physics_Force.h"

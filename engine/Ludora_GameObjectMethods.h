@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/Ludora_GameObject.h"
-#include "engine/Lua_ScriptClass.h"
+#include "script/Lua_ScriptClass.h"
 
 namespace Ludora::GameObjectMethods {
 

@@ -4,7 +4,7 @@
 
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_GameObject.h"
-#include "engine/Lua_Script.h"
+#include "script/Lua_Script.h"
 #include "math/Math_Color.h"
 #include "math/Math_Vector2D.h"
 #include "network/Ludora_LudPlayer.h"

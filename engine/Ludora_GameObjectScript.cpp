@@ -11,10 +11,6 @@
 #include "collision/Collision_Records.h"
 #include "collision/Collision_ScriptMethods.h"
 #include "core/Core_Path.h"
-#include "engine/Lua_Script.h"
-#include "engine/Lua_ScriptArguments.h"
-#include "engine/Lua_ScriptClass.h"
-#include "engine/Lua_Values.h"
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_GameObject.h"
 #include "engine/Ludora_GameObjectMethods.h"
@@ -25,6 +21,10 @@
 #include "physics/Physics_Script.h"
 #include "platform/Input_Keyboard.h"
 #include "platform/Input_Mouse.h"
+#include "script/Lua_Script.h"
+#include "script/Lua_ScriptArguments.h"
+#include "script/Lua_ScriptClass.h"
+#include "script/Lua_Values.h"
 
 namespace Ludora {
 

@@ -3,8 +3,8 @@
 
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_Level.h"
-#include "engine/Lua_ScriptArguments.h"
-#include "engine/Lua_ScriptClass.h"
+#include "script/Lua_ScriptArguments.h"
+#include "script/Lua_ScriptClass.h"
 
 namespace Ludora {
 namespace {

@@ -7,10 +7,10 @@
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_Path.h"
 #include "core/Core_Random.h"
-#include "engine/Lua_ScriptArguments.h"
-#include "engine/Lua_ScriptClass.h"
 #include "engine/Ludora_Sound.h"
 #include "platform/PAL_FileSystem.h"
+#include "script/Lua_ScriptArguments.h"
+#include "script/Lua_ScriptClass.h"
 #include "sound/Sound_Engine.h"
 
 namespace Ludora {

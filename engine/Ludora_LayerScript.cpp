@@ -5,9 +5,9 @@
 #include "core/Core_Path.h"
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_Layer.h"
-#include "engine/Lua_ScriptArguments.h"
-#include "engine/Lua_ScriptClass.h"
-#include "engine/Lua_Values.h"
+#include "script/Lua_ScriptArguments.h"
+#include "script/Lua_ScriptClass.h"
+#include "script/Lua_Values.h"
 
 namespace Ludora {
 namespace {

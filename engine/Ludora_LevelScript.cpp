@@ -7,9 +7,9 @@
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_Level.h"
 #include "engine/Ludora_Viewport.h"
-#include "engine/Lua_ScriptArguments.h"
-#include "engine/Lua_ScriptClass.h"
-#include "engine/Lua_Values.h"
+#include "script/Lua_ScriptArguments.h"
+#include "script/Lua_ScriptClass.h"
+#include "script/Lua_Values.h"
 
 namespace Ludora {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "engine/Ludora_GameObject.h"
-#include "engine/Lua_Script.h"
+#include "script/Lua_Script.h"
 
 namespace Ludora {
 

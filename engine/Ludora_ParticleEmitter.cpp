@@ -5,11 +5,11 @@
 #include <lua5.1/lua.hpp>
 
 #include "core/Core_ClassRegistry.h"
-#include "engine/Lua_Script.h"
-#include "engine/Lua_ScriptArguments.h"
-#include "engine/Lua_ScriptClass.h"
-#include "engine/Lua_Values.h"
 #include "engine/Ludora_Random.h"
+#include "script/Lua_Script.h"
+#include "script/Lua_ScriptArguments.h"
+#include "script/Lua_ScriptClass.h"
+#include "script/Lua_Values.h"
 
 namespace Ludora {
 

@@ -10,10 +10,10 @@
 
 #include <lua5.1/lua.hpp>
 
-#include "engine/Lua_Script.h"
-#include "engine/Lua_ScriptArguments.h"
-#include "engine/Lua_ScriptClass.h"
-#include "engine/Lua_Values.h"
+#include "script/Lua_Script.h"
+#include "script/Lua_ScriptArguments.h"
+#include "script/Lua_ScriptClass.h"
+#include "script/Lua_Values.h"
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_GameObjectMethods.h"
 #include "engine/Ludora_Level.h"

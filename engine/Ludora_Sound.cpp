@@ -6,9 +6,9 @@
 
 #include <lua5.1/lua.hpp>
 
-#include "engine/Lua_Script.h"
-#include "engine/Lua_ScriptArguments.h"
-#include "engine/Lua_ScriptClass.h"
+#include "script/Lua_Script.h"
+#include "script/Lua_ScriptArguments.h"
+#include "script/Lua_ScriptClass.h"
 #include "engine/Ludora_GameObjectMethods.h"
 #include "engine/Ludora_Camera.h"
 #include "engine/Ludora_Game.h"

@@ -3,9 +3,9 @@
 #include <lua5.1/lua.hpp>
 
 #include "core/Core_Memory.h"
-#include "engine/Lua_ScriptArguments.h"
-#include "engine/Lua_ScriptClass.h"
 #include "render/Renderer_ITexture.h"
+#include "script/Lua_ScriptArguments.h"
+#include "script/Lua_ScriptClass.h"
 
 namespace Ludora {
 

@@ -5,12 +5,12 @@
 
 #include <lua5.1/lua.hpp>
 
-#include "engine/Lua_ScriptArguments.h"
-#include "engine/Lua_ScriptClass.h"
-#include "engine/Lua_Values.h"
 #include "engine/Ludora_GameObjectMethods.h"
 #include "engine/Ludora_Sprite.h"
 #include "engine/Ludora_Viewport.h"
+#include "script/Lua_ScriptArguments.h"
+#include "script/Lua_ScriptClass.h"
+#include "script/Lua_Values.h"
 
 namespace Ludora {
 

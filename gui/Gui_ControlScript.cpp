@@ -9,8 +9,6 @@
 #include <lua5.1/lua.hpp>
 
 #include "core/Core_Path.h"
-#include "engine/Lua_ScriptArguments.h"
-#include "engine/Lua_Values.h"
 #include "gui/Gui_Button.h"
 #include "gui/Gui_Control.h"
 #include "gui/Gui_Form.h"
@@ -18,6 +16,8 @@
 #include "gui/Gui_RadioButton.h"
 #include "gui/Gui_Resources.h"
 #include "gui/Gui_Script.h"
+#include "script/Lua_ScriptArguments.h"
+#include "script/Lua_Values.h"
 
 namespace GUI {
 

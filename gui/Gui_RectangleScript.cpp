@@ -1,8 +1,8 @@
 #include <lua5.1/lua.hpp>
 
-#include "engine/Lua_Values.h"
 #include "gui/Gui_Rectangle.h"
 #include "gui/Gui_Script.h"
+#include "script/Lua_Values.h"
 
 namespace GUI {
 

@@ -2,7 +2,7 @@
 
 #include <lua5.1/lua.hpp>
 
-#include "engine/Lua_Values.h"
+#include "script/Lua_Values.h"
 
 namespace Math {
 

@@ -2,7 +2,7 @@
 
 #include <lua5.1/lua.hpp>
 
-#include "engine/Lua_ScriptClass.h"
+#include "script/Lua_ScriptClass.h"
 
 namespace Ludora {
 

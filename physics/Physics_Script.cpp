@@ -4,8 +4,8 @@
 #include <limits>
 #include <new>
 
-#include "engine/Lua_ScriptArguments.h"
-#include "engine/Lua_Values.h"
+#include "script/Lua_ScriptArguments.h"
+#include "script/Lua_Values.h"
 
 namespace Physics2D {
 

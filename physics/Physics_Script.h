@@ -4,8 +4,8 @@
 // nothing when given fewer arguments than it needs. Vectors and points cross as tables ("X", "Y"),
 // booleans as the numbers 1 and 0, engine objects as userdata under their script class names.
 
-#include "engine/Lua_ScriptClass.h"
 #include "physics/Physics_Engine.h"
+#include "script/Lua_ScriptClass.h"
 
 namespace Physics2D {
 

@@ -9,7 +9,7 @@ extern "C" {
 #include "platform/Input_Mouse.h"
 
 #if LUD_HAS_SCRIPT_VALUES
-#include "engine/Lua_Values.h"
+#include "script/Lua_Values.h"
 #endif
 
 namespace Input

@@ -10,7 +10,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   libopenal-dev libvorbis-dev liblua5.1-0-dev
-  libfreetype-dev libpng-dev fonts-dejavu-core
+  libfreetype-dev libpng-dev libcairo2-dev fonts-dejavu-core
   xvfb xauth
 )
 

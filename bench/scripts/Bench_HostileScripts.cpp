@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Lua_Script.h"
-#include "engine/Lua_ScriptEngine.h"
+#include "script/Lua_Script.h"
+#include "script/Lua_ScriptEngine.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "core/Core_File.h"
 #include "engine/Ludora_GameObject.h"
 #include "engine/Lua_GameScripts.h"
-#include "engine/Lua_ScriptEngine.h"
 #include "engine/testing/Ludora_GameHarness.h"
+#include "script/Lua_ScriptEngine.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <lua5.1/lua.hpp>
 
 #include "engine/Lua_GameScripts.h"
-#include "engine/Lua_Script.h"
-#include "engine/Lua_ScriptClass.h"
-#include "engine/Lua_ScriptEngine.h"
 #include "platform/PAL_Error.h"
 #include "platform/PAL_FileSystem.h"
+#include "script/Lua_Script.h"
+#include "script/Lua_ScriptClass.h"
+#include "script/Lua_ScriptEngine.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <unistd.h>
 
 #include "core/Core_SmartPointer.h"
-#include "engine/Lua_Script.h"
-#include "engine/Lua_ScriptClass.h"
-#include "engine/Lua_ScriptEngine.h"
-#include "engine/Lua_Values.h"
 #include "math/Math_ShapesScript.h"
+#include "script/Lua_Script.h"
+#include "script/Lua_ScriptClass.h"
+#include "script/Lua_ScriptEngine.h"
+#include "script/Lua_Values.h"
 
 namespace {
 

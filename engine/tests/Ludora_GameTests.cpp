@@ -14,7 +14,7 @@
 #include "engine/Ludora_GameObject.h"
 #include "engine/Ludora_Layer.h"
 #include "engine/Ludora_Level.h"
-#include "engine/Lua_ScriptEngine.h"
+#include "script/Lua_ScriptEngine.h"
 #include "math/Math_Matrix4.h"
 #include "engine/testing/Ludora_GameHarness.h"
 #include "platform/Input_Keyboard.h"

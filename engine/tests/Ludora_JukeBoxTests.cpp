@@ -17,12 +17,12 @@
 #include "core/Core_File.h"
 #include "core/Core_Path.h"
 #include "core/Core_Random.h"
-#include "engine/Lua_Script.h"
-#include "engine/Lua_ScriptEngine.h"
 #include "engine/Ludora_JukeBox.h"
 #include "engine/Ludora_Sound.h"
 #include "engine/testing/Ludora_GameHarness.h"
 #include "platform/PAL_FileSystem.h"
+#include "script/Lua_Script.h"
+#include "script/Lua_ScriptEngine.h"
 #include "sound/Sound_Engine.h"
 
 namespace {

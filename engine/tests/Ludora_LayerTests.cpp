@@ -14,8 +14,8 @@
 #include "engine/Ludora_GameObject.h"
 #include "engine/Ludora_Layer.h"
 #include "engine/Ludora_Level.h"
-#include "engine/Lua_ScriptClass.h"
-#include "engine/Lua_ScriptEngine.h"
+#include "script/Lua_ScriptClass.h"
+#include "script/Lua_ScriptEngine.h"
 #include "engine/testing/Ludora_GameHarness.h"
 
 namespace {

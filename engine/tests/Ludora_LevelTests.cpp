@@ -14,7 +14,7 @@
 #include "engine/Ludora_Layer.h"
 #include "engine/Ludora_Level.h"
 #include "engine/Ludora_Viewport.h"
-#include "engine/Lua_ScriptEngine.h"
+#include "script/Lua_ScriptEngine.h"
 #include "engine/testing/Ludora_GameHarness.h"
 
 namespace {

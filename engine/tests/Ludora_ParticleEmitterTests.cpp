@@ -12,11 +12,11 @@
 #include "core/Core_Random.h"
 #include <lua5.1/lua.hpp>
 
-#include "engine/Lua_Script.h"
-#include "engine/Lua_ScriptEngine.h"
 #include "engine/Ludora_ParticleEmitter.h"
 #include "engine/Ludora_ParticleSystem.h"
 #include "engine/Ludora_Random.h"
+#include "script/Lua_Script.h"
+#include "script/Lua_ScriptEngine.h"
 
 namespace {
 

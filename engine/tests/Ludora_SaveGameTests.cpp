@@ -23,10 +23,10 @@
 #include "engine/Ludora_Layer.h"
 #include "engine/Ludora_Level.h"
 #include "engine/Ludora_Sprite.h"
-#include "engine/Lua_Script.h"
-#include "engine/Lua_ScriptClass.h"
-#include "engine/Lua_ScriptEngine.h"
 #include "engine/testing/Ludora_GameHarness.h"
+#include "script/Lua_Script.h"
+#include "script/Lua_ScriptClass.h"
+#include "script/Lua_ScriptEngine.h"
 
 namespace {
 

@@ -19,8 +19,6 @@
 #include "collision/Collision_TileMap.h"
 #include "collision/tests/Collision_TestActors.h"
 #include "core/Core_Memory.h"
-#include "engine/Lua_ScriptClass.h"
-#include "engine/Lua_ScriptEngine.h"
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_GameObject.h"
 #include "engine/Ludora_Layer.h"
@@ -32,6 +30,8 @@
 #include "physics/Physics_Engine.h"
 #include "physics/Physics_MassProperties.h"
 #include "physics/Physics_RigidBody.h"
+#include "script/Lua_ScriptClass.h"
+#include "script/Lua_ScriptEngine.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <lua5.1/lua.hpp>
 
 #include "core/Core_Memory.h"
-#include "engine/Lua_ScriptEngine.h"
 #include "engine/Ludora_SpriteAnimation.h"
 #include "engine/testing/Ludora_GameHarness.h"
 #include "scene/Engine_Sprite.h"
+#include "script/Lua_ScriptEngine.h"
 
 namespace {
 

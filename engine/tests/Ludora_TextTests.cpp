@@ -7,13 +7,13 @@
 
 #include "core/Core_File.h"
 #include "core/Core_Memory.h"
-#include "engine/Lua_ScriptEngine.h"
 #include "engine/Ludora_Layer.h"
 #include "engine/Ludora_Level.h"
 #include "engine/Ludora_Text.h"
 #include "engine/testing/Ludora_GameHarness.h"
 #include "platform/PAL_FileSystem.h"
 #include "scene/Engine_BitmapFont.h"
+#include "script/Lua_ScriptEngine.h"
 
 namespace {
 

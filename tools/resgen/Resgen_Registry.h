@@ -16,12 +16,18 @@ namespace Resgen
 class Output
 {
 public:
-    explicit Output(std::filesystem::path root) : m_Root(std::move(root)) {}
+    explicit Output(std::filesystem::path root, bool frameNumbers = false)
+        : m_Root(std::move(root)), m_FrameNumbers(frameNumbers)
+    {
+    }
     bool Write(const std::string& enginePath, const std::vector<uint8_t>& bytes) const;
     std::filesystem::path Resolve(const std::string& enginePath) const;
+    // A debugging aid: sprite sheets carry each frame's number in its cell.
+    bool FrameNumbers() const { return m_FrameNumbers; }
 
 private:
     std::filesystem::path m_Root;
+    bool m_FrameNumbers;
 };
 
 using GenerateFunction = bool (*)(const Output& output);

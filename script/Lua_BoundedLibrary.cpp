@@ -1,4 +1,4 @@
-#include "engine/Lua_BoundedLibrary.h"
+#include "script/Lua_BoundedLibrary.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,7 +9,7 @@
 
 #include <lua5.1/lua.hpp>
 
-#include "engine/Lua_ScriptEngine.h"
+#include "script/Lua_ScriptEngine.h"
 
 // Everything here may raise script errors, which unwind with longjmp: no function keeps anything
 // with a destructor on its stack.

@@ -1,4 +1,4 @@
-#include "engine/Lua_Script.h"
+#include "script/Lua_Script.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,8 +8,8 @@
 #include <lua5.1/lua.hpp>
 
 #include "core/Core_File.h"
-#include "engine/Lua_ScriptClass.h"
-#include "engine/Lua_Values.h"
+#include "script/Lua_ScriptClass.h"
+#include "script/Lua_Values.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "engine/Lua_ScriptClass.h"
+#include "script/Lua_ScriptClass.h"
 
 #include <vector>
 
-#include "engine/Lua_ScriptEngine.h"
+#include "script/Lua_ScriptEngine.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/Lua_Script.h"
-#include "engine/Lua_ScriptEngine.h"
+#include "script/Lua_Script.h"
+#include "script/Lua_ScriptEngine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

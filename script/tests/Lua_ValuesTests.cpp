@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <lua5.1/lua.hpp>
 
-#include "engine/Lua_Values.h"
+#include "script/Lua_Values.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 #include <lua5.1/lua.hpp>
 
-#include "engine/Lua_BoundedLibrary.h"
-#include "engine/Lua_Script.h"
-#include "engine/Lua_ScriptEngine.h"
+#include "script/Lua_BoundedLibrary.h"
+#include "script/Lua_Script.h"
+#include "script/Lua_ScriptEngine.h"
 
 namespace {
 

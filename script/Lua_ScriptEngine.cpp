@@ -1,4 +1,4 @@
-#include "engine/Lua_ScriptEngine.h"
+#include "script/Lua_ScriptEngine.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -8,10 +8,10 @@
 #include <lua5.1/lua.hpp>
 
 #include "core/Core_Path.h"
-#include "engine/Lua_BoundedLibrary.h"
-#include "engine/Lua_Prelude.h"
-#include "engine/Lua_Script.h"
-#include "engine/Lua_ScriptClass.h"
+#include "script/Lua_BoundedLibrary.h"
+#include "script/Lua_Prelude.h"
+#include "script/Lua_Script.h"
+#include "script/Lua_ScriptClass.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "core/Core_Object.h"
 #include "core/Core_String.h"
-#include "engine/Lua_ScriptEngine.h"
+#include "script/Lua_ScriptEngine.h"
 
 struct lua_State;
 

@@ -11,7 +11,7 @@
 
 #include <lua5.1/lua.hpp>
 
-#include "engine/Lua_ScriptEngine.h"
+#include "script/Lua_ScriptEngine.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/Lua_Values.h"
+#include "script/Lua_Values.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "engine/Lua_Prelude.h"
+#include "script/Lua_Prelude.h"
 
 // Value tables carry their fields with neutral values, so a script reading one the engine has not
 // filled gets numbers rather than nil. The array creators fill the table the engine passes (or a
