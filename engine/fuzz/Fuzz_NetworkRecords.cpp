@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -47,8 +48,9 @@ Setup& Running() {
     setup.harness->GetGame().SetDrawingEnabled(false);
     setup.harness->Step(2);
     // Scripts come from a folder of this target's own, in a script state made after the game's.
-    char folder[] = "/tmp/lud-fuzz-network-XXXXXX";
+    static char folder[] = "/tmp/lud-fuzz-network-XXXXXX";
     if (!mkdtemp(folder)) std::abort();
+    std::atexit([] { std::filesystem::remove_all(folder); });
     std::ofstream(std::string(folder) + "/net.lua", std::ios::binary) << kRecordScript;
     ScriptEngineSettings settings = MakeGameScriptSettings([](const Core::String&) {});
     settings.scriptsFolder = Core::String(folder) + "\\";
