@@ -60,16 +60,21 @@ Setup& Running() {
 
 }  // namespace
 
+// The game needs a window: run under xvfb-run. It starts before the first input, outside the
+// time limit of each one.
+namespace {
+bool g_hasDisplay = false;
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    g_hasDisplay = std::getenv("DISPLAY") != nullptr;
+    if (g_hasDisplay) Running();
+    else std::fputs("fuzz_network_records: no DISPLAY, inputs are not run\n", stderr);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 2 || size > (1u << 16)) return 0;
-    // The game needs a window: run under xvfb-run.
-    static const bool hasDisplay = [] {
-        const bool present = std::getenv("DISPLAY") != nullptr;
-        if (!present) std::fputs("fuzz_network_records: no DISPLAY, inputs are not run\n", stderr);
-        return present;
-    }();
-    if (!hasDisplay) return 0;
-    Running();
+    if (!g_hasDisplay || size < 2 || size > (1u << 16)) return 0;
     const char* className = kClasses[data[0] % (sizeof(kClasses) / sizeof(kClasses[0]))];
     Ludora::GameObjectPtr object(
         dynamic_cast<Ludora::GameObject*>(ClassRegistry::GetInstance().CreateObject(className)));
