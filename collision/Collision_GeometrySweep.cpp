@@ -18,6 +18,17 @@ const Math::Point2D kOrigin(0.0f, 0.0f);
 
 enum List { Segments, Circles };
 
+// The current sub-record of one list of a record, and the step to the list's next one.
+ShapeContact_C& CurrentSub(DGEO_C& rec, List list) {
+    return list == Segments ? static_cast<ShapeContact_C&>(rec.CurrentLineSegment())
+                            : static_cast<ShapeContact_C&>(rec.CurrentCircle());
+}
+
+void NextSub(DGEO_C& rec, List list) {
+    if (list == Segments) rec.NextLineSegment();
+    else rec.NextCircle();
+}
+
 // One object's part in one test call: its record, its contact fraction and hit flag (the
 // dispatcher's), and what the call found.
 struct Side {
@@ -33,13 +44,9 @@ struct Side {
     // Whether this call wrote the sub-record at the list's current index.
     bool wrote[2] = {false, false};
 
-    ShapeContact_C& Current(List list) {
-        return list == Segments ? static_cast<ShapeContact_C&>(rec.CurrentLineSegment())
-                                : static_cast<ShapeContact_C&>(rec.CurrentCircle());
-    }
+    ShapeContact_C& Current(List list) { return CurrentSub(rec, list); }
     void Advance(List list) {
-        if (list == Segments) rec.NextLineSegment();
-        else rec.NextCircle();
+        NextSub(rec, list);
         wrote[list] = false;
     }
     void ResetCounts() {
@@ -94,11 +101,10 @@ void Fill1(ShapeContact_C* sub, const Math::Point2D& point, const Math::Vector2D
     if (sub) Fill(*sub, 1, &point, &normal, penetration, userId, ownIsSegment, ownUserId);
 }
 
-// Copies src's current sub-record into dst's current one of the mirrored list: same points, negated
-// normals, the two user ids exchanged.
-void Mirror(Side& src, List srcList, bool srcShapeIsSegment, Side& dst, List dstList) {
-    const ShapeContact_C& a = src.Current(srcList);
-    ShapeContact_C& b = dst.Current(dstList);
+// The sub-record `a` as the other object of the contact sees it: same points, negated normals, the
+// two user ids exchanged. `a` is a sub-record of the list `aList` of an object whose own shape is a
+// segment when aShapeIsSegment.
+void MirrorInto(ShapeContact_C& b, const ShapeContact_C& a, List aList, bool aShapeIsSegment) {
     const int n = std::clamp(a.numberOfIntersectedPoints, 0, ShapeContact_C::kMaxPoints);
     b.numberOfIntersectedPoints = n;
     for (int k = 0; k < n; ++k) {
@@ -106,10 +112,15 @@ void Mirror(Side& src, List srcList, bool srcShapeIsSegment, Side& dst, List dst
         b.normal[k] = -a.normal[k];
     }
     b.penetrationDistance = a.penetrationDistance;
-    b.userId = static_cast<uint32_t>(srcShapeIsSegment ? a.myLineSegmentUserId[0] : a.myCircleUserId[0]);
-    // dst's own shape is the kind src met.
-    if (srcList == Segments) b.myLineSegmentUserId[0] = static_cast<int32_t>(a.userId);
+    b.userId = static_cast<uint32_t>(aShapeIsSegment ? a.myLineSegmentUserId[0] : a.myCircleUserId[0]);
+    // b's own shape is the kind a met.
+    if (aList == Segments) b.myLineSegmentUserId[0] = static_cast<int32_t>(a.userId);
     else b.myCircleUserId[0] = static_cast<int32_t>(a.userId);
+}
+
+// Copies src's current sub-record into dst's current one of the mirrored list.
+void Mirror(Side& src, List srcList, bool srcShapeIsSegment, Side& dst, List dstList) {
+    MirrorInto(dst.Current(dstList), src.Current(srcList), srcList, srcShapeIsSegment);
     dst.wrote[dstList] = true;
 }
 
@@ -391,13 +402,9 @@ public:
     }
     using ContactSink::Offer;
 
-    ShapeContact_C& Current(List list) {
-        return list == Segments ? static_cast<ShapeContact_C&>(m_rec.CurrentLineSegment())
-                                : static_cast<ShapeContact_C&>(m_rec.CurrentCircle());
-    }
+    ShapeContact_C& Current(List list) { return CurrentSub(m_rec, list); }
     void Next(List list) {
-        if (list == Segments) m_rec.NextLineSegment();
-        else m_rec.NextCircle();
+        NextSub(m_rec, list);
         m_wrote[list] = false;
     }
     bool Wrote(List list) const { return m_wrote[list]; }
@@ -416,23 +423,10 @@ private:
 // Mirrors this object's last sub-record of the call into the idle object and counts both.
 void MirrorIntoIdle(IdleSink& sink, List myList, bool myShapesAreSegments, DynamicObject& idle) {
     if (!sink.Wrote(myList)) return;
-    const ShapeContact_C& a = sink.Current(myList);
     DGEO_C& rec = idle.results.CurrentDGEO();
     const List idleList = myShapesAreSegments ? Segments : Circles;
-    ShapeContact_C& b = idleList == Segments ? static_cast<ShapeContact_C&>(rec.CurrentLineSegment())
-                                             : static_cast<ShapeContact_C&>(rec.CurrentCircle());
-    const int n = std::clamp(a.numberOfIntersectedPoints, 0, ShapeContact_C::kMaxPoints);
-    b.numberOfIntersectedPoints = n;
-    for (int k = 0; k < n; ++k) {
-        b.contactPoint[k] = a.contactPoint[k];
-        b.normal[k] = -a.normal[k];
-    }
-    b.penetrationDistance = a.penetrationDistance;
-    b.userId = static_cast<uint32_t>(myShapesAreSegments ? a.myLineSegmentUserId[0] : a.myCircleUserId[0]);
-    if (myList == Segments) b.myLineSegmentUserId[0] = static_cast<int32_t>(a.userId);
-    else b.myCircleUserId[0] = static_cast<int32_t>(a.userId);
-    if (idleList == Segments) rec.NextLineSegment();
-    else rec.NextCircle();
+    MirrorInto(CurrentSub(rec, idleList), sink.Current(myList), myList, myShapesAreSegments);
+    NextSub(rec, idleList);
     sink.Next(myList);
 }
 
@@ -757,6 +751,53 @@ void DynamicObject::SweepLineSegmentsAgainstCircles(DynamicObject& other, uint8_
     EndOfTest(A, true, B, false);
 }
 
+namespace {
+
+// One direction of the circle test: the mover's circle k (radius `radius`) moving from m0 to m1 onto
+// a fixed circle at `centre` (radius `targetRadius`). A contact within the step is measured from the
+// mover's circle at `time`, one already overlapping at the start from its previous pose. `foot` is
+// kept from one call to the next, as the projection leaves it. The two directions order their
+// comparisons differently, which tells only where a value is undefined (a non-finite pose):
+// `asFirst` keeps the order of the first direction.
+void SweepCircleOntoCircle(Side& side, DynamicObject& mover, size_t k, float time, const Math::Point2D& m0,
+                           const Math::Point2D& m1, float radius, const Math::Point2D& centre, float targetRadius,
+                           Math::Point2D& foot, int32_t targetUserId, int32_t moverUserId, bool asFirst) {
+    const float d0 = (centre - m0).Length();
+    const Math::Vector2D o = Normalised(centre - m0);
+    const float L = (m1 - m0).Length();
+    const Math::Vector2D u = Normalised(m1 - m0);
+    if (asFirst ? !(o.Dot(u) >= 0.0f) : o.Dot(u) < 0.0f) return;
+    side.approached = true;
+    const float s = m0.DistanceToRay(Math::Line2D(centre, Math::Vector2D(-u.y, u.x)), foot);
+    const float p = (centre - foot).Length();
+    const float S = targetRadius + radius;
+    if (asFirst ? !(S >= p) : S < p) return;
+    const float W = std::sqrt(S * S - p * p);
+    const float X = s - W;
+    ShapeContact_C* sub = nullptr;
+    Math::Point2D q;
+    if (X >= 0.0f && X <= L) {
+        side.hit = true;
+        sub = side.Protocol(Circles, Fraction(X, L));
+        q = mover.InterpolatedPoint(mover.selectedCircles[k]->centre, time);
+    } else if (asFirst ? !(X >= 0.0f) : X < 0.0f) {
+        const float Y = S - d0;
+        if (side.threshold > Y) {
+            side.threshold = Y;
+            side.hit = true;
+            sub = side.Protocol(Circles, 0.0f);
+            q = mover.oldCircles[k].centre;
+        }
+    }
+    if (!sub) return;
+    const Math::Vector2D n = Normalised((foot - u * W) - centre);
+    const Math::Point2D point = centre + n * targetRadius;
+    const Math::Point2D deep = q - n * radius;
+    Fill1(sub, point, n, (-n).Dot(deep - point), targetUserId, false, moverUserId);
+}
+
+}  // namespace
+
 void DynamicObject::SweepCirclesAgainstCircles(DynamicObject& other, uint8_t, float f, float i, float& myFraction,
                                                float& otherFraction, bool& myHit, bool& otherHit) {
     const StepTimes t = Times(f, i, 1);
@@ -776,81 +817,11 @@ void DynamicObject::SweepCirclesAgainstCircles(DynamicObject& other, uint8_t, fl
             const float rB = Bstart.radius;
             const int32_t myId = myCircles[ka]->userId, theirId = theirCircles[kb]->userId;
 
-            // This circle approaching the other's start copy.
-            {
-                const float d0 = (b0 - a0).Length();
-                const Math::Vector2D o = Normalised(b0 - a0);
-                const float L = (a1 - a0).Length();
-                const Math::Vector2D u = Normalised(a1 - a0);
-                if (o.Dot(u) >= 0.0f) {
-                    A.approached = true;
-                    const float s = a0.DistanceToRay(Math::Line2D(b0, Math::Vector2D(-u.y, u.x)), foot);
-                    const float p = (b0 - foot).Length();
-                    const float S = rB + rA;
-                    if (S >= p) {
-                        const float W = std::sqrt(S * S - p * p);
-                        const float X = s - W;
-                        ShapeContact_C* sub = nullptr;
-                        Math::Point2D q;
-                        if (X >= 0.0f) {
-                            if (X <= L) {
-                                A.hit = true;
-                                sub = A.Protocol(Circles, Fraction(X, L));
-                                q = InterpolatedPoint(selectedCircles[ka]->centre, t.t0);
-                            }
-                        } else {
-                            const float Y = S - d0;
-                            if (A.threshold > Y) {
-                                A.threshold = Y;
-                                A.hit = true;
-                                sub = A.Protocol(Circles, 0.0f);
-                                q = oldCircles[ka].centre;
-                            }
-                        }
-                        if (sub) {
-                            const Math::Vector2D n = Normalised((foot - u * W) - b0);
-                            const Math::Point2D point = b0 + n * rB;
-                            const Math::Point2D deep = q - n * rA;
-                            Fill1(sub, point, n, (-n).Dot(deep - point), theirId, false, myId);
-                        }
-                    }
-                }
-            }
+            // This circle approaching the other's start copy; failing that, the other circle
+            // approaching this one's end copy.
+            SweepCircleOntoCircle(A, *this, ka, t.t0, a0, a1, rA, b0, rB, foot, theirId, myId, true);
             if (A.hit) continue;
-            // The other circle approaching this one's end copy.
-            const float d0 = (a1 - b0).Length();
-            const Math::Vector2D o = Normalised(a1 - b0);
-            const float L = (b1 - b0).Length();
-            const Math::Vector2D u = Normalised(b1 - b0);
-            if (o.Dot(u) < 0.0f) continue;
-            B.approached = true;
-            const float s = b0.DistanceToRay(Math::Line2D(a1, Math::Vector2D(-u.y, u.x)), foot);
-            const float p = (a1 - foot).Length();
-            const float S = r1 + rB;
-            if (S < p) continue;
-            const float W = std::sqrt(S * S - p * p);
-            const float X = s - W;
-            ShapeContact_C* sub = nullptr;
-            Math::Point2D q;
-            if (X >= 0.0f && X <= L) {
-                B.hit = true;
-                sub = B.Protocol(Circles, Fraction(X, L));
-                q = other.InterpolatedPoint(other.selectedCircles[kb]->centre, t.t1);
-            } else if (X < 0.0f) {
-                const float Y = S - d0;
-                if (B.threshold > Y) {
-                    B.threshold = Y;
-                    B.hit = true;
-                    sub = B.Protocol(Circles, 0.0f);
-                    q = other.oldCircles[kb].centre;
-                }
-            }
-            if (sub) {
-                const Math::Vector2D n = Normalised((foot - u * W) - a1);
-                const Math::Point2D point = a1 + n * r1;
-                const Math::Point2D deep = q - n * rB;
-                Fill1(sub, point, n, (-n).Dot(deep - point), myId, false, theirId);
-            }
+            SweepCircleOntoCircle(B, other, kb, t.t1, b0, b1, rB, a1, r1, foot, myId, theirId, false);
         }
     }
     EndOfTest(A, false, B, false);
@@ -947,108 +918,101 @@ void IdleContact(DynamicObject& me, List myList, int32_t myId, bool myShapeIsSeg
                  List theirList, int32_t theirId, int n, const Math::Point2D* points, const Math::Vector2D& normal) {
     DGEO_C& a = me.results.CurrentDGEO();
     DGEO_C& b = other.results.CurrentDGEO();
-    ShapeContact_C& sa = myList == Segments ? static_cast<ShapeContact_C&>(a.CurrentLineSegment())
-                                            : static_cast<ShapeContact_C&>(a.CurrentCircle());
-    ShapeContact_C& sb = theirList == Segments ? static_cast<ShapeContact_C&>(b.CurrentLineSegment())
-                                               : static_cast<ShapeContact_C&>(b.CurrentCircle());
     const Math::Vector2D normals[2] = {normal, normal};
     const Math::Vector2D negated[2] = {-normal, -normal};
-    Fill(sa, n, points, normals, 0.0f, theirId, myShapeIsSegment, myId);
+    Fill(CurrentSub(a, myList), n, points, normals, 0.0f, theirId, myShapeIsSegment, myId);
     // The other's own shape is the kind this object met.
-    Fill(sb, n, points, negated, 0.0f, myId, myList == Segments, theirId);
-    if (myList == Segments) a.NextLineSegment();
-    else a.NextCircle();
-    if (theirList == Segments) b.NextLineSegment();
-    else b.NextCircle();
+    Fill(CurrentSub(b, theirList), n, points, negated, 0.0f, myId, myList == Segments, theirId);
+    NextSub(a, myList);
+    NextSub(b, theirList);
+}
+
+// Calls contact(ka, kb) for every pair of one object's shape ka (the outer loop) and the other's
+// shape kb; true when any call found a contact.
+template <class Contact>
+bool AnyPair(size_t myCount, size_t theirCount, Contact contact) {
+    bool any = false;
+    for (size_t ka = 0; ka < myCount; ++ka)
+        for (size_t kb = 0; kb < theirCount; ++kb) any = contact(ka, kb) || any;
+    return any;
+}
+
+// Idle segments against idle circles, from `me`'s side: its segments against the other's circles
+// when mineAreSegments, else its circles against the other's segments; its shapes in the outer loop.
+// The segment's owner gets the segment's right normal, the circle's owner the opposite one.
+bool IdleSegmentsAndCircles(DynamicObject& me, DynamicObject& other, bool mineAreSegments) {
+    DynamicObject& segmentOwner = mineAreSegments ? me : other;
+    const auto& segments = segmentOwner.currentFrame->GetLineSegments();
+    const auto& circles = (mineAreSegments ? other : me).currentFrame->GetCircles();
+    const List myList = mineAreSegments ? Circles : Segments;  // the kind each object met
+    const List theirList = mineAreSegments ? Segments : Circles;
+    return AnyPair(mineAreSegments ? segments.size() : circles.size(),
+                   mineAreSegments ? circles.size() : segments.size(), [&](size_t ka, size_t kb) {
+        const size_t segment = mineAreSegments ? ka : kb, circle = mineAreSegments ? kb : ka;
+        const Math::LineSegment2D& sel = *segmentOwner.selectedLineSegments[segment];
+        const Math::Vector2D d = Normalised(sel.b - sel.a);
+        const Math::Vector2D normal(d.y, -d.x);
+        Math::Point2D points[2];
+        const int code = mineAreSegments
+                             ? me.oldLineSegments[ka].ClassifyToCircle(other.oldCircles[kb], points[0], points[1])
+                             : me.oldCircles[ka].ClassifyToLineSegment(other.oldLineSegments[kb], points[0], points[1]);
+        const int count = (code == Math::Result::Touching || code == Math::Result::OnePoint) ? 1
+                          : code == Math::Result::TwoPoints                                   ? 2
+                                                                                              : 0;
+        if (count == 0) return false;
+        const int32_t segmentId = segments[segment]->userId, circleId = circles[circle]->userId;
+        IdleContact(me, myList, mineAreSegments ? segmentId : circleId, mineAreSegments, other, theirList,
+                    mineAreSegments ? circleId : segmentId, count, points, mineAreSegments ? normal : -normal);
+        return true;
+    });
 }
 
 }  // namespace
 
 bool DynamicObject::TestIdleLineSegmentsAgainstLineSegments(DynamicObject& other, uint8_t) {
-    bool any = false;
     const auto& mine = currentFrame->GetLineSegments();
     const auto& theirs = other.currentFrame->GetLineSegments();
-    for (size_t ka = 0; ka < mine.size(); ++ka) {
-        for (size_t kb = 0; kb < theirs.size(); ++kb) {
-            Math::Point2D point;
-            Math::LineSegment2D overlap;
-            const int code = oldLineSegments[ka].ClassifyToLineSegment(other.oldLineSegments[kb], point, overlap);
-            const Math::LineSegment2D& sel = *other.selectedLineSegments[kb];
-            const Math::Vector2D normal = LeftNormal(Normalised(sel.b - sel.a));
-            if (code == Math::Result::Hit) {
-                IdleContact(*this, Segments, mine[ka]->userId, true, other, Segments, theirs[kb]->userId, 1, &point, normal);
-                any = true;
-            } else if (code == Math::Result::Coincident) {
-                const Math::Point2D points[2] = {overlap.a, overlap.b};
-                IdleContact(*this, Segments, mine[ka]->userId, true, other, Segments, theirs[kb]->userId, 2, points, normal);
-                any = true;
-            }
+    return AnyPair(mine.size(), theirs.size(), [&](size_t ka, size_t kb) {
+        Math::Point2D point;
+        Math::LineSegment2D overlap;
+        const int code = oldLineSegments[ka].ClassifyToLineSegment(other.oldLineSegments[kb], point, overlap);
+        const Math::LineSegment2D& sel = *other.selectedLineSegments[kb];
+        const Math::Vector2D normal = LeftNormal(Normalised(sel.b - sel.a));
+        if (code == Math::Result::Hit) {
+            IdleContact(*this, Segments, mine[ka]->userId, true, other, Segments, theirs[kb]->userId, 1, &point, normal);
+            return true;
         }
-    }
-    return any;
+        if (code == Math::Result::Coincident) {
+            const Math::Point2D points[2] = {overlap.a, overlap.b};
+            IdleContact(*this, Segments, mine[ka]->userId, true, other, Segments, theirs[kb]->userId, 2, points, normal);
+            return true;
+        }
+        return false;
+    });
 }
 
 bool DynamicObject::TestIdleLineSegmentsAgainstCircles(DynamicObject& other, uint8_t) {
-    bool any = false;
-    const auto& mine = currentFrame->GetLineSegments();
-    const auto& theirs = other.currentFrame->GetCircles();
-    for (size_t ka = 0; ka < mine.size(); ++ka) {
-        const Math::LineSegment2D& sel = *selectedLineSegments[ka];
-        const Math::Vector2D d = Normalised(sel.b - sel.a);
-        const Math::Vector2D normal(d.y, -d.x);
-        for (size_t kb = 0; kb < theirs.size(); ++kb) {
-            Math::Point2D points[2];
-            const int code = oldLineSegments[ka].ClassifyToCircle(other.oldCircles[kb], points[0], points[1]);
-            const int count = (code == Math::Result::Touching || code == Math::Result::OnePoint) ? 1
-                              : code == Math::Result::TwoPoints                                   ? 2
-                                                                                                  : 0;
-            if (count == 0) continue;
-            IdleContact(*this, Circles, mine[ka]->userId, true, other, Segments, theirs[kb]->userId, count, points, normal);
-            any = true;
-        }
-    }
-    return any;
+    return IdleSegmentsAndCircles(*this, other, true);
 }
 
 bool DynamicObject::TestIdleCirclesAgainstLineSegments(DynamicObject& other, uint8_t) {
-    bool any = false;
-    const auto& mine = currentFrame->GetCircles();
-    const auto& theirs = other.currentFrame->GetLineSegments();
-    for (size_t ka = 0; ka < mine.size(); ++ka) {
-        for (size_t kb = 0; kb < theirs.size(); ++kb) {
-            const Math::LineSegment2D& sel = *other.selectedLineSegments[kb];
-            const Math::Vector2D normal = LeftNormal(Normalised(sel.b - sel.a));
-            Math::Point2D points[2];
-            const int code = oldCircles[ka].ClassifyToLineSegment(other.oldLineSegments[kb], points[0], points[1]);
-            const int count = (code == Math::Result::Touching || code == Math::Result::OnePoint) ? 1
-                              : code == Math::Result::TwoPoints                                   ? 2
-                                                                                                  : 0;
-            if (count == 0) continue;
-            IdleContact(*this, Segments, mine[ka]->userId, false, other, Circles, theirs[kb]->userId, count, points, normal);
-            any = true;
-        }
-    }
-    return any;
+    return IdleSegmentsAndCircles(*this, other, false);
 }
 
 bool DynamicObject::TestIdleCirclesAgainstCircles(DynamicObject& other, uint8_t) {
-    bool any = false;
     const auto& mine = currentFrame->GetCircles();
     const auto& theirs = other.currentFrame->GetCircles();
-    for (size_t ka = 0; ka < mine.size(); ++ka) {
-        for (size_t kb = 0; kb < theirs.size(); ++kb) {
-            const Math::Vector2D normal = Normalised(oldCircles[ka].centre - other.oldCircles[kb].centre);
-            Math::Point2D points[2];
-            const int code = oldCircles[ka].ClassifyToCircle(other.oldCircles[kb], points[0], points[1]);
-            const int count = (code == Math::Result::TouchingInside || code == Math::Result::TouchingOutside) ? 1
-                              : code == Math::Result::TwoPoints                                                ? 2
-                                                                                                               : 0;
-            if (count == 0) continue;
-            IdleContact(*this, Circles, mine[ka]->userId, false, other, Circles, theirs[kb]->userId, count, points, normal);
-            any = true;
-        }
-    }
-    return any;
+    return AnyPair(mine.size(), theirs.size(), [&](size_t ka, size_t kb) {
+        const Math::Vector2D normal = Normalised(oldCircles[ka].centre - other.oldCircles[kb].centre);
+        Math::Point2D points[2];
+        const int code = oldCircles[ka].ClassifyToCircle(other.oldCircles[kb], points[0], points[1]);
+        const int count = (code == Math::Result::TouchingInside || code == Math::Result::TouchingOutside) ? 1
+                          : code == Math::Result::TwoPoints                                                ? 2
+                                                                                                           : 0;
+        if (count == 0) return false;
+        IdleContact(*this, Circles, mine[ka]->userId, false, other, Circles, theirs[kb]->userId, count, points, normal);
+        return true;
+    });
 }
 
 }  // namespace Collision2D

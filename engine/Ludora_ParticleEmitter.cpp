@@ -1,6 +1,7 @@
 #include "engine/Ludora_ParticleEmitter.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <lua5.1/lua.hpp>
 
@@ -37,18 +38,6 @@ const Math::Vector2D kSideDirections[4] = {{0.0f, -1.0f}, {1.0f, 0.0f}, {0.0f, 1
 int RandomSide() {
     const int side = RandomInt(3);
     return side < 0 ? 0 : (side > 3 ? 3 : side);
-}
-
-void WritePoint(Core::File& file, const Math::Point2D& p) {
-    file.WriteValue(p.x);
-    file.WriteValue(p.y);
-}
-
-// Leaves p unchanged when the stream cannot supply both values; shape loads read into copies and
-// keep them only when the whole shape was read.
-void ReadPoint(Core::File& file, Math::Point2D& p) {
-    float x = p.x, y = p.y;
-    if (file.ReadValue(x) && file.ReadValue(y)) p = Math::Point2D(x, y);
 }
 
 struct ScriptPositionAndDirection {
@@ -113,6 +102,12 @@ void ParticleEmitter::CloneScriptInto(ParticleEmitter& clone) const {
         clone.AddManagedObject(m_managedObjects[i]->Clone(), m_managedObjectNames[i]);
     }
     clone.m_script->CallHook("OnClone", const_cast<ParticleEmitter*>(this));
+}
+
+const char* ParticleEmitter::ScriptClassName() const {
+    const char* name = GetClassName();
+    const char* colon = std::strrchr(name, ':');
+    return colon ? colon + 1 : name;
 }
 
 bool ParticleEmitter::HasActiveScript() const { return m_script && !m_script->IsInactive(); }
@@ -265,41 +260,23 @@ ScriptRegistration s_emitterScripts([](lua_State* state) {
 // ---------------------------------------------------------------------------------------------------
 // Shapes.
 
-void PointEmitter::PushToLua(lua_State* state) { Core::PushObjectToLua(state, this, "PointEmitter"); }
+void WriteShapeField(Core::File& file, float value) { file.WriteValue(value); }
 
-PointEmitter* PointEmitter::Clone() const {
-    auto* clone = LUD_NEW PointEmitter(*this);
-    CloneScriptInto(*clone);
-    return clone;
+void WriteShapeField(Core::File& file, const Math::Point2D& point) {
+    file.WriteValue(point.x);
+    file.WriteValue(point.y);
+}
+
+void ReadShapeField(Core::File& file, float& value) { file.ReadValue(value); }
+
+void ReadShapeField(Core::File& file, Math::Point2D& point) {
+    float x = point.x, y = point.y;
+    if (file.ReadValue(x) && file.ReadValue(y)) point = Math::Point2D(x, y);
 }
 
 void PointEmitter::GetPositionAndDirection(float, Math::Point2D& position, Math::Vector2D& direction) {
     position = point;
     direction = UnitVector(RandomFloat(angleMin, angleMax) * kDegreesToRadians);
-}
-
-void PointEmitter::SaveShape(Core::File& file) {
-    WritePoint(file, point);
-    file.WriteValue(angleMin);
-    file.WriteValue(angleMax);
-}
-
-void PointEmitter::LoadShape(Core::File& file) {
-    Math::Point2D p = point;
-    float min = angleMin, max = angleMax;
-    ReadPoint(file, p);
-    file.ReadValue(min);
-    file.ReadValue(max);
-    if (file.Failed()) return;
-    point = p, angleMin = min, angleMax = max;
-}
-
-void LineEmitter::PushToLua(lua_State* state) { Core::PushObjectToLua(state, this, "LineEmitter"); }
-
-LineEmitter* LineEmitter::Clone() const {
-    auto* clone = LUD_NEW LineEmitter(*this);
-    CloneScriptInto(*clone);
-    return clone;
 }
 
 void LineEmitter::GetPositionAndDirection(float, Math::Point2D& position, Math::Vector2D& direction) {
@@ -310,87 +287,12 @@ void LineEmitter::GetPositionAndDirection(float, Math::Point2D& position, Math::
     direction.Normalize();
 }
 
-void LineEmitter::SaveShape(Core::File& file) {
-    WritePoint(file, pointA);
-    WritePoint(file, pointB);
-}
-
-void LineEmitter::LoadShape(Core::File& file) {
-    Math::Point2D a = pointA, b = pointB;
-    ReadPoint(file, a);
-    ReadPoint(file, b);
-    if (file.Failed()) return;
-    pointA = a, pointB = b;
-}
-
-void CircleEmitter::PushToLua(lua_State* state) { Core::PushObjectToLua(state, this, "CircleEmitter"); }
-
-CircleEmitter* CircleEmitter::Clone() const {
-    auto* clone = LUD_NEW CircleEmitter(*this);
-    CloneScriptInto(*clone);
-    return clone;
-}
-
-void CircleEmitter::GetPositionAndDirection(float, Math::Point2D& position, Math::Vector2D& direction) {
-    const Math::Vector2D u = UnitVector(RandomFloat(0.0f, kTwoPi));
-    position = center + u * radius;
-    direction = u;
-}
-
-void CircleEmitter::SaveShape(Core::File& file) {
-    WritePoint(file, center);
-    file.WriteValue(radius);
-}
-
-void CircleEmitter::LoadShape(Core::File& file) {
-    Math::Point2D c = center;
-    float r = radius;
-    ReadPoint(file, c);
-    file.ReadValue(r);
-    if (file.Failed()) return;
-    center = c, radius = r;
-}
-
-void DiskEmitter::PushToLua(lua_State* state) { Core::PushObjectToLua(state, this, "DiskEmitter"); }
-
-DiskEmitter* DiskEmitter::Clone() const {
-    auto* clone = LUD_NEW DiskEmitter(*this);
-    CloneScriptInto(*clone);
-    return clone;
-}
-
-void DiskEmitter::GetPositionAndDirection(float, Math::Point2D& position, Math::Vector2D& direction) {
-    const float r = RandomFloat(0.0f, radius);
+void RoundPositionAndDirection(const Math::Point2D& center, float radius, bool filled, Math::Point2D& position,
+                               Math::Vector2D& direction) {
+    const float r = filled ? RandomFloat(0.0f, radius) : radius;
     const Math::Vector2D u = UnitVector(RandomFloat(0.0f, kTwoPi));
     position = center + u * r;
     direction = u;
-}
-
-void DiskEmitter::SaveShape(Core::File& file) {
-    WritePoint(file, center);
-    file.WriteValue(radius);
-}
-
-void DiskEmitter::LoadShape(Core::File& file) {
-    Math::Point2D c = center;
-    float r = radius;
-    ReadPoint(file, c);
-    file.ReadValue(r);
-    if (file.Failed()) return;
-    center = c, radius = r;
-}
-
-RectangleEmitter::RectangleEmitter(float x, float y, float width, float height) {
-    const RectangleCorners c(x, y, width, height);
-    c0 = c.c0, c1 = c.c1, c2 = c.c2, c3 = c.c3;
-}
-
-void RectangleEmitter::PushToLua(lua_State* state) { Core::PushObjectToLua(state, this, "RectangleEmitter"); }
-
-RectangleEmitter* RectangleEmitter::Clone() const {
-    auto* clone = LUD_NEW RectangleEmitter(*this);
-    CloneScriptInto(*clone);
-    return clone;
 }
 
 void RectangleEmitter::GetPositionAndDirection(float, Math::Point2D& position, Math::Vector2D& direction) {
@@ -403,48 +305,11 @@ void RectangleEmitter::GetPositionAndDirection(float, Math::Point2D& position, M
     position = start + (end - start) * t;
 }
 
-void RectangleEmitter::SaveShape(Core::File& file) {
-    for (const Math::Point2D* c : {&c0, &c1, &c2, &c3}) WritePoint(file, *c);
-}
-
-void RectangleEmitter::LoadShape(Core::File& file) {
-    Math::Point2D corners[4] = {c0, c1, c2, c3};
-    for (Math::Point2D& c : corners) ReadPoint(file, c);
-    if (file.Failed()) return;
-    c0 = corners[0], c1 = corners[1], c2 = corners[2], c3 = corners[3];
-}
-
-FilledRectangleEmitter::FilledRectangleEmitter(float x, float y, float width, float height) {
-    const RectangleCorners c(x, y, width, height);
-    c0 = c.c0, c1 = c.c1, c2 = c.c2, c3 = c.c3;
-}
-
-void FilledRectangleEmitter::PushToLua(lua_State* state) {
-    Core::PushObjectToLua(state, this, "FilledRectangleEmitter");
-}
-
-FilledRectangleEmitter* FilledRectangleEmitter::Clone() const {
-    auto* clone = LUD_NEW FilledRectangleEmitter(*this);
-    CloneScriptInto(*clone);
-    return clone;
-}
-
 void FilledRectangleEmitter::GetPositionAndDirection(float, Math::Point2D& position, Math::Vector2D& direction) {
     direction = kSideDirections[RandomSide()];
     const float x = RandomFloat(c0.x, c1.x);
     const float y = RandomFloat(c0.y, c3.y);
     position = Math::Point2D(x, y);
-}
-
-void FilledRectangleEmitter::SaveShape(Core::File& file) {
-    for (const Math::Point2D* c : {&c0, &c1, &c2, &c3}) WritePoint(file, *c);
-}
-
-void FilledRectangleEmitter::LoadShape(Core::File& file) {
-    Math::Point2D corners[4] = {c0, c1, c2, c3};
-    for (Math::Point2D& c : corners) ReadPoint(file, c);
-    if (file.Failed()) return;
-    c0 = corners[0], c1 = corners[1], c2 = corners[2], c3 = corners[3];
 }
 
 }  // namespace Ludora

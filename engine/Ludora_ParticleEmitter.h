@@ -3,6 +3,7 @@
 // leaves. The base class asks an attached script for both; the shape classes compute them from a
 // point, a segment, a circle, a disk, a rectangle outline or a filled rectangle.
 
+#include <tuple>
 #include <vector>
 
 #include "core/Core_File.h"
@@ -67,6 +68,8 @@ protected:
     virtual void LoadShape(Core::File& file) { (void)file; }
     // Finishes a clone made by a copy constructor: the script part.
     void CloneScriptInto(ParticleEmitter& clone) const;
+    // The class name without its namespace: the script class of the shape classes.
+    const char* ScriptClassName() const;
     bool HasActiveScript() const;
 
 private:
@@ -89,119 +92,132 @@ private:
 
 using ParticleEmitterPtr = Core::SmartPointer<ParticleEmitter>;
 
+// Reading and writing one stored shape field: a number, or a point as x then y. A point that the
+// stream cannot supply whole is left as it was.
+void WriteShapeField(Core::File& file, float value);
+void WriteShapeField(Core::File& file, const Math::Point2D& point);
+void ReadShapeField(Core::File& file, float& value);
+void ReadShapeField(Core::File& file, Math::Point2D& point);
+
+// What every shape class shares: its script class (its class name without the namespace), the
+// clone that copies the shape and then the script, and the stored form of the fields that
+// Shape::ShapeFields() ties together, in that order. A load keeps the fields only when the whole
+// shape was read.
+template <class Shape>
+class EmitterShape : public ParticleEmitter {
+public:
+    void PushToLua(lua_State* state) override { Core::PushObjectToLua(state, this, ScriptClassName()); }
+    ParticleEmitter* Clone() const override {
+        auto* clone = LUD_NEW Shape(static_cast<const Shape&>(*this));
+        CloneScriptInto(*clone);
+        return clone;
+    }
+
+protected:
+    void SaveShape(Core::File& file) override {
+        std::apply([&](const auto&... field) { (WriteShapeField(file, field), ...); }, Fields());
+    }
+    void LoadShape(Core::File& file) override {
+        auto fields = Fields();
+        auto read = std::apply([](const auto&... field) { return std::make_tuple(field...); }, fields);
+        std::apply([&](auto&... field) { (ReadShapeField(file, field), ...); }, read);
+        if (file.Failed()) return;
+        fields = read;
+    }
+
+private:
+    auto Fields() { return static_cast<Shape&>(*this).ShapeFields(); }
+};
+
 // From one point, in a random direction between two angles (degrees).
-class PointEmitter : public ParticleEmitter {
+class PointEmitter : public EmitterShape<PointEmitter> {
     LUD_CLASS(PointEmitter)
 public:
     PointEmitter() = default;
     PointEmitter(const Math::Point2D& point, float angleMin, float angleMax)
         : angleMin(angleMin), angleMax(angleMax), point(point) {}
-    void PushToLua(lua_State* state) override;
-    PointEmitter* Clone() const override;
     void GetPositionAndDirection(float dt, Math::Point2D& position, Math::Vector2D& direction) override;
+    auto ShapeFields() { return std::tie(point, angleMin, angleMax); }
 
     float angleMin = 0.0f;
     float angleMax = 360.0f;
     Math::Point2D point;
-
-protected:
-    void SaveShape(Core::File& file) override;
-    void LoadShape(Core::File& file) override;
 };
 
 // From a random point of the segment A-B, leaving along its left normal.
-class LineEmitter : public ParticleEmitter {
+class LineEmitter : public EmitterShape<LineEmitter> {
     LUD_CLASS(LineEmitter)
 public:
     LineEmitter() = default;
     LineEmitter(const Math::Point2D& a, const Math::Point2D& b) : pointA(a), pointB(b) {}
-    void PushToLua(lua_State* state) override;
-    LineEmitter* Clone() const override;
     void GetPositionAndDirection(float dt, Math::Point2D& position, Math::Vector2D& direction) override;
+    auto ShapeFields() { return std::tie(pointA, pointB); }
 
     Math::Point2D pointA;
     Math::Point2D pointB;
-
-protected:
-    void SaveShape(Core::File& file) override;
-    void LoadShape(Core::File& file) override;
 };
 
-// From a random point of a circle's outline, leaving outward.
-class CircleEmitter : public ParticleEmitter {
+// A random point of a circle's outline (or, filled, of its inside: uniform in radius, so denser at
+// the centre) and the outward direction through it.
+void RoundPositionAndDirection(const Math::Point2D& center, float radius, bool filled, Math::Point2D& position,
+                               Math::Vector2D& direction);
+
+// The circle and disk emitters: a centre and a radius, particles leaving outward.
+template <class Shape, bool kFilled>
+class RoundEmitter : public EmitterShape<Shape> {
+public:
+    RoundEmitter() = default;
+    RoundEmitter(const Math::Point2D& center, float radius) : center(center), radius(radius) {}
+    void GetPositionAndDirection(float, Math::Point2D& position, Math::Vector2D& direction) override {
+        RoundPositionAndDirection(center, radius, kFilled, position, direction);
+    }
+    auto ShapeFields() { return std::tie(center, radius); }
+
+    Math::Point2D center;
+    float radius = 100.0f;
+};
+
+// From a random point of a circle's outline.
+class CircleEmitter : public RoundEmitter<CircleEmitter, false> {
     LUD_CLASS(CircleEmitter)
 public:
-    CircleEmitter() = default;
-    CircleEmitter(const Math::Point2D& center, float radius) : center(center), radius(radius) {}
-    void PushToLua(lua_State* state) override;
-    CircleEmitter* Clone() const override;
-    void GetPositionAndDirection(float dt, Math::Point2D& position, Math::Vector2D& direction) override;
-
-    Math::Point2D center;
-    float radius = 100.0f;
-
-protected:
-    void SaveShape(Core::File& file) override;
-    void LoadShape(Core::File& file) override;
+    using RoundEmitter::RoundEmitter;
 };
 
-// From a random point inside a disk (uniform in radius, so denser at the centre), leaving outward.
-class DiskEmitter : public ParticleEmitter {
+// From a random point inside a disk.
+class DiskEmitter : public RoundEmitter<DiskEmitter, true> {
     LUD_CLASS(DiskEmitter)
 public:
-    DiskEmitter() = default;
-    DiskEmitter(const Math::Point2D& center, float radius) : center(center), radius(radius) {}
-    void PushToLua(lua_State* state) override;
-    DiskEmitter* Clone() const override;
-    void GetPositionAndDirection(float dt, Math::Point2D& position, Math::Vector2D& direction) override;
-
-    Math::Point2D center;
-    float radius = 100.0f;
-
-protected:
-    void SaveShape(Core::File& file) override;
-    void LoadShape(Core::File& file) override;
+    using RoundEmitter::RoundEmitter;
 };
 
-// The four corners of an axis-aligned rectangle, counter-clockwise from (x, y).
-struct RectangleCorners {
-    RectangleCorners(float x, float y, float width, float height)
+// The shape of the rectangle emitters: the four corners of an axis-aligned rectangle,
+// counter-clockwise from (x, y).
+template <class Shape>
+class RectangularEmitter : public EmitterShape<Shape> {
+public:
+    RectangularEmitter() : RectangularEmitter(0.0f, 0.0f, 100.0f, 100.0f) {}
+    RectangularEmitter(float x, float y, float width, float height)
         : c0(x, y), c1(x + width, y), c2(x + width, y + height), c3(x, y + height) {}
+    auto ShapeFields() { return std::tie(c0, c1, c2, c3); }
+
     Math::Point2D c0, c1, c2, c3;
 };
 
 // From a random point of a rectangle's outline, leaving straight out of its side.
-class RectangleEmitter : public ParticleEmitter {
+class RectangleEmitter : public RectangularEmitter<RectangleEmitter> {
     LUD_CLASS(RectangleEmitter)
 public:
-    RectangleEmitter() : RectangleEmitter(0.0f, 0.0f, 100.0f, 100.0f) {}
-    RectangleEmitter(float x, float y, float width, float height);
-    void PushToLua(lua_State* state) override;
-    RectangleEmitter* Clone() const override;
+    using RectangularEmitter::RectangularEmitter;
     void GetPositionAndDirection(float dt, Math::Point2D& position, Math::Vector2D& direction) override;
-
-    Math::Point2D c0, c1, c2, c3;
-
-protected:
-    void SaveShape(Core::File& file) override;
-    void LoadShape(Core::File& file) override;
 };
 
 // From a random point inside a rectangle, leaving straight out of a random side.
-class FilledRectangleEmitter : public ParticleEmitter {
+class FilledRectangleEmitter : public RectangularEmitter<FilledRectangleEmitter> {
     LUD_CLASS(FilledRectangleEmitter)
 public:
-    FilledRectangleEmitter() : FilledRectangleEmitter(0.0f, 0.0f, 100.0f, 100.0f) {}
-    FilledRectangleEmitter(float x, float y, float width, float height);
-    void PushToLua(lua_State* state) override;
-    FilledRectangleEmitter* Clone() const override;
+    using RectangularEmitter::RectangularEmitter;
     void GetPositionAndDirection(float dt, Math::Point2D& position, Math::Vector2D& direction) override;
-
-    Math::Point2D c0, c1, c2, c3;
-
-protected:
-    void SaveShape(Core::File& file) override;
-    void LoadShape(Core::File& file) override;
 };
 
 }  // namespace Ludora

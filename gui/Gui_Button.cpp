@@ -51,91 +51,6 @@ void Button::RefreshSkinImage() {
     m_image->Refresh();
 }
 
-void Button::SetPosition(const Math::Point2D& position) {
-    Control::SetPosition(position);
-    if (m_image) m_image->SetPosition(GetAbsolutePosition());
-}
-
-void Button::UpdatePosition() {
-    if (m_image) m_image->SetPosition(GetAbsolutePosition());
-    const std::vector<ControlPtr> children = m_children;
-    for (const ControlPtr& child : children) child->UpdatePosition();
-}
-
-void Button::FireResize() {
-    if (m_image) {
-        m_image->SetWidth(m_width);
-        m_image->SetHeight(m_height);
-    }
-    Control::FireResize();
-}
-
-void Button::SetVisible(bool visible) {
-    Control::SetVisible(visible);
-    if (m_image) m_image->SetVisible(visible);
-}
-
-void Button::SetModulationColor(const Math::Color& color) {
-    Control::SetModulationColor(color);
-    if (m_image) m_image->SetColor(color);
-}
-
-void Button::OnOpacityChanged() {
-    if (m_image) m_image->SetOpacity(GetEffectiveOpacity());
-}
-
-void Button::ApplySkin() {
-    if (!m_image) return;
-    // The new image takes the old one's look but not its place: it is put where the control is.
-    m_image = m_image->ReloadSkin(GetSkinPath(m_skinName));
-    m_image->SetPosition(GetAbsolutePosition());
-}
-
-void Button::OnEnabledChanged() { m_state = IsEnabledInChain() ? kNormal : kDisabled; }
-
-void Button::FireClick() {
-    if (IsEnabledInChain()) Control::FireClick();
-}
-void Button::FireSpareEvent() {
-    if (IsEnabledInChain()) Control::FireSpareEvent();
-}
-void Button::FireMouseClick() {
-    if (IsEnabledInChain()) Control::FireMouseClick();
-}
-void Button::FireMouseDoubleClick() {
-    if (IsEnabledInChain()) Control::FireMouseDoubleClick();
-}
-void Button::FireMouseHover() {
-    if (IsEnabledInChain()) Control::FireMouseHover();
-}
-void Button::FireMouseMove(const MouseEvent& event) {
-    if (IsEnabledInChain()) Control::FireMouseMove(event);
-}
-
-void Button::FireMouseEnter() {
-    if (!IsEnabledInChain()) return;
-    m_state = kHover;
-    Control::FireMouseEnter();
-}
-
-void Button::FireMouseLeave() {
-    if (!IsEnabledInChain()) return;
-    m_state = m_focused ? kFocused : kNormal;
-    Control::FireMouseLeave();
-}
-
-void Button::FireMouseDown(const MouseEvent& event) {
-    if (!IsEnabledInChain()) return;
-    m_state = kPressed;
-    Control::FireMouseDown(event);
-}
-
-void Button::FireMouseUp(const MouseEvent& event) {
-    if (!IsEnabledInChain()) return;
-    m_state = kHover;
-    Control::FireMouseUp(event);
-}
-
 void Button::GotFocus() {
     if (!IsEnabledInChain()) return;
     HUD* hud = HUD::Get();
@@ -143,12 +58,6 @@ void Button::GotFocus() {
     const bool heldOverMe = hud && hud->GetControlUnderMouse() == this && mouse && mouse->IsPressed(0);
     if (!heldOverMe) m_state = kFocused;
     Control::GotFocus();
-}
-
-void Button::LostFocus() {
-    if (!IsEnabledInChain()) return;
-    m_state = kNormal;
-    Control::LostFocus();
 }
 
 void Button::Render(float) {

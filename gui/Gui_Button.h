@@ -3,44 +3,22 @@
 // (normal, pressed, hover, disabled, focused), with a centred label and, when it is part of a
 // composite control, a drop-down arrow overlay.
 
-#include "gui/Gui_Control.h"
-#include "gui/Gui_GuiImage.h"
+#include "gui/Gui_ButtonBase.h"
 
 namespace GUI {
 
-class Button : public Control {
+class Button : public ButtonBase {
     LUD_CLASS(Button)
 public:
-    enum State : int32_t { kNormal = 0, kPressed = 1, kHover = 2, kDisabled = 3, kFocused = 4 };
-
     Button();
 
     void PushToLua(lua_State* state) override;
     void Save(Core::File& file) override;
     void Load(Core::File& file) override;
 
-    void SetPosition(const Math::Point2D& position) override;
-    using Control::SetPosition;
-    void SetVisible(bool visible) override;
-    void SetModulationColor(const Math::Color& color) override;
-    void FireClick() override;
-    void FireSpareEvent() override;
-    void FireMouseClick() override;
-    void FireMouseDoubleClick() override;
-    void FireMouseEnter() override;
-    void FireMouseHover() override;
-    void FireMouseLeave() override;
-    void FireMouseMove(const MouseEvent& event) override;
-    void FireMouseUp(const MouseEvent& event) override;
-    void FireMouseDown(const MouseEvent& event) override;
-    void FireResize() override;
-    void ApplySkin() override;
     void Render(float seconds) override;
-    void UpdatePosition() override;
-    void OnEnabledChanged() override;
-    void OnOpacityChanged() override;
+    // The focused look, but not while the mouse holds the button down over it.
     void GotFocus() override;
-    void LostFocus() override;
 
     void SetNormalCell(int32_t cell) { m_normalCell = cell; }
     void SetPressedCell(int32_t cell) { m_pressedCell = cell; }
@@ -52,7 +30,9 @@ public:
     int32_t GetState() const { return m_state; }
     // The cell the current state shows.
     int32_t GetStateCell() const;
-    const GuiImagePtr& GetSkinImage() const { return m_image; }
+
+protected:
+    void ShowState(State state) override { m_state = state; }
 
 private:
     void LoadOverlays();
@@ -63,7 +43,6 @@ private:
     int32_t m_disabledCell = 4;
     int32_t m_focusedCell = 3;
     int32_t m_state = kNormal;
-    GuiImagePtr m_image;
     QuadContextPtr m_overlayDrawable;
     Renderer::TexturePtr m_overlay;
     Renderer::TexturePtr m_disabledOverlay;

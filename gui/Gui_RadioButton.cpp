@@ -32,6 +32,12 @@ void RadioButton::ShowCell(uint32_t unchecked) {
     if (m_image) m_image->SetCell(m_checked ? unchecked + 5 : unchecked);
 }
 
+void RadioButton::ShowState(State state) {
+    // The unchecked cell of each visual state, in the order of State.
+    static const uint32_t kCells[] = {1, 4, 3, 2, 0};
+    ShowCell(kCells[state]);
+}
+
 void RadioButton::FireCheckedChanged() { Invoke(kCheckedChangedEvent); }
 
 void RadioButton::SetChecked(bool checked) {
@@ -49,110 +55,17 @@ void RadioButton::SetChecked(bool checked) {
         m_checked = checked;
     }
     if (m_focused)
-        ShowCell(0);
+        ShowState(kFocused);
     else if (!IsEnabledInChain())
-        ShowCell(2);
+        ShowState(kDisabled);
     else
-        ShowCell(1);
+        ShowState(kNormal);
 }
-
-void RadioButton::SetPosition(const Math::Point2D& position) {
-    Control::SetPosition(position);
-    if (m_image) m_image->SetPosition(GetAbsolutePosition());
-}
-
-void RadioButton::UpdatePosition() {
-    if (m_image) m_image->SetPosition(GetAbsolutePosition());
-    const std::vector<ControlPtr> children = m_children;
-    for (const ControlPtr& child : children) child->UpdatePosition();
-}
-
-void RadioButton::FireResize() {
-    if (m_image) {
-        m_image->SetWidth(m_width);
-        m_image->SetHeight(m_height);
-    }
-    Control::FireResize();
-}
-
-void RadioButton::SetVisible(bool visible) {
-    Control::SetVisible(visible);
-    if (m_image) m_image->SetVisible(visible);
-}
-
-void RadioButton::SetModulationColor(const Math::Color& color) {
-    Control::SetModulationColor(color);
-    if (m_image) m_image->SetColor(color);
-}
-
-void RadioButton::OnOpacityChanged() {
-    if (m_image) m_image->SetOpacity(GetEffectiveOpacity());
-}
-
-void RadioButton::ApplySkin() {
-    if (!m_image) return;
-    // The new image takes the old one's look but not its place: it is put where the control is.
-    m_image = m_image->ReloadSkin(GetSkinPath(m_skinName));
-    m_image->SetPosition(GetAbsolutePosition());
-}
-
-void RadioButton::OnEnabledChanged() { ShowCell(IsEnabledInChain() ? 1 : 2); }
 
 void RadioButton::FireClick() {
     if (!IsEnabledInChain()) return;
     SetChecked(true);
     Control::FireClick();
-}
-void RadioButton::FireSpareEvent() {
-    if (IsEnabledInChain()) Control::FireSpareEvent();
-}
-void RadioButton::FireMouseClick() {
-    if (IsEnabledInChain()) Control::FireMouseClick();
-}
-void RadioButton::FireMouseDoubleClick() {
-    if (IsEnabledInChain()) Control::FireMouseDoubleClick();
-}
-void RadioButton::FireMouseHover() {
-    if (IsEnabledInChain()) Control::FireMouseHover();
-}
-void RadioButton::FireMouseMove(const MouseEvent& event) {
-    if (IsEnabledInChain()) Control::FireMouseMove(event);
-}
-
-void RadioButton::FireMouseEnter() {
-    if (!IsEnabledInChain()) return;
-    ShowCell(3);
-    Control::FireMouseEnter();
-}
-
-void RadioButton::FireMouseLeave() {
-    if (!IsEnabledInChain()) return;
-    ShowCell(m_focused ? 0 : 1);
-    Control::FireMouseLeave();
-}
-
-void RadioButton::FireMouseDown(const MouseEvent& event) {
-    if (!IsEnabledInChain()) return;
-    ShowCell(4);
-    Control::FireMouseDown(event);
-}
-
-void RadioButton::FireMouseUp(const MouseEvent& event) {
-    if (!IsEnabledInChain()) return;
-    ShowCell(3);
-    Control::FireMouseUp(event);
-}
-
-void RadioButton::GotFocus() {
-    if (!IsEnabledInChain()) return;
-    ShowCell(0);
-    Control::GotFocus();
-}
-
-void RadioButton::LostFocus() {
-    if (!IsEnabledInChain()) return;
-    ShowCell(1);
-    Control::LostFocus();
 }
 
 void RadioButton::Render(float) {

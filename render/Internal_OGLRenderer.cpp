@@ -68,37 +68,9 @@ bool IsGLExtensionSupported(const char* name) {
 
 // ---- Construction --------------------------------------------------------------------------
 
-OGLRenderer::OGLRenderer(const RenderingParameters& parameters) : m_parameters(parameters) {
-    m_viewport = ViewportRect{0, 0, parameters.width, parameters.height, 0.0f, 1.0f};
-
-    // Current records: only stored, OpenGL keeps its own initial state until a state is applied.
-    m_material = Core::SmartPointer<Material>(LUD_NEW Material(0.2f, 0.2f, 0.2f, 1.0f, 0.8f, 0.8f, 0.8f, 1.0f, 0.0f, 0.0f,
-                                                               0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f));
-    m_colorMask = MakeRecord<ColorMaskState>();
-    m_scissor = MakeRecord<ScissorState>();
-    m_alphaBlending = MakeRecord<AlphaBlendingState>();
-    m_alphaTesting = MakeRecord<AlphaTestingState>();
-    m_culling = MakeRecord<CullingState>();
-    m_fog = MakeRecord<FogState>();
-    m_filling = MakeRecord<FillingState>();
-    m_shading = MakeRecord<ShadingState>();
-    m_depthBuffer = MakeRecord<DepthBufferState>();
-    m_stencilBuffer = MakeRecord<StencilBufferState>();
-    m_triangleOffset = MakeRecord<TriangleOffsetState>();
-    m_dithering = MakeRecord<DitheringState>();
-    m_point = MakeRecord<PointState>();
-    m_line = MakeRecord<LineState>();
-    m_textureUnits[0] = MakeRecord<TextureUnit0State>();
-    m_textureUnits[1] = MakeRecord<TextureUnit1State>();
-    m_textureUnits[2] = MakeRecord<TextureUnit2State>();
-    m_textureUnits[3] = MakeRecord<TextureUnit3State>();
-    m_textureUnits[4] = MakeRecord<TextureUnit4State>();
-    m_textureUnits[5] = MakeRecord<TextureUnit5State>();
-    m_textureUnits[6] = MakeRecord<TextureUnit6State>();
-    m_textureUnits[7] = MakeRecord<TextureUnit7State>();
-    m_lighting = MakeRecord<LightingState>();
-    m_normalizeNormals = MakeRecord<NormalizeNormalsState>();
-
+OGLRenderer::OGLRenderer(const RenderingParameters& parameters) : StateKeepingRenderer(parameters) {
+    // The kept state starts at the state classes' own values; OpenGL keeps its initial state until
+    // a state is applied.
     m_adapter->SetTargetWindow(parameters.window);
     if (m_parameters.fullScreen) {
         m_adapter->SetRequestedDisplayMode(
@@ -189,11 +161,6 @@ void OGLRenderer::ApplyVSync() {
     SDL_GL_SetSwapInterval(m_parameters.vSync ? 1 : 0);
 }
 
-void OGLRenderer::SetVSync(bool enabled) {
-    m_parameters.vSync = enabled;
-    ApplyVSync();
-}
-
 void OGLRenderer::ToggleFullScreen() {
     PAL::Window* window = m_parameters.window;
     if (!m_parameters.fullScreen && !m_borderlessFallback) {
@@ -236,8 +203,7 @@ void OGLRenderer::ToggleFullScreen() {
 
 // ---- States --------------------------------------------------------------------------------
 
-void OGLRenderer::SetMaterial(const Material& state) {
-    *m_material = state;
+void OGLRenderer::Apply(const Material& state) {
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &state.ambient.r);
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, &state.diffuse.r);
     glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, &state.specular.r);
@@ -245,13 +211,11 @@ void OGLRenderer::SetMaterial(const Material& state) {
     glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, state.shininess);
 }
 
-void OGLRenderer::SetNormalizeNormalsState(const NormalizeNormalsState& state) {
-    *m_normalizeNormals = state;
+void OGLRenderer::Apply(const NormalizeNormalsState& state) {
     Enable(GL_NORMALIZE, state.enabled);
 }
 
-void OGLRenderer::SetLightingState(const LightingState& state) {
-    *m_lighting = state;
+void OGLRenderer::Apply(const LightingState& state) {
     Enable(GL_LIGHTING, state.enabled);
     glLightModelf(GL_LIGHT_MODEL_LOCAL_VIEWER, state.localViewer ? 1.0f : 0.0f);
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, &state.ambient.r);
@@ -267,20 +231,7 @@ void OGLRenderer::SelectTextureUnit(int32_t unit) {
 }
 
 void OGLRenderer::ApplyTexturing(const TexturingState& state) {
-    const int32_t unit = state.GetUnit();
-    TexturingState& record = *m_textureUnits[unit];
-    // Copy the values, not the record's own unit class.
-    record.mode = state.mode;
-    record.filter = state.filter;
-    record.wrapS = state.wrapS;
-    record.wrapT = state.wrapT;
-    record.reserved = state.reserved;
-    record.enabled = state.enabled;
-    record.generateCoordinates = state.generateCoordinates;
-    record.oneDimensional = state.oneDimensional;
-    record.tag = state.tag;
-
-    SelectTextureUnit(unit);
+    SelectTextureUnit(state.GetUnit());
     const Core::SmartPointer<ITexture>& texture = m_textures[m_activeTextureUnit];
     if (!texture) return;
 
@@ -315,42 +266,24 @@ void OGLRenderer::ApplyTexturing(const TexturingState& state) {
     }
 }
 
-void OGLRenderer::ReadTexturing(TexturingState& state) {
-    const TexturingState& record = *m_textureUnits[state.GetUnit()];
-    state.mode = record.mode;
-    state.filter = record.filter;
-    state.wrapS = record.wrapS;
-    state.wrapT = record.wrapT;
-    state.reserved = record.reserved;
-    state.enabled = record.enabled;
-    state.generateCoordinates = record.generateCoordinates;
-    state.oneDimensional = record.oneDimensional;
-    state.tag = record.tag;
-}
-
-void OGLRenderer::SetLineState(const LineState& state) {
-    *m_line = state;
+void OGLRenderer::Apply(const LineState& state) {
     glLineWidth(state.width);
 }
 
-void OGLRenderer::SetPointState(const PointState& state) {
-    *m_point = state;
+void OGLRenderer::Apply(const PointState& state) {
     glPointSize(state.size);
 }
 
-void OGLRenderer::SetDitheringState(const DitheringState& state) {
-    *m_dithering = state;
+void OGLRenderer::Apply(const DitheringState& state) {
     Enable(GL_DITHER, state.enabled);
 }
 
-void OGLRenderer::SetTriangleOffsetState(const TriangleOffsetState& state) {
-    *m_triangleOffset = state;
+void OGLRenderer::Apply(const TriangleOffsetState& state) {
     Enable(GL_POLYGON_OFFSET_FILL, state.enabled);
     glPolygonOffset(state.factor, state.units);
 }
 
-void OGLRenderer::SetStencilBufferState(const StencilBufferState& state) {
-    *m_stencilBuffer = state;
+void OGLRenderer::Apply(const StencilBufferState& state) {
     Enable(GL_STENCIL_TEST, state.enabled);
     glStencilMask(state.writeMask);
     glStencilFunc(CompareFunctionToGL(state.function), state.reference, state.compareMask);
@@ -358,25 +291,21 @@ void OGLRenderer::SetStencilBufferState(const StencilBufferState& state) {
                 StencilOperationToGL(state.passOperation));
 }
 
-void OGLRenderer::SetDepthBufferState(const DepthBufferState& state) {
-    *m_depthBuffer = state;
+void OGLRenderer::Apply(const DepthBufferState& state) {
     Enable(GL_DEPTH_TEST, state.enabled);
     glDepthMask(state.writeEnabled ? GL_TRUE : GL_FALSE);
     glDepthFunc(CompareFunctionToGL(state.function));
 }
 
-void OGLRenderer::SetShadingState(const ShadingState& state) {
-    *m_shading = state;
+void OGLRenderer::Apply(const ShadingState& state) {
     glShadeModel(ShadingModelToGL(state.model));
 }
 
-void OGLRenderer::SetFillingState(const FillingState& state) {
-    *m_filling = state;
+void OGLRenderer::Apply(const FillingState& state) {
     glPolygonMode(GL_FRONT_AND_BACK, FillingModeToGL(state.mode));
 }
 
-void OGLRenderer::SetFogState(const FogState& state) {
-    *m_fog = state;
+void OGLRenderer::Apply(const FogState& state) {
     Enable(GL_FOG, state.enabled);
     glFogi(GL_FOG_MODE, static_cast<GLint>(FogModeToGL(state.mode)));
     glFogfv(GL_FOG_COLOR, &state.color.r);
@@ -385,59 +314,35 @@ void OGLRenderer::SetFogState(const FogState& state) {
     glFogf(GL_FOG_END, state.end);
 }
 
-void OGLRenderer::SetCullingState(const CullingState& state) {
-    *m_culling = state;
+void OGLRenderer::Apply(const CullingState& state) {
     Enable(GL_CULL_FACE, state.enabled);
     glCullFace(CullingFaceToGL(state.face));
 }
 
-void OGLRenderer::SetAlphaTestingState(const AlphaTestingState& state) {
-    *m_alphaTesting = state;
+void OGLRenderer::Apply(const AlphaTestingState& state) {
     Enable(GL_ALPHA_TEST, state.enabled);
     glAlphaFunc(CompareFunctionToGL(state.function), state.reference);
 }
 
-void OGLRenderer::SetAlphaBlendingState(const AlphaBlendingState& state) {
-    *m_alphaBlending = state;
+void OGLRenderer::Apply(const AlphaBlendingState& state) {
     Enable(GL_BLEND, state.enabled);
     glBlendFunc(BlendFactorToGL(state.source), BlendFactorToGL(state.destination));
 }
 
-void OGLRenderer::SetScissorState(const ScissorState& state) {
-    *m_scissor = state;
+void OGLRenderer::Apply(const ScissorState& state) {
     Enable(GL_SCISSOR_TEST, state.enabled);
     glScissor(state.x, state.y, std::max(state.width, 0), std::max(state.height, 0));
 }
 
-void OGLRenderer::SetColorMaskState(const ColorMaskState& state) {
-    *m_colorMask = state;
+void OGLRenderer::Apply(const ColorMaskState& state) {
     glColorMask(state.red, state.green, state.blue, state.alpha);
 }
 
-void OGLRenderer::GetMaterial(Material& state) { state = *m_material; }
-void OGLRenderer::GetNormalizeNormalsState(NormalizeNormalsState& state) { state = *m_normalizeNormals; }
-void OGLRenderer::GetLightingState(LightingState& state) { state = *m_lighting; }
-void OGLRenderer::GetLineState(LineState& state) { state = *m_line; }
-void OGLRenderer::GetPointState(PointState& state) { state = *m_point; }
-void OGLRenderer::GetDitheringState(DitheringState& state) { state = *m_dithering; }
-void OGLRenderer::GetTriangleOffsetState(TriangleOffsetState& state) { state = *m_triangleOffset; }
-void OGLRenderer::GetStencilBufferState(StencilBufferState& state) { state = *m_stencilBuffer; }
-void OGLRenderer::GetDepthBufferState(DepthBufferState& state) { state = *m_depthBuffer; }
-void OGLRenderer::GetShadingState(ShadingState& state) { state = *m_shading; }
-void OGLRenderer::GetFillingState(FillingState& state) { state = *m_filling; }
-void OGLRenderer::GetFogState(FogState& state) { state = *m_fog; }
-void OGLRenderer::GetCullingState(CullingState& state) { state = *m_culling; }
-void OGLRenderer::GetAlphaTestingState(AlphaTestingState& state) { state = *m_alphaTesting; }
-void OGLRenderer::GetAlphaBlendingState(AlphaBlendingState& state) { state = *m_alphaBlending; }
-void OGLRenderer::GetScissorState(ScissorState& state) { state = *m_scissor; }
-void OGLRenderer::GetColorMaskState(ColorMaskState& state) { state = *m_colorMask; }
-
 // ---- Textures, lights, colour ----------------------------------------------------------------
 
-void OGLRenderer::SetTexture(int32_t unit, const Core::SmartPointer<ITexture>& texture) {
-    if (unit < 0 || unit >= kTextureSlots) return;
+void OGLRenderer::ApplyTexture(int32_t unit) {
     SelectTextureUnit(unit);
-    m_textures[unit] = texture;
+    const Core::SmartPointer<ITexture>& texture = m_textures[unit];
     if (texture) {
         glBindTexture(texture->GetType() == 1 ? GL_TEXTURE_2D : GL_TEXTURE_1D, texture->GetHandle());
     } else {
@@ -446,13 +351,8 @@ void OGLRenderer::SetTexture(int32_t unit, const Core::SmartPointer<ITexture>& t
     }
 }
 
-Core::SmartPointer<ITexture> OGLRenderer::GetTexture(int32_t unit) {
-    return unit >= 0 && unit < kTextureSlots ? m_textures[unit] : Core::SmartPointer<ITexture>();
-}
-
-void OGLRenderer::SetLight(int32_t index, const Core::SmartPointer<Light>& light) {
-    if (index < 0 || index >= kLights) return;
-    m_lights[index] = light;
+void OGLRenderer::ApplyLight(int32_t index) {
+    const Core::SmartPointer<Light>& light = m_lights[index];
 
     static const DirectionalLight kDefaultLight; // (0, 0, -1), black ambient, white, off
     const Light* source = light ? light.Get() : &kDefaultLight;
@@ -494,19 +394,12 @@ void OGLRenderer::SetLight(int32_t index, const Core::SmartPointer<Light>& light
     glLightf(id, GL_QUADRATIC_ATTENUATION, quadratic);
 }
 
-Core::SmartPointer<Light> OGLRenderer::GetLight(int32_t index) {
-    return index >= 0 && index < kLights ? m_lights[index] : Core::SmartPointer<Light>();
-}
-
-void OGLRenderer::SetColor(const Math::Color& color) {
-    m_currentColor = color;
-    glColor4f(color.r, color.g, color.b, color.a);
-}
+void OGLRenderer::ApplyColor() { glColor4f(m_color.r, m_color.g, m_color.b, m_color.a); }
 
 // ---- Client arrays and drawing ---------------------------------------------------------------
 
-void OGLRenderer::SetVertexArray(const float* xyz) {
-    m_vertexArray = xyz;
+void OGLRenderer::ApplyVertexArray() {
+    const float* xyz = m_vertexArray;
     if (!xyz) {
         glDisableClientState(GL_VERTEX_ARRAY);
         return;
@@ -515,8 +408,8 @@ void OGLRenderer::SetVertexArray(const float* xyz) {
     glVertexPointer(3, GL_FLOAT, 0, xyz);
 }
 
-void OGLRenderer::SetNormalArray(const float* xyz) {
-    m_normalArray = xyz;
+void OGLRenderer::ApplyNormalArray() {
+    const float* xyz = m_normalArray;
     if (!xyz) {
         glDisableClientState(GL_NORMAL_ARRAY);
         return;
@@ -525,8 +418,8 @@ void OGLRenderer::SetNormalArray(const float* xyz) {
     glNormalPointer(GL_FLOAT, 0, xyz);
 }
 
-void OGLRenderer::SetColorArray(const float* rgba) {
-    m_colorArray = rgba;
+void OGLRenderer::ApplyColorArray() {
+    const float* rgba = m_colorArray;
     if (!rgba) {
         glDisableClientState(GL_COLOR_ARRAY);
         return;
@@ -535,8 +428,8 @@ void OGLRenderer::SetColorArray(const float* rgba) {
     glColorPointer(4, GL_FLOAT, 0, rgba);
 }
 
-void OGLRenderer::SetSecondaryColorArray(const float* rgb) {
-    m_secondaryColorArray = rgb;
+void OGLRenderer::ApplySecondaryColorArray() {
+    const float* rgb = m_secondaryColorArray;
     // A context without the secondary-colour entry point draws without the array.
     auto pointer = GetEntryPoints().secondaryColorPointerEXT;
     if (!rgb) {
@@ -548,8 +441,8 @@ void OGLRenderer::SetSecondaryColorArray(const float* rgb) {
     pointer(3, GL_FLOAT, 0, rgb);
 }
 
-void OGLRenderer::SetTexCoordArray(int32_t unit, const float* st) {
-    m_texCoordArray = st;
+void OGLRenderer::ApplyTexCoordArray(int32_t unit) {
+    const float* st = m_texCoordArray;
     if (m_multitextureSupported && GetEntryPoints().clientActiveTexture && unit >= 0 && unit < m_textureUnitCount)
         GetEntryPoints().clientActiveTexture(GL_TEXTURE0_ARB + unit);
     if (!st) {
@@ -560,94 +453,57 @@ void OGLRenderer::SetTexCoordArray(int32_t unit, const float* st) {
     glTexCoordPointer(2, GL_FLOAT, 0, st);
 }
 
-void OGLRenderer::SetIndexArray32(const uint32_t* indices) {
-    m_indexArray = indices;
-    m_indices16 = false;
-}
-
-void OGLRenderer::SetIndexArray16(const uint16_t* indices) {
-    m_indexArray = indices;
-    m_indices16 = true;
-}
-
-void OGLRenderer::DrawCurrent() {
+void OGLRenderer::DrawKeptRange(int32_t first, int32_t count) {
     uint32_t mode = 0;
-    if (!PrimitiveTypeToGL(m_primitiveType, mode) || m_drawCount <= 0 || m_drawFirst < 0) return;
+    if (!m_vertexArray || count == 0) return;
+    if (!PrimitiveTypeToGL(m_primitiveType, mode) || count <= 0 || first < 0) return;
     if (m_indexArray) {
         const std::size_t size = m_indices16 ? sizeof(uint16_t) : sizeof(uint32_t);
-        const auto* start = static_cast<const uint8_t*>(m_indexArray) + static_cast<std::size_t>(m_drawFirst) * size;
-        glDrawElements(mode, m_drawCount, m_indices16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, start);
+        const auto* start = static_cast<const uint8_t*>(m_indexArray) + static_cast<std::size_t>(first) * size;
+        glDrawElements(mode, count, m_indices16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, start);
     } else {
-        glDrawArrays(mode, m_drawFirst, m_drawCount);
+        glDrawArrays(mode, first, count);
     }
 }
 
-void OGLRenderer::Draw(int32_t count) {
-    m_drawCount = count;
-    m_drawFirst = 0;
-    if (m_vertexArray && count != 0) DrawCurrent();
-    m_drawCount = 0;
-}
-
-void OGLRenderer::DrawRange(int32_t first, int32_t last) {
-    m_drawFirst = first;
-    m_drawLast = last;
-    m_drawCount = last - first + 1;
-    if (m_vertexArray && m_drawCount != 0) DrawCurrent();
-    m_drawFirst = m_drawLast = m_drawCount = 0;
-}
-
-void OGLRenderer::DrawPrimitives(int32_t type, int32_t firstVertex, int32_t primitiveCount) {
+void OGLRenderer::DrawKeptPrimitives(int32_t type, int32_t first, int32_t primitiveCount, bool indexed) {
     uint32_t mode = 0;
     const int32_t count = VertexCountForPrimitives(type, primitiveCount);
-    if (!PrimitiveTypeToGL(type, mode) || count <= 0 || firstVertex < 0) return;
-    glDrawArrays(mode, firstVertex, count);
-}
-
-void OGLRenderer::DrawIndexedPrimitives(int32_t type, int32_t firstIndex, int32_t primitiveCount) {
-    uint32_t mode = 0;
-    const int32_t count = VertexCountForPrimitives(type, primitiveCount);
-    if (!PrimitiveTypeToGL(type, mode) || count <= 0 || firstIndex < 0 || !m_indexBuffer) return;
+    if (!PrimitiveTypeToGL(type, mode) || count <= 0 || first < 0) return;
+    if (!indexed) {
+        glDrawArrays(mode, first, count);
+        return;
+    }
+    if (!m_indexBuffer) return;
     const bool wide = m_indexBuffer->Is32Bit();
     const auto* start = static_cast<const uint8_t*>(m_indexBuffer->GetIndexData()) +
-                        static_cast<std::size_t>(firstIndex) * (wide ? 4 : 2);
+                        static_cast<std::size_t>(first) * (wide ? 4 : 2);
     glDrawElements(mode, count, wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, start);
 }
 
-void OGLRenderer::SetVertexBuffer(int32_t slot, const Core::SmartPointer<IBuffer>& buffer) {
+void OGLRenderer::BindVertexBuffer(int32_t slot, const Core::SmartPointer<IBuffer>& buffer) {
     if (slot < 0 || slot >= kVertexBuffers) return;
     if (m_vertexBuffers[slot]) m_vertexBuffers[slot]->Unbind();
     m_vertexBuffers[slot] = buffer;
     if (buffer) buffer->Bind();
 }
 
-void OGLRenderer::SetIndexBuffer(const Core::SmartPointer<IBuffer>& buffer) {
+void OGLRenderer::BindIndexBuffer(const Core::SmartPointer<IBuffer>& buffer) {
     if (m_indexBuffer) m_indexBuffer->Unbind();
     m_indexBuffer = buffer;
     if (buffer) buffer->Bind();
 }
 
-void OGLRenderer::DrawRect(float x1, float y1, float x2, float y2) { glRectf(x1, y1, x2, y2); }
+void OGLRenderer::FillRect(float x1, float y1, float x2, float y2) { glRectf(x1, y1, x2, y2); }
 
-void OGLRenderer::SetLineStipple(bool enabled) {
-    m_lineStippleEnabled = enabled;
-    Enable(GL_LINE_STIPPLE, enabled);
-}
+void OGLRenderer::ApplyLineStipple() { Enable(GL_LINE_STIPPLE, m_lineStipple); }
 
-void OGLRenderer::SetLineStipplePattern(uint16_t pattern) {
-    m_lineStipplePattern = pattern;
-    glLineStipple(m_lineStippleFactor, m_lineStipplePattern);
-}
-
-void OGLRenderer::SetLineStippleFactor(int32_t factor) {
-    m_lineStippleFactor = factor;
-    glLineStipple(m_lineStippleFactor, m_lineStipplePattern);
-}
+void OGLRenderer::ApplyLineStippleShape() { glLineStipple(m_lineStippleFactor, m_lineStipplePattern); }
 
 // ---- Raster queue and frame end --------------------------------------------------------------
 
-void OGLRenderer::DrawSurface(const Core::SmartPointer<Surface>& surface, int32_t x, int32_t y, int32_t sourceX,
-                              int32_t sourceY, int32_t width, int32_t height, bool flipX, bool flipY) {
+void OGLRenderer::QueueSurface(const Core::SmartPointer<Surface>& surface, int32_t x, int32_t y, int32_t sourceX,
+                               int32_t sourceY, int32_t width, int32_t height, bool flipX, bool flipY) {
     m_rasterCommands.emplace_back(
         LUD_NEW DrawSurfaceCommand(surface, x, y, sourceX, sourceY, width, height, flipX, flipY));
 }
@@ -681,7 +537,7 @@ void OGLRenderer::FlushRasterCommands() {
     glPopMatrix();
 }
 
-bool OGLRenderer::SwapBuffers() {
+bool OGLRenderer::Present() {
     if (!m_rasterCommands.empty()) FlushRasterCommands();
     if (!m_parameters.window || !m_parameters.window->GetHandle()) return false;
     SDL_GL_SwapWindow(m_parameters.window->GetHandle());
@@ -690,8 +546,8 @@ bool OGLRenderer::SwapBuffers() {
 
 // ---- Viewport, matrices, projection ----------------------------------------------------------
 
-void OGLRenderer::SetViewport(const ViewportRect& viewport) {
-    m_viewport = viewport;
+void OGLRenderer::ApplyViewport() {
+    const ViewportRect& viewport = m_viewport;
     glViewport(viewport.x, viewport.y, std::max(viewport.width, 0), std::max(viewport.height, 0));
     glDepthRange(viewport.nearDepth, viewport.farDepth);
 }
@@ -704,44 +560,27 @@ ViewportRect OGLRenderer::GetViewport() {
     return ViewportRect{box[0], box[1], box[2], box[3], range[0], range[1]};
 }
 
-void OGLRenderer::LoadModelView() {
-    m_modelViewMatrix = m_viewMatrix * m_worldMatrix;
+void OGLRenderer::ApplyModelView() {
+    m_modelViewMatrix = m_view * m_world;
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(m_modelViewMatrix.Data());
 }
 
-void OGLRenderer::SetWorldMatrix(const Math::Matrix4& matrix) {
-    m_worldMatrix = matrix;
-    LoadModelView();
-}
-
-void OGLRenderer::SetViewMatrix(const Math::Matrix4& matrix) {
-    m_viewMatrix = matrix;
-    LoadModelView();
-}
-
-void OGLRenderer::SetProjectionMatrix(const Math::Matrix4& matrix) {
-    m_projectionMatrix = matrix;
+void OGLRenderer::ApplyProjection() {
     glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(matrix.Data());
+    glLoadMatrixf(m_projection.Data());
 }
 
-void OGLRenderer::SetTextureMatrix(int32_t unit, const Math::Matrix4& matrix) {
-    if (unit < 0 || unit >= kTextureMatrices) return;
+void OGLRenderer::ApplyTextureMatrix(int32_t unit) {
     SelectTextureUnit(unit);
-    m_textureMatrices[unit] = matrix;
     glMatrixMode(GL_TEXTURE);
-    glLoadMatrixf(matrix.Data());
-}
-
-Math::Matrix4 OGLRenderer::GetTextureMatrix(int32_t unit) {
-    return unit >= 0 && unit < kTextureMatrices ? m_textureMatrices[unit] : Math::Matrix4::Identity();
+    glLoadMatrixf(m_textureMatrices[unit].Data());
 }
 
 bool OGLRenderer::Project(Math::Vector3D& out, const Math::Vector3D& in) {
     GLdouble modelView[16], projection[16];
     ToDoubles(m_modelViewMatrix, modelView);
-    ToDoubles(m_projectionMatrix, projection);
+    ToDoubles(m_projection, projection);
     const GLint viewport[4] = {m_viewport.x, m_viewport.y, m_viewport.width, m_viewport.height};
     GLdouble x = 0, y = 0, z = 0;
     if (gluProject(in.x, in.y, in.z, modelView, projection, viewport, &x, &y, &z) != GL_TRUE) return false;
@@ -752,7 +591,7 @@ bool OGLRenderer::Project(Math::Vector3D& out, const Math::Vector3D& in) {
 bool OGLRenderer::Unproject(Math::Vector3D& out, const Math::Vector3D& in) {
     GLdouble modelView[16], projection[16];
     ToDoubles(m_modelViewMatrix, modelView);
-    ToDoubles(m_projectionMatrix, projection);
+    ToDoubles(m_projection, projection);
     const GLint viewport[4] = {m_viewport.x, m_viewport.y, m_viewport.width, m_viewport.height};
     GLdouble x = 0, y = 0, z = 0;
     if (gluUnProject(in.x, in.y, in.z, modelView, projection, viewport, &x, &y, &z) != GL_TRUE) return false;
@@ -762,26 +601,22 @@ bool OGLRenderer::Unproject(Math::Vector3D& out, const Math::Vector3D& in) {
 
 // ---- Clearing and reading ------------------------------------------------------------------
 
-void OGLRenderer::ClearColorBuffer(const Math::Color& color) {
-    glClearColor(color.r, color.g, color.b, color.a);
-    glClear(GL_COLOR_BUFFER_BIT);
-}
-
-void OGLRenderer::ClearDepthBuffer(float depth) {
-    glClearDepth(depth);
-    glClear(GL_DEPTH_BUFFER_BIT);
-}
-
-void OGLRenderer::ClearStencilBuffer(int32_t stencil) {
-    glClearStencil(stencil);
-    glClear(GL_STENCIL_BUFFER_BIT);
-}
-
-void OGLRenderer::ClearBuffers(const Math::Color& color, float depth, int32_t stencil) {
-    glClearColor(color.r, color.g, color.b, color.a);
-    glClearDepth(depth);
-    glClearStencil(stencil);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+void OGLRenderer::Clear(bool color, bool depth, bool stencil, const Math::Color& colorValue, float depthValue,
+                        int32_t stencilValue) {
+    GLbitfield mask = 0;
+    if (color) {
+        glClearColor(colorValue.r, colorValue.g, colorValue.b, colorValue.a);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (depth) {
+        glClearDepth(depthValue);
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (stencil) {
+        glClearStencil(stencilValue);
+        mask |= GL_STENCIL_BUFFER_BIT;
+    }
+    glClear(mask);
 }
 
 void OGLRenderer::ReadPixels(uint8_t* buffer) {

@@ -236,8 +236,9 @@ TEST(StateMachineTest, StoredFormWithABadIndexOrTooShortChangesNothing) {
     source.machine->Save(file);
     std::vector<uint8_t> bytes(file.GetData(), file.GetData() + file.GetSize());
     // current is the 13th byte from the end (time, current, forced, initial, started).
+    ASSERT_GE(bytes.size(), 13u);
     const size_t currentAt = bytes.size() - 13;
-    bytes[currentAt] = 7;
+    bytes.at(currentAt) = 7;
 
     struct Case {
         const char* what;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "core/Core_File.h"
 #include "physics/Physics_ODESolver.h"
@@ -46,6 +47,8 @@ const SolverCase kSolvers[] = {
          return LUD_NEW ODESolverRungeKuttaN4(f, s, u);
      }, 1.105171f, 1e-6f, 1.000002f, 4},
 };
+
+void PrintTo(const SolverCase& c, std::ostream* os) { *os << c.name; }
 
 class IntegratorTest : public Testing::PhysicsTest, public ::testing::WithParamInterface<SolverCase> {};
 

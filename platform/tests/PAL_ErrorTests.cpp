@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 #include "platform/PAL_Error.h"
 
@@ -47,15 +48,20 @@ TEST(FailureReport, ExitStatusKeepsEightBits)
         EXPECT_EQ(PAL::ExitStatusFor(c.code), c.expected) << c.code;
 }
 
+// A report that reaches its box throws here instead of ending the process, so the test sees it.
+int32_t ThrowingBox(const char*, const char* text, int32_t, const int32_t*, int32_t)
+{
+    throw std::runtime_error(text);
+}
+
 TEST(FailureReport, NothingHappensWithoutFailureOrCode)
 {
-    PAL::SetMessageBoxHook(&RecordingBox);
+    PAL::SetMessageBoxHook(&ThrowingBox);
     PAL::SetErrorContext("SomeCall", "Test", 10, "Here");
     PAL::SetLastError(5);
-    PAL::CheckLastError(false); // a pending code alone is not a failure
+    EXPECT_NO_THROW(PAL::CheckLastError(false)) << "a pending code alone is not a failure";
     PAL::SetLastError(0);
-    PAL::CheckLastError(true); // a failure without a code is passed over
-    SUCCEED();
+    EXPECT_NO_THROW(PAL::CheckLastError(true)) << "a failure without a code is passed over";
     PAL::SetMessageBoxHook(nullptr);
 }
 

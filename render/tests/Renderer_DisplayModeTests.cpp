@@ -1,6 +1,9 @@
 // The display-mode table and its best-match rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "render/Renderer_AdapterInformation.h"
 
 namespace {
@@ -14,6 +17,15 @@ struct ClosestCase {
     DisplayMode requested;
     DisplayMode expected;
 };
+
+// The case's description with underscores for spaces: "depth_rounds_up".
+std::string ClosestName(const ClosestCase& c) {
+    std::string name = c.what;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+}
+
+void PrintTo(const ClosestCase& c, std::ostream* os) { *os << ClosestName(c); }
 
 class ClosestModeTest : public ::testing::TestWithParam<ClosestCase> {};
 
@@ -53,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {{1280, 720, 16, 60}, {800, 600, 32, 60}},
                     {1280, 720, 32, 60},
                     {800, 600, 32, 60}},
-        ClosestCase{"no modes keeps the initial record", {}, {1280, 720, 32, 85}, {100, 100, 16, 60}}));
+        ClosestCase{"no modes keeps the initial record", {}, {1280, 720, 32, 85}, {100, 100, 16, 60}}),
+    [](const auto& info) { return ClosestName(info.param); });
 
 TEST(DisplayModesTest, TableListsEachModeOnceInOrder) {
     const DisplayModes modes({{1280, 720, 32, 60}, {800, 600, 32, 75}, {1280, 720, 32, 60}, {800, 600, 16, 60}});

@@ -2,6 +2,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <typeinfo>
@@ -211,6 +212,15 @@ struct EncodingCase {
     uint32_t expected;
 };
 
+// "compare_1", "texture_mode_0", "compare_minus1": the table and the engine value.
+std::string EncodingName(const EncodingCase& c) {
+    std::string name = c.table;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name + "_" + (c.value < 0 ? "minus" + std::to_string(-c.value) : std::to_string(c.value));
+}
+
+void PrintTo(const EncodingCase& c, std::ostream* os) { *os << EncodingName(c); }
+
 class StateEncodingTest : public ::testing::TestWithParam<EncodingCase> {};
 
 TEST_P(StateEncodingTest, MapsEngineValueToGL) {
@@ -257,7 +267,8 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"shading", ShadingModelToGL, 0, GL_FLAT},
         EncodingCase{"shading", ShadingModelToGL, 2, GL_FLAT},
         EncodingCase{"culling", CullingFaceToGL, 0, GL_BACK},
-        EncodingCase{"culling", CullingFaceToGL, 1, GL_FRONT}));
+        EncodingCase{"culling", CullingFaceToGL, 1, GL_FRONT}),
+    [](const auto& info) { return EncodingName(info.param); });
 
 TEST(StateEncodingTest, MinificationFilterDependsOnMipmaps) {
     EXPECT_EQ(TextureMinFilterToGL(0, false), GLenum{GL_NEAREST});

@@ -67,12 +67,13 @@ FontFixture::FontFixture()
 }
 
 namespace {
+// Grows the vector and copies into it: gcc 12 misreads the insert of a small array as an overflow.
 template <class T>
 void Put(std::vector<uint8_t>& out, T value)
 {
-    uint8_t bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof(T));
-    out.insert(out.end(), bytes, bytes + sizeof(T));
+    const std::size_t at = out.size();
+    out.resize(at + sizeof(T));
+    std::memcpy(out.data() + at, &value, sizeof(T));
 }
 } // namespace
 
