@@ -18,9 +18,10 @@ constexpr int64_t kMaximumScriptBytes = int64_t(4) << 20;
 // Results one "ObjectFunction" call may ask for.
 constexpr int kMaximumResults = 250;
 
+// Never destroyed: owners that go during the program's exit (a game held by a static) still find it.
 std::vector<LuaScript*>& Scripts()
 {
-    static std::vector<LuaScript*> scripts;
+    static std::vector<LuaScript*>& scripts = *new std::vector<LuaScript*>();
     return scripts;
 }
 
