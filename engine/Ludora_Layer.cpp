@@ -219,6 +219,11 @@ void Layer::GetGameObjectsByName(const Core::String& name, GameObjectList& out) 
     if (found != m_nameIndex.end()) out = found->second;
 }
 
+const GameObjectList* Layer::FindGameObjectsByName(const Core::String& name) const {
+    const auto found = m_nameIndex.find(name);
+    return found == m_nameIndex.end() || found->second.empty() ? nullptr : &found->second;
+}
+
 void Layer::Update(float dt) {
     // Start hooks may add objects: the count is read again after every object.
     for (size_t i = 0; i < m_pendingAdditions.size(); ++i) {

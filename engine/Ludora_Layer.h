@@ -77,6 +77,9 @@ public:
 
     void GetGameObjects(GameObjectList& out) const;
     void GetGameObjectsByName(const Core::String& name, GameObjectList& out) const;
+    // The layer's objects of that name in the order they were added, read in place (no copy); null when
+    // the layer has none. Valid until the layer's objects or names next change.
+    const GameObjectList* FindGameObjectsByName(const Core::String& name) const;
     // The object of that id in the map, or null.
     GameObject* FindGameObject(int32_t id) const;
     // Objects in the map (pending additions not counted).

@@ -295,7 +295,10 @@ Math::Matrix4 Sprite::BuildTextureMatrix() const
     const double th = animation->GetTexture()->GetHeight();
     const float us = tw != 0.0 ? static_cast<float>(animation->GetFrameWidth() / tw) : 0.0f;
     const float vs = th != 0.0 ? static_cast<float>(animation->GetFrameHeight() / th) : 0.0f;
-    const Math::Matrix4 t = Math::Matrix4::Translation(static_cast<float>(c) * us, static_cast<float>(r) * vs, 0.0f);
+    // Pictures are stored bottom row first (v = 0 is the picture's bottom edge), while a sheet's rows
+    // of cells count from its top: row r lies r + 1 cells below the top.
+    const float top = th != 0.0 ? static_cast<float>((th - (r + 1.0) * animation->GetFrameHeight()) / th) : 0.0f;
+    const Math::Matrix4 t = Math::Matrix4::Translation(static_cast<float>(c) * us, top, 0.0f);
     return t * Math::Matrix4::Scale(us, vs, 1.0f);
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets everything up, builds the program in release mode and starts it.
+# Sets everything up, builds the game in release mode and starts it (close its window to quit).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,12 +12,4 @@ bash scripts/setup.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DLUD_TESTS=OFF -DLUD_BENCH=OFF >/dev/null
 cmake --build build/release -j"$(nproc)"
 
-for program in game demo; do
-  if [ -x "build/release/bin/$program" ]; then
-    if [ "$program" = demo ]; then
-      echo "The game itself is not built yet: starting the engine demo (close the window to quit)."
-    fi
-    exec "build/release/bin/$program"
-  fi
-done
-echo "Nothing to start yet: only the engine libraries and their tests are built (see README)."
+exec build/release/bin/game

@@ -193,6 +193,12 @@ TEST(LayerTest, RenamingMovesTheObjectInTheNameIndex) {
     EXPECT_EQ(found[0].Get(), a.Get());
     Ludora::GameObject::GetGameObjectsByName("new", found);
     EXPECT_EQ(found.size(), 1u);
+    // The in-place view: a name whose last object left reads as absent, not as an empty list.
+    EXPECT_EQ(f.layer().FindGameObjectsByName("old"), nullptr);
+    const Ludora::GameObjectList* named = f.layer().FindGameObjectsByName("new");
+    ASSERT_NE(named, nullptr);
+    ASSERT_EQ(named->size(), 1u);
+    EXPECT_EQ((*named)[0].Get(), a.Get());
 }
 
 TEST(LayerTest, RemovedObjectLosesItsCollisionId) {

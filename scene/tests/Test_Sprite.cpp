@@ -127,14 +127,20 @@ TEST(SpriteAnimateTest, QuadMatrixMirrorsAndTextureMatrixSelectsTheCell)
     EXPECT_FLOAT_EQ(corner.x, 100.0f - 16.0f);
     EXPECT_FLOAT_EQ(corner.y, 50.0f - 8.0f);
 
+    // Cell rows count from the picture's top; the picture is stored bottom row first, so the cell of
+    // row 1 spans v from 1 - 2 x 16 / 128 to 1 - 16 / 128.
     const Math::Matrix4 texture = sprite.BuildTextureMatrix();
     const Math::Vector3D uv = texture * Math::Vector3D(0.0f, 0.0f, 0.0f);
     EXPECT_FLOAT_EQ(uv.x, 3.0f * 32.0f / 256.0f);
-    EXPECT_FLOAT_EQ(uv.y, 16.0f / 128.0f);
+    EXPECT_FLOAT_EQ(uv.y, 1.0f - 2.0f * 16.0f / 128.0f);
+    const Math::Vector3D uvTop = texture * Math::Vector3D(1.0f, 1.0f, 0.0f);
+    EXPECT_FLOAT_EQ(uvTop.x, 4.0f * 32.0f / 256.0f);
+    EXPECT_FLOAT_EQ(uvTop.y, 1.0f - 16.0f / 128.0f);
+    // Row 0, the top row: its cell reaches the picture's top edge.
     sprite.SetCurrentFrameIndex(1, false);
     const Math::Vector3D wrapped = sprite.BuildTextureMatrix() * Math::Vector3D(1.0f, 1.0f, 0.0f);
     EXPECT_FLOAT_EQ(wrapped.x, 3.0f * 32.0f / 256.0f);
-    EXPECT_FLOAT_EQ(wrapped.y, 16.0f / 128.0f);
+    EXPECT_FLOAT_EQ(wrapped.y, 1.0f);
 }
 
 class SpriteCullingTest : public SceneTest::SceneFixture {};

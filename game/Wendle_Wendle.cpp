@@ -1,0 +1,160 @@
+#include "game/Wendle_Wendle.h"
+
+#include "engine/Ludora_GameObject.h"
+#include "game/Wendle_ContactRules.h"
+#include "game/Wendle_FindObject.h"
+#include "game/Wendle_PlayerFacts.h"
+#include "physics/Physics_Engine.h"
+
+#if LUD_ENGINE_HAS_HUD
+#include "gui/Gui_HUD.h"
+#endif
+
+namespace {
+
+constexpr float kMasterVolume = 1.0f;
+constexpr float kPhysicsScale = 15.0f;
+constexpr int kSolverAccuracy = 150;
+// The factory's levels, "Intro" (0) to "LoadingScreen" (10): the contact rules apply in all of them.
+constexpr unsigned kLastRuledLevel = 10;
+const Math::Vector2D kHubStartPosition(-905.0f, -233.0f);
+
+}  // namespace
+
+Engine::ApplicationParameters Wendle::CreationRecord() {
+    Engine::ApplicationParameters record;
+    record.width = 1280;
+    record.height = 720;
+    record.refreshRate = 85;
+    record.multisampleSamples = 0;
+    record.fullScreen = true;
+    record.verticalSync = false;
+    return record;
+}
+
+Wendle::Wendle(Ludora::LevelFactory* factory, const Engine::ApplicationParameters& parameters,
+               unsigned startingLevel)
+    : Ludora::Game(factory, parameters, startingLevel) {
+    SetDesiredFrameRate(kFrameRate);
+    LockFrameRate(true);
+    SetMasterVolume(kMasterVolume);
+    // The scale is process-wide; the accuracy belongs to this game's engine.
+    GetPhysicsEngine()->SetScale(kPhysicsScale);
+    GetPhysicsEngine()->SetAccuracy(kSolverAccuracy);
+    SetTitle("Wendle");
+    SetIcon(GetDirectory() + "\\Resources\\GameIcon\\GameIcon.ico");
+    gameSM = BuildGameSM(*this);
+}
+
+Wendle::~Wendle() {
+    gameSM = nullptr;
+}
+
+void Wendle::Save(Core::File& file) {
+    Ludora::Game::Save(file);
+    gameSM->Save(file);
+}
+
+void Wendle::Load(Core::File& file) {
+    Ludora::Game::Load(file);
+    gameSM->Load(file);
+}
+
+void Wendle::OnGameStart() {
+    nextLevel = "Intro";
+    currentLevel = 0;
+    restart = false;
+    muted = false;
+    SetTitle("Vyx");
+#if LUD_ENGINE_HAS_HUD
+    if (GUI::HUD* hud = GUI::HUD::Get()) hud->ShowCursor(false);
+#endif
+    hubSpawnPosition = kHubStartPosition;
+    jumpKey = 0;
+    levelsUnlocked = 0;
+    bestScores.fill(0);
+    bestTimes.fill(0.0f);
+    ReadProgress();
+    devScores = kDevScores;
+    devTimes = kDevTimes;
+}
+
+void Wendle::OnGameEnd() {
+    WriteProgress();
+}
+
+void Wendle::OnUpdate(float dt) {
+    gameSM->Update(dt);
+}
+
+void Wendle::SetNextLevel(int32_t kind) {
+    if (kind == 0) {
+        currentLevel = 0;
+        nextLevel = "InteractiveMenu";
+    } else if (kind >= 1 && kind <= kLevelCount) {
+        currentLevel = kind;
+        nextLevel = Core::String("Level") + Core::ToString(static_cast<int>(kind));
+    }
+}
+
+Progress Wendle::GetProgress() const {
+    Progress progress;
+    progress.jumpKey = jumpKey;
+    progress.levelsUnlocked = levelsUnlocked;
+    progress.bestScores = bestScores;
+    progress.bestTimes = bestTimes;
+    progress.devScores = devScores;
+    progress.devTimes = devTimes;
+    return progress;
+}
+
+void Wendle::SetProgress(const Progress& progress) {
+    jumpKey = progress.jumpKey;
+    levelsUnlocked = progress.levelsUnlocked;
+    bestScores = progress.bestScores;
+    bestTimes = progress.bestTimes;
+    devScores = progress.devScores;
+    devTimes = progress.devTimes;
+}
+
+void Wendle::ReadProgress() {
+    Progress progress = GetProgress();
+    ReadProgressFile(ProgressFilePath(), progress);
+    SetProgress(progress);
+}
+
+void Wendle::WriteProgress() {
+    // A failed write leaves the previous file whole; there is no one to tell.
+    (void)WriteProgressFile(ProgressFilePath(), GetProgress());
+}
+
+bool Wendle::ContactFilter(Ludora::GameObject* object, Ludora::GameObject* other, float& restitution,
+                           float& friction) {
+    if (GetCurrentLevelIndex() > kLastRuledLevel) return true;
+    return CollisionResponseRules(object, other, restitution, friction);
+}
+
+bool Wendle::CollisionResponseRules(Ludora::GameObject* object, Ludora::GameObject* other, float& restitution,
+                                    float& friction) {
+    player = FindObject<PlayerFacts>("Player");
+    if (!player) {
+        static const Core::String kNoPlayer = "ERROR Wendle OnStart player";
+        if (GetTitle() != kNoPlayer) SetTitle(kNoPlayer);
+    }
+    if (!other) return true;
+    ContactPlayer facts;
+    if (player) {
+        facts.health = player->GetPlayerHealth();
+        facts.onGround = player->IsPlayerOnGround();
+        player->GetPlayerObject().GetVelocity(facts.velocity);
+    }
+    const ContactAnswer answer =
+        ApplyContactRules(object->GetName().View(), other->GetName().View(), player ? &facts : nullptr, restitution,
+                          friction);
+    if (answer.oneWay) SetOneWayCollision(true);
+    return answer.contact;
+}
+
+Wendle* GetWendle() {
+    return dynamic_cast<Wendle*>(Ludora::GetGame());
+}

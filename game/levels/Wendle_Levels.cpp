@@ -1,0 +1,61 @@
+// The game's levels in factory order, with the layers, camera and viewport each level builder makes.
+#include "game/levels/Wendle_LevelContent.h"
+
+namespace {
+
+constexpr Math::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Math::Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};
+constexpr Math::Color kGrey{0.2509804f, 0.2509804f, 0.2509804f, 1.0f};
+
+constexpr float kHudZ = 0.0f;
+constexpr float kLayer1Z = 0.2f;
+constexpr float kLayer2Z = 869.117f;
+
+constexpr LayerPlan kScreenHud{kHudZ, {{-1622.0f, -1118.0f}, 2272, 1904, 100}};
+constexpr LayerPlan kScreenLayer{kLayer1Z, {{-400.0f, -300.0f}, 800, 600, 100}};
+constexpr LayerPlan kSmallLayer2{kLayer2Z, {{-400.0f, -300.0f}, 800, 600, 100}};
+constexpr LayerPlan kWindowLayer2{kLayer2Z, {{-640.0f, -360.0f}, 1280, 720, 100}};
+// Provisional grids of the playfields whose extent is not fixed yet; each level's content sets its
+// own from the objects it places.
+constexpr LayerPlan kProvisionalPlayfield{kLayer1Z, {{-4000.0f, -1800.0f}, 32000, 4400, 100}};
+
+// Until their own classes exist the hub and the levels run as plain levels seen through a plain camera.
+constexpr const char* kHubClass = "Ludora::Level";
+constexpr const char* kLevelClass = "Ludora::Level";
+constexpr const char* kLevel7Class = "Ludora::Level";
+constexpr const char* kFollowingCamera = "Ludora::Camera";
+
+constexpr LevelPlan kLevels[] = {
+    {"Intro", "Intro", "Intro_HUD", kScreenHud, kScreenLayer, kSmallLayer2, "Ludora::Camera", 45.0f, kWhite, kBlack,
+     SpriteSequence::Screens, {&kIntroHUD, nullptr, nullptr}},
+    {"ChooseJump", "ChooseJump", "ChooseJump_HUD", kScreenHud, kScreenLayer, kSmallLayer2, "Ludora::Camera", 45.0f,
+     kWhite, kBlack, SpriteSequence::Screens, {&kChooseJumpHUD, nullptr, nullptr}},
+    {"InteractiveMenu", kHubClass, "InteractiveMenu_HUD", kScreenHud,
+     {kLayer1Z, {{-2300.0f, -1000.0f}, 4200, 2600, 100}}, kSmallLayer2, kFollowingCamera, 45.0f, kWhite, kGrey,
+     SpriteSequence::Screens, {nullptr, nullptr, nullptr}},
+    {"Level1", kLevelClass, "Level1_HUD", kScreenHud, {kLayer1Z, {{-3500.0f, -1794.0f}, 30000, 4204, 100}},
+     kSmallLayer2, kFollowingCamera, 45.0f, kWhite, kGrey, SpriteSequence::Levels, {nullptr, nullptr, nullptr}},
+    {"Level2", kLevelClass, "Level2_HUD", {kHudZ, {{-1634.0f, -1118.0f}, 2284, 2179, 100}},
+     {kLayer1Z, {{-2660.0f, -1254.0f}, 24751, 3300, 100}}, kWindowLayer2, kFollowingCamera, 45.0f, kWhite, kGrey,
+     SpriteSequence::Levels, {nullptr, nullptr, nullptr}},
+    {"Level3", kLevelClass, "Level3_HUD", kScreenHud, kProvisionalPlayfield, kWindowLayer2, kFollowingCamera, 45.0f,
+     kWhite, kGrey, SpriteSequence::Levels, {nullptr, nullptr, nullptr}},
+    {"Level4", kLevelClass, "Level4_HUD", {kHudZ, {{-2041.0f, -1118.0f}, 2691, 1920, 100}},
+     {kLayer1Z, {{-5629.0f, -1650.0f}, 24000, 3000, 100}}, kWindowLayer2, kFollowingCamera, 45.0f, kWhite, kGrey,
+     SpriteSequence::Levels, {nullptr, nullptr, nullptr}},
+    {"Level5", kLevelClass, "Level5_HUD", kScreenHud, kProvisionalPlayfield, kWindowLayer2, kFollowingCamera, 45.0f,
+     kWhite, kGrey, SpriteSequence::Levels, {nullptr, nullptr, nullptr}},
+    {"Level6", kLevelClass, "Level6_HUD", kScreenHud, {kLayer1Z, {{-3150.0f, -1300.0f}, 19999, 3000, 100}},
+     kWindowLayer2, kFollowingCamera, 45.0f, kWhite, kGrey, SpriteSequence::Levels, {nullptr, nullptr, nullptr}},
+    {"Level7", kLevel7Class, "Level7_HUD", {kHudZ, {{-1583.0f, -1118.0f}, 2233, 1920, 100}},
+     {kLayer1Z, {{-3687.0f, -1397.0f}, 27998, 4200, 100}}, kWindowLayer2, kFollowingCamera, 45.0f, kWhite, kGrey,
+     SpriteSequence::Levels, {nullptr, nullptr, nullptr}},
+    {"LoadingScreen", "LoadingScreen", "LoadingScreen_HUD", kScreenHud, kScreenLayer, kSmallLayer2, "Ludora::Camera",
+     45.0f, kWhite, kBlack, SpriteSequence::Screens, {&kLoadingScreenHUD, nullptr, nullptr}},
+};
+
+}  // namespace
+
+std::span<const LevelPlan> GameLevels() {
+    return kLevels;
+}

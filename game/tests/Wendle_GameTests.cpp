@@ -1,0 +1,248 @@
+// The game class as it runs: its start, the progress file at start and at the orderly exit, the
+// level requests, and the road of GameSM through the loading screen.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/Wendle_ProgressFile.h"
+#include "game/testing/Wendle_GameHarness.h"
+
+#if LUD_ENGINE_HAS_HUD
+#include "gui/Gui_HUD.h"
+#endif
+
+namespace {
+
+using WendleTesting::GameHarness;
+using WendleTesting::HarnessOptions;
+
+enum Level : unsigned { kIntro = 0, kChooseJump = 1, kMenu = 2, kLevel1 = 3, kLevel4 = 6, kLoading = 10 };
+
+HarnessOptions WithFile(const std::string& text) {
+    HarnessOptions options;
+    options.progressFile = text;
+    return options;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
+TEST(GameTest, StartsAsTheFirstFrameLeavesIt) {
+    GameHarness harness;
+    Wendle& game = harness.GetGame();
+    EXPECT_EQ(harness.GetTitle(), "Wendle") << "before the first frame";
+    EXPECT_EQ(game.GetDesiredFrameRate(), 50.0);
+    EXPECT_TRUE(Wendle::CreationRecord().fullScreen);
+    EXPECT_FALSE(Wendle::CreationRecord().verticalSync);
+    harness.Step();
+    EXPECT_EQ(harness.GetTitle(), "Vyx");
+    EXPECT_EQ(game.nextLevel, "Intro");
+    EXPECT_EQ(game.currentLevel, 0);
+    EXPECT_EQ(game.hubSpawnPosition, Math::Vector2D(-905.0f, -233.0f));
+    EXPECT_FALSE(game.restart);
+    EXPECT_FALSE(game.muted);
+    EXPECT_EQ(game.jumpKey, 0);
+    EXPECT_EQ(game.levelsUnlocked, 0);
+    EXPECT_EQ(game.bestScores, (std::array<int32_t, 7>{}));
+    EXPECT_EQ(game.bestTimes, (std::array<float, 7>{}));
+    EXPECT_EQ(game.devScores, kDevScores);
+    EXPECT_EQ(game.devTimes, kDevTimes);
+    EXPECT_EQ(game.GetMasterVolume(), 1.0f);
+    EXPECT_EQ(game.GetPhysicsEngine()->GetAccuracy(), 150u);
+#if LUD_ENGINE_HAS_HUD
+    EXPECT_FALSE(GUI::HUD::Get()->IsCursorVisible());
+#endif
+}
+
+TEST(GameTest, NoFileAndAnOrderlyExitWriteTheDefaultFile) {
+    GameHarness harness;
+    harness.Step(3);
+    EXPECT_FALSE(harness.ReadProgressFile()) << "nothing is written before the exit";
+    harness.Shutdown();
+    EXPECT_EQ(harness.ReadProgressFile(),
+              Lines({"0", "0", "0", "0", "49000", "71.31", "0", "0", "46000", "68.93", "0", "0", "44040", "40.93",
+                     "0", "0", "49000", "63.27", "0", "0", "51000", "57.99", "0", "0", "49500", "69.1", "0", "0",
+                     "95000", "113.81"}));
+}
+
+TEST(GameTest, StartReadsTheFileAndPutsTheDevelopersValuesBack) {
+    Progress stored;
+    stored.jumpKey = 1;
+    stored.levelsUnlocked = 5;
+    stored.bestScores = {1500, 0, 0, 0, 0, 0, 320};
+    stored.bestTimes = {12.5f, 0, 0, 0, 0, 0, 100.0f};
+    stored.devScores.fill(1);
+    stored.devTimes.fill(2.0f);
+    GameHarness harness(WithFile(FormatProgress(stored)));
+    harness.Step();
+    Wendle& game = harness.GetGame();
+    EXPECT_EQ(game.jumpKey, 1);
+    EXPECT_EQ(game.levelsUnlocked, 5);
+    EXPECT_EQ(game.bestScores, stored.bestScores);
+    EXPECT_EQ(game.bestTimes, stored.bestTimes);
+    EXPECT_EQ(game.devScores, kDevScores);
+    EXPECT_EQ(game.devTimes, kDevTimes);
+
+    game.levelsUnlocked = 6;
+    game.bestTimes[1] = 68.5f;
+    harness.Shutdown();
+    Progress written = stored;
+    written.levelsUnlocked = 6;
+    written.bestTimes[1] = 68.5f;
+    written.devScores = kDevScores;
+    written.devTimes = kDevTimes;
+    EXPECT_EQ(harness.ReadProgressFile(), FormatProgress(written));
+}
+
+TEST(GameTest, AShortFileSetsWhatItHolds) {
+    GameHarness harness(WithFile("1\r\n5\r\n"));
+    harness.Step();
+    EXPECT_EQ(harness.GetGame().jumpKey, 1);
+    EXPECT_EQ(harness.GetGame().levelsUnlocked, 5);
+    EXPECT_EQ(harness.GetGame().bestScores, (std::array<int32_t, 7>{}));
+}
+
+TEST(GameTest, SetNextLevelByKind) {
+    GameHarness harness;
+    harness.Step();
+    Wendle& game = harness.GetGame();
+    const struct {
+        int32_t kind;
+        int32_t currentLevel;
+        const char* nextLevel;
+    } cases[] = {{3, 3, "Level3"}, {8, 3, "Level3"}, {-1, 3, "Level3"}, {7, 7, "Level7"},
+                 {0, 0, "InteractiveMenu"}, {1, 1, "Level1"}};
+    for (const auto& c : cases) {
+        game.SetNextLevel(c.kind);
+        EXPECT_EQ(game.currentLevel, c.currentLevel) << c.kind;
+        EXPECT_EQ(game.nextLevel, c.nextLevel) << c.kind;
+    }
+}
+
+// ---- GameSM
+
+struct GameSMFixture : ::testing::Test {
+    explicit GameSMFixture(float dt = 1.0f / 60.0f) : harness(Options(dt)) {}
+    static HarnessOptions Options(float dt) {
+        HarnessOptions options;
+        options.dt = dt;
+        return options;
+    }
+    Wendle& game() { return harness.GetGame(); }
+    std::string State() { return game().GetGameSM().GetCurrentStateName().ToStd(); }
+    // Steps until the level index is the one asked for; the number of frames it took.
+    int StepToLevel(unsigned index, int limit = 300) {
+        for (int frames = 1; frames <= limit; ++frames) {
+            harness.Step();
+            if (harness.GetLevelIndex() == index && !game().IsSwitchRequested()) return frames;
+        }
+        return -1;
+    }
+    GameHarness harness;
+};
+
+TEST_F(GameSMFixture, TheIntroIsBuiltOnTheFirstFrameAndAgainByTheMachinesFirstUpdate) {
+    harness.Step();
+    EXPECT_EQ(harness.GetFactory().GetBuiltLevel(kIntro), harness.GetLevel());
+    // Held, so that the next level cannot take its place in memory.
+    const Ludora::LevelPtr first(harness.GetLevel());
+    harness.Step();  // the first step: the machine enters "INTRO" and asks for the intro again
+    EXPECT_EQ(State(), "INTRO");
+    EXPECT_TRUE(game().IsSwitchRequested());
+    EXPECT_EQ(game().GetRequestedLevelIndex(), kIntro);
+    EXPECT_EQ(harness.GetLevel(), first);
+    harness.Step();  // the switch runs at the start of the next step
+    EXPECT_NE(harness.GetLevel(), first);
+    EXPECT_EQ(harness.GetLevelIndex(), kIntro);
+    EXPECT_FALSE(game().IsSwitchRequested());
+}
+
+TEST_F(GameSMFixture, FromTheIntroThroughTheLoadingScreenToTheJumpChoice) {
+    harness.Step(3);
+    game().nextLevel = "ChooseJump";
+    harness.Step();
+    EXPECT_EQ(State(), "LOADING");
+    EXPECT_EQ(harness.GetLevelIndex(), kIntro);
+    harness.Step();
+    EXPECT_EQ(harness.GetLevelIndex(), kLoading);
+    // 0.22 s of 1/60 s updates in "LOADING": the 14th update fires (13 hold 0.2167 s).
+    harness.Step(12);
+    EXPECT_EQ(State(), "LOADING");
+    harness.Step();
+    EXPECT_EQ(State(), "CHOOSEJUMP");
+    harness.Step();
+    EXPECT_EQ(harness.GetLevelIndex(), kChooseJump);
+}
+
+struct GameSMAtFiftyFixture : GameSMFixture {
+    GameSMAtFiftyFixture() : GameSMFixture(0.02f) {}
+};
+
+TEST_F(GameSMAtFiftyFixture, LoadingLastsTheUpdatesThatSumToTheHoldTime) {
+    harness.Step(3);
+    game().nextLevel = "ChooseJump";
+    harness.Step();
+    ASSERT_EQ(State(), "LOADING");
+    // The held time is summed in single precision: eleven steps of 0.02 s come to 0.21999997, just
+    // short of the 0.22 s hold, so the twelfth update in "LOADING" is the one that leaves it.
+    harness.Step(11);
+    EXPECT_EQ(State(), "LOADING");
+    harness.Step();
+    EXPECT_EQ(State(), "CHOOSEJUMP");
+}
+
+TEST_F(GameSMFixture, ARestartLeadsBackToTheSameLevel) {
+    harness.Step(3);
+    game().SetNextLevel(4);
+    ASSERT_GT(StepToLevel(kLevel4), 0);
+    EXPECT_EQ(State(), "LEVEL4");
+    const Ludora::LevelPtr before(harness.GetLevel());
+    game().restart = true;
+    harness.Step();
+    EXPECT_EQ(State(), "LOADING");
+    ASSERT_GT(StepToLevel(kLoading), 0);
+    ASSERT_GT(StepToLevel(kLevel4), 0);
+    EXPECT_EQ(State(), "LEVEL4");
+    EXPECT_NE(harness.GetLevel(), before);
+    EXPECT_FALSE(game().restart);
+}
+
+TEST_F(GameSMFixture, TheScreensIgnoreARestartUntilTheLoadingScreenClearsIt) {
+    harness.Step(3);
+    game().nextLevel = "InteractiveMenu";
+    ASSERT_GT(StepToLevel(kMenu), 0);
+    game().restart = true;
+    harness.Step(30);
+    EXPECT_EQ(State(), "MENU");
+    EXPECT_TRUE(game().restart);
+    game().SetNextLevel(1);
+    ASSERT_GT(StepToLevel(kLevel1), 0);
+    EXPECT_FALSE(game().restart);
+    EXPECT_EQ(State(), "LEVEL1");
+}
+
+TEST_F(GameSMFixture, TheLoadingWaitStartsAgainForANewNameAndNeverLeadsBackToTheIntro) {
+    harness.Step(3);
+    game().nextLevel = "Level2";
+    harness.Step(8);
+    ASSERT_EQ(State(), "LOADING");
+    game().nextLevel = "Level3";
+    harness.Step(13);
+    EXPECT_EQ(State(), "LOADING") << "the wait for Level3 began when the name changed";
+    harness.Step();
+    EXPECT_EQ(State(), "LEVEL3");
+
+    game().nextLevel = "Intro";
+    harness.Step(120);
+    EXPECT_EQ(State(), "LOADING");
+    EXPECT_EQ(harness.GetLevelIndex(), kLoading);
+    game().nextLevel = "Nowhere";
+    harness.Step(120);
+    EXPECT_EQ(State(), "LOADING");
+}
+
+}  // namespace

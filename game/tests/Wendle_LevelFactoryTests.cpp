@@ -1,0 +1,427 @@
+// The level factory: level names and indices, the levels' frames (layers, camera, viewport), the
+// collision actors of the archetypes, the object builders of the five forms and the content tables.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "collision/Collision_DynamicObject.h"
+#include "engine/Ludora_ParticleSystem.h"
+#include "engine/Ludora_Text.h"
+#include "game/Wendle_BuilderClasses.h"
+#include "game/levels/Wendle_CollisionActors.h"
+#include "game/levels/Wendle_ObjectBuilders.h"
+#include "game/testing/Wendle_GameHarness.h"
+#include "physics/Physics_MassProperties.h"
+
+namespace {
+
+using WendleTesting::GameHarness;
+using WendleTesting::HarnessOptions;
+
+// ---- Levels
+
+TEST(LevelFactoryTest, NamesAndIndices) {
+    MyLevelFactory factory;
+    EXPECT_EQ(factory.GetLevelCount(), 11u);
+    const char* names[] = {"Intro",  "ChooseJump", "InteractiveMenu", "Level1", "Level2",       "Level3",
+                           "Level4", "Level5",     "Level6",          "Level7", "LoadingScreen"};
+    for (unsigned i = 0; i < 11; ++i) {
+        unsigned index = 99;
+        EXPECT_TRUE(factory.GetLevelIndex(names[i], index)) << names[i];
+        EXPECT_EQ(index, i) << names[i];
+    }
+    unsigned index = 99;
+    EXPECT_FALSE(factory.GetLevelIndex("level1", index));
+    EXPECT_FALSE(factory.GetLevelIndex("Level8", index));
+    EXPECT_EQ(index, 99u);
+    EXPECT_EQ(MyLevelFactory::StaticCollisionPath(10, 0), "\\Resources\\Layers Collisions\\level10_layer0.txt");
+}
+
+// Every level's frame, as its builder makes it: the level, three layers in order, the camera in the
+// last one and one full-window viewport.
+TEST(LevelFactoryTest, EveryLevelIsBuiltWithItsLayersCameraAndViewport) {
+    GameHarness harness;
+    harness.Step();
+    MyLevelFactory& factory = harness.GetFactory();
+    for (unsigned index = 0; index < factory.GetLevelCount(); ++index) {
+        const LevelPlan& plan = factory.GetLevelPlan(index);
+        const Ludora::LevelPtr level(factory.CreateLevel(index));
+        ASSERT_TRUE(level) << plan.name;
+        EXPECT_EQ(level->GetName(), plan.name);
+        EXPECT_EQ(std::string(level->GetClassName()), plan.levelClass);
+        EXPECT_TRUE(level->GetClearBackBuffer());
+        ASSERT_EQ(level->GetLayersCount(), 3) << plan.name;
+        EXPECT_EQ(level->GetLayer(0)->GetName(), plan.hudLayerName);
+        EXPECT_EQ(level->GetLayer(1)->GetName(), "layer1");
+        EXPECT_EQ(level->GetLayer(2)->GetName(), "layer2");
+        EXPECT_EQ(level->GetLayer(0)->GetZOrder(), 0.0f);
+        EXPECT_EQ(level->GetLayer(1)->GetZOrder(), 0.2f);
+        EXPECT_EQ(level->GetLayer(2)->GetZOrder(), 869.117f);
+        for (int layer = 0; layer < 3; ++layer) EXPECT_EQ(factory.GetLayer(layer), level->GetLayer(layer));
+        ASSERT_EQ(level->GetViewportsCount(), 1);
+        Ludora::Viewport* viewport = level->GetViewport(0);
+        EXPECT_EQ(viewport->GetWidth(), 1280);
+        EXPECT_EQ(viewport->GetHeight(), 720);
+        EXPECT_EQ(viewport->GetClearColor(), plan.viewportClearColour);
+        Ludora::Camera* camera = viewport->GetCamera();
+        ASSERT_NE(camera, nullptr);
+        EXPECT_EQ(camera, factory.GetCamera(index));
+        EXPECT_EQ(camera->GetName(), "Camera");
+        EXPECT_EQ(camera->GetLayer(), level->GetLayer(2));
+        EXPECT_EQ(camera->GetFOV(), 45.0f);
+        EXPECT_EQ(factory.GetBuiltLevel(index), level.Get());
+    }
+    EXPECT_EQ(factory.CreateLevel(11), nullptr);
+}
+
+TEST(LevelFactoryTest, ObjectCountsOfTheScreensLayers) {
+    const std::map<std::string, std::array<size_t, 3>> expected = {
+        {"Intro", {4, 0, 0}}, {"ChooseJump", {4, 0, 0}}, {"LoadingScreen", {12, 0, 0}}};
+    for (const LevelPlan& plan : GameLevels()) {
+        const auto found = expected.find(plan.name);
+        for (size_t layer = 0; layer < 3; ++layer) {
+            const size_t rows = plan.content[layer] ? plan.content[layer]->rows.size() : 0;
+            EXPECT_EQ(rows, found == expected.end() ? 0 : found->second[layer]) << plan.name << " layer " << layer;
+        }
+    }
+}
+
+// Every class a table names is registered, every type id has an archetype, every name a builder.
+TEST(LevelFactoryTest, EveryRowNamesARegisteredClassAndAnArchetype) {
+    std::set<std::string> builders;
+    for (const LevelPlan& plan : GameLevels()) {
+        EXPECT_NE(BuilderClasses::FindCamera(plan.cameraClass), nullptr) << plan.name;
+        for (const LayerContent* content : plan.content) {
+            if (!content) continue;
+            for (const ObjectRow& row : content->rows) {
+                const std::string what = std::string(plan.name) + " " + row.builder;
+                EXPECT_TRUE(builders.insert(row.builder).second) << what << " appears twice";
+                switch (row.form) {
+                    case BuilderForm::A:
+                    case BuilderForm::B:
+                    case BuilderForm::C:
+                        EXPECT_NE(BuilderClasses::FindSprite(row.className), nullptr) << what;
+                        EXPECT_TRUE(row.typeId >= 0 && row.typeId < kArchetypeCount) << what;
+                        break;
+                    case BuilderForm::D:
+                        EXPECT_NE(BuilderClasses::FindText(row.className), nullptr) << what;
+                        EXPECT_STRNE(row.font, "") << what;
+                        break;
+                    case BuilderForm::E:
+                        EXPECT_NE(BuilderClasses::FindParticleSystem(row.className), nullptr) << what;
+                        break;
+                }
+            }
+        }
+    }
+}
+
+// ---- Collision actors
+
+TEST(CollisionActorTest, EveryArchetypeHasAnActorShapedLikeItsAnimations) {
+    int animations = 0, frames = 0, segments = 0, circles = 0;
+    for (int32_t typeId = 0; typeId < kArchetypeCount; ++typeId) {
+        Collision2D::CollisionActor* actor = BuildCollisionActor(typeId);
+        const Archetype& archetype = GetArchetype(typeId);
+        ASSERT_EQ(static_cast<size_t>(actor->GetAnimationCount()), archetype.animations.size()) << typeId;
+        for (int a = 0; a < actor->GetAnimationCount(); ++a) {
+            const Collision2D::CollisionAnimation* animation = actor->GetAnimation(a);
+            EXPECT_EQ(static_cast<uint32_t>(animation->GetFrameCount()), archetype.animations[a].frames)
+                << "type " << typeId << " animation " << a;
+            ++animations;
+            for (int f = 0; f < animation->GetFrameCount(); ++f) {
+                const Collision2D::CollisionFrame* frame = animation->GetFrame(f);
+                ++frames;
+                segments += frame->GetLineSegmentCount();
+                circles += frame->GetCircleCount();
+            }
+        }
+        actor->DeleteAnimationsAndFrames();
+        delete actor;
+    }
+    EXPECT_EQ(animations, 160);
+    EXPECT_EQ(frames, 514);
+    EXPECT_EQ(segments, 491);
+    EXPECT_EQ(circles, 73);
+}
+
+// Segments are met from their left side: every outline must face outwards from its own middle.
+TEST(CollisionActorTest, EverySegmentFacesOutOfItsOutline) {
+    for (int32_t typeId = 0; typeId < kArchetypeCount; ++typeId) {
+        for (const AnimationShape& animation : kActorShapes[static_cast<size_t>(typeId)].animations) {
+            for (const FrameRun& run : animation) {
+                const FrameShape& shape = *run.shape;
+                if (shape.segments.empty()) continue;
+                float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+                for (const ShapeSegment& s : shape.segments) {
+                    minX = std::min({minX, s.ax, s.bx});
+                    maxX = std::max({maxX, s.ax, s.bx});
+                    minY = std::min({minY, s.ay, s.by});
+                    maxY = std::max({maxY, s.ay, s.by});
+                }
+                // A lone segment has no outline around it: it faces away from its rectangle's middle.
+                const bool alone = shape.segments.size() == 1;
+                const float cx = alone ? (shape.box.left + shape.box.right) / 2 : (minX + maxX) / 2;
+                const float cy = alone ? (shape.box.top + shape.box.bottom) / 2 : (minY + maxY) / 2;
+                for (const ShapeSegment& s : shape.segments) {
+                    const float nx = -(s.by - s.ay), ny = s.bx - s.ax;  // the left normal
+                    const float mx = (s.ax + s.bx) / 2 - cx, my = (s.ay + s.by) / 2 - cy;
+                    EXPECT_GT(nx * mx + ny * my, 0.0f) << "type " << typeId << " segment (" << s.ax << ", " << s.ay
+                                                       << ") -> (" << s.bx << ", " << s.by << ")";
+                }
+            }
+        }
+    }
+}
+
+struct Segment {
+    float ax, ay, bx, by;
+    uint32_t id;
+};
+
+void ExpectFrame(int32_t typeId, int animation, int frameIndex, const Collision2D::LudRect& rect,
+                 const std::vector<Segment>& expected) {
+    Collision2D::CollisionActor* actor = BuildCollisionActor(typeId);
+    const Collision2D::CollisionFrame* frame = actor->GetFrame(animation, frameIndex);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetBoundingRectangle(Collision2D::NoFlip), rect) << typeId;
+    ASSERT_EQ(static_cast<size_t>(frame->GetLineSegmentCount()), expected.size()) << typeId;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const Collision2D::DynamicCollisionLineSegment& s = *frame->GetLineSegments()[i];
+        const Math::LineSegment2D& line = s.variants[Collision2D::NoFlip];
+        EXPECT_EQ(line.a, Math::Point2D(expected[i].ax, expected[i].ay)) << typeId << " segment " << i;
+        EXPECT_EQ(line.b, Math::Point2D(expected[i].bx, expected[i].by)) << typeId << " segment " << i;
+        EXPECT_EQ(s.GetUserId(), expected[i].id) << typeId << " segment " << i;
+    }
+    actor->DeleteAnimationsAndFrames();
+    delete actor;
+}
+
+// The shapes whose points are given, as they are given.
+TEST(CollisionActorTest, GivenShapesHaveTheirPoints) {
+    ExpectFrame(40, 0, 2, {20, -20, 20, -20},
+                {{-12, 14, 14, 14, 12}, {-14, -18, -14, 13, 3}, {16, 13, 16, -18, 3}, {14, -15, -12, -15, 3},
+                 {-14, 13, -12, 14, 12}, {14, 14, 16, 13, 12}});
+    ExpectFrame(42, 0, 0, {40, -14, 14, -40},
+                {{-8, 36, 10, 36, 0}, {-9, -39, -9, 36, 6}, {11, 36, 11, -39, 6}, {10, -39, -8, -39, 6}});
+    ExpectFrame(94, 0, 0, {40, -14, 14, -40},
+                {{-9, 36, 9, 36, 0}, {-10, -39, -10, 36, 6}, {10, 36, 10, -39, 1}, {9, -39, -9, -39, 6}});
+    ExpectFrame(94, 0, 1, {40, -14, 14, -40},
+                {{-9, 36, 9, 36, 0}, {-10, -39, -10, 36, 2}, {10, 36, 10, -39, 6}, {9, -39, -9, -39, 6}});
+    ExpectFrame(45, 0, 3, {13, -120, 120, -13},
+                {{-108, 10, 108, 10, 0}, {-112, -11, -112, 8, 6}, {112, 8, 112, -10, 6}, {112, -11, -112, -11, 4},
+                 {-112, 8, -108, 10, 0}, {108, 10, 112, 8, 0}});
+    ExpectFrame(89, 0, 0, {20, -20, 20, -20},
+                {{-14, 14, 15, 14, 3}, {-14, -16, -14, 13, 6}, {15, 13, 15, -16, 6}, {15, -17, -14, -17, 4}});
+    ExpectFrame(86, 0, 0, {140, -20, 20, -140},
+                {{-12, 125, 13, 86, 3}, {-13, -130, -13, 126, 6}, {14, 86, 14, -130, 6}, {11, -130, -10, -130, 5}});
+    ExpectFrame(85, 0, 0, {20, -20, 20, -20}, {{-12, 13, 13, 13, 3}});
+    ExpectFrame(96, 0, 0, {8, -32, 32, -8},
+                {{-25, 4, 28, 4, 3}, {-25, -8, -25, 4, 3}, {28, 4, 28, -8, 3}, {28, -8, -25, -8, 3}});
+    ExpectFrame(88, 0, 19, {70, -40, 40, -70}, {});
+    ExpectFrame(44, 0, 22, {50, -50, 50, -50},
+                {{-7, 6, 7, 6, 3}, {7, 6, 7, -7, 3}, {7, -7, -7, -7, 3}, {-7, -7, -7, 6, 3}});
+}
+
+// The level switch frees the actors; the factory builds them anew for each level, each at its type id.
+TEST(CollisionActorTest, AfterThreeSwitchesTheAssetOfAnArchetypeIsItsActor) {
+    GameHarness harness;
+    harness.Step(3);
+    for (int i = 0; i < 3; ++i) {
+        harness.GetGame().GoToLevel(i % 2 ? "ChooseJump" : "LoadingScreen");
+        harness.Step();
+    }
+    const std::vector<Collision2D::CollisionActor*> assets = harness.GetGame().GetCollisionAssets();
+    ASSERT_EQ(assets.size(), 111u);
+    for (int32_t typeId : {0, 38, 42, 110}) EXPECT_EQ(assets[typeId], harness.GetFactory().GetCollisionActor(typeId));
+    const Collision2D::CollisionFrame* wall = assets[42]->GetFrame(0, 0);
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->GetBoundingRectangle(Collision2D::NoFlip), Collision2D::LudRect(40, -14, 14, -40));
+    EXPECT_EQ(assets[38]->GetAnimationCount(), 12);
+}
+
+// ---- Object builders
+
+constexpr ObjectRow kFormRows[] = {
+    {.builder = "A", .form = BuilderForm::A, .typeId = 5, .name = "Bodied", .x = 10.0f, .y = 20.0f, .z = 0.3f,
+     .opacity = 0.5f, .startFrame = 1, .loop = true, .speed = 2.0f, .flipH = true, .scale = {2.0f, 3.0f},
+     .collisionType = 1, .thickness = 8.0f, .zCollision = 2, .canCollide = {.z = {0, 1}, .count = 2},
+     .updateOnIdle = true, .mass = 1.0f},
+    {.builder = "B", .form = BuilderForm::B, .typeId = 71, .name = "Framed", .startFrame = 6, .visible = false},
+    {.builder = "C", .form = BuilderForm::C, .typeId = 8, .name = "Bare", .play = true},
+    {.builder = "D", .form = BuilderForm::D, .className = "Ludora::Text", .name = "Words", .x = -5.0f,
+     .z = 0.1f, .text = "hello", .font = "DefaultFont"},
+    {.builder = "E", .form = BuilderForm::E, .className = "Ludora::ParticleSystem", .name = "Sparks", .x = 3.0f,
+     .particle = {.texture = "Particle_Texture.png", .count = 10}},
+    {.builder = "Again", .form = BuilderForm::B, .typeId = 5, .name = "Bodied", .startFrame = 5},
+};
+constexpr LayerContent kForms{"form-tests", kFormRows};
+
+LevelPlan FormsLevel(const LayerContent* hud, const LayerContent* layer1) {
+    LevelPlan plan = GameLevels()[0];
+    plan.name = "forms";
+    plan.levelClass = "Ludora::Level";
+    plan.content = {hud, layer1, nullptr};
+    return plan;
+}
+
+struct BuilderFixture : ::testing::Test {
+    void Start(const LayerContent* hud, const LayerContent* layer1) {
+        levels = {FormsLevel(hud, layer1)};
+        HarnessOptions options;
+        options.levels = levels;
+        harness = std::make_unique<GameHarness>(options);
+        harness->Step();
+    }
+    Ludora::GameObject* Built(int layer, size_t position) const {
+        return harness->GetFactory().GetObjectHandle(0, layer, position);
+    }
+    std::vector<LevelPlan> levels;
+    std::unique_ptr<GameHarness> harness;
+};
+
+TEST_F(BuilderFixture, SpriteFormsSetWhatTheirRowsSay) {
+    Start(nullptr, &kForms);
+    auto* a = dynamic_cast<Ludora::Sprite*>(Built(1, 0));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->GetName(), "Bodied");
+    EXPECT_EQ(a->GetPosition(), Math::Point2D(10.0f, 20.0f));
+    EXPECT_EQ(a->GetZOrder(), 0.3f);
+    EXPECT_EQ(a->GetOpacity(), 0.5f);
+    EXPECT_EQ(a->GetCurrentFrameIndex(), 1u);
+    EXPECT_TRUE(a->GetLoop());
+    EXPECT_EQ(a->GetAnimationSpeed(), 2.0f);
+    EXPECT_TRUE(a->GetFlipHorizontal());
+    EXPECT_FALSE(a->GetFlipVertical());
+    EXPECT_EQ(a->GetScale(), Math::Vector2D(2.0f, 3.0f));
+    EXPECT_EQ(a->GetCollisionActorIndex(), 5);
+    EXPECT_FALSE(a->IsHUDObject()) << "layer1 objects never carry the heads-up-display flag";
+    const Collision2D::DynamicObject* collision = a->GetCollisionObject();
+    ASSERT_NE(collision, nullptr);
+    EXPECT_EQ(collision->GetCollisionType(), 1);
+    EXPECT_EQ(collision->GetCollisionThickness(), 8.0f);
+    EXPECT_EQ(collision->GetZCollision(), 2);
+    EXPECT_TRUE(collision->GetCanCollid(0));
+    EXPECT_TRUE(collision->GetCanCollid(1));
+    EXPECT_FALSE(collision->GetCanCollid(2));
+    EXPECT_TRUE(collision->GetUpdateOnIdle());
+    Physics2D::MassProperties mass;
+    ASSERT_TRUE(a->GetMassProperties(mass));
+    EXPECT_EQ(mass.GetInverseMass(), 1.0f);
+    EXPECT_EQ(mass.GetInertia(), 0.0f);
+
+    auto* b = dynamic_cast<Ludora::Sprite*>(Built(1, 1));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GetCurrentFrameIndex(), 6u) << "the seventh of seven frames in a 3 x 3 grid";
+    EXPECT_EQ(b->GetFramesCount(0), 7u);
+    EXPECT_FALSE(b->GetVisible());
+    EXPECT_FALSE(b->IsPlaying());
+    EXPECT_NE(b->GetCollisionObject(), nullptr);
+    EXPECT_FALSE(b->GetMassProperties(mass)) << "form B makes no body";
+
+    auto* c = dynamic_cast<Ludora::Sprite*>(Built(1, 2));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->GetCollisionObject(), nullptr);
+    EXPECT_EQ(c->GetCollisionActorIndex(), 8) << "form C still names its type";
+    EXPECT_TRUE(c->IsPlaying());
+
+    // A repeated name: the later object builds anew, and a lookup finds the first.
+    EXPECT_NE(Built(1, 5), Built(1, 0));
+    EXPECT_EQ(harness->Find<Ludora::Sprite>("Bodied"), Built(1, 0));
+}
+
+TEST_F(BuilderFixture, TextAndParticleFormsOnAHeadsUpDisplayLayer) {
+    Start(&kForms, nullptr);
+    auto* text = dynamic_cast<Ludora::Text*>(Built(0, 3));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetText(), "hello");
+    EXPECT_EQ(text->GetPosition(), Math::Point2D(-5.0f, 0.0f));
+    EXPECT_EQ(text->GetZOrder(), 0.1f);
+    EXPECT_TRUE(text->IsHUDObject());
+
+    auto* system = dynamic_cast<Ludora::ParticleSystem*>(Built(0, 4));
+    ASSERT_NE(system, nullptr);
+    EXPECT_TRUE(system->IsHUDObject());
+    EXPECT_EQ(system->GetParticleCount(), 10u);
+    EXPECT_EQ(system->GetBoundingSize(), 256.0f);
+    EXPECT_TRUE(system->GetRecycleParticles());
+    float low, high;
+    system->GetEmissionRate(low, high);
+    EXPECT_EQ(low, 64.0f);
+    system->GetParticleLifeTime(low, high);
+    EXPECT_EQ(high, 8.0f);
+    system->GetParticleSpeed(low, high);
+    EXPECT_EQ(low, 16.0f);
+    Math::Color first, second;
+    system->GetParticleEndingColor(first, second);
+    EXPECT_EQ(second, Math::Color(1.0f, 1.0f, 1.0f, 0.0f));
+    EXPECT_FALSE(system->GetUseLocalCoordinates());
+    EXPECT_EQ(system->GetEmittedCount(), 0) << "no particle before the first tick";
+    auto* emitter = dynamic_cast<Ludora::PointEmitter*>(system->GetEmitter());
+    ASSERT_NE(emitter, nullptr);
+    EXPECT_EQ(emitter->angleMax, 360.0f);
+
+    auto* sprite = dynamic_cast<Ludora::Sprite*>(Built(0, 0));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_TRUE(sprite->IsHUDObject());
+}
+
+TEST_F(BuilderFixture, ObjectsWaitInTheirLayerUntilItsNextUpdate) {
+    Start(nullptr, &kForms);
+    Ludora::Layer* layer1 = harness->GetLevel()->GetLayer(1);
+    EXPECT_EQ(layer1->GetPendingAdditionsCount(), 6);
+    EXPECT_EQ(layer1->GetGameObjectsCount(), 0);
+    harness->Step();
+    EXPECT_EQ(layer1->GetGameObjectsCount(), 6);
+    // Ids follow the creation order: the camera first, then the rows.
+    EXPECT_EQ(harness->GetFactory().GetCamera(0)->GetID(), 0);
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(Built(1, i)->GetID(), static_cast<int32_t>(i) + 1);
+}
+
+constexpr ObjectRow kUnknownClassRows[] = {
+    {.builder = "Fine", .form = BuilderForm::C, .typeId = 0, .name = "Fine"},
+    {.builder = "CreateLevel9_Mystery", .form = BuilderForm::B, .className = "NoSuchClass", .typeId = 0,
+     .name = "Mystery"},
+};
+constexpr LayerContent kUnknownClass{"form-tests", kUnknownClassRows};
+
+TEST(LevelFactoryBuildTest, ARowNamingAnUnregisteredClassFailsLoudly) {
+    GameHarness harness;
+    harness.Step();
+    const LevelPlan plan = FormsLevel(nullptr, &kUnknownClass);
+    MyLevelFactory factory(std::span<const LevelPlan>(&plan, 1));
+    try {
+        factory.CreateLevel(0);
+        FAIL() << "the level was built";
+    } catch (const BuilderClasses::UnknownClass& error) {
+        EXPECT_NE(std::string(error.what()).find("CreateLevel9_Mystery"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("NoSuchClass"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(factory.GetObjectHandle(0, 1, 0), nullptr) << "the handles of the failed level are forgotten";
+    EXPECT_EQ(factory.GetLayer(1), nullptr);
+}
+
+TEST(LevelFactoryBuildTest, ASwitchForgetsEveryHandleAndReentryBuildsNewObjects) {
+    GameHarness harness;
+    harness.Step(3);
+    MyLevelFactory& factory = harness.GetFactory();
+    Ludora::GameObject* first = factory.GetObjectHandle(0, 0, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetName(), "BlackScreen");
+    harness.GetGame().GoToLevel("ChooseJump");
+    harness.Step();
+    EXPECT_EQ(factory.GetObjectHandle(0, 0, 0), nullptr) << "another level's handle";
+    EXPECT_EQ(factory.GetBuiltLevel(0), nullptr);
+    EXPECT_NE(factory.GetObjectHandle(1, 0, 3), nullptr);
+    harness.GetGame().GoToLevel("Intro");
+    harness.Step();
+    Ludora::GameObject* again = factory.GetObjectHandle(0, 0, 0);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetName(), "BlackScreen");
+    EXPECT_EQ(again->GetScale(), Math::Vector2D(41.0f, 23.0f));
+}
+
+}  // namespace

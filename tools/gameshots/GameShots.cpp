@@ -1,0 +1,107 @@
+// gameshots FOLDER: plays the start of the game under the OpenGL renderer and writes what the screen
+// shows at its first screens as PNG files: the intro's first logo, the jump choice after Up, the
+// loading screen on the way to the menu hub and on the way to the first level. Needs a display
+// (Xvfb works); the pictures are the build's generated resources.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/testing/Wendle_GameHarness.h"
+
+namespace {
+
+// The game, copying the frame it has just drawn when asked to.
+class CapturingGame : public Wendle {
+public:
+    using Wendle::Wendle;
+    bool capture = false;
+    std::vector<uint8_t> pixels;  // RGB rows, bottom row first
+
+protected:
+    void Step(float dt) override {
+        Wendle::Step(dt);
+        if (!capture) return;
+        capture = false;
+        pixels.assign(static_cast<size_t>(GetResolutionWidth()) * GetResolutionHeight() * 3, 0);
+        GetRenderer()->ReadPixels(pixels.data());
+    }
+};
+
+bool SavePng(const CapturingGame& game, const std::string& path) {
+    const int width = game.GetResolutionWidth(), height = game.GetResolutionHeight();
+    if (game.pixels.size() != static_cast<size_t>(width) * height * 3) return false;
+    std::vector<uint8_t> topDown(game.pixels.size());
+    const size_t row = static_cast<size_t>(width) * 3;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&game.pixels[static_cast<size_t>(height - 1 - y) * row], row, &topDown[static_cast<size_t>(y) * row]);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(topDown.data(), width, height, 24, static_cast<int>(row), SDL_PIXELFORMAT_RGB24);
+    const bool saved = surface && IMG_SavePNG(surface, path.c_str()) == 0;
+    if (surface) SDL_FreeSurface(surface);
+    return saved;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: gameshots FOLDER\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    CapturingGame* game = nullptr;
+    WendleTesting::HarnessOptions options;
+    options.realRenderer = true;
+    options.drawing = true;
+    options.dt = 1.0f / 50.0f;
+    options.makeGame = [&game](MyLevelFactory* factory, const Engine::ApplicationParameters& parameters,
+                               unsigned start) -> Wendle* {
+        game = LUD_NEW CapturingGame(factory, parameters, start);
+        return game;
+    };
+    WendleTesting::GameHarness harness(options);
+    int failures = 0;
+    const auto shoot = [&](const char* name) {
+        game->capture = true;
+        harness.Step();
+        const std::string path = folder + "/" + name;
+        if (SavePng(*game, path)) {
+            std::printf("%s\n", path.c_str());
+        } else {
+            std::fprintf(stderr, "gameshots: could not write %s\n", path.c_str());
+            ++failures;
+        }
+    };
+    const auto stepUntilLevel = [&](unsigned index) {
+        return harness.StepUntil([&] { return harness.GetLevelIndex() == index && !game->IsSwitchRequested(); }, 600);
+    };
+
+    // The intro's first logo, half a second in.
+    harness.Step(3 + 25);
+    shoot("intro.png");
+    // The jump choice after Up.
+    harness.Tap(Input::Key_Return);
+    if (!stepUntilLevel(1)) ++failures;
+    harness.ReleaseAll();
+    harness.Step(2);
+    harness.Press(Input::Key_Up);
+    harness.Step();
+    harness.Release(Input::Key_Up);
+    shoot("choosejump.png");
+    // The loading screen on the way to the menu hub, once its picture has faded in.
+    harness.Tap(Input::Key_Return);
+    if (!stepUntilLevel(10)) ++failures;
+    harness.Step(9);
+    shoot("loading-hub.png");
+    // The loading screen on the way to the first level: its card.
+    if (!stepUntilLevel(2)) ++failures;
+    harness.GetGame().SetNextLevel(1);
+    if (!stepUntilLevel(10)) ++failures;
+    harness.Step(9);
+    shoot("loading-level1.png");
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,75 @@
+// leveldump: the screens' objects in creation order with the values of their tables.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/testing/Wendle_GameHarness.h"
+#include "tools/leveldump/LevelDump.h"
+
+namespace {
+
+std::vector<std::vector<std::string>> Rows(const std::string& dump) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(dump);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::vector<std::string> cells;
+        size_t start = 0;
+        for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+            cells.push_back(line.substr(start, tab - start));
+        cells.push_back(line.substr(start));
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+TEST(LevelDumpTest, TheIntroAsItsBuildersLeaveIt) {
+    WendleTesting::GameHarness game;
+    EXPECT_EQ(DumpLevel(game.GetFactory(), 0),
+              "level_index\tlevel_name\tlayer\tposition\tbuilder\tname\tclass\ttype_id\tx\ty\tz_order\tanim_index\t"
+              "frame_index\tflip_h\tflip_v\tscale_x\tscale_y\tvisible\tplay\tloop\topacity\tcollision_type\thas_body\t"
+              "mass\ttext\tfont\n"
+              "0\tIntro\tIntro_HUD\t1\tCreateIntro_BlackScreen\tBlackScreen\tLudora::Sprite\t0\t0\t0\t-0.1\t0\t0\t0\t0\t"
+              "41\t23\t1\t0\t0\t1\t0\t0\t\t\t\n"
+              "0\tIntro\tIntro_HUD\t2\tCreateIntro_Ludora\tLudora\tLudora::Sprite\t1\t0\t0\t0\t0\t0\t0\t0\t1\t1\t1\t0\t0\t"
+              "0\t0\t0\t\t\t\n"
+              "0\tIntro\tIntro_HUD\t3\tCreateIntro_Moraine\tMoraine\tLudora::Sprite\t2\t0\t0\t0\t0\t0\t0\t0\t1\t1\t1\t0\t"
+              "0\t0\t0\t0\t\t\t\n"
+              "0\tIntro\tIntro_HUD\t4\tCreateIntro_Corvath\tCorvath\tLudora::Sprite\t3\t0\t0\t0\t0\t0\t0\t0\t1\t1\t1\t0\t"
+              "0\t1\t0\t0\t\t\t\n");
+}
+
+TEST(LevelDumpTest, TheJumpChoiceAndTheLoadingScreenFollowTheirTables) {
+    WendleTesting::GameHarness game;
+    MyLevelFactory& factory = game.GetFactory();
+    for (unsigned index : {1u, 10u}) {
+        const std::vector<std::vector<std::string>> rows = Rows(DumpLevel(factory, index));
+        const LayerContent& content = *factory.GetLevelPlan(index).content[0];
+        ASSERT_EQ(rows.size(), content.rows.size() + 1) << index;
+        for (size_t i = 0; i < content.rows.size(); ++i) {
+            const std::vector<std::string>& cells = rows[i + 1];
+            const ObjectRow& row = content.rows[i];
+            ASSERT_EQ(cells.size(), 26u);
+            EXPECT_EQ(cells[3], std::to_string(i + 1));
+            EXPECT_EQ(cells[4], row.builder);
+            EXPECT_EQ(cells[5], row.name);
+            EXPECT_EQ(std::stof(cells[8]), row.x) << row.name;
+            EXPECT_EQ(std::stof(cells[9]), row.y) << row.name;
+            EXPECT_EQ(std::stof(cells[10]), row.z) << row.name;
+            EXPECT_EQ(cells[17], row.visible ? "1" : "0") << row.name;
+            EXPECT_EQ(cells[22], row.form == BuilderForm::A ? "1" : "0") << row.name;
+        }
+    }
+    const std::vector<std::vector<std::string>> loading = Rows(DumpLevel(factory, 10));
+    EXPECT_EQ(loading[1][6], "Ludora::Text");
+    EXPECT_EQ(loading[1][24], "5620");
+    EXPECT_EQ(loading[1][25], "BigGothic");
+    EXPECT_EQ(loading[1][21], "") << "texts have no collision object";
+    EXPECT_EQ(loading[8][5], "dayLabel");
+    EXPECT_EQ(loading[8][7], "71");
+    EXPECT_EQ(DumpLevel(factory, 11), "");
+}
+
+}  // namespace
