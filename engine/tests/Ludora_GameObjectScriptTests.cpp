@@ -481,7 +481,7 @@ TEST_F(GameObjectScripts, CreationRecordRebuildsTheObjectAndStartsItsScript) {
     EXPECT_TRUE(copy->IsFirstSync());
     ASSERT_NE(nullptr, copy->GetNetObjectId());
     EXPECT_EQ(3, copy->GetNetObjectId()->GetOwner());
-    EXPECT_EQ(42, copy->GetNetObjectId()->GetID());
+    EXPECT_EQ(42, copy->GetNetObjectId()->GetObjectID());
     EXPECT_EQ("Constructor;NetworkLoad;", Log(copy));
 }
 
@@ -713,14 +713,15 @@ TEST_F(GameObjectScripts, ChangeNetworkOwnerKeepsTheObjectId) {
     EXPECT_FALSE(object->ChangeNetworkOwner(nullptr));
     object->SetNetId(3, 42);
     EXPECT_TRUE(object->IsNetworkObject());
-    Core::SmartPointer<Ludora::LudPlayer> player(LUD_NEW Ludora::LudPlayer("p", 5, false, false));
+    Core::SmartPointer<Ludora::LudPlayer> player(LUD_NEW Ludora::LudPlayer("p", false, false, Network::Address()));
+    player->SetID(5);
     ASSERT_TRUE(object->ChangeNetworkOwner(player.Get()));
     EXPECT_EQ(5, object->GetNetObjectId()->GetOwner());
-    EXPECT_EQ(42, object->GetNetObjectId()->GetID());
+    EXPECT_EQ(42, object->GetNetObjectId()->GetObjectID());
     // No player: this machine's own, which owns nothing special in a local game.
     ASSERT_TRUE(object->ChangeNetworkOwner(nullptr));
     EXPECT_EQ(0, object->GetNetObjectId()->GetOwner());
-    EXPECT_EQ(42, object->GetNetObjectId()->GetID());
+    EXPECT_EQ(42, object->GetNetObjectId()->GetObjectID());
 }
 
 // ---- Names and chunks from outside.
