@@ -139,15 +139,22 @@ void GameObject::CloneManagedObjects(const GameObject& source) {
     }
 }
 
-void GameObject::SaveManagedObjects(Core::File& file) {
-    for (Core::Object* object : m_managedObjects) object->Save(file);
+bool GameObject::StoresManagedObjects() const {
+    return m_scripted && m_scriptRunning && !m_scriptFileName.empty();
 }
 
-void GameObject::LoadManagedObjects(Core::File& file) {
-    for (Core::Object* object : m_managedObjects) {
-        if (file.Failed()) return;
-        object->Load(file);
-    }
+void GameObject::StartLoadedScript(StoredManagedObjects& stored) {
+    // RunScript refuses anything but a bare script name.
+    RunScript(false);
+    if (!HasActiveScript()) return;
+    HandOverManagedObjects(stored, m_managedObjects, m_managedObjectNames, m_script);
+    m_script->CallHook("Load");
+}
+
+void GameObject::DetachStoredLinks() {
+    m_layer = nullptr;
+    m_mounts.clear();
+    m_mountSupport = nullptr;
 }
 
 bool GameObject::HasActiveScript() const {
@@ -394,10 +401,12 @@ void GameObject::Save(Core::File& file) {
     Core::WriteString(file, m_scriptFileName);
     file.WriteValue<bool>(m_scriptCloned);
     file.WriteValue<bool>(m_scriptRunning);
-    if (m_scripted && m_scriptRunning && HasActiveScript()) {
-        SaveManagedObjects(file);
-        m_script->CallHook("Save");
+    const bool active = m_scripted && m_scriptRunning && HasActiveScript();
+    if (StoresManagedObjects()) {
+        static const std::vector<Core::Object*> kNone;
+        WriteManagedObjects(file, active ? m_managedObjects : kNone, m_managedObjectNames);
     }
+    if (active) m_script->CallHook("Save");
 }
 
 void GameObject::Load(Core::File& file) {
@@ -437,12 +446,11 @@ void GameObject::Load(Core::File& file) {
     file.ReadValue(m_scriptRunning);
     m_node->SetVisible(visible, true);
     m_scriptTemplate = nullptr;
-    if (file.Failed() || !m_scripted || m_scriptFileName.empty() || !m_scriptRunning) return;
-    // The name came from the stored form: RunScript refuses anything but a bare script name.
-    RunScript(false);
-    if (!HasActiveScript()) return;
-    LoadManagedObjects(file);
-    m_script->CallHook("Load");
+    if (file.Failed() || !StoresManagedObjects()) return;
+    StoredManagedObjects stored;
+    if (!ReadManagedObjects(file, stored)) return;
+    // No script code runs while the form may still be refused; the name came from the form.
+    LoadedScripts::Defer([self = GameObjectPtr(this), stored]() mutable { self->StartLoadedScript(stored); });
 }
 
 bool GameObject::AddPhysicalProperties(const Physics2D::MassProperties& massProperties, int solverKind) {

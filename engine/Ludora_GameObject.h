@@ -14,6 +14,7 @@
 #include "core/Core_SmartPointer.h"
 #include "core/Core_String.h"
 #include "engine/Ludora_CollisionInfo.h"
+#include "engine/Ludora_LoadedScripts.h"
 #include "math/Math_Color.h"
 #include "math/Math_Vector2D.h"
 #include "network/Ludora_NetObject.h"
@@ -58,7 +59,12 @@ public:
     GameObject* Clone() const override;
     void PushToLua(lua_State* state) override;
     void Save(Core::File& file) override;
+    // Reads the stored form. The script it names is not started here: the start is handed to the
+    // open LoadedScripts, which the reader of the whole form runs once it has taken it.
     void Load(Core::File& file) override;
+    // Breaks the links a stored form gave the object to others (its layer, its mounts and its
+    // support): for an object that only its owner holds, such as a stored managed object.
+    void DetachStoredLinks();
 
     // Requests removal from the layer; the layer ends and removes the object at its next update.
     virtual void Destroy();
@@ -394,8 +400,12 @@ private:
     void DeleteManagedObjects();
     // Managed objects of the source, cloned into this object's lists and its new script's globals.
     void CloneManagedObjects(const GameObject& source);
-    void SaveManagedObjects(Core::File& file);
-    void LoadManagedObjects(Core::File& file);
+    // True when the stored form carries the managed objects: the script that made them restarts
+    // on load (the fields the reader sees decide, not the running script).
+    bool StoresManagedObjects() const;
+    // The deferred part of Load: the script with its "Constructor", the stored managed objects,
+    // then its "Load".
+    void StartLoadedScript(StoredManagedObjects& stored);
 
     static int32_t s_idCounter;
 };
