@@ -16,9 +16,7 @@ constexpr LayerPlan kScreenLayer{kLayer1Z, {{-400.0f, -300.0f}, 800, 600, 100}};
 constexpr LayerPlan kSmallLayer2{kLayer2Z, {{-400.0f, -300.0f}, 800, 600, 100}};
 constexpr LayerPlan kWindowLayer2{kLayer2Z, {{-640.0f, -360.0f}, 1280, 720, 100}};
 
-// Until its own class exists the seventh level runs as a plain level; levels whose content is still to
-// come are seen through a plain camera.
-constexpr const char* kLevelClass = "Level1";
+// Until its own class exists the seventh level runs as a plain level, seen through a plain camera.
 constexpr const char* kLevel7Class = "Ludora::Level";
 constexpr const char* kFollowingCamera = "Ludora::Camera";
 
