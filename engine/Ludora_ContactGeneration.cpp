@@ -29,58 +29,10 @@ int32_t CountOf(const std::vector<T, Allocator>& records, int32_t count) {
     return std::clamp(count, 0, static_cast<int32_t>(records.size()));
 }
 
-// Each body's partners as its own records name them, in record order: who and where. Made in one
-// pass per frame, so that finding where a partner touched an object reads a few small entries
-// instead of walking the partner's records for every record of the object.
-class PartnerTable {
-public:
-    struct Entry {
-        const void* owner;
-        Math::Point2D point;
-    };
-
-    void Clear() {
-        m_first.clear();
-        m_entries.clear();
-    }
-    void Swap(PartnerTable& other) {
-        m_first.swap(other.m_first);
-        m_entries.swap(other.m_entries);
-    }
-    // Body slot k's entries follow slot k - 1's.
-    void AddBody(const Collision2D::CollisionResults* results) {
-        m_first.push_back(static_cast<uint32_t>(m_entries.size()));
-        if (!results) return;
-        for (int32_t i = 0; i < CountOf(results->dgeoRecords, results->current_DGEO); ++i) {
-            const Collision2D::DGEO_C& record = results->dgeoRecords[static_cast<size_t>(i)];
-            m_entries.push_back({record.owner, record.contactPosition});
-        }
-    }
-    void Close() { m_first.push_back(static_cast<uint32_t>(m_entries.size())); }
-
-    std::size_t BodyCount() const { return m_first.empty() ? 0 : m_first.size() - 1; }
-    const Entry* Begin(std::size_t slot) const { return m_entries.data() + m_first[slot]; }
-    const Entry* End(std::size_t slot) const { return m_entries.data() + m_first[slot + 1]; }
-
-private:
-    std::vector<uint32_t> m_first;
-    std::vector<Entry> m_entries;
-};
-
 class ContactBuilder {
 public:
-    ContactBuilder(Game& game, Physics2D::PhysicsEngine& physics, Collision2D::CollisionEngine& collision,
-                   PartnerTable& partners)
-        : m_game(game), m_physics(physics), m_collision(collision), m_partners(partners) {}
-
-    // The partners of the bodies in the list's slots, as their records stand now.
-    void IndexPartners(const std::vector<Physics2D::PhysicsEngine::BodyHandle>& bodies) {
-        m_bodies = &bodies;
-        m_partners.Clear();
-        for (const auto& body : bodies)
-            m_partners.AddBody(body && body->GetOwner() ? Results(*static_cast<GameObject*>(body->GetOwner())) : nullptr);
-        m_partners.Close();
-    }
+    ContactBuilder(Game& game, Physics2D::PhysicsEngine& physics, Collision2D::CollisionEngine& collision)
+        : m_game(game), m_physics(physics), m_collision(collision) {}
 
     void AddContactsOf(GameObject& object) {
         const Collision2D::CollisionResults* results = Results(object);
@@ -99,15 +51,8 @@ private:
         return m_collision.GetCollisionResults(object.GetCollisionId());
     }
 
-    // Where other touched object, by other's last record of it; other's position when it has none.
+    // Where other touched object, by other's own records; other's position when it has none.
     Math::Point2D OtherPoint(const GameObject& object, const GameObject& other) const {
-        const std::size_t slot = static_cast<std::size_t>(other.GetPhysicsId()) - 1;
-        if (m_bodies && slot < m_partners.BodyCount() && (*m_bodies)[slot] && (*m_bodies)[slot]->GetOwner() == &other) {
-            for (const PartnerTable::Entry* e = m_partners.End(slot); e != m_partners.Begin(slot);)
-                if ((--e)->owner == &object) return e->point;
-            return other.GetPosition();
-        }
-        // A partner outside the body list: its records as they are.
         Math::Point2D point = other.GetPosition();
         const Collision2D::CollisionResults* results = Results(other);
         if (!results) return point;
@@ -161,8 +106,6 @@ private:
     Game& m_game;
     Physics2D::PhysicsEngine& m_physics;
     Collision2D::CollisionEngine& m_collision;
-    const std::vector<Physics2D::PhysicsEngine::BodyHandle>* m_bodies = nullptr;
-    PartnerTable& m_partners;
 };
 
 }  // namespace
@@ -170,18 +113,13 @@ private:
 void Game::GenerateContacts(Physics2D::PhysicsEngine* engine, void* game) {
     auto* self = static_cast<Game*>(game);
     if (!engine || !self || !self->GetCollisionEngine()) return;
-    // A copy of the handles: a filter may add or remove bodies. Its storage and the partner table's
-    // are kept from one frame to the next; a call made from inside a filter takes them away and
-    // makes its own.
+    ContactBuilder builder(*self, *engine, *self->GetCollisionEngine());
+    // A copy of the handles: a filter may add or remove bodies. Its storage is kept from one frame
+    // to the next; a call made from inside a filter takes the storage away and makes its own.
     static std::vector<Physics2D::PhysicsEngine::BodyHandle> s_bodies;
-    static PartnerTable s_partners;
     std::vector<Physics2D::PhysicsEngine::BodyHandle> bodies;
-    PartnerTable partners;
     bodies.swap(s_bodies);
-    partners.Swap(s_partners);
-    ContactBuilder builder(*self, *engine, *self->GetCollisionEngine(), partners);
     bodies.assign(engine->GetRigidBodyList().begin(), engine->GetRigidBodyList().end());
-    builder.IndexPartners(bodies);
     for (const auto& body : bodies) {
         // Bodies a script added without an owning object have no records to turn into contacts.
         if (!body || !body->GetOwner()) continue;
@@ -189,7 +127,6 @@ void Game::GenerateContacts(Physics2D::PhysicsEngine* engine, void* game) {
     }
     bodies.clear();
     s_bodies.swap(bodies);
-    s_partners.Swap(partners);
 }
 
 }  // namespace Ludora
