@@ -8,6 +8,7 @@ namespace {
 
 constexpr RouteMove Bed() { return TapKey(Input::Key_Return); }
 constexpr int32_t kJetstreamKey = Input::Key_A + ('s' - 'a');
+constexpr int32_t kWingedKey = Input::Key_A + ('w' - 'a');
 
 constexpr RouteMove kFirstBed[] = {Stop(354.0f, "to the first bed"), Bed()};
 
@@ -38,17 +39,25 @@ constexpr RouteMove kSixthBed[] = {
 constexpr RouteMove kFourthBed[] = {
     Stop(700.0f), Stop(790.0f), Stop(1004.0f), Bed(),
 };
-// Back up to the third floor's right half, below the way to the top.
-constexpr RouteMove kToTheTop[] = {
+// Back up to the third floor's right half. The top floor (its end at x 1269) has no gap under it; the
+// way up is the small platform by the wall (x 1340 to 1415, its top 506), whose standing height lies
+// 221 above the third floor's. From x 1300, between the two, the player rises straight past both
+// (the winged shoes' second jump 22 frames after the first: 284; the jetstream shoes' jump reaches
+// 234, the others' 149), steers onto the platform once above it, and from there jumps up and left
+// onto the top floor, 59 higher. Steering earlier meets the platform's underside.
+constexpr RouteMove kSeventhBed[] = {
     Stop(800.0f),
     JumpUp(709.0f, 12, 0, 170.0f, "onto the upper middle platform"),
     JumpUp(830.0f, 10, 0, 300.0f, "onto the third floor's right half"),
-    Stop(1300.0f),
+    TapKey(kWingedKey), Stop(1300.0f),
+    JumpUp(1360.0f, 34, 22, 500.0f, "up onto the small platform by the wall"),
+    JumpUp(1200.0f, 20, 0, 580.0f, "onto the top floor"),
+    Stop(610.0f), Bed(),
 };
 
 constexpr HubLeg kEveryBed[] = {
     {kFirstBed, 1}, {kSecondBed, 2}, {kThirdBed, 3}, {kFifthBed, 5}, {kSixthBed, 6}, {kFourthBed, 4},
-    {kToTheTop, 0},
+    {kSeventhBed, 7},
 };
 
 }  // namespace

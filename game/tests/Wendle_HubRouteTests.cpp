@@ -3,6 +3,7 @@
 // first bed; with every level unlocked the player climbs the floors and lies down on the beds.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "collision/Collision_DynamicObject.h"
@@ -101,23 +102,26 @@ TEST(HubRoute, AFreshGameEntersTheHubAndWalksToTheFirstBed) {
     EXPECT_TRUE(harness.StepUntil([&] { return harness.GetLevelIndex() == 10; }, 30)) << "through the loading screen";
 }
 // Every level unlocked: all five shoes. Each bed sends the game on; the hub is the only level here, so
-// the test sends it back and the player walks on to the next.
-TEST(HubRoute, EveryLevelUnlockedClimbsToTheThirdFloorAndTheFirstSixBeds) {
+// the test sends it back and the player walks on to the next. The route ends on the top floor, in
+// front of the seventh bed.
+TEST(HubRoute, EveryLevelUnlockedClimbsToEveryFloorAndLiesDownOnEveryBed) {
     HubFixture hub(HubAlone(kDt, 7));
     hub.harness.Step(30);
     Wendle& game = hub.game();
+    std::set<int32_t> beds;
     for (const HubLeg& leg : WendleTesting::HubEveryBedRoute()) {
         SCOPED_TRACE("the leg to bed " + std::to_string(leg.bed));
         RouteDriver driver(hub.harness, leg.moves);
         ASSERT_TRUE(driver.Run()) << driver.GetFailure();
-        if (leg.bed == 0) continue;
         EXPECT_EQ(game.nextLevel, ("Level" + std::to_string(leg.bed)).c_str());
         EXPECT_EQ(game.currentLevel, leg.bed);
+        beds.insert(leg.bed);
         game.nextLevel = "Intro";
         game.currentLevel = 0;
         hub.harness.Step();
     }
-    EXPECT_GT(hub.player().GetPositionY(), 276.0f) << "on the third floor, below the way to the top";
+    EXPECT_EQ(beds, (std::set<int32_t>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_GT(hub.player().GetPositionY(), 555.0f) << "on the top floor";
 }
 
 }  // namespace
