@@ -58,7 +58,8 @@ bool RouteDriver::Run(const std::function<bool()>& done, int32_t finalLimit) {
         const RouteMove& move = m_moves[i];
         bool reached = false;
         int towards = 0;  // fixed when the move starts, so that overshooting ends it instead of turning back
-        for (int32_t frame = 0; frame < move.limit && !reached; ++frame) {
+        bool landedLow = false;
+        for (int32_t frame = 0; frame < move.limit && !reached && !landedLow; ++frame) {
             if (m_frameLimit >= 0 && m_frames >= m_frameLimit) {
                 Keys(0, false, false);
                 m_failure = "stopped at the frame limit";
@@ -76,9 +77,21 @@ bool RouteDriver::Run(const std::function<bool()>& done, int32_t finalLimit) {
                 case RouteMove::kJump:
                     // The first frame presses the key (a jump starts when it goes down); once in the air
                     // the arrows steer for x, as a player aims a landing.
-                    reached = frame > move.frames && player->IsPlayerOnGround();
-                    if (!reached) Keys(frame < move.frames ? towards : Steer(x, move.x), frame < move.frames,
-                                       move.sprint && frame < move.frames);
+                    reached = frame > move.frames && frame > move.secondJumpAt + move.frames &&
+                              player->IsPlayerOnGround();
+                    if (reached && player->GetPositionY() <= move.landAbove) {
+                        reached = false;
+                        landedLow = true;
+                        break;
+                    }
+                    if (!reached) {
+                        const bool second = move.secondJumpAt > 0 && frame >= move.secondJumpAt &&
+                                            frame < move.secondJumpAt + move.frames;
+                        const int direction = frame < move.straightFrames ? 0
+                                              : frame < move.frames   ? towards
+                                                                      : Steer(x, move.x);
+                        Keys(direction, frame < move.frames || second, move.sprint && frame < move.frames);
+                    }
                     break;
                 case RouteMove::kStop: {
                     Math::Vector2D v;
@@ -106,14 +119,20 @@ bool RouteDriver::Run(const std::function<bool()>& done, int32_t finalLimit) {
                     }
                     break;
             }
-            if (!reached) Step(i);
+            if (!reached && !landedLow) Step(i);
         }
         if (!reached) {
             const PlayerClass* player = Player();
             char text[256];
-            std::snprintf(text, sizeof text, "move %zu (%s) not done after %d frames; the player at (%.1f, %.1f)", i,
-                          move.note, move.limit, player ? player->GetPositionX() : 0.0f,
-                          player ? player->GetPositionY() : 0.0f);
+            if (landedLow)
+                std::snprintf(text, sizeof text, "move %zu (%s) landed at or below y %.1f; the player at (%.1f, %.1f)",
+                              i, move.note, move.landAbove, player ? player->GetPositionX() : 0.0f,
+                              player ? player->GetPositionY() : 0.0f);
+            else
+                std::snprintf(text, sizeof text,
+                              "move %zu (%s) not done after %d frames; the player at (%.1f, %.1f)", i, move.note,
+                              move.limit, player ? player->GetPositionX() : 0.0f,
+                              player ? player->GetPositionY() : 0.0f);
             m_failure = text;
             Keys(0, false, false);
             return false;

@@ -36,6 +36,9 @@ struct RouteMove {
     int32_t key = 0;         // kTap
     int32_t limit = 600;     // frames the move may take
     const char* note = "";   // where the move is, for the failure report
+    int32_t straightFrames = 0;  // kJump: frames from the take-off with no arrow (straight up)
+    int32_t secondJumpAt = 0;    // kJump: frame of a second press of the jump key (in the air); 0 none
+    float landAbove = -1e9f;     // kJump: a landing at or below this y ends the route
 };
 
 // Moves, spelled as they read in a route table.
@@ -44,6 +47,13 @@ constexpr RouteMove Run(float x, bool sprint = false, const char* note = "") {
 }
 constexpr RouteMove Jump(float x, int32_t holdFrames, bool sprint = false, const char* note = "") {
     return {.kind = RouteMove::kJump, .x = x, .frames = holdFrames, .sprint = sprint, .note = note};
+}
+// A jump straight up for `straightFrames` before steering for x, with a second press of the jump key
+// `secondJumpAt` frames after the first (0: none), that must land above y `landAbove`.
+constexpr RouteMove JumpUp(float x, int32_t straightFrames, int32_t secondJumpAt, float landAbove,
+                           const char* note = "") {
+    return {.kind = RouteMove::kJump, .x = x, .frames = 2, .note = note, .straightFrames = straightFrames,
+            .secondJumpAt = secondJumpAt, .landAbove = landAbove};
 }
 constexpr RouteMove Stop(float x, const char* note = "") {
     return {.kind = RouteMove::kStop, .x = x, .note = note};
