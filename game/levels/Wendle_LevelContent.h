@@ -31,6 +31,7 @@ enum BuilderStep : uint32_t {
     kStepRotation = 1u << 4,
     kStepScale = 1u << 5,
     kStepCentre = 1u << 6,
+    kStepBodyCentre = 1u << 7,  // the levels' second centre, just before the rigid body
 };
 
 struct Range {

@@ -58,16 +58,17 @@ void AddCollisionObject(const BuildContext& context, const ObjectRow& row, Ludor
     sprite.AddCollision(collision, context.layer.GetCollisionId());
 }
 
+bool Keeps(const ObjectRow& row, BuilderStep step) {
+    return (row.omit & step) == 0;
+}
+
 void AddRigidBody(const BuildContext& context, const ObjectRow& row, Ludora::Sprite& sprite) {
-    if (context.sequence == SpriteSequence::Levels) sprite.SetCenter(Math::Point2D(0.0f, 0.0f));
+    if (context.sequence == SpriteSequence::Levels && Keeps(row, kStepBodyCentre))
+        sprite.SetCenter(Math::Point2D(0.0f, 0.0f));
     const Physics2D::MassProperties mass(row.mass, row.inertia, Math::Point2D(0.0f, 0.0f));
     sprite.AddPhysicalProperties(mass, kEulerIntegrator);
     sprite.SetVelocity(Math::Vector2D(0.0f, 0.0f));
     sprite.SetAngularVelocity(0.0f);
-}
-
-bool Keeps(const ObjectRow& row, BuilderStep step) {
-    return (row.omit & step) == 0;
 }
 
 // Forms A, B and C.

@@ -269,8 +269,10 @@ LevelPlan FormsLevel(const LayerContent* hud, const LayerContent* layer1) {
 }
 
 struct BuilderFixture : ::testing::Test {
-    void Start(const LayerContent* hud, const LayerContent* layer1) {
+    void Start(const LayerContent* hud, const LayerContent* layer1,
+               SpriteSequence sequence = SpriteSequence::Screens) {
         levels = {FormsLevel(hud, layer1)};
+        levels[0].spriteSequence = sequence;
         HarnessOptions options;
         options.levels = levels;
         harness = std::make_unique<GameHarness>(options);
@@ -379,6 +381,25 @@ TEST_F(BuilderFixture, ObjectsWaitInTheirLayerUntilItsNextUpdate) {
     // Ids follow the creation order: the camera first, then the rows.
     EXPECT_EQ(harness->GetFactory().GetCamera(0)->GetID(), 0);
     for (size_t i = 0; i < 6; ++i) EXPECT_EQ(Built(1, i)->GetID(), static_cast<int32_t>(i) + 1);
+}
+
+// The levels' builders give a sprite the centre (0, 0) once more just before its body, which undoes
+// the row's centre; a row that leaves that step out keeps it.
+constexpr ObjectRow kCentreRows[] = {
+    {.builder = "Twice", .form = BuilderForm::A, .typeId = 42, .name = "Twice", .centre = {3.0f, 4.0f}},
+    {.builder = "Once", .form = BuilderForm::A, .typeId = 42, .name = "Once", .centre = {3.0f, 4.0f},
+     .omit = kStepBodyCentre},
+};
+constexpr LayerContent kCentres{"form-tests", kCentreRows};
+
+TEST_F(BuilderFixture, TheSecondCentreBeforeTheBodyIsAStepARowCanLeaveOut) {
+    Start(nullptr, &kCentres, SpriteSequence::Levels);
+    const Ludora::GameObject* twice = Built(1, 0);
+    const Ludora::GameObject* once = Built(1, 1);
+    ASSERT_NE(twice, nullptr);
+    ASSERT_NE(once, nullptr);
+    EXPECT_EQ(twice->GetCenter(), Math::Point2D(0.0f, 0.0f));
+    EXPECT_EQ(once->GetCenter(), Math::Point2D(3.0f, 4.0f));
 }
 
 constexpr ObjectRow kUnknownClassRows[] = {
