@@ -79,7 +79,10 @@ TEST(LevelFactoryTest, EveryLevelIsBuiltWithItsLayersCameraAndViewport) {
 
 TEST(LevelFactoryTest, ObjectCountsOfTheScreensLayers) {
     const std::map<std::string, std::array<size_t, 3>> expected = {
-        {"Intro", {4, 0, 0}}, {"ChooseJump", {4, 0, 0}}, {"LoadingScreen", {12, 0, 0}}};
+        {"Intro", {4, 0, 0}}, {"ChooseJump", {4, 0, 0}}, {"LoadingScreen", {12, 0, 0}},
+        {"Level4", {70, 493, 0}},
+        {"Level5", {70, 379, 0}},
+    };
     for (const LevelPlan& plan : GameLevels()) {
         const auto found = expected.find(plan.name);
         for (size_t layer = 0; layer < 3; ++layer) {
