@@ -201,6 +201,8 @@ TEST(ProgressFileTest, AWriteThatFailsPartWayLeavesThePreviousFile) {
 }
 
 TEST(ProgressFileTest, AFolderThatCannotBeWrittenLeavesThePreviousFile) {
+    // Not even the superuser may create files here.
+    EXPECT_FALSE(WriteProgressFile("/proc/Vyx_save.txt", Defaults()));
     if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     TemporaryFolder folder;
     const std::string path = folder.File("Vyx_save.txt");

@@ -1,0 +1,538 @@
+// The mechanisms of the courses, with the real player in the player sandbox: moving and crumbling
+// platforms, gates and their switches, pressure plates, levers, closing spike walls and teleport pads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "core/Core_ClassRegistry.h"
+#include "game/Wendle_Gates.h"
+#include "game/Wendle_HMP.h"
+#include "game/Wendle_PressSwitch.h"
+#include "game/Wendle_ProximitySpikesLeft.h"
+#include "game/Wendle_ProximitySpikesRight.h"
+#include "game/Wendle_Switch.h"
+#include "game/Wendle_SwitchGeneric.h"
+#include "game/Wendle_SwitchPerma.h"
+#include "game/Wendle_Switches.h"
+#include "game/Wendle_TeleportPlatform.h"
+#include "game/Wendle_TempPlatform.h"
+#include "game/Wendle_TempPlatformGroups.h"
+#include "game/tests/Wendle_WorldObjectTesting.h"
+
+namespace {
+
+using WendleTesting::PlayerSandbox;
+using WorldTesting::Get;
+using WorldTesting::Put;
+using WorldTesting::SoundLog;
+using WorldTesting::SweepTo;
+using WorldTesting::With;
+
+constexpr float kSixtieth = 1.0f / 60.0f;
+
+ObjectRow Row(const char* className, int32_t typeId, const char* name, float x, float y,
+              BuilderForm form = BuilderForm::B, float mass = 0.0f) {
+    return {.builder = "CreateMechanismTest_Object", .form = form, .className = className, .typeId = typeId,
+            .name = name, .x = x, .y = y, .collisionType = 1, .updateOnIdle = true, .mass = mass};
+}
+
+// The sounds of interest, in the order played.
+std::vector<std::string> Only(const std::vector<std::string>& played, std::initializer_list<const char*> names) {
+    std::vector<std::string> kept;
+    for (const std::string& name : played)
+        if (std::find(names.begin(), names.end(), name) != names.end()) kept.push_back(name);
+    return kept;
+}
+
+// ---- Moving platforms
+
+TEST(MovingPlatformTest, ShuttlesAndTurnsOneStepInside) {
+    const ObjectRow rows[] = {Row("HMP", 84, "HMP1", 100.0f, 300.0f)};
+    PlayerSandbox sandbox(With(rows, [] {
+        Get<HMP>("HMP1").Init(Math::Vector2D(100.0f, 300.0f), 510, 0, Math::Vector2D(4.0f, 0.0f), true);
+    }));
+    auto& platform = Get<HMP>("HMP1");
+    std::vector<float> xs;
+    std::vector<float> steps;
+    for (int frame = 0; frame < 400; ++frame) {
+        sandbox.Step();
+        xs.push_back(platform.GetPositionX());
+        steps.push_back(platform.step.x);
+        ASSERT_EQ(platform.GetPositionY(), 300.0f);
+    }
+    // Out: ... 604, 608, (612) 606 with step -4; back: ... 106, 102, (98) 104 with step +4.
+    const auto turn = std::find(xs.begin(), xs.end(), 608.0f);
+    ASSERT_NE(turn, xs.end());
+    const size_t out = static_cast<size_t>(turn - xs.begin());
+    EXPECT_EQ(xs[out - 1], 604.0f);
+    EXPECT_EQ(xs[out + 1], 606.0f);
+    EXPECT_EQ(steps[out + 1], -4.0f);
+    const auto home = std::find(xs.begin() + static_cast<long>(out), xs.end(), 102.0f);
+    ASSERT_NE(home, xs.end());
+    const size_t back = static_cast<size_t>(home - xs.begin());
+    EXPECT_EQ(xs[back - 1], 106.0f);
+    EXPECT_EQ(xs[back + 1], 104.0f);
+    EXPECT_EQ(steps[back + 1], 4.0f);
+    EXPECT_EQ(*std::max_element(xs.begin(), xs.end()), 608.0f);
+    EXPECT_EQ(*std::min_element(xs.begin() + static_cast<long>(out), xs.end()), 102.0f);
+}
+
+TEST(MovingPlatformTest, TheFirstMountSetsItGoingAndCarriesThePlayer) {
+    const ObjectRow rows[] = {Row("HMP", 84, "HMP1", 100.0f, 200.0f)};
+    PlayerSandbox sandbox(With(rows, [] {
+        Get<HMP>("HMP1").Init(Math::Vector2D(100.0f, 200.0f), 510, 0, Math::Vector2D(4.0f, 0.0f), false);
+    }));
+    auto& platform = Get<HMP>("HMP1");
+    PlayerClass& player = sandbox.GetPlayer();
+    sandbox.Step(5);
+    EXPECT_EQ(platform.GetPositionX(), 100.0f) << "resting until mounted";
+    // Dropped onto the top (10 above the centre).
+    Put(player, 120.0f, 200.0f + 10.0f + 36.0f + 3.0f);
+    ASSERT_TRUE(sandbox.StepUntil([&] { return platform.moving; }, 30));
+    EXPECT_EQ(player.GetMountSupport(), &platform);
+    const float platformX = platform.GetPositionX();
+    const float playerX = player.GetPositionX();
+    sandbox.Step(20);
+    EXPECT_EQ(platform.GetPositionX(), platformX + 80.0f);
+    EXPECT_NEAR(player.GetPositionX() - playerX, 80.0f, 1.0f) << "carried along";
+
+    // Off the top: still mounted for 0.2 s after the last touch, then dropped; the platform moves on.
+    Put(player, -200.0f, sandbox.GetStandingY());
+    sandbox.Step(8);
+    EXPECT_EQ(player.GetMountSupport(), &platform);
+    sandbox.Step(4);
+    EXPECT_EQ(player.GetMountSupport(), nullptr);
+    const float x = platform.GetPositionX();
+    sandbox.Step();
+    EXPECT_NE(platform.GetPositionX(), x);
+}
+
+// ---- Crumbling platform
+
+TEST(TempPlatformTest, FallsOnThe30thUpdateAndGoesAt100Below) {
+    const ObjectRow rows[] = {Row("TempPlatform", 43, "TempPlatform1", 300.0f, 200.0f, BuilderForm::A, 1.0f)};
+    PlayerSandbox sandbox(
+        With(rows, [] { Get<TempPlatform>("TempPlatform1").Init(Math::Vector2D(300.0f, 200.0f), 0.5f); }, kSixtieth));
+    SoundLog sounds;
+    auto& platform = Get<TempPlatform>("TempPlatform1");
+    sandbox.Step(5);
+    EXPECT_FALSE(platform.triggered);
+    Put(sandbox.GetPlayer(), 300.0f, 200.0f + 9.0f + 36.0f + 3.0f);
+    ASSERT_TRUE(sandbox.StepUntil([&] { return platform.triggered; }, 30));
+    EXPECT_GE(sounds.Count("TempPlatform"), 1);
+    int updates = 1;  // the touching update counts
+    while (platform.GetPositionY() == 200.0f && updates < 60) {
+        sandbox.Step();
+        ++updates;
+    }
+    EXPECT_EQ(updates, 30) << "the first update whose count is past the delay";
+    // Removed once more than 100 below the start, whatever its speed.
+    float lastDrop = 0.0f;
+    for (int frame = 0; frame < 300 && FindObject<TempPlatform>("TempPlatform1"); ++frame) {
+        const float drop = 200.0f - platform.GetPositionY();
+        if (platform.IsDestroyRequested()) {
+            EXPECT_GT(drop, 100.0f);
+            EXPECT_LE(lastDrop, 100.0f);
+        }
+        lastDrop = drop;
+        sandbox.Step();
+    }
+    EXPECT_EQ(FindObject<TempPlatform>("TempPlatform1"), nullptr);
+}
+
+// ---- Gates
+
+struct GateWorld {
+    // The gate's switch stands off to the side; the gate rises 150 from y 0 by 5.5 per update.
+    const ObjectRow rows[2] = {Row("Gates", 86, "PressGate1", 400.0f, 0.0f),
+                               Row("Switches", 85, "PressSwitch1", -400.0f, 30.0f)};
+    PlayerSandbox sandbox{With(rows, [] {
+        Get<Gates>("PressGate1").Init(Math::Vector2D(400.0f, 0.0f), Math::Vector2D(0.0f, 5.5f), 150.0f, "PressSwitch1");
+    })};
+};
+
+TEST(GatesTest, OpensWithItsSwitchAndClosesBackExactly) {
+    GateWorld world;
+    auto& gate = Get<Gates>("PressGate1");
+    auto& gateSwitch = Get<Switches>("PressSwitch1");
+    EXPECT_EQ(gate.GetPositionY(), 0.0f);
+    gateSwitch.on = true;
+    world.sandbox.Step(27);
+    EXPECT_EQ(gate.GetPositionY(), 148.5f);
+    world.sandbox.Step();
+    EXPECT_EQ(gate.GetPositionY(), 154.0f) << "the first value not below 150";
+    world.sandbox.Step(5);
+    EXPECT_EQ(gate.GetPositionY(), 154.0f);
+    gateSwitch.on = false;
+    world.sandbox.Step(28);
+    EXPECT_EQ(gate.GetPositionY(), 0.0f);
+    world.sandbox.Step(5);
+    EXPECT_EQ(gate.GetPositionY(), 0.0f);
+    EXPECT_EQ(gate.GetPositionX(), 400.0f);
+}
+
+TEST(GatesTest, AMissingSwitchIsReportedAndTheGateStandsStill) {
+    GateWorld world;
+    auto& gate = Get<Gates>("PressGate1");
+    gate.Init(Math::Vector2D(400.0f, 0.0f), Math::Vector2D(0.0f, 5.5f), 150.0f, "PressSwitch9");
+    world.sandbox.Step(3);
+    EXPECT_EQ(world.sandbox.GetHarness().GetTitle(), "Error ASwitchGate PressSwitch9");
+    EXPECT_EQ(gate.GetPositionY(), 0.0f);
+}
+
+// A closing gate comes down on the player standing on a shelf at height 300: a platform object, or
+// static ground (which is no sprite).
+TEST(GatesTest, CrushesOnlyAgainstAPlatformObject) {
+    for (const bool platformShelf : {true, false}) {
+        SCOPED_TRACE(platformShelf ? "platform object" : "static ground");
+        std::vector<ObjectRow> rows = {Row("Gates", 86, "PressGate1", 400.0f, 800.0f),
+                                       Row("Switches", 85, "PressSwitch1", -400.0f, 30.0f)};
+        if (platformShelf) rows.push_back(Row("ObjectClass", 39, "SmallPlatform", 400.0f, 290.0f));
+        // Closed, the gate's bottom (130 below its centre) is 15 into the standing player's head.
+        const float closedY = 300.0f + 36.0f + 34.0f + 130.0f - 15.0f;
+        PlayerSandbox sandbox(With(rows, [closedY] {
+            Get<Gates>("PressGate1")
+                .Init(Math::Vector2D(400.0f, closedY), Math::Vector2D(0.0f, 5.5f), 150.0f, "PressSwitch1");
+        }));
+        if (!platformShelf)
+            sandbox.GetHarness().GetLevel()->GetLayer(1)->AddStaticLineSegment(Math::Point2D(360.0f, 300.0f),
+                                                                               Math::Point2D(440.0f, 300.0f), 0, 0);
+        auto& gateSwitch = Get<Switches>("PressSwitch1");
+        gateSwitch.on = true;
+        sandbox.Step(30);
+        PlayerClass& player = sandbox.GetPlayer();
+        Put(player, 400.0f, 300.0f + 36.0f + 2.0f);
+        sandbox.Step(10);
+        ASSERT_NEAR(player.GetPositionY(), 336.0f, 2.0f) << "standing on the shelf";
+        gateSwitch.on = false;
+        sandbox.Step(40);
+        EXPECT_EQ(player.actionCode == PlayerClass::kDead, platformShelf);
+    }
+}
+
+// ---- Switches
+
+// The player steps onto the plate (its east side sweeping across the plate's top) every few frames,
+// then no more.
+TEST(SwitchTest, SinksWhileTouchedAndRisesBackToRest) {
+    const ObjectRow rows[] = {Row("Switch", 91, "Switch1", 300.0f, 26.0f)};
+    PlayerSandbox sandbox(With(rows));
+    auto& plate = Get<Switch>("Switch1");
+    PlayerClass& player = sandbox.GetPlayer();
+    const float rest = plate.GetPositionY();
+    const float stride = plate.depth / plate.travelTime * 0.02f;
+    const auto stepOn = [&] {
+        SweepTo(player, Math::Point2D(250.0f, sandbox.GetStandingY()), Math::Point2D(280.0f, sandbox.GetStandingY()));
+    };
+    EXPECT_FALSE(plate.on);
+    stepOn();
+    ASSERT_TRUE(sandbox.StepUntil([&] { return plate.on; }, 3));
+    for (int i = 0; i < 5; ++i) {
+        sandbox.Step(6);
+        EXPECT_TRUE(plate.on) << "touched again within 0.2 s";
+        stepOn();
+    }
+    EXPECT_LE(plate.GetPositionY(), rest - plate.depth);
+    EXPECT_GT(plate.GetPositionY(), rest - plate.depth - stride - 1e-3f) << "at most one step past the depth";
+
+    // A player standing still across the resting plate goes on touching it; off it, it does not.
+    Put(player, 0.0f, sandbox.GetStandingY());
+    sandbox.Step(9);
+    EXPECT_TRUE(plate.on) << "off the plate for less than 0.2 s";
+    sandbox.Step(3);
+    EXPECT_FALSE(plate.on);
+    const float y = plate.GetPositionY();
+    sandbox.Step(3);
+    EXPECT_NEAR(plate.GetPositionY(), y + 3.0f * stride, 1e-3f) << "rising at the same speed";
+    sandbox.Step(30);
+    EXPECT_EQ(plate.GetPositionY(), rest);
+
+    plate.Pause();
+    stepOn();
+    sandbox.Step(3);
+    EXPECT_FALSE(plate.on) << "paused";
+    EXPECT_EQ(plate.GetPositionY(), rest);
+}
+
+TEST(PressSwitchTest, CountsDownAfterThePlayerLeavesInItsSoundOrder) {
+    SoundLog sounds;
+    const ObjectRow rows[] = {Row("PressSwitch", 85, "PressSwitch1", 300.0f, 25.0f)};
+    PlayerSandbox sandbox(With(rows, [] { Get<PressSwitch>("PressSwitch1").Init(Math::Vector2D(300.0f, 25.0f), 1.0); }));
+    auto& plate = Get<PressSwitch>("PressSwitch1");
+    EXPECT_FALSE(plate.on);
+    Put(sandbox.GetPlayer(), 280.0f, sandbox.GetStandingY());
+    ASSERT_TRUE(sandbox.StepUntil([&] { return plate.on; }, 5));
+    EXPECT_EQ(plate.GetPositionY(), 25.0f - 17.0f) << "snapped down";
+    sandbox.Step(60);
+    EXPECT_TRUE(plate.on);
+    EXPECT_EQ(plate.GetPositionY(), 8.0f);
+
+    Put(sandbox.GetPlayer(), 0.0f, sandbox.GetStandingY());
+    int frames = 0;
+    while (plate.on && frames < 200) {
+        sandbox.Step();
+        ++frames;
+    }
+    // The last touch, 0.2 s off the plate, the press time of 1 s and the update that sees it out:
+    // 1 + 10 + 50 + 1 updates.
+    EXPECT_NEAR(frames, 62, 1);
+    EXPECT_EQ(plate.GetPositionY(), 25.0f) << "snapped home on the way up";
+    EXPECT_LE(PressSwitch::GetCountdown(), 0.0f);
+    const std::vector<std::string> expected = {"SwitchOff", "SwitchOn", "Cranking", "SwitchOff"};
+    EXPECT_EQ(Only(sounds.Played(), {"SwitchOn", "SwitchOff", "Cranking"}), expected);
+}
+
+// ---- Levers
+
+// A lever at rotation 0 with two objects of one target name; the target walks 50 to the right by 3
+// per update.
+const Core::String kTargetNames[] = {"LargePlatform1"};
+const Math::Vector2D kTargetOffsets[] = {{50.0f, 0.0f}};
+const Math::Vector2D kTargetSteps[] = {{3.0f, 0.0f}};
+
+TEST(SwitchGenericTest, FlicksWalkTheTargetsOutAndBackAndResetPutsThemHome) {
+    const ObjectRow rows[] = {Row("SwitchGeneric", 91, "SwitchG1", 300.0f, 26.0f),
+                              Row("ObjectClass", 45, "LargePlatform1", -300.0f, 400.0f),
+                              Row("ObjectClass", 45, "LargePlatform1", -300.0f, 500.0f)};
+    SoundLog sounds;
+    PlayerSandbox sandbox(With(rows, [] {
+        Get<SwitchGeneric>("SwitchG1").Init(Math::Vector2D(300.0f, 26.0f), kTargetNames, kTargetOffsets, kTargetSteps, 1);
+    }));
+    auto& lever = Get<SwitchGeneric>("SwitchG1");
+    Ludora::GameObjectList targets;
+    Ludora::GameObject::GetGameObjectsByName("LargePlatform1", targets);
+    ASSERT_EQ(targets.size(), 2u);
+    EXPECT_EQ(sounds.Count("SwitchOff"), 1) << "the first update rests left";
+    EXPECT_EQ(lever.GetCurrentFrameIndex(), SwitchGeneric::kFrameLeft);
+
+    // Running right through it.
+    Put(sandbox.GetPlayer(), 230.0f, sandbox.GetStandingY());
+    sandbox.Hold(PlayerClass::kKeyRight);
+    ASSERT_TRUE(sandbox.StepUntil([&] { return lever.on; }, 60));
+    sandbox.ReleaseAll();
+    EXPECT_EQ(lever.GetCurrentFrameIndex(), SwitchGeneric::kFrameRight) << "the second of the two frames";
+    EXPECT_EQ(sounds.Count("SwitchOn"), 1);
+    EXPECT_EQ(targets[0]->GetPositionX(), -297.0f) << "moving from the flick's update on";
+    sandbox.Step(30);
+    for (const Ludora::GameObjectPtr& target : targets) {
+        EXPECT_EQ(target->GetPositionX(), -250.0f) << "exactly at start + offset";
+    }
+    EXPECT_EQ(targets[1]->GetPositionY(), 500.0f);
+
+    // Reset while right: home at once, and the lever goes left on its next update.
+    lever.ResetTargets();
+    EXPECT_EQ(targets[0]->GetPositionX(), -300.0f);
+    EXPECT_FALSE(lever.on);
+    sandbox.Step();
+    EXPECT_EQ(lever.GetCurrentFrameIndex(), SwitchGeneric::kFrameLeft);
+    EXPECT_EQ(sounds.Count("SwitchOff"), 2);
+    sandbox.Step(5);
+    EXPECT_EQ(targets[1]->GetPositionX(), -300.0f) << "held at the start";
+}
+
+TEST(SwitchGenericTest, RunningLeftThroughItWalksTheTargetsBackExactly) {
+    const ObjectRow rows[] = {Row("SwitchGeneric", 91, "SwitchG1", 300.0f, 26.0f),
+                              Row("ObjectClass", 45, "LargePlatform1", -300.0f, 400.0f)};
+    PlayerSandbox sandbox(With(rows, [] {
+        Get<SwitchGeneric>("SwitchG1").Init(Math::Vector2D(300.0f, 26.0f), kTargetNames, kTargetOffsets, kTargetSteps, 1);
+    }));
+    auto& lever = Get<SwitchGeneric>("SwitchG1");
+    auto& target = Get<ObjectClass>("LargePlatform1");
+    Put(sandbox.GetPlayer(), 230.0f, sandbox.GetStandingY());
+    sandbox.Hold(PlayerClass::kKeyRight);
+    ASSERT_TRUE(sandbox.StepUntil([&] { return lever.on; }, 60));
+    sandbox.ReleaseAll();
+    sandbox.Step(30);
+    ASSERT_EQ(target.GetPositionX(), -250.0f);
+    Put(sandbox.GetPlayer(), 370.0f, sandbox.GetStandingY());
+    sandbox.Hold(PlayerClass::kKeyLeft);
+    ASSERT_TRUE(sandbox.StepUntil([&] { return !lever.on; }, 60));
+    sandbox.ReleaseAll();
+    sandbox.Step(30);
+    EXPECT_EQ(target.GetPositionX(), -300.0f);
+}
+
+// A level that keeps crumbling-platform groups, counting what the levers ask of it.
+class GroupsLevel : public Ludora::Level, public TempPlatformGroups {
+    LUD_CLASS(GroupsLevel)
+public:
+    void ResetTempP(int32_t group) override { groups.push_back(group); }
+    std::vector<int32_t> groups;
+};
+LUD_REGISTER_CLASS(GroupsLevel, "WorldTestGroupsLevel");
+
+TEST(SwitchPermaTest, EveryFlickRebuildsTheGroupOnce) {
+    const ObjectRow rows[] = {Row("SwitchPerma", 91, "SwitchPerma1", 300.0f, 26.0f)};
+    SoundLog sounds;
+    WendleTesting::SandboxOptions options =
+        With(rows, [] { Get<SwitchPerma>("SwitchPerma1").Init(Math::Vector2D(300.0f, 26.0f), 2); });
+    options.levelClass = "WorldTestGroupsLevel";
+    PlayerSandbox sandbox(options);
+    auto& lever = Get<SwitchPerma>("SwitchPerma1");
+    auto& level = dynamic_cast<GroupsLevel&>(*sandbox.GetHarness().GetLevel());
+    EXPECT_TRUE(level.groups.empty()) << "the first update rebuilds nothing";
+    EXPECT_EQ(sounds.Count("SwitchOff"), 1);
+
+    Put(sandbox.GetPlayer(), 230.0f, sandbox.GetStandingY());
+    sandbox.Hold(PlayerClass::kKeyRight);
+    ASSERT_TRUE(sandbox.StepUntil([&] { return lever.on; }, 60));
+    sandbox.ReleaseAll();
+    EXPECT_EQ(level.groups, std::vector<int32_t>{2});
+    EXPECT_EQ(lever.GetCurrentFrameIndex(), SwitchPerma::kFrameRight);
+    sandbox.Step(10);
+    Put(sandbox.GetPlayer(), 370.0f, sandbox.GetStandingY());
+    sandbox.Hold(PlayerClass::kKeyLeft);
+    ASSERT_TRUE(sandbox.StepUntil([&] { return !lever.on; }, 60));
+    sandbox.ReleaseAll();
+    sandbox.Step(10);
+    EXPECT_EQ(level.groups, (std::vector<int32_t>{2, 2}));
+    EXPECT_EQ(Only(sounds.Played(), {"SwitchOn", "SwitchOff"}),
+              (std::vector<std::string>{"SwitchOff", "SwitchOn", "SwitchOff"}));
+}
+
+// ---- Closing spike walls
+
+TEST(ProximitySpikesTest, PartnerNames) {
+    const struct {
+        const char* left;
+        const char* right;
+    } cases[] = {{"ProxySpikesL3", "ProxySpikesR3"}, {"ProxySpikesL0", "ProxySpikesR0"},
+                 {"ProxySpikesL4.copy", "ProxySpikesR4"}, {"", "ProxySpikesR"}};
+    for (const auto& c : cases) EXPECT_EQ(ProximitySpikesLeft::PartnerNameOf(c.left), c.right) << c.left;
+}
+
+// A pair 358 apart on the floor (centres at height 27), centred on x 300.
+struct SpikeWallWorld {
+    static constexpr float kLeftX = 121.0f;
+    static constexpr float kRightX = 479.0f;
+    static constexpr float kY = 27.0f;
+    const ObjectRow rows[2] = {Row("ProximitySpikesLeft", 101, "ProxySpikesL3", kLeftX, kY),
+                               Row("ProximitySpikesRight", 101, "ProxySpikesR3", kRightX, kY)};
+    PlayerSandbox sandbox{With(rows, [] {
+        Get<ProximitySpikesLeft>("ProxySpikesL3").Init(Math::Vector2D(kLeftX, kY), Math::Vector2D(4.0f, 0.0f));
+    })};
+    ProximitySpikesLeft& Left() const { return Get<ProximitySpikesLeft>("ProxySpikesL3"); }
+    ProximitySpikesRight& Right() const { return Get<ProximitySpikesRight>("ProxySpikesR3"); }
+};
+
+TEST(ProximitySpikesTest, TheHalvesPairUpWithOneTravel) {
+    SpikeWallWorld world;
+    EXPECT_EQ(world.Left().partnerName, "ProxySpikesR3");
+    EXPECT_EQ(world.Right().partnerName, "ProxySpikesL3");
+    EXPECT_EQ(world.Left().partner, &world.Right());
+    EXPECT_EQ(world.Right().leftPartner, &world.Left());
+    EXPECT_EQ(world.Left().travel, 162.0f);
+    EXPECT_EQ(world.Right().travel, 162.0f);
+    EXPECT_EQ(world.Right().step.x, 4.0f) << "Init gives both halves the step";
+}
+
+TEST(ProximitySpikesTest, TheBandReachesStrictly32UnitsUpAndDown) {
+    for (const float dy : {31.9f, 32.0f, -31.9f, -32.0f}) {
+        SCOPED_TRACE(testing::Message() << "player " << dy << " from the pair");
+        SpikeWallWorld world;
+        for (int frame = 0; frame < 4; ++frame) {
+            Put(world.sandbox.GetPlayer(), 300.0f, SpikeWallWorld::kY + dy);
+            world.sandbox.Step();
+        }
+        const bool inBand = dy < 32.0f && dy > -32.0f;
+        EXPECT_EQ(world.Left().GetPositionX() > SpikeWallWorld::kLeftX, inBand);
+        EXPECT_EQ(world.Right().GetPositionX() < SpikeWallWorld::kRightX, inBand);
+    }
+}
+
+TEST(ProximitySpikesTest, ClosesOnThePlayerAndGoesBackAtOnce) {
+    SpikeWallWorld world;
+    PlayerClass& player = world.sandbox.GetPlayer();
+    Put(player, 300.0f, world.sandbox.GetStandingY());
+    float leftIn = 0.0f;
+    float rightIn = 0.0f;
+    bool killed = false;
+    for (int frame = 0; frame < 150; ++frame) {
+        world.sandbox.Step();
+        leftIn = std::max(leftIn, world.Left().GetPositionX() - SpikeWallWorld::kLeftX);
+        rightIn = std::max(rightIn, SpikeWallWorld::kRightX - world.Right().GetPositionX());
+        killed = killed || player.actionCode == PlayerClass::kDead;
+    }
+    EXPECT_TRUE(killed) << "caught between the spiked faces";
+    // 41 steps of 4: the first past the travel of 162.
+    EXPECT_EQ(leftIn, 164.0f);
+    EXPECT_EQ(rightIn, 164.0f);
+    EXPECT_EQ(world.Left().GetPositionX(), SpikeWallWorld::kLeftX);
+    EXPECT_EQ(world.Right().GetPositionX(), SpikeWallWorld::kRightX);
+    EXPECT_FALSE(world.Left().GetFlipHorizontal());
+    EXPECT_TRUE(world.Right().GetFlipHorizontal()) << "at rest the right half looks left";
+}
+
+// ---- Teleport platform
+
+TEST(TeleportPlatformTest, FadesPansVerticallyFirstAndFadesIn) {
+    const ObjectRow rows[] = {Row("TeleportPlatform", 87, "TeleportPlatform1", 300.0f, 27.0f)};
+    SoundLog sounds;
+    PlayerSandbox sandbox(With(rows,
+                               [] {
+                                   Get<TeleportPlatform>("TeleportPlatform1")
+                                       .Init(Math::Vector2D(300.0f, 27.0f), Math::Vector2D(6688.0f, 24.0f), 1.0f, 8.0f);
+                               },
+                               kSixtieth));
+    auto& pad = Get<TeleportPlatform>("TeleportPlatform1");
+    const auto& machine = *pad.GetTeleSM();
+    PlayerClass& player = sandbox.GetPlayer();
+    CameraClass& camera = sandbox.GetCamera();
+    Put(player, 300.0f, 27.0f + 14.0f + 36.0f + 2.0f);
+    ASSERT_TRUE(sandbox.StepUntil([&] { return machine.GetCurrentStateName() == "FADEOUTPLAYER"; }, 60));
+    EXPECT_EQ(sounds.Count("FadeOut"), 1);
+    // The pan starts where the camera stands when the pad takes it over.
+    camera.Freeze();
+    camera.SetPosition(0.0f, 0.0f);
+    int fadeFrames = 1;
+    while (player.GetOpacity() > 0.0f && fadeFrames < 100) {
+        sandbox.Step();
+        ++fadeFrames;
+    }
+    EXPECT_EQ(fadeFrames, 60) << "opacity 0 in the fade's 60th frame";
+    EXPECT_EQ(machine.GetCurrentStateName(), "FADEOUTPLAYER");
+
+    std::vector<Math::Vector2D> pan;
+    while (machine.GetCurrentStateName() != "FADEINPLAYER" && pan.size() < 1000) {
+        sandbox.Step();
+        if (machine.GetCurrentStateName() == "MOVECAMERA") pan.push_back(camera.GetPosition());
+    }
+    ASSERT_EQ(pan.size(), 3u + 836u);
+    EXPECT_EQ(pan[0], Math::Vector2D(0.0f, 8.0f));
+    EXPECT_EQ(pan[1], Math::Vector2D(0.0f, 16.0f));
+    EXPECT_EQ(pan[2], Math::Vector2D(0.0f, 24.0f));
+    EXPECT_EQ(pan[3], Math::Vector2D(8.0f, 24.0f));
+    EXPECT_EQ(pan.back(), Math::Vector2D(6688.0f, 24.0f));
+    EXPECT_NEAR(player.GetPositionX(), 6688.0f, 0.01f);
+    EXPECT_NEAR(player.GetPositionY(), 24.0f, 0.01f) << "held at the destination through the pan";
+    EXPECT_TRUE(player.controlFlags[PlayerClass::kMovementLocked]);
+    EXPECT_FALSE(camera.frozen) << "released as the pan ends";
+
+    ASSERT_TRUE(sandbox.StepUntil([&] { return machine.GetCurrentStateName() == "UNCOLLIDED"; }, 70));
+    EXPECT_EQ(player.GetOpacity(), 1.0f);
+    EXPECT_FALSE(player.controlFlags[PlayerClass::kMovementLocked]);
+    EXPECT_FALSE(player.controlFlags[PlayerClass::kGravityOff]);
+    EXPECT_EQ(Only(sounds.Played(), {"FadeIn", "FadeOut"}), (std::vector<std::string>{"FadeOut", "FadeIn"}));
+}
+
+TEST(TeleportPlatformTest, SteppingOffDuringTheFadeOutShowsThePlayerAgain) {
+    const ObjectRow rows[] = {Row("TeleportPlatform", 87, "TeleportPlatform1", 300.0f, 27.0f)};
+    PlayerSandbox sandbox(With(rows, [] {
+        Get<TeleportPlatform>("TeleportPlatform1")
+            .Init(Math::Vector2D(300.0f, 27.0f), Math::Vector2D(6688.0f, 24.0f), 1.0f, 8.0f);
+    }));
+    const auto& machine = *Get<TeleportPlatform>("TeleportPlatform1").GetTeleSM();
+    PlayerClass& player = sandbox.GetPlayer();
+    Put(player, 300.0f, 27.0f + 14.0f + 36.0f + 2.0f);
+    ASSERT_TRUE(sandbox.StepUntil([&] { return machine.GetCurrentStateName() == "FADEOUTPLAYER"; }, 30));
+    sandbox.Step(5);
+    EXPECT_LT(player.GetOpacity(), 1.0f);
+    Put(player, 0.0f, sandbox.GetStandingY());
+    ASSERT_TRUE(sandbox.StepUntil([&] { return machine.GetCurrentStateName() == "UNCOLLIDED"; }, 15));
+    EXPECT_EQ(player.GetOpacity(), 1.0f);
+    EXPECT_EQ(player.WornShoe().GetOpacity(), 1.0f);
+    EXPECT_FALSE(player.controlFlags[PlayerClass::kMovementLocked]);
+}
+
+}  // namespace

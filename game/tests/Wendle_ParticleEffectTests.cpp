@@ -1,0 +1,195 @@
+// The game's particle effects: the parameters their start hooks give the engine's systems, their
+// emitters, their copies, and the two that move every frame.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/Wendle_CrateDestroyParticleSystemClass.h"
+#include "game/Wendle_DeathParticleEmitterClass.h"
+#include "game/Wendle_DeathParticleSystemClass.h"
+#include "game/Wendle_FeatherParticleSystemClass.h"
+#include "game/Wendle_FireworksParticleSystemClass.h"
+#include "game/Wendle_JetstreamParticleSystemClass.h"
+#include "game/Wendle_PortalParticleSystemClass.h"
+#include "game/Wendle_StarParticleEmitterClass.h"
+#include "game/Wendle_StarParticleSystemClass.h"
+#include "game/Wendle_StarParticleSystemClass2.h"
+#include "game/testing/Wendle_PlayerSandbox.h"
+
+namespace {
+
+using P = PlayerClass;
+using WendleTesting::PlayerSandbox;
+using WendleTesting::SandboxOptions;
+
+float DegreesOf(const Math::Vector2D& v) { return std::atan2(v.y, v.x) * 57.29578f; }
+
+TEST(ParticleEffectTest, StartHooksSetTheEffectsParameters) {
+    struct Case {
+        const char* name;
+        float rate, speedMin, speedMax, lifeMin, lifeMax;
+        Math::Vector2D gravity;  // (0, 0): the level's, which the sandbox leaves at (0, 0)
+        Math::Vector2D startScale1, startScale2;
+    };
+    const Case cases[] = {
+        {"CrateDestroyParticleSystem_2", 100, 150, 150, 0.2f, 1.0f, {0, 0}, {1, 1}, {1, 1}},
+        {"DeathParticleSystem", 100, 150, 150, 2, 2, {0, -250}, {1, 1}, {1, 1}},
+        {"FeatherParticleSystem", 100, 20, 150, 2, 2, {0, -150}, {1, 1}, {1, 1}},
+        {"FireworksParticleSystem", 300, 50, 150, 2, 2, {0, 0}, {1, 1}, {1, 1}},
+        {"JetstreamParticleSystem", 200, 0, 0, 1, 1, {0, 0}, {0.3f, 0.3f}, {0.3f, 0.3f}},
+        {"PortalParticleSystem", 70, 0, 0, 1.5f, 1.5f, {0, 0}, {0.8f, 0.3f}, {0.3f, 0.8f}},
+        {"StarParticleSystem2", 100, 150, 150, 1, 1, {0, -250}, {0.65f, 0.65f}, {0.65f, 0.65f}},
+    };
+    PlayerSandbox sandbox;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Ludora::ParticleSystem* system = FindObject<Ludora::ParticleSystem>(c.name);
+        ASSERT_NE(system, nullptr);
+        float a = 0, b = 0;
+        system->GetEmissionRate(a, b);
+        EXPECT_EQ(a, c.rate);
+        EXPECT_EQ(b, c.rate);
+        system->GetParticleSpeed(a, b);
+        EXPECT_EQ(a, c.speedMin);
+        EXPECT_EQ(b, c.speedMax);
+        system->GetParticleLifeTime(a, b);
+        EXPECT_EQ(a, c.lifeMin);
+        EXPECT_EQ(b, c.lifeMax);
+        EXPECT_EQ(system->GetGravity().x, c.gravity.x);
+        EXPECT_EQ(system->GetGravity().y, c.gravity.y);
+        Math::Vector2D s1, s2;
+        system->GetParticleStartingScale(s1, s2);
+        EXPECT_EQ(s1.x, c.startScale1.x);
+        EXPECT_EQ(s1.y, c.startScale1.y);
+        EXPECT_EQ(s2.x, c.startScale2.x);
+        EXPECT_EQ(s2.y, c.startScale2.y);
+    }
+    // Colours: the death's stand beyond 0..1 as they are; the fireworks keep their level's ending ones.
+    Math::Color c1, c2;
+    FindObject<DeathParticleSystemClass>("DeathParticleSystem")->GetParticleStartingColor(c1, c2);
+    EXPECT_EQ(c1.r, 30.0f);
+    EXPECT_EQ(c1.g, 60.0f);
+    FindObject<FireworksParticleSystemClass>("FireworksParticleSystem")->GetParticleStartingColor(c1, c2);
+    EXPECT_EQ(c1.r, 1.0f);
+    EXPECT_EQ(c1.g, 0.0f);
+    EXPECT_EQ(c2.g, 1.0f);
+    FindObject<FireworksParticleSystemClass>("FireworksParticleSystem")->GetParticleEndingColor(c1, c2);
+    EXPECT_EQ(c1.a, 0.0f);
+    EXPECT_EQ(c1.r, 1.0f);
+    // The jet stays hidden, emits once after a restart and never removes itself.
+    const auto* jet = FindObject<JetstreamParticleSystemClass>("JetstreamParticleSystem");
+    EXPECT_FALSE(jet->GetVisible());
+    EXPECT_FALSE(jet->GetRecycleParticles());
+    EXPECT_FALSE(jet->GetDestroyIfNotRecycling());
+    // The others are shown again by the level after their constructors hid them.
+    EXPECT_TRUE(FindObject<Ludora::ParticleSystem>("DeathParticleSystem")->GetVisible());
+    // The heads-up display's sparks are shown from the start.
+    EXPECT_TRUE(FindObject<StarParticleSystemClass>("StarParticleSystem")->GetVisible());
+}
+
+TEST(ParticleEffectTest, DeathEmitterGoesRoundSixDirections) {
+    const Core::SmartPointer<DeathParticleEmitterClass> emitter(LUD_NEW DeathParticleEmitterClass());
+    const float expected[] = {10, 20, 40, 170, 160, 140, 10, 20};
+    for (float degrees : expected) {
+        Math::Point2D position;
+        Math::Vector2D direction;
+        emitter->GetPositionAndDirection(0.02f, position, direction);
+        EXPECT_NEAR(DegreesOf(direction), degrees, 1e-3);
+        EXPECT_NEAR(direction.Length(), 1.0f, 1e-6);
+        EXPECT_EQ(position.x, 10.0f);
+        EXPECT_EQ(position.y, 10.0f);
+    }
+    // A copy starts its round afresh.
+    const Core::SmartPointer<DeathParticleEmitterClass> copy(emitter->Clone());
+    EXPECT_EQ(copy->nextDirection, 0);
+    EXPECT_STREQ(copy->GetClassName(), "DeathParticleEmitterClass");
+}
+
+TEST(ParticleEffectTest, BurstCopiesAreShownAndGoWhenSpent) {
+    PlayerSandbox sandbox;
+    const auto* death = FindObject<DeathParticleSystemClass>("DeathParticleSystem");
+    const Core::SmartPointer<Ludora::ParticleSystem> copy(death->Clone());
+    EXPECT_STREQ(copy->GetClassName(), "DeathParticleSystemClass");
+    EXPECT_TRUE(copy->GetVisible());
+    EXPECT_TRUE(copy->GetDestroyIfNotRecycling());
+    // The heads-up display's sparks copy plainly.
+    const auto* stars = FindObject<StarParticleSystemClass>("StarParticleSystem");
+    const Core::SmartPointer<Ludora::ParticleSystem> starCopy(stars->Clone());
+    EXPECT_STREQ(starCopy->GetClassName(), "StarParticleSystemClass");
+    // A copy's start gives it a fresh emitter of its own.
+    auto* system = static_cast<DeathParticleSystemClass*>(copy.Get());
+    Ludora::ParticleEmitter* copied = system->GetEmitter();
+    sandbox.GetPlayer().GetLayer()->AddGameObject(system);
+    sandbox.Step();
+    EXPECT_NE(system->GetEmitter(), copied);
+    EXPECT_EQ(system->GetEmitter(), system->ownEmitter);
+}
+
+TEST(ParticleEffectTest, JetFollowsTheShoesAndEmitsOnceAfterARestart) {
+    // A small jet of ten particles beside the level's.
+    const ObjectRow jetRow{.builder = "CreateTest_Jet", .form = BuilderForm::E,
+                           .className = "JetstreamParticleSystemClass", .name = "SmallJet",
+                           .particle = {.texture = "Particle_Texture.png", .count = 10}};
+    SandboxOptions options;
+    options.extraRows = {&jetRow, 1};
+    PlayerSandbox sandbox(options);
+    PlayerClass& player = sandbox.GetPlayer();
+    auto* jet = FindObject<JetstreamParticleSystemClass>("SmallJet");
+    ASSERT_NE(jet, nullptr);
+    EXPECT_EQ(jet->GetPositionX(), player.GetPositionX() + player.shoeOffset.x);
+    EXPECT_EQ(jet->GetPositionY(), player.GetPositionY() + player.shoeOffset.y);
+    jet->Reset();
+    // 200 a second, four a frame: all ten within three frames, then none until the next restart.
+    sandbox.Step(5);
+    EXPECT_EQ(jet->GetEmittedCount(), 10);
+    sandbox.Step(60);
+    EXPECT_EQ(jet->GetEmittedCount(), 10);
+    EXPECT_FALSE(jet->IsDestroyRequested());
+    EXPECT_EQ(FindObject<JetstreamParticleSystemClass>("SmallJet"), jet);
+    // A jump in the jetstream shoes shows the level's jet; landing hides it.
+    auto* levelJet = FindObject<JetstreamParticleSystemClass>("JetstreamParticleSystem");
+    sandbox.Wear(P::kJetstream);
+    sandbox.Tap(P::kKeyUp);
+    EXPECT_TRUE(levelJet->GetVisible());
+    ASSERT_TRUE(sandbox.StepUntil([&] { return player.onGround; }, 200));
+    EXPECT_FALSE(levelJet->GetVisible());
+}
+
+TEST(ParticleEffectTest, PortalEffectCirclesItsCentre) {
+    PlayerSandbox sandbox;
+    auto* portal = FindObject<PortalParticleSystemClass>("PortalParticleSystem");
+    ASSERT_NE(portal, nullptr);
+    EXPECT_EQ(portal->orbitRadius, 90.0f);
+    EXPECT_EQ(portal->orbitStep, 5.0f);
+    portal->orbitCentre = Math::Vector2D(100.0f, 200.0f);
+    const float angle = portal->orbitAngle;
+    sandbox.Step();
+    const Math::Point2D first = portal->GetPosition();
+    EXPECT_NEAR(Math::Point2D(100.0f, 200.0f).Distance(first), 90.0f, 1e-3);
+    // Per frame, not per second: one turn in 72 frames, the angle growing on.
+    sandbox.Step(72);
+    EXPECT_EQ(portal->orbitAngle, angle + 73 * 5.0f);
+    EXPECT_NEAR(portal->GetPositionX(), first.x, 1e-2);
+    EXPECT_NEAR(portal->GetPositionY(), first.y, 1e-2);
+    // A copy circles no centre until it is given one.
+    const Core::SmartPointer<Ludora::ParticleSystem> copy(portal->Clone());
+    EXPECT_EQ(static_cast<PortalParticleSystemClass*>(copy.Get())->orbitCentre.x, 0.0f);
+}
+
+TEST(ParticleEffectTest, SparksAimAtTheStarCounter) {
+    PlayerSandbox sandbox;
+    const Core::SmartPointer<StarParticleEmitterClass> emitter(LUD_NEW StarParticleEmitterClass());
+    // The player stands where the camera looks: sparks start within 150 of the screen's centre and
+    // head for (600, 350), faster the farther they start.
+    for (int i = 0; i < 20; ++i) {
+        Math::Point2D position;
+        Math::Vector2D direction;
+        emitter->GetPositionAndDirection(0.02f, position, direction);
+        EXPECT_LE(position.Length(), 152.0f);  // the camera may lag the standing player by a unit
+        const Math::Vector2D toTarget = Math::Vector2D(600.0f, 350.0f) - position;
+        EXPECT_NEAR(direction.Length(), toTarget.Length() * 0.02f, 1e-3);
+        EXPECT_NEAR(DegreesOf(direction), DegreesOf(toTarget), 1e-2);
+    }
+}
+
+}  // namespace
