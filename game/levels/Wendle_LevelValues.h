@@ -126,5 +126,6 @@ inline constexpr const char* kPausedNames[] = {
 
 extern const Level kLevel4;
 extern const Level kLevel5;
+extern const Level kLevel7;
 
 }  // namespace LevelValues

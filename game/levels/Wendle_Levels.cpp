@@ -22,7 +22,6 @@ constexpr LayerPlan kProvisionalPlayfield{kLayer1Z, {{-4000.0f, -1800.0f}, 32000
 // Until their own classes exist the hub and the levels run as plain levels seen through a plain camera.
 constexpr const char* kHubClass = "Ludora::Level";
 constexpr const char* kLevelClass = "Ludora::Level";
-constexpr const char* kLevel7Class = "Ludora::Level";
 constexpr const char* kFollowingCamera = "Ludora::Camera";
 
 constexpr LevelPlan kLevels[] = {
@@ -49,9 +48,9 @@ constexpr LevelPlan kLevels[] = {
      SpriteSequence::Levels, {&kLevel5HUD, &kLevel5Layer1, nullptr}},
     {"Level6", kLevelClass, "Level6_HUD", kScreenHud, {kLayer1Z, {{-3150.0f, -1300.0f}, 19999, 3000, 100}},
      kWindowLayer2, kFollowingCamera, 45.0f, kWhite, kGrey, SpriteSequence::Levels, {nullptr, nullptr, nullptr}},
-    {"Level7", kLevel7Class, "Level7_HUD", {kHudZ, {{-1583.0f, -1118.0f}, 2233, 1920, 100}},
-     {kLayer1Z, {{-3687.0f, -1397.0f}, 27998, 4200, 100}}, kWindowLayer2, kFollowingCamera, 45.0f, kWhite, kGrey,
-     SpriteSequence::Levels, {nullptr, nullptr, nullptr}},
+    {"Level7", "Level7", "Level7_HUD", {kHudZ, {{-1583.0f, -1118.0f}, 2233, 1920, 100}},
+     {kLayer1Z, {{-3687.0f, -1397.0f}, 27998, 4200, 100}}, kWindowLayer2, "CameraClass", 45.0f, kWhite, kGrey,
+     SpriteSequence::Levels, {&kLevel7HUD, &kLevel7Layer1, nullptr}},
     {"LoadingScreen", "LoadingScreen", "LoadingScreen_HUD", kScreenHud, kScreenLayer, kSmallLayer2, "Ludora::Camera",
      45.0f, kWhite, kBlack, SpriteSequence::Screens, {&kLoadingScreenHUD, nullptr, nullptr}},
 };

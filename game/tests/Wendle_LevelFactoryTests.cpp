@@ -82,6 +82,7 @@ TEST(LevelFactoryTest, ObjectCountsOfTheScreensLayers) {
         {"Intro", {4, 0, 0}}, {"ChooseJump", {4, 0, 0}}, {"LoadingScreen", {12, 0, 0}},
         {"Level4", {70, 493, 0}},
         {"Level5", {70, 379, 0}},
+        {"Level7", {67, 803, 0}},
     };
     for (const LevelPlan& plan : GameLevels()) {
         const auto found = expected.find(plan.name);
