@@ -1006,10 +1006,11 @@ TEST(Level7Values, NameObjectsOfTheLevel) {
     for (const auto& t : v.teleports) used.push_back(t.name);
     for (const std::string& name : used) EXPECT_EQ(names.count(name), 1u) << name;
     for (const auto& entry : names) {
-        if (entry.first.starts_with("HMP"))
+        if (entry.first.starts_with("HMP")) {
             EXPECT_TRUE(std::any_of(v.movingPlatforms.begin(), v.movingPlatforms.end(),
                                     [&](const auto& m) { return entry.first == m.name; }))
                 << entry.first;
+        }
     }
     // The cloud is told as many signs as the level places ("SignCake" is not one of them).
     for (int sign = 1; sign <= v.cloudSigns; ++sign) EXPECT_EQ(names.count("Sign" + std::to_string(sign)), 1u);
@@ -1063,12 +1064,13 @@ TEST(Level7Values, TheWallColumn) {
     for (const Case& c : cases)
         EXPECT_EQ(WallStepFor(wall, c.playerX - c.behind, c.playerX), c.step) << c.playerX << " " << c.behind;
     // The thresholds fall in order, so the first match is the one for the player's stretch.
-    for (size_t i = 1; i < wall.steps.size(); ++i) EXPECT_LT(wall.steps[i].playerXAbove, wall.steps[i - 1].playerXAbove);
+    for (size_t i = 1; i < wall.steps.size(); ++i)
+        EXPECT_LT(wall.steps[i].playerXAbove, wall.steps[i - 1].playerXAbove);
     // A respawn at the first checkpoint puts the column back where it was built; at a later one the
     // spikes stay the same 18 to the right of the blocks.
     for (const ObjectRow& row : Rows(kLayer1)) {
-        if (Named(row, wall.spikesName)) EXPECT_EQ(row.x, wall.spikesHomeX) << row.builder;
-        if (Named(row, wall.blocksName)) EXPECT_EQ(row.x, wall.blocksHomeX) << row.builder;
+        if (Named(row, wall.spikesName)) { EXPECT_EQ(row.x, wall.spikesHomeX) << row.builder; }
+        if (Named(row, wall.blocksName)) { EXPECT_EQ(row.x, wall.blocksHomeX) << row.builder; }
     }
     EXPECT_EQ(wall.spikesHomeX - wall.blocksHomeX, 18.0f);
     EXPECT_EQ(wall.blocksBehindPlayer - wall.spikesBehindPlayer, 18.0f);
