@@ -9,6 +9,18 @@ if(LUD_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+# ThreadSanitizer, for a tree of its own (it cannot be combined with AddressSanitizer): the network
+# tests run there, e.g. -DLUD_TSAN=ON -DLUD_SUBSYSTEMS="core;platform;math;script;network".
+option(LUD_TSAN "Build with ThreadSanitizer" OFF)
+if(LUD_TSAN)
+  if(LUD_SANITIZE)
+    message(FATAL_ERROR "LUD_TSAN and LUD_SANITIZE exclude each other")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  # The core replaces the global allocation operators, which ThreadSanitizer's runtime defines too
+  # (strongly, unlike AddressSanitizer's); both end in the runtime's malloc, so either may win.
+  add_link_options(-fsanitize=thread LINKER:--allow-multiple-definition)
+endif()
 if(LUD_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "LUD_FUZZ needs clang")

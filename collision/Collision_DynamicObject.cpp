@@ -338,6 +338,8 @@ Math::Matrix3 DynamicObject::InterpolatedPose(float t) const {
     return m_poses.Get(oldPosition + displacement * t, oldOrientation + rotationDelta * t);
 }
 
+Math::Matrix3 DynamicObject::StepPose(float s) const { return m_poses.Get(displacement * s, rotationDelta * s); }
+
 Math::Matrix3 DynamicObject::InverseStepPose(float s) const {
     return m_poses.Get(-(displacement * s), -(rotationDelta * s));
 }

@@ -118,6 +118,7 @@ public:
     Math::Point2D InverseStepPoint(const Math::Point2D& p, float s) const;
     // The matrices those apply: InterpolatedPoint(p, t) is InterpolatedPose(t) * p, and so on.
     Math::Matrix3 InterpolatedPose(float t) const;
+    Math::Matrix3 StepPose(float s) const;
     Math::Matrix3 InverseStepPose(float s) const;
 
     // --- narrow phase: pairs ---
@@ -198,6 +199,9 @@ public:
     Vector<Math::Circle2D> oldCircles;
     Vector<Math::Circle2D> currentCircles;
     Vector<Math::Circle2D> workCircles;
+    // Scratch of the pair tests: the partner's shapes at the start of the step under test.
+    Vector<Math::LineSegment2D> stepStartLineSegments;
+    Vector<Math::Circle2D> stepStartCircles;
     Vector<Math::Point2D> oldHotSpots;
     Vector<Math::Point2D> currentHotSpots;
     Vector<Math::Point2D> workHotSpots;

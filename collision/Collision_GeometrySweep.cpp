@@ -174,29 +174,49 @@ StepTimes Times(float f, float i, int n) {
     return t;
 }
 
-void SegmentEnds(DynamicObject& o, size_t k, const StepTimes& t, Math::LineSegment2D& start, Math::LineSegment2D& end) {
+StepPoses PosesAt(const DynamicObject& o, const StepTimes& t) { return StepPoses(o, t.i, t.n, t.f, t.t0, t.t1); }
+
+void SegmentEnds(DynamicObject& o, size_t k, const StepTimes& t, StepPoses& poses, Math::LineSegment2D& start,
+                 Math::LineSegment2D& end) {
     const Math::LineSegment2D& local = *o.selectedLineSegments[k];
     if (t.i == 1) {
         start = o.oldLineSegments[k];
     } else {
-        const Math::Matrix3 pose0 = o.InterpolatedPose(t.t0);
+        const Math::Matrix3& pose0 = poses.Start();
         start.a = pose0 * local.a;
         start.b = pose0 * local.b;
     }
-    const Math::Matrix3 pose1 = o.InterpolatedPose(t.t1);
+    const Math::Matrix3& pose1 = poses.End();
     end.a = pose1 * local.a;
     end.b = pose1 * local.b;
     o.workLineSegments[k].a = end.a;
     o.workLineSegments[k].b = end.b;
 }
 
-void CircleEnds(DynamicObject& o, size_t k, const StepTimes& t, Math::Circle2D& start, Math::Circle2D& end) {
+void CircleEnds(DynamicObject& o, size_t k, const StepTimes& t, StepPoses& poses, Math::Circle2D& start,
+                Math::Circle2D& end) {
     const Math::Circle2D& local = *o.selectedCircles[k];
-    start.centre = t.i == 1 ? o.oldCircles[k].centre : o.InterpolatedPoint(local.centre, t.t0);
+    start.centre = t.i == 1 ? o.oldCircles[k].centre : poses.Start() * local.centre;
     start.radius = local.radius;
-    end.centre = o.InterpolatedPoint(local.centre, t.t1);
+    end.centre = poses.End() * local.centre;
     end.radius = o.workCircles[k].radius;
     o.workCircles[k].centre = end.centre;
+}
+
+// The other object's shapes at step t, made once per test call for all of this object's shapes
+// they meet (the working lists get their end copies, as a test of each pair would leave them).
+void AllSegmentEnds(DynamicObject& o, size_t count, const StepTimes& t, StepPoses& poses,
+                    Vector<Math::LineSegment2D>& starts) {
+    if (starts.size() < count) starts.resize(count);
+    Math::LineSegment2D end;
+    for (size_t k = 0; k < count; ++k) SegmentEnds(o, k, t, poses, starts[k], end);
+}
+
+void AllCircleEnds(DynamicObject& o, size_t count, const StepTimes& t, StepPoses& poses,
+                   Vector<Math::Circle2D>& starts) {
+    if (starts.size() < count) starts.resize(count);
+    Math::Circle2D end;
+    for (size_t k = 0; k < count; ++k) CircleEnds(o, k, t, poses, starts[k], end);
 }
 
 // ------------------------------------------------------------ segments onto segments
@@ -205,6 +225,7 @@ void CircleEnds(DynamicObject& o, size_t k, const StepTimes& t, Math::Circle2D& 
 // target's end points swept relative to the mover onto the mover's start segment.
 struct SegmentSweep {
     DynamicObject& mover;
+    StepPoses& poses;  // the mover's
     Side& side;
     Math::LineSegment2D start;   // the mover's segment at the step's start (also the relative target)
     Math::LineSegment2D end;     // and at its end
@@ -227,8 +248,9 @@ void SweepSegmentOntoSegment(SegmentSweep& w) {
     const Math::Vector2D g = LeftNormal(Normalised(w.start.b - w.start.a));
     const Math::Vector2D dT = Normalised(w.target.b - w.target.a);
     const Math::Vector2D h = LeftNormal(dT);
-    auto carry = [&](const Math::Point2D& x, float s) { return w.mover.StepPoint(x - w.U, s) + w.U; };
-    const float rest = w.t.f * static_cast<float>(w.t.n - w.t.i + 1);
+    // A point of the mover at the step's start carried over the step, or on to the frame's end.
+    auto carry = [&](const Math::Point2D& x) { return w.poses.Step() * (x - w.U) + w.U; };
+    auto carryToEnd = [&](const Math::Point2D& x) { return w.poses.FromStartToFrameEnd() * (x - w.U) + w.U; };
     Side& side = w.side;
     auto write1 = [&](ShapeContact_C* sub, const Math::Point2D& p, const Math::Vector2D& n, float pen) {
         Fill1(sub, p, n, pen, w.targetUserId, true, w.moverUserId);
@@ -245,7 +267,7 @@ void SweepSegmentOntoSegment(SegmentSweep& w) {
         const Math::Vector2D dir = Normalised(m);
         if (!(h.Dot(dir) <= 0.0f && g.Dot(dir) >= 0.0f)) continue;
         side.approached = true;
-        const Math::Point2D P1 = w.mover.InterpolatedPoint(locals[e], 1.0f);
+        const Math::Point2D P1 = w.poses.FrameEnd() * locals[e];
         Math::Point2D x;
         Math::LineSegment2D overlap;
         const int code = w.target.ClassifyToRay(Math::Ray2D(p0, dir), x, overlap);
@@ -277,7 +299,7 @@ void SweepSegmentOntoSegment(SegmentSweep& w) {
         if (isB ? Ea.set : Eb.set) continue;
         const Math::Point2D q = isB ? w.target.b : w.target.a;
         const Math::Vector2D r = q - w.O;
-        const Math::Vector2D mw = w.mover.InverseStepPoint(r, w.t.f) - r;
+        const Math::Vector2D mw = w.poses.InverseStep() * r - r;
         const float Lw = mw.Length();
         const Math::Vector2D dir = Normalised(mw);
         if (!(h.Dot(dir) >= 0.0f)) continue;
@@ -292,7 +314,7 @@ void SweepSegmentOntoSegment(SegmentSweep& w) {
                     DeferredEvent& ev = isB ? Fb : Fa;
                     ev = DeferredEvent{true, x, (x - q).Length(), Lw};
                 } else {
-                    write1(&side.FractionOneWrite(Segments), carry(x, w.t.f), -g, (carry(x, rest) - q).Dot(-g));
+                    write1(&side.FractionOneWrite(Segments), carry(x), -g, (carryToEnd(x) - q).Dot(-g));
                 }
             }
         }
@@ -304,18 +326,18 @@ void SweepSegmentOntoSegment(SegmentSweep& w) {
             if (depth <= side.threshold) {
                 side.threshold = depth;
                 side.hit = true;
-                write1(side.Protocol(Segments, 0.0f), q, -g, (carry(x, rest) - q).Dot(g));
+                write1(side.Protocol(Segments, 0.0f), q, -g, (carryToEnd(x) - q).Dot(g));
             }
         }
     }
 
     // 3. Resolution of the deferred events.
     auto eventE = [&](const DeferredEvent& ev, int e) {
-        const Math::Point2D P1 = w.mover.InterpolatedPoint(locals[e], 1.0f);
+        const Math::Point2D P1 = w.poses.FrameEnd() * locals[e];
         write1(side.Protocol(Segments, Fraction(ev.k, ev.L)), ev.x, h, (P1 - ev.x).Dot(-h));
     };
     auto eventF = [&](const DeferredEvent& ev, const Math::Point2D& q) {
-        write1(side.Protocol(Segments, Fraction(ev.k, ev.L)), q, -g, (carry(ev.x, rest) - q).Dot(g));
+        write1(side.Protocol(Segments, Fraction(ev.k, ev.L)), q, -g, (carryToEnd(ev.x) - q).Dot(g));
     };
     auto twoPoints = [&](const DeferredEvent& ev, const Math::Point2D& second, float penetration) {
         ShapeContact_C* sub = side.Protocol(Segments, Fraction(ev.k, ev.L));
@@ -326,7 +348,7 @@ void SweepSegmentOntoSegment(SegmentSweep& w) {
     };
     auto within = [](const DeferredEvent& a, const DeferredEvent& b) { return std::fabs(a.k - b.k) <= Math::kEpsilon; };
     auto penE = [&](const DeferredEvent& ev, int e) {
-        return (w.mover.InterpolatedPoint(locals[e], 1.0f) - ev.x).Dot(-h);
+        return (w.poses.FrameEnd() * locals[e] - ev.x).Dot(-h);
     };
     if (Ea.set && Eb.set) {
         if (within(Ea, Eb)) twoPoints(Ea, Eb.x, penE(Ea, 0));
@@ -352,7 +374,7 @@ void SweepSegmentOntoSegment(SegmentSweep& w) {
             if (sub) {
                 const Math::Point2D points[2] = {w.target.a, w.target.b};
                 const Math::Vector2D normals[2] = {h, h};
-                Fill(*sub, 2, points, normals, (carry(Fa.x, rest) - w.target.a).Dot(-h), w.targetUserId, true,
+                Fill(*sub, 2, points, normals, (carryToEnd(Fa.x) - w.target.a).Dot(-h), w.targetUserId, true,
                      w.moverUserId);
             }
         } else if (Fb.k > Fa.k) {
@@ -521,25 +543,28 @@ void DynamicObject::SweepLineSegmentsAgainstLineSegments(DynamicObject& other, u
                                                          bool& otherHit) {
     const StepTimes t = Times(f, i, n);
     Side A(*this, myFraction, myHit), B(other, otherFraction, otherHit);
-    const Math::Point2D U = InterpolatedPoint(kOrigin, t.t0), O = InterpolatedPoint(kOrigin, t.t1);
-    const Math::Point2D UB = other.InterpolatedPoint(kOrigin, t.t0), OB = other.InterpolatedPoint(kOrigin, t.t1);
+    StepPoses myPoses = PosesAt(*this, t), theirPoses = PosesAt(other, t);
+    const Math::Point2D U = myPoses.Start() * kOrigin, O = myPoses.End() * kOrigin;
+    const Math::Point2D UB = theirPoses.Start() * kOrigin, OB = theirPoses.End() * kOrigin;
     interpolatedPosition = O;
     other.interpolatedPosition = OB;
     const auto& mySegments = currentFrame->GetLineSegments();
     const auto& theirSegments = other.currentFrame->GetLineSegments();
+    if (!mySegments.empty()) AllSegmentEnds(other, theirSegments.size(), t, theirPoses, other.stepStartLineSegments);
     for (size_t ka = 0; ka < mySegments.size(); ++ka) {
         Math::LineSegment2D A0, A1;
-        SegmentEnds(*this, ka, t, A0, A1);
+        SegmentEnds(*this, ka, t, myPoses, A0, A1);
         for (size_t kb = 0; kb < theirSegments.size(); ++kb) {
-            Math::LineSegment2D B0, B1;
-            SegmentEnds(other, kb, t, B0, B1);
-            SegmentSweep mine{*this, A, A0, A1, selectedLineSegments[ka]->a, selectedLineSegments[ka]->b, B0, U, O, t,
-                              mySegments[ka]->userId, theirSegments[kb]->userId};
+            const Math::LineSegment2D& B0 = other.stepStartLineSegments[kb];
+            const Math::LineSegment2D& B1 = other.workLineSegments[kb];
+            SegmentSweep mine{*this, myPoses, A, A0, A1, selectedLineSegments[ka]->a, selectedLineSegments[ka]->b, B0,
+                              U, O, t, mySegments[ka]->userId, theirSegments[kb]->userId};
             SweepSegmentOntoSegment(mine);
             if (A.hit) continue;
             // The other's segment moving onto this one's end copy, for the other's record.
-            SegmentSweep theirs{other, B, B0, B1, other.selectedLineSegments[kb]->a, other.selectedLineSegments[kb]->b,
-                                A1, UB, OB, t, theirSegments[kb]->userId, mySegments[ka]->userId};
+            SegmentSweep theirs{other, theirPoses, B, B0, B1, other.selectedLineSegments[kb]->a,
+                                other.selectedLineSegments[kb]->b, A1, UB, OB, t, theirSegments[kb]->userId,
+                                mySegments[ka]->userId};
             SweepSegmentOntoSegment(theirs);
         }
     }
@@ -550,28 +575,30 @@ void DynamicObject::SweepLineSegmentsAgainstCircles(DynamicObject& other, uint8_
                                                     float& otherFraction, int n, bool& myHit, bool& otherHit) {
     const StepTimes t = Times(f, i, n);
     Side A(*this, myFraction, myHit), B(other, otherFraction, otherHit);
-    const Math::Point2D O = InterpolatedPoint(kOrigin, t.t1), OB = other.InterpolatedPoint(kOrigin, t.t1);
+    StepPoses myPoses = PosesAt(*this, t), theirPoses = PosesAt(other, t);
+    const Math::Point2D O = myPoses.End() * kOrigin, OB = theirPoses.End() * kOrigin;
     interpolatedPosition = O;
     other.interpolatedPosition = OB;
     // A point of this object: where it was at the step's start, and at the end of the frame.
-    auto startOf = [&](const Math::Point2D& p) { return InverseStepPoint(p - O, f) + O; };
-    auto endOfFrame = [&](const Math::Point2D& p) { return StepPoint(p - O, f * static_cast<float>(n - t.i)) + O; };
+    auto startOf = [&](const Math::Point2D& p) { return myPoses.InverseStep() * (p - O) + O; };
+    auto endOfFrame = [&](const Math::Point2D& p) { return myPoses.FromEndToFrameEnd() * (p - O) + O; };
     const auto& mySegments = currentFrame->GetLineSegments();
     const auto& theirCircles = other.currentFrame->GetCircles();
+    if (!mySegments.empty()) AllCircleEnds(other, theirCircles.size(), t, theirPoses, other.stepStartCircles);
     for (size_t ka = 0; ka < mySegments.size(); ++ka) {
         Math::LineSegment2D A0, A1;
-        SegmentEnds(*this, ka, t, A0, A1);
+        SegmentEnds(*this, ka, t, myPoses, A0, A1);
         const int32_t segmentId = mySegments[ka]->userId;
         const Math::Point2D a1 = A1.a, b1 = A1.b;
         const Math::Vector2D d = Normalised(b1 - a1);
         const Math::Vector2D nA = LeftNormal(d);
         for (size_t kb = 0; kb < theirCircles.size(); ++kb) {
-            Math::Circle2D C0, C1;
-            CircleEnds(other, kb, t, C0, C1);
+            const Math::Circle2D& C0 = other.stepStartCircles[kb];
+            const Math::Circle2D& C1 = other.workCircles[kb];
             const int32_t circleId = theirCircles[kb]->userId;
             const Math::Point2D c0 = C0.centre, c1 = C1.centre;
             const float r = C0.radius, r1 = C1.radius;
-            const Math::Point2D otherCentreEnd = other.InterpolatedPoint(other.selectedCircles[kb]->centre, 1.0f);
+            const Math::Point2D otherCentreEnd = theirPoses.FrameEnd() * other.selectedCircles[kb]->centre;
             auto forA = [&](ShapeContact_C* sub, const Math::Point2D& p, const Math::Vector2D& normal, float pen) {
                 Fill1(sub, p, normal, pen, circleId, true, segmentId);
             };
@@ -714,7 +741,7 @@ void DynamicObject::SweepLineSegmentsAgainstCircles(DynamicObject& other, uint8_
             EndPoint ends[2] = {{a1, {}}, {b1, {}}};
             for (EndPoint& ep : ends) {
                 const Math::Vector2D rel = ep.p - OB;
-                const Math::Vector2D mw = other.InverseStepPoint(rel, f) - rel;
+                const Math::Vector2D mw = theirPoses.InverseStep() * rel - rel;
                 ep.L = mw.Length();
                 ep.w = Normalised(mw);
                 Math::Point2D p1, p2;
@@ -802,18 +829,19 @@ void DynamicObject::SweepCirclesAgainstCircles(DynamicObject& other, uint8_t, fl
                                                float& otherFraction, bool& myHit, bool& otherHit) {
     const StepTimes t = Times(f, i, 1);
     Side A(*this, myFraction, myHit), B(other, otherFraction, otherHit);
+    StepPoses myPoses = PosesAt(*this, t), theirPoses = PosesAt(other, t);
     const auto& myCircles = currentFrame->GetCircles();
     const auto& theirCircles = other.currentFrame->GetCircles();
+    if (!myCircles.empty()) AllCircleEnds(other, theirCircles.size(), t, theirPoses, other.stepStartCircles);
     Math::Point2D foot;  // kept from one pair to the next, as the projection leaves it
     for (size_t ka = 0; ka < myCircles.size(); ++ka) {
         Math::Circle2D Astart, Aend;
-        CircleEnds(*this, ka, t, Astart, Aend);
+        CircleEnds(*this, ka, t, myPoses, Astart, Aend);
         const Math::Point2D a0 = Astart.centre, a1 = Aend.centre;
         const float rA = Astart.radius, r1 = Aend.radius;
         for (size_t kb = 0; kb < theirCircles.size(); ++kb) {
-            Math::Circle2D Bstart, Bend;
-            CircleEnds(other, kb, t, Bstart, Bend);
-            const Math::Point2D b0 = Bstart.centre, b1 = Bend.centre;
+            const Math::Circle2D& Bstart = other.stepStartCircles[kb];
+            const Math::Point2D b0 = Bstart.centre, b1 = other.workCircles[kb].centre;
             const float rB = Bstart.radius;
             const int32_t myId = myCircles[ka]->userId, theirId = theirCircles[kb]->userId;
 
@@ -835,15 +863,16 @@ bool DynamicObject::SweepLineSegmentsAgainstIdleLineSegments(DynamicObject& othe
     const StepTimes t = Times(f, i, n);
     bool hit = false;
     Side A(*this, fraction, hit);
-    const Math::Point2D U = InterpolatedPoint(kOrigin, t.t0), O = InterpolatedPoint(kOrigin, t.t1);
+    StepPoses poses = PosesAt(*this, t);
+    const Math::Point2D U = poses.Start() * kOrigin, O = poses.End() * kOrigin;
     interpolatedPosition = O;
     const auto& mySegments = currentFrame->GetLineSegments();
     const auto& theirSegments = other.currentFrame->GetLineSegments();
     for (size_t ka = 0; ka < mySegments.size(); ++ka) {
         Math::LineSegment2D A0, A1;
-        SegmentEnds(*this, ka, t, A0, A1);
+        SegmentEnds(*this, ka, t, poses, A0, A1);
         for (size_t kb = 0; kb < theirSegments.size() && kb < other.oldLineSegments.size(); ++kb) {
-            SegmentSweep sweep{*this, A, A0, A1, selectedLineSegments[ka]->a, selectedLineSegments[ka]->b,
+            SegmentSweep sweep{*this, poses, A, A0, A1, selectedLineSegments[ka]->a, selectedLineSegments[ka]->b,
                                other.oldLineSegments[kb], U, O, t, mySegments[ka]->userId, theirSegments[kb]->userId};
             SweepSegmentOntoSegment(sweep);
         }

@@ -169,6 +169,7 @@ uint32_t CollisionLayer::StoreCircle(std::unique_ptr<StaticCollisionCircle> circ
     StaticCollisionCircle* stored = circle.get();
     const int32_t slot = StoreWithGrowth(m_circles, std::move(circle));
     if (slot == 0) return 0;
+    m_testedFlagsKnown = false;  // a copy comes with the flag of its source
     EnterStaticCircle(*stored, slot);
     return PackCollisionId(static_cast<uint32_t>(kStaticCircleBase + slot), m_layerNumber, stored->GetZ_Collision());
 }
@@ -177,6 +178,7 @@ uint32_t CollisionLayer::StoreSegment(std::unique_ptr<StaticCollisionLineSegment
     StaticCollisionLineSegment* stored = segment.get();
     const int32_t slot = StoreWithGrowth(m_segments, std::move(segment));
     if (slot == 0) return 0;
+    m_testedFlagsKnown = false;
     EnterStaticLineSegment(*stored, slot);
     return PackCollisionId(static_cast<uint32_t>(kStaticLineSegmentBase + slot), m_layerNumber,
                            stored->GetZ_Collision());
@@ -261,6 +263,7 @@ void CollisionLayer::RemoveTileMap(int32_t slot) { RemoveSlot(m_tileMaps, slot);
 
 void CollisionLayer::ReleaseStaticCircles() {
     ReleaseAll(m_circles);
+    m_testedFlagsKnown = false;
     // New circles start from slot 1 again: cells must not keep naming the old ones.
     if (!m_grid.HasCells()) return;
     for (int32_t c = 0; c < m_grid.GetColumns(); ++c) {
@@ -270,6 +273,7 @@ void CollisionLayer::ReleaseStaticCircles() {
 
 void CollisionLayer::ReleaseStaticLineSegments() {
     ReleaseAll(m_segments);
+    m_testedFlagsKnown = false;
     if (!m_grid.HasCells()) return;
     for (int32_t c = 0; c < m_grid.GetColumns(); ++c) {
         for (int32_t r = 0; r < m_grid.GetRows(); ++r) m_grid.Cell(c, r).staticLineSegments.count = 0;
@@ -418,15 +422,31 @@ void CollisionLayer::TestCandidates() {
     }
 }
 
+void CollisionLayer::ClearTestedFlags() {
+    if (m_testedFlagsKnown) {
+        for (int32_t slot : m_testedCircles) {
+            if (StaticCollisionCircle* circle = m_circles.At(slot)) circle->SetTested(false);
+        }
+        for (int32_t slot : m_testedSegments) {
+            if (StaticCollisionLineSegment* segment = m_segments.At(slot)) segment->SetTested(false);
+        }
+    } else {
+        for (int32_t slot = 1; slot < m_circles.Count(); ++slot) {
+            if (StaticCollisionCircle* circle = m_circles.At(slot)) circle->SetTested(false);
+        }
+        for (int32_t slot = 1; slot < m_segments.Count(); ++slot) {
+            if (StaticCollisionLineSegment* segment = m_segments.At(slot)) segment->SetTested(false);
+        }
+        m_testedFlagsKnown = true;
+    }
+    m_testedCircles.clear();
+    m_testedSegments.clear();
+}
+
 void CollisionLayer::TestStaticShapes(DynamicObject& object) {
     const bool moving = object.moved != 0;
     if (!moving && !object.updateOnIdle) return;
-    for (int32_t slot = 1; slot < m_circles.Count(); ++slot) {
-        if (StaticCollisionCircle* circle = m_circles.At(slot)) circle->SetTested(false);
-    }
-    for (int32_t slot = 1; slot < m_segments.Count(); ++slot) {
-        if (StaticCollisionLineSegment* segment = m_segments.At(slot)) segment->SetTested(false);
-    }
+    ClearTestedFlags();
     const bool tests = object.collisionType != 0;
     // The range was taken from CellOf this frame; clamping keeps a stale one inside the grid.
     const int32_t c0 = std::max(0, object.firstColumn), c1 = std::min(m_grid.GetColumns() - 1, object.lastColumn);
@@ -442,6 +462,7 @@ void CollisionLayer::TestStaticShapes(DynamicObject& object) {
                     else object.TestIdleAgainstStaticCircle(*circle, m_layerNumber);
                 }
                 circle->SetTested(true);
+                m_testedCircles.push_back(cell.staticCircles[i]);
             }
             for (int32_t i = 0; i < cell.staticLineSegments.count; ++i) {
                 StaticCollisionLineSegment* segment = m_segments.At(cell.staticLineSegments[i]);
@@ -451,6 +472,7 @@ void CollisionLayer::TestStaticShapes(DynamicObject& object) {
                     else object.TestIdleAgainstStaticLineSegment(*segment, m_layerNumber);
                 }
                 segment->SetTested(true);
+                m_testedSegments.push_back(cell.staticLineSegments[i]);
             }
         }
     }
@@ -486,6 +508,7 @@ void CollisionLayer::Save(Core::File& file) const {
 }
 
 void CollisionLayer::Load(Core::File& file) {
+    m_testedFlagsKnown = false;
     if (!LoadFreeList(file, m_dynamic.freeList, m_dynamic.maxSlot) ||
         !LoadFreeList(file, m_circles.freeList, m_circles.maxSlot) ||
         !LoadFreeList(file, m_segments.freeList, m_segments.maxSlot) ||

@@ -106,6 +106,9 @@ private:
     void TestCandidates();
     void TestStaticShapes(DynamicObject& object);
     void TestTileMaps(DynamicObject& object);
+    // Clears the tested flags the previous object's static pass set, or every flag after anything
+    // else may have set one (a stored or loaded shape).
+    void ClearTestedFlags();
 
     SlotArray<DynamicObject> m_dynamic;
     SlotArray<StaticCollisionCircle> m_circles;
@@ -115,6 +118,12 @@ private:
     LudRect m_rectangle{0.0f, 0.0f, 0.0f, 0.0f};
     Math::Point2D m_point;
     Grid m_grid;
+    // The static slots whose tested flags the last static pass set: a pass clears only those
+    // instead of every flag of the layer. Until a pass has run since the static shapes last
+    // changed, any flag may be set and the next pass clears them all.
+    Vector<int32_t> m_testedCircles;
+    Vector<int32_t> m_testedSegments;
+    bool m_testedFlagsKnown = false;
 };
 
 }  // namespace Collision2D

@@ -15,17 +15,10 @@ using namespace Sweep;
 namespace Sweep {
 
 Step MakeStep(const DynamicObject& o, int i, int n, float f) {
-    Step s;
-    s.i = i;
-    s.n = n;
-    s.f = f;
-    s.t0 = static_cast<float>(i - 1) * f;
-    s.t1 = static_cast<float>(i) * f;
-    s.pose0 = o.InterpolatedPose(s.t0);
-    s.pose1 = o.InterpolatedPose(s.t1);
-    s.inverseStep = o.InverseStepPose(f);
-    s.P0 = s.pose0 * Math::Point2D(0.0f, 0.0f);
-    s.P1 = s.pose1 * Math::Point2D(0.0f, 0.0f);
+    const float t0 = static_cast<float>(i - 1) * f, t1 = static_cast<float>(i) * f;
+    Step s{i, n, f, t0, t1, Math::Point2D(), Math::Point2D(), StepPoses(o, i, n, f, t0, t1)};
+    s.P0 = s.poses.Start() * Math::Point2D(0.0f, 0.0f);
+    s.P1 = s.poses.End() * Math::Point2D(0.0f, 0.0f);
     return s;
 }
 
@@ -34,11 +27,11 @@ void SegmentAtStep(DynamicObject& o, size_t k, const Step& s, Math::LineSegment2
     if (s.i == 1) {
         start = o.oldLineSegments[k];
     } else {
-        start.a = s.pose0 * local.a;
-        start.b = s.pose0 * local.b;
+        start.a = s.poses.Start() * local.a;
+        start.b = s.poses.Start() * local.b;
     }
-    end.a = s.pose1 * local.a;
-    end.b = s.pose1 * local.b;
+    end.a = s.poses.End() * local.a;
+    end.b = s.poses.End() * local.b;
     o.workLineSegments[k].a = end.a;
     o.workLineSegments[k].b = end.b;
 }
@@ -48,32 +41,30 @@ void CircleAtStep(DynamicObject& o, size_t k, const Step& s, Math::Circle2D& sta
     if (s.i == 1) {
         start = o.oldCircles[k];
     } else {
-        start.centre = s.pose0 * local.centre;
+        start.centre = s.poses.Start() * local.centre;
     }
     start.radius = local.radius;
-    end.centre = s.pose1 * local.centre;
+    end.centre = s.poses.End() * local.centre;
     end.radius = o.workCircles[k].radius;
     o.workCircles[k].centre = end.centre;
 }
 
 Math::Vector2D RelativeMotion(const Math::Point2D& q, const Step& s) {
     const Math::Vector2D rel = q - s.P1;
-    return s.inverseStep * rel - rel;
+    return s.poses.InverseStep() * rel - rel;
 }
 
 namespace {
 
 // A point of the object at the start of the step carried over the step.
-Math::Point2D StepCarry(const DynamicObject& o, const Math::Point2D& h, const Step& s) {
-    return o.StepPoint(h - s.P0, s.f) + s.P0;
-}
+Math::Point2D StepCarry(const Math::Point2D& h, const Step& s) { return s.poses.Step() * (h - s.P0) + s.P0; }
 // A point of the object at the start of the step carried to the end of the frame.
-Math::Point2D CarryFromStepStart(const DynamicObject& o, const Math::Point2D& h, const Step& s) {
-    return o.StepPoint(h - s.P0, static_cast<float>(s.n - s.i + 1) * s.f) + s.P0;
+Math::Point2D CarryFromStepStart(const Math::Point2D& h, const Step& s) {
+    return s.poses.FromStartToFrameEnd() * (h - s.P0) + s.P0;
 }
 // A point of the object at the end of the step carried to the end of the frame.
-Math::Point2D CarryFromStepEnd(const DynamicObject& o, const Math::Point2D& h, const Step& s) {
-    return o.StepPoint(h - s.P1, static_cast<float>(s.n - s.i) * s.f) + s.P1;
+Math::Point2D CarryFromStepEnd(const Math::Point2D& h, const Step& s) {
+    return s.poses.FromEndToFrameEnd() * (h - s.P1) + s.P1;
 }
 
 struct Event {
@@ -103,7 +94,7 @@ void SegmentAgainstSegment(DynamicObject& o, size_t k, const Step& s, const Math
         const float L = m.Length();
         const Math::Vector2D dir = Normalised(m);
         if (!(Ns.Dot(dir) <= 0.0f && Nm.Dot(dir) >= 0.0f)) return ev;
-        const Math::Point2D pEnd = o.InterpolatedPoint(localPoint, 1.0f);
+        const Math::Point2D pEnd = s.poses.FrameEnd() * localPoint;
         Math::Point2D H;
         Math::LineSegment2D overlap;
         const int code = st.ClassifyToRay(Math::Ray2D(p0, dir), H, overlap);
@@ -147,13 +138,13 @@ void SegmentAgainstSegment(DynamicObject& o, size_t k, const Step& s, const Math
                 return ev;
             }
             // The point slides along its own line: it touches for the whole step.
-            const Math::Point2D X = CarryFromStepStart(o, H, s);
-            sink.Offer(Entry{StepCarry(o, H, s), -Nm, (X - q).Dot(Nm)}, 1.0f, true, userId);
+            const Math::Point2D X = CarryFromStepStart(H, s);
+            sink.Offer(Entry{StepCarry(H, s), -Nm, (X - q).Dot(Nm)}, 1.0f, true, userId);
         }
         if (onTheInnerSide && start.ClassifyToRay(Math::Ray2D(q, Nm), H, overlap) == Math::Result::Hit) {
             const float depth = (H - q).Length();
             if (sink.Touches(depth, true)) {
-                const Math::Point2D X = CarryFromStepStart(o, H, s);
+                const Math::Point2D X = CarryFromStepStart(H, s);
                 sink.Offer(Entry{q, -Nm, (X - q).Dot(Nm)}, 0.0f, true, userId);
             }
         }
@@ -167,10 +158,10 @@ void SegmentAgainstSegment(DynamicObject& o, size_t k, const Step& s, const Math
     if (!b.happened) c = fixedPointEvent(S, (start.a - S).Dot(Ds) > 0.0f);
 
     auto objectEntry = [&](const Event& ev, const Math::Point2D& localPoint) {
-        return Entry{ev.hit, Ns, Ns.Dot(ev.hit - o.InterpolatedPoint(localPoint, 1.0f))};
+        return Entry{ev.hit, Ns, Ns.Dot(ev.hit - s.poses.FrameEnd() * localPoint)};
     };
     auto fixedEntry = [&](const Event& ev, const Math::Point2D& q) {
-        const Math::Point2D X = CarryFromStepStart(o, ev.hit, s);
+        const Math::Point2D X = CarryFromStepStart(ev.hit, s);
         return Entry{q, -Nm, (X - q).Dot(Nm)};
     };
     // At most two events happen: A with B or C, B with D, C with D.
@@ -225,7 +216,7 @@ void CircleAgainstSegment(DynamicObject& o, size_t k, const Step& s, const Math:
     Math::Circle2D start, end;
     CircleAtStep(o, k, s, start, end);
     const float r = start.radius;
-    const Math::Point2D cEnd = o.InterpolatedPoint(o.selectedCircles[k]->centre, 1.0f);
+    const Math::Point2D cEnd = s.poses.FrameEnd() * o.selectedCircles[k]->centre;
     const Math::Vector2D m = end.centre - start.centre;
     const float L = m.Length();
     const Math::Vector2D dir = Normalised(m);
@@ -306,7 +297,7 @@ void SegmentAgainstCircle(DynamicObject& o, size_t k, const Step& s, const Math:
     const float inside = (A1 - F).Dot(B1 - F);
     auto entryFor = [&](const Math::Point2D& H, const Math::Point2D& q) {
         const Math::Vector2D n = Normalised(H - K);
-        return Entry{H, n, (H - CarryFromStepEnd(o, q, s)).Dot(n)};
+        return Entry{H, n, (H - CarryFromStepEnd(q, s)).Dot(n)};
     };
     if (delta == Rs && inside <= 0.0f) {
         const Math::Vector2D mF = Normalised(RelativeMotion(F, s));
@@ -386,7 +377,7 @@ void CircleAgainstCircle(DynamicObject& o, size_t k, const Step& s, const Math::
     if (p > R) return;
     const float h = std::sqrt(R * R - p * p);
     const float sHit = along - h;
-    const Math::Point2D cEnd = o.InterpolatedPoint(o.selectedCircles[k]->centre, 1.0f);
+    const Math::Point2D cEnd = s.poses.FrameEnd() * o.selectedCircles[k]->centre;
     auto entryFrom = [&](const Math::Point2D& centre) {
         const Math::Vector2D n = Normalised(centre - K);
         const Math::Point2D point = K + n * Rs;

@@ -1,5 +1,6 @@
 #include "collision/Collision_Records.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/Core_File.h"
@@ -120,8 +121,15 @@ void ShapeContact_C::Load(Core::File& file) {
 
 DGEO_C::DGEO_C() : lineSegments(5), circles(5) {}
 
-void DGEO_C::NextLineSegment() { Commit(currentLineSegmentsNumber, buffer_LineSegments, lineSegments, deltaBuffer); }
-void DGEO_C::NextCircle() { Commit(currentCirclesNumber, buffer_Circles, circles, deltaBuffer); }
+void DGEO_C::NextLineSegment() {
+    Commit(currentLineSegmentsNumber, buffer_LineSegments, lineSegments, deltaBuffer);
+    lineSegmentsReached = std::max(lineSegmentsReached, currentLineSegmentsNumber);
+}
+
+void DGEO_C::NextCircle() {
+    Commit(currentCirclesNumber, buffer_Circles, circles, deltaBuffer);
+    circlesReached = std::max(circlesReached, currentCirclesNumber);
+}
 
 void DGEO_C::Save(Core::File& file) const {
     COLLISION_C::Save(file);
@@ -152,6 +160,8 @@ void DGEO_C::Load(Core::File& file) {
     loaded.circles.assign(static_cast<size_t>(loaded.buffer_Circles), CIR_C());
     for (int32_t i = 0; i < loaded.currentCirclesNumber; ++i) loaded.circles[static_cast<size_t>(i)].Load(file);
     if (file.Failed() || !ReadGrowthStep(file, loaded.deltaBuffer)) return;
+    loaded.lineSegmentsReached = loaded.currentLineSegmentsNumber;
+    loaded.circlesReached = loaded.currentCirclesNumber;
     *this = std::move(loaded);
 }
 
@@ -261,41 +271,57 @@ void BRECT_C::Load(Core::File& file) {
 CollisionResults::CollisionResults()
     : brectRecords(5), dgeoRecords(5), cirRecords(5), lnsRecords(5), tmapRecords(20) {}
 
-CollisionResults::~CollisionResults() { Clear(); }
-
 void CollisionResults::NextBRECT() { Commit(current_BRECT, buffer_BRECT, brectRecords, deltaBuffer); }
 void CollisionResults::NextDGEO() { Commit(current_DGEO, buffer_DGEO, dgeoRecords, deltaBuffer); }
 void CollisionResults::NextCIR() { Commit(current_CIR, buffer_CIR, cirRecords, deltaBuffer); }
 void CollisionResults::NextLNS() { Commit(current_LNS, buffer_LNS, lnsRecords, deltaBuffer); }
 void CollisionResults::NextTMAP() { Commit(current_TMAP, buffer_TMAP, tmapRecords, deltaBuffer); }
 
+namespace {
+
+// How many records of a kind the clear visits: those up to and including the one at the count,
+// which a test may have filled without committing; never past the buffer or the records held.
+template <class Record>
+size_t WrittenRecords(int32_t count, int32_t buffer, const Vector<Record>& records) {
+    const int64_t written = std::min<int64_t>(static_cast<int64_t>(count) + 1, buffer);
+    return static_cast<size_t>(std::clamp<int64_t>(written, 0, static_cast<int64_t>(records.size())));
+}
+
+// The own-shape ids of the sub-records a list may have written since the last clear.
+template <class Record>
+void ResetFirstUserIds(Vector<Record>& subRecords, int32_t reached, int32_t buffer) {
+    const size_t n = WrittenRecords(reached, buffer, subRecords);
+    for (size_t s = 0; s < n; ++s) {
+        subRecords[s].myLineSegmentUserId[0] = kUnsetUserId;
+        subRecords[s].myCircleUserId[0] = kUnsetUserId;
+    }
+}
+
+}  // namespace
+
 void CollisionResults::Clear() {
     current_BRECT = 0;
-    for (int32_t i = 0; i < buffer_DGEO && i < static_cast<int32_t>(dgeoRecords.size()); ++i) {
-        DGEO_C& record = dgeoRecords[static_cast<size_t>(i)];
-        for (int32_t c = 0; c < record.buffer_Circles && c < static_cast<int32_t>(record.circles.size()); ++c) {
-            record.circles[static_cast<size_t>(c)].myLineSegmentUserId[0] = kUnsetUserId;
-            record.circles[static_cast<size_t>(c)].myCircleUserId[0] = kUnsetUserId;
-        }
-        for (int32_t s = 0; s < record.buffer_LineSegments && s < static_cast<int32_t>(record.lineSegments.size()); ++s) {
-            record.lineSegments[static_cast<size_t>(s)].myLineSegmentUserId[0] = kUnsetUserId;
-            record.lineSegments[static_cast<size_t>(s)].myCircleUserId[0] = kUnsetUserId;
-        }
+    const size_t geometry = WrittenRecords(current_DGEO, buffer_DGEO, dgeoRecords);
+    for (size_t i = 0; i < geometry; ++i) {
+        DGEO_C& record = dgeoRecords[i];
+        ResetFirstUserIds(record.circles, record.circlesReached, record.buffer_Circles);
+        ResetFirstUserIds(record.lineSegments, record.lineSegmentsReached, record.buffer_LineSegments);
         record.currentCirclesNumber = 0;
         record.currentLineSegmentsNumber = 0;
+        record.circlesReached = 0;
+        record.lineSegmentsReached = 0;
     }
     current_DGEO = 0;
-    for (int32_t i = 0; i < buffer_CIR && i < static_cast<int32_t>(cirRecords.size()); ++i) {
-        cirRecords[static_cast<size_t>(i)].ResetUserIds();
-    }
+    const size_t circles = WrittenRecords(current_CIR, buffer_CIR, cirRecords);
+    for (size_t i = 0; i < circles; ++i) cirRecords[i].ResetUserIds();
     current_CIR = 0;
-    for (int32_t i = 0; i < buffer_LNS && i < static_cast<int32_t>(lnsRecords.size()); ++i) {
-        lnsRecords[static_cast<size_t>(i)].ResetUserIds();
-    }
+    const size_t segments = WrittenRecords(current_LNS, buffer_LNS, lnsRecords);
+    for (size_t i = 0; i < segments; ++i) lnsRecords[i].ResetUserIds();
     current_LNS = 0;
-    for (TMAP_C& record : tmapRecords) {
-        record.currentNewIdsNumber = 0;
-        record.currentStaticIdsNumber = 0;
+    const size_t maps = WrittenRecords(current_TMAP, static_cast<int32_t>(tmapRecords.size()), tmapRecords);
+    for (size_t i = 0; i < maps; ++i) {
+        tmapRecords[i].currentNewIdsNumber = 0;
+        tmapRecords[i].currentStaticIdsNumber = 0;
     }
     current_TMAP = 0;
 }

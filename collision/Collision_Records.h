@@ -86,6 +86,11 @@ struct DGEO_C : COLLISION_C {
     int32_t deltaBuffer = 5;
     int32_t buffer_LineSegments = 5;
     int32_t buffer_Circles = 5;
+    // The highest count each list reached since the results were last cleared: a test may drop the
+    // sub-records it wrote and start the list again, so the count alone does not say how far the
+    // clear must reach. Never stored.
+    int32_t lineSegmentsReached = 0;
+    int32_t circlesReached = 0;
 };
 
 // A touched tile-map cell.
@@ -153,7 +158,6 @@ public:
     CollisionResults();
     CollisionResults(const CollisionResults&) = default;
     CollisionResults& operator=(const CollisionResults&) = default;
-    ~CollisionResults();
 
     // The record a test fills before committing it.
     BRECT_C& CurrentBRECT() { return brectRecords[static_cast<size_t>(current_BRECT)]; }
@@ -168,7 +172,8 @@ public:
     void NextLNS();
     void NextTMAP();
 
-    // Every count back to 0; buffers and their lengths stay.
+    // Every count back to 0; buffers and their lengths stay. Tests write only the record at a kind's
+    // count, so the records past it still hold what the previous clear left and are not visited.
     void Clear();
     // True when any kind holds a record this frame.
     bool HasRecords() const {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "collision/Collision_DynamicObject.h"
 #include "math/Math_Common.h"
@@ -22,10 +23,45 @@ inline Math::Vector2D LeftNormal(const Math::Vector2D& d) { return Math::Vector2
 // A distance over a travel; a point that did not travel is at the start of its step.
 inline float Fraction(float distance, float travel) { return travel > 0.0f ? distance / travel : 0.0f; }
 
-// Interpolation step i of n (fraction f = 1 / n): its start t0 and end t1 and the object's
-// interpolated positions P0 and P1 there. The object's poses at t0 and t1 and its inverse step
-// motion at f are made once here rather than for every point a sweep of the step moves; they are
-// the matrices that InterpolatedPoint(p, t0), (p, t1) and InverseStepPoint(p, f) apply.
+// The poses of one object that the tests of interpolation step i of n (fraction f, from t0 to t1)
+// ask for. Each is looked up in the object's memo at its first use and kept for the rest of the
+// step's test, rather than looked up again for every point it moves: the memo would hand back the
+// same matrix each time.
+class StepPoses {
+public:
+    StepPoses(const DynamicObject& o, int i, int n, float f, float t0, float t1)
+        : m_o(&o), m_i(i), m_n(n), m_f(f), m_t0(t0), m_t1(t1) {}
+
+    // The object at the step's start and end, and at the end of the frame.
+    const Math::Matrix3& Start() { return Get(m_start, [this] { return m_o->InterpolatedPose(m_t0); }); }
+    const Math::Matrix3& End() { return Get(m_end, [this] { return m_o->InterpolatedPose(m_t1); }); }
+    const Math::Matrix3& FrameEnd() { return Get(m_frameEnd, [this] { return m_o->InterpolatedPose(1.0f); }); }
+    // The motion of one step, forth and back; the motion from the step's start, and from its end,
+    // to the end of the frame.
+    const Math::Matrix3& Step() { return Get(m_step, [this] { return m_o->StepPose(m_f); }); }
+    const Math::Matrix3& InverseStep() { return Get(m_inverseStep, [this] { return m_o->InverseStepPose(m_f); }); }
+    const Math::Matrix3& FromStartToFrameEnd() {
+        return Get(m_fromStart, [this] { return m_o->StepPose(static_cast<float>(m_n - m_i + 1) * m_f); });
+    }
+    const Math::Matrix3& FromEndToFrameEnd() {
+        return Get(m_fromEnd, [this] { return m_o->StepPose(static_cast<float>(m_n - m_i) * m_f); });
+    }
+
+private:
+    template <class Make>
+    static const Math::Matrix3& Get(std::optional<Math::Matrix3>& pose, Make make) {
+        if (!pose) pose = make();
+        return *pose;
+    }
+
+    const DynamicObject* m_o;
+    int m_i, m_n;
+    float m_f, m_t0, m_t1;
+    std::optional<Math::Matrix3> m_start, m_end, m_frameEnd, m_step, m_inverseStep, m_fromStart, m_fromEnd;
+};
+
+// Interpolation step i of n (fraction f = 1 / n): its start t0 and end t1, the object's
+// interpolated positions P0 and P1 there, and the object's poses the step's tests ask for.
 struct Step {
     int i = 1;
     int n = 1;
@@ -34,9 +70,7 @@ struct Step {
     float t1 = 1.0f;
     Math::Point2D P0;
     Math::Point2D P1;
-    Math::Matrix3 pose0;
-    Math::Matrix3 pose1;
-    Math::Matrix3 inverseStep;
+    mutable StepPoses poses;
 };
 Step MakeStep(const DynamicObject& o, int i, int n, float f);
 

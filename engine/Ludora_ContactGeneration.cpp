@@ -4,7 +4,6 @@
 
 #include "collision/Collision_Engine.h"
 #include "collision/Collision_Records.h"
-#include "core/Core_Memory.h"
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_GameObject.h"
 #include "physics/Physics_Contact.h"
@@ -81,9 +80,9 @@ private:
             float friction = kDefaultFriction;
             Game::SetOneWayCollision(false);
             if (!m_game.ContactFilter(&object, other, restitution, friction)) continue;
-            Physics2D::PhysicsEngine::ContactHandle contact(
-                LUD_NEW Physics2D::Contact(shape.contactPoint[j], shape.normal[j], thisPoint, otherPoint,
-                                           shape.penetrationDistance, restitution, friction, kObjectContact));
+            const Physics2D::PhysicsEngine::ContactHandle contact =
+                m_physics.MakeContact(shape.contactPoint[j], shape.normal[j], thisPoint, otherPoint,
+                                      shape.penetrationDistance, restitution, friction, kObjectContact);
             // A one-way contact pushes only this object: its partner is the static body.
             const unsigned otherBody = Game::GetOneWayCollision() || !other ? 0u : other->GetPhysicsId();
             m_physics.AddContact(object.GetPhysicsId(), otherBody, contact);
@@ -96,10 +95,10 @@ private:
             float friction = kDefaultFriction;
             Game::SetOneWayCollision(false);
             if (!m_game.ContactFilter(&object, nullptr, restitution, friction)) continue;
-            Physics2D::PhysicsEngine::ContactHandle contact(
-                LUD_NEW Physics2D::Contact(shape.contactPoint[j], shape.normal[j], shape.contactPosition,
-                                           Math::Point2D(0.0f, 0.0f), shape.penetrationDistance, restitution,
-                                           friction, kStaticContact));
+            const Physics2D::PhysicsEngine::ContactHandle contact =
+                m_physics.MakeContact(shape.contactPoint[j], shape.normal[j], shape.contactPosition,
+                                      Math::Point2D(0.0f, 0.0f), shape.penetrationDistance, restitution, friction,
+                                      kStaticContact);
             m_physics.AddContact(object.GetPhysicsId(), 0u, contact);
         }
     }
@@ -115,13 +114,19 @@ void Game::GenerateContacts(Physics2D::PhysicsEngine* engine, void* game) {
     auto* self = static_cast<Game*>(game);
     if (!engine || !self || !self->GetCollisionEngine()) return;
     ContactBuilder builder(*self, *engine, *self->GetCollisionEngine());
-    // A copy of the handles: a filter may add or remove bodies.
-    const std::vector<Physics2D::PhysicsEngine::BodyHandle> bodies = engine->GetRigidBodyList();
+    // A copy of the handles: a filter may add or remove bodies. Its storage is kept from one frame
+    // to the next; a call made from inside a filter takes the storage away and makes its own.
+    static std::vector<Physics2D::PhysicsEngine::BodyHandle> s_bodies;
+    std::vector<Physics2D::PhysicsEngine::BodyHandle> bodies;
+    bodies.swap(s_bodies);
+    bodies.assign(engine->GetRigidBodyList().begin(), engine->GetRigidBodyList().end());
     for (const auto& body : bodies) {
         // Bodies a script added without an owning object have no records to turn into contacts.
         if (!body || !body->GetOwner()) continue;
         builder.AddContactsOf(*static_cast<GameObject*>(body->GetOwner()));
     }
+    bodies.clear();
+    s_bodies.swap(bodies);
 }
 
 }  // namespace Ludora

@@ -59,7 +59,9 @@ Game::Game(LevelFactory* factory, const Engine::ApplicationParameters& parameter
     m_soundEngine = std::make_unique<Sound::SoundEngine>();
     // Without a sound device the game runs silent.
     if (m_soundEngine->Initialize(kDefaultSoundDevice, kStreamingPeriodMs)) m_soundEngine->SetDistanceModel(kDistanceModel);
+    m_networkLink = MakeNetworkLink(*this);
     m_network = std::make_unique<LudNet>();
+    m_network->SetGameLink(m_networkLink.get());
     m_scriptEngine = std::make_unique<ScriptEngine>(MakeScriptSettings());
     m_resolutionWidth = parameters.width;
     m_resolutionHeight = parameters.height;
@@ -133,7 +135,7 @@ void Game::Step(float dt) {
     m_network->Update(dt);
     m_sessions.clear();
     for (const LudBroadcast& broadcast : m_network->GetBroadcasts()) {
-        if (broadcast.GetNetworkName() == m_network->GetNetworkName()) m_sessions.push_back(broadcast);
+        if (broadcast.GetNetworkID() == m_network->GetNetworkID()) m_sessions.push_back(broadcast);
     }
 
     if (level) level->UpdateNodeMatrices();
@@ -184,7 +186,7 @@ void Game::SwitchLevel() {
     if (m_level) m_level->OnStart();
     m_switchRequested = false;
     if (m_network->IsNetworkGame() && !m_network->IsServer()) {
-        const int32_t localPlayer = m_network->GetLocalPlayerId();
+        const int32_t localPlayer = m_network->GetLocalPlayer()->GetID();
         m_network->SendMessage(16, &localPlayer, 4, nullptr, true);
     }
     m_frameMark = Core::GetTime();
@@ -220,31 +222,6 @@ bool Game::ContactFilter(GameObject* object, GameObject* other, float& restituti
     (void)object, (void)other;
     restitution = 0.3f;
     friction = 0.5f;
-    return true;
-}
-
-bool Game::NetworkCallback(NetMessage* message) {
-    Game* game = g_game;
-    if (!game || !message) return false;
-    switch (message->GetKind()) {
-        case 0: game->OnNetworkSessionHosted(); break;
-        case 1: game->OnNetworkSessionJoined(); break;
-        case 2: return game->OnNetworkJoinRequest(nullptr);
-        case 3: game->OnNetworkJoinResult(0); break;
-        case 4: game->OnNetworkPlayerAdded(nullptr); break;
-        case 5: game->OnNetworkPlayerRemoved(nullptr); break;
-        case 6: game->OnNetworkText(nullptr, Core::String()); break;
-        case 7: game->OnNetworkData(nullptr, 0, 0, nullptr); break;
-        case 8: {
-            LudNet* network = game->GetNetworkEngine();
-            const bool client = network && network->IsNetworkGame() && !network->IsServer();
-            if (client) network->RemoveAllNetObjects();
-            game->OnNetworkSessionEnded();
-            if (client) network->ListenForBroadcasts();
-            break;
-        }
-        default: break;
-    }
     return true;
 }
 

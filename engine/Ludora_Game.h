@@ -89,7 +89,18 @@ public:
     unsigned GetLevelsCount() const;
     int32_t GetResolutionWidth() const { return m_resolutionWidth; }
     int32_t GetResolutionHeight() const { return m_resolutionHeight; }
+    // The heard sessions of this game's network id, rebuilt every frame.
     const std::vector<LudBroadcast>& GetOnlineSessions() const { return m_sessions; }
+
+    // The network operations of the game, with its fixed settings (message dispatch 5 ms, idle 3 ms,
+    // 60 sends per second, discovery on port 3000, any TCP port; a host announces itself every 0.25 s
+    // to its subnet). NetworkStart ends any session and listens, as a client, for the sessions of the
+    // network id; HostNetworkGame ends any session and hosts a new one under the name (it is announced
+    // with the network id of the last NetworkStart); JoinNetworkGame joins a heard session.
+    bool NetworkStart(const Core::String& networkId);
+    bool HostNetworkGame(const Core::String& sessionName, const Core::String& playerName, const Core::String& password,
+                         int32_t maxPlayers);
+    bool JoinNetworkGame(const Core::String& playerName, const LudBroadcast& session, const Core::String& password);
 #if LUD_ENGINE_HAS_HUD
     GUI::HUD* GetHUD() const { return m_hud.get(); }
 #endif
@@ -197,6 +208,8 @@ public:
     int ScriptIsNetworkGame(lua_State* state);
     int ScriptIsServer(lua_State* state);
     int ScriptGetOnlineSessionsCount(lua_State* state);
+    int ScriptGetOnlineSession(lua_State* state);
+    int ScriptGetNetworkEngine(lua_State* state);
     int ScriptSetDesiredFrameRate(lua_State* state);
     int ScriptLockFrameRate(lua_State* state);
     int ScriptIsFrameRateLocked(lua_State* state);
@@ -222,8 +235,10 @@ public:
 
     // The physics engine's contact callback; the game passes itself as the user data.
     static void GenerateContacts(Physics2D::PhysicsEngine* engine, void* game);
-    // The one network message callback of the program.
+    // The one network message callback of the program: each event reaches its hook of the game.
     static bool NetworkCallback(NetMessage* message);
+    // What the network layer needs of this game (Ludora_GameNetwork.cpp).
+    static std::unique_ptr<NetGameLink> MakeNetworkLink(Game& game);
 
 protected:
     // One frame's work in its fixed order.
@@ -263,6 +278,8 @@ private:
     std::unique_ptr<Collision2D::CollisionEngine> m_collisionEngine;
     Core::SmartPointer<Physics2D::PhysicsEngine> m_physicsEngine;
     std::unique_ptr<::Sound::SoundEngine> m_soundEngine;
+    // What the network layer reaches of the game; it outlives the layer.
+    std::unique_ptr<NetGameLink> m_networkLink;
     std::unique_ptr<LudNet> m_network;
     Core::SmartPointer<Level> m_level;
     double m_frameMark = 0.0;

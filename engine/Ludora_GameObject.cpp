@@ -65,7 +65,7 @@ void PushOrientation(int32_t collisionId, int32_t physicsId, float degrees, bool
 GameObject::GameObject() : m_node(LUD_NEW Engine::TransformationGroup()), m_id(s_idCounter++) {}
 
 GameObject::GameObject(const GameObject& other)
-    : Core::Object(other),
+    : NetObject(other),
       m_scriptFileName(other.m_scriptFileName),
       m_scripted(other.m_scripted),
       m_scriptRunning(other.m_scriptRunning),
@@ -139,15 +139,22 @@ void GameObject::CloneManagedObjects(const GameObject& source) {
     }
 }
 
-void GameObject::SaveManagedObjects(Core::File& file) {
-    for (Core::Object* object : m_managedObjects) object->Save(file);
+bool GameObject::StoresManagedObjects() const {
+    return m_scripted && m_scriptRunning && !m_scriptFileName.empty();
 }
 
-void GameObject::LoadManagedObjects(Core::File& file) {
-    for (Core::Object* object : m_managedObjects) {
-        if (file.Failed()) return;
-        object->Load(file);
-    }
+void GameObject::StartLoadedScript(StoredManagedObjects& stored) {
+    // RunScript refuses anything but a bare script name.
+    RunScript(false);
+    if (!HasActiveScript()) return;
+    HandOverManagedObjects(stored, m_managedObjects, m_managedObjectNames, m_script);
+    m_script->CallHook("Load");
+}
+
+void GameObject::DetachStoredLinks() {
+    m_layer = nullptr;
+    m_mounts.clear();
+    m_mountSupport = nullptr;
 }
 
 bool GameObject::HasActiveScript() const {
@@ -250,38 +257,37 @@ void GameObject::OnRemoved() {
     m_removed = true;
 }
 
-void GameObject::SetPosition(const Math::Point2D& position) {
+void GameObject::MoveTo(const Math::Point2D& position, bool old) {
     const Math::Vector2D offset = position - m_position;
     m_position = position;
-    PushPosition(m_collisionId, m_physicsId, m_position, false);
+    PushPosition(m_collisionId, m_physicsId, m_position, old);
     for (GameObject* mounted : m_mounts) mounted->FollowMount(m_position, offset, 0.0f);
+}
+
+void GameObject::TurnTo(float degrees, bool old) {
+    const float delta = degrees - m_rotationAngle;
+    m_rotationAngle = degrees;
+    PushOrientation(m_collisionId, m_physicsId, degrees, old);
+    for (GameObject* mounted : m_mounts) mounted->FollowMount(m_position, Math::Vector2D(), delta);
+}
+
+void GameObject::SetPosition(const Math::Point2D& position) {
+    MoveTo(position, false);
     UpdateNodeMatrix();
 }
 
 void GameObject::SetOldPosition(const Math::Point2D& position) {
-    const Math::Vector2D offset = position - m_position;
-    m_position = position;
-    if (Collision2D::CollisionEngine* collision = Collision())
-        collision->SetObjectOldPosition(static_cast<uint32_t>(m_collisionId), position);
-    if (Physics2D::PhysicsEngine* physics = Physics())
-        physics->SetRigidBodyPosition(static_cast<uint32_t>(m_physicsId), m_position);
-    for (GameObject* mounted : m_mounts) mounted->FollowMount(m_position, offset, 0.0f);
+    MoveTo(position, true);
     UpdateNodeMatrix();
 }
 
 void GameObject::SetRotationAngle(float degrees) {
-    const float delta = degrees - m_rotationAngle;
-    m_rotationAngle = degrees;
-    PushOrientation(m_collisionId, m_physicsId, degrees, false);
-    for (GameObject* mounted : m_mounts) mounted->FollowMount(m_position, Math::Vector2D(), delta);
+    TurnTo(degrees, false);
     UpdateNodeMatrix();
 }
 
 void GameObject::SetOldRotationAngle(float degrees) {
-    const float delta = degrees - m_rotationAngle;
-    m_rotationAngle = degrees;
-    PushOrientation(m_collisionId, m_physicsId, degrees, true);
-    for (GameObject* mounted : m_mounts) mounted->FollowMount(m_position, Math::Vector2D(), delta);
+    TurnTo(degrees, true);
     UpdateNodeMatrix();
 }
 
@@ -395,10 +401,12 @@ void GameObject::Save(Core::File& file) {
     Core::WriteString(file, m_scriptFileName);
     file.WriteValue<bool>(m_scriptCloned);
     file.WriteValue<bool>(m_scriptRunning);
-    if (m_scripted && m_scriptRunning && HasActiveScript()) {
-        SaveManagedObjects(file);
-        m_script->CallHook("Save");
+    const bool active = m_scripted && m_scriptRunning && HasActiveScript();
+    if (StoresManagedObjects()) {
+        static const std::vector<Core::Object*> kNone;
+        WriteManagedObjects(file, active ? m_managedObjects : kNone, m_managedObjectNames);
     }
+    if (active) m_script->CallHook("Save");
 }
 
 void GameObject::Load(Core::File& file) {
@@ -438,12 +446,11 @@ void GameObject::Load(Core::File& file) {
     file.ReadValue(m_scriptRunning);
     m_node->SetVisible(visible, true);
     m_scriptTemplate = nullptr;
-    if (file.Failed() || !m_scripted || m_scriptFileName.empty() || !m_scriptRunning) return;
-    // The name came from the stored form: RunScript refuses anything but a bare script name.
-    RunScript(false);
-    if (!HasActiveScript()) return;
-    LoadManagedObjects(file);
-    m_script->CallHook("Load");
+    if (file.Failed() || !StoresManagedObjects()) return;
+    StoredManagedObjects stored;
+    if (!ReadManagedObjects(file, stored)) return;
+    // No script code runs while the form may still be refused; the name came from the form.
+    LoadedScripts::Defer([self = GameObjectPtr(this), stored]() mutable { self->StartLoadedScript(stored); });
 }
 
 bool GameObject::AddPhysicalProperties(const Physics2D::MassProperties& massProperties, int solverKind) {
@@ -547,18 +554,20 @@ bool GameObject::RemoveAllForces() {
     return physics && physics->RemoveAllRigidBodyForces(static_cast<uint32_t>(m_physicsId));
 }
 
+void GameObject::FollowBody(const Physics2D::RigidBody& body, bool old) {
+    MoveTo(body.GetPosition(), old);
+    TurnTo(body.GetOrientation(), old);
+    UpdateNodeMatrix();
+}
+
 void GameObject::PhysicsTransformCallback(Physics2D::RigidBody* body, void* owner) {
     if (!body || !owner) return;
-    auto* object = static_cast<GameObject*>(owner);
-    object->SetPosition(body->GetPosition());
-    object->SetRotationAngle(body->GetOrientation());
+    static_cast<GameObject*>(owner)->FollowBody(*body, false);
 }
 
 void GameObject::PhysicsOldTransformCallback(Physics2D::RigidBody* body, void* owner) {
     if (!body || !owner) return;
-    auto* object = static_cast<GameObject*>(owner);
-    object->SetOldPosition(body->GetPosition());
-    object->SetOldRotationAngle(body->GetOrientation());
+    static_cast<GameObject*>(owner)->FollowBody(*body, true);
 }
 
 void GameObject::InstallPhysicsCallbacks(const std::vector<Core::SmartPointer<Physics2D::RigidBody>>& bodies) {

@@ -14,9 +14,10 @@
 #include "core/Core_SmartPointer.h"
 #include "core/Core_String.h"
 #include "engine/Ludora_CollisionInfo.h"
+#include "engine/Ludora_LoadedScripts.h"
 #include "math/Math_Color.h"
 #include "math/Math_Vector2D.h"
-#include "network/Ludora_LudNet.h"
+#include "network/Ludora_NetObject.h"
 #include "scene/Engine_Group.h"
 
 class LuaScript;
@@ -46,7 +47,7 @@ class GameObject;
 using GameObjectPtr = Core::SmartPointer<GameObject>;
 using GameObjectList = std::vector<GameObjectPtr>;
 
-class GameObject : public Core::Object {
+class GameObject : public NetObject {
     LUD_CLASS(GameObject)
 public:
     GameObject();
@@ -58,18 +59,23 @@ public:
     GameObject* Clone() const override;
     void PushToLua(lua_State* state) override;
     void Save(Core::File& file) override;
+    // Reads the stored form. The script it names is not started here: the start is handed to the
+    // open LoadedScripts, which the reader of the whole form runs once it has taken it.
     void Load(Core::File& file) override;
+    // Breaks the links a stored form gave the object to others (its layer, its mounts and its
+    // support): for an object that only its owner holds, such as a stored managed object.
+    void DetachStoredLinks();
 
     // Requests removal from the layer; the layer ends and removes the object at its next update.
     virtual void Destroy();
     virtual void ReservedHook1() {}
     // The creation record another machine builds its copy from; a failed read changes nothing.
-    virtual void NetworkSave(Core::File& file);
-    virtual void NetworkLoad(Core::File& file);
+    void NetworkSave(Core::File& file) override;
+    void NetworkLoad(Core::File& file) override;
     virtual bool ReservedQuery() { return true; }
     // The per-frame record; a remote copy moves towards the received placement over its ticks.
-    virtual void NetworkSyncSend(Core::File& file);
-    virtual void NetworkSyncReceive(Core::File& file);
+    void NetworkSyncSend(Core::File& file) override;
+    void NetworkSyncReceive(Core::File& file) override;
     // Run by the layer when the object enters and leaves it: the script's "OnStart" and "OnEnd".
     virtual void OnStart();
     virtual void OnEnd();
@@ -93,7 +99,7 @@ public:
     void SetName(const Core::String& name);
     int32_t GetID() const { return m_id; }
     Layer* GetLayer() const { return m_layer; }
-    bool IsDestroyed() const { return m_destroyed; }
+    bool IsDestroyed() const override { return m_destroyed; }
     bool IsDestroyRequested() const { return m_destroyRequested; }
     bool IsRemoved() const { return m_removed; }
 
@@ -199,16 +205,15 @@ public:
     Input::Mouse* GetNetworkMouse() const;
     LudPlayer* GetNetworkOwner() const;
     bool ChangeNetworkOwner(LudPlayer* player);
-    // The record being written or read while the network hooks run; null otherwise.
-    void SetNetworkStream(Core::File* stream) { m_networkStream = stream; }
-    Core::File* GetNetworkStream() const { return m_networkStream; }
     // Script methods writing / reading tagged values on the network stream.
     int ScriptSaveNetworkData(lua_State* state);
     int ScriptLoadNetworkData(lua_State* state);
 
-    NetObjectID* GetNetObjectId() const { return m_netObjectId.Get(); }
-    const Core::String& GetNetworkTemplateName() const { return m_networkTemplateName; }
-    void SetNetworkTemplateName(const Core::String& name) { m_networkTemplateName = name; }
+    // What the network layer asks of a shared object.
+    NetObject* CloneNetObject() const override { return Clone(); }
+    int32_t GetNetworkLayerIndex() const override;
+    void QueueNetworkRemoval() override;
+    void RemoveFromLayer() override;
 
     // Ids restart at 0 with every level switch.
     static void ResetIdCounter() { s_idCounter = 0; }
@@ -341,6 +346,12 @@ public:
 protected:
     // The placement of a mounted object follows its support: turned about the pivot, then moved.
     void FollowMount(const Math::Point2D& pivot, const Math::Vector2D& offset, float angle);
+    // SetPosition / SetRotationAngle (or their old forms) without the node matrix, which the caller
+    // makes once the whole placement is set.
+    void MoveTo(const Math::Point2D& position, bool old);
+    void TurnTo(float degrees, bool old);
+    // A physics callback: the body's position, then its angle, taken as the two setters would.
+    void FollowBody(const Physics2D::RigidBody& body, bool old);
     // The tick of a remote copy: half of the way to the last received position and angle.
     void ApproachReceivedPlacement();
     // The last step of a subclass's copy constructor: the copy's script hears "OnClone" with the source.
@@ -361,7 +372,6 @@ protected:
     Math::Point2D m_position;
     Math::Point2D m_center;
     float m_rotationAngle = 0.0f;
-    Core::SmartPointer<NetObjectID> m_netObjectId;
     std::vector<GameObject*> m_mounts;
     GameObject* m_mountSupport = nullptr;
     Layer* m_layer = nullptr;
@@ -383,17 +393,19 @@ protected:
     Math::Point2D m_receivedPosition;
     float m_receivedRotationAngle = 0.0f;
     bool m_firstSync = false;
-    Core::String m_networkTemplateName = "0";
     LuaScript* m_script = nullptr;
     LuaScript* m_scriptTemplate = nullptr;
-    Core::File* m_networkStream = nullptr;
 
 private:
     void DeleteManagedObjects();
     // Managed objects of the source, cloned into this object's lists and its new script's globals.
     void CloneManagedObjects(const GameObject& source);
-    void SaveManagedObjects(Core::File& file);
-    void LoadManagedObjects(Core::File& file);
+    // True when the stored form carries the managed objects: the script that made them restarts
+    // on load (the fields the reader sees decide, not the running script).
+    bool StoresManagedObjects() const;
+    // The deferred part of Load: the script with its "Constructor", the stored managed objects,
+    // then its "Load".
+    void StartLoadedScript(StoredManagedObjects& stored);
 
     static int32_t s_idCounter;
 };

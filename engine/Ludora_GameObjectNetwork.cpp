@@ -4,6 +4,7 @@
 
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_GameObject.h"
+#include "engine/Ludora_Layer.h"
 #include "script/Lua_Script.h"
 #include "math/Math_Color.h"
 #include "math/Math_Vector2D.h"
@@ -196,7 +197,7 @@ void GameObject::NetworkSave(Core::File& file) {
     WriteFlag(file, m_netObjectId.Get() != nullptr);
     if (m_netObjectId) {
         file.WriteValue<int32_t>(m_netObjectId->GetOwner());
-        file.WriteValue<int32_t>(m_netObjectId->GetID());
+        file.WriteValue<int32_t>(m_netObjectId->GetObjectID());
     }
     WriteFlag(file, m_scripted);
     Core::WriteString(file, m_scriptFileName);
@@ -357,13 +358,13 @@ LudPlayer* DrivingPlayer(const NetObjectID* id) {
 }  // namespace
 
 Input::Keyboard* GameObject::GetNetworkKeyboard() const {
-    if (LudPlayer* player = DrivingPlayer(m_netObjectId.Get())) return player->GetKeyboard();
+    if (LudPlayer* player = DrivingPlayer(m_netObjectId.Get())) return Network()->GetPlayerKeyboard(*player);
     Game* game = Game::GetInstance();
     return game ? game->GetKeyboard() : nullptr;
 }
 
 Input::Mouse* GameObject::GetNetworkMouse() const {
-    if (LudPlayer* player = DrivingPlayer(m_netObjectId.Get())) return player->GetMouse();
+    if (LudPlayer* player = DrivingPlayer(m_netObjectId.Get())) return Network()->GetPlayerMouse(*player);
     Game* game = Game::GetInstance();
     return game ? game->GetMouse() : nullptr;
 }
@@ -375,16 +376,26 @@ LudPlayer* GameObject::GetNetworkOwner() const {
 
 bool GameObject::ChangeNetworkOwner(LudPlayer* player) {
     if (!m_netObjectId) return false;
-    int32_t owner = 0;
-    if (player) {
-        owner = player->GetID();
-    } else if (LudNet* network = Network()) {
-        // No player names this machine's own, which a local game does not make.
-        LudPlayer* local = network->GetLocalPlayer();
-        owner = local ? local->GetID() : network->GetLocalPlayerId();
+    if (!player) {
+        LudNet* network = Network();
+        player = network ? network->GetLocalPlayer() : nullptr;
     }
-    m_netObjectId = LUD_NEW NetObjectID(owner, m_netObjectId->GetID());
+    // Without a player of this machine (no session) the owner is none.
+    const int32_t owner = player ? player->GetID() : 0;
+    m_netObjectId = LUD_NEW NetObjectID(owner, m_netObjectId->GetObjectID());
     return true;
+}
+
+int32_t GameObject::GetNetworkLayerIndex() const {
+    return m_layer ? m_layer->GetIndex() : -1;
+}
+
+void GameObject::QueueNetworkRemoval() {
+    if (m_layer) m_layer->QueueRemoval(this);
+}
+
+void GameObject::RemoveFromLayer() {
+    if (m_layer) m_layer->RemoveGameObject(this);
 }
 
 }  // namespace Ludora

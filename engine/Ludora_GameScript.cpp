@@ -3,21 +3,12 @@
 
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_Level.h"
+#include "network/Ludora_LudBroadcastScript.h"
 #include "script/Lua_ScriptArguments.h"
 #include "script/Lua_ScriptClass.h"
 
 namespace Ludora {
 namespace {
-
-// Settings of the network manager that scripts start (message dispatch 5 ms, idle dispatch 3 ms,
-// 60 sends per second, broadcast port 3000, any TCP port; hosts advertise kind 1 every 0.25 s).
-constexpr int32_t kDispatchMs = 5;
-constexpr int32_t kIdleDispatchMs = 3;
-constexpr int32_t kSendsPerSecond = 60;
-constexpr int32_t kBroadcastPort = 3000;
-constexpr int32_t kTcpPort = 0;
-constexpr int32_t kBroadcastKind = 1;
-constexpr float kBroadcastInterval = 0.25f;
 
 using ScriptArgs::Args, ScriptArgs::CheckString, ScriptArgs::Flag, ScriptArgs::Float, ScriptArgs::PushBool,
     ScriptArgs::PushNumber, ScriptArgs::PushString;
@@ -45,8 +36,7 @@ const ScriptMethod<Game> kGameMethods[] = {
     {"Load", &Game::ScriptLoad},
     {"GetCollisionEngine", &Game::ScriptGetCollisionEngine},
     {"GetPhysicsEngine", &Game::ScriptGetPhysicsEngine},
-    // The local game's network manager has no script class.
-    {"GetNetworkEngine", &Game::ScriptNothing},
+    {"GetNetworkEngine", &Game::ScriptGetNetworkEngine},
     {"GetSoundEngine", &Game::ScriptNothing},
     {"GetSceneGraph", &Game::ScriptNothing},
     {"SetMasterVolume", &Game::ScriptSetMasterVolume},
@@ -63,8 +53,7 @@ const ScriptMethod<Game> kGameMethods[] = {
     {"IsNetworkGame", &Game::ScriptIsNetworkGame},
     {"IsServer", &Game::ScriptIsServer},
     {"GetOnlineSessionsCount", &Game::ScriptGetOnlineSessionsCount},
-    // No session is ever advertised to a local game.
-    {"GetOnlineSession", &Game::ScriptNothing},
+    {"GetOnlineSession", &Game::ScriptGetOnlineSession},
     {"ReplayRecordingStart", &Game::ScriptReplayRecordingStart},
     {"ReplayRecordingStop", &Game::ScriptReplayRecordingStop},
     {"ReplayStart", &Game::ScriptReplayStart},
@@ -226,12 +215,7 @@ int Game::ScriptGetCollisionAssets(lua_State* state) {
 
 int Game::ScriptNetworkStart(lua_State* state) {
     if (Args(state) < 1) return 0;
-    const Core::String name = CheckString(state, 1);
-    m_network->NetworkShutdown();
-    const bool started = m_network->Start(false, &Game::NetworkCallback, name, Core::String(), kDispatchMs,
-                                          kIdleDispatchMs, kSendsPerSecond, kBroadcastPort, kTcpPort);
-    m_network->SetNetworkName(name);
-    return PushBool(state, started);
+    return PushBool(state, NetworkStart(CheckString(state, 1)));
 }
 
 int Game::ScriptNetworkShutdown(lua_State* state) {
@@ -240,20 +224,30 @@ int Game::ScriptNetworkShutdown(lua_State* state) {
 
 int Game::ScriptHostNetworkGame(lua_State* state) {
     if (Args(state) < 4) return 0;
-    const Core::String networkName = CheckString(state, 1);
-    const Core::String playerName = CheckString(state, 2);
-    const Core::String password = CheckString(state, 3);
-    const int32_t number = static_cast<int32_t>(luaL_checkinteger(state, 4));
-    bool hosted = m_network->Start(true, &Game::NetworkCallback, networkName, password, kDispatchMs, kIdleDispatchMs,
-                                   kSendsPerSecond, kBroadcastPort, kTcpPort);
-    hosted = hosted && m_network->Host(playerName, number, kBroadcastKind, kBroadcastInterval);
-    return PushBool(state, hosted);
+    return PushBool(state, HostNetworkGame(CheckString(state, 1), CheckString(state, 2), CheckString(state, 3),
+                                           ScriptArgs::Int(state, 4)));
 }
 
 int Game::ScriptJoinNetworkGame(lua_State* state) {
     if (Args(state) < 3) return 0;
-    // The session argument is an advertised session; a local game has none to join.
-    return PushBool(state, false);
+    const auto* session = CheckScriptObject<LudBroadcastScriptObject>(state, 2, "LudBroadcast");
+    return PushBool(state, JoinNetworkGame(CheckString(state, 1), session->GetValue(), CheckString(state, 3)));
+}
+
+int Game::ScriptGetNetworkEngine(lua_State* state) {
+    m_network->PushToLua(state);
+    return 1;
+}
+
+int Game::ScriptGetOnlineSession(lua_State* state) {
+    if (Args(state) < 1) return 0;
+    const double index = luaL_checknumber(state, 1);
+    if (!(index >= 0.0) || index >= static_cast<double>(m_sessions.size())) return 0;
+    // A copy of its own: the list is rebuilt every frame.
+    LudBroadcastScriptObject* copy = LUD_NEW LudBroadcastScriptObject(m_sessions[static_cast<std::size_t>(index)]);
+    copy->PushToLua(state);
+    HoldForScript(state, -1);
+    return 1;
 }
 
 int Game::ScriptIsNetworkGame(lua_State* state) {

@@ -188,7 +188,8 @@ void Layer::EraseFromNameIndex(GameObject* object, const Core::String& name) {
 GameObject* Layer::AddNetworkGameObject(const Core::String& name, LudPlayer* owner) {
     LudNet* network = Network();
     if (!network || !network->IsNetworkGame() || !network->IsServer()) return nullptr;
-    GameObject* prototype = network->FindBaseNetObject(name);
+    // The prototypes of the engine's levels are game objects.
+    auto* prototype = dynamic_cast<GameObject*>(network->FindBaseNetObject(name));
     if (!prototype) return nullptr;
     GameObjectPtr clone(prototype->Clone());
     clone->SetNetworkTemplateName(prototype->GetNetworkTemplateName());

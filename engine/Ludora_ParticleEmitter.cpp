@@ -148,11 +148,27 @@ void ParticleEmitter::Save(Core::File& file) {
     Core::WriteString(file, m_scriptName);
     file.WriteValue<bool>(m_scriptCloned);
     file.WriteValue<bool>(m_runScriptOnLoad);
-    if (HasActiveScript()) {
-        for (Core::Object* object : m_managedObjects) object->Save(file);
-        m_script->CallHook("Save");
+    if (StoresManagedObjects()) {
+        static const std::vector<Core::Object*> kNone;
+        WriteManagedObjects(file, HasActiveScript() ? m_managedObjects : kNone, m_managedObjectNames);
     }
+    if (HasActiveScript()) m_script->CallHook("Save");
     SaveShape(file);
+}
+
+bool ParticleEmitter::StoresManagedObjects() const {
+    return m_hasScript && !m_scriptName.empty() && m_runScriptOnLoad;
+}
+
+void ParticleEmitter::StartLoadedScript(StoredManagedObjects& stored) {
+    if (!m_script) m_script = LuaScript::Create();
+    if (!m_script) return;
+    // Start takes the stored name only as a bare name in the scripts folder.
+    m_script->Start(m_scriptName, this, ScriptOrigin::Outside);
+    m_script->CallHook("Constructor");
+    if (!HasActiveScript()) return;
+    HandOverManagedObjects(stored, m_managedObjects, m_managedObjectNames, m_script);
+    m_script->CallHook("Load");
 }
 
 void ParticleEmitter::Load(Core::File& file) {
@@ -168,17 +184,12 @@ void ParticleEmitter::Load(Core::File& file) {
     m_scriptName = name;
     m_scriptCloned = cloned;
     m_runScriptOnLoad = runOnLoad;
-    if (m_hasScript && !m_scriptName.empty() && m_runScriptOnLoad) {
-        // The name came from a stored file: Start takes it only as a bare name in the scripts folder.
-        if (!m_script) m_script = LuaScript::Create();
-        if (m_script) {
-            m_script->Start(m_scriptName, this, ScriptOrigin::Outside);
-            m_script->CallHook("Constructor");
-        }
-        if (HasActiveScript()) {
-            for (Core::Object* object : m_managedObjects) object->Load(file);
-            m_script->CallHook("Load");
-        }
+    if (StoresManagedObjects()) {
+        StoredManagedObjects stored;
+        if (!ReadManagedObjects(file, stored)) return;
+        // No script code runs while the form may still be refused.
+        LoadedScripts::Defer(
+            [self = ParticleEmitterPtr(this), stored]() mutable { self->StartLoadedScript(stored); });
     }
     LoadShape(file);
 }

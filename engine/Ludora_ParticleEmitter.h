@@ -10,6 +10,7 @@
 #include "core/Core_Object.h"
 #include "core/Core_SmartPointer.h"
 #include "core/Core_String.h"
+#include "engine/Ludora_LoadedScripts.h"
 #include "math/Math_Vector2D.h"
 
 class LuaScript;
@@ -30,6 +31,7 @@ public:
     void PushToLua(lua_State* state) override;
     ParticleEmitter* Clone() const override;
     void Save(Core::File& file) override;
+    // The script a stored form names starts only through the open LoadedScripts.
     void Load(Core::File& file) override;
 
     // Spawn position and unit direction of a new particle; dt is the particle system's tick (0 from
@@ -72,6 +74,11 @@ protected:
 
 private:
     void DeleteManagedObjects();
+    // True when the stored form carries the managed objects: the script restarts on load.
+    bool StoresManagedObjects() const;
+    // The deferred part of Load: the script with its "Constructor", the stored managed objects,
+    // then its "Load".
+    void StartLoadedScript(StoredManagedObjects& stored);
 
     std::vector<Core::Object*> m_managedObjects;
     std::vector<Core::String> m_managedObjectNames;

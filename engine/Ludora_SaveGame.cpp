@@ -17,6 +17,7 @@
 #include "engine/Ludora_GameObject.h"
 #include "engine/Ludora_Layer.h"
 #include "engine/Ludora_Level.h"
+#include "engine/Ludora_LoadedScripts.h"
 #include "physics/Physics_Globals.h"
 #include "platform/Input_Mouse.h"
 #include "platform/PAL_FileSystem.h"
@@ -79,9 +80,14 @@ void Game::Save(Core::File& file) {
 void Game::Load(Core::File& file) {
     // Everything is read aside first, with stand-in engines installed so that objects being read
     // reach none of the running game's; the running game is torn down only once the whole form read.
-    // What reading touches of the running game is put back when the form turns out bad.
+    // What reading touches of the running game is put back when the form turns out bad. The scripts
+    // the form names start only once it has been taken, so a refused form has run no script code.
     FinishFailedLoad();
+    LoadedScripts scripts;
     struct Restore {
+        explicit Restore(Game* owner) : game(owner), title(owner->GetTitle()) {}
+        Game* game;
+        Core::String title;
         Camera* listener = Camera::GetActiveListener();
         // Objects built while reading take ids.
         int32_t idCounter = GameObject::GetIdCounter();
@@ -107,12 +113,13 @@ void Game::Load(Core::File& file) {
             GameObject::SetIdCounter(idCounter);
             collisionGlobals.Restore();
             if (hud) hud();
+            if (game->GetTitle() != title) game->SetTitle(title);
             // A camera read from the file that made itself the listener lets go when it is destroyed.
             if (listener) listener->MakeActiveListener();
             // The running engines come back once the file holding the objects read is gone
             // (FinishFailedLoad).
         }
-    } restore;
+    } restore(this);
     m_stashedStaticBody = Physics2D::Globals::staticBody;
     m_stashedCollisionEngine = std::move(m_collisionEngine);
     m_collisionEngine = std::make_unique<Collision2D::CollisionEngine>();
@@ -224,6 +231,7 @@ void Game::Load(Core::File& file) {
     if (userDataFlag == 1) m_physicsEngine->SetContactListUpdateData(this);
     RelinkPhysicsBodies();
     RelinkCollisionOwners();
+    scripts.StartAll();
 }
 
 void Game::RelinkCollisionOwners() {

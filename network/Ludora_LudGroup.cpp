@@ -2,95 +2,66 @@
 
 #include <algorithm>
 
-#include <lua5.1/lua.hpp>
-
-#include "script/Lua_ScriptClass.h"
-
 namespace Ludora {
 
 namespace {
 
-const ScriptMethod<LudGroup> kLudGroupMethods[] = {
-    {"GetName", &LudGroup::ScriptGetName},
-    {"GetID", &LudGroup::ScriptGetID},
-    {"GetOwner", &LudGroup::ScriptGetOwner},
-    {"AddPlayer", &LudGroup::ScriptAddPlayer},
-    {"RemovePlayer", &LudGroup::ScriptRemovePlayer},
-    {"QueryPlayer", &LudGroup::ScriptQueryPlayer},
-    {"GetSize", &LudGroup::ScriptGetSize},
-    {nullptr, nullptr},
-};
+int32_t g_groupCounter = 0;
 
-const ScriptRegistration s_ludGroupScript([](lua_State* state) {
-    RegisterScriptClass(state, "LudGroup", kLudGroupMethods);
-});
-
-int PushBool(lua_State* state, bool value) {
-    lua_pushboolean(state, value ? 1 : 0);
-    return 1;
+template <class Match>
+LudPlayerList::const_iterator FindMember(const LudPlayerList& players, Match match) {
+    return std::find_if(players.begin(), players.end(), [&](const Core::SmartPointer<LudPlayer>& p) { return match(*p); });
 }
 
 }  // namespace
 
-LudGroup::LudGroup(const Core::String& name, int32_t id, LudPlayer* owner) : m_name(name), m_id(id), m_owner(owner) {}
+LudGroup::LudGroup(const Core::String& name, LudPlayer* owner) : m_name(name), m_id(++g_groupCounter), m_owner(owner) {}
 
 LudGroup::~LudGroup() = default;
 
 void LudGroup::PushToLua(lua_State* state) { Core::PushObjectToLua(state, this, "LudGroup"); }
 
+void LudGroup::SortById() {
+    std::stable_sort(m_players.begin(), m_players.end(),
+                     [](const Core::SmartPointer<LudPlayer>& a, const Core::SmartPointer<LudPlayer>& b) {
+                         return a->GetID() < b->GetID();
+                     });
+}
+
 bool LudGroup::AddPlayer(LudPlayer* player) {
-    if (!player || QueryPlayer(player)) return false;
+    if (!player || QueryPlayer(player->GetID())) return false;
     m_players.emplace_back(player);
+    SortById();
     return true;
 }
 
-bool LudGroup::RemovePlayer(LudPlayer* player) {
-    const auto found = std::find_if(m_players.begin(), m_players.end(),
-                                    [player](const Core::SmartPointer<LudPlayer>& p) { return p.Get() == player; });
+bool LudGroup::RemovePlayer(int32_t id) {
+    const auto found = FindMember(m_players, [id](const LudPlayer& p) { return p.GetID() == id; });
     if (found == m_players.end()) return false;
     m_players.erase(found);
     return true;
 }
 
-bool LudGroup::QueryPlayer(const LudPlayer* player) const {
-    return player && std::any_of(m_players.begin(), m_players.end(),
-                                 [player](const Core::SmartPointer<LudPlayer>& p) { return p.Get() == player; });
+bool LudGroup::RemovePlayer(const Core::String& name) {
+    const auto found = FindMember(m_players, [&name](const LudPlayer& p) { return p.GetName() == name; });
+    if (found == m_players.end()) return false;
+    m_players.erase(found);
+    return true;
 }
 
-int LudGroup::ScriptGetName(lua_State* state) {
-    lua_pushlstring(state, m_name.data(), m_name.size());
-    return 1;
+LudPlayer* LudGroup::QueryPlayer(int32_t id) const {
+    const auto found = FindMember(m_players, [id](const LudPlayer& p) { return p.GetID() == id; });
+    return found != m_players.end() ? found->Get() : nullptr;
 }
 
-int LudGroup::ScriptGetID(lua_State* state) {
-    lua_pushnumber(state, m_id);
-    return 1;
+LudPlayer* LudGroup::QueryPlayer(const Core::String& name) const {
+    const auto found = FindMember(m_players, [&name](const LudPlayer& p) { return p.GetName() == name; });
+    return found != m_players.end() ? found->Get() : nullptr;
 }
 
-int LudGroup::ScriptGetOwner(lua_State* state) {
-    if (!m_owner) return 0;
-    m_owner->PushToLua(state);
-    return 1;
-}
-
-int LudGroup::ScriptAddPlayer(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
-    return PushBool(state, AddPlayer(CheckScriptObject<LudPlayer>(state, 1, "LudPlayer")));
-}
-
-int LudGroup::ScriptRemovePlayer(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
-    return PushBool(state, RemovePlayer(CheckScriptObject<LudPlayer>(state, 1, "LudPlayer")));
-}
-
-int LudGroup::ScriptQueryPlayer(lua_State* state) {
-    if (lua_gettop(state) < 1) return 0;
-    return PushBool(state, QueryPlayer(CheckScriptObject<LudPlayer>(state, 1, "LudPlayer")));
-}
-
-int LudGroup::ScriptGetSize(lua_State* state) {
-    lua_pushnumber(state, GetSize());
-    return 1;
+LudPlayer* LudGroup::FindPlayerByAddress(const Network::Address& address) const {
+    const auto found = FindMember(m_players, [&address](const LudPlayer& p) { return p.GetAddress().SameEndpoint(address); });
+    return found != m_players.end() ? found->Get() : nullptr;
 }
 
 }  // namespace Ludora

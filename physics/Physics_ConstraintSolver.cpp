@@ -8,14 +8,13 @@
 
 namespace Physics2D {
 
-void ConstraintSolver::Allocate(unsigned rows, unsigned bodies) {
+void ConstraintSolver::Reserve(unsigned rows, unsigned bodies) {
     // Handles beyond the new solve would only keep removed bodies alive.
     for (unsigned i = rows; i < m_rowCount && i < m_rowCapacity; ++i) {
         m_rowRecords[i].body1 = nullptr;
         m_rowRecords[i].body2 = nullptr;
     }
     m_rowCount = rows;
-    bool grown = false;
     if (m_rowCapacity < rows) {
         m_rowCapacity = rows;
         const std::size_t capacity = rows;
@@ -28,31 +27,40 @@ void ConstraintSolver::Allocate(unsigned rows, unsigned bodies) {
         m_b.assign(capacity, 0.0f);
         m_lo.assign(capacity, 0.0f);
         m_hi.assign(capacity, 0.0f);
+        // Fresh arrays drop the old multipliers.
         m_lambda.assign(capacity, 0.0f);
-        m_rowAccumulator1.assign(capacity, nullptr);
-        m_rowAccumulator2.assign(capacity, nullptr);
-        m_rowMovable.assign(capacity, 0);
-        grown = true;
     }
     m_bodyCount = bodies;
-    if (m_bodyCapacity < bodies) {
+    if (m_bodyCapacity < bodies || m_accumulators.empty()) {
         m_bodyCapacity = bodies;
-        m_accumulators.assign(static_cast<std::size_t>(bodies) * 3, 0.0f);
+        m_accumulators.assign((static_cast<std::size_t>(bodies) + 1) * kAccumulatorWidth, 0.0f);
     }
-    if (rows > 0) {
-        std::fill_n(m_jacobian.begin(), rows * kRowWidth, 0.0f);
-        std::fill_n(m_inverseMassJacobian.begin(), rows * kRowWidth, 0.0f);
-        std::fill_n(m_rhs.begin(), rows, 0.0f);
-        std::fill_n(m_cfm.begin(), rows, 0.0f);
-        std::fill_n(m_lo.begin(), rows, 0.0f);
-        std::fill_n(m_hi.begin(), rows, 0.0f);
-        if (grown) std::fill_n(m_lambda.begin(), rows, 0.0f);
-        for (unsigned i = 0; i < rows; ++i) {
-            m_rowRecords[i].frictionIndex = -1;
-            m_rowRecords[i].frictionCoefficient = 0.0f;
-        }
+    // The inverse-mass Jacobian is computed in full by every solve and needs no clearing.
+    for (unsigned i = 0; i < rows; ++i) {
+        m_rowRecords[i].frictionIndex = -1;
+        m_rowRecords[i].frictionCoefficient = 0.0f;
     }
     if (bodies > 0) std::fill(m_accumulators.begin(), m_accumulators.end(), 0.0f);
+}
+
+void ConstraintSolver::Allocate(unsigned rows, unsigned bodies) {
+    Reserve(rows, bodies);
+    if (rows == 0) return;
+    std::fill_n(m_jacobian.begin(), rows * kRowWidth, 0.0f);
+    std::fill_n(m_rhs.begin(), rows, 0.0f);
+    std::fill_n(m_cfm.begin(), rows, 0.0f);
+    std::fill_n(m_lo.begin(), rows, 0.0f);
+    std::fill_n(m_hi.begin(), rows, 0.0f);
+}
+
+void ConstraintSolver::AllocateUnset(unsigned rows, unsigned bodies) { Reserve(rows, bodies); }
+
+void ConstraintSolver::ZeroRow(unsigned row) {
+    std::fill_n(m_jacobian.begin() + static_cast<std::ptrdiff_t>(row) * kRowWidth, kRowWidth, 0.0f);
+    m_rhs[row] = 0.0f;
+    m_cfm[row] = 0.0f;
+    m_lo[row] = 0.0f;
+    m_hi[row] = 0.0f;
 }
 
 void ConstraintSolver::SetPositionMode(bool on) {
@@ -84,14 +92,26 @@ void InverseMasses(const RigidBody* body, float& inverseMass, float& inverseIner
 
 }  // namespace
 
+uint32_t ConstraintSolver::AccumulatorOffset(const RigidBody* body) const {
+    const uintptr_t scratch = static_cast<uintptr_t>(m_bodyCapacity) * kAccumulatorWidth;
+    const float* a = body ? body->GetAccumulator() : nullptr;
+    if (!a) return static_cast<uint32_t>(scratch);
+    const uintptr_t address = reinterpret_cast<uintptr_t>(a), base = reinterpret_cast<uintptr_t>(m_accumulators.data());
+    if (address < base) return static_cast<uint32_t>(scratch);
+    const uintptr_t offset = (address - base) / sizeof(float);
+    const bool entry = (address - base) % (sizeof(float) * kAccumulatorWidth) == 0;
+    return static_cast<uint32_t>(entry && offset < scratch ? offset : scratch);
+}
+
 void ConstraintSolver::Solve() {
     const unsigned n = m_rowCount;
     if (n == 0) return;
     const float inverseStep = Globals::simulationInverseStep;
-    // Rows whose body has no accumulator (misuse) work on a scratch entry rather than on memory
-    // they do not own.
-    float scratch[3] = {0.0f, 0.0f, 0.0f};
+    // The scratch entry starts every solve at 0.
+    float* scratch = &m_accumulators[static_cast<std::size_t>(m_bodyCapacity) * kAccumulatorWidth];
+    std::fill_n(scratch, kAccumulatorWidth, 0.0f);
 
+    m_sweepRows.resize(n);
     for (unsigned i = 0; i < n; ++i) {
         float* J = &m_jacobian[i * kRowWidth];
         float* B = &m_inverseMassJacobian[i * kRowWidth];
@@ -120,19 +140,19 @@ void ConstraintSolver::Solve() {
         B[4] = J[4] * inverseMass2;
         B[5] = J[5] * inverseInertia2;
 
-        m_rowMovable[i] = static_cast<uint8_t>(((B[0] != 0.0f || B[1] != 0.0f || B[2] != 0.0f) ? 1 : 0) |
-                                               ((B[3] != 0.0f || B[4] != 0.0f || B[5] != 0.0f) ? 2 : 0));
-        m_rowAccumulator1[i] = (body1 && body1->GetAccumulator()) ? body1->GetAccumulator() : scratch;
-        m_rowAccumulator2[i] = (body2 && body2->GetAccumulator()) ? body2->GetAccumulator() : scratch;
+        SweepRow& r = m_sweepRows[i];
+        r.accumulator1 = AccumulatorOffset(body1) | ((B[0] != 0.0f || B[1] != 0.0f || B[2] != 0.0f) ? 0u : kFixed);
+        r.accumulator2 = AccumulatorOffset(body2) | ((B[3] != 0.0f || B[4] != 0.0f || B[5] != 0.0f) ? 0u : kFixed);
         if (row.frictionIndex >= static_cast<int>(n)) row.frictionIndex = -1;
     }
 
+    float* accumulators = m_accumulators.data();
     for (unsigned i = 0; i < n; ++i) {
         if (m_warmStart) {
             m_lambda[i] = kWarmStartFactor * m_lambda[i];
             const float* B = &m_inverseMassJacobian[i * kRowWidth];
-            float* a1 = m_rowAccumulator1[i];
-            float* a2 = m_rowAccumulator2[i];
+            float* a1 = accumulators + (m_sweepRows[i].accumulator1 & ~kFixed);
+            float* a2 = accumulators + (m_sweepRows[i].accumulator2 & ~kFixed);
             a1[0] += B[0] * m_lambda[i];
             a1[1] += B[1] * m_lambda[i];
             a1[2] += B[2] * m_lambda[i];
@@ -159,65 +179,66 @@ void ConstraintSolver::Solve() {
 }
 
 void ConstraintSolver::Sweep(unsigned n) {
-    // What the sweeps read of each row, side by side in one record rather than spread over a dozen
-    // arrays; the values are copies, so the arithmetic is the same.
-    m_sweepRows.resize(n);
     for (unsigned j = 0; j < n; ++j) {
         SweepRow& r = m_sweepRows[j];
         std::copy_n(&m_jacobian[j * kRowWidth], kRowWidth, r.J);
         std::copy_n(&m_inverseMassJacobian[j * kRowWidth], kRowWidth, r.B);
         r.b = m_b[j];
         r.cfmTerm = m_inverseDiagonal[j];
-        r.a1 = m_rowAccumulator1[j];
-        r.a2 = m_rowAccumulator2[j];
+        r.lo = m_lo[j];
+        r.hi = m_hi[j];
         r.frictionIndex = m_rowRecords[j].frictionIndex;
         r.frictionCoefficient = m_rowRecords[j].frictionCoefficient;
-        r.movable = m_rowMovable[j];
     }
-    // The arrays' storage held in locals: stores through the accumulator pointers could alias the
-    // vectors themselves as far as the compiler knows, which made it reload every data pointer for
+    // The storage held in locals: stores through the accumulators could alias the vectors
+    // themselves as far as the compiler knows, which would make it reload every data pointer for
     // every row.
-    const SweepRow* rows = m_sweepRows.data();
+    SweepRow* rows = m_sweepRows.data();
     float* lambda = m_lambda.data();
-    float* lo = m_lo.data();
-    float* hi = m_hi.data();
+    float* accumulators = m_accumulators.data();
     const unsigned iterations = m_iterations;
     for (unsigned iteration = 0; iteration < iterations; ++iteration) {
         for (unsigned j = 0; j < n; ++j) {
-            const SweepRow& r = rows[j];
+            SweepRow& r = rows[j];
             const float* J = r.J;
             const float* B = r.B;
-            float* a1 = r.a1;
-            float* a2 = r.a2;
-            const uint8_t movable = r.movable;
+            const bool movable1 = (r.accumulator1 & kFixed) == 0, movable2 = (r.accumulator2 & kFixed) == 0;
+            float* a1 = accumulators + (r.accumulator1 & ~kFixed);
+            float* a2 = accumulators + (r.accumulator2 & ~kFixed);
             float delta = r.b - lambda[j] * r.cfmTerm;
-            if (movable & 1) delta = delta - (J[0] * a1[0] + J[1] * a1[1] + J[2] * a1[2]);
-            if (movable & 2) delta = delta - (J[3] * a2[0] + J[4] * a2[1] + J[5] * a2[2]);
+            if (movable1) delta = delta - (J[0] * a1[0] + J[1] * a1[1] + J[2] * a1[2]);
+            if (movable2) delta = delta - (J[3] * a2[0] + J[4] * a2[1] + J[5] * a2[2]);
             if (r.frictionIndex >= 0) {
-                hi[j] = lambda[r.frictionIndex] * r.frictionCoefficient;
-                lo[j] = -hi[j];
+                r.hi = lambda[r.frictionIndex] * r.frictionCoefficient;
+                r.lo = -r.hi;
             }
             const float candidate = lambda[j] + delta;
-            if (candidate < lo[j]) {
-                delta = lo[j] - lambda[j];
-                lambda[j] = lo[j];
-            } else if (candidate > hi[j]) {
-                delta = hi[j] - lambda[j];
-                lambda[j] = hi[j];
+            if (candidate < r.lo) {
+                delta = r.lo - lambda[j];
+                lambda[j] = r.lo;
+            } else if (candidate > r.hi) {
+                delta = r.hi - lambda[j];
+                lambda[j] = r.hi;
             } else {
                 lambda[j] = candidate;
             }
-            if (movable & 1) {
+            if (movable1) {
                 a1[0] += delta * B[0];
                 a1[1] += delta * B[1];
                 a1[2] += delta * B[2];
             }
-            if (movable & 2) {
+            if (movable2) {
                 a2[0] += delta * B[3];
                 a2[1] += delta * B[4];
                 a2[2] += delta * B[5];
             }
         }
+    }
+    // The friction rows' bounds as the last sweep left them.
+    for (unsigned j = 0; j < n; ++j) {
+        if (rows[j].frictionIndex < 0) continue;
+        m_lo[j] = rows[j].lo;
+        m_hi[j] = rows[j].hi;
     }
 }
 

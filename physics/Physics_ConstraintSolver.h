@@ -35,6 +35,11 @@ public:
     // Sizes the solve; arrays only grow. The rows' values are zeroed; the multipliers are kept for
     // warm starting unless the arrays had to grow.
     void Allocate(unsigned rows, unsigned bodies);
+    // As Allocate, but the rows' values keep whatever they held: for a caller that writes every
+    // row itself and clears with ZeroRow each one it leaves unwritten.
+    void AllocateUnset(unsigned rows, unsigned bodies);
+    // Row i's Jacobian, right-hand side, mixing value and bounds back to 0.
+    void ZeroRow(unsigned row);
     void Solve();
     void SetPositionMode(bool on);
     bool GetPositionMode() const { return m_positionMode; }
@@ -58,7 +63,8 @@ public:
     float GetLambda(unsigned row) const { return m_lambda[row]; }
     float GetB(unsigned row) const { return m_b[row]; }
     float GetInverseDiagonal(unsigned row) const { return m_inverseDiagonal[row]; }
-    float* GetAccumulator(unsigned body) { return &m_accumulators[body * 3]; }
+    // Body k's three accumulator values (each body has four floats, the fourth unused).
+    float* GetAccumulator(unsigned body) { return &m_accumulators[body * kAccumulatorWidth]; }
 
     // iterations (uint32), warm start (1 byte), relaxation (float).
     void SaveSettings(Core::File& file) const;
@@ -69,6 +75,13 @@ public:
     static constexpr unsigned kMaximumStoredIterations = 1u << 20;
 
 private:
+    static constexpr unsigned kAccumulatorWidth = 4;
+
+    void Reserve(unsigned rows, unsigned bodies);
+    // Where a row reaches its body's accumulator: an offset into the accumulator array, which
+    // holds one scratch entry past the bodies' for a body that has no accumulator of the solver's
+    // (misuse) and so works on the scratch entry rather than on memory the solver does not own.
+    uint32_t AccumulatorOffset(const RigidBody* body) const;
     // The projected Gauss-Seidel sweeps over the first n rows.
     void Sweep(unsigned n);
 
@@ -87,27 +100,29 @@ private:
     std::vector<float> m_lo;
     std::vector<float> m_hi;
     std::vector<float> m_lambda;
-    // Each row's two accumulators, looked up once per solve rather than once per sweep.
-    std::vector<float*> m_rowAccumulator1;
-    std::vector<float*> m_rowAccumulator2;
-    // Per row: bit 0 when body 1 can move (its B values are not all 0), bit 1 likewise for body 2.
-    // An immovable body's accumulator stays 0, so its reads and writes are skipped.
-    std::vector<uint8_t> m_rowMovable;
     std::vector<float> m_accumulators;
     unsigned m_bodyCount = 0;
     unsigned m_bodyCapacity = 0;
     bool m_positionMode = false;
+    // What the sweeps read of each row, side by side in one record of 80 bytes. The accumulators
+    // are reached by offsets into one array rather than by pointers, and a row's bounds sit in the
+    // row (those of friction rows are rewritten every sweep and copied out at the end). The values
+    // are copies, so the arithmetic is the same.
     struct SweepRow {
         float J[kRowWidth];
         float B[kRowWidth];
         float b;
         float cfmTerm;  // the row's cfm times its inverse diagonal
-        float* a1;
-        float* a2;
-        int frictionIndex;
+        float lo;
+        float hi;
+        // Offsets of the two accumulators, with kFixed set for a body that cannot move (its B
+        // values are all 0): its accumulator stays 0, so its reads and writes are skipped.
+        uint32_t accumulator1;
+        uint32_t accumulator2;
+        int32_t frictionIndex;
         float frictionCoefficient;
-        uint8_t movable;
     };
+    static constexpr uint32_t kFixed = 0x80000000u;
     std::vector<SweepRow> m_sweepRows;  // its storage only grows, like the arrays'
 };
 

@@ -20,6 +20,11 @@ public:
             uint8_t contactFlag);
     Core::Object* Clone() const override;
 
+    // Marks a contact that its engine made and may rebuild in place for a later frame once nothing
+    // else holds it; a contact a script has been given is never rebuilt. Copies are not marked.
+    void SetReusable() { m_reusable.value = true; }
+    bool IsReusable() const { return m_reusable.value && !m_shownToScript.value; }
+
     // Records each body's translation since the contact was made.
     void Prepare() override;
     void BuildRows() override;
@@ -73,6 +78,15 @@ private:
     float m_restitution = 0.0f;
     float m_friction = 0.0f;
     uint8_t m_contactFlag = 0;
+    // A flag that stays with its object: neither a copy nor an assignment carries it.
+    struct OwnFlag {
+        OwnFlag() = default;
+        OwnFlag(const OwnFlag&) {}
+        OwnFlag& operator=(const OwnFlag&) { return *this; }
+        bool value = false;
+    };
+    OwnFlag m_reusable;
+    OwnFlag m_shownToScript;
 };
 
 }  // namespace Physics2D

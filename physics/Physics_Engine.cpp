@@ -230,6 +230,22 @@ Contact* PhysicsEngine::AddContact(unsigned id1, unsigned id2, const ContactHand
     return contact.Get();
 }
 
+PhysicsEngine::ContactHandle PhysicsEngine::MakeContact(const Math::Point2D& point, const Math::Vector2D& normal,
+                                                       const Math::Point2D& startPosition1,
+                                                       const Math::Point2D& startPosition2, float depth,
+                                                       float restitution, float friction, uint8_t contactFlag) {
+    ContactHandle contact;
+    if (m_spareContacts.empty()) {
+        contact = LUD_NEW Contact(point, normal, startPosition1, startPosition2, depth, restitution, friction, contactFlag);
+    } else {
+        contact = std::move(m_spareContacts.back());
+        m_spareContacts.pop_back();
+        *contact = Contact(point, normal, startPosition1, startPosition2, depth, restitution, friction, contactFlag);
+    }
+    contact->SetReusable();
+    return contact;
+}
+
 void PhysicsEngine::RemoveContact(const Contact* contact) {
     std::erase_if(m_contacts, [&](const ContactHandle& c) { return c.Get() == contact; });
 }
@@ -316,7 +332,9 @@ void PhysicsEngine::PrepareSolve(bool computeForces) {
         m_rowOffsets[c] = totalRows;
         totalRows += static_cast<unsigned>(std::max(constraint->GetRowCount(), 0));
     }
-    m_solver.Allocate(totalRows, bodyCount);
+    // The rows are not cleared in advance: each constraint writes its rows, and those it leaves
+    // unwritten are cleared after it.
+    m_solver.AllocateUnset(totalRows, bodyCount);
     for (std::size_t c = 0; c < m_constraints.size(); ++c) {
         Joint* constraint = m_constraints[c].Get();
         const int rows = std::max(constraint->GetRowCount(), 0);
@@ -341,10 +359,14 @@ void PhysicsEngine::PrepareSolve(bool computeForces) {
         const int rows = std::max(constraint->GetRowCount(), 0);
         if (rows < 1) continue;
         const unsigned offset = m_rowOffsets[c];
+        const bool tracked = rows <= Joint::kTrackedRows;
+        if (!tracked)
+            for (int i = 0; i < rows; ++i) m_solver.ZeroRow(offset + i);
         constraint->SetRows(m_solver.GetJacobian(offset), m_solver.GetRhs(offset), m_solver.GetCfm(offset),
                             m_solver.GetLo(offset), m_solver.GetHi(offset), m_solver.GetRowRecord(offset));
         constraint->BuildRows();
         for (int i = 0; i < rows; ++i) {
+            if (tracked && !constraint->WroteRow(i)) m_solver.ZeroRow(offset + i);
             ConstraintRow* record = m_solver.GetRowRecord(offset + i);
             const int f = record->frictionIndex;
             record->frictionIndex = (f < 0 || f >= rows) ? -1 : f + static_cast<int>(offset);
@@ -443,6 +465,13 @@ void PhysicsEngine::CarryOverContacts() {
         }
     }
     m_contacts.insert(m_contacts.end(), m_carriedContacts.begin(), m_carriedContacts.end());
+    // The previous contacts nothing holds any more wait to be made again.
+    for (ContactHandle& previous : m_previousContacts) {
+        if (previous->GetReferenceCount() != 1 || !previous->IsReusable()) continue;
+        previous->SetBody1(nullptr);
+        previous->SetBody2(nullptr);
+        m_spareContacts.push_back(std::move(previous));
+    }
     m_previousContacts.clear();
 }
 
@@ -486,6 +515,7 @@ void PhysicsEngine::Reset() {
     m_touchedBodies.clear();
     m_carriedContacts.clear();
     m_previousContacts.clear();
+    m_spareContacts.clear();
     m_constraints.clear();
 }
 

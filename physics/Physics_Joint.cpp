@@ -37,6 +37,7 @@ void Joint::WriteRow(int index, float j0, float j1, float j2, float j3, float j4
     m_cfm[index] = cfm;
     m_lo[index] = lo;
     m_hi[index] = hi;
+    if (index < kTrackedRows) m_writtenRows |= 1u << index;
 }
 
 float Joint::ErrorFactor() const { return Globals::simulationInverseStep * m_erp; }

@@ -20,7 +20,8 @@ public:
     virtual void Prepare() {}
     // Rows needed in this step.
     virtual void UpdateRowCount() { m_rowCount = m_maxRows; }
-    // Fills the rows handed over by SetRows (already zeroed, friction indices -1).
+    // Fills the rows handed over by SetRows (friction indices -1). Rows it leaves unwritten the
+    // engine sets to 0, as if they had been zeroed beforehand.
     virtual void BuildRows() = 0;
 
     // The engine points the joint at its first row; consecutive rows follow.
@@ -31,7 +32,12 @@ public:
         m_lo = lo;
         m_hi = hi;
         m_rowRecords = records;
+        m_writtenRows = 0;
     }
+    // Which of its first kTrackedRows rows the joint wrote since SetRows; rows past those are not
+    // tracked, and a caller must clear them beforehand.
+    static constexpr int kTrackedRows = 32;
+    bool WroteRow(int index) const { return index >= 0 && index < kTrackedRows && ((m_writtenRows >> index) & 1u) != 0; }
 
     bool IsActive() const { return m_active; }
     void SetActive(bool active) { m_active = active; }
@@ -64,6 +70,8 @@ protected:
     Joint(int typeId, int maxRows, float erp, uint8_t flag)
         : m_typeId(typeId), m_maxRows(maxRows), m_erp(erp), m_flag(flag) {}
     Joint(const Joint& other);
+    // Every field, for a contact rebuilt in place from a fresh one.
+    Joint& operator=(const Joint&) = default;
 
     // The rows every joint of this class needs; a stored joint must hold this many (or none).
     virtual int ClassRows() const = 0;
@@ -87,6 +95,7 @@ protected:
     float* m_lo = nullptr;
     float* m_hi = nullptr;
     ConstraintRow* m_rowRecords = nullptr;
+    uint32_t m_writtenRows = 0;
     uint8_t m_flag = 0;
     Core::SmartPointer<RigidBody> m_body1;
     Core::SmartPointer<RigidBody> m_body2;

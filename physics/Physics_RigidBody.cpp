@@ -149,7 +149,8 @@ void RigidBody::Update(float dt) {
     UpdateMatrices(false);
 }
 
-void RigidBody::ComputeMatrices() {
+void RigidBody::BuildMatrices() const {
+    m_matricesPending = false;
     m_rotationMatrix = Math::Matrix3::Rotation(m_orientation * kRadiansToDegrees);
     const Math::Point2D& c = m_massProperties.GetCenterOfMass();
     m_matrix = Math::Matrix3::Translation(m_position - c) * Math::Matrix3::Translation(c) * m_rotationMatrix *
@@ -167,6 +168,7 @@ void RigidBody::UpdateMatrices(bool useOld) {
 }
 
 void RigidBody::SetMassProperties(const MassProperties& mp) {
+    BuildPendingMatrices();
     m_massProperties.SetAll(mp.GetMass(), mp.GetInverseMass(), mp.GetInertia(), mp.GetInverseInertia(),
                             mp.GetCenterOfMass());
 }
@@ -214,6 +216,7 @@ void RigidBody::SetOrientation(float degrees) {
 float RigidBody::GetOrientation() const { return m_orientation * kRadiansToDegrees; }
 
 void RigidBody::Displace(float dx, float dy, float dAngleRadians) {
+    BuildPendingMatrices();
     m_position.x += dx;
     m_position.y += dy;
     m_orientation += dAngleRadians;
@@ -229,6 +232,7 @@ bool RigidBody::RemoveForce(unsigned id) { return m_forces.RemoveForce(id); }
 bool RigidBody::RemoveAllForces() { return m_forces.RemoveAllForces(); }
 
 void RigidBody::Save(Core::File& file) {
+    BuildPendingMatrices();
     m_massProperties.Save(file);
     m_forces.Save(file);
     WriteVector(file, m_force);
@@ -275,6 +279,7 @@ void RigidBody::Load(Core::File& file) {
     m_angularVelocity = angularVelocity;
     m_position = position;
     m_orientation = orientation;
+    m_matricesPending = false;
     m_rotationMatrix = rotation;
     m_matrix = matrix;
     m_inverseMatrix = inverse;

@@ -44,6 +44,10 @@ public:
     // then tells the owner: the transform callback, or with useOld the old-transform callback (which
     // also gets ordinary moves when it is the only one set).
     void UpdateMatrices(bool useOld);
+    // The matrices are built when first read after a move: an owner's callback places the body
+    // again (position, then angle), and each placement would otherwise rebuild them for nothing.
+    // Whatever changes what they are built from without rebuilding them (Displace, mass
+    // properties) builds any pending ones first, so every read sees what an immediate build made.
 
     const MassProperties& GetMassProperties() const { return m_massProperties; }
     // Takes the five values as they are (inverses included).
@@ -61,11 +65,23 @@ public:
     float GetOrientation() const;  // degrees
     float GetOrientationRadians() const { return m_orientation; }
 
-    const Math::Matrix3& GetRotationMatrix() const { return m_rotationMatrix; }
-    const Math::Matrix3& GetMatrix() const { return m_matrix; }
-    const Math::Matrix3& GetInverseMatrix() const { return m_inverseMatrix; }
+    const Math::Matrix3& GetRotationMatrix() const {
+        BuildPendingMatrices();
+        return m_rotationMatrix;
+    }
+    const Math::Matrix3& GetMatrix() const {
+        BuildPendingMatrices();
+        return m_matrix;
+    }
+    const Math::Matrix3& GetInverseMatrix() const {
+        BuildPendingMatrices();
+        return m_inverseMatrix;
+    }
     // The centre of mass in the world.
-    const Math::Point2D& GetCenterOfMass() const { return m_worldCenterOfMass; }
+    const Math::Point2D& GetCenterOfMass() const {
+        BuildPendingMatrices();
+        return m_worldCenterOfMass;
+    }
 
     void SetTransformCallback(TransformCallback callback) { m_transformCallback = callback; }
     void SetOldTransformCallback(TransformCallback callback) { m_oldTransformCallback = callback; }
@@ -120,7 +136,12 @@ public:
 
 private:
     void BuildIntegrators();
-    void ComputeMatrices();
+    // Marks the matrices to be built from the current placement at their next read.
+    void ComputeMatrices() { m_matricesPending = true; }
+    void BuildPendingMatrices() const {
+        if (m_matricesPending) BuildMatrices();
+    }
+    void BuildMatrices() const;
     void LinkIntegrators();
     static void VelocityDerivative(float t, const StateVector& state, StateVector& out, void* userData);
     static void PositionDerivative(float t, const StateVector& state, StateVector& out, void* userData);
@@ -137,10 +158,11 @@ private:
     float m_angularVelocity = 0.0f;
     Math::Point2D m_position;
     float m_orientation = 0.0f;
-    Math::Matrix3 m_rotationMatrix;
-    Math::Matrix3 m_matrix;
-    Math::Matrix3 m_inverseMatrix;
-    Math::Point2D m_worldCenterOfMass;
+    mutable bool m_matricesPending = false;
+    mutable Math::Matrix3 m_rotationMatrix;
+    mutable Math::Matrix3 m_matrix;
+    mutable Math::Matrix3 m_inverseMatrix;
+    mutable Math::Point2D m_worldCenterOfMass;
     TransformCallback m_transformCallback = nullptr;
     TransformCallback m_oldTransformCallback = nullptr;
     void* m_owner = nullptr;

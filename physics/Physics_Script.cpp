@@ -206,10 +206,10 @@ int RigidBody::ScriptSetOrientation(lua_State* state) {
     return 0;
 }
 int RigidBody::ScriptGetOrientation(lua_State* state) { return PushNumber(state, GetOrientation()); }
-int RigidBody::ScriptGetMatrix(lua_State* state) { return PushMatrix(state, m_matrix); }
-int RigidBody::ScriptGetRotationMatrix(lua_State* state) { return PushMatrix(state, m_rotationMatrix); }
-int RigidBody::ScriptGetInverseMatrix(lua_State* state) { return PushMatrix(state, m_inverseMatrix); }
-int RigidBody::ScriptGetCenterOfMass(lua_State* state) { return Pushed(PushPoint2D(state, m_worldCenterOfMass)); }
+int RigidBody::ScriptGetMatrix(lua_State* state) { return PushMatrix(state, GetMatrix()); }
+int RigidBody::ScriptGetRotationMatrix(lua_State* state) { return PushMatrix(state, GetRotationMatrix()); }
+int RigidBody::ScriptGetInverseMatrix(lua_State* state) { return PushMatrix(state, GetInverseMatrix()); }
+int RigidBody::ScriptGetCenterOfMass(lua_State* state) { return Pushed(PushPoint2D(state, GetCenterOfMass())); }
 int RigidBody::ScriptAddForce(lua_State* state) {
     if (!Enough(state, 1)) return 0;
     Force* force = ToPhysicsObjectAs<Force>(state, 1);

@@ -125,14 +125,18 @@ void TextureOGL::ReleaseHandle() { DeleteHandle(); }
 
 void TextureOGL::Load(const Core::String& name, bool mipmapped) {
     if (!SDL_GL_GetCurrentContext()) {
-        // No context (tests of upper layers on the recording renderer): the image is read for its
-        // size, nothing is uploaded, and no GL or GLU call sees a missing context.
+        // No context (tests of upper layers on the recording renderer): only the size is read, from
+        // an image's header when it has one (decoding every sheet is most of a level's start; a
+        // damaged body goes unnoticed here); nothing is uploaded, and no GL or GLU call sees a
+        // missing context.
         m_mipmapRequested = m_mipmapped = mipmapped;
         m_handle = 0;
-        const Surface surface(name);
         m_format = 0;
-        m_width = surface.GetWidth();
-        m_height = surface.GetHeight();
+        if (!ReadImageFileSize(name, m_width, m_height)) {
+            const Surface surface(name);
+            m_width = surface.GetWidth();
+            m_height = surface.GetHeight();
+        }
         return;
     }
     const int32_t maxSize = MaxTextureSize();

@@ -155,6 +155,20 @@ bool DecodeImage(const uint8_t* data, std::size_t size, DecodedImage& out) {
     return DecodeImage(data, size, out, kMaxImageSide);
 }
 
+bool ReadImageFileSize(const Core::String& name, int32_t& width, int32_t& height) {
+    if (!HasImageExtension(name)) return false;
+    // JPEG puts its frame header after the tables, so the first bytes alone may not hold it.
+    constexpr std::size_t kMaxHeaderFileBytes = 64u << 20;
+    std::vector<uint8_t> bytes;
+    int32_t w = 0, h = 0;
+    if (!ReadFileBytes(name, bytes, kMaxHeaderFileBytes) || !ReadImageHeaderSize(bytes.data(), bytes.size(), w, h))
+        return false;
+    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 bool ReadFileBytes(const Core::String& name, std::vector<uint8_t>& out, std::size_t maxBytes) {
     Core::DiskFile file(name, 0);
     if (!file.IsOpen()) return false;

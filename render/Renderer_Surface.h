@@ -83,6 +83,9 @@ bool ReadImageHeaderSize(const uint8_t* data, std::size_t size, int32_t& width, 
 bool DecodeImage(const uint8_t* data, std::size_t size, DecodedImage& out);
 // The same with a tighter side limit (the fuzz target keeps decoded sizes small).
 bool DecodeImage(const uint8_t* data, std::size_t size, DecodedImage& out, int32_t maxSide);
+// The size an image file's header announces, without decoding it; false for a name without an
+// image ending, a missing file or a header it cannot read or whose sides lie outside 1..kMaxImageSide.
+bool ReadImageFileSize(const Core::String& name, int32_t& width, int32_t& height);
 // Reads a whole file (engine path) into memory, refusing files above maxBytes.
 bool ReadFileBytes(const Core::String& name, std::vector<uint8_t>& out, std::size_t maxBytes);
 

@@ -1,6 +1,7 @@
 #include "scene/Engine_BitmapFont.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/PAL_FileSystem.h"
@@ -28,6 +29,11 @@ struct MeasureBox {
     float bottom = 0.0f;
 };
 
+bool InRange(int32_t value)
+{
+    return value >= -BitmapFont::kMaximumMetric && value <= BitmapFont::kMaximumMetric;
+}
+
 MeasureBox MakeBox(float left, float top, float width, float height)
 {
     return MeasureBox{left, top, left + width, top + height};
@@ -49,6 +55,13 @@ BitmapFont::BitmapFont(const Core::String& name, const Renderer::TexturePtr& tex
     ComputeQuads();
 }
 
+BitmapFont::BitmapFont(const Core::String& name, const Renderer::TexturePtr& texture, const Metrics& metrics)
+    : m_glyphs(metrics.glyphs), m_name(name.empty() ? DefaultFontPath() : name), m_metrics(metrics.values),
+      m_texture(texture)
+{
+    ComputeQuads();
+}
+
 Core::String BitmapFont::DefaultFontPath()
 {
     return PAL::GetDirectory() + "\\Resources\\Fonts\\DefaultFont\\DefaultFont";
@@ -64,7 +77,7 @@ bool BitmapFont::ReadMetrics(Core::File& file, Metrics& out)
     if (nameLength > 0 && !file.Read(faceName.data(), nameLength * 2)) return false;
     Metrics read;
     for (int32_t index : kFileMetricOrder) {
-        if (!file.ReadValue(read.values[index])) return false;
+        if (!file.ReadValue(read.values[index]) || !InRange(read.values[index])) return false;
     }
     for (Glyph& glyph : read.glyphs) {
         const bool ok = file.ReadValue(glyph.code) && file.ReadValue(glyph.width) && file.ReadValue(glyph.advance) &&
@@ -72,6 +85,10 @@ bool BitmapFont::ReadMetrics(Core::File& file, Metrics& out)
                         file.ReadValue(glyph.reserved2) && file.ReadValue(glyph.leftOffset) &&
                         file.ReadValue(glyph.kerning) && file.ReadValue(glyph.topOffset);
         if (!ok) return false;
+        // The reserved fields are kept but never used.
+        for (int32_t value : {glyph.width, glyph.advance, glyph.height, glyph.kerning, glyph.topOffset})
+            if (!InRange(value)) return false;
+        if (!(std::fabs(glyph.leftOffset) <= static_cast<float>(kMaximumMetric))) return false;
     }
     out = read;
     return true;
@@ -157,7 +174,8 @@ void BitmapFont::MeasureString(const Core::String& text, float& width, float& he
             } else {
                 box = MakeBox(x, y - (secondOffset + firstOffset) + static_cast<float>(glyph.topOffset),
                               static_cast<float>(glyph.width), static_cast<float>(glyph.height));
-                x += static_cast<float>(glyph.advance - glyph.kerning);
+                // In 64 bits: a font made from metrics of any origin stays defined.
+                x += static_cast<float>(int64_t{glyph.advance} - glyph.kerning);
             }
         }
         if (!any) {

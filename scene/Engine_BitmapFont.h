@@ -44,6 +44,9 @@ public:
     static constexpr int32_t kLineHeight = 9;
     // Longest face name a font file may declare, in 16-bit characters.
     static constexpr int32_t kMaximumFaceName = 256;
+    // Largest magnitude of a metric or glyph field a font file may hold, in pixels: far beyond any
+    // texture, and small enough that layout sums of a few of them stay within int32.
+    static constexpr int32_t kMaximumMetric = 1 << 16;
 
     // What the ".fbf" file holds.
     struct Metrics {
@@ -56,9 +59,12 @@ public:
     explicit BitmapFont(const Core::String& name);
     // The same with a texture already at hand (tools and tests without a texture cache).
     BitmapFont(const Core::String& name, const Renderer::TexturePtr& texture);
+    // The same with metrics already read (ReadMetrics); no file is opened.
+    BitmapFont(const Core::String& name, const Renderer::TexturePtr& texture, const Metrics& metrics);
 
-    // Parses a whole ".fbf" stream. False (metrics untouched) when a field is missing or the
-    // face-name length is negative or above kMaximumFaceName.
+    // Parses a whole ".fbf" stream. False (metrics untouched) when a field is missing, the
+    // face-name length is negative or above kMaximumFaceName, a metric or glyph field lies beyond
+    // kMaximumMetric either way, or a left offset is not a finite number in that range.
     static bool ReadMetrics(Core::File& file, Metrics& out);
     static Core::String DefaultFontPath();
 

@@ -1,6 +1,7 @@
 #include "scene/Engine_Text.h"
 
 #include <cfloat>
+#include <cstdint>
 #include <cmath>
 
 #include "core/Core_ClassRegistry.h"
@@ -120,7 +121,8 @@ void Text::Layout(float& minX, float& minY, float& maxX, float& maxY)
             addEmpty();
             continue;
         case 9:
-            penX += static_cast<float>(4 * spaceAdvance);
+            // In 64 bits: a font made from metrics of any origin stays defined.
+            penX += static_cast<float>(4 * int64_t{spaceAdvance});
             addEmpty();
             continue;
         case 13:

@@ -18,9 +18,10 @@ constexpr int64_t kMaximumScriptBytes = int64_t(4) << 20;
 // Results one "ObjectFunction" call may ask for.
 constexpr int kMaximumResults = 250;
 
+// Never destroyed: owners that go during the program's exit (a game held by a static) still find it.
 std::vector<LuaScript*>& Scripts()
 {
-    static std::vector<LuaScript*> scripts;
+    static std::vector<LuaScript*>& scripts = *new std::vector<LuaScript*>();
     return scripts;
 }
 
@@ -226,13 +227,18 @@ int MakeThread(lua_State* state)
     return 0;
 }
 
-int BindSelf(lua_State* thread)
+struct ObjectGlobal {
+    const Core::String* name;
+    Core::Object* object;
+};
+
+int BindGlobal(lua_State* thread)
 {
-    Core::Object* self = static_cast<Core::Object*>(lua_touserdata(thread, 1));
+    const ObjectGlobal* global = static_cast<const ObjectGlobal*>(lua_touserdata(thread, 1));
     lua_pushvalue(thread, LUA_GLOBALSINDEX);
-    lua_pushliteral(thread, "self");
+    lua_pushlstring(thread, global->name->data(), global->name->size());
     const int top = lua_gettop(thread);
-    if (self) self->PushToLua(thread);
+    if (global->object) global->object->PushToLua(thread);
     if (lua_gettop(thread) != top + 1) {
         lua_settop(thread, top);
         lua_pushnil(thread);
@@ -406,7 +412,10 @@ bool LuaScript::Run(ScriptOrigin origin)
     }
     const int status = lua_resume(m_thread, 0);
     if (status != 0 && status != LUA_YIELD) {
-        const Core::String message = ErrorText(m_thread);
+        // An allocation refused once the call ran out of work fails as memory does.
+        const Core::String message = status == LUA_ERRMEM && m_engine->RanOutOfWork()
+                                         ? Core::String(ScriptEngine::kOutOfWorkMessage)
+                                         : ErrorText(m_thread);
         lua_settop(m_thread, 0);
         RenewThread();
         return Fail(origin, message);
@@ -417,10 +426,11 @@ bool LuaScript::Run(ScriptOrigin origin)
     return true;
 }
 
-void LuaScript::SetSelf(Core::Object* self)
+void LuaScript::SetObjectGlobal(const Core::String& name, Core::Object* object)
 {
     if (!m_thread) return;
-    if (lua_cpcall(m_thread, &BindSelf, self) != 0) lua_pop(m_thread, 1);
+    ObjectGlobal global{&name, object};
+    if (lua_cpcall(m_thread, &BindGlobal, &global) != 0) lua_pop(m_thread, 1);
 }
 
 bool LuaScript::Call(const char* name, PushArguments push, ReadResults read, int resultCount, void* data)

@@ -55,7 +55,10 @@ public:
     bool LoadFromScript(const LuaScript* source);
 
     // Stores the object, pushed with its own PushToLua, as this script's global "self".
-    void SetSelf(Core::Object* self);
+    void SetSelf(Core::Object* self) { SetObjectGlobal("self", self); }
+    // The same under any name; nil for a null object. Stored raw, whatever the script has done to
+    // its global table.
+    void SetObjectGlobal(const Core::String& name, Core::Object* object);
 
     // True unless a chunk was loaded and its main body ran to its end (or yielded: a main body that
     // yields is left parked and the script goes on in a fresh thread over the same globals).

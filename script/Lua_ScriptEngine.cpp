@@ -1,5 +1,6 @@
 #include "script/Lua_ScriptEngine.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -7,6 +8,7 @@
 #include <lua5.1/lua.hpp>
 
 #include "core/Core_Path.h"
+#include "script/Lua_BoundedLibrary.h"
 #include "script/Lua_Prelude.h"
 #include "script/Lua_Script.h"
 #include "script/Lua_ScriptClass.h"
@@ -19,6 +21,9 @@ ScriptEngine* s_instance = nullptr;
 constexpr int kHookPeriod = 1000;
 // Calls into scripts nested deeper than this (scripts calling each other's functions) are refused.
 constexpr int kMaximumEntryDepth = 64;
+// Once a call has run out of work, allocations this large fail at once (smaller ones still let the
+// error message and the unwinding through), so no single instruction goes on copying bytes.
+constexpr std::size_t kLargestAllocationAfterBudget = 1024;
 
 int RefuseBinary(lua_State* state)
 {
@@ -123,6 +128,8 @@ int OpenState(lua_State* state)
     SetGlobalFunction(state, "loadstring", &LoadStringText);
     SetGlobalFunction(state, "load", &LoadPieces);
 
+    OpenBoundedLibrary(state);
+
     if (LoadScriptText(state, kScriptPrelude, std::char_traits<char>::length(kScriptPrelude), "=prelude") != 0)
         return lua_error(state);
     lua_call(state, 0, 0);
@@ -139,6 +146,8 @@ int OpenState(lua_State* state)
 int LoadScriptText(lua_State* state, const char* text, std::size_t size, const char* chunkName)
 {
     if (size > 0 && text[0] == LUA_SIGNATURE[0]) return RefuseBinary(state);
+    // Reading a text costs work even where it allocates nothing (blanks, comments).
+    ScriptEngine::ChargeWork(state, static_cast<int64_t>(size / ScriptEngine::kBytesPerWorkUnit));
     return luaL_loadbuffer(state, text, size, chunkName);
 }
 
@@ -200,37 +209,74 @@ void* ScriptEngine::Allocate(void* userData, void* block, std::size_t oldSize, s
     }
     // Lua passes the old size of a live block only; a new block's oldSize means nothing.
     const std::size_t current = block ? oldSize : 0;
-    const std::size_t limit = engine->m_settings.memoryLimit;
-    if (limit > 0 && engine->m_entryDepth > 0 && newSize > current &&
-        engine->m_memoryInUse - current + newSize > limit)
-        return nullptr;
+    if (engine->m_entryDepth > 0 && newSize > current) {
+        const std::size_t growth = newSize - current;
+        const std::size_t limit = engine->m_settings.memoryLimit;
+        if (limit > 0 && engine->m_memoryInUse - current + newSize > limit) return nullptr;
+        // Bytes cost work: an instruction that copies a long string is not one instruction's work.
+        if (engine->m_settings.instructionBudget > 0) {
+            if (engine->m_instructionsLeft < 0 && growth >= kLargestAllocationAfterBudget) return nullptr;
+            engine->m_unchargedBytes += growth;
+            engine->m_instructionsLeft -= static_cast<int64_t>(engine->m_unchargedBytes / kBytesPerWorkUnit);
+            engine->m_unchargedBytes %= kBytesPerWorkUnit;
+        }
+    }
     void* grown = std::realloc(block, newSize);
     if (grown) engine->m_memoryInUse = engine->m_memoryInUse - current + newSize;
     return grown;
 }
 
-void ScriptEngine::CountHook(lua_State* state, lua_Debug*)
+ScriptEngine* ScriptEngine::FromState(lua_State* state)
 {
     void* userData = nullptr;
-    lua_getallocf(state, &userData);
-    ScriptEngine* engine = static_cast<ScriptEngine*>(userData);
-    if (engine->m_entryDepth == 0 || engine->m_settings.instructionBudget <= 0) return;
+    if (!state || lua_getallocf(state, &userData) != &ScriptEngine::Allocate) return nullptr;
+    return static_cast<ScriptEngine*>(userData);
+}
+
+void ScriptEngine::RunOutOfBudget(lua_State* state)
+{
+    // From now on every instruction fails, so a script cannot catch the error with pcall and go on:
+    // the first instruction after the pcall fails again, outside it.
+    if (lua_gethookcount(state) != 1) lua_sethook(state, &ScriptEngine::CountHook, LUA_MASKCOUNT, 1);
+    luaL_error(state, "%s", kOutOfWorkMessage);
+}
+
+void ScriptEngine::CountHook(lua_State* state, lua_Debug*)
+{
+    ScriptEngine* engine = FromState(state);
+    if (!engine || engine->m_entryDepth == 0 || engine->m_settings.instructionBudget <= 0) return;
     const int period = lua_gethookcount(state);
     engine->m_instructionsLeft -= period;
     if (engine->m_instructionsLeft >= 0) {
         if (period != kHookPeriod) lua_sethook(state, &ScriptEngine::CountHook, LUA_MASKCOUNT, kHookPeriod);
         return;
     }
-    // From now on every instruction fails, so a script cannot catch the error with pcall and go on:
-    // the first instruction after the pcall fails again, outside it.
-    if (period != 1) lua_sethook(state, &ScriptEngine::CountHook, LUA_MASKCOUNT, 1);
-    luaL_error(state, "script ran past its instruction budget");
+    RunOutOfBudget(state);
+}
+
+void ScriptEngine::ChargeWork(lua_State* state, int64_t units)
+{
+    ScriptEngine* engine = FromState(state);
+    if (!engine || engine->m_entryDepth == 0 || engine->m_settings.instructionBudget <= 0 || units <= 0) return;
+    engine->m_instructionsLeft -= units;
+    if (engine->m_instructionsLeft < 0) RunOutOfBudget(state);
+}
+
+std::size_t ScriptEngine::GetMemoryLeft(lua_State* state)
+{
+    const ScriptEngine* engine = FromState(state);
+    if (!engine || engine->m_entryDepth == 0 || engine->m_settings.memoryLimit == 0) return SIZE_MAX;
+    const std::size_t limit = engine->m_settings.memoryLimit;
+    return engine->m_memoryInUse < limit ? limit - engine->m_memoryInUse : 0;
 }
 
 ScriptEngine::Entry::Entry(ScriptEngine* engine) : m_engine(engine), m_allowed(false)
 {
     if (!m_engine || m_engine->m_entryDepth >= kMaximumEntryDepth) return;
-    if (m_engine->m_entryDepth == 0) m_engine->m_instructionsLeft = m_engine->m_settings.instructionBudget;
+    if (m_engine->m_entryDepth == 0) {
+        m_engine->m_instructionsLeft = m_engine->m_settings.instructionBudget;
+        m_engine->m_unchargedBytes = 0;
+    }
     ++m_engine->m_entryDepth;
     m_allowed = true;
 }

@@ -2,7 +2,9 @@
 // between two walls and stepped 600 times at 1/60 s, through the engine game (sprites with collision
 // actors and rigid bodies, the real frame step without drawing) and, when built with it, through
 // Box2D with the same sizes, masses, gravity, friction and restitution. Prints milliseconds per step
-// of each and their ratio. The engine half needs a display (Xvfb), as the game harness does.
+// of each and their ratio. The engine runs at the solver's default accuracy and at the game's (150
+// sweeps) unless --accuracy=A[,B...] names others. The engine half needs a display (Xvfb), as the
+// game harness does.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -31,9 +33,10 @@
 
 namespace {
 
-// The step count and body counts can be given on the command line (a shorter run for a profiler):
-// bench_rain [steps [n...]].
+// The step count, body counts and solver accuracies can be given on the command line (a shorter run
+// for a profiler): bench_rain [--accuracy=A[,B...]] [steps [n...]].
 int g_steps = 600;
+constexpr unsigned kGameAccuracy = 150;
 constexpr float kDt = 1.0f / 60.0f;
 constexpr float kGravity = 200.0f;  // units per second squared, downwards
 constexpr float kHalf = 8.0f;       // box half size and circle radius
@@ -137,12 +140,13 @@ Physics2D::MassProperties MassOf(bool circle) {
     return Physics2D::MassProperties(kMass, inertia, Math::Point2D());
 }
 
-Result RunEngine(int n) {
+Result RunEngine(int n, unsigned accuracy) {
     Actor boxActor(false), circleActor(true);
     auto* factory = LUD_NEW Ludora::Testing::TestLevelFactory();
     factory->AddLevel("rain", [](unsigned) { return Ludora::Testing::MakeBasicLevel("rain", 1); });
     Ludora::Testing::GameHarness harness(factory);
     harness.GetGame().SetDrawingEnabled(false);
+    harness.GetGame().GetPhysicsEngine()->SetAccuracy(accuracy);
     harness.Step();
     Ludora::Layer& layer = *harness.GetLevel()->GetLayer(0);
     layer.SetCollisionProperties(Math::Point2D(kFloorLeft - 100.0f, -200.0f), static_cast<int32_t>(kFloorRight - kFloorLeft) + 200,
@@ -246,26 +250,63 @@ Result RunBox2D(int n) {
 }
 #endif
 
+// "--accuracy=75,150" as its numbers; an empty list when the text is not that option.
+std::vector<unsigned> ParseAccuracies(const char* argument) {
+    static constexpr char kOption[] = "--accuracy=";
+    std::vector<unsigned> accuracies;
+    if (std::strncmp(argument, kOption, sizeof kOption - 1) != 0) return accuracies;
+    for (const char* p = argument + sizeof kOption - 1; *p;) {
+        char* end = nullptr;
+        const unsigned long value = std::strtoul(p, &end, 10);
+        if (end == p) break;
+        accuracies.push_back(static_cast<unsigned>(std::clamp(value, 1ul, 100000ul)));
+        p = *end == ',' ? end + 1 : end;
+    }
+    return accuracies;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1) g_steps = std::max(1, std::atoi(argv[1]));
-    std::vector<int> counts;
-    for (int i = 2; i < argc; ++i) counts.push_back(std::max(1, std::atoi(argv[i])));
+    std::vector<unsigned> accuracies;
+    std::vector<int> numbers;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--", 2) == 0) {
+            const std::vector<unsigned> given = ParseAccuracies(argv[i]);
+            if (given.empty()) {
+                std::fprintf(stderr, "usage: %s [--accuracy=A[,B...]] [steps [n...]]\n", argv[0]);
+                return EXIT_FAILURE;
+            }
+            accuracies.insert(accuracies.end(), given.begin(), given.end());
+        } else {
+            numbers.push_back(std::max(1, std::atoi(argv[i])));
+        }
+    }
+    if (!numbers.empty()) g_steps = numbers.front();
+    std::vector<int> counts(numbers.size() > 1 ? numbers.begin() + 1 : numbers.end(), numbers.end());
     if (counts.empty()) counts = {100, 400};
+    if (accuracies.empty()) accuracies = {Physics2D::ConstraintSolver::kDefaultIterations, kGameAccuracy};
     std::printf("rain: %d steps of %.4f s, boxes and circles of size %.0f, mass %.0f, gravity %.0f\n", g_steps, kDt,
                 2.0f * kHalf, kMass, kGravity);
 #if !LUD_HAVE_BOX2D
     std::printf("Box2D: not built in (install libbox2d-dev), engine only\n");
 #endif
     for (int n : counts) {
-        const Result engine = RunEngine(n);
-        std::printf("N=%3d  engine %8.3f ms/step  (%d of %d kept between the walls)  checksum %016llx\n", n,
-                    engine.msPerStep, engine.kept, n, static_cast<unsigned long long>(engine.checksum));
+        std::vector<double> engineMs;
+        for (unsigned accuracy : accuracies) {
+            const Result engine = RunEngine(n, accuracy);
+            engineMs.push_back(engine.msPerStep);
+            std::printf("N=%3d  engine, accuracy %3u  %8.3f ms/step  (%d of %d kept between the walls)  checksum %016llx\n",
+                        n, accuracy, engine.msPerStep, engine.kept, n, static_cast<unsigned long long>(engine.checksum));
+            std::fflush(stdout);
+        }
 #if LUD_HAVE_BOX2D
         const Result box2d = RunBox2D(n);
-        std::printf("N=%3d  Box2D  %8.3f ms/step  (%d of %d kept between the walls)\n", n, box2d.msPerStep, box2d.kept, n);
-        std::printf("N=%3d  engine / Box2D = %.1f\n", n, box2d.msPerStep > 0.0 ? engine.msPerStep / box2d.msPerStep : 0.0);
+        std::printf("N=%3d  Box2D, 8+3 iterations  %8.3f ms/step  (%d of %d kept between the walls)\n", n, box2d.msPerStep,
+                    box2d.kept, n);
+        for (std::size_t a = 0; a < accuracies.size(); ++a)
+            std::printf("N=%3d  engine at accuracy %u / Box2D = %.1f\n", n, accuracies[a],
+                        box2d.msPerStep > 0.0 ? engineMs[a] / box2d.msPerStep : 0.0);
 #endif
         std::fflush(stdout);
     }

@@ -70,6 +70,45 @@ TEST(CollisionResultsTest, ClearKeepsBuffersAndResetsCountsAndUserIds) {
     EXPECT_EQ(r.dgeoRecords[0].circles[0].myCircleUserId[0], kUnsetUserId);
 }
 
+// Clear visits only the records a test may have written: it must still reach those written past a
+// committed count, and those of a sub-list that was dropped and started again.
+TEST(CollisionResultsTest, ClearResetsRecordsWrittenPastTheCounts) {
+    struct Case {
+        const char* what;
+        void (*write)(CollisionResults&);
+        int32_t (*read)(const CollisionResults&);
+    };
+    const Case cases[] = {
+        {"an uncommitted record at the count",
+         [](CollisionResults& r) {
+             r.NextLNS();
+             r.CurrentLNS().myLineSegmentUserId[1] = 6;
+         },
+         [](const CollisionResults& r) { return r.lnsRecords[1].myLineSegmentUserId[1]; }},
+        {"an uncommitted geometry record's sub-record",
+         [](CollisionResults& r) { r.CurrentDGEO().CurrentLineSegment().myLineSegmentUserId[0] = 7; },
+         [](const CollisionResults& r) { return r.dgeoRecords[0].lineSegments[0].myLineSegmentUserId[0]; }},
+        {"a sub-list dropped after growing and started again",
+         [](CollisionResults& r) {
+             DGEO_C& g = r.CurrentDGEO();
+             for (int i = 0; i < 3; ++i) {
+                 g.CurrentCircle().myCircleUserId[0] = 8;
+                 g.NextCircle();
+             }
+             g.currentCirclesNumber = 0;  // a test that drops what it wrote
+             g.NextCircle();
+             r.NextDGEO();
+         },
+         [](const CollisionResults& r) { return r.dgeoRecords[0].circles[2].myCircleUserId[0]; }},
+    };
+    for (const Case& c : cases) {
+        CollisionResults r;
+        c.write(r);
+        r.Clear();
+        EXPECT_EQ(c.read(r), kUnsetUserId) << c.what;
+    }
+}
+
 CollisionResults Busy() {
     CollisionResults r;
     for (int i = 0; i < 2; ++i) {

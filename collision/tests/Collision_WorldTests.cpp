@@ -252,6 +252,27 @@ TEST_F(CollisionWorldTest, StaticPassMarksShapesOfTheObjectsCellsAsTested) {
     EXPECT_FALSE(engine.GetStaticLineSegment(near)->IsTested());
 }
 
+// A pass clears the flags the previous pass set; a shape that arrives with its flag set (a copy of a
+// tested one) must be cleared too, or the next object near it would never test it.
+TEST_F(CollisionWorldTest, StaticShapeStoredWithItsTestedFlagSetIsClearedByTheNextPass) {
+    engine.AddLayer();
+    engine.SetLayerGrid(0, Point2D(0, 0), 1000, 1000, 100);
+    AddSegment(0, Point2D(0, 30), Point2D(90, 30));
+    const uint32_t mover = AddBox(0, Point2D(40, 50), false, 0);
+    engine.SetObjectPosition(mover, Point2D(45, 50));
+    engine.Update(1.0f / 60);
+
+    auto* copy = new StaticCollisionLineSegment();
+    copy->SetShape(Math::LineSegment2D(Point2D(0, 70), Point2D(90, 70)));
+    copy->SetTested(true);
+    copy->SetZCollision(5);  // skipped by the pass, so only the clearing resets its flag
+    const uint32_t id = engine.AddObject(copy, 0, Point2D());
+    ASSERT_NE(id, 0u);
+    engine.SetObjectPosition(mover, Point2D(50, 50));
+    engine.Update(1.0f / 60);
+    EXPECT_FALSE(engine.GetStaticLineSegment(id)->IsTested());
+}
+
 TEST_F(CollisionWorldTest, ReleasedStaticShapesLeaveTheLayerRunning) {
     engine.AddLayer();
     AddSegment(0, Point2D(0, 30), Point2D(90, 30));

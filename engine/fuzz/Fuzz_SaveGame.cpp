@@ -43,16 +43,22 @@ Ludora::Testing::GameHarness& Harness() {
 
 }  // namespace
 
+// The game needs a window: without an X display (run it under xvfb-run) there is nothing to load
+// into, and the EGL fallback keeps allocations the leak checker reports. It starts before the first
+// input, outside the time limit of each one.
+namespace {
+bool g_hasDisplay = false;
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    g_hasDisplay = std::getenv("DISPLAY") != nullptr;
+    if (g_hasDisplay) Harness();
+    else std::fputs("fuzz_save_game: no DISPLAY, inputs are not run\n", stderr);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > (1u << 20)) return 0;
-    // The game needs a window: without an X display (run it under xvfb-run) there is nothing to load
-    // into, and the EGL fallback keeps allocations the leak checker reports.
-    static const bool hasDisplay = [] {
-        const bool present = std::getenv("DISPLAY") != nullptr;
-        if (!present) std::fputs("fuzz_save_game: no DISPLAY, inputs are not run\n", stderr);
-        return present;
-    }();
-    if (!hasDisplay) return 0;
+    if (!g_hasDisplay || size > (1u << 20)) return 0;
     Ludora::Testing::GameHarness& harness = Harness();
     Ludora::Game& game = harness.GetGame();
     const std::vector<uint8_t> before = Store(game);

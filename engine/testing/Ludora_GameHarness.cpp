@@ -123,11 +123,14 @@ void ScriptedMouse::Hold(int32_t button, bool down) {
 
 namespace {
 
-// Records the draws; textures still upload as they load (the heads-up display loads its own at
-// once), so it keeps a GL context current on the game's window for its whole life.
+// Records the draws. With uploads, textures go to GL as they load (the heads-up display loads its
+// own at once), so it keeps a GL context current on the game's window for its whole life; without,
+// there is no context and textures read only their sizes.
 class HarnessRenderer : public Renderer::RecordingRenderer {
 public:
-    explicit HarnessRenderer(const Renderer::RenderingParameters& parameters) : RecordingRenderer(parameters) {
+    HarnessRenderer(const Renderer::RenderingParameters& parameters, bool uploadTextures)
+        : RecordingRenderer(parameters) {
+        if (!uploadTextures) return;
         SDL_Window* window = parameters.window ? parameters.window->GetHandle() : nullptr;
         m_context = window ? SDL_GL_CreateContext(window) : nullptr;
         if (!m_context) {
@@ -144,10 +147,16 @@ private:
     SDL_GLContext m_context = nullptr;
 };
 
+template <bool UploadTextures>
 Core::SmartPointer<Renderer::IRenderer> MakeRecordingRenderer(const Renderer::RenderingParameters& parameters) {
-    Core::SmartPointer<Renderer::RecordingRenderer> renderer(LUD_NEW HarnessRenderer(parameters));
+    Core::SmartPointer<Renderer::RecordingRenderer> renderer(LUD_NEW HarnessRenderer(parameters, UploadTextures));
     renderer->Install();
     return Core::SmartPointer<Renderer::IRenderer>(renderer.Get());
+}
+
+Engine::RenderingApplication::RendererFactory ChooseRenderer(const HarnessOptions& options) {
+    if (options.realRenderer) return nullptr;
+    return options.uploadTextures ? &MakeRecordingRenderer<true> : &MakeRecordingRenderer<false>;
 }
 
 }  // namespace
@@ -168,7 +177,7 @@ GameHarness::GameHarness(TestLevelFactory* factory, const HarnessOptions& option
     // Each harness starts as a fresh process would: ids from 0, the mouse's stillness test afresh.
     GameObject::ResetIdCounter();
     Input::MouseImp::ResetBusyTest();
-    Engine::RenderingApplication::SetRendererFactory(options.realRenderer ? nullptr : &MakeRecordingRenderer);
+    Engine::RenderingApplication::SetRendererFactory(ChooseRenderer(options));
 
     Engine::ApplicationParameters parameters;
     parameters.width = options.width;

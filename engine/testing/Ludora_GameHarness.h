@@ -4,7 +4,8 @@
 // graph; the recording renderer or the OpenGL one; levels built in code by a test level factory;
 // keyboard and mouse input scripted through the input layer's injectable state; a fixed dt per step
 // and no frame lock, so N frames run as fast as the machine allows. It needs a display (Xvfb in
-// tests): the game's window is real, and textures upload to GL even behind the recording renderer.
+// tests): the game's window is real, and textures upload to GL even behind the recording renderer
+// unless the test turns uploads off.
 //
 //   auto* factory = LUD_NEW Ludora::Testing::TestLevelFactory();
 //   factory->AddLevel("one", [](unsigned) { return Ludora::Testing::MakeBasicLevel("one", 3); });
@@ -122,6 +123,9 @@ public:
 struct HarnessOptions {
     // The OpenGL renderer (needs a display, e.g. Xvfb) instead of the recording one.
     bool realRenderer = false;
+    // Behind the recording renderer: textures upload to GL (a context on the window); off, they
+    // read only their sizes, which starts levels several times faster where no pixel is looked at.
+    bool uploadTextures = true;
     int32_t width = 1280;
     int32_t height = 720;
     unsigned startingLevel = 0;

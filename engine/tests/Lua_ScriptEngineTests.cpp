@@ -1,5 +1,6 @@
 // The engine's script state: which libraries scripts get, the built-in creators, the text-only
 // loaders, script-name resolution, its bounds and the game's settings.
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -166,8 +167,10 @@ TEST_F(LuaScriptEngine, AScriptThatEatsMemoryFailsAndTheStateGoesOn)
 {
     ScriptEngineSettings settings;
     settings.memoryLimit = std::size_t(16) << 20;
+    // The memory limit alone: allocations also count as work.
+    settings.instructionBudget = 200'000'000;
     Make(std::move(settings));
-    const std::string eater = "local t = {} for i = 1, 100 do t[i] = string.rep('x', 1048576) .. i end\n";
+    const std::string eater = "local s = string.rep('x', 1048576) local t = {} for i = 1, 100 do t[i] = s .. i end\n";
     LuaScript* script = LuaScript::Create();
     EXPECT_FALSE(script->LoadText(eater.data(), eater.size(), "eater"));
     ASSERT_EQ(1u, m_outside.size());
@@ -181,6 +184,65 @@ TEST_F(LuaScriptEngine, AScriptThatEatsMemoryFailsAndTheStateGoesOn)
     EXPECT_TRUE(next->LoadText(plain.data(), plain.size(), "plain"));
     EXPECT_TRUE(next->CallHook("Update"));
     LuaScript::Destroy(next);
+}
+
+// Each hostile script runs as a main body from outside under the game's bounds. It ends in a script
+// error that names its bound; where the work budget ended it, the count shows it stopped within
+// twice its budget; and the state goes on running scripts. The time bound only proves that nothing
+// hangs: the work counted is what keeps a call within a frame.
+TEST_F(LuaScriptEngine, HostileScriptsEndInAScriptErrorAndTheStateGoesOn)
+{
+    ASSERT_EQ(0, luaL_dostring(L, "return string.dump(function() return 1 end)"));
+    const std::string binary(lua_tostring(L, -1), lua_objlen(L, -1));
+    lua_pop(L, 1);
+    const char* const kBudget = "instruction budget";
+    struct Case {
+        const char* name;
+        std::string script;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"endless loop", "while true do end", kBudget},
+        {"endless loop behind pcall", "while true do pcall(function() while true do end end) end", kBudget},
+        {"unbounded allocation", "local t = {} while true do t[#t + 1] = {} end", kBudget},
+        {"copying a long string forever",
+         "local s = ('x'):rep(2^22) local i = 0 while true do i = i + 1 local t = s .. i end", kBudget},
+        {"a string larger than memory", "local s = string.rep('x', 2^30)", "resulting string too large"},
+        {"repeating nothing forever", "while true do local s = string.rep('', 2^31 - 1) end", kBudget},
+        {"repeating a megabyte forever", "while true do local s = string.rep('x', 1048576) end", kBudget},
+        {"a backtracking pattern", "local s = ('a'):rep(40) s:find(('a-'):rep(25) .. 'b')", kBudget},
+        {"shifting a long table forever",
+         "local t = {} for i = 1, 100000 do t[i] = i end while true do table.insert(t, 1, 0) end", kBudget},
+        {"deep recursion", "local function f() return 1 + f() end f()", "stack overflow"},
+        {"a precompiled chunk", binary, "precompiled chunks are not accepted"},
+        {"a finaliser", "getmetatable(newproxy(true)).__gc = function() while true do end end", "newproxy"},
+        {"steering the collector", "collectgarbage('setstepmul', 1e9)", "not available to scripts"},
+    };
+    const int64_t budget = ScriptEngineSettings{}.instructionBudget;
+    const std::string plain = "function Update() n = (n or 0) + 1 end\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto start = std::chrono::steady_clock::now();
+        LuaScript* script = LuaScript::Create();
+        const std::size_t reports = m_outside.size();
+        EXPECT_FALSE(script->LoadText(c.script.data(), c.script.size(), "hostile"));
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_EQ(reports + 1, m_outside.size());
+        EXPECT_NE(std::string::npos, m_outside.back().find(c.error)) << m_outside.back();
+        if (c.error == kBudget) {
+            EXPECT_LT(m_engine->GetWorkLeft(), 0);
+            EXPECT_GT(m_engine->GetWorkLeft(), -budget);
+        }
+        EXPECT_LT(seconds, 10.0);
+        LuaScript::Destroy(script);
+
+        LuaScript* next = LuaScript::Create();
+        ASSERT_TRUE(next->LoadText(plain.data(), plain.size(), "plain"));
+        EXPECT_TRUE(next->CallHook("Update"));
+        LuaScript::Destroy(next);
+    }
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    EXPECT_LT(m_engine->GetMemoryInUse(), std::size_t(4) << 20);
 }
 
 struct BoxCall {

@@ -3,6 +3,7 @@
 // the refusal of script names and chunks that come from outside.
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 
 #include "engine/Ludora_GameObject.h"
 #include "engine/Ludora_Layer.h"
+#include "engine/Ludora_LoadedScripts.h"
 #include "engine/Ludora_Sprite.h"
 #include "script/Lua_Script.h"
 #include "script/Lua_ScriptClass.h"
@@ -38,6 +40,9 @@ public:
     LuaScript* GetTemplate() const { return m_scriptTemplate; }
     bool IsScriptCloned() const { return m_scriptCloned; }
     const std::vector<Core::Object*>& GetManaged() const { return m_managedObjects; }
+    void TakeStored(Ludora::StoredManagedObjects& stored) {
+        Ludora::HandOverManagedObjects(stored, m_managedObjects, m_managedObjectNames, m_script);
+    }
 };
 
 class TestSprite : public Ludora::Sprite {
@@ -223,10 +228,24 @@ TEST_F(GameObjectScripts, StoredFormRestartsTheScriptWithConstructorThenLoad) {
     saved->Save(file);
     EXPECT_EQ("Constructor;Save;", Log(saved));
 
+    // A reader that does not take the form starts nothing.
+    {
+        Core::MemoryFile read(file.GetData(), file.GetSize());
+        TestObject* dropped = NewObject(nullptr, false);
+        Ludora::LoadedScripts scripts;
+        dropped->Load(read);
+        EXPECT_FALSE(read.Failed());
+        EXPECT_EQ(nullptr, dropped->GetScript());
+    }
+
     Core::MemoryFile read(file.GetData(), file.GetSize());
     TestObject* loaded = NewObject(nullptr, false);
+    Ludora::LoadedScripts scripts;
     loaded->Load(read);
     EXPECT_FALSE(read.Failed());
+    // Nothing runs until the reader has taken the whole form.
+    EXPECT_EQ(nullptr, loaded->GetScript());
+    scripts.StartAll();
     EXPECT_EQ("Constructor;Load;", Log(loaded));
     EXPECT_NE(saved->GetScript(), loaded->GetScript());
 }
@@ -305,6 +324,107 @@ TEST_F(GameObjectScripts, AddManagedObjectTakesOnlyObjectsNoOneElseHolds) {
     EXPECT_EQ(2u, owner->GetManaged().size());
 }
 
+// The stored block of managed objects names each one's class, so a reader needs no script for it;
+// once the owner's script runs, each takes the place of the one registered under its name.
+TEST_F(GameObjectScripts, StoredManagedObjectsAreReadWithoutTheirScriptAndHandedOverByName) {
+    TestObject* owner = NewObject("log.lua");
+    ASSERT_TRUE(owner->RunScript(false));
+    auto* registered = LUD_NEW GameObject();
+    ASSERT_TRUE(owner->AddManagedObject(registered, "helper"));
+    // The test's own hold, to see the owner let go of it.
+    registered->AddReference();
+
+    Core::SmartPointer<Ludora::Layer> layer(LUD_NEW Ludora::Layer());
+    Core::SmartPointer<GameObject> helper(LUD_NEW GameObject()), other(LUD_NEW GameObject());
+    helper->SetName("new helper");
+    helper->SetLayer(layer.Get());
+    other->SetName("other");
+    Core::MemoryFile file;
+    Ludora::WriteManagedObjects(file, {helper.Get(), other.Get()}, {"helper", "other"});
+    Core::MemoryFile read(file.GetData(), file.GetSize());
+    Ludora::StoredManagedObjects stored;
+    ASSERT_TRUE(Ludora::ReadManagedObjects(read, stored));
+    EXPECT_EQ(0, read.Remaining());
+    ASSERT_EQ(2u, stored.size());
+    // A managed object belongs to its owner alone, whatever layer its form named.
+    EXPECT_EQ(nullptr, dynamic_cast<GameObject*>(stored[0].object.Get())->GetLayer());
+
+    owner->TakeStored(stored);
+    EXPECT_EQ(2u, owner->GetManaged().size());
+    EXPECT_EQ(1, registered->GetReferenceCount()) << "the one it replaced is let go";
+    lua_State* thread = owner->GetScript()->GetThread();
+    for (const char* name : {"helper", "other"}) {
+        lua_getglobal(thread, name);
+        auto* global = ToScriptObject<GameObject>(thread, -1, "GameObject");
+        lua_pop(thread, 1);
+        ASSERT_NE(nullptr, global) << name;
+        EXPECT_NE(helper.Get(), global);
+    }
+    lua_getglobal(thread, "helper");
+    EXPECT_EQ("new helper", ToScriptObject<GameObject>(thread, -1, "GameObject")->GetName().ToStd());
+    lua_pop(thread, 1);
+    registered->Release();
+}
+
+TEST_F(GameObjectScripts, StoredManagedObjectsThatCannotBeReadFailTheForm) {
+    auto block = [](int32_t count, const char* className) {
+        Core::MemoryFile file;
+        file.WriteValue<int32_t>(count);
+        Core::WriteString(file, className);
+        Core::WriteString(file, "name");
+        for (int i = 0; i < 64; ++i) file.WriteValue<int32_t>(0);
+        return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"negative count", block(-1, "Ludora::GameObject")},
+        {"count beyond the stream", block(1000, "Ludora::GameObject")},
+        {"count beyond the maximum", block(Ludora::kMaximumStoredManagedObjects + 1, "Ludora::GameObject")},
+        {"unknown class", block(1, "No::Such")},
+        {"cut short", std::vector<uint8_t>{1, 0, 0, 0, 5, 0}},
+    };
+    for (const Case& c : cases) {
+        Core::MemoryFile read(c.bytes.data(), static_cast<int32_t>(c.bytes.size()));
+        Ludora::StoredManagedObjects stored;
+        EXPECT_FALSE(Ludora::ReadManagedObjects(read, stored)) << c.what;
+        EXPECT_TRUE(read.Failed()) << c.what;
+        EXPECT_TRUE(stored.empty()) << c.what;
+    }
+}
+
+// Managed objects that hold managed objects of their own come back a few levels deep; a form
+// nested deeper is refused instead of recursing on.
+TEST_F(GameObjectScripts, ManagedObjectsNestOnlyAFewLevelsDeep) {
+    for (const int levels : {3, 12}) {
+        SCOPED_TRACE(levels);
+        const bool tooDeep = levels == 12;
+        GameObject* inner = nullptr;
+        for (int i = 0; i < levels; ++i) {
+            auto* outer = LUD_NEW TestObject();
+            outer->SetScripted(true);
+            outer->SetScript("log.lua");
+            ASSERT_TRUE(outer->RunScript(false));
+            if (inner) ASSERT_TRUE(outer->AddManagedObject(inner, "inner"));
+            inner = outer;
+        }
+        Core::SmartPointer<GameObject> top(inner);
+        Core::MemoryFile file;
+        top->Save(file);
+        Core::MemoryFile read(file.GetData(), file.GetSize());
+        TestObject* loaded = NewObject(nullptr, false);
+        Ludora::LoadedScripts scripts;
+        loaded->Load(read);
+        EXPECT_EQ(tooDeep, read.Failed());
+        if (read.Failed()) continue;
+        scripts.StartAll();
+        EXPECT_EQ(1u, loaded->GetManaged().size());
+        EXPECT_EQ("Constructor;Load;", Log(loaded));
+    }
+}
+
 TEST_F(GameObjectScripts, ManagedObjectTakenUpElsewhereOutlivesItsOwner) {
     TestObject* owner = NewObject();
     auto* managed = LUD_NEW GameObject();
@@ -361,7 +481,7 @@ TEST_F(GameObjectScripts, CreationRecordRebuildsTheObjectAndStartsItsScript) {
     EXPECT_TRUE(copy->IsFirstSync());
     ASSERT_NE(nullptr, copy->GetNetObjectId());
     EXPECT_EQ(3, copy->GetNetObjectId()->GetOwner());
-    EXPECT_EQ(42, copy->GetNetObjectId()->GetID());
+    EXPECT_EQ(42, copy->GetNetObjectId()->GetObjectID());
     EXPECT_EQ("Constructor;NetworkLoad;", Log(copy));
 }
 
@@ -593,14 +713,15 @@ TEST_F(GameObjectScripts, ChangeNetworkOwnerKeepsTheObjectId) {
     EXPECT_FALSE(object->ChangeNetworkOwner(nullptr));
     object->SetNetId(3, 42);
     EXPECT_TRUE(object->IsNetworkObject());
-    Core::SmartPointer<Ludora::LudPlayer> player(LUD_NEW Ludora::LudPlayer("p", 5, false, false));
+    Core::SmartPointer<Ludora::LudPlayer> player(LUD_NEW Ludora::LudPlayer("p", false, false, Network::Address()));
+    player->SetID(5);
     ASSERT_TRUE(object->ChangeNetworkOwner(player.Get()));
     EXPECT_EQ(5, object->GetNetObjectId()->GetOwner());
-    EXPECT_EQ(42, object->GetNetObjectId()->GetID());
+    EXPECT_EQ(42, object->GetNetObjectId()->GetObjectID());
     // No player: this machine's own, which owns nothing special in a local game.
     ASSERT_TRUE(object->ChangeNetworkOwner(nullptr));
     EXPECT_EQ(0, object->GetNetObjectId()->GetOwner());
-    EXPECT_EQ(42, object->GetNetObjectId()->GetID());
+    EXPECT_EQ(42, object->GetNetObjectId()->GetObjectID());
 }
 
 // ---- Names and chunks from outside.
@@ -623,7 +744,10 @@ TEST_F(GameObjectScripts, ScriptsFromOutsideThatMayNotRunAreRefusedAndReported) 
         const std::size_t reports = m_outside.size();
         TestObject* loaded = NewObject(nullptr, false);
         Core::MemoryFile read(file.GetData(), file.GetSize());
+        Ludora::LoadedScripts scripts;
         loaded->Load(read);
+        EXPECT_EQ(reports, m_outside.size());
+        scripts.StartAll();
         EXPECT_EQ(reports + 1, m_outside.size());
         ASSERT_NE(nullptr, loaded->GetScript());
         EXPECT_TRUE(loaded->GetScript()->IsInactive());
@@ -670,6 +794,65 @@ TEST_F(GameObjectScriptsInGame, LayerRunsStartUpdateDestroyAndEndInOrder) {
     EXPECT_EQ(0u, log.find("Constructor;OnStart;Update(")) << log;
     EXPECT_NE(std::string::npos, log.find(");Destroy;OnEnd;")) << log;
     EXPECT_EQ(log.size(), log.find(";OnEnd;") + 7) << log;
+    m_objects.clear();
+}
+
+// Hostile "Update" hooks in a running game under the game's bounds: every frame each one ends in a
+// script error at its bound and never reaches its last line, while an honest object's hook runs
+// every frame and the game steps on.
+TEST_F(GameObjectScriptsInGame, HostileUpdateHooksEndEveryFrameAndTheGameGoesOn) {
+    auto* factory = LUD_NEW Ludora::Testing::TestLevelFactory();
+    factory->AddLevel("one", [](unsigned) { return Ludora::Testing::MakeBasicLevel("one", 1); });
+    Ludora::Testing::GameHarness harness(factory);
+    harness.GetGame().SetDrawingEnabled(false);
+    harness.Step();
+    m_engine.reset();
+    ScriptEngineSettings settings;
+    settings.scriptsFolder = Core::String(m_folder) + "\\";
+    settings.onOutsideFailure = [this](const Core::String& message) { m_outside.push_back(message.ToStd()); };
+    m_engine = std::make_unique<ScriptEngine>(std::move(settings));
+
+    const std::string hostile[] = {
+        "while true do end",
+        "local t = {} while true do t[#t + 1] = {} end",
+        "local s = string.rep('x', 2^30)",
+        "while true do local s = string.rep('', 2^31 - 1) end",
+        "while true do local s = string.rep('x', 1048576) end",
+        "local s = ('a'):rep(40) s:find(('a-'):rep(25) .. 'b')",
+        "local function f() return 1 + f() end f()",
+    };
+    Ludora::Layer* layer = harness.GetLevel()->GetLayer("layer0");
+    const int count = static_cast<int>(std::size(hostile));
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "hostile" + std::to_string(i);
+        WriteScript(name + ".lua", "function Update() _G." + name + " = (_G." + name + " or 0) + 1 " + hostile[i] +
+                                       " _G." + name + "done = true end");
+        TestObject* object = NewObject((name + ".lua").c_str());
+        ASSERT_TRUE(object->RunScript(false)) << name;
+        layer->AddGameObject(object);
+    }
+    WriteScript("honest.lua", "function Update() _G.honest = (_G.honest or 0) + 1 end");
+    TestObject* honest = NewObject("honest.lua");
+    ASSERT_TRUE(honest->RunScript(false));
+    layer->AddGameObject(honest);
+
+    const int frames = harness.GetFrameCount();
+    harness.Step(3);
+    EXPECT_EQ(frames + 3, harness.GetFrameCount());
+    lua_State* state = m_engine->GetState();
+    auto global = [state](const std::string& name) {
+        lua_getglobal(state, name.c_str());
+        const std::string text = lua_isnil(state, -1) ? "nil" : lua_tostring(state, -1) ? lua_tostring(state, -1) : "?";
+        lua_pop(state, 1);
+        return text;
+    };
+    const std::string updates = global("honest");
+    EXPECT_NE("nil", updates);
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "hostile" + std::to_string(i);
+        EXPECT_EQ(updates, global(name)) << hostile[i];
+        EXPECT_EQ("nil", global(name + "done")) << hostile[i];
+    }
     m_objects.clear();
 }
 

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string>
 
+#include <unistd.h>
+
 #include "collision/Collision_DynamicObject.h"
 #include "core/Core_File.h"
 #include "core/Core_Path.h"
@@ -21,8 +23,10 @@
 #include "engine/Ludora_Layer.h"
 #include "engine/Ludora_Level.h"
 #include "engine/Ludora_Sprite.h"
-#include "script/Lua_ScriptEngine.h"
 #include "engine/testing/Ludora_GameHarness.h"
+#include "script/Lua_Script.h"
+#include "script/Lua_ScriptClass.h"
+#include "script/Lua_ScriptEngine.h"
 
 namespace {
 
@@ -437,6 +441,119 @@ TEST_F(ContactPartnerTest, UnknownPartnerIdsLoadAsNone) {
     const Ludora::CollisionInfo info = Named(game, "a")->GetCollisionInfo();
     EXPECT_EQ(info.GetCollidedRectangleRecord(0)->owner, nullptr);
     EXPECT_EQ(info.GetCollidedSpriteRecord(0)->owner, nullptr);
+}
+
+// ---- Scripts named by a stored form.
+
+// Carries the flags a stored form or a network record would set; stored as a plain game object.
+class ScriptedThing : public Ludora::GameObject {
+public:
+    ScriptedThing(const char* name, const char* script) {
+        SetName(name);
+        SetScript(script);
+        m_scripted = true;
+        m_scriptRunning = true;
+    }
+};
+
+// A level whose objects name scripts: one that logs its start into the shared globals, and one whose
+// name is refused (the game reports it in its window title).
+class ScriptedSaveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/lud-save-scripts-XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(pattern));
+        m_folder = pattern;
+        std::ofstream(m_folder + "/mark.lua") << "function Constructor() _G.started = (_G.started or '') .. "
+                                                 "self:GetName() .. ';' end\n"
+                                                 "function Load() _G.started = _G.started .. 'Load;' end\n";
+        Core::SmartPointer<TestLevelFactory> factory(LUD_NEW TestLevelFactory());
+        factory->AddLevel("scripted", [](unsigned) {
+            Ludora::Level* level = MakeBasicLevel("scripted", 1);
+            level->GetLayer(0)->AddGameObject(LUD_NEW ScriptedThing("first", "mark.lua"));
+            level->GetLayer(0)->AddGameObject(LUD_NEW ScriptedThing("second", "../escape.lua"));
+            level->GetLayer(0)->AddGameObject(LUD_NEW ScriptedThing("third", "mark.lua"));
+            return level;
+        });
+        harness = std::make_unique<GameHarness>(factory.Get());
+        harness->GetGame().SetDrawingEnabled(false);
+        harness->Step(2);
+        // This test's folder is where scripts come from now; failures go to the title as in the game.
+        ScriptEngineSettings settings;
+        settings.scriptsFolder = Core::String(m_folder) + "\\";
+        settings.onOutsideFailure = [this](const Core::String& message) { harness->GetGame().SetTitle(message); };
+        engine = std::make_unique<ScriptEngine>(std::move(settings));
+    }
+    void TearDown() override {
+        harness.reset();
+        engine.reset();
+        std::filesystem::remove_all(m_folder);
+    }
+    std::string Started() {
+        lua_State* state = engine->GetState();
+        lua_getglobal(state, "started");
+        const std::string text = lua_isstring(state, -1) ? lua_tostring(state, -1) : "<none>";
+        lua_pop(state, 1);
+        return text;
+    }
+
+    std::string m_folder;
+    std::unique_ptr<GameHarness> harness;
+    std::unique_ptr<ScriptEngine> engine;
+};
+
+// A form that is refused has run no script code: no script started, no refused name reported. One
+// that is taken starts its scripts once the whole form is in, in the order it read them.
+TEST_F(ScriptedSaveTest, ScriptsStartOnlyOnceTheWholeFormIsTaken) {
+    Ludora::Game& game = harness->GetGame();
+    const Bytes valid = Store(game);
+    game.SetTitle("before");
+    const std::size_t scripts = LuaScript::GetScriptCount();
+    const Bytes before = Store(game);
+    for (const std::size_t cut : {valid.size() / 2, valid.size() - 3}) {
+        SCOPED_TRACE(cut);
+        EXPECT_FALSE(game.LoadSavedGame(valid.data(), static_cast<int32_t>(cut)));
+        EXPECT_EQ("before", game.GetTitle().ToStd());
+        EXPECT_EQ("<none>", Started());
+        EXPECT_EQ(scripts, LuaScript::GetScriptCount());
+        EXPECT_EQ(FirstDifference(Store(game), before), static_cast<size_t>(-1));
+    }
+    ASSERT_TRUE(game.LoadSavedGame(valid.data(), static_cast<int32_t>(valid.size())));
+    EXPECT_EQ("first;Load;third;Load;", Started());
+    EXPECT_NE(std::string::npos, game.GetTitle().ToStd().find("escape")) << game.GetTitle().ToStd();
+    harness->Step();
+}
+
+// Managed objects are stored whole with their class and name: a reader takes them without their
+// script, and the owner gets them once its script has started.
+TEST_F(ScriptedSaveTest, ManagedObjectsComeBackToTheirOwnerAfterItsScriptStarted) {
+    Ludora::Game& game = harness->GetGame();
+    Ludora::GameObjectList objects;
+    game.GetCurrentLevel()->GetLayer(0)->GetGameObjectsByName("first", objects);
+    ASSERT_EQ(1u, objects.size());
+    Ludora::GameObject* owner = objects[0].Get();
+    ASSERT_TRUE(owner->RunScript(false));
+    auto* helper = LUD_NEW Ludora::GameObject();
+    helper->SetName("helper");
+    helper->SetPosition(3.0f, 4.0f);
+    ASSERT_TRUE(owner->AddManagedObject(helper, "helper"));
+    const Bytes valid = Store(game);
+
+    ASSERT_TRUE(game.LoadSavedGame(valid.data(), static_cast<int32_t>(valid.size())));
+    game.GetCurrentLevel()->GetLayer(0)->GetGameObjectsByName("first", objects);
+    ASSERT_EQ(1u, objects.size());
+    LuaScript* script = objects[0]->GetScript();
+    ASSERT_NE(nullptr, script);
+    lua_State* thread = script->GetThread();
+    lua_getglobal(thread, "helper");
+    auto* loaded = ToScriptObject<Ludora::GameObject>(thread, -1, "GameObject");
+    lua_pop(thread, 1);
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_NE(helper, loaded);
+    EXPECT_EQ("helper", loaded->GetName().ToStd());
+    EXPECT_EQ(3.0f, loaded->GetPosition().x);
+    // It belongs to its owner alone.
+    EXPECT_EQ(nullptr, loaded->GetLayer());
 }
 
 }  // namespace

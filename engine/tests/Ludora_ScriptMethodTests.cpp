@@ -138,7 +138,7 @@ TEST(ScriptMethodTablesTest, EveryClassAnswersToTheNamesOfItsTable) {
         {"KeyboardImp", 8, 0},      {"MouseImp", 10, 0},         {"Force", 12, 0},
         {"PhysicsEngine", 39, 0},   {"RigidBody", 19, 0},        {"Joint", 5, 0},
         {"Form", 63, 0},            {"Control", 45, 0},          {"Button", 45, 0},
-        {"RadioButton", 47, 0},
+        {"RadioButton", 47, 0},     {"LudNet", 14, 0},           {"LudBroadcast", 5, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(RegisteredNames(f.L, c.scriptClass), c.size - c.repeated) << c.scriptClass;
 }
@@ -154,7 +154,9 @@ TEST(ScriptMethodTablesTest, UnimplementedNamesReturnNothing) {
     f.SetGlobal("game", &f.harness.GetGame());
     f.SetGlobal("physics", f.harness.GetGame().GetPhysicsEngine());
     f.SetGlobal("body", body.Get());
+    f.SetGlobal("net", f.harness.GetGame().GetNetworkEngine());
     const char* calls[] = {
+        "net:SendDataMessage(true, 1, 'x')", "net:SendDataMessageToPlayer(true, 1, 'x')",
         "sprite:GetCollidedTileMap(0)",       "object:GetCollidedTileMap(0)",          "game:GetSoundEngine()",
         "game:GetSceneGraph()",               "physics:CloneRigidBody(1)",             "physics:GetRigidBodyOrientation(1)",
         "physics:GetRigidBodyAngularVelocity(1)", "physics:AddRigidBodyForce(1)",      "physics:SetContactListUpdate(1)",
@@ -292,24 +294,67 @@ TEST(SpriteScriptTest, ACloneIsHeldByTheLayerOfItsSource) {
     EXPECT_EQ(copy->GetLayer(), f.layer);
 }
 
-TEST(LudGroupScriptTest, PlayersJoinOnceAndLeave) {
+TEST(LudGroupScriptTest, PlayersAreKeptByIdAndFoundByIdOrName) {
     ScriptFixture f;
-    Core::SmartPointer<Ludora::LudPlayer> host(LUD_NEW Ludora::LudPlayer("host", 1, true, true));
-    Core::SmartPointer<Ludora::LudPlayer> guest(LUD_NEW Ludora::LudPlayer("guest", 2, false, false));
-    Core::SmartPointer<Ludora::LudGroup> group(LUD_NEW Ludora::LudGroup("team", 7, host.Get()));
+    Core::SmartPointer<Ludora::LudPlayer> host(LUD_NEW Ludora::LudPlayer("host", true, true, Network::Address()));
+    Core::SmartPointer<Ludora::LudPlayer> guest(LUD_NEW Ludora::LudPlayer("guest", false, false, Network::Address()));
+    Core::SmartPointer<Ludora::LudPlayer> late(LUD_NEW Ludora::LudPlayer("late", false, false, Network::Address()));
+    host->SetID(5);
+    guest->SetID(2);
+    late->SetID(9);
+    Core::SmartPointer<Ludora::LudGroup> group(LUD_NEW Ludora::LudGroup("team", host.Get()));
     f.SetGlobal("host", host.Get());
     f.SetGlobal("guest", guest.Get());
+    f.SetGlobal("late", late.Get());
     f.SetGlobal("group", group.Get());
     f.SetGlobal("layer", f.layer);
-    EXPECT_EQ(f.Eval("group:GetOwner():GetName() .. group:GetID() .. tostring(host:IsHost())"), "host7true");
+    EXPECT_EQ(f.Eval("group:GetOwner():GetName() .. tostring(host:IsHost()) .. tostring(guest:IsLocal())"),
+              "hosttruefalse");
+    EXPECT_EQ(f.Eval("group:GetID()"), std::to_string(group->GetID()));
+    EXPECT_EQ(f.Eval("group:AddPlayer(host)"), "true");
+    EXPECT_EQ(f.Eval("group:AddPlayer(late)"), "true");
     EXPECT_EQ(f.Eval("group:AddPlayer(guest)"), "true");
     EXPECT_EQ(f.Eval("group:AddPlayer(guest)"), "false");
-    EXPECT_EQ(f.Eval("group:GetSize()"), "1");
-    EXPECT_EQ(f.Eval("group:QueryPlayer(host)"), "false");
-    EXPECT_EQ(f.Eval("group:RemovePlayer(guest)"), "true");
-    EXPECT_EQ(f.Eval("group:RemovePlayer(guest)"), "false");
+    EXPECT_EQ(f.Eval("group:GetSize()"), "3");
+    ASSERT_EQ(group->GetPlayers().size(), 3u);
+    EXPECT_EQ(group->GetPlayers()[0]->GetID(), 2) << "members stay in ascending id order";
+    EXPECT_EQ(group->GetPlayers()[2]->GetID(), 9);
+    EXPECT_EQ(group->GetClassSize(), 3) << "the class-size slot answers the member count";
+    EXPECT_EQ(f.Eval("group:QueryPlayer(9) == late"), "true");
+    EXPECT_EQ(f.Eval("group:QueryPlayer('guest') == guest"), "true");
+    EXPECT_EQ(f.Eval("group:QueryPlayer(4)"), "nil");
+    EXPECT_EQ(f.Eval("group:RemovePlayer(4)"), "false");
+    EXPECT_EQ(f.Eval("group:RemovePlayer('late')"), "true");
+    EXPECT_EQ(f.Eval("group:RemovePlayer(2)"), "true");
+    EXPECT_EQ(f.Eval("select('#', group:RemovePlayer())"), "0") << "too few arguments: nothing";
     EXPECT_NE(f.Eval("group:AddPlayer(layer)").find("LudPlayer expected"), std::string::npos);
-    EXPECT_EQ(group->GetSize(), 0);
+    EXPECT_EQ(group->GetSize(), 1);
+}
+
+TEST(LudNetScriptTest, ALocalGamesNetworkLayerAnswersScriptsAsForNoSession) {
+    ScriptFixture f;
+    Core::SmartPointer<Ludora::Sprite> sprite = f.MakeSprite();
+    f.SetGlobal("game", &f.harness.GetGame());
+    f.SetGlobal("sprite", sprite.Get());
+    f.SetGlobal("layer", f.layer);
+    ASSERT_EQ(f.Run("net = game:GetNetworkEngine()"), "");
+    EXPECT_EQ(f.Eval("net:GetBroadcastTimeOut()"), "0.5");
+    EXPECT_EQ(f.Eval("net:GetSessionPlayers()"), "nil");
+    EXPECT_EQ(f.Eval("net:GetSessionPlayersNumber()"), "0");
+    EXPECT_EQ(f.Eval("net:GetLocalPlayer()"), "nil");
+    EXPECT_EQ(f.Eval("net:QueryPlayer(1)"), "nil");
+    EXPECT_EQ(f.Eval("net:QueryGroup('All_Players'):GetID()"), "1");
+    EXPECT_EQ(f.Eval("net:QueryGroup(1):GetName()"), "All_Players");
+    EXPECT_EQ(f.Eval("net:AddBaseNetObject(sprite, 'Thing')"), "true");
+    EXPECT_EQ(f.Eval("net:AddBaseNetObject(sprite, 'Thing')"), "false") << "one prototype per name";
+    EXPECT_EQ(f.harness.GetGame().GetNetworkEngine()->FindBaseNetObject("Thing"), sprite.Get());
+    EXPECT_NE(f.Eval("net:AddBaseNetObject(layer, 'Other')").find("GameObject expected"), std::string::npos);
+    EXPECT_EQ(f.Eval("net:SendTextMessage(true, 'hi')"), "false") << "no session";
+    EXPECT_EQ(f.Eval("select('#', net:SendTextMessage(true))"), "0") << "too few arguments";
+    EXPECT_EQ(f.Eval("select('#', game:GetOnlineSession(0))"), "0") << "no session heard";
+    EXPECT_EQ(f.Eval("game:IsNetworkGame()"), "false");
+    EXPECT_NE(f.Eval("game:JoinNetworkGame('me', layer, '')").find("LudBroadcast expected"), std::string::npos);
+    EXPECT_EQ(f.Eval("select('#', layer:AddNetworkGameObject('Thing'))"), "0") << "only a hosting server adds networked objects";
 }
 
 // ---- Tile-map contacts with a real collision engine.

@@ -160,10 +160,20 @@ struct LevelPlan {
 extern const LayerContent kIntroHUD;
 extern const LayerContent kChooseJumpHUD;
 extern const LayerContent kLoadingScreenHUD;
+extern const LayerContent kLevel1HUD;
+extern const LayerContent kLevel1Layer1;
+extern const LayerContent kInteractiveMenuHUD;
+extern const LayerContent kInteractiveMenuLayer1;
+extern const LayerContent kLevel2HUD;
+extern const LayerContent kLevel2Layer1;
+extern const LayerContent kLevel3HUD;
+extern const LayerContent kLevel3Layer1;
 extern const LayerContent kLevel4HUD;
 extern const LayerContent kLevel4Layer1;
 extern const LayerContent kLevel5HUD;
 extern const LayerContent kLevel5Layer1;
+extern const LayerContent kLevel6HUD;
+extern const LayerContent kLevel6Layer1;
 extern const LayerContent kLevel7HUD;
 extern const LayerContent kLevel7Layer1;
 

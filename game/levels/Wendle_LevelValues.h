@@ -124,8 +124,13 @@ inline constexpr const char* kPausedNames[] = {
     "ProxySpikesR4",
 };
 
+extern const Level kLevel1;
+extern const Level kLevel2;
+extern const Level kLevel3;
 extern const Level kLevel4;
 extern const Level kLevel5;
+extern const Level kInteractiveMenu;
+extern const Level kLevel6;
 extern const Level kLevel7;
 
 }  // namespace LevelValues

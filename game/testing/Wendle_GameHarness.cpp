@@ -55,6 +55,7 @@ GameHarness::GameHarness(const HarnessOptions& options) : m_environment(std::mak
 
     Ludora::Testing::HarnessOptions engineOptions;
     engineOptions.realRenderer = options.realRenderer;
+    engineOptions.uploadTextures = options.uploadTextures;
     engineOptions.startingLevel = options.startingLevel;
     engineOptions.dt = options.dt;
     MyLevelFactory* factory = m_factory.Get();

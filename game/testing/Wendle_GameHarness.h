@@ -33,6 +33,9 @@ struct HarnessOptions {
     bool drawing = false;
     // The OpenGL renderer instead of the recording one (for pictures of the screen).
     bool realRenderer = false;
+    // Textures uploaded to GL behind the recording renderer; off (the default), they read only their
+    // sizes: no game check looks at pixels there, and levels start several times faster.
+    bool uploadTextures = false;
     unsigned startingLevel = 0;
     // Levels of the test's own; empty: the game's.
     std::span<const LevelPlan> levels;

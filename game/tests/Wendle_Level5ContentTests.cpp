@@ -116,7 +116,10 @@ TEST(Level5Content, BuilderNamesCountObjectsOfANameInCreationOrder) {
         for (const ObjectRow& row : Rows(layer)) {
             const std::string name = row.name;
             std::string expected = "CreateLevel5_" + name;
-            if (names.at(name) > 1) expected += "_" + std::to_string(++seen[name]);
+            if (names.at(name) > 1) {
+                expected += '_';
+                expected += std::to_string(++seen[name]);
+            }
             EXPECT_EQ(row.builder, expected) << "layer " << layer;
         }
     }

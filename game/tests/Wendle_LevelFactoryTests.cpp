@@ -80,8 +80,13 @@ TEST(LevelFactoryTest, EveryLevelIsBuiltWithItsLayersCameraAndViewport) {
 TEST(LevelFactoryTest, ObjectCountsOfTheScreensLayers) {
     const std::map<std::string, std::array<size_t, 3>> expected = {
         {"Intro", {4, 0, 0}}, {"ChooseJump", {4, 0, 0}}, {"LoadingScreen", {12, 0, 0}},
+        {"Level1", {70, 310, 0}},
+        {"InteractiveMenu", {43, 156, 0}},
+        {"Level2", {70, 315, 0}},
+        {"Level3", {70, 421, 0}},
         {"Level4", {70, 493, 0}},
         {"Level5", {70, 379, 0}},
+        {"Level6", {70, 387, 0}},
         {"Level7", {67, 803, 0}},
     };
     for (const LevelPlan& plan : GameLevels()) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "physics/Physics_RigidBody.h"
 #include "physics/tests/Physics_TestSupport.h"
@@ -65,6 +66,43 @@ TEST_F(PhysicsTest, OrientationInDegreesAndMatrices) {
     const Math::Point2D turned = body->GetRotationMatrix() * Math::Point2D(1.0f, 0.0f);
     EXPECT_NEAR(turned.x, 0.0f, 1e-6f);
     EXPECT_NEAR(turned.y, 1.0f, 1e-6f);
+}
+
+// A body's matrices follow its placement whether they are read after every change or only at the
+// end: a change that does not rebuild them (a displacement, new mass properties) leaves them as the
+// last placement made them.
+TEST_F(PhysicsTest, MatricesReadLateAreThoseOfTheLastPlacement) {
+    using Step = void (*)(RigidBody&);
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"moved, then turned",
+         {[](RigidBody& b) { b.SetPosition(Math::Point2D(3.0f, -2.0f)); },
+          [](RigidBody& b) { b.SetOrientation(35.0f); }}},
+        {"moved, then displaced",
+         {[](RigidBody& b) { b.SetPosition(Math::Point2D(3.0f, -2.0f)); },
+          [](RigidBody& b) { b.Displace(1.5f, 0.5f, 0.25f); }}},
+        {"turned, then given a new centre of mass",
+         {[](RigidBody& b) { b.SetOrientation(-60.0f); },
+          [](RigidBody& b) { b.SetMassProperties(MassProperties(2.0f, 3.0f, Math::Point2D(0.5f, 1.0f))); }}},
+    };
+    for (const Case& c : cases) {
+        auto eager = MakeBody(1.0f, 1.0f, Math::Point2D(1.0f, 0.0f));
+        auto late = MakeBody(1.0f, 1.0f, Math::Point2D(1.0f, 0.0f));
+        for (Step step : c.steps) {
+            step(*eager);
+            (void)eager->GetMatrix();
+            step(*late);
+        }
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_EQ(late->GetMatrix()[i], eager->GetMatrix()[i]) << c.what << " " << i;
+            EXPECT_EQ(late->GetInverseMatrix()[i], eager->GetInverseMatrix()[i]) << c.what << " " << i;
+            EXPECT_EQ(late->GetRotationMatrix()[i], eager->GetRotationMatrix()[i]) << c.what << " " << i;
+        }
+        EXPECT_EQ(late->GetCenterOfMass(), eager->GetCenterOfMass()) << c.what;
+    }
 }
 
 TEST_F(PhysicsTest, BodyTurnsAboutItsCentreOfMass) {

@@ -144,6 +144,41 @@ TEST_F(EngineTest, RemovedBodyLeavesJointsToTheWorldAndDropsItsContacts) {
     EXPECT_NEAR(engine->GetRigidBody(a)->GetVelocity().x, 0.0f, 1e-3f);
 }
 
+// A joint that fills only the first of its two rows.
+class FirstRowOnly : public Joint {
+public:
+    FirstRowOnly() : Joint(99, 2, 0.5f, 0) {}
+    Core::Object* Clone() const override { return LUD_NEW FirstRowOnly(*this); }
+    void BuildRows() override {
+        WriteRow(0, 1.0f, 0.0f, 0.0f, -1.0f, 0.0f, 0.0f, 0.5f, 0.0f, -Globals::plusInfinity, Globals::plusInfinity);
+    }
+
+protected:
+    int ClassRows() const override { return 2; }
+};
+
+// The solver's rows are reused from one solve to the next: a row its joint leaves unwritten must not
+// keep what an earlier joint wrote there.
+TEST_F(EngineTest, RowsAJointLeavesUnwrittenAreZero) {
+    const unsigned a = AddBody(1.0f, Math::Point2D(0.0f, 0.0f));
+    const unsigned b = AddBody(1.0f, Math::Point2D(2.0f, 1.0f));
+    Core::SmartPointer<Joint> fixed(LUD_NEW JointFixed(0.5f));
+    ASSERT_TRUE(engine->AddJoint(a, b, fixed));
+    engine->SetRigidBodyVelocity(a, Math::Vector2D(5.0f, 3.0f));
+    engine->Update(0.02f);
+    ConstraintSolver& solver = engine->GetSolver();
+    ASSERT_NE(solver.GetJacobian(1)[1], 0.0f);  // the fixed joint's second row
+
+    engine->RemoveJoint(fixed.Get());
+    ASSERT_TRUE(engine->AddJoint(a, b, Core::SmartPointer<Joint>(LUD_NEW FirstRowOnly())));
+    engine->Update(0.02f);
+    EXPECT_NE(solver.GetJacobian(0)[0], 0.0f);
+    for (int k = 0; k < ConstraintSolver::kRowWidth; ++k) EXPECT_EQ(solver.GetJacobian(1)[k], 0.0f) << k;
+    EXPECT_EQ(*solver.GetRhs(1), 0.0f);
+    EXPECT_EQ(*solver.GetLo(1), 0.0f);
+    EXPECT_EQ(*solver.GetHi(1), 0.0f);
+}
+
 TEST_F(EngineTest, ConstraintsNeedOneRealBody) {
     Core::SmartPointer<Contact> contact = Ground(AddBody());
     EXPECT_EQ(engine->AddContact(0, 99, contact), nullptr);
@@ -216,6 +251,47 @@ TEST_F(EngineTest, PreviousContactsOfTheSameBodyCarryOver) {
     engine->PostCollisionUpdate(0.02f);
     ASSERT_EQ(engine->GetContacts().size(), 1u);
     EXPECT_EQ(engine->GetContacts()[0]->GetBody1(), engine->GetRigidBody(d).Get());
+}
+
+// Contact callback that makes its contacts through the engine, each at a depth of its own.
+struct Made {
+    std::vector<unsigned> bodies;
+    float depth = 0.0f;
+};
+void AddMade(PhysicsEngine* engine, void* data) {
+    auto* made = static_cast<Made*>(data);
+    for (unsigned id : made->bodies) {
+        made->depth += 1.0f;
+        engine->AddContact(id, 0, engine->MakeContact(Math::Point2D(), Math::Vector2D(0.0f, 1.0f), Math::Point2D(),
+                                                      Math::Point2D(), made->depth, 0.0f, 0.5f, 0));
+    }
+}
+
+// The engine rebuilds the contacts it made once they are dropped, but never one that something else
+// still holds.
+TEST_F(EngineTest, MadeContactsAreRebuiltOnlyWhenNothingElseHoldsThem) {
+    Made made;
+    made.bodies = {AddBody(), AddBody()};
+    engine->SetContactListUpdate(&AddMade);
+    engine->SetContactListUpdateData(&made);
+    engine->SetCarryOverLimits(0, 0);
+    engine->PostCollisionUpdate(0.02f);
+    ASSERT_EQ(engine->GetContacts().size(), 2u);
+    const Core::SmartPointer<Contact> held = engine->GetContacts()[0];
+    const Contact* dropped = engine->GetContacts()[1].Get();
+    const Math::Vector2D normal = held->GetNormal();
+    const float depth = held->GetDepth();
+    bool reused = false;
+    for (int frame = 0; frame < 4; ++frame) {
+        engine->PostCollisionUpdate(0.02f);
+        for (const auto& c : engine->GetContacts()) {
+            EXPECT_NE(c.Get(), held.Get());
+            reused = reused || c.Get() == dropped;
+        }
+    }
+    EXPECT_TRUE(reused);
+    EXPECT_EQ(held->GetNormal(), normal);
+    EXPECT_EQ(held->GetDepth(), depth);
 }
 
 TEST_F(EngineTest, CarryOverIsLimitedPerContact) {

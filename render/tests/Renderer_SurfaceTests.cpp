@@ -237,4 +237,35 @@ TEST_F(SurfaceTest, HeaderSizesOfHandMadeFiles) {
     EXPECT_FALSE(ReadImageHeaderSize(junk, sizeof junk, w, h));
 }
 
+TEST_F(SurfaceTest, FileSizeComesFromTheHeaderAlone) {
+    const std::string good = WritePng("good.png", 8, 6, std::vector<uint8_t>(8 * 6 * 4, 128));
+    std::vector<uint8_t> bytes = ReadBytes(good);
+    std::vector<uint8_t> cut = bytes;
+    cut.resize(cut.size() / 2);
+    std::vector<uint8_t> oversized = bytes;
+    const uint8_t width[4] = {0x00, 0x00, 0x4E, 0x20}; // 20000, big-endian
+    std::memcpy(oversized.data() + 16, width, 4);
+    std::filesystem::copy_file(good, Path("good.txt"));
+
+    struct Case {
+        std::string path;
+        bool known;
+        int32_t width, height;
+    };
+    const Case cases[] = {
+        {good, true, 8, 6},
+        {WriteBytes("cut.png", cut), true, 8, 6}, // the body is never read
+        {WriteBytes("oversized.png", oversized), false, 0, 0},
+        {WriteBytes("empty.png", {}), false, 0, 0},
+        {Path("missing.png"), false, 0, 0},
+        {Path("good.txt"), false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int32_t w = 0, h = 0;
+        EXPECT_EQ(ReadImageFileSize(Core::String(c.path), w, h), c.known) << c.path;
+        EXPECT_EQ(w, c.width) << c.path;
+        EXPECT_EQ(h, c.height) << c.path;
+    }
+}
+
 } // namespace

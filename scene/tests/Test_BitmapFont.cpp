@@ -1,12 +1,15 @@
 // The ".fbf" reader, glyph lookup, texture quads, measuring and the font cache.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "core/Core_File.h"
 #include "scene/Engine_BitmapFont.h"
+#include "scene/Engine_Text.h"
 #include "scene/tests/Scene_TestSupport.h"
 
 namespace {
@@ -115,6 +118,82 @@ TEST_F(BitmapFontTest, UnreadableFilesGiveTheZeroMetricsOfAMissingFile)
     BitmapFont::Metrics metrics;
     EXPECT_TRUE(BitmapFont::ReadMetrics(memory, metrics));
     EXPECT_EQ(metrics.values[3], 25);
+}
+
+// A file's metrics reach layout sums: any beyond the bound either way make the file unreadable.
+TEST_F(BitmapFontTest, MetricsBeyondTheirBoundMakeTheFileUnreadable)
+{
+    const int32_t bound = BitmapFont::kMaximumMetric;
+    struct Field {
+        const char* name;
+        void (*set)(FontFixture&, int32_t);
+    };
+    const Field fields[] = {
+        {"first offset", [](FontFixture& f, int32_t v) { f.metrics[1] = v; }},
+        {"cell size", [](FontFixture& f, int32_t v) { f.metrics[3] = v; }},
+        {"second offset", [](FontFixture& f, int32_t v) { f.metrics[5] = v; }},
+        {"line height", [](FontFixture& f, int32_t v) { f.metrics[9] = v; }},
+        {"unused metric", [](FontFixture& f, int32_t v) { f.metrics[8] = v; }},
+        {"space advance", [](FontFixture& f, int32_t v) { f.glyphs[0].advance = v; }},
+        {"advance", [](FontFixture& f, int32_t v) { f.glyphs['A' - 32].advance = v; }},
+        {"kerning", [](FontFixture& f, int32_t v) { f.glyphs['B' - 32].kerning = v; }},
+        {"width", [](FontFixture& f, int32_t v) { f.glyphs[95].width = v; }},
+        {"height", [](FontFixture& f, int32_t v) { f.glyphs[1].height = v; }},
+        {"top offset", [](FontFixture& f, int32_t v) { f.glyphs[2].topOffset = v; }},
+        {"left offset", [](FontFixture& f, int32_t v) { f.glyphs[3].leftOffset = static_cast<float>(v); }},
+    };
+    for (const Field& field : fields) {
+        for (const int32_t value : {INT32_MAX, INT32_MIN, bound + 1, -bound - 1, bound, -bound}) {
+            SCOPED_TRACE(std::string(field.name) + " " + std::to_string(value));
+            FontFixture fixture;
+            field.set(fixture, value);
+            const std::vector<uint8_t> bytes = fixture.Bytes();
+            Core::MemoryFile memory(bytes.data(), static_cast<int32_t>(bytes.size()));
+            BitmapFont::Metrics metrics;
+            EXPECT_EQ(value >= -bound && value <= bound, BitmapFont::ReadMetrics(memory, metrics));
+        }
+    }
+    // The reserved fields are never used: any value reads.
+    FontFixture reserved;
+    reserved.glyphs[4].reserved1 = INT32_MIN;
+    reserved.glyphs[5].reserved2 = INT32_MAX;
+    const std::vector<uint8_t> bytes = reserved.Bytes();
+    Core::MemoryFile memory(bytes.data(), static_cast<int32_t>(bytes.size()));
+    BitmapFont::Metrics metrics;
+    EXPECT_TRUE(BitmapFont::ReadMetrics(memory, metrics));
+    // A left offset that is no number is refused too.
+    for (const float offset : {NAN, INFINITY, -INFINITY}) {
+        FontFixture fixture;
+        fixture.glyphs[6].leftOffset = offset;
+        const std::vector<uint8_t> read = fixture.Bytes();
+        Core::MemoryFile file(read.data(), static_cast<int32_t>(read.size()));
+        EXPECT_FALSE(BitmapFont::ReadMetrics(file, metrics)) << offset;
+    }
+}
+
+// Metrics that come from elsewhere than a file still measure and lay out without overflowing.
+TEST_F(BitmapFontTest, FontsOfExtremeMetricsMeasureAndLayOutText)
+{
+    BitmapFont::Metrics metrics;
+    metrics.values.fill(INT32_MAX);
+    for (Engine::Glyph& glyph : metrics.glyphs) {
+        glyph.advance = INT32_MAX;
+        glyph.kerning = INT32_MIN;
+        glyph.width = INT32_MAX;
+        glyph.height = INT32_MIN;
+        glyph.topOffset = INT32_MAX;
+    }
+    Core::SmartPointer<BitmapFont> font(LUD_NEW BitmapFont("extreme", SceneTest::MakeTexture(256, 256), metrics));
+    const Core::String text("AB\tC D\nE");
+    float width = 0.0f, height = 0.0f;
+    font->MeasureString(text, width, height);
+    EXPECT_GT(width, 0.0f);
+    Core::SmartPointer<Engine::Text> node(LUD_NEW Engine::Text(text, false));
+    node->SetFont(font);
+    float minX, minY, maxX, maxY;
+    node->Layout(minX, minY, maxX, maxY);
+    EXPECT_EQ(6u * text.size(), node->GetMesh()->GetPositions().size());
+    EXPECT_GT(maxX, 0.0f);
 }
 
 TEST_F(BitmapFontTest, MeasureStringUnitesTheBoxesOfItsCharacters)

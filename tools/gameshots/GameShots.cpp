@@ -1,7 +1,8 @@
 // gameshots FOLDER: plays the start of the game under the OpenGL renderer and writes what the screen
 // shows at its first screens as PNG files: the intro's first logo, the jump choice after Up, the
-// loading screen on the way to the menu hub and on the way to the first level. Needs a display
-// (Xvfb works); the pictures are the build's generated resources.
+// loading screen on the way to the menu hub, the menu hub with the player walked into its first room,
+// the loading screen on the way to the first level, and the first level's start card and its play.
+// Needs a display (Xvfb works); the pictures are the build's generated resources.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Wendle_PlayerClass.h"
 #include "game/testing/Wendle_GameHarness.h"
 
 namespace {
@@ -97,11 +99,32 @@ int main(int argc, char** argv) {
     if (!stepUntilLevel(10)) ++failures;
     harness.Step(9);
     shoot("loading-hub.png");
-    // The loading screen on the way to the first level: its card.
+    // The menu hub, once the player has walked from the spawn into the first day's room.
     if (!stepUntilLevel(2)) ++failures;
+    harness.Step(25);
+    harness.Press(Input::Key_Right);
+    if (!harness.StepUntil([&] {
+            const PlayerClass* player = harness.Find<PlayerClass>("Player");
+            return player && player->GetPositionX() > 300.0f;
+        }, 600))
+        ++failures;
+    harness.Release(Input::Key_Right);
+    harness.Step(50);
+    shoot("hub.png");
+    // The loading screen on the way to the first level: its card.
     harness.GetGame().SetNextLevel(1);
     if (!stepUntilLevel(10)) ++failures;
     harness.Step(9);
     shoot("loading-level1.png");
+    // Level1: its start card, then play a second after Return, the player having run right for a while.
+    if (!stepUntilLevel(3)) ++failures;
+    harness.Step(5);
+    shoot("level1-card.png");
+    harness.Tap(Input::Key_Return);
+    harness.Step(30);
+    harness.Press(Input::Key_Right);
+    harness.Step(60);
+    harness.Release(Input::Key_Right);
+    shoot("level1-play.png");
     return failures == 0 ? 0 : 1;
 }

@@ -72,4 +72,33 @@ TEST(LevelDumpTest, TheJumpChoiceAndTheLoadingScreenFollowTheirTables) {
     EXPECT_EQ(DumpLevel(factory, 11), "");
 }
 
+TEST(LevelDumpTest, TheMenuHubListsBothLayersInCreationOrder) {
+    WendleTesting::GameHarness game;
+    MyLevelFactory& factory = game.GetFactory();
+    const std::vector<std::vector<std::string>> rows = Rows(DumpLevel(factory, 2));
+    const LevelPlan& plan = factory.GetLevelPlan(2);
+    const std::span<const ObjectRow> hud = plan.content[0]->rows;
+    const std::span<const ObjectRow> layer1 = plan.content[1]->rows;
+    ASSERT_EQ(rows.size(), 1 + hud.size() + layer1.size());
+    ASSERT_EQ(hud.size(), 43u);
+    ASSERT_EQ(layer1.size(), 156u);
+    int walls = 0;
+    for (size_t i = 1; i < rows.size(); ++i) {
+        const bool onHud = i <= hud.size();
+        const ObjectRow& row = onHud ? hud[i - 1] : layer1[i - 1 - hud.size()];
+        const std::vector<std::string>& cells = rows[i];
+        ASSERT_EQ(cells.size(), 26u);
+        EXPECT_EQ(cells[2], onHud ? "InteractiveMenu_HUD" : "layer1");
+        EXPECT_EQ(cells[3], std::to_string(onHud ? i : i - hud.size()));
+        EXPECT_EQ(cells[5], row.name);
+        EXPECT_EQ(std::stof(cells[8]), row.x) << row.builder;
+        EXPECT_EQ(std::stof(cells[9]), row.y) << row.builder;
+        EXPECT_EQ(cells[13], row.flipH ? "1" : "0") << row.builder;
+        EXPECT_EQ(cells[12], std::to_string(row.startFrame)) << row.builder;
+        EXPECT_EQ(cells[22], row.form == BuilderForm::A ? "1" : "0") << row.builder;
+        walls += cells[5] == "BlockWall";
+    }
+    EXPECT_EQ(walls, 55);
+}
+
 }  // namespace

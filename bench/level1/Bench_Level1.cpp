@@ -1,0 +1,142 @@
+// Level1's frame step while the player runs the level's route: milliseconds per frame against the
+// game's 20 ms frame, split into update (input, the game's machine, the level and its objects, the
+// pre-physics hooks), physics (the step and the contact pass), collision and drawing (node matrices,
+// the scene graph, the viewports and the heads-up display), through the recording renderer and
+// through OpenGL (llvmpipe under Xvfb); and the time of the level switch that builds Level1.
+//
+//   bench_level1 [frames]     (default 1500 frames of the route per renderer)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "collision/Collision_Engine.h"
+#include "engine/Ludora_Level.h"
+#include "game/levels/logic/Wendle_Level1.h"
+#include "game/testing/Wendle_GameHarness.h"
+#include "game/testing/Wendle_Level1Route.h"
+#include "game/testing/Wendle_Route.h"
+#include "gui/Gui_HUD.h"
+#include "physics/Physics_Engine.h"
+#include "platform/Input_Keyboard.h"
+#include "platform/Input_Mouse.h"
+#include "render/Renderer_RecordingRenderer.h"
+#include "scene/Engine_SceneGraph.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+struct Split {
+    double update = 0.0, physics = 0.0, collision = 0.0, drawing = 0.0;
+    int frames = 0;
+};
+
+// The game with its frame step taken apart into timed phases, in the engine's own order. Frames that
+// switch levels run the engine's step whole (and the switch is timed as the level's build). The network
+// manager, which this game never starts, is left out.
+class TimedGame : public Wendle {
+public:
+    using Wendle::Wendle;
+    bool timing = false;
+    Split split;
+    double switchMs = 0.0;
+
+protected:
+    void Step(float dt) override {
+        if (!timing || IsSwitchRequested()) {
+            const bool switching = IsSwitchRequested();
+            const auto start = Clock::now();
+            Wendle::Step(dt);
+            if (switching) switchMs = Ms(start, Clock::now());
+            return;
+        }
+        const auto t0 = Clock::now();
+        if (Input::Mouse* mouse = GetMouse()) mouse->Update();
+        if (Input::Keyboard* keyboard = GetKeyboard()) keyboard->Update();
+        if (GUI::HUD* hud = GetHUD()) hud->Update(dt);
+        OnUpdate(dt);
+        const Ludora::LevelPtr level(GetCurrentLevel());
+        if (level) {
+            level->UpdateLevel(dt);
+            level->RunPrePhysicsHook1(dt);
+            level->RunPrePhysicsHook2(dt);
+        }
+        const auto t1 = Clock::now();
+        GetPhysicsEngine()->Update(dt);
+        const auto t2 = Clock::now();
+        GetCollisionEngine()->Update(dt);
+        const auto t3 = Clock::now();
+        OnPostCollision(dt);
+        GetPhysicsEngine()->PostCollisionUpdate(dt);
+        const auto t4 = Clock::now();
+        if (level) level->UpdateNodeMatrices();
+        GetSceneGraph()->UpdateScene(dt);
+        if (level && level->GetClearBackBuffer()) GetSceneGraph()->ClearScreen(level->GetClearColor());
+        if (level) level->RenderViewports(dt);
+        if (GUI::HUD* hud = GetHUD()) hud->Render();
+        const auto t5 = Clock::now();
+        // The recording renderer keeps every call; it must not grow over the run.
+        if (auto* recording = dynamic_cast<Renderer::RecordingRenderer*>(GetRenderer())) recording->ClearCalls();
+        split.update += Ms(t0, t1);
+        split.physics += Ms(t1, t2) + Ms(t3, t4);
+        split.collision += Ms(t2, t3);
+        split.drawing += Ms(t4, t5);
+        ++split.frames;
+    }
+};
+
+bool RunOnce(bool realRenderer, int frames) {
+    WendleTesting::HarnessOptions options;
+    options.dt = 0.02f;
+    options.drawing = true;
+    options.realRenderer = realRenderer;
+    options.makeGame = [](MyLevelFactory* factory, const Engine::ApplicationParameters& parameters,
+                          unsigned startingLevel) -> Wendle* {
+        return LUD_NEW TimedGame(factory, parameters, startingLevel);
+    };
+    WendleTesting::GameHarness harness(options);
+    auto& game = static_cast<TimedGame&>(harness.GetGame());
+    harness.Step();
+    game.currentLevel = 1;
+    game.nextLevel = "Level1";
+    if (!harness.StepUntil([&] { return harness.GetLevelIndex() == 3; }, 200)) return false;
+    const double buildMs = game.switchMs;
+    harness.Step();
+    harness.Tap(Input::Key_Return);
+    harness.StepUntil([&] {
+        auto* level = dynamic_cast<LevelCommon*>(harness.GetLevel());
+        return level && level->GetStateName() == "LEVELUDPATE";
+    }, 60);
+    game.timing = true;
+    WendleTesting::RouteDriver driver(harness, WendleTesting::Level1Route());
+    driver.SetFrameLimit(frames);
+    driver.Run();
+    game.timing = false;
+    const Split& s = game.split;
+    const double n = std::max(1, s.frames);
+    const double total = (s.update + s.physics + s.collision + s.drawing) / n;
+    std::printf("%-18s frames %5d  update %6.3f  physics %6.3f  collision %6.3f  drawing %7.3f  total %7.3f ms"
+                "  (%.0f%% of the 20 ms frame)\n",
+                realRenderer ? "OpenGL" : "recording renderer", s.frames, s.update / n, s.physics / n,
+                s.collision / n, s.drawing / n, total, total / 20.0 * 100.0);
+    std::printf("%-18s Level1's switch (teardown, build, start hook): %.1f ms\n", "", buildMs);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1500;
+    if (!RunOnce(false, frames)) return 1;
+    if (!std::getenv("DISPLAY")) {
+        std::printf("OpenGL: no display, skipped\n");
+        return 0;
+    }
+    return RunOnce(true, frames) ? 0 : 1;
+}

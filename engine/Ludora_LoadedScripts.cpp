@@ -1,0 +1,107 @@
+#include "engine/Ludora_LoadedScripts.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/Core_ClassRegistry.h"
+#include "engine/Ludora_GameObject.h"
+#include "script/Lua_Script.h"
+
+namespace Ludora {
+
+namespace {
+
+LoadedScripts* g_open = nullptr;
+
+// Managed objects inside managed objects: deeper than this, the form is refused.
+constexpr int kMaximumManagedNesting = 8;
+int g_nesting = 0;
+
+// Each entry holds at least its two string lengths.
+constexpr int64_t kSmallestStoredManagedObject = 8;
+
+}  // namespace
+
+LoadedScripts::LoadedScripts() : m_outer(g_open) {
+    g_open = this;
+}
+
+LoadedScripts::~LoadedScripts() {
+    if (m_open) g_open = m_outer;
+}
+
+void LoadedScripts::StartAll() {
+    if (!m_open) return;
+    m_open = false;
+    g_open = m_outer;
+    std::vector<std::function<void()>> starts;
+    starts.swap(m_starts);
+    for (const std::function<void()>& start : starts) start();
+}
+
+bool LoadedScripts::Defer(std::function<void()> start) {
+    if (!g_open) return false;
+    g_open->m_starts.push_back(std::move(start));
+    return true;
+}
+
+void WriteManagedObjects(Core::File& file, const std::vector<Core::Object*>& objects,
+                         const std::vector<Core::String>& names) {
+    file.WriteValue<int32_t>(static_cast<int32_t>(objects.size()));
+    for (size_t i = 0; i < objects.size(); ++i) {
+        Core::WriteString(file, objects[i]->GetClassName());
+        Core::WriteString(file, i < names.size() ? names[i] : Core::String());
+        objects[i]->Save(file);
+    }
+}
+
+bool ReadManagedObjects(Core::File& file, StoredManagedObjects& out) {
+    out.clear();
+    int32_t count = 0;
+    if (!file.ReadCount(count, kMaximumStoredManagedObjects, kSmallestStoredManagedObject)) return false;
+    if (count > 0 && g_nesting >= kMaximumManagedNesting) {
+        file.SetFailed();
+        return false;
+    }
+    ++g_nesting;
+    for (int32_t i = 0; i < count && !file.Failed(); ++i) {
+        Core::String className, name;
+        Core::ReadString(file, className);
+        Core::ReadString(file, name);
+        if (file.Failed()) break;
+        Core::SmartPointer<Core::Object> object(ClassRegistry::GetInstance().CreateObject(className.c_str()));
+        // Without its class the object's fields cannot be stepped over.
+        if (!object) {
+            file.SetFailed();
+            break;
+        }
+        object->Load(file);
+        if (auto* gameObject = dynamic_cast<GameObject*>(object.Get())) gameObject->DetachStoredLinks();
+        out.push_back(StoredManagedObject{name, object});
+    }
+    --g_nesting;
+    if (file.Failed()) out.clear();
+    return !file.Failed();
+}
+
+void HandOverManagedObjects(StoredManagedObjects& stored, std::vector<Core::Object*>& objects,
+                            std::vector<Core::String>& names, LuaScript* script) {
+    for (StoredManagedObject& entry : stored) {
+        Core::Object* object = entry.object.Get();
+        object->AddReference();
+        const auto place = std::find(names.begin(), names.end(), entry.name);
+        const size_t index = static_cast<size_t>(place - names.begin());
+        if (place != names.end() && index < objects.size()) {
+            Core::Object* replaced = objects[index];
+            objects[index] = object;
+            replaced->Release();
+        } else {
+            objects.push_back(object);
+            names.push_back(entry.name);
+        }
+        if (script) script->SetObjectGlobal(entry.name, object);
+    }
+    stored.clear();
+}
+
+}  // namespace Ludora

@@ -1,0 +1,7 @@
+local c = collectgarbage("count")
+collectgarbage("step", 10)
+collectgarbage()
+pcall(collectgarbage, "setstepmul", 1e9)
+pcall(collectgarbage, "stop")
+local ok = pcall(function() return getmetatable(newproxy(true)) end)
+local n1, n2, n3 = tonumber("ff", 16), tonumber("  12  "), tonumber(("1"):rep(100))

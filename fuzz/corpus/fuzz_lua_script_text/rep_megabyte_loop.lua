@@ -1,0 +1,1 @@
+while true do local s = string.rep("x", 1048576) end

@@ -1,0 +1,15 @@
+#pragma once
+// The route through Level1 with the running shoes, by keys alone (see Wendle_Route.h): from the start
+// along the lower path, up beside the high wall, back along the upper path to the teleport pad, and on
+// past the first two checkpoints (the long gaps with the sprint, the lever's crumbling steps) to the
+// third. The play test runs it; the frame-step benchmark steps the level while the player runs it.
+
+#include <span>
+
+#include "game/testing/Wendle_Route.h"
+
+namespace WendleTesting {
+
+std::span<const RouteMove> Level1Route();
+
+}  // namespace WendleTesting

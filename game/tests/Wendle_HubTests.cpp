@@ -1,0 +1,400 @@
+// The menu hub in the real game: what its start leaves, which beds answer, the doors and their pages,
+// and the cheat console. The hub runs alone (the game's only level) unless a test follows the road.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "collision/Collision_DynamicObject.h"
+#include "engine/Ludora_Text.h"
+#include "game/Wendle_DisplayText.h"
+#include "game/Wendle_LineClass.h"
+#include "game/Wendle_ShoeClass.h"
+#include "game/levels/logic/Wendle_CheatConsole.h"
+#include "game/levels/logic/Wendle_MenuPages.h"
+#include "game/tests/Wendle_HubTesting.h"
+#include "platform/PAL_Window.h"
+
+namespace {
+
+using namespace HubTesting;
+
+constexpr float k60 = 1.0f / 60.0f;
+constexpr float k50 = 0.02f;
+constexpr int32_t kBackquote = CheatConsole::kConsoleKey;
+
+struct Hub : HubFixture {
+    explicit Hub(float dt, int32_t levelsUnlocked = 0) : HubFixture(HubAlone(dt, levelsUnlocked)) { harness.Step(3); }
+    // Where the player stands for the entry of that name: on the floor line below its centre, as the
+    // hub's own spawns do (a bed less (110, 90) puts the player beside it).
+    void StandAt(const char* entry) {
+        const Math::Vector2D at = Object<DisplayText>(entry).GetPosition();
+        const Math::Vector2D place(at.x, at.y - 43.0f);
+        player().SetOldPosition(place);
+        player().SetPosition(place);
+        harness.Step(2);
+    }
+    void Type(const std::string& text, bool shifted = false) {
+        if (shifted) harness.Press(Input::Key_LeftShift);
+        for (char c : text) harness.Tap(Input::Key_A + (c - 'a'));
+        if (shifted) harness.Release(Input::Key_LeftShift);
+    }
+    // Down for the one frame that acts; the next step (a Tap's second frame) would also take a quit.
+    void PressOnce(int32_t key) {
+        harness.Press(key);
+        harness.Step();
+        harness.Release(key);
+    }
+};
+
+// ---- Beds
+
+// Which beds answer depends on the levels unlocked when Return is pressed; the rooms' captions and
+// lights follow those unlocked when the hub starts.
+TEST(HubBeds, BedsAnswerOnlyInUnlockedRoomsAndSetTheSpawnBesideThem) {
+    const Math::Vector2D spawns[7] = {{244, -233}, {894, -233}, {244, 46}, {894, 45},
+                                      {244, 324},  {894, 323},  {500, 603}};
+    const struct {
+        int32_t levelsUnlocked;
+        int usable;  // beds 1..usable answer
+    } cases[] = {{0, 1}, {1, 1}, {7, 7}, {3, 3}};
+    Hub hub(k60, 3);
+    for (int bed = 1; bed <= 7; ++bed) {
+        const std::string name = "Day" + std::to_string(bed) + "Bed";
+        EXPECT_EQ(hub.Object<DisplayText>(name.c_str()).GetPaused(), bed > 3) << name << " active as its room";
+        const std::string backdrop = "Day" + std::to_string(bed) + "BG";
+        EXPECT_EQ(hub.Object<DisplayText>(backdrop.c_str()).GetPaused(), bed > 3) << backdrop;
+    }
+    const Math::Vector2D start = hub.game().hubSpawnPosition;
+    for (const auto& c : cases) {
+        hub.game().levelsUnlocked = c.levelsUnlocked;
+        for (int bed = 1; bed <= 7; ++bed) {
+            SCOPED_TRACE("levelsUnlocked " + std::to_string(c.levelsUnlocked) + ", bed " + std::to_string(bed));
+            const std::string name = "Day" + std::to_string(bed) + "Bed";
+            hub.game().nextLevel = "Intro";
+            hub.game().currentLevel = 0;
+            hub.game().hubSpawnPosition = start;
+            hub.StandAt(name.c_str());
+            hub.PressOnce(Input::Key_Return);
+            if (bed <= c.usable) {
+                EXPECT_EQ(hub.game().nextLevel.ToStd(), "Level" + std::to_string(bed));
+                EXPECT_EQ(hub.game().currentLevel, bed);
+                EXPECT_EQ(hub.game().hubSpawnPosition, spawns[bed - 1]);
+            } else {
+                EXPECT_EQ(hub.game().nextLevel, "Intro");
+                EXPECT_EQ(hub.game().currentLevel, 0);
+                EXPECT_EQ(hub.game().hubSpawnPosition, start);
+            }
+            hub.harness.Step();
+        }
+    }
+    // The hub built anew puts the player beside the bed last used.
+    hub.game().hubSpawnPosition = start;
+    hub.StandAt("Day3Bed");
+    hub.PressOnce(Input::Key_Return);
+    hub.game().nextLevel = "Intro";
+    hub.Rebuild();
+    EXPECT_NEAR(hub.player().GetPositionX(), 244.0f, 0.01f);
+    EXPECT_NEAR(hub.player().GetPositionY(), 46.0f, 2.0f);
+}
+
+// ---- Doors: options, help, credits, exit
+
+TEST(HubDoors, OptionsRowsMoveWithoutWrappingAndApplyOrRestore) {
+    Hub hub(k60);
+    hub.StandAt("OptionsD");
+    hub.harness.Tap(Input::Key_Return);
+    EXPECT_EQ(hub.State(), "CONTROLS");
+    EXPECT_TRUE(hub.player().paused);
+    EXPECT_TRUE(hub.Object<Ludora::Sprite>("OptionsPage").GetVisible());
+    EXPECT_EQ(hub.Object<Ludora::Sprite>("optControls").GetCurrentFrameIndex(), 1u);
+    EXPECT_FALSE(hub.Object<Ludora::Sprite>("arrowControls").GetVisible());
+
+    const struct {
+        int32_t key;
+        const char* state;
+    } moves[] = {{Input::Key_Up, "CONTROLS"},     {Input::Key_Down, "MUTE"}, {Input::Key_Down, "FULLSCREEN"},
+                 {Input::Key_Down, "FULLSCREEN"}, {Input::Key_Up, "MUTE"},   {Input::Key_Up, "CONTROLS"}};
+    for (const auto& move : moves) {
+        hub.harness.Tap(move.key);
+        EXPECT_EQ(hub.State(), move.state);
+    }
+    EXPECT_EQ(hub.Object<Ludora::Sprite>("optMute").GetCurrentFrameIndex(), 0u);
+
+    // The jump key: a choice undone with Escape, then one applied with Return.
+    struct Edit {
+        std::vector<int32_t> keys;
+        int32_t jumpKey;
+        uint32_t frame;
+    };
+    const Edit edits[] = {{{Input::Key_Return, Input::Key_Right, Input::Key_Escape}, 0, 0},
+                          {{Input::Key_Return, Input::Key_Right, Input::Key_Return}, 1, 2},
+                          {{Input::Key_Return, Input::Key_Left, Input::Key_Return}, 0, 0}};
+    for (const Edit& edit : edits) {
+        hub.harness.Tap(edit.keys[0]);
+        EXPECT_EQ(hub.State(), "JUMPC");
+        EXPECT_TRUE(hub.Object<Ludora::Sprite>("arrowControls").GetVisible());
+        EXPECT_EQ(hub.Object<Ludora::Sprite>("optControlsTxt").GetCurrentFrameIndex(), hub.game().jumpKey == 1 ? 3u : 1u);
+        for (size_t k = 1; k < edit.keys.size(); ++k) hub.harness.Tap(edit.keys[k]);
+        EXPECT_EQ(hub.State(), "CONTROLS");
+        EXPECT_EQ(hub.game().jumpKey, edit.jumpKey);
+        EXPECT_EQ(hub.player().jumpKey, edit.jumpKey);
+        EXPECT_EQ(hub.Object<Ludora::Sprite>("optControlsTxt").GetCurrentFrameIndex(), edit.frame);
+        EXPECT_FALSE(hub.Object<Ludora::Sprite>("arrowControls").GetVisible());
+    }
+
+    // Sound off, applied.
+    hub.harness.Tap(Input::Key_Down);
+    for (int32_t key : {Input::Key_Return, Input::Key_Left, Input::Key_Return}) hub.harness.Tap(key);
+    EXPECT_EQ(hub.State(), "MUTE");
+    EXPECT_TRUE(hub.game().muted);
+    EXPECT_EQ(hub.game().GetMasterVolume(), 0.0f);
+    EXPECT_EQ(hub.Object<Ludora::Sprite>("chkboxMute").GetCurrentFrameIndex(), 1u);
+
+    // Full screen chosen and undone: nothing changes.
+    hub.harness.Tap(Input::Key_Down);
+    const bool fullScreen = hub.game().IsFullScreen();
+    for (int32_t key : {Input::Key_Return, Input::Key_Right, Input::Key_Escape}) hub.harness.Tap(key);
+    EXPECT_EQ(hub.State(), "FULLSCREEN");
+    EXPECT_EQ(hub.game().IsFullScreen(), fullScreen);
+
+    hub.harness.Tap(Input::Key_Escape);
+    EXPECT_EQ(hub.State(), "WALK");
+    EXPECT_FALSE(hub.player().paused);
+    EXPECT_FALSE(hub.Object<Ludora::Sprite>("OptionsPage").GetVisible());
+    EXPECT_FALSE(hub.Object<Ludora::Sprite>("chkboxMute").GetVisible());
+}
+
+TEST(HubDoors, HelpPagesTurnInTwelveFramesAtSixtyAndStopAtTheirEnds) {
+    Hub hub(k60, 3);
+    hub.StandAt("HowD");
+    hub.harness.Tap(Input::Key_Return);
+    EXPECT_EQ(hub.State(), "HOWSCREEN");
+    Ludora::Sprite& page = hub.Object<Ludora::Sprite>("HowPage");
+    EXPECT_TRUE(page.GetVisible());
+    EXPECT_EQ(page.GetPosition(), Math::Point2D(0.0f, 0.0f));
+    EXPECT_EQ(page.GetCurrentFrameIndex(), 0u);
+    const MenuPages& pages = hub.hub()->GetPages();
+
+    hub.harness.Tap(Input::Key_Left);
+    EXPECT_FALSE(pages.IsTurning()) << "no page before the first";
+    EXPECT_EQ(pages.GetHelpPage(), 0);
+
+    // A turn: six frames fading out, the page changes, six frames fading in; keys wait meanwhile.
+    for (int turn = 1; turn <= 3; ++turn) {
+        hub.PressOnce(Input::Key_Right);
+        ASSERT_TRUE(pages.IsTurning());
+        int frames = 0;
+        while (pages.IsTurning() && frames < 40) {
+            if (frames == 2) hub.harness.Press(Input::Key_Right);  // ignored during the turn
+            hub.harness.Step();
+            hub.harness.Release(Input::Key_Right);
+            ++frames;
+            if (frames == 5) {
+                EXPECT_EQ(page.GetCurrentFrameIndex(), uint32_t(turn - 1));
+            }
+            if (frames == 6) {
+                EXPECT_EQ(page.GetCurrentFrameIndex(), uint32_t(turn));
+            }
+        }
+        EXPECT_EQ(frames, 12);
+        EXPECT_EQ(pages.GetHelpPage(), turn);
+        EXPECT_EQ(page.GetOpacity(), 1.0f);
+    }
+    // Page 3 with three levels unlocked: the lock of the fourth page lies over it.
+    EXPECT_TRUE(hub.Object<Ludora::Sprite>("HowLock3").GetVisible());
+    EXPECT_FALSE(hub.Object<Ludora::Sprite>("HowLock1").GetVisible());
+    hub.harness.Tap(Input::Key_Right);
+    EXPECT_FALSE(pages.IsTurning()) << "no page after the last";
+    EXPECT_EQ(pages.GetHelpPage(), 3);
+    // Back to page 2: the second lock only.
+    hub.harness.Tap(Input::Key_Left);
+    hub.harness.Step(12);
+    EXPECT_EQ(pages.GetHelpPage(), 2);
+    EXPECT_FALSE(hub.Object<Ludora::Sprite>("HowLock1").GetVisible());
+    EXPECT_TRUE(hub.Object<Ludora::Sprite>("HowLock2").GetVisible());
+    EXPECT_FALSE(hub.Object<Ludora::Sprite>("HowLock3").GetVisible());
+
+    hub.harness.Tap(Input::Key_Escape);
+    EXPECT_EQ(hub.State(), "WALK");
+    EXPECT_FALSE(page.GetVisible());
+    EXPECT_FALSE(hub.Object<Ludora::Sprite>("HowLock2").GetVisible());
+    EXPECT_FALSE(hub.player().paused);
+}
+
+TEST(HubDoors, LocksFollowThePageAndTheLockNumber) {
+    const struct {
+        int32_t u;
+        bool page2[3];
+        bool page3[3];
+    } cases[] = {{1, {true, true, false}, {false, false, true}},
+                 {3, {false, true, false}, {false, false, true}},
+                 {4, {false, false, false}, {false, false, true}},
+                 {5, {false, false, false}, {false, false, false}}};
+    for (const auto& c : cases) {
+        for (int32_t lock = 1; lock <= 3; ++lock) {
+            EXPECT_EQ(MenuPages::LockShown(lock, 2, c.u), c.page2[lock - 1]) << "u " << c.u << " lock " << lock;
+            EXPECT_EQ(MenuPages::LockShown(lock, 3, c.u), c.page3[lock - 1]) << "u " << c.u << " lock " << lock;
+            for (int32_t page : {0, 1}) EXPECT_FALSE(MenuPages::LockShown(lock, page, c.u));
+        }
+    }
+}
+
+// At the game's own 50 frames a second: the help turn, the credits and the way out.
+TEST(HubDoors, CreditsTheExitAndTheHelpTurnAtFifty) {
+    Hub hub(k50, 2);
+    hub.StandAt("HowD");
+    hub.harness.Tap(Input::Key_Return);
+    hub.PressOnce(Input::Key_Right);
+    int frames = 0;
+    while (hub.hub()->GetPages().IsTurning() && frames < 40) {
+        hub.harness.Step();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 10) << "five frames out, five in";
+    hub.harness.Tap(Input::Key_Escape);
+    ASSERT_EQ(hub.State(), "WALK");
+
+    hub.StandAt("CreditsD");
+    hub.harness.Tap(Input::Key_Return);
+    EXPECT_EQ(hub.State(), "CREDITS");
+    EXPECT_TRUE(hub.player().paused);
+    Ludora::Sprite& credits = hub.Object<Ludora::Sprite>("CreditsPage");
+    EXPECT_TRUE(credits.GetVisible());
+    EXPECT_EQ(credits.GetPosition(), Math::Point2D(0.0f, 0.0f));
+    const struct {
+        int32_t key;
+        uint32_t frame;
+    } turns[] = {{Input::Key_Right, 1}, {Input::Key_Right, 1}, {Input::Key_Left, 0}, {Input::Key_Left, 0}};
+    for (const auto& turn : turns) {
+        hub.harness.Tap(turn.key);
+        EXPECT_EQ(credits.GetCurrentFrameIndex(), turn.frame);
+    }
+    hub.harness.Tap(Input::Key_Escape);
+    EXPECT_EQ(hub.State(), "WALK");
+    EXPECT_FALSE(credits.GetVisible());
+    EXPECT_FALSE(hub.player().paused);
+
+    // The exit door posts the quit message; the orderly shut-down then writes the progress file.
+    PAL::PumpMessages();
+    hub.game().levelsUnlocked = 5;
+    hub.StandAt("ExitD");
+    hub.PressOnce(Input::Key_Return);
+    EXPECT_FALSE(PAL::PumpMessages()) << "the quit message is waiting";
+    ASSERT_TRUE(hub.harness.ReadProgressFile().has_value());
+    EXPECT_EQ(hub.harness.ReadProgressFile()->rfind("0\r\n2\r\n", 0), 0u) << "the file the game started with";
+    hub.harness.Shutdown();
+    const std::optional<std::string> progress = hub.harness.ReadProgressFile();
+    ASSERT_TRUE(progress.has_value());
+    EXPECT_EQ(progress->rfind("0\r\n5\r\n", 0), 0u) << "the jump key, then the unlocked levels now";
+}
+
+// ---- The cheat console
+
+TEST(HubConsole, TypingShowsTheLineAndOnlyWordsAct) {
+    Hub hub(k60, 3);
+    Ludora::Text& prompt = hub.Object<Ludora::Text>("CmdPrompt");
+    Ludora::Text& notice = hub.Object<Ludora::Text>("CheatEnabled");
+    const CheatConsole& console = hub.hub()->GetConsole();
+    const int32_t shoe = hub.player().currentShoe;
+
+    hub.PressOnce(kBackquote);
+    hub.harness.Step();
+    ASSERT_TRUE(console.IsOpen());
+    EXPECT_EQ(prompt.GetText(), "_");
+    EXPECT_TRUE(prompt.GetVisible());
+    EXPECT_TRUE(hub.Object<Ludora::Sprite>("CmdPromptBox").GetVisible());
+    EXPECT_TRUE(hub.player().paused);
+    const struct {
+        int32_t key;
+        const char* shown;
+    } typing[] = {{Input::Key_A + 3, "d_"}, {Input::Key_A + 8, "di_"}, {CheatConsole::kBackspaceKey, "d_"},
+                  {Input::Key_A + 4, "de_"}, {CheatConsole::kBackspaceKey, "d_"}, {CheatConsole::kBackspaceKey, "_"},
+                  {CheatConsole::kBackspaceKey, "_"}, {Input::Key_A + 3, "d_"}, {Input::Key_A + 4, "de_"}};
+    for (const auto& t : typing) {
+        hub.harness.Tap(t.key);
+        EXPECT_EQ(prompt.GetText(), t.shown);
+    }
+    EXPECT_EQ(hub.player().currentShoe, shoe) << "the letters typed are not shoe keys while the console is open";
+    hub.harness.Tap(Input::Key_Return);
+    EXPECT_FALSE(console.IsOpen());
+    EXPECT_FALSE(prompt.GetVisible());
+    EXPECT_FALSE(hub.player().paused);
+    EXPECT_EQ(console.GetLastWord(), CheatConsole::Word::None) << "\"de\" is no word";
+    EXPECT_FALSE(notice.GetVisible());
+    EXPECT_EQ(hub.State(), "WALK") << "the Return that closed the console opened no door";
+
+    // A line longer than the console takes, closed by Escape: nothing is tried.
+    hub.PressOnce(kBackquote);
+    hub.harness.Step();
+    hub.Type(std::string(40, 'x'));
+    EXPECT_EQ(console.GetLine().size(), CheatConsole::kMaxLength);
+    hub.harness.Tap(Input::Key_Escape);
+    EXPECT_FALSE(console.IsOpen());
+    EXPECT_EQ(console.GetLastWord(), CheatConsole::Word::None);
+
+    // Words act on the game and the player.
+    struct Cheat {
+        const char* word;
+        bool shifted;
+        CheatConsole::Word expected;
+    };
+    const Cheat cheats[] = {{"unlockall", false, CheatConsole::Word::UnlockAll},
+                            {"jumphigh", false, CheatConsole::Word::JumpHigh},
+                            {"runfast", false, CheatConsole::Word::RunFast},
+                            {"morejumps", false, CheatConsole::Word::MoreJumps},
+                            {"stamina", false, CheatConsole::Word::Stamina},
+                            {"debug", true, CheatConsole::Word::Debug}};
+    for (const Cheat& cheat : cheats) {
+        hub.PressOnce(kBackquote);
+        hub.harness.Step();
+        hub.Type(cheat.word, cheat.shifted);
+        hub.harness.Tap(kBackquote);  // the backquote closes and tries, as Return does
+        EXPECT_EQ(console.GetLastWord(), cheat.expected) << cheat.word;
+        EXPECT_TRUE(notice.GetVisible()) << cheat.word;
+    }
+    EXPECT_EQ(hub.game().levelsUnlocked, 7);
+    EXPECT_EQ(hub.player().jumpForce, 3200.0);
+    EXPECT_EQ(hub.player().moveForce, 400.0);
+    EXPECT_EQ(hub.player().maxJumps, 5);
+    EXPECT_EQ(hub.player().WornShoe().maxStamina, 100.0);
+    EXPECT_EQ(hub.player().WornShoe().stamina, 100.0);
+    for (const char* name : {"StateDisplay", "CheckpointDisplay", "VelocityX"})
+        EXPECT_TRUE(hub.Object<Ludora::Text>(name).GetVisible()) << name;
+
+    // "DIE" typed in capitals: the player dies; the notice goes on the first frame past one second.
+    hub.PressOnce(kBackquote);
+    hub.harness.Step();
+    hub.Type("die", true);
+    hub.PressOnce(Input::Key_Return);
+    const float acceptedAt = hub.hub()->GetClock();
+    EXPECT_EQ(console.GetLastWord(), CheatConsole::Word::Die);
+    EXPECT_EQ(hub.player().actionCode, PlayerClass::kDead);
+    while (hub.hub()->GetClock() - acceptedAt <= CheatConsole::kNoticeSeconds) {
+        EXPECT_TRUE(notice.GetVisible()) << hub.hub()->GetClock() - acceptedAt;
+        hub.harness.Step();
+    }
+    EXPECT_FALSE(notice.GetVisible());
+
+    // The hub puts the dead player back at its spawn; the cheats on the player outlive the respawn.
+    ASSERT_TRUE(hub.harness.StepUntil([&] { return hub.player().actionCode != PlayerClass::kDead; }, 400));
+    hub.harness.Step(2);
+    EXPECT_TRUE(hub.player().GetVisible());
+    EXPECT_NEAR(hub.player().GetPositionX(), hub.game().hubSpawnPosition.x, 1.0f);
+    EXPECT_EQ(hub.player().jumpForce, 3200.0);
+    EXPECT_EQ(hub.player().moveForce, 400.0);
+}
+
+TEST(HubConsole, WordsAreKnownWithoutRegardToCase) {
+    const struct {
+        const char* line;
+        CheatConsole::Word word;
+    } cases[] = {{"restart", CheatConsole::Word::Restart}, {"UnLockAll", CheatConsole::Word::UnlockAll},
+                 {"DIE", CheatConsole::Word::Die},          {"die ", CheatConsole::Word::None},
+                 {"de", CheatConsole::Word::None},          {"", CheatConsole::Word::None},
+                 {"debugs", CheatConsole::Word::None},      {"Stamina", CheatConsole::Word::Stamina}};
+    for (const auto& c : cases) EXPECT_EQ(CheatConsole::WordOf(c.line), c.word) << '"' << c.line << '"';
+}
+
+}  // namespace

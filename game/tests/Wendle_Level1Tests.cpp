@@ -1,0 +1,416 @@
+// The level class of levels 1 to 6 in a small level of the tests' own: the full heads-up display of a
+// game level over the player sandbox's floor, with checkpoints, crates, stars, crumbling platforms and
+// a portal beside it, reached through the game's own road (the machine's loading state) at 0.02 s.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Ludora_Sprite.h"
+#include "engine/Ludora_Text.h"
+#include "game/Wendle_Checkpoint.h"
+#include "game/Wendle_Crate.h"
+#include "game/Wendle_PlayerClass.h"
+#include "game/Wendle_Portal.h"
+#include "game/Wendle_Star.h"
+#include "game/Wendle_TempPlatform.h"
+#include "game/levels/logic/Wendle_Level1.h"
+#include "game/levels/logic/Wendle_LevelCommon.h"
+#include "game/testing/Wendle_PlayerSandbox.h"
+#include "game/tests/Wendle_WorldObjectTesting.h"
+
+namespace {
+
+using WendleTesting::GameHarness;
+using WendleTesting::SandboxLevel;
+using WorldTesting::Get;
+using WorldTesting::Put;
+using WorldTesting::SoundLog;
+
+constexpr float kDt = 0.02f;
+
+ObjectRow Row(const char* className, int32_t typeId, const char* name, float x, float y,
+              BuilderForm form = BuilderForm::B) {
+    return {.builder = "CreateLevelTest_Object", .form = form, .className = className, .typeId = typeId, .name = name,
+            .x = x, .y = y, .play = true, .loop = true, .collisionType = 1, .updateOnIdle = true};
+}
+
+const ObjectRow kRows[] = {
+    Row("Checkpoint", 88, "Checkpoint", 0.0f, 80.0f),
+    Row("Checkpoint", 88, "Checkpoint", 300.0f, 80.0f),
+    Row("Checkpoint", 88, "Checkpoint", 600.0f, 80.0f),
+    Row("Crate", 40, "Crate", -300.0f, 25.0f),
+    Row("Crate", 40, "Crate", -450.0f, 25.0f),
+    Row("Star", 41, "Star", -600.0f, 400.0f),
+    Row("Star", 41, "Star", -650.0f, 400.0f),
+    Row("TempPlatform", 43, "TempPlatform1", -800.0f, 300.0f, BuilderForm::A),
+    Row("TempPlatform", 43, "TempPlatform1", -1000.0f, 300.0f, BuilderForm::A),
+    Row("Portal", 44, "Portal", 1000.0f, 60.0f),
+};
+
+// The test level, named as the game's first level so that the game's machine heads for it, and an
+// empty level the game starts in.
+class LevelGame {
+public:
+    explicit LevelGame(int32_t levelNumber = 1) : m_sandbox(kRows, "Level1") {
+        LevelPlan level = m_sandbox.GetLevels()[0];
+        level.name = "Level1";
+        level.content[0] = &kLevel4HUD;
+        LevelPlan boot = level;
+        boot.name = "Boot";
+        boot.levelClass = "Ludora::Level";
+        boot.content = {nullptr, nullptr, nullptr};
+        m_plans = {boot, level};
+        WendleTesting::HarnessOptions options;
+        options.dt = kDt;
+        options.levels = m_plans;
+        m_harness = std::make_unique<GameHarness>(options);
+        m_harness->Step();
+        GetGame().currentLevel = levelNumber;
+        GetGame().nextLevel = "Level1";
+        if (!m_harness->StepUntil([this] { return m_harness->GetLevelIndex() == 1; }, 100))
+            throw std::runtime_error("the test level was not built");
+        Step();  // the objects start
+    }
+
+    GameHarness& Harness() const { return *m_harness; }
+    Wendle& GetGame() const { return m_harness->GetGame(); }
+    LevelCommon& Level() const {
+        auto* level = dynamic_cast<LevelCommon*>(m_harness->GetLevel());
+        if (!level) throw std::runtime_error("not a level of the level class");
+        return *level;
+    }
+    PlayerClass& Player() const { return Get<PlayerClass>("Player"); }
+    std::string State() const { return Level().GetStateName().c_str(); }
+    void Step(int frames = 1) { m_harness->Step(frames); }
+    bool StepUntilState(const char* state, int maxFrames) {
+        return m_harness->StepUntil([&] { return State() == state; }, maxFrames);
+    }
+    void Tap(int32_t key) { m_harness->Tap(key); }
+    // Return on the start card, then until play.
+    void Play() {
+        Tap(Input::Key_Return);
+        if (!StepUntilState("LEVELUDPATE", 60)) throw std::runtime_error("no play");
+    }
+
+private:
+    SandboxLevel m_sandbox;
+    std::vector<LevelPlan> m_plans;
+    std::unique_ptr<GameHarness> m_harness;
+};
+
+std::string TextOf(const char* name) { return Get<Ludora::Text>(name).GetText().c_str(); }
+uint32_t FrameOf(const char* name) { return Get<Ludora::Sprite>(name).GetCurrentFrameIndex(); }
+
+size_t CountNamed(const char* name) {
+    Ludora::GameObjectList list;
+    Ludora::GetGame()->GetCurrentLevel()->GetGameObjectsByName(name, list);
+    size_t live = 0;
+    for (const auto& object : list) live += !object->IsDestroyRequested();
+    return live;
+}
+
+std::vector<std::pair<float, float>> PositionsOf(const char* name) {
+    Ludora::GameObjectList list;
+    Ludora::GetGame()->GetCurrentLevel()->GetGameObjectsByName(name, list);
+    std::vector<std::pair<float, float>> positions;
+    for (const auto& object : list)
+        if (!object->IsDestroyRequested()) positions.emplace_back(object->GetPositionX(), object->GetPositionY());
+    std::sort(positions.begin(), positions.end());
+    return positions;
+}
+
+// ---- Without a game
+
+TEST(Level1RecordsTest, BestScoreAndTimeAndUnlocking) {
+    struct Case {
+        LevelCommon::Records before;
+        int32_t level;
+        int32_t score;
+        float time;
+        LevelCommon::Records after;
+    } cases[] = {
+        {{0, 0.0f, 0}, 1, 12000, 80.0f, {12000, 80.0f, 2}},   // first finish
+        {{12000, 80.0f, 2}, 1, 15000, 95.0f, {15000, 95.0f, 2}},  // better score, slower
+        {{15000, 95.0f, 2}, 1, 15000, 90.0f, {15000, 90.0f, 2}},  // same score, faster
+        {{15000, 90.0f, 2}, 1, 14000, 60.0f, {15000, 90.0f, 2}},  // lower score, faster: kept
+        {{0, 0.0f, 0}, 1, 0, 30.0f, {0, 30.0f, 2}},               // a first finish without a star counts
+        {{100, 50.0f, 7}, 7, 500, 40.0f, {500, 40.0f, 7}},        // the last level unlocks nothing more
+        {{100, 50.0f, 5}, 2, 0, 40.0f, {100, 50.0f, 5}},          // replaying an early level
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "score " << c.score << " time " << c.time);
+        const LevelCommon::Records after = LevelCommon::Record(c.before, c.level, c.score, c.time);
+        EXPECT_EQ(after.bestScore, c.after.bestScore);
+        EXPECT_EQ(after.bestTime, c.after.bestTime);
+        EXPECT_EQ(after.levelsUnlocked, c.after.levelsUnlocked);
+    }
+}
+
+TEST(Level1RecordsTest, GradeFromTheTimeAgainstTheDevelopersTime) {
+    const struct {
+        float time;
+        float devTime;
+        int32_t grade;
+    } cases[] = {{71.0f, 71.31f, 0}, {71.31f, 71.31f, 0}, {80.0f, 71.31f, 1}, {100.0f, 71.31f, 3},
+                 {142.62f, 71.31f, 5}, {150.0f, 71.31f, 6}, {500.0f, 0.0f, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(LevelCommon::Grade(c.time, c.devTime), c.grade) << c.time << " against " << c.devTime;
+}
+
+TEST(Level1CheckpointTest, OnlyBeyondTheFlagAndLevelWithIt) {
+    const struct {
+        float x, y;
+        bool reached;
+    } cases[] = {{1000.5f, 99.9f, true}, {1000.0f, 0.0f, false}, {1200.0f, 100.0f, false},
+                 {1200.0f, -99.99f, true}, {1200.0f, -100.0f, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(LevelCommon::Reaches({c.x, c.y}, {1000.0f, 0.0f}), c.reached) << c.x << ", " << c.y;
+}
+
+// ---- In the game
+
+// One game for the whole life of a level: its start, play, deaths and resets, the portal and the
+// score screen.
+TEST(Level1Test, StartPlayRespawnAndTheScoreScreen) {
+    LevelGame game;
+    LevelCommon& level = game.Level();
+    EXPECT_EQ(game.State(), "LEVELSTART");
+    EXPECT_TRUE(game.Player().paused);
+    EXPECT_TRUE(Get<TempPlatform>("TempPlatform1").GetPaused()) << "the level pauses its mechanisms on the card";
+    EXPECT_TRUE(Get<Portal>("Portal").GetPaused());
+    EXPECT_EQ(level.GetCheckpointCount(), 3);
+    EXPECT_EQ(level.GetCrateRecordCount(), 2u);
+    EXPECT_EQ(level.GetGroupRecord(0).size(), 2u);
+    EXPECT_EQ(level.GetGroupRecord(1).size(), 2u) << "group 1 is the first group too";
+    EXPECT_FLOAT_EQ(Get<TempPlatform>("TempPlatform1").delay, 0.45f);
+
+    // The heads-up display as the level starts it.
+    const struct {
+        const char* name;
+        bool visible;
+        float z;
+    } rows[] = {{"HowLock1", false, 0.8f},        {"optControlsTxt", false, 0.8f}, {"PauseScreen", false, 0.5f},
+                {"QuitT", false, 0.6f},           {"OptionsPage", false, 0.7f},    {"HowPage", false, 0.7f},
+                {"scoreScreen", false, 0.2f},     {"gradeLabel", false, 0.3f},     {"StarsText", false, 0.3f},
+                {"LoadingScreenLvl", true, 0.0f}, {"anyKeyLabel", true, 0.1f},     {"devTime", true, 0.1f},
+                {"Face", true, -0.1f},            {"IconBackground", true, -0.2f}, {"HeavyStaminaEmpty", true, 0.0f}};
+    for (const auto& row : rows) {
+        const auto& object = Get<Ludora::GameObject>(row.name);
+        EXPECT_EQ(object.GetVisible(), row.visible) << row.name;
+        EXPECT_FLOAT_EQ(object.GetZOrder(), row.z) << row.name;
+    }
+    EXPECT_FLOAT_EQ(Get<Ludora::Sprite>("BlackScreen").GetOpacity(), 0.0f);
+    EXPECT_FALSE(Get<Ludora::Text>("CheckpointDisplay").GetVisible());
+    EXPECT_EQ(TextOf("personalHighscore"), "0");
+    EXPECT_EQ(TextOf("personalTiming"), "0:00");
+    EXPECT_EQ(TextOf("devScore"), "49000");
+    EXPECT_EQ(TextOf("devTime"), "71:30");
+    EXPECT_EQ(FrameOf("dayLabel1"), 0u);
+    EXPECT_EQ(FrameOf("optControlsTxt"), 0u);
+    const struct {
+        const char* name;
+        float x, y;
+    } places[] = {{"Face", -566.0f, 309.0f},          {"RunningIcon", -236.0f, 294.0f},
+                  {"RunningStamina", -420.0f, 325.0f}, {"IceSkateStamina", -420.0f, 285.0f},
+                  {"HeavyStamina", -420.0f, 265.0f},   {"WingedStaminaEmpty", -335.0f, 245.0f}};
+    for (const auto& place : places) {
+        const auto& object = Get<Ludora::GameObject>(place.name);
+        EXPECT_EQ(object.GetPosition(), Math::Point2D(place.x, place.y)) << place.name;
+    }
+
+    // A key other than Return leaves the card up; Return fades it out over 0.4 s into play.
+    game.Tap(Input::Key_Escape);
+    game.Step(30);
+    EXPECT_EQ(game.State(), "LEVELSTART");
+    EXPECT_TRUE(game.Player().paused) << "paused again after its own start hook cleared the flag";
+    game.Tap(Input::Key_Return);
+    int frames = 0;
+    while (game.State() == "LEVELSTART" && frames < 60) {
+        game.Step();
+        ++frames;
+    }
+    EXPECT_EQ(game.State(), "LEVELUDPATE");
+    EXPECT_NEAR(frames, 20, 2) << "0.4 s of fading at 50 frames per second";
+    EXPECT_FLOAT_EQ(Get<Ludora::Sprite>("LoadingScreenLvl").GetOpacity(), 0.0f);
+    EXPECT_FALSE(game.Player().paused);
+    EXPECT_FALSE(Get<TempPlatform>("TempPlatform1").GetPaused());
+    EXPECT_TRUE(Get<Checkpoint>("Checkpoint").reached) << "the first flag counts as reached";
+
+    // The clock, and the score counting up to 500 a star in steps of 10 a frame.
+    Star::SetTotal(3);
+    const float start = level.GetLevelTime();
+    game.Step(50);
+    EXPECT_NEAR(level.GetLevelTime() - start, 1.0f, 1e-4f);
+    game.Step(100);
+    EXPECT_EQ(level.GetShownScore(), 1500);
+    EXPECT_EQ(TextOf("ScoreDisplay"), "Score: 1500");
+    game.Step(100);
+    EXPECT_EQ(level.GetShownScore(), 1500) << "never beyond the stars collected";
+    EXPECT_EQ(TextOf("GlobalTime"), "Time: " + std::string(FormatTime(level.GetLevelTime()).c_str()));
+
+    // ---- Checkpoints, death and the world's resets.
+    {
+        SoundLog sounds;
+        // Past the second flag, then the player dies: back at that flag, the world reset.
+        Put(game.Player(), 350.0f, 47.0f);
+        game.Step(2);
+        EXPECT_EQ(level.GetCurrentCheckpoint(), 1);
+        EXPECT_EQ(TextOf("CheckpointDisplay"), "Checkpoint: 1");
+        EXPECT_EQ(sounds.Count("CheckPoint"), 1);
+        game.Step(5);
+        EXPECT_EQ(level.GetCurrentCheckpoint(), 1) << "only the next flag is tested";
+
+        const auto crates = PositionsOf("Crate");
+        const auto platforms = PositionsOf("TempPlatform1");
+        for (int death = 1; death <= 2; ++death) {
+            SCOPED_TRACE(testing::Message() << "death " << death);
+            // A smashed crate and a fallen platform, each the first of its kind.
+            Get<Crate>("Crate").Destroy();
+            Get<TempPlatform>("TempPlatform1").Destroy();
+            game.Step();
+            ASSERT_EQ(CountNamed("Crate"), 1u);
+            game.Player().PlayerSetDead();
+            ASSERT_TRUE(game.Harness().StepUntil([&] { return level.GetDeaths() == death; }, 200));
+            // Put at the flag before this frame's physics step, which lets it fall a little.
+            EXPECT_FLOAT_EQ(game.Player().GetPositionX(), 300.0f);
+            EXPECT_NEAR(game.Player().GetPositionY(), 80.0f, 3.0f);
+            EXPECT_TRUE(game.Player().GetVisible());
+            EXPECT_TRUE(game.Player().IsRespawnPending()) << "reset on the next frame";
+            game.Step();
+            EXPECT_FALSE(game.Player().IsRespawnPending());
+            game.Step(30);
+            EXPECT_EQ(level.GetDeaths(), death) << "one death counted once";
+            EXPECT_EQ(PositionsOf("Crate"), crates) << "one crate per record, the smashed one back";
+            EXPECT_EQ(PositionsOf("TempPlatform1"), platforms);
+            Ludora::GameObjectList rebuilt;
+            Ludora::GetGame()->GetCurrentLevel()->GetGameObjectsByName("TempPlatform1", rebuilt);
+            for (const auto& object : rebuilt) {
+                if (auto* platform = dynamic_cast<TempPlatform*>(object.Get())) {
+                    EXPECT_FLOAT_EQ(platform->delay, 0.45f);
+                }
+            }
+        }
+        EXPECT_EQ(sounds.Count("Respawn"), 2);
+    }
+
+    // ---- The portal, the score screen and the way back.
+    {
+        Star::SetTotal(2);
+        game.Step(120);
+        ASSERT_EQ(level.GetShownScore(), 1500) << "the score shown never goes down";
+        Put(game.Player(), 1000.0f, 60.0f);
+        ASSERT_TRUE(game.StepUntilState("SCORESCREEN", 400));
+        Wendle& wendle = game.GetGame();
+        EXPECT_EQ(wendle.bestScores[0], 1500);
+        EXPECT_EQ(wendle.bestTimes[0], level.GetLevelTime());
+        EXPECT_EQ(wendle.levelsUnlocked, 2);
+        const float time = level.GetLevelTime();
+        EXPECT_FALSE(Get<Ludora::Sprite>("gradeLabel").GetVisible());
+
+        game.Tap(Input::Key_Return);
+        EXPECT_EQ(game.State(), "SCORESCREEN") << "Return counts only once the grade is shown";
+        game.Step(270);
+        EXPECT_FLOAT_EQ(Get<Ludora::Sprite>("gradeLabel").GetOpacity(), 1.0f);
+        EXPECT_EQ(FrameOf("gradeLabel"), static_cast<uint32_t>(LevelCommon::Grade(time, 71.31f)));
+        EXPECT_EQ(TextOf("TimeText"), std::string(FormatTime(time).c_str()));
+        EXPECT_EQ(TextOf("StarsText"), "3");
+        EXPECT_EQ(TextOf("DeathText"), "2");
+        EXPECT_EQ(TextOf("ScoreText"), "1500");
+        EXPECT_EQ(level.GetLevelTime(), time) << "the clock stops with play";
+        game.Tap(Input::Key_Return);
+        EXPECT_EQ(game.State(), "FADEOUTLEVEL");
+        int frames = 0;
+        while (wendle.nextLevel != "InteractiveMenu" && frames < 60) {
+            game.Step();
+            ++frames;
+        }
+        EXPECT_NEAR(frames, 25, 2) << "0.5 s of closing fade";
+        EXPECT_EQ(wendle.currentLevel, 0);
+    }
+}
+
+TEST(Level1Test, PauseMenuWrapsPagesAndTheTwoWaysOut) {
+    LevelGame game;
+    game.Play();
+    game.Step(10);
+    const float before = game.Level().GetLevelTime();
+    game.Tap(Input::Key_Escape);
+    ASSERT_TRUE(game.StepUntilState("PAUSERESUME", 40));
+    EXPECT_NEAR(Get<Ludora::Sprite>("BlackScreen").GetOpacity(), 0.9f, 1e-5f);
+    EXPECT_TRUE(Get<Ludora::Sprite>("PauseScreen").GetVisible());
+    EXPECT_EQ(FrameOf("ResumeT"), 1u);
+    EXPECT_TRUE(game.Player().paused);
+
+    const struct {
+        int32_t key;
+        const char* state;
+        const char* lit;  // the menu title lit, or the page shown
+    } steps[] = {
+        {Input::Key_Down, "RESTART", "RestartT"},   {Input::Key_Down, "OPTIONS", "OptionsT"},
+        {Input::Key_Down, "HOW", "HowT"},           {Input::Key_Down, "QUIT", "QuitT"},
+        {Input::Key_Down, "PAUSERESUME", "ResumeT"}, {Input::Key_Up, "QUIT", "QuitT"},
+        {Input::Key_Up, "HOW", "HowT"},             {Input::Key_Return, "HOWSCREEN", "HowPage"},
+        {Input::Key_Escape, "HOW", "HowT"},         {Input::Key_Up, "OPTIONS", "OptionsT"},
+        {Input::Key_Return, "CONTROLS", "OptionsPage"}, {Input::Key_Return, "JUMPC", "arrowControls"},
+        {Input::Key_Escape, "CONTROLS", "OptionsPage"}, {Input::Key_Down, "MUTE", "OptionsPage"},
+        {Input::Key_Escape, "OPTIONS", "OptionsT"},
+    };
+    for (const auto& step : steps) {
+        game.Tap(step.key);
+        // The pages settle an edit a frame after its key; the machine follows them a frame later.
+        game.StepUntilState(step.state, 2);
+        ASSERT_EQ(game.State(), step.state);
+        const auto& lit = Get<Ludora::Sprite>(step.lit);
+        if (!std::string(step.lit).ends_with("T")) EXPECT_TRUE(lit.GetVisible()) << step.state;
+        else EXPECT_EQ(lit.GetCurrentFrameIndex(), 1u) << step.state;
+    }
+    EXPECT_FALSE(Get<Ludora::Sprite>("HowPage").GetVisible()) << "hidden again on the way back";
+    game.Tap(Input::Key_Escape);
+    ASSERT_TRUE(game.StepUntilState("LEVELUDPATE", 40));
+    EXPECT_FALSE(Get<Ludora::Sprite>("BlackScreen").GetVisible());
+    EXPECT_FALSE(Get<Ludora::Sprite>("QuitT").GetVisible());
+    EXPECT_NEAR(game.Level().GetLevelTime(), before + kDt, 1e-5f) << "the clock stood still in the pause";
+
+    // The console: Escape closes it without pausing; a typed word is tried on Return.
+    game.Tap(CheatConsole::kConsoleKey);
+    ASSERT_TRUE(game.Level().GetConsole().IsOpen());
+    game.Tap(Input::Key_Escape);
+    EXPECT_FALSE(game.Level().GetConsole().IsOpen());
+    EXPECT_EQ(game.State(), "LEVELUDPATE") << "Escape went to the console";
+    game.Tap(CheatConsole::kConsoleKey);
+    for (int32_t key : {56, 61, 57}) game.Tap(key);  // d, i, e
+    EXPECT_EQ(std::string(game.Level().GetConsole().GetLine().c_str()), "die");
+    game.Tap(Input::Key_Return);
+    ASSERT_TRUE(game.Harness().StepUntil([&] { return game.Level().GetDeaths() == 1; }, 200)) << "the word kills";
+
+    // Restart: after the closing fade the game rebuilds the level.
+    game.Tap(Input::Key_Escape);
+    ASSERT_TRUE(game.StepUntilState("PAUSERESUME", 40));
+    game.Tap(Input::Key_Down);
+    game.Tap(Input::Key_Return);
+    EXPECT_EQ(game.State(), "FADEOUTLEVEL");
+    const auto& gameSM = game.GetGame().GetGameSM();
+    ASSERT_TRUE(game.Harness().StepUntil([&] { return game.GetGame().restart; }, 40));
+    ASSERT_TRUE(game.Harness().StepUntil([&] { return gameSM.GetCurrentStateName() == "LOADING"; }, 5));
+    ASSERT_TRUE(game.Harness().StepUntil([&] { return gameSM.GetCurrentStateName() == "LEVEL1"; }, 40));
+    game.Step(2);
+    EXPECT_EQ(game.State(), "LEVELSTART");
+    EXPECT_EQ(game.GetGame().GetGameSM().GetCurrentStateName(), "LEVEL1");
+    EXPECT_FALSE(game.GetGame().restart);
+
+    // Quit: the way back to the hub, nothing recorded.
+    game.Play();
+    game.Tap(Input::Key_Escape);
+    ASSERT_TRUE(game.StepUntilState("PAUSERESUME", 40));
+    game.Tap(Input::Key_Up);
+    game.Tap(Input::Key_Return);
+    ASSERT_TRUE(game.Harness().StepUntil([&] { return game.GetGame().nextLevel == "InteractiveMenu"; }, 40));
+    EXPECT_EQ(game.GetGame().currentLevel, 0);
+    EXPECT_EQ(game.GetGame().bestScores[0], 0);
+    EXPECT_EQ(game.GetGame().bestTimes[0], 0.0f);
+    EXPECT_EQ(game.GetGame().levelsUnlocked, 0);
+}
+
+}  // namespace

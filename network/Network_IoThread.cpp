@@ -1,0 +1,320 @@
+// The I/O thread of a session: each pass carries out the queued closes, connects and sends under the
+// list lock, collects what to watch, then polls every watched socket once and turns what happened into
+// events on the receive queue.
+#include <arpa/inet.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "core/Core_Runtime.h"
+#include "network/Network_Session.h"
+
+namespace Network {
+
+namespace {
+
+// Datagrams one readable socket gives per pass at most, so that a flood cannot starve the others.
+constexpr int kDatagramsPerPass = 64;
+
+}  // namespace
+
+void Lud_Session::AddWatch(std::vector<Watch>& watches, const Watch& watch) {
+    for (Watch& existing : watches) {
+        if (existing.record != watch.record) continue;
+        existing.read = existing.read || watch.read;
+        existing.write = existing.write || watch.write;
+        existing.connecting = existing.connecting || watch.connecting;
+        return;
+    }
+    watches.push_back(watch);
+}
+
+Lud_Session::Watch Lud_Session::WatchOf(Socket& record, Watch::Kind kind, bool read, bool write, bool connecting) {
+    return {&record, record.handle, record.slot, record.id, record.remoteAddress, kind, read, write, connecting};
+}
+
+void Lud_Session::IoThread(PAL::Thread* thread) {
+    auto* session = static_cast<Lud_Session*>(thread->userData);
+    std::vector<pollfd> fds;
+    std::vector<Watch> watches;
+    while (session->RunIoPass(thread, fds, watches)) {
+    }
+    std::lock_guard<std::mutex> guard(session->m_stopMutex);
+    session->m_ioRunning = false;
+    session->m_stopCondition.notify_all();
+}
+
+bool Lud_Session::RunIoPass(PAL::Thread* thread, std::vector<pollfd>& fds, std::vector<Watch>& watches) {
+    watches.clear();
+    {
+        std::unique_lock<std::shared_mutex> lock(m_listLock);
+        if (!PAL::Thread::IsRunning(thread)) return false;
+        ProcessCloseRequests(thread);
+        ExpireUnconfirmedConnections();
+        ProcessConnectRequests(thread, watches);
+        ProcessSendRequests(thread, watches);
+        WatchReaders(watches);
+    }
+    if (watches.empty()) {
+        PAL::Sleep(static_cast<unsigned>(m_pollMs), thread);
+        return true;
+    }
+    fds.resize(watches.size());
+    for (std::size_t i = 0; i < watches.size(); ++i) {
+        const short events = static_cast<short>((watches[i].read ? POLLIN : 0) | (watches[i].write ? POLLOUT : 0));
+        fds[i] = {watches[i].handle, events, 0};
+    }
+    if (::poll(fds.data(), fds.size(), m_pollMs) <= 0) return true;
+    for (std::size_t i = 0; i < watches.size(); ++i) {
+        const Watch& watch = watches[i];
+        if (!watch.read || !(fds[i].revents & (POLLIN | POLLERR | POLLHUP))) continue;
+        switch (watch.kind) {
+            case Watch::Listening: Accept(thread, watch); break;
+            case Watch::Stream: ReadStream(thread, watch); break;
+            case Watch::Datagram: ReadDatagrams(thread, watch); break;
+        }
+    }
+    for (std::size_t i = 0; i < watches.size(); ++i) {
+        const Watch& watch = watches[i];
+        if (!watch.write || !(fds[i].revents & (POLLOUT | POLLERR | POLLHUP))) continue;
+        if (watch.connecting) {
+            int error = 0;
+            socklen_t length = sizeof(error);
+            const bool failed = ::getsockopt(watch.handle, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0 ||
+                                !(fds[i].revents & POLLOUT);
+            FinishConnect(thread, watch, failed);
+        } else {
+            FinishSend(thread, watch);
+        }
+    }
+    return true;
+}
+
+// ---- Request phase (list lock held for writing).
+
+void Lud_Session::ProcessCloseRequests(PAL::Thread* thread) {
+    for (auto request = m_closeRequests.begin(); request != m_closeRequests.end();) {
+        Socket* record = FindRecord(request->socketId);
+        if (!record) {
+            if (request->done) request->done->store(true);
+            request = m_closeRequests.erase(request);
+            continue;
+        }
+        // Another thread still works on it: wake its calls, release it in a later pass. The handle
+        // stays open until then so that its number cannot be reused under that thread.
+        if (record->useCount.load() > 0) {
+            if (record->handle != -1) ::shutdown(record->handle, SHUT_RDWR);
+            ++request;
+            continue;
+        }
+        const bool connection = record->isConnection;
+        SocketMessage closed(connection ? ConnectionClosed : SocketClosed, this, record->slot, record->id,
+                             record->remoteAddress);
+        record->CloseHandle();
+        std::list<Socket>& list = connection ? m_connections : m_sockets;
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if (&*it != record) continue;
+            list.erase(it);
+            break;
+        }
+        Post(std::move(closed), thread);
+        if (request->done) request->done->store(true);
+        request = m_closeRequests.erase(request);
+    }
+}
+
+void Lud_Session::ExpireUnconfirmedConnections() {
+    if (m_confirmWithinMs <= 0) return;
+    const double now = Core::GetTime();
+    for (Socket& record : m_connections) {
+        if (!record.closing && !record.confirmed && now - record.acceptedAt > m_confirmWithinMs)
+            QueueClose(&record, nullptr);
+    }
+}
+
+void Lud_Session::ProcessConnectRequests(PAL::Thread* thread, std::vector<Watch>& watches) {
+    for (auto request = m_connectRequests.begin(); request != m_connectRequests.end();) {
+        Socket* record = FindSlot(request->slot);
+        bool failed = !record || record->handle == -1;
+        if (!failed && !record->connectPending) {
+            record->connectPending = true;
+            const bool started = ::connect(record->handle, request->address.GetSockAddr(), sizeof(sockaddr_in)) == 0 ||
+                                 errno == EINPROGRESS || errno == EINTR;
+            if (!started) {
+                record->connectPending = false;
+                failed = true;
+            }
+        }
+        if (failed) {
+            Post(SocketMessage(Connected, this, request->slot, 0, request->address, true), thread);
+            request = m_connectRequests.erase(request);
+            continue;
+        }
+        AddWatch(watches, WatchOf(*record, Watch::Stream, false, true, true));
+        ++request;
+    }
+}
+
+void Lud_Session::ProcessSendRequests(PAL::Thread* thread, std::vector<Watch>& watches) {
+    for (auto request = m_sendRequests.begin(); request != m_sendRequests.end();) {
+        Socket* record = FindSlot(request->slot);
+        Socket* target = nullptr;
+        if (record && !record->IsStream()) {
+            target = record;
+        } else if (record && record->connected) {
+            if (record->remoteAddress.SameEndpoint(request->address)) target = record;
+        } else if (record && record->connectPending) {
+            ++request;
+            continue;
+        } else if (record) {
+            target = FindConnection(request->slot, request->address);
+        }
+        if (!target || target->handle == -1) {
+            Post(SocketMessage(Sent, this, request->slot, 0, request->address, true), thread);
+            request = m_sendRequests.erase(request);
+            continue;
+        }
+        AddWatch(watches, WatchOf(*target, target->IsStream() ? Watch::Stream : Watch::Datagram, false, true, false));
+        ++request;
+    }
+}
+
+void Lud_Session::WatchReaders(std::vector<Watch>& watches) {
+    auto watchList = [&](std::list<Socket>& list) {
+        for (Socket& record : list) {
+            if (!(record.mode.load() & kModeReadByIoThread) || record.handle == -1 || record.closing) continue;
+            if (!record.IsStream()) {
+                AddWatch(watches, WatchOf(record, Watch::Datagram, true, false, false));
+            } else if (record.listening) {
+                AddWatch(watches, WatchOf(record, Watch::Listening, true, false, false));
+            } else if (record.connected) {
+                AddWatch(watches, WatchOf(record, Watch::Stream, true, false, false));
+            }
+        }
+    };
+    watchList(m_sockets);
+    watchList(m_connections);
+}
+
+// ---- Events (no list lock held).
+
+void Lud_Session::Accept(PAL::Thread* thread, const Watch& listener) {
+    sockaddr_in peer{};
+    socklen_t length = sizeof(peer);
+    // Accepted sockets do not inherit the listener's non-blocking mode on Linux: set it here.
+    const int handle = ::accept4(listener.handle, reinterpret_cast<sockaddr*>(&peer), &length,
+                                 SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (handle < 0) {
+        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED)
+            Post(SocketMessage(Accepted, this, listener.slot, 0, Address(), true), thread);
+        return;
+    }
+    Address remote;
+    remote.SetIPv4(peer.sin_addr.s_addr);
+    remote.SetPort(ntohs(peer.sin_port));
+    remote.UpdateText();
+    std::unique_lock<std::shared_mutex> lock(m_listLock);
+    Socket* source = FindRecord(listener.id);
+    int32_t held = 0;
+    for (const Socket& record : m_connections) held += record.slot == listener.slot && !record.closing ? 1 : 0;
+    if (!source || held >= m_maxConnections) {
+        ::close(handle);
+        return;
+    }
+    Socket& record = m_connections.emplace_back();
+    record.handle = handle;
+    record.type = kStreamSocket;
+    record.slot = listener.slot;
+    record.id = ++m_nextSocketId;
+    record.mode.store(source->mode.load());
+    record.options = source->options;
+    record.localAddress = source->localAddress;
+    record.remoteAddress = remote;
+    record.isConnection = true;
+    record.connected = true;
+    record.acceptedAt = Core::GetTime();
+    Post(SocketMessage(Accepted, this, listener.slot, record.id, remote), thread);
+}
+
+void Lud_Session::CloseBroken(uint32_t id) {
+    std::unique_lock<std::shared_mutex> lock(m_listLock);
+    QueueClose(FindRecord(id), nullptr);
+}
+
+void Lud_Session::ReadStream(PAL::Thread* thread, const Watch& watch) {
+    std::vector<std::vector<uint8_t>> frames;
+    StreamBuffer::Result result;
+    {
+        std::lock_guard<std::mutex> guard(watch.record->receiveMutex);
+        result = watch.record->stream.ReceiveFrames(watch.handle, frames);
+    }
+    for (std::vector<uint8_t>& frame : frames) {
+        SocketMessage message(Received, this, watch.slot, watch.id, watch.remote);
+        message.frame = std::move(frame);
+        Post(std::move(message), thread);
+    }
+    // The peer ended or reset the stream, or broke the framing: its connection goes.
+    if (result == StreamBuffer::Result::Closed) CloseBroken(watch.id);
+}
+
+void Lud_Session::ReadDatagrams(PAL::Thread* thread, const Watch& watch) {
+    for (int i = 0; i < kDatagramsPerPass; ++i) {
+        pollfd readable{watch.handle, POLLIN, 0};
+        if (i != 0 && ::poll(&readable, 1, 0) != 1) return;
+        SocketMessage message;
+        if (ReadDatagram(watch.record, message)) Post(std::move(message), thread);
+    }
+}
+
+void Lud_Session::FinishConnect(PAL::Thread* thread, const Watch& watch, bool failed) {
+    std::unique_lock<std::shared_mutex> lock(m_listLock);
+    Socket* record = FindRecord(watch.id);
+    if (!record) return;
+    record->connectPending = false;
+    record->connected = !failed;
+    if (failed) {
+        // Every connect queued for the slot is given up with it.
+        std::erase_if(m_connectRequests, [&](const ConnectRequest& request) { return request.slot == watch.slot; });
+        Post(SocketMessage(Connected, this, watch.slot, 0, record->remoteAddress, true), thread);
+        return;
+    }
+    for (auto request = m_connectRequests.begin(); request != m_connectRequests.end(); ++request) {
+        if (request->slot != watch.slot) continue;
+        record->remoteAddress = request->address;
+        m_connectRequests.erase(request);
+        break;
+    }
+    Post(SocketMessage(Connected, this, watch.slot, watch.id, record->remoteAddress), thread);
+}
+
+void Lud_Session::FinishSend(PAL::Thread* thread, const Watch& watch) {
+    SendRequest request;
+    {
+        std::unique_lock<std::shared_mutex> lock(m_listLock);
+        Socket* record = FindRecord(watch.id);
+        if (!record) return;
+        auto found = m_sendRequests.begin();
+        for (; found != m_sendRequests.end(); ++found) {
+            if (found->slot != watch.slot) continue;
+            // A connection of a listening slot takes only what is addressed to its peer.
+            if (!record->isConnection || found->address.SameEndpoint(record->remoteAddress)) break;
+        }
+        if (found == m_sendRequests.end()) return;
+        request = std::move(*found);
+        m_sendRequests.erase(found);
+    }
+    bool sent = false;
+    if (watch.kind == Watch::Stream) {
+        std::size_t written = 0;
+        sent = request.address.SameEndpoint(watch.remote) &&
+               SendWhole(watch.handle, request.frame.data(), request.frame.size(), kSendDeadlineMs, written);
+        if (!sent && written != 0) CloseBroken(watch.id);
+    } else {
+        sent = ::sendto(watch.handle, request.frame.data(), request.frame.size(), MSG_NOSIGNAL | MSG_DONTWAIT,
+                        request.address.GetSockAddr(), sizeof(sockaddr_in)) >= 0;
+    }
+    Post(SocketMessage(Sent, this, request.slot, 0, request.address, !sent), thread);
+}
+
+}  // namespace Network

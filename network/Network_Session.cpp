@@ -1,0 +1,587 @@
+#include "network/Network_Session.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "core/Core_Runtime.h"
+#include "network/Network_Frame.h"
+
+namespace Network {
+
+namespace {
+
+// The largest datagram IPv4 carries fits.
+constexpr std::size_t kDatagramBufferBytes = 64 * 1024;
+
+// This machine's first IPv4 address: that of the first interface that is up and not the loopback,
+// else the loopback's; 0 when there is neither. Read from the interfaces, so that finding it sends
+// nothing (a host-name lookup may ask a name server).
+uint32_t FirstInterfaceAddress() {
+    ifaddrs* interfaces = nullptr;
+    if (getifaddrs(&interfaces) != 0) return 0;
+    uint32_t lan = 0;
+    uint32_t loopback = 0;
+    for (const ifaddrs* entry = interfaces; entry && lan == 0; entry = entry->ifa_next) {
+        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET || !(entry->ifa_flags & IFF_UP)) continue;
+        const uint32_t address = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr.s_addr;
+        if (entry->ifa_flags & IFF_LOOPBACK) {
+            if (loopback == 0) loopback = address;
+        } else {
+            lan = address;
+        }
+    }
+    freeifaddrs(interfaces);
+    return lan != 0 ? lan : loopback;
+}
+
+// A connect on a blocking socket that gives up after the deadline; the socket stays blocking.
+bool ConnectWithin(int handle, const Address& address, int deadlineMs) {
+    const int flags = ::fcntl(handle, F_GETFL, 0);
+    if (flags < 0 || ::fcntl(handle, F_SETFL, flags | O_NONBLOCK) != 0) return false;
+    bool connected = ::connect(handle, address.GetSockAddr(), sizeof(sockaddr_in)) == 0;
+    if (!connected && (errno == EINPROGRESS || errno == EINTR)) {
+        pollfd writable{handle, POLLOUT, 0};
+        int error = 0;
+        socklen_t length = sizeof(error);
+        connected = ::poll(&writable, 1, deadlineMs) == 1 &&
+                    ::getsockopt(handle, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+    }
+    ::fcntl(handle, F_SETFL, flags);
+    return connected;
+}
+
+void WaitUntilDone(const std::atomic<bool>& done) {
+    while (!done.load()) PAL::Sleep(0, nullptr);
+}
+
+}  // namespace
+
+Lud_Session::Lud_Session() = default;
+
+Lud_Session::~Lud_Session() {
+    Close();
+    std::fill(m_password.begin(), m_password.end(), '\0');
+}
+
+bool Lud_Session::ResolveLocalHost() {
+    char name[256] = {};
+    if (gethostname(name, sizeof(name) - 1) != 0) return false;
+    m_hostName = name;
+    // On Linux the host name usually resolves to a loopback address only, which says nothing about the
+    // LAN: the interfaces tell this machine's address there.
+    const uint32_t address = FirstInterfaceAddress();
+    if (address == 0) return false;
+    m_localAddress = Address();
+    m_localAddress.SetIPv4(address);
+    m_localIpText = DottedText(address);
+    return true;
+}
+
+bool Lud_Session::Open(const Core::String& name, const Core::String& password, bool hasPassword, Callback callback,
+                       int32_t priority, bool threadedDispatch, int32_t maxWorkers, int32_t idleSleepMs,
+                       int32_t pollMs) {
+    if (m_open.load() || m_ioThread) return false;
+    if (!ResolveLocalHost()) return false;
+    if (!m_queue.Start(&Lud_Session::DeliverMessage, threadedDispatch, maxWorkers, priority, idleSleepMs)) return false;
+    m_callback = std::move(callback);
+    m_name = name;
+    m_password = password;
+    m_hasPassword = hasPassword;
+    m_pollMs = pollMs > 0 ? pollMs : 0;
+    {
+        std::lock_guard<std::mutex> guard(m_stopMutex);
+        m_ioRunning = true;
+    }
+    m_ioThread = m_queue.GetThreadManager().CreateThread(&Lud_Session::IoThread, nullptr, this, priority, true);
+    if (!m_ioThread) {
+        m_ioRunning = false;
+        m_queue.Stop();
+        return false;
+    }
+    m_open.store(true);
+    SocketMessage opened(SessionOpened, this, -1, 0, Address());
+    DeliverMessage(opened);
+    return true;
+}
+
+void Lud_Session::StopThreads() {
+    PAL::ThreadManager& threads = m_queue.GetThreadManager();
+    std::unique_lock<std::mutex> lock(m_stopMutex);
+    if (m_broadcastThread) {
+        threads.StopThread(m_broadcastThread, false);
+        m_stopCondition.wait(lock, [this] { return !m_broadcastRunning; });
+        m_broadcastThread = nullptr;
+    }
+    if (m_ioThread) {
+        threads.StopThread(m_ioThread, false);
+        m_stopCondition.wait(lock, [this] { return !m_ioRunning; });
+        m_ioThread = nullptr;
+    }
+    lock.unlock();
+    // The broadcast gives back its use of slot 0 with its record.
+    m_broadcast.reset();
+}
+
+bool Lud_Session::Close() {
+    if (!m_open.exchange(false)) return false;
+    StopThreads();
+    // Threads of the session's owner (dispatch threads) may still be inside Send or ReceiveNow.
+    for (;;) {
+        std::shared_lock<std::shared_mutex> lock(m_listLock);
+        bool used = false;
+        for (const Socket& record : m_sockets) used = used || record.useCount.load() > 0;
+        for (const Socket& record : m_connections) used = used || record.useCount.load() > 0;
+        if (!used) break;
+        lock.unlock();
+        PAL::Sleep(0, nullptr);
+    }
+    {
+        std::unique_lock<std::shared_mutex> lock(m_listLock);
+        for (Socket& record : m_sockets) {
+            record.CloseHandle();
+            m_queue.Append(SocketMessage(SocketClosed, this, record.slot, record.id, record.remoteAddress));
+        }
+        for (Socket& record : m_connections) {
+            record.CloseHandle();
+            m_queue.Append(SocketMessage(ConnectionClosed, this, record.slot, record.id, record.remoteAddress));
+        }
+        m_sockets.clear();
+        m_connections.clear();
+        for (CloseRequest& request : m_closeRequests) {
+            if (request.done) request.done->store(true);
+        }
+        m_closeRequests.clear();
+        m_connectRequests.clear();
+        m_sendRequests.clear();
+    }
+    m_listening = false;
+    m_queue.Stop();
+    for (SocketMessage& message : m_queue.TakeAll()) DeliverMessage(message);
+    SocketMessage closed(SessionClosed, this, -1, 0, Address());
+    DeliverMessage(closed);
+    return true;
+}
+
+Socket* Lud_Session::FindSlot(int32_t slot) {
+    for (Socket& record : m_sockets) {
+        if (record.slot == slot && !record.closing) return &record;
+    }
+    return nullptr;
+}
+
+Socket* Lud_Session::FindConnection(int32_t slot, const Address& address) {
+    for (Socket& record : m_connections) {
+        if (record.slot == slot && !record.closing && record.remoteAddress.SameEndpoint(address)) return &record;
+    }
+    return nullptr;
+}
+
+Socket* Lud_Session::FindRecord(uint32_t id) {
+    for (Socket& record : m_sockets) {
+        if (record.id == id) return &record;
+    }
+    for (Socket& record : m_connections) {
+        if (record.id == id) return &record;
+    }
+    return nullptr;
+}
+
+std::size_t Lud_Session::GetSocketCount() {
+    std::shared_lock<std::shared_mutex> lock(m_listLock);
+    return m_sockets.size();
+}
+
+std::size_t Lud_Session::GetConnectionCount() {
+    std::shared_lock<std::shared_mutex> lock(m_listLock);
+    return m_connections.size();
+}
+
+bool Lud_Session::OpenSocket(int32_t slot, int32_t type, const Address& address, int32_t mode, int32_t options) {
+    uint32_t id = 0;
+    {
+        std::unique_lock<std::shared_mutex> lock(m_listLock);
+        if (!m_open.load() || FindSlot(slot)) return false;
+        Socket& record = m_sockets.emplace_back();
+        if (!record.Open(type, address, options)) {
+            m_sockets.pop_back();
+            return false;
+        }
+        record.slot = slot;
+        record.id = id = ++m_nextSocketId;
+        record.mode.store(mode);
+        record.options = options;
+    }
+    SocketMessage opened(SocketOpened, this, slot, id, Address());
+    DeliverMessage(opened);
+    return true;
+}
+
+bool Lud_Session::QueueClose(Socket* record, std::atomic<bool>* done) {
+    if (!record || record->closing) return false;
+    record->closing = true;
+    m_closeRequests.push_back({record->id, done});
+    return true;
+}
+
+bool Lud_Session::CloseSocket(int32_t slot, bool wait) {
+    std::atomic<bool> done{false};
+    {
+        std::unique_lock<std::shared_mutex> lock(m_listLock);
+        Socket* record = FindSlot(slot);
+        if (!record) return false;
+        // The broadcast thread sends on slot 0 until the session closes.
+        if (slot == kBroadcastSenderSlot && m_broadcast) return false;
+        QueueClose(record, wait ? &done : nullptr);
+    }
+    if (wait) WaitUntilDone(done);
+    return true;
+}
+
+bool Lud_Session::CloseConnection(int32_t slot, const Address& address, bool wait) {
+    std::atomic<bool> done{false};
+    {
+        std::unique_lock<std::shared_mutex> lock(m_listLock);
+        Socket* record = FindConnection(slot, address);
+        if (!record) return false;
+        QueueClose(record, wait ? &done : nullptr);
+    }
+    if (wait) WaitUntilDone(done);
+    return true;
+}
+
+bool Lud_Session::Connect(int32_t slot, const Address& address) {
+    if (!m_open.load()) return false;
+    std::unique_lock<std::shared_mutex> lock(m_listLock);
+    Socket* record = FindSlot(slot);
+    if (!record || record->handle == -1) return false;
+    if (record->options & OptionNonBlocking) {
+        for (const ConnectRequest& request : m_connectRequests) {
+            if (request.slot == slot) return false;
+        }
+        m_connectRequests.push_back({slot, address});
+        return true;
+    }
+    SocketUse use(record);
+    const int handle = record->handle;
+    lock.unlock();
+    if (!ConnectWithin(handle, address, kConnectDeadlineMs)) return false;
+    lock.lock();
+    record->connected = true;
+    record->remoteAddress = address;
+    return true;
+}
+
+bool Lud_Session::Listen(const Address& address, int32_t backlog) {
+    if (m_listening) return false;
+    if (!OpenSocket(kListeningSlot, kStreamSocket, address, kModeReadByIoThread, kListeningSocketOptions)) return false;
+    if (!ListenSlot(kListeningSlot, backlog)) {
+        CloseSocket(kListeningSlot, false);
+        return false;
+    }
+    m_listening = true;
+    return true;
+}
+
+bool Lud_Session::ListenSlot(int32_t slot, int32_t backlog) {
+    std::unique_lock<std::shared_mutex> lock(m_listLock);
+    Socket* record = FindSlot(slot);
+    if (!record || record->handle == -1 || ::listen(record->handle, backlog) != 0) return false;
+    record->listening = true;
+    return true;
+}
+
+bool Lud_Session::StopListening(bool wait) {
+    if (!CloseSocket(kListeningSlot, wait)) return false;
+    m_listening = false;
+    return true;
+}
+
+void Lud_Session::SetConnectionPolicy(int32_t maxConnections, int32_t confirmWithinMs) {
+    std::unique_lock<std::shared_mutex> lock(m_listLock);
+    m_maxConnections = maxConnections;
+    m_confirmWithinMs = confirmWithinMs;
+}
+
+bool Lud_Session::ConfirmConnection(int32_t slot, const Address& address) {
+    std::unique_lock<std::shared_mutex> lock(m_listLock);
+    Socket* record = FindConnection(slot, address);
+    if (!record) return false;
+    record->confirmed = true;
+    return true;
+}
+
+bool Lud_Session::GetLocalAddress(int32_t slot, Address& out) {
+    std::shared_lock<std::shared_mutex> lock(m_listLock);
+    Socket* record = FindSlot(slot);
+    if (!record) return false;
+    out = record->localAddress;
+    if (record->handle == -1) return true;
+    sockaddr_in bound{};
+    socklen_t length = sizeof(bound);
+    if (::getsockname(record->handle, reinterpret_cast<sockaddr*>(&bound), &length) == 0) {
+        out.SetIPv4(bound.sin_addr.s_addr);
+        out.SetPort(ntohs(bound.sin_port));
+        out.UpdateText();
+    }
+    return true;
+}
+
+bool Lud_Session::GetRemoteAddress(int32_t slot, Address& out) {
+    std::shared_lock<std::shared_mutex> lock(m_listLock);
+    Socket* record = FindSlot(slot);
+    if (!record) return false;
+    out = record->remoteAddress;
+    return true;
+}
+
+bool Lud_Session::SetSocketMode(int32_t slot, int32_t mode) {
+    std::shared_lock<std::shared_mutex> lock(m_listLock);
+    Socket* record = FindSlot(slot);
+    if (!record) return false;
+    record->mode.store(mode);
+    return true;
+}
+
+bool Lud_Session::PasswordMatches(const uint8_t* bytes, std::size_t length) const {
+    const std::size_t stored = m_password.size();
+    // Every byte of the candidate is looked at whatever the earlier ones were.
+    unsigned difference = length != stored ? 1u : 0u;
+    for (std::size_t i = 0; i < length; ++i) {
+        const uint8_t expected = i < stored ? static_cast<uint8_t>(m_password[i]) : 0;
+        difference |= static_cast<unsigned>(bytes[i] ^ expected);
+    }
+    return difference == 0;
+}
+
+void Lud_Session::DeliverMessage(SocketMessage& message) {
+    Lud_Session* session = message.session;
+    if (!session || !session->m_callback) return;
+    const bool taken = session->m_callback(message);
+    if (message.kind == Received && taken) {
+        message.frame.clear();
+        message.frame.shrink_to_fit();
+    }
+}
+
+void Lud_Session::DeliverAll(std::vector<SocketMessage>& messages) {
+    for (SocketMessage& message : messages) DeliverMessage(message);
+}
+
+void Lud_Session::Dispatch(int32_t maxMs, int32_t idleMs, int32_t& delivered, int32_t& remaining) {
+    m_queue.Dispatch(maxMs, idleMs, delivered, remaining);
+}
+
+void Lud_Session::Post(SocketMessage&& message, PAL::Thread* thread) {
+    // A refused message (the thread is being stopped) is dropped with its frame.
+    m_queue.Push(std::move(message), thread);
+}
+
+// ---- Sending.
+
+bool Lud_Session::Send(int32_t slot, int32_t type, const void* data, uint32_t length, const Address& destination,
+                       int32_t* sentBytes) {
+    if (!m_open.load() || length > kMaximumPayloadBytes || (length != 0 && !data)) return false;
+    std::shared_lock<std::shared_mutex> lock(m_listLock);
+    Socket* record = FindSlot(slot);
+    if (!record) return false;
+    if (record->mode.load() & kModeQueuedSends) {
+        lock.unlock();
+        SendRequest request{slot, destination, {}};
+        BuildFrame(request.frame, type, data, length);
+        std::unique_lock<std::shared_mutex> write(m_listLock);
+        if (!FindSlot(slot)) return false;
+        m_sendRequests.push_back(std::move(request));
+        return true;
+    }
+    if (!record->IsStream()) {
+        SocketUse use(record);
+        lock.unlock();
+        return SendDatagram(record, type, data, length, destination, sentBytes);
+    }
+    Socket* target = record;
+    if (!record->connected) {
+        target = FindConnection(slot, destination);
+        if (!target) return false;
+    } else if (!record->remoteAddress.SameEndpoint(destination)) {
+        return false;
+    }
+    SocketUse use(target);
+    lock.unlock();
+    return SendStream(target, type, data, length, sentBytes);
+}
+
+bool Lud_Session::SendDatagram(Socket* record, int32_t type, const void* data, uint32_t length,
+                               const Address& destination, int32_t* sentBytes) {
+    std::lock_guard<std::mutex> guard(record->sendMutex);
+    BuildFrame(record->sendBuffer, type, data, length);
+    const ssize_t sent = ::sendto(record->handle, record->sendBuffer.data(), record->sendBuffer.size(),
+                                  MSG_NOSIGNAL | MSG_DONTWAIT, destination.GetSockAddr(), sizeof(sockaddr_in));
+    if (sent < 0) return false;
+    if (sentBytes) *sentBytes = static_cast<int32_t>(sent);
+    return true;
+}
+
+bool Lud_Session::SendStream(Socket* record, int32_t type, const void* data, uint32_t length, int32_t* sentBytes) {
+    std::size_t written = 0;
+    bool whole = false;
+    {
+        std::lock_guard<std::mutex> guard(record->sendMutex);
+        BuildFrame(record->sendBuffer, type, data, length);
+        whole = SendWhole(record->handle, record->sendBuffer.data(), record->sendBuffer.size(), kSendDeadlineMs,
+                          written);
+    }
+    if (!whole) {
+        // A frame cut short leaves the stream unreadable for the peer: the connection goes.
+        if (written != 0) {
+            std::unique_lock<std::shared_mutex> lock(m_listLock);
+            QueueClose(FindRecord(record->id), nullptr);
+        }
+        return false;
+    }
+    if (sentBytes) *sentBytes = static_cast<int32_t>(written);
+    return true;
+}
+
+// ---- Synchronous receive.
+
+bool Lud_Session::ReceiveNow(int32_t slot, std::vector<SocketMessage>& out) {
+    if (!m_open.load()) return false;
+    std::shared_lock<std::shared_mutex> lock(m_listLock);
+    Socket* record = FindSlot(slot);
+    if (!record || (record->mode.load() & kModeReadByIoThread) || record->handle == -1) return false;
+    const int deadlineMs = (record->options & OptionNonBlocking) ? 0 : kReceiveNowDeadlineMs;
+    if (record->IsStream() && !record->connected) {
+        lock.unlock();
+        return ReceiveConnectionsNow(slot, deadlineMs, out);
+    }
+    SocketUse use(record);
+    const Address remote = record->remoteAddress;
+    const bool stream = record->IsStream();
+    lock.unlock();
+    return stream ? ReceiveStreamNow(record, remote, deadlineMs, out) : ReceiveDatagramsNow(record, deadlineMs, out);
+}
+
+bool Lud_Session::ReceiveStreamNow(Socket* record, const Address& remote, int deadlineMs,
+                                   std::vector<SocketMessage>& out) {
+    std::lock_guard<std::mutex> guard(record->receiveMutex);
+    Core::Timer waited;
+    waited.Start();
+    bool any = false;
+    for (;;) {
+        const int left = deadlineMs - static_cast<int>(waited.GetElapsed());
+        pollfd readable{record->handle, POLLIN, 0};
+        const int ready = ::poll(&readable, 1, left > 0 ? left : 0);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return false;
+        std::vector<std::vector<uint8_t>> frames;
+        const StreamBuffer::Result result = record->stream.ReceiveFrames(record->handle, frames);
+        for (std::vector<uint8_t>& frame : frames) {
+            SocketMessage& message = out.emplace_back(Received, this, record->slot, record->id, remote);
+            message.frame = std::move(frame);
+            any = true;
+        }
+        if (result == StreamBuffer::Result::Closed) return false;
+        // Whole frames only: the stream is handed on at a frame boundary.
+        if (any && record->stream.GetPendingBytes() == 0) return true;
+    }
+}
+
+bool Lud_Session::ReadDatagram(Socket* record, SocketMessage& message) {
+    std::lock_guard<std::mutex> guard(record->receiveMutex);
+    record->receiveBuffer.resize(kDatagramBufferBytes);
+    sockaddr_in sender{};
+    socklen_t length = sizeof(sender);
+    const ssize_t received = ::recvfrom(record->handle, record->receiveBuffer.data(), record->receiveBuffer.size(),
+                                        MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&sender), &length);
+    // A datagram socket has no end of stream: empty datagrams and reported errors are not reasons to
+    // close it.
+    if (received < static_cast<ssize_t>(kFrameHeaderBytes)) return false;
+    const uint32_t total = ReadUint32(record->receiveBuffer.data() + 4);
+    if (total < kFrameHeaderBytes || total > static_cast<uint32_t>(received)) return false;
+    message = SocketMessage(Received, this, record->slot, record->id, Address());
+    message.address.SetIPv4(sender.sin_addr.s_addr);
+    message.address.SetPort(ntohs(sender.sin_port));
+    message.address.UpdateText();
+    message.frame.assign(record->receiveBuffer.begin(), record->receiveBuffer.begin() + total);
+    return true;
+}
+
+bool Lud_Session::ReceiveDatagramsNow(Socket* record, int deadlineMs, std::vector<SocketMessage>& out) {
+    Core::Timer waited;
+    waited.Start();
+    bool any = false;
+    for (;;) {
+        const int left = any ? 0 : deadlineMs - static_cast<int>(waited.GetElapsed());
+        pollfd readable{record->handle, POLLIN, 0};
+        const int ready = ::poll(&readable, 1, left > 0 ? left : 0);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return any;
+        SocketMessage message;
+        if (ReadDatagram(record, message)) {
+            out.push_back(std::move(message));
+            any = true;
+        } else if (!any && left <= 0) {
+            return false;
+        }
+    }
+}
+
+bool Lud_Session::ReceiveConnectionsNow(int32_t slot, int deadlineMs, std::vector<SocketMessage>& out) {
+    struct Held {
+        Socket* record;
+        Address remote;
+    };
+    std::vector<Held> held;
+    {
+        std::shared_lock<std::shared_mutex> lock(m_listLock);
+        for (Socket& record : m_connections) {
+            if (record.slot != slot || record.closing || record.handle == -1) continue;
+            record.useCount.fetch_add(1);
+            held.push_back({&record, record.remoteAddress});
+        }
+    }
+    bool result = false;
+    if (!held.empty()) {
+        Core::Timer waited;
+        waited.Start();
+        std::vector<pollfd> fds(held.size());
+        for (;;) {
+            for (std::size_t i = 0; i < held.size(); ++i) fds[i] = {held[i].record->handle, POLLIN, 0};
+            const int left = deadlineMs - static_cast<int>(waited.GetElapsed());
+            const int ready = ::poll(fds.data(), fds.size(), left > 0 ? left : 0);
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready <= 0) break;
+            bool any = false;
+            bool broken = false;
+            bool boundary = true;
+            for (std::size_t i = 0; i < held.size(); ++i) {
+                if (fds[i].revents == 0) continue;
+                Socket* record = held[i].record;
+                std::lock_guard<std::mutex> guard(record->receiveMutex);
+                std::vector<std::vector<uint8_t>> frames;
+                broken = record->stream.ReceiveFrames(record->handle, frames) == StreamBuffer::Result::Closed || broken;
+                for (std::vector<uint8_t>& frame : frames) {
+                    SocketMessage& message = out.emplace_back(Received, this, slot, record->id, held[i].remote);
+                    message.frame = std::move(frame);
+                    any = true;
+                }
+                boundary = boundary && record->stream.GetPendingBytes() == 0;
+            }
+            if (broken) break;
+            if (any && boundary) {
+                result = true;
+                break;
+            }
+        }
+    }
+    for (Held& entry : held) entry.record->useCount.fetch_sub(1);
+    return result;
+}
+
+}  // namespace Network

@@ -1,0 +1,272 @@
+#pragma once
+// Network::Lud_Session: one networked game as this machine sees it. It holds numbered socket slots and
+// the TCP connections accepted on a listening slot, runs the I/O thread that serves them all with poll,
+// optionally advertises itself with a broadcast thread, and hands every event to its callback through
+// its receive queue. Slots are chosen by the caller; the layer itself gives meaning to 0 (broadcast
+// sender), 1 (broadcast listener) and 2 (the listening TCP socket of Listen).
+
+#include <poll.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <vector>
+
+#include "core/Core_Object.h"
+#include "core/Core_String.h"
+#include "network/Network_Address.h"
+#include "network/Network_MessageQueue.h"
+#include "network/Network_Socket.h"
+#include "network/Network_SocketMessage.h"
+
+namespace Network {
+
+constexpr int32_t kBroadcastSenderSlot = 0;
+constexpr int32_t kBroadcastListenerSlot = 1;
+constexpr int32_t kListeningSlot = 2;
+
+// Options of the discovery sockets (broadcast, reuse address, non-blocking) and of the listening one.
+constexpr int32_t kBroadcastSocketOptions = OptionBroadcast | OptionReuseAddress | OptionNonBlocking;
+constexpr int32_t kListeningSocketOptions = OptionNonBlocking;
+
+// How long the calling thread may be held by one operation on a stream: a blocking connect, the
+// synchronous receive of an answer, and finishing a frame that the socket took only in part.
+constexpr int kConnectDeadlineMs = 5000;
+constexpr int kReceiveNowDeadlineMs = 5000;
+constexpr int kSendDeadlineMs = 1000;
+
+// Accepted connections a listening slot keeps at most unless SetConnectionPolicy says otherwise.
+constexpr int32_t kDefaultMaximumConnections = 64;
+
+class Lud_Broadcast_Data;
+
+class Lud_Session : public Core::Object {
+public:
+    // Receives every event of the session. For Received, true lets the frame go; false keeps it with
+    // the message.
+    using Callback = std::function<bool(SocketMessage& message)>;
+
+    Lud_Session();
+    // Closes the session; every handle still open is closed with its record.
+    ~Lud_Session() override;
+
+    // Resolves this machine's address, starts the receive queue and the I/O thread and delivers
+    // SessionOpened on this thread. A session is opened once.
+    bool Open(const Core::String& name, const Core::String& password, bool hasPassword, Callback callback,
+              int32_t priority, bool threadedDispatch, int32_t maxWorkers, int32_t idleSleepMs, int32_t pollMs);
+    // Stops the broadcast and I/O threads and waits for both, releases every record (SocketClosed per
+    // slot, ConnectionClosed per connection), delivers what the queue still holds on this thread and
+    // then SessionClosed. False when the session is not open.
+    bool Close();
+    bool IsOpen() const { return m_open.load(); }
+
+    // Opens a slot: makes the socket, applies the option bits and binds it. False when the session is
+    // not open, the slot is in use, or a call fails (nothing is left behind). Delivers SocketOpened.
+    bool OpenSocket(int32_t slot, int32_t type, const Address& address, int32_t mode, int32_t options);
+    // Queues the close of a slot for the I/O thread (SocketClosed follows); with wait, returns once it
+    // is done. The broadcast sender closes only with the session.
+    bool CloseSocket(int32_t slot, bool wait);
+    // The same for the connection of a listening slot whose peer is `address` (ConnectionClosed).
+    bool CloseConnection(int32_t slot, const Address& address, bool wait);
+    // A non-blocking slot queues the connect (Connected follows; false when one is already queued); a
+    // blocking one connects now, waiting at most kConnectDeadlineMs.
+    bool Connect(int32_t slot, const Address& address);
+    // Opens slot 2 as a listening TCP socket read by the I/O thread.
+    bool Listen(const Address& address, int32_t backlog);
+    bool ListenSlot(int32_t slot, int32_t backlog);
+    bool StopListening(bool wait);
+    bool IsListening() const { return m_listening; }
+    // Accepted connections beyond maxConnections per listening slot are closed at once; with
+    // confirmWithinMs above 0, so is a connection not confirmed within that time.
+    void SetConnectionPolicy(int32_t maxConnections, int32_t confirmWithinMs);
+    bool ConfirmConnection(int32_t slot, const Address& address);
+
+    // The bound address of a slot, read now.
+    bool GetLocalAddress(int32_t slot, Address& out);
+    bool GetRemoteAddress(int32_t slot, Address& out);
+    bool SetSocketMode(int32_t slot, int32_t mode);
+
+    // Sends one frame. Datagram slot: to the destination. Connected stream: the destination must be its
+    // peer. Listening slot: to its connection with that peer. A slot with queued sends hands the frame
+    // to the I/O thread (Sent follows). A frame a stream takes only in part is finished or the
+    // connection closed. False when nothing could be sent.
+    bool Send(int32_t slot, int32_t type, const void* data, uint32_t length, const Address& destination,
+              int32_t* sentBytes = nullptr);
+    // Reads, on this thread, a slot the I/O thread does not read, appending a Received message per frame.
+    // A blocking stream waits up to kReceiveNowDeadlineMs for whole frames; end of stream, an error,
+    // a bad frame or the deadline answer false (messages appended before stay in the list).
+    bool ReceiveNow(int32_t slot, std::vector<SocketMessage>& out);
+
+    // Delivers queued events on this thread (MessageQueue::Dispatch).
+    void Dispatch(int32_t maxMs, int32_t idleMs, int32_t& delivered, int32_t& remaining);
+    // Delivers every message of the list in order; the list keeps them.
+    static void DeliverAll(std::vector<SocketMessage>& messages);
+    // Empties the list, frames included.
+    static void ClearMessages(std::vector<SocketMessage>& messages) { messages.clear(); }
+    // The delivery rule: the callback of the message's session; a Received frame the callback took is
+    // released.
+    static void DeliverMessage(SocketMessage& message);
+
+    // Starts the discovery broadcast: one frame of this type and payload every intervalMs to the
+    // destination of the kind (BroadcastDestination) on the port, from slot 0. Once per session.
+    bool StartBroadcast(uint16_t port, int32_t destinationKind, int32_t intervalMs, int32_t type, const void* data,
+                        uint32_t length, int32_t priority);
+    // Replaces the advertised payload; the type stays. False without a running broadcast.
+    bool SetBroadcastData(const void* data, uint32_t length);
+    bool IsBroadcasting() const { return m_broadcast != nullptr; }
+    // Opens slot 1 on the port: every datagram arriving there becomes a Received message of slot 1.
+    bool ListenForBroadcasts(uint16_t port);
+    bool StopListeningForBroadcasts(bool wait);
+    // Kind 1: the local address with its last byte 255; 2: last two bytes; 3: last three; any other
+    // kind: 255.255.255.255.
+    static Address BroadcastDestination(const Address& local, int32_t kind, uint16_t port);
+
+    const Core::String& GetName() const { return m_name; }
+    const Core::String& GetHostName() const { return m_hostName; }
+    const Core::String& GetLocalIpText() const { return m_localIpText; }
+    // This machine's address (port 0), as Open resolved it.
+    const Address& GetLocalHostAddress() const { return m_localAddress; }
+    bool HasPassword() const { return m_hasPassword; }
+    // Compares the bytes with the session's password in time that does not depend on where they
+    // differ. The password itself is never handed out.
+    bool PasswordMatches(const uint8_t* bytes, std::size_t length) const;
+    MessageQueue& GetQueue() { return m_queue; }
+
+    // Sockets and connections held now (tests).
+    std::size_t GetSocketCount();
+    std::size_t GetConnectionCount();
+
+private:
+    struct CloseRequest {
+        uint32_t socketId;
+        std::atomic<bool>* done;
+    };
+    struct ConnectRequest {
+        int32_t slot;
+        Address address;
+    };
+    struct SendRequest {
+        int32_t slot;
+        Address address;
+        std::vector<uint8_t> frame;
+    };
+    // What one pass of the I/O thread watches on one record, copied under the list lock for the part
+    // of the pass that runs without it.
+    struct Watch {
+        enum Kind { Listening, Stream, Datagram };
+        Socket* record;
+        int handle;
+        int32_t slot;
+        uint32_t id;
+        Address remote;
+        Kind kind;
+        bool read;
+        bool write;
+        // Writable means a queued connect finished.
+        bool connecting;
+    };
+
+    // Adds a record to the pass, merging what is watched when it is already in.
+    static void AddWatch(std::vector<Watch>& watches, const Watch& watch);
+    static Watch WatchOf(Socket& record, Watch::Kind kind, bool read, bool write, bool connecting);
+
+    friend class Lud_Broadcast_Data;
+    static void IoThread(PAL::Thread* thread);
+    static void BroadcastThread(PAL::Thread* thread);
+    // One pass: requests under the list lock, then one poll and its events; false once stopped.
+    bool RunIoPass(PAL::Thread* thread, std::vector<pollfd>& fds, std::vector<Watch>& watches);
+
+    bool ResolveLocalHost();
+    void StopThreads();
+    Socket* FindSlot(int32_t slot);
+    Socket* FindConnection(int32_t slot, const Address& address);
+    Socket* FindRecord(uint32_t id);
+    // With the list lock held for writing: marks the record closing and queues its close for the I/O
+    // thread, which sets `done` (when given) once the record is released.
+    bool QueueClose(Socket* record, std::atomic<bool>* done);
+    void Post(SocketMessage&& message, PAL::Thread* thread);
+    bool SendStream(Socket* record, int32_t type, const void* data, uint32_t length, int32_t* sentBytes);
+    bool SendDatagram(Socket* record, int32_t type, const void* data, uint32_t length, const Address& destination,
+                      int32_t* sentBytes);
+    bool ReceiveStreamNow(Socket* record, const Address& remote, int deadlineMs, std::vector<SocketMessage>& out);
+    bool ReceiveDatagramsNow(Socket* record, int deadlineMs, std::vector<SocketMessage>& out);
+    bool ReceiveConnectionsNow(int32_t slot, int deadlineMs, std::vector<SocketMessage>& out);
+    // Reads one datagram into a Received message; false when nothing usable came.
+    bool ReadDatagram(Socket* record, SocketMessage& message);
+
+    // The I/O thread's request phase, with the list lock held for writing.
+    void ProcessCloseRequests(PAL::Thread* thread);
+    void ProcessConnectRequests(PAL::Thread* thread, std::vector<Watch>& watches);
+    void ProcessSendRequests(PAL::Thread* thread, std::vector<Watch>& watches);
+    void ExpireUnconfirmedConnections();
+    void WatchReaders(std::vector<Watch>& watches);
+    // The part of a pass after poll, without the list lock.
+    void Accept(PAL::Thread* thread, const Watch& listener);
+    void ReadStream(PAL::Thread* thread, const Watch& watch);
+    void ReadDatagrams(PAL::Thread* thread, const Watch& watch);
+    void FinishConnect(PAL::Thread* thread, const Watch& watch, bool failed);
+    void FinishSend(PAL::Thread* thread, const Watch& watch);
+    // Queues the close of a record the I/O thread found broken.
+    void CloseBroken(uint32_t id);
+
+    MessageQueue m_queue;
+    std::atomic<bool> m_open{false};
+    bool m_hasPassword = false;
+    bool m_listening = false;
+    Core::String m_hostName;
+    Core::String m_localIpText;
+    Address m_localAddress;
+    Core::String m_name;
+    Core::String m_password;
+    Callback m_callback;
+    int32_t m_pollMs = 1;
+    int32_t m_maxConnections = kDefaultMaximumConnections;
+    int32_t m_confirmWithinMs = 0;
+
+    // Guards both record lists, the request lists and the record fields the I/O thread decides on.
+    std::shared_mutex m_listLock;
+    std::list<Socket> m_sockets;
+    std::list<Socket> m_connections;
+    std::vector<CloseRequest> m_closeRequests;
+    std::vector<ConnectRequest> m_connectRequests;
+    std::vector<SendRequest> m_sendRequests;
+    uint32_t m_nextSocketId = 0;
+
+    PAL::Thread* m_ioThread = nullptr;
+    PAL::Thread* m_broadcastThread = nullptr;
+    std::unique_ptr<Lud_Broadcast_Data> m_broadcast;
+    // Each thread clears its flag under the mutex as its last act; Close waits for both.
+    std::mutex m_stopMutex;
+    std::condition_variable m_stopCondition;
+    bool m_ioRunning = false;
+    bool m_broadcastRunning = false;
+};
+
+// The advertisement of a session: the frame sent from slot 0 at a fixed interval.
+class Lud_Broadcast_Data : public Core::Object {
+public:
+    Lud_Broadcast_Data(Lud_Session* session, Socket* socket, std::vector<uint8_t> frame, int32_t intervalMs);
+    ~Lud_Broadcast_Data() override;
+
+    // Replaces the payload, keeping the type.
+    void SetPayload(const void* data, uint32_t length);
+    // Sends the frame once (errors are ignored).
+    void SendOnce();
+    int32_t GetInterval() const { return m_intervalMs; }
+    Lud_Session* GetSession() const { return m_session; }
+
+private:
+    Lud_Session* m_session;
+    // Slot 0's record, held in use for as long as the broadcast runs.
+    Socket* m_socket;
+    std::mutex m_mutex;
+    std::vector<uint8_t> m_frame;
+    int32_t m_intervalMs;
+};
+
+}  // namespace Network

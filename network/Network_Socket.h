@@ -1,0 +1,124 @@
+#pragma once
+// Network::Socket: one open slot of a session, or one connection accepted on a listening slot, with
+// the buffers, the stream reassembly and the counts that let the session's threads share it; and
+// Network::StreamBuffer, which cuts a TCP stream into frames.
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "network/Network_Address.h"
+
+namespace Network {
+
+// Socket types as the socket calls name them.
+constexpr int32_t kStreamSocket = 1;
+constexpr int32_t kDatagramSocket = 2;
+
+// Mode bits of a record.
+constexpr int32_t kModeReadByIoThread = 1;
+constexpr int32_t kModeQueuedSends = 2;
+
+// Option bits applied when a slot is opened, in this order.
+enum SocketOption : int32_t {
+    OptionBroadcast = 1,
+    OptionDebug = 2,
+    OptionDontRoute = 4,
+    OptionKeepAlive = 8,
+    OptionReuseAddress = 16,
+    OptionNoDelay = 32,
+    OptionNonBlocking = 64,
+    OptionDontLinger = 128,
+};
+
+// Reassembly of one TCP stream. Every header is checked as soon as its eight bytes are in: a total
+// length below the header or above the maximum frame breaks the stream, which cannot be resynchronised.
+// The buffer holds at most one incomplete frame and never grows past the maximum frame.
+class StreamBuffer {
+public:
+    enum class Result { Open, Closed };
+
+    // Reads what the socket has (one receive, up to the room left) and appends every frame completed,
+    // in stream order. Closed: the peer ended or reset the stream, or it broke; the buffer is then
+    // emptied. A would-block or interrupted read is Open and adds nothing.
+    Result ReceiveFrames(int handle, std::vector<std::vector<uint8_t>>& frames);
+    // Cuts the frames already held; false when the stream is broken.
+    bool CutFrames(std::vector<std::vector<uint8_t>>& frames);
+    void Append(const uint8_t* bytes, std::size_t count) { m_bytes.insert(m_bytes.end(), bytes, bytes + count); }
+    std::size_t GetPendingBytes() const { return m_bytes.size(); }
+    // Bytes still wanted to complete the frame being assembled (8 while no header is in).
+    std::size_t GetMissingBytes() const;
+    void Clear() { m_bytes.clear(); m_bytes.shrink_to_fit(); }
+
+private:
+    std::vector<uint8_t> m_bytes;
+};
+
+struct Socket {
+    Socket() = default;
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+    ~Socket();
+
+    // Makes the socket, applies the option bits (before the bind, so that address reuse takes effect)
+    // and binds it, unless the record already has a handle; the local address is the bound one. On
+    // failure nothing is left open.
+    bool Open(int32_t socketType, const Address& address, int32_t optionBits);
+    // Closes the handle if it has one; true when none is left.
+    bool CloseHandle();
+    // The bound address (with its dotted text); the stored one when there is no handle.
+    const Address& RefreshLocalAddress();
+    bool IsStream() const { return type == kStreamSocket; }
+
+    int handle = -1;
+    int32_t type = -1;
+    int32_t slot = -1;
+    // A unique id within the session; what messages name the record by.
+    uint32_t id = 0;
+    std::atomic<int32_t> mode{0};
+    int32_t options = 0;
+    Address localAddress;
+    Address remoteAddress;
+    // Threads working on the record outside the list lock; the record is released only at 0.
+    std::atomic<int32_t> useCount{0};
+    bool isConnection = false;
+    bool listening = false;
+    bool connectPending = false;
+    bool connected = false;
+    bool closing = false;
+    // Accepted connections: when they were accepted, and whether the owner of the session confirmed them.
+    double acceptedAt = 0.0;
+    bool confirmed = false;
+    std::mutex sendMutex;
+    std::mutex receiveMutex;
+    std::vector<uint8_t> sendBuffer;
+    std::vector<uint8_t> receiveBuffer;
+    StreamBuffer stream;
+};
+
+// A use of a record held for a scope.
+class SocketUse {
+public:
+    explicit SocketUse(Socket* socket) : m_socket(socket) {
+        if (m_socket) m_socket->useCount.fetch_add(1);
+    }
+    ~SocketUse() {
+        if (m_socket) m_socket->useCount.fetch_sub(1);
+    }
+    SocketUse(const SocketUse&) = delete;
+    SocketUse& operator=(const SocketUse&) = delete;
+    Socket* Get() const { return m_socket; }
+    Socket* operator->() const { return m_socket; }
+    explicit operator bool() const { return m_socket != nullptr; }
+
+private:
+    Socket* m_socket;
+};
+
+// Sends the whole buffer on a stream socket without ever blocking in the call: a socket that cannot
+// take more is waited for (poll) until the deadline. False when the peer is gone or the deadline
+// passed; `written` tells how much left, so the caller can tell an untouched stream from a cut frame.
+bool SendWhole(int handle, const uint8_t* data, std::size_t length, int deadlineMs, std::size_t& written);
+
+}  // namespace Network

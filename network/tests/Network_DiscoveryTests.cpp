@@ -1,0 +1,129 @@
+// Session discovery on the real port 3000, inside the test's own network namespace.
+#include <gtest/gtest.h>
+
+#include <ifaddrs.h>
+#include <net/if.h>
+
+#include "core/Core_Runtime.h"
+#include "network/Ludora_LudNet.h"
+#include "network/Ludora_NetProtocol.h"
+#include "network/Network_Session.h"
+#include "network/tests/Network_LanNamespace.h"
+#include "network/tests/Network_TestSupport.h"
+
+namespace {
+
+using namespace NetTest;
+using Ludora::LudNet;
+using Ludora::NetProtocol::SessionInfo;
+
+constexpr uint16_t kDiscoveryPort = 3000;
+
+class Discovery : public LanTest {};
+
+TEST_F(Discovery, OnlyTheLoopbackIsUpInTheTestsNamespace) {
+    ifaddrs* interfaces = nullptr;
+    ASSERT_EQ(getifaddrs(&interfaces), 0);
+    for (const ifaddrs* entry = interfaces; entry; entry = entry->ifa_next) {
+        if (entry->ifa_flags & IFF_UP) EXPECT_TRUE(entry->ifa_flags & IFF_LOOPBACK) << entry->ifa_name;
+    }
+    freeifaddrs(interfaces);
+}
+
+SessionInfo Announcement(int32_t players) {
+    SessionInfo info;
+    info.hostAddress = Loopback(4321);
+    info.maxPlayers = 4;
+    info.players = players;
+    info.name = "Den";
+    info.networkId = "vx";
+    return info;
+}
+
+// Runs the client's frames until the condition holds or the deadline passes.
+bool UpdateUntil(LudNet& net, const std::function<bool()>& condition, double timeoutMs = 3000.0) {
+    const double start = Core::GetTime();
+    while (!condition()) {
+        if (Core::GetTime() - start > timeoutMs) return false;
+        net.Update(0.0f);
+    }
+    return true;
+}
+
+TEST_F(Discovery, AnAdvertisedSessionIsHeardListedRefreshedAndForgottenAfterItsTimeout) {
+    LudNet client;
+    ASSERT_TRUE(client.Start(false, nullptr, "", "", 5, 3, 60, kDiscoveryPort, 0));
+    Recorder recorder;
+    Network::Lud_Session advertiser;
+    ASSERT_TRUE(OpenRecordedSession(advertiser, recorder));
+    EXPECT_EQ(advertiser.GetLocalIpText(), "127.0.0.1") << "only the loopback is up";
+    const std::vector<uint8_t> first = Ludora::NetProtocol::BuildSessionInfo(Announcement(1));
+    ASSERT_TRUE(advertiser.StartBroadcast(kDiscoveryPort, 1, 20, Ludora::NetProtocol::MsgSessionInfo, first.data(),
+                                          static_cast<uint32_t>(first.size()), 0));
+
+    ASSERT_TRUE(UpdateUntil(client, [&] { return !client.GetBroadcasts().empty(); }));
+    const Ludora::LudBroadcast heard = client.GetBroadcasts()[0];
+    EXPECT_EQ(heard.GetHostName(), "Den");
+    EXPECT_EQ(heard.GetNetworkID(), "vx");
+    EXPECT_TRUE(heard.GetAddress().SameEndpoint(Loopback(4321)));
+    EXPECT_EQ(heard.GetSessionMaxPlayers(), 4);
+    EXPECT_EQ(heard.GetSessionPlayersNumber(), 1);
+    EXPECT_FALSE(heard.IsPasswordProtected());
+
+    const std::vector<uint8_t> second = Ludora::NetProtocol::BuildSessionInfo(Announcement(2));
+    ASSERT_TRUE(advertiser.SetBroadcastData(second.data(), static_cast<uint32_t>(second.size())));
+    ASSERT_TRUE(UpdateUntil(client, [&] { return client.GetBroadcasts()[0].GetSessionPlayersNumber() == 2; }));
+    EXPECT_EQ(client.GetBroadcasts().size(), 1u) << "the same host keeps one entry";
+
+    ASSERT_TRUE(advertiser.Close());
+    // What is already on its way still arrives; then nothing refreshes the entry.
+    const double start = Core::GetTime();
+    while (Core::GetTime() - start < 150) client.Update(0.0f);
+    for (int frame = 0; frame < 4; ++frame) {
+        client.Update(0.1f);
+        ASSERT_EQ(client.GetBroadcasts().size(), 1u) << "frame " << frame;
+    }
+    client.Update(0.1f);
+    EXPECT_TRUE(client.GetBroadcasts().empty()) << "gone on the frame its age reaches the timeout";
+}
+
+TEST_F(Discovery, TheBroadcastCarriesItsLatestPayloadOncePerIntervalUntilTheSessionCloses) {
+    RawSocket listener(SOCK_DGRAM);
+    const int on = 1;
+    ::setsockopt(listener.Handle(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+    const Network::Address any(nullptr, kDiscoveryPort);
+    ASSERT_EQ(::bind(listener.Handle(), any.GetSockAddr(), sizeof(sockaddr_in)), 0);
+    Recorder recorder;
+    Network::Lud_Session advertiser;
+    ASSERT_TRUE(OpenRecordedSession(advertiser, recorder));
+    ASSERT_TRUE(advertiser.StartBroadcast(kDiscoveryPort, 1, 10, 5, "first", 5, 0));
+    EXPECT_FALSE(advertiser.StartBroadcast(kDiscoveryPort, 1, 10, 5, "again", 5, 0)) << "once per session";
+    EXPECT_FALSE(advertiser.CloseSocket(Network::kBroadcastSenderSlot, true)) << "slot 0 closes with the session";
+
+    auto nextDatagram = [&](int timeoutMs = 1000) {
+        uint8_t bytes[256];
+        pollfd readable{listener.Handle(), POLLIN, 0};
+        if (::poll(&readable, 1, timeoutMs) != 1) return Bytes();
+        const ssize_t got = ::recv(listener.Handle(), bytes, sizeof(bytes), 0);
+        return got > 0 ? Bytes(bytes, bytes + got) : Bytes();
+    };
+    auto waitFor = [&](const Bytes& frame) {
+        for (int i = 0; i < 200; ++i)
+            if (nextDatagram() == frame) return true;
+        return false;
+    };
+    EXPECT_TRUE(waitFor(Frame(5, "first")));
+    ASSERT_TRUE(advertiser.SetBroadcastData("a longer second one", 19));
+    EXPECT_TRUE(waitFor(Frame(5, "a longer second one")));
+    ASSERT_TRUE(advertiser.SetBroadcastData("3rd", 3));
+    EXPECT_TRUE(waitFor(Frame(5, "3rd"))) << "a shorter payload reuses the frame with the type kept";
+
+    ASSERT_TRUE(advertiser.Close());
+    EXPECT_FALSE(advertiser.IsBroadcasting());
+    while (!nextDatagram(50).empty()) {
+    }
+    EXPECT_TRUE(nextDatagram(100).empty()) << "nothing is sent once the session has closed";
+    EXPECT_FALSE(advertiser.SetBroadcastData("late", 4));
+}
+
+}  // namespace

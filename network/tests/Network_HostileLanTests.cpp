@@ -1,0 +1,417 @@
+// Peers that do not play by the rules, played by raw sockets of the test, against a server (this
+// process) with an honest client peer beside them, and against a client (this process) joined to a
+// server the test plays by hand. Each message is ignored or costs its sender the connection, and the
+// honest machines keep running with their state intact.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "core/Core_Runtime.h"
+#include "network/Ludora_LudNet.h"
+#include "network/Ludora_NetProtocol.h"
+#include "network/Ludora_NetworkFile.h"
+#include "network/tests/Network_LanNamespace.h"
+#include "network/tests/Network_TestSupport.h"
+#include "network/tests/Network_TestWorld.h"
+
+namespace {
+
+using namespace NetTest;
+using Ludora::LudNet;
+using Ludora::NetMessage;
+namespace Protocol = Ludora::NetProtocol;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+std::vector<std::string> g_events;
+
+bool Record(NetMessage* message) {
+    if (message->GetKind() == NetMessage::Text) {
+        const auto* text = static_cast<Ludora::NetTextMessage*>(message);
+        g_events.push_back("Text " + text->GetText().ToStd());
+    } else if (message->GetKind() == NetMessage::Data) {
+        g_events.push_back("Data");
+    } else {
+        g_events.push_back("Kind " + std::to_string(message->GetKind()));
+    }
+    return true;
+}
+
+bool Seen(const std::string& event) { return std::find(g_events.begin(), g_events.end(), event) != g_events.end(); }
+
+Bytes FrameOf(int32_t type, const Protocol::Bytes& payload) {
+    return Frame(type, std::string(payload.begin(), payload.end()));
+}
+
+Bytes KeyEntry(int32_t key) {
+    Bytes entry(12, 0);
+    entry[0] = 1;  // pressed
+    std::memcpy(entry.data() + 8, &key, 4);
+    return entry;
+}
+
+// A client that joins by hand and then sends whatever the test asks, from the endpoint it joined from.
+class RawClient {
+public:
+    // False when the server did not take it.
+    bool Join(const Network::Address& server, const std::function<void()>& frame) {
+        if (!tcp.Connect(server)) return false;
+        local = tcp.LocalAddress();
+        if (!udp.Bind(local.GetPort())) return false;
+        Protocol::PlayerRecord record;
+        record.address = local;
+        record.name = "Raw";
+        record.host = true;  // what it claims is not what it gets
+        tcp.Write(FrameOf(Protocol::MsgJoinRequest, Protocol::BuildJoinRequest("", record)));
+        Bytes reply;
+        const double start = Core::GetTime();
+        while (reply.size() < 12 && Core::GetTime() - start < 5000) {
+            frame();
+            const Bytes more = tcp.Read(12 - reply.size(), 5);
+            reply.insert(reply.end(), more.begin(), more.end());
+        }
+        if (reply.size() < 12 || Network::ReadInt32(reply.data()) != Protocol::MsgJoinReply) return false;
+        id = Network::ReadInt32(reply.data() + 8);
+        return id > 0;
+    }
+    void Stream(const Bytes& bytes) { tcp.Write(bytes); }
+    void Datagram(const Bytes& bytes, const Network::Address& to) { udp.SendTo(bytes, to); }
+
+    RawSocket tcp{SOCK_STREAM};
+    RawSocket udp{SOCK_DGRAM};
+    Network::Address local;
+    int32_t id = 0;
+};
+
+class HostileToServer : public LanTest {
+protected:
+    void SetUp() override {
+        LanTest::SetUp();
+        if (IsSkipped()) return;
+        g_events.clear();
+        world.onRemoveFromLayer = [this](TestNetObject* object) { net.RemoveNetObject(object); };
+        net.SetGameLink(&world);
+        ASSERT_TRUE(net.Start(true, &Record, "Den", "", 5, 3, 60, 3000, 0));
+        ASSERT_TRUE(net.Host("Host", 8, 1, 0.05f));
+        auto* prototype = LUD_NEW TestNetObject();
+        ASSERT_TRUE(net.AddBaseNetObject(prototype, "Box"));
+        server = net.GetSessionAddress();
+    }
+    void Frame() {
+        world.keyboard->Update();
+        net.UpdatePlayerInputs(kFrame);
+        net.Update(kFrame);
+    }
+    bool PumpUntil(const std::function<bool()>& condition, double timeoutMs = 10000.0) {
+        const double start = Core::GetTime();
+        while (!condition()) {
+            if (Core::GetTime() - start > timeoutMs) return false;
+            Frame();
+        }
+        return true;
+    }
+    void Pump(double ms) { PumpUntil([] { return false; }, ms); }
+
+    TestWorld world;
+    LudNet net;
+    Network::Address server;
+};
+
+TEST_F(HostileToServer, EveryHostileMessageIsIgnoredOrClosesItsConnectionAndTheSessionGoesOn) {
+    PeerProcess honest({"client"});
+    honest.Send("join Honest -");
+    std::string joined;
+    ASSERT_TRUE(PumpUntil([&] { return honest.FindLine("join 1 ", joined); })) << honest.Output();
+    const int32_t honestId = std::stoi(joined.substr(7));
+    RawClient raw;
+    ASSERT_TRUE(raw.Join(server, [this] { Frame(); }));
+    Ludora::LudPlayer* rawPlayer = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (rawPlayer = net.GetPlayer(raw.id)) != nullptr; }));
+    EXPECT_FALSE(rawPlayer->IsHost()) << "only the server's own player is the host";
+    EXPECT_TRUE(rawPlayer->GetAddress().SameEndpoint(raw.local));
+    TestNetObject* hosts = world.Make("HostsCrate", 1, 1, 1);
+    hosts->SetNetworkTemplateName("Box");
+    ASSERT_TRUE(net.AddNetObject(hosts, 1, nullptr));
+    Input::Keyboard* rawKeyboard = net.GetPlayerKeyboard(*rawPlayer);
+    ASSERT_NE(rawKeyboard, nullptr);
+    RawSocket stranger(SOCK_DGRAM);
+    ASSERT_TRUE(stranger.Bind());
+
+    const struct {
+        const char* name;
+        std::function<void()> send;
+        // Holds when the message was ignored; checked after a few frames.
+        std::function<bool()> ignored;
+    } cases[] = {
+        {"a text naming another player as its sender",
+         [&] { raw.Stream(FrameOf(Protocol::MsgText, Protocol::BuildText({honestId, 1, "spoofed"}))); },
+         [&] { return !Seen("Text spoofed"); }},
+        {"a keyboard record from an endpoint that is not the player's",
+         [&] { stranger.SendTo(FrameOf(Protocol::MsgKeyboard, Protocol::BuildInputRecord(raw.id, KeyEntry(66).data(), 12)), server); },
+         [&] { return !rawKeyboard->IsPressed(Input::Key_A + 1); }},
+        {"a data message whose length exceeds its payload",
+         [&] {
+             Protocol::Bytes data = Protocol::BuildData(raw.id, 1, 7, "abcd", 4);
+             const int32_t claimed = 1000;
+             std::memcpy(data.data() + 12, &claimed, 4);
+             raw.Stream(FrameOf(Protocol::MsgData, data));
+         },
+         [&] { return !Seen("Data"); }},
+        {"the removal of an object it does not own",
+         [&] {
+             const Ludora::NetObjectID* id = hosts->GetNetObjectId();
+             raw.Stream(FrameOf(Protocol::MsgObjectRemove, Protocol::BuildIdPair(id->GetOwner(), id->GetObjectID())));
+         },
+         [&] { return !hosts->removalQueued && net.GetNetObjects().size() == 1u; }},
+        {"a second join over its own connection",
+         [&] {
+             Protocol::PlayerRecord again;
+             again.name = "Again";
+             raw.Stream(FrameOf(Protocol::MsgJoinRequest, Protocol::BuildJoinRequest("", again)));
+         },
+         [&] { return net.GetSessionPlayersNumber() == 3; }},
+        {"a join over UDP",
+         [&] {
+             Protocol::PlayerRecord sneaky;
+             sneaky.name = "Sneaky";
+             stranger.SendTo(FrameOf(Protocol::MsgJoinRequest, Protocol::BuildJoinRequest("", sneaky)), server);
+         },
+         [&] { return net.GetSessionPlayersNumber() == 3 && stranger.Read(1, 50).empty(); }},
+        {"a group that would destroy the session's own",
+         [&] { raw.Stream(FrameOf(Protocol::MsgGroupDestroy, Protocol::BuildIdPair(raw.id, net.GetAllPlayers()->GetID()))); },
+         [&] { return net.QueryGroup(net.GetAllPlayers()->GetID()) == net.GetAllPlayers(); }},
+        {"more groups than one client may have",
+         [&] {
+             for (int32_t group = 100; group < 100 + 2 * LudNet::kMaximumGroupsPerOwner; ++group)
+                 raw.Stream(FrameOf(Protocol::MsgGroupCreate, Protocol::BuildGroupCreate({raw.id, group, "g", {raw.id}})));
+         },
+         [&] {
+             return std::count_if(net.GetGroups().begin(), net.GetGroups().end(), [&](const auto& g) {
+                        return g->GetOwner() == rawPlayer;
+                    }) == LudNet::kMaximumGroupsPerOwner;
+         }},
+        {"types 19 and -1", [&] { raw.Stream(Join({NetTest::Frame(19, "x"), NetTest::Frame(-1, "y")})); }, [&] { return true; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.send();
+        Pump(100);
+        EXPECT_TRUE(c.ignored());
+    }
+
+    // A frame whose length cannot be: that connection goes, nothing else.
+    RawSocket breaker(SOCK_STREAM);
+    ASSERT_TRUE(breaker.Connect(server));
+    breaker.Write(Header(Protocol::MsgText, 0xFFFFFFFFu));
+    ASSERT_TRUE(PumpUntil([&] { return breaker.SeesEnd(5); }));
+
+    EXPECT_EQ(net.GetSessionPlayersNumber(), 3);
+    EXPECT_TRUE(net.IsNetworkGame());
+    ASSERT_TRUE(net.SendTextMessage(true, "still here", false));
+    ASSERT_TRUE(PumpUntil([&] { return honest.HasLine("event Text " + std::to_string(net.GetLocalPlayer()->GetID()) + " still here"); }))
+        << honest.Output();
+    honest.Send("quit");
+    EXPECT_EQ(honest.Wait(), 0);
+}
+
+TEST_F(HostileToServer, AKeyboardRecordTakesItsWholeEntriesAndDropsTheRest) {
+    RawClient raw;
+    ASSERT_TRUE(raw.Join(server, [this] { Frame(); }));
+    Ludora::LudPlayer* player = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (player = net.GetPlayer(raw.id)) != nullptr; }));
+    Input::Keyboard* keyboard = net.GetPlayerKeyboard(*player);
+    const Bytes entries = Join({KeyEntry(1000), KeyEntry(-5), KeyEntry(65), Bytes(5, 0xFF)});
+    const Bytes record = FrameOf(Protocol::MsgKeyboard,
+                                 Protocol::BuildInputRecord(raw.id, entries.data(), static_cast<int32_t>(entries.size())));
+    // The server resets remote keys every frame: send until a frame shows the key.
+    ASSERT_TRUE(PumpUntil([&] {
+        raw.Datagram(record, server);
+        return keyboard->IsPressed(Input::Key_A);
+    }));
+}
+
+TEST_F(HostileToServer, AServerAtHalfTheSendRateSendsLevelAndStatesOncePerFrame) {
+    RawClient raw;
+    ASSERT_TRUE(raw.Join(server, [this] { Frame(); }));
+    ASSERT_TRUE(PumpUntil([&] { return net.GetPlayer(raw.id) != nullptr; }));
+    TestNetObject* crate = world.Make("Crate", 0, 0, 1);
+    crate->SetNetworkTemplateName("Box");
+    ASSERT_TRUE(net.AddNetObject(crate, 1, nullptr));
+    while (!raw.udp.Read(1, 20).empty()) {
+    }
+    // 60 sends per second, 30 frames per second.
+    for (int frame = 0; frame < 10; ++frame) net.Update(1.0f / 30.0f);
+    std::map<int32_t, int> counts;
+    for (;;) {
+        uint8_t bytes[2048];
+        pollfd readable{raw.udp.Handle(), POLLIN, 0};
+        if (::poll(&readable, 1, 100) != 1) break;
+        const ssize_t got = ::recv(raw.udp.Handle(), bytes, sizeof(bytes), 0);
+        if (got >= 8) ++counts[Network::ReadInt32(bytes)];
+    }
+    EXPECT_EQ(counts[Protocol::MsgLevelName], 10);
+    EXPECT_EQ(counts[Protocol::MsgObjectSync], 10);
+    EXPECT_EQ(counts[Protocol::MsgPing], 10);
+}
+
+// ---- Against a client joined to a server the test plays.
+
+class HostileToClient : public LanTest {
+protected:
+    void SetUp() override {
+        LanTest::SetUp();
+        if (IsSkipped()) return;
+        g_events.clear();
+        world.onGoToLevel = [this](const Core::String& name) { world.level = name; };
+        net.SetGameLink(&world);
+        ASSERT_TRUE(net.Start(false, &Record, "", "", 5, 3, 60, 3000, 0));
+        ASSERT_TRUE(listener.Bind());
+        ASSERT_TRUE(listener.Listen());
+        serverAddress = listener.LocalAddress();
+        ASSERT_TRUE(serverDatagrams.Bind(serverAddress.GetPort()));
+        auto* prototype = LUD_NEW TestNetObject();
+        ASSERT_TRUE(net.AddBaseNetObject(prototype, "Box"));
+    }
+
+    // Accepts the client's connection on another thread while it joins; the server answers `code`
+    // (or, with cut, half an answer and hangs up; with silent, nothing).
+    bool JoinAnswered(int32_t code, bool cut = false, bool silent = false) {
+        std::thread server([&] {
+            connection = ::accept(listener.Handle(), nullptr, nullptr);
+            if (connection < 0) return;
+            uint8_t request[512];
+            ::recv(connection, request, sizeof(request), 0);
+            if (silent) return;
+            const Bytes reply = FrameOf(Protocol::MsgJoinReply, Protocol::BuildInt32(code));
+            ::send(connection, reply.data(), cut ? 10 : reply.size(), MSG_NOSIGNAL);
+            if (cut) {
+                ::close(connection);
+                connection = -1;
+            }
+        });
+        const bool joined = net.JoinNetworkGame("Client", serverAddress, "");
+        server.join();
+        return joined;
+    }
+    void ToClient(const Bytes& frame) { ::send(connection, frame.data(), frame.size(), MSG_NOSIGNAL); }
+    void Pump(double ms) {
+        const double start = Core::GetTime();
+        while (Core::GetTime() - start < ms) net.Update(kFrame);
+    }
+    void TearDown() override {
+        if (connection >= 0) ::close(connection);
+    }
+
+    TestWorld world;
+    LudNet net;
+    RawSocket listener{SOCK_STREAM};
+    RawSocket serverDatagrams{SOCK_DGRAM};
+    Network::Address serverAddress;
+    int connection = -1;
+};
+
+TEST_F(HostileToClient, AServerThatHangsUpOrNeverAnswersDoesNotHoldTheClient) {
+    const struct {
+        const char* name;
+        bool cut, silent;
+        double atMostMs;
+    } cases[] = {
+        {"hangs up in the middle of its answer", true, false, 2000.0},
+        {"never answers", false, true, Network::kReceiveNowDeadlineMs + 2000.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double start = Core::GetTime();
+        EXPECT_FALSE(JoinAnswered(7, c.cut, c.silent));
+        EXPECT_LT(Core::GetTime() - start, c.atMostMs);
+        EXPECT_EQ(net.GetLocalPlayer(), nullptr) << "nothing of the attempt stays";
+        EXPECT_EQ(net.GetSessionPlayersNumber(), 0);
+        EXPECT_FALSE(net.IsNetworkGame());
+        if (connection >= 0) ::close(connection);
+        connection = -1;
+    }
+    ASSERT_TRUE(JoinAnswered(7)) << "and the next join can succeed";
+    EXPECT_EQ(net.GetLocalPlayer()->GetID(), 7);
+}
+
+TEST_F(HostileToClient, RecordsTheClientCannotTrustBuildNothingAndTheSessionGoesOn) {
+    ASSERT_TRUE(JoinAnswered(7));
+    // The server's answer to the client's ready message: an empty list makes it ready.
+    NetworkFileBytes list;
+    list.Int(0);
+    ToClient(FrameOf(Protocol::MsgObjectList, list.bytes));
+    Pump(100);
+    ASSERT_TRUE(net.GetLocalPlayer()->IsReady());
+
+    auto creation = [](const char* className, int32_t objectId, bool truncated) {
+        NetworkFileBytes file;
+        file.Int(1);
+        file.Text(className);
+        file.Text("Thing");
+        file.Float(1);
+        file.Float(2);
+        file.Byte(1);
+        file.Int(9);
+        file.Int(objectId);
+        if (truncated) file.bytes.resize(file.bytes.size() - 6);
+        return FrameOf(Protocol::MsgObjectCreate, file.bytes);
+    };
+    ToClient(creation("TestLocalObject", 1, false));
+    ToClient(creation("NoSuchClass", 2, false));
+    ToClient(creation("Box", 3, true));
+    NetworkFileBytes lying;
+    lying.Int(1);
+    lying.Int(0x7FFFFFFF);  // a class name longer than the payload
+    ToClient(FrameOf(Protocol::MsgObjectCreate, lying.bytes));
+    Pump(100);
+    EXPECT_TRUE(world.objects.empty()) << "no class but a registered prototype is made, and no cut record";
+    ToClient(creation("Box", 4, false));
+    Pump(100);
+    ASSERT_EQ(world.objects.size(), 1u);
+    EXPECT_EQ(world.objects[0]->name, "Thing");
+
+    // Removals come reliably from the server: a datagram carrying one, even from the server, is not one.
+    const Bytes removal = FrameOf(Protocol::MsgObjectRemove, Protocol::BuildIdPair(9, 4));
+    serverDatagrams.SendTo(removal, net.GetLocalPlayer()->GetAddress());
+    // Datagrams count only from the server's endpoint.
+    RawSocket stranger(SOCK_DGRAM);
+    ASSERT_TRUE(stranger.Bind());
+    stranger.SendTo(FrameOf(Protocol::MsgLevelName, Protocol::BuildLevelName("Elsewhere")), net.GetLocalPlayer()->GetAddress());
+    Pump(100);
+    EXPECT_FALSE(world.objects[0]->removalQueued);
+    EXPECT_TRUE(world.requestedLevels.empty());
+    serverDatagrams.SendTo(FrameOf(Protocol::MsgLevelName, Protocol::BuildLevelName("Level9")), net.GetLocalPlayer()->GetAddress());
+    ToClient(removal);
+    Pump(100);
+    EXPECT_EQ(world.requestedLevels, (std::vector<Core::String>{"Level9"}));
+    EXPECT_TRUE(world.objects[0]->removalQueued);
+    EXPECT_TRUE(net.IsNetworkGame());
+}
+
+class HostileAnnouncement : public LanTest {};
+
+TEST_F(HostileAnnouncement, AnAnnouncementWhoseNameRunsPastItsEndIsIgnored) {
+    LudNet client;
+    ASSERT_TRUE(client.Start(false, nullptr, "", "", 5, 3, 60, 3000, 0));
+    Protocol::SessionInfo info;
+    info.hostAddress = Loopback(4000);
+    info.name = "Honest";
+    const Protocol::Bytes honest = Protocol::BuildSessionInfo(info);
+    Protocol::Bytes hostile = honest;
+    const uint32_t huge = 0x7FFFFFFF;
+    std::memcpy(hostile.data() + 25, &huge, 4);
+    hostile[2] = 0x20;  // another port: another session
+    RawSocket sender(SOCK_DGRAM);
+    ASSERT_TRUE(sender.Bind());
+    const Network::Address discovery = Loopback(3000);
+    const double start = Core::GetTime();
+    while (client.GetBroadcasts().empty() && Core::GetTime() - start < 3000) {
+        sender.SendTo(FrameOf(Protocol::MsgSessionInfo, hostile), discovery);
+        sender.SendTo(FrameOf(Protocol::MsgSessionInfo, honest), discovery);
+        client.Update(0.0f);
+    }
+    ASSERT_EQ(client.GetBroadcasts().size(), 1u);
+    EXPECT_EQ(client.GetBroadcasts()[0].GetHostName(), "Honest");
+}
+
+}  // namespace

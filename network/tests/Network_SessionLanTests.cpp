@@ -1,0 +1,394 @@
+// Sessions between two processes, inside the test's own network namespace: this process hosts (or
+// joins a server played by raw sockets), a peer process of the same program is the other machine.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <thread>
+
+#include "core/Core_Runtime.h"
+#include "network/Ludora_LudNet.h"
+#include "network/Ludora_NetProtocol.h"
+#include "network/Ludora_NetworkFile.h"
+#include "network/tests/Network_LanNamespace.h"
+#include "network/tests/Network_TestSupport.h"
+#include "network/tests/Network_TestWorld.h"
+
+namespace {
+
+using namespace NetTest;
+using Ludora::LudNet;
+using Ludora::NetMessage;
+namespace Protocol = Ludora::NetProtocol;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// What the hosting game heard, one line per event.
+struct HostLog {
+    std::vector<std::string> lines;
+    bool refuseJoins = false;
+
+    bool Has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+    std::size_t Count(const std::string& line) const { return std::count(lines.begin(), lines.end(), line); }
+};
+HostLog g_host;
+
+bool HostCallback(NetMessage* message) {
+    const auto player = [](NetMessage* m) { return static_cast<Ludora::NetPlayerMessage*>(m)->GetPlayer(); };
+    switch (message->GetKind()) {
+        case NetMessage::Hosted: g_host.lines.push_back("Hosted"); break;
+        case NetMessage::JoinRequest: g_host.lines.push_back("JoinRequest " + player(message)->GetName().ToStd()); return !g_host.refuseJoins;
+        case NetMessage::PlayerJoined: g_host.lines.push_back("PlayerJoined " + player(message)->GetName().ToStd()); break;
+        case NetMessage::PlayerLeft: g_host.lines.push_back("PlayerLeft " + player(message)->GetName().ToStd()); break;
+        case NetMessage::Text: {
+            const auto* text = static_cast<Ludora::NetTextMessage*>(message);
+            g_host.lines.push_back("Text " + text->GetSender()->GetName().ToStd() + " " + text->GetText().ToStd());
+            break;
+        }
+        case NetMessage::Data: {
+            const auto* data = static_cast<Ludora::NetDataMessage*>(message);
+            g_host.lines.push_back("Data " + data->GetSender()->GetName().ToStd() + " " + std::to_string(data->GetLength()));
+            break;
+        }
+        case NetMessage::SessionEnded: g_host.lines.push_back("SessionEnded"); break;
+        default: break;
+    }
+    return true;
+}
+
+class HostedSession : public LanTest {
+protected:
+    void SetUp() override {
+        LanTest::SetUp();
+        g_host = HostLog();
+        world.onRemoveFromLayer = [this](TestNetObject* object) { net.RemoveNetObject(object); };
+    }
+
+    void StartHost(int32_t maxPlayers, const char* password) {
+        net.SetGameLink(&world);
+        net.SetNetworkID("vx");
+        ASSERT_TRUE(net.Start(true, &HostCallback, "Den", password, 5, 3, 60, 3000, 0));
+        ASSERT_TRUE(net.Host("Host", maxPlayers, 1, 0.05f));
+        auto* prototype = LUD_NEW TestNetObject();
+        prototype->name = "prototype";
+        ASSERT_TRUE(net.AddBaseNetObject(prototype, "Box"));
+    }
+
+    void Frame(float dt = kFrame) {
+        world.keyboard->Update();
+        net.UpdatePlayerInputs(dt);
+        net.Update(dt);
+    }
+    bool PumpUntil(const std::function<bool()>& condition, double timeoutMs = 10000.0) {
+        const double start = Core::GetTime();
+        while (!condition()) {
+            if (Core::GetTime() - start > timeoutMs) return false;
+            Frame();
+        }
+        return true;
+    }
+    bool PumpUntilLine(PeerProcess& peer, const std::string& line) {
+        return PumpUntil([&] { return peer.HasLine(line); });
+    }
+    void Pump(double ms) {
+        PumpUntil([] { return false; }, ms);
+    }
+    // A peer that has heard this session and joined it as `name`; its player id.
+    int32_t JoinPeer(PeerProcess& peer, const std::string& name) {
+        peer.Send("join " + name + " -");
+        std::string joined;
+        EXPECT_TRUE(PumpUntil([&] { return peer.FindLine("join 1 ", joined); })) << peer.Output();
+        return joined.empty() ? 0 : std::stoi(joined.substr(7));
+    }
+
+    TestWorld world;
+    LudNet net;
+};
+
+TEST_F(HostedSession, AClientHearsTheSessionJoinsAndBothSidesSeeEveryPlayer) {
+    StartHost(4, "");
+    EXPECT_TRUE(g_host.Has("Hosted"));
+    ASSERT_TRUE(net.IsNetworkGame());
+    ASSERT_NE(net.GetLocalPlayer(), nullptr);
+    const int32_t hostId = net.GetLocalPlayer()->GetID();
+    PeerProcess peer({"client"});
+    ASSERT_TRUE(PumpUntilLine(peer, "heard Den 1 4 0")) << peer.Output();
+    const int32_t guestId = JoinPeer(peer, "Guest");
+    ASSERT_GT(guestId, hostId);
+    EXPECT_TRUE(peer.HasLine("event JoinReply " + std::to_string(guestId)));
+    EXPECT_TRUE(peer.HasLine("event PlayerJoined 0 Guest 0")) << "its own player, before the answer";
+    // The server's list may come with its answer or just after it.
+    EXPECT_TRUE(PumpUntilLine(peer, "event PlayerJoined " + std::to_string(hostId) + " Host 1")) << peer.Output();
+    EXPECT_TRUE(peer.HasLine("event Joined"));
+    EXPECT_TRUE(g_host.Has("JoinRequest Guest"));
+    EXPECT_TRUE(g_host.Has("PlayerJoined Guest"));
+    ASSERT_EQ(net.GetSessionPlayersNumber(), 2);
+    const Ludora::LudPlayer* guest = net.GetPlayer(guestId);
+    ASSERT_NE(guest, nullptr);
+    EXPECT_FALSE(guest->IsLocal());
+    EXPECT_FALSE(guest->IsHost());
+    peer.Send("status");
+    ASSERT_TRUE(PumpUntilLine(peer, "status joined 2 0")) << peer.Output();
+    peer.Send("quit");
+    ASSERT_TRUE(PumpUntil([&] { return g_host.Has("PlayerLeft Guest"); }));
+    EXPECT_EQ(net.GetSessionPlayersNumber(), 1);
+    EXPECT_EQ(peer.Wait(), 0);
+}
+
+TEST_F(HostedSession, RefusedJoinsAnswerTheirReasonAndTheNextJoinCanSucceed) {
+    const struct {
+        const char* name;
+        int32_t maxPlayers;
+        const char* password;
+        bool refuse;
+        const char* tried;
+        int32_t answer;
+        // What makes the second try succeed; null when nothing can.
+        const char* retry;
+    } cases[] = {
+        {"a full session", 1, "", false, "-", Ludora::JoinSessionFull, nullptr},
+        {"a full session, whatever the password", 1, "pw", false, "nope", Ludora::JoinSessionFull, nullptr},
+        {"a wrong password", 4, "pw", false, "nope", Ludora::JoinWrongPassword, "pw"},
+        {"a password that is only a prefix", 4, "pw", false, "p", Ludora::JoinWrongPassword, "pw"},
+        {"the game refuses", 4, "", true, "-", Ludora::JoinRefused, "-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_host = HostLog();
+        g_host.refuseJoins = c.refuse;
+        StartHost(c.maxPlayers, c.password);
+        {
+            PeerProcess peer({"client"});
+            peer.Send(std::string("join Guest ") + c.tried);
+            ASSERT_TRUE(PumpUntilLine(peer, "join 0 ?")) << peer.Output();
+            EXPECT_TRUE(peer.HasLine("event JoinReply " + std::to_string(c.answer))) << peer.Output();
+            EXPECT_EQ(net.GetSessionPlayersNumber(), 1) << "a refused candidate is never added";
+            if (c.retry) {
+                g_host.refuseJoins = false;
+                peer.Send(std::string("join Guest ") + c.retry);
+                std::string joined;
+                ASSERT_TRUE(PumpUntil([&] { return peer.FindLine("join 1 ", joined); })) << peer.Output();
+                EXPECT_EQ(net.GetSessionPlayersNumber(), 2);
+            }
+            peer.Send("quit");
+            EXPECT_EQ(peer.Wait(), 0);
+        }
+        ASSERT_TRUE(net.NetworkShutdown());
+    }
+}
+
+TEST_F(HostedSession, ANetworkedObjectIsCreatedSynchronisedAndRemovedOnTheClient) {
+    StartHost(4, "");
+    TestNetObject* early = world.Make("Early", 3, 4, 2);
+    early->SetNetworkTemplateName("Box");
+    ASSERT_TRUE(net.AddNetObject(early, 2, nullptr));
+    EXPECT_FALSE(net.AddNetObject(early, 2, nullptr)) << "added already";
+    PeerProcess peer({"client"});
+    JoinPeer(peer, "Guest");
+    // Objects that were there before the client came arrive with the list its ready message asks for.
+    ASSERT_TRUE(PumpUntilLine(peer, "created Early 3 4 2")) << peer.Output();
+
+    TestNetObject* crate = world.Make("Crate", 1, 2, 1);
+    crate->SetNetworkTemplateName("Box");
+    ASSERT_TRUE(net.AddNetObject(crate, 1, nullptr));
+    ASSERT_TRUE(PumpUntilLine(peer, "created Crate 1 2 1")) << peer.Output();
+    crate->x = 5;
+    ASSERT_TRUE(PumpUntilLine(peer, "synced Crate 5 2")) << peer.Output();
+    ASSERT_TRUE(net.RemoveNetObject(crate));
+    EXPECT_EQ(net.GetNetObjects().size(), 1u);
+    ASSERT_TRUE(PumpUntilLine(peer, "removed Crate")) << peer.Output();
+    peer.Send("status");
+    ASSERT_TRUE(PumpUntilLine(peer, "status joined 2 1")) << peer.Output();
+    peer.Send("quit");
+    EXPECT_EQ(peer.Wait(), 0);
+}
+
+TEST_F(HostedSession, AClientsKeyboardDrivesItsPlayerOnTheServer) {
+    StartHost(4, "");
+    PeerProcess peer({"client"});
+    const int32_t guestId = JoinPeer(peer, "Guest");
+    const Ludora::LudPlayer* guest = net.GetPlayer(guestId);
+    ASSERT_NE(guest, nullptr);
+    Input::Keyboard* remote = net.GetPlayerKeyboard(*guest);
+    ASSERT_NE(remote, nullptr);
+    EXPECT_NE(remote, world.GetLocalKeyboard()) << "not the server's own keyboard";
+    EXPECT_EQ(net.GetPlayerKeyboard(*net.GetLocalPlayer()), world.GetLocalKeyboard());
+    peer.Send("hold 65");
+    ASSERT_TRUE(PumpUntil([&] { return remote->IsPressed(Input::Key_A); })) << peer.Output();
+    EXPECT_FALSE(world.GetLocalKeyboard()->IsPressed(Input::Key_A));
+    peer.Send("release 65");
+    ASSERT_TRUE(PumpUntil([&] {
+        Pump(50);
+        return !remote->IsPressed(Input::Key_A);
+    })) << "the key states last one frame";
+    peer.Send("quit");
+    EXPECT_EQ(peer.Wait(), 0);
+}
+
+TEST_F(HostedSession, TheClientFollowsTheServersLevel) {
+    StartHost(4, "");
+    PeerProcess peer({"client"});
+    JoinPeer(peer, "Guest");
+    Pump(200);
+    EXPECT_EQ(peer.Output().find("goto"), std::string::npos) << "the level already running changes nothing";
+    world.level = "Level2";
+    ASSERT_TRUE(PumpUntilLine(peer, "goto Level2")) << peer.Output();
+    Pump(200);
+    peer.Send("quit");
+    EXPECT_EQ(peer.Wait(), 0);
+    EXPECT_EQ(peer.CountLines("goto Level2"), 1u);
+}
+
+TEST_F(HostedSession, TextIsRelayedAndItsSenderHearsItOnlyWhenAsked) {
+    StartHost(4, "");
+    PeerProcess peer({"client"});
+    const int32_t guestId = JoinPeer(peer, "Guest");
+    const std::string guest = std::to_string(guestId);
+    const std::string host = std::to_string(net.GetLocalPlayer()->GetID());
+    peer.Send("text 1 hello all");
+    ASSERT_TRUE(PumpUntil([&] { return g_host.Has("Text Guest hello all"); })) << peer.Output();
+    peer.Send("text 0 quietly");
+    ASSERT_TRUE(PumpUntil([&] { return g_host.Has("Text Guest quietly"); })) << peer.Output();
+    ASSERT_TRUE(net.SendTextMessage(true, "from the host", true));
+    EXPECT_TRUE(g_host.Has("Text Host from the host")) << "notify-self on the server";
+    ASSERT_TRUE(PumpUntilLine(peer, "event Text " + host + " from the host")) << peer.Output();
+    Pump(100);
+    peer.Send("quit");
+    EXPECT_EQ(peer.Wait(), 0);
+    EXPECT_EQ(peer.CountLines("event Text " + guest + " hello all"), 1u) << "heard once: the relayed copy is dropped";
+    EXPECT_EQ(peer.CountLines("event Text " + guest + " quietly"), 0u);
+}
+
+TEST_F(HostedSession, AClientsGroupIsMirroredAndAddressesOnlyItsMembers) {
+    StartHost(4, "");
+    PeerProcess peer({"client"});
+    const int32_t guestId = JoinPeer(peer, "Guest");
+    const int32_t hostId = net.GetLocalPlayer()->GetID();
+    peer.Send("group team " + std::to_string(hostId));
+    std::string made;
+    ASSERT_TRUE(PumpUntil([&] { return peer.FindLine("group 1 ", made); })) << peer.Output();
+    const int32_t groupId = std::stoi(made.substr(8));
+    Ludora::LudGroup* mirror = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (mirror = net.QueryGroup("team", net.GetPlayer(guestId))) != nullptr; }));
+    EXPECT_EQ(mirror->GetID(), groupId) << "the client's numbering";
+    EXPECT_EQ(mirror->GetOwner(), net.GetPlayer(guestId));
+    ASSERT_EQ(mirror->GetSize(), 1);
+    EXPECT_EQ(mirror->GetPlayers()[0]->GetID(), hostId);
+
+    peer.Send("gtext " + std::to_string(groupId) + " psst");
+    ASSERT_TRUE(PumpUntil([&] { return g_host.Has("Text Guest psst"); }));
+    Ludora::LudGroup* guestsOnly = nullptr;
+    {
+        Core::SmartPointer<Ludora::LudGroup> group(LUD_NEW Ludora::LudGroup("guests", nullptr));
+        group->AddPlayer(net.GetPlayer(guestId));
+        ASSERT_TRUE(net.CreateGroup(group.Get()));
+        guestsOnly = group.Get();
+    }
+    ASSERT_TRUE(net.SendTextMessage(true, "for guests", guestsOnly, false));
+    ASSERT_TRUE(PumpUntilLine(peer, "event Text " + std::to_string(hostId) + " for guests")) << peer.Output();
+    EXPECT_FALSE(g_host.Has("Text Host for guests")) << "the host is not a member";
+
+    peer.Send("ungroup " + std::to_string(groupId));
+    ASSERT_TRUE(PumpUntilLine(peer, "ungrouped 1"));
+    ASSERT_TRUE(PumpUntil([&] { return net.QueryGroup("team", net.GetPlayer(guestId)) == nullptr; }));
+    peer.Send("quit");
+    EXPECT_EQ(peer.Wait(), 0);
+}
+
+// A hosting server alone, and what its operations do without a client.
+class HostAlone : public HostedSession {};
+
+TEST_F(HostAlone, OperationsThatReachNobodySucceedAndTellOnlyThisMachine) {
+    StartHost(4, "");
+    EXPECT_FALSE(net.Host("Again", 4, 1, 0.05f)) << "hosting once per session";
+    const int32_t id = 5;
+    EXPECT_TRUE(net.SendMessage(Protocol::MsgClientReady, &id, 4, nullptr, true)) << "no remote member: nothing to fail";
+    g_host.lines.clear();
+    EXPECT_TRUE(net.SendTextMessage(true, "to myself", true));
+    EXPECT_EQ(g_host.lines, (std::vector<std::string>{"Text Host to myself"}));
+    EXPECT_TRUE(net.SendTextMessage(true, "unheard", false));
+    EXPECT_EQ(g_host.lines.size(), 1u);
+    Core::SmartPointer<Ludora::LudGroup> group(LUD_NEW Ludora::LudGroup("solo", nullptr));
+    EXPECT_TRUE(net.CreateGroup(group.Get()));
+    EXPECT_EQ(net.QueryGroup(group->GetID()), group.Get());
+    EXPECT_TRUE(net.DestroyGroup(group.Get()));
+    EXPECT_EQ(net.QueryGroup(group->GetID()), nullptr);
+    EXPECT_TRUE(net.DestroyGroup(net.GetAllPlayers()));
+    EXPECT_EQ(net.QueryGroup(Ludora::kAllPlayersGroupId), net.GetAllPlayers()) << "every player stays addressable";
+}
+
+TEST_F(HostAlone, RemovingAPlayersObjectsRemovesEachOfThem) {
+    StartHost(4, "");
+    TestNetObject* first = world.Make("First", 0, 0, 0);
+    TestNetObject* second = world.Make("Second", 0, 0, 1);
+    TestNetObject* other = world.Make("Other", 0, 0, 1);
+    for (TestNetObject* object : {first, second, other}) object->SetNetworkTemplateName("Box");
+    ASSERT_TRUE(net.AddNetObject(first, 0, nullptr));
+    ASSERT_TRUE(net.AddNetObject(second, 1, net.GetLocalPlayer()));
+    Core::SmartPointer<Ludora::LudPlayer> nobody(LUD_NEW Ludora::LudPlayer("Nobody", false, false, Network::Address()));
+    nobody->SetID(9999);
+    ASSERT_TRUE(net.AddNetObject(other, 1, nobody.Get()));
+    EXPECT_EQ(first->GetNetObjectId()->GetOwner(), net.GetLocalPlayer()->GetID()) << "no owner given: this machine's";
+    EXPECT_NE(first->GetNetObjectId()->GetObjectID(), second->GetNetObjectId()->GetObjectID());
+    net.RemoveNetObjectsControlledBy(net.GetLocalPlayer());
+    ASSERT_EQ(net.GetNetObjects().size(), 1u);
+    EXPECT_EQ(net.GetNetObjects()[0].Get(), other);
+}
+
+TEST_F(HostAlone, ShutdownTellsTheGameOnceAfterTheSessionClosedAndResetsTheState) {
+    StartHost(4, "");
+    PeerProcess peer({"client"});
+    JoinPeer(peer, "Guest");
+    TestNetObject* crate = world.Make("Crate", 0, 0, 0);
+    crate->SetNetworkTemplateName("Box");
+    ASSERT_TRUE(net.AddNetObject(crate, 0, nullptr));
+    g_host.lines.clear();
+    ASSERT_TRUE(net.NetworkShutdown());
+    EXPECT_EQ(g_host.lines, (std::vector<std::string>{"SessionEnded"})) << "no player leaves while the session closes";
+    EXPECT_FALSE(net.IsNetworkGame());
+    EXPECT_FALSE(net.IsServer());
+    EXPECT_EQ(net.GetLocalPlayer(), nullptr);
+    EXPECT_EQ(net.GetSessionPlayersNumber(), 0);
+    EXPECT_TRUE(net.GetNetObjects().empty());
+    EXPECT_EQ(net.FindBaseNetObject("Box"), nullptr);
+    EXPECT_FALSE(net.NetworkShutdown());
+    ASSERT_TRUE(PumpUntilLine(peer, "event SessionEnded")) << peer.Output();
+    peer.Send("status");
+    std::string status;
+    ASSERT_TRUE(PumpUntil([&] { return peer.FindLine("status alone 0 ", status); })) << peer.Output();
+    peer.Send("quit");
+    EXPECT_EQ(peer.Wait(), 0);
+    StartHost(4, "");
+    EXPECT_TRUE(net.IsNetworkGame()) << "and a new session can be hosted";
+}
+
+TEST_F(HostAlone, TheHostPlayerLeavingWithItsListenerEndsTheSession) {
+    StartHost(4, "");
+    g_host.lines.clear();
+    ASSERT_TRUE(net.GetSession()->StopListening(false));
+    ASSERT_TRUE(PumpUntil([&] { return g_host.Has("SessionEnded"); }));
+    EXPECT_EQ(g_host.lines, (std::vector<std::string>{"PlayerLeft Host", "SessionEnded"}));
+    EXPECT_FALSE(net.IsNetworkGame());
+}
+
+// A game that ends the session from inside one of the network layer's calls to it.
+bool ShutdownOnJoin(NetMessage* message) {
+    if (message->GetKind() == NetMessage::PlayerJoined) {
+        g_host.lines.push_back("PlayerJoined");
+        LudNet::GetActiveManager()->NetworkShutdown();
+    }
+    if (message->GetKind() == NetMessage::SessionEnded) g_host.lines.push_back("SessionEnded");
+    return true;
+}
+
+TEST_F(HostAlone, ASessionEndedByTheGameFromItsCallbackEndsOnceTheCallReturned) {
+    net.SetGameLink(&world);
+    ASSERT_TRUE(net.Start(true, &ShutdownOnJoin, "Den", "", 5, 3, 60, 3000, 0));
+    ASSERT_TRUE(net.Host("Host", 4, 1, 0.05f));
+    EXPECT_EQ(g_host.lines, (std::vector<std::string>{"PlayerJoined"})) << "its own player joined; the session still runs";
+    EXPECT_NE(net.GetSession(), nullptr);
+    Frame();
+    EXPECT_EQ(net.GetSession(), nullptr);
+    EXPECT_EQ(g_host.lines, (std::vector<std::string>{"PlayerJoined", "SessionEnded"}));
+}
+
+}  // namespace

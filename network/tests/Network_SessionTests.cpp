@@ -1,0 +1,482 @@
+// Sessions, slots, framing and the I/O thread, on 127.0.0.1 with ephemeral ports: the far end of every
+// socket is a raw socket of the test.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "network/Network_Engine.h"
+#include "network/Network_Frame.h"
+#include "network/Network_Session.h"
+#include "network/tests/Network_TestSupport.h"
+
+namespace {
+
+using namespace NetTest;
+using Network::Lud_Session;
+
+constexpr int32_t kTcpSlot = 3;
+constexpr int32_t kUdpSlot = 5;
+
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+class ListeningSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(OpenRecordedSession(session, recorder));
+        ASSERT_TRUE(session.Listen(Loopback(0), 8));
+        ASSERT_TRUE(session.GetLocalAddress(Network::kListeningSlot, listening));
+    }
+
+    // Connects a raw client and waits until the session has accepted it; the connection's id.
+    uint32_t Accept(RawSocket& client) {
+        const std::size_t before = recorder.Count(Network::Accepted);
+        EXPECT_TRUE(client.Connect(listening));
+        EXPECT_TRUE(recorder.WaitForCount(session, Network::Accepted, before + 1));
+        const std::vector<Event> accepted = recorder.Of(Network::Accepted);
+        return accepted.size() > before ? accepted.back().socketId : 0;
+    }
+
+    std::vector<Event> ReceivedOn(uint32_t id) const {
+        std::vector<Event> found;
+        for (const Event& e : recorder.Of(Network::Received))
+            if (e.socketId == id) found.push_back(e);
+        return found;
+    }
+    bool ClosedConnection(uint32_t id) const {
+        for (const Event& e : recorder.Of(Network::ConnectionClosed))
+            if (e.socketId == id) return true;
+        return false;
+    }
+
+    Recorder recorder;
+    Lud_Session session;
+    Network::Address listening;
+};
+
+struct FramingCase {
+    const char* name;
+    std::vector<Bytes> segments;
+    std::vector<std::pair<int32_t, std::string>> frames;
+    // The framing breaks: the session must drop the connection.
+    bool breaks;
+    // The test's end closes its socket after the segments.
+    bool peerCloses;
+};
+
+TEST_F(ListeningSession, StreamsAreCutIntoWholeFramesAndBrokenOnesAreDropped) {
+    const Bytes hello = Frame(7, "hello");
+    const std::string largest(Network::kMaximumPayloadBytes, 'x');
+    const FramingCase cases[] = {
+        {"a frame split over three segments",
+         {Bytes(hello.begin(), hello.begin() + 3), Bytes(hello.begin() + 3, hello.begin() + 10),
+          Bytes(hello.begin() + 10, hello.end())},
+         {{7, "hello"}}, false, false},
+        {"two frames in one segment", {Join({Frame(1, "one"), Frame(2, "two")})}, {{1, "one"}, {2, "two"}}, false, false},
+        {"an 8-byte frame", {Header(9, 8)}, {{9, ""}}, false, false},
+        {"the largest frame", {Frame(4, largest)}, {{4, largest}}, false, false},
+        {"a header below 8", {Header(1, 7)}, {}, true, false},
+        {"a header above the largest frame", {Header(1, Network::kMaximumFrameBytes + 1)}, {}, true, false},
+        {"a frame length of 0xFFFFFFFF", {Header(1, 0xFFFFFFFFu)}, {}, true, false},
+        {"a good frame, then a broken header", {Join({Frame(3, "ok"), Header(1, 3)})}, {{3, "ok"}}, true, false},
+        {"a peer that stops mid-frame", {Join({Header(5, 20), Bytes(5, 'a')})}, {}, true, true},
+    };
+    for (const FramingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawSocket client(SOCK_STREAM);
+        const uint32_t id = Accept(client);
+        ASSERT_NE(id, 0u);
+        for (const Bytes& segment : c.segments) {
+            ASSERT_TRUE(client.Write(segment));
+            Pause(15);
+        }
+        if (c.peerCloses) client.Close();
+        if (c.breaks) {
+            ASSERT_TRUE(recorder.WaitFor(session, [&] { return ClosedConnection(id); }));
+            if (!c.peerCloses) EXPECT_TRUE(client.SeesEnd()) << "the session closes its end";
+        } else {
+            ASSERT_TRUE(recorder.WaitFor(session, [&] { return ReceivedOn(id).size() >= c.frames.size(); }));
+        }
+        const std::vector<Event> received = ReceivedOn(id);
+        ASSERT_EQ(received.size(), c.frames.size());
+        for (std::size_t i = 0; i < received.size(); ++i) {
+            EXPECT_EQ(received[i].type, c.frames[i].first);
+            EXPECT_TRUE(received[i].payload == c.frames[i].second) << "frame " << i;
+            EXPECT_TRUE(received[i].address.SameEndpoint(client.LocalAddress()) || c.peerCloses);
+        }
+        if (!c.breaks) EXPECT_FALSE(ClosedConnection(id));
+    }
+}
+
+TEST_F(ListeningSession, ASendReachesOnlyTheConnectionItNames) {
+    RawSocket a(SOCK_STREAM), b(SOCK_STREAM);
+    const uint32_t idA = Accept(a);
+    const uint32_t idB = Accept(b);
+    ASSERT_NE(idA, idB);
+    const std::vector<Event> accepted = recorder.Of(Network::Accepted);
+    EXPECT_TRUE(accepted[0].address.SameEndpoint(a.LocalAddress()));
+    EXPECT_TRUE(accepted[1].address.SameEndpoint(b.LocalAddress()));
+
+    ASSERT_TRUE(session.Send(Network::kListeningSlot, 7, "for b", 5, b.LocalAddress()));
+    EXPECT_EQ(b.Read(13), Frame(7, "for b"));
+    EXPECT_TRUE(a.Read(1, 100).empty());
+    EXPECT_FALSE(session.Send(Network::kListeningSlot, 7, "x", 1, Loopback(1))) << "no connection with that peer";
+}
+
+TEST_F(ListeningSession, AFrameTheSocketTakesInPartIsFinished) {
+    RawSocket client(SOCK_STREAM);
+    const int small = 4096;
+    ::setsockopt(client.Handle(), SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
+    Accept(client);
+    const std::string payload(Network::kMaximumPayloadBytes, 'p');
+    Bytes read;
+    // The reader starts late: the session's socket fills up long before the frame is out.
+    std::thread reader([&] {
+        Pause(100);
+        read = client.Read(Network::kMaximumFrameBytes);
+    });
+    const bool sent = session.Send(Network::kListeningSlot, 2, payload.data(), static_cast<uint32_t>(payload.size()),
+                                   client.LocalAddress());
+    reader.join();
+    EXPECT_TRUE(sent);
+    EXPECT_TRUE(read == Frame(2, payload));
+}
+
+TEST_F(ListeningSession, APeerThatStopsReadingLosesItsConnectionInsteadOfGettingACutFrame) {
+    RawSocket client(SOCK_STREAM);
+    const int small = 4096;
+    ::setsockopt(client.Handle(), SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
+    const uint32_t id = Accept(client);
+    const std::string payload(Network::kMaximumPayloadBytes, 'p');
+    // However much the sockets buffer, a peer that never reads fills them: the frame that no longer
+    // fits is cut, and the connection with it.
+    int frames = 0;
+    while (frames < 64 && session.Send(Network::kListeningSlot, 2, payload.data(),
+                                       static_cast<uint32_t>(payload.size()), client.LocalAddress()))
+        ++frames;
+    ASSERT_LT(frames, 64);
+    ASSERT_TRUE(recorder.WaitFor(session, [&] { return ClosedConnection(id); }));
+    EXPECT_TRUE(client.SeesEnd());
+}
+
+TEST_F(ListeningSession, ConnectionsBeyondTheLimitAreClosedAtOnce) {
+    session.SetConnectionPolicy(1, 0);
+    RawSocket kept(SOCK_STREAM), extra(SOCK_STREAM);
+    Accept(kept);
+    ASSERT_TRUE(extra.Connect(listening));
+    EXPECT_TRUE(extra.SeesEnd());
+    EXPECT_EQ(recorder.Count(Network::Accepted), 1u);
+    EXPECT_EQ(session.GetConnectionCount(), 1u);
+    EXPECT_TRUE(session.Send(Network::kListeningSlot, 1, "still", 5, kept.LocalAddress()));
+    EXPECT_EQ(kept.Read(13), Frame(1, "still"));
+}
+
+TEST_F(ListeningSession, AConnectionNotConfirmedInTimeIsClosed) {
+    session.SetConnectionPolicy(8, 100);
+    RawSocket silent(SOCK_STREAM), confirmed(SOCK_STREAM);
+    const uint32_t silentId = Accept(silent);
+    const uint32_t confirmedId = Accept(confirmed);
+    ASSERT_TRUE(session.ConfirmConnection(Network::kListeningSlot, confirmed.LocalAddress()));
+    ASSERT_TRUE(recorder.WaitFor(session, [&] { return ClosedConnection(silentId); }));
+    EXPECT_TRUE(silent.SeesEnd());
+    recorder.Settle(session, 150);
+    EXPECT_FALSE(ClosedConnection(confirmedId));
+}
+
+TEST_F(ListeningSession, QueuedSendsGoToTheirPeerOrFail) {
+    RawSocket client(SOCK_STREAM);
+    Accept(client);
+    ASSERT_TRUE(session.SetSocketMode(Network::kListeningSlot, Network::kModeReadByIoThread | Network::kModeQueuedSends));
+    ASSERT_TRUE(session.Send(Network::kListeningSlot, 3, "queued", 6, client.LocalAddress()));
+    ASSERT_TRUE(session.Send(Network::kListeningSlot, 3, "lost", 4, Loopback(1)));
+    ASSERT_TRUE(recorder.WaitForCount(session, Network::Sent, 2));
+    const std::vector<Event> sent = recorder.Of(Network::Sent);
+    std::size_t failed = 0;
+    for (const Event& e : sent) failed += e.failed ? 1 : 0;
+    EXPECT_EQ(failed, 1u);
+    EXPECT_EQ(client.Read(14), Frame(3, "queued"));
+}
+
+TEST_F(ListeningSession, ListeningAgainNeedsTheFirstListenerStopped) {
+    EXPECT_FALSE(session.Listen(Loopback(0), 8));
+    EXPECT_TRUE(session.StopListening(true));
+    EXPECT_FALSE(session.IsListening());
+    EXPECT_TRUE(session.Listen(Loopback(0), 8));
+}
+
+struct DatagramCase {
+    const char* name;
+    Bytes datagram;
+    // The frame the session reports, if any.
+    std::vector<std::string> delivered;
+};
+
+TEST(DatagramSlot, EachDatagramGivesAtMostItsFirstWholeFrameAndNothingClosesTheSocket) {
+    Recorder recorder;
+    Lud_Session session;
+    ASSERT_TRUE(OpenRecordedSession(session, recorder));
+    ASSERT_TRUE(session.OpenSocket(kUdpSlot, Network::kDatagramSocket, Loopback(0), Network::kModeReadByIoThread,
+                                   Network::OptionNonBlocking));
+    Network::Address slot;
+    ASSERT_TRUE(session.GetLocalAddress(kUdpSlot, slot));
+    RawSocket peer(SOCK_DGRAM);
+    ASSERT_TRUE(peer.Bind());
+    const DatagramCase cases[] = {
+        {"shorter than a header", {1, 2, 3}, {}},
+        {"shorter than its header says", Join({Header(1, 20), Bytes{'a', 'b', 'c'}}), {}},
+        {"a header below 8", Join({Header(1, 4), Bytes(8, 'z')}), {}},
+        {"two frames", Join({Frame(2, "first"), Frame(3, "second")}), {"first"}},
+        {"more bytes than its frame", Join({Frame(4, "kept"), Bytes{'j', 'u', 'n', 'k'}}), {"kept"}},
+        {"an empty datagram", {}, {}},
+    };
+    std::size_t seen = 0;
+    int sentinel = 0;
+    for (const DatagramCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(peer.SendTo(c.datagram, slot));
+        const std::string mark = "sentinel" + std::to_string(++sentinel);
+        ASSERT_TRUE(peer.SendTo(Frame(99, mark), slot));
+        ASSERT_TRUE(recorder.WaitFor(session, [&] {
+            const std::vector<Event> r = recorder.Of(Network::Received);
+            return !r.empty() && r.back().payload == mark;
+        }));
+        const std::vector<Event> received = recorder.Of(Network::Received);
+        ASSERT_EQ(received.size() - seen, c.delivered.size() + 1);
+        for (std::size_t i = 0; i < c.delivered.size(); ++i) {
+            EXPECT_EQ(received[seen + i].payload, c.delivered[i]);
+            EXPECT_TRUE(received[seen + i].address.SameEndpoint(peer.LocalAddress()));
+        }
+        seen = received.size();
+    }
+    EXPECT_EQ(recorder.Count(Network::SocketClosed), 0u);
+}
+
+TEST(DatagramSlot, ARefusedDatagramDoesNotCloseTheSocket) {
+    Recorder recorder;
+    Lud_Session session;
+    ASSERT_TRUE(OpenRecordedSession(session, recorder));
+    ASSERT_TRUE(session.OpenSocket(kUdpSlot, Network::kDatagramSocket, Loopback(0), Network::kModeReadByIoThread, 0));
+    Network::Address closedPort;
+    {
+        RawSocket gone(SOCK_DGRAM);
+        ASSERT_TRUE(gone.Bind());
+        closedPort = gone.LocalAddress();
+    }
+    // Connected to a port where nothing listens: the refusal comes back as an error on the socket.
+    ASSERT_TRUE(session.Connect(kUdpSlot, closedPort));
+    ASSERT_TRUE(session.Send(kUdpSlot, 1, "anyone?", 7, closedPort));
+    recorder.Settle(session, 50);
+    EXPECT_EQ(recorder.Count(Network::SocketClosed), 0u);
+    // Something listens there now, and the slot still hears it.
+    RawSocket back(SOCK_DGRAM);
+    ASSERT_TRUE(back.Bind(closedPort.GetPort()));
+    Network::Address slot;
+    ASSERT_TRUE(session.GetLocalAddress(kUdpSlot, slot));
+    ASSERT_TRUE(back.SendTo(Frame(2, "here"), slot));
+    ASSERT_TRUE(recorder.WaitForCount(session, Network::Received, 1));
+    EXPECT_EQ(recorder.Of(Network::Received)[0].payload, "here");
+}
+
+TEST(StreamSlot, ARefusedQueuedConnectIsReportedAsFailed) {
+    Recorder recorder;
+    Lud_Session session;
+    ASSERT_TRUE(OpenRecordedSession(session, recorder));
+    // Bound but not listening: connections to it are refused.
+    RawSocket nobody(SOCK_STREAM);
+    ASSERT_TRUE(nobody.Bind());
+    ASSERT_TRUE(session.OpenSocket(kTcpSlot, Network::kStreamSocket, Loopback(0), 0, Network::OptionNonBlocking));
+    ASSERT_TRUE(session.Connect(kTcpSlot, nobody.LocalAddress()));
+    ASSERT_TRUE(recorder.WaitForCount(session, Network::Connected, 1));
+    const Event connected = recorder.Of(Network::Connected)[0];
+    EXPECT_TRUE(connected.failed);
+    EXPECT_EQ(connected.slot, kTcpSlot);
+    EXPECT_EQ(connected.socketId, 0u);
+    EXPECT_FALSE(session.Send(kTcpSlot, 1, "x", 1, nobody.LocalAddress())) << "not connected";
+}
+
+TEST(StreamSlot, AQueuedConnectReportsItsPeerAndTheSlotThenSends) {
+    Recorder recorder;
+    Lud_Session session;
+    ASSERT_TRUE(OpenRecordedSession(session, recorder));
+    RawSocket server(SOCK_STREAM);
+    ASSERT_TRUE(server.Bind());
+    ASSERT_TRUE(server.Listen());
+    ASSERT_TRUE(session.OpenSocket(kTcpSlot, Network::kStreamSocket, Loopback(0), Network::kModeReadByIoThread,
+                                   Network::OptionNonBlocking));
+    ASSERT_TRUE(session.Connect(kTcpSlot, server.LocalAddress()));
+    ASSERT_TRUE(recorder.WaitForCount(session, Network::Connected, 1));
+    const Event connected = recorder.Of(Network::Connected)[0];
+    ASSERT_FALSE(connected.failed);
+    EXPECT_TRUE(connected.address.SameEndpoint(server.LocalAddress()));
+    const int accepted = ::accept(server.Handle(), nullptr, nullptr);
+    ASSERT_GE(accepted, 0);
+    EXPECT_FALSE(session.Send(kTcpSlot, 1, "x", 1, Loopback(1))) << "a stream sends only to its peer";
+    EXPECT_TRUE(session.Send(kTcpSlot, 6, "peer", 4, server.LocalAddress()));
+    uint8_t bytes[12] = {};
+    EXPECT_EQ(::recv(accepted, bytes, sizeof(bytes), MSG_WAITALL), 12);
+    EXPECT_TRUE(Bytes(bytes, bytes + 12) == Frame(6, "peer"));
+    ::close(accepted);
+    ASSERT_TRUE(recorder.WaitForCount(session, Network::SocketClosed, 1)) << "the peer's end closes the slot";
+}
+
+TEST(StreamSlot, ASynchronousReceiveWaitsForWholeFramesAndFailsOnACutOne) {
+    Recorder recorder;
+    Lud_Session session;
+    ASSERT_TRUE(OpenRecordedSession(session, recorder));
+    RawSocket server(SOCK_STREAM);
+    ASSERT_TRUE(server.Bind());
+    ASSERT_TRUE(server.Listen());
+    ASSERT_TRUE(session.OpenSocket(kTcpSlot, Network::kStreamSocket, Loopback(0), 0, 0));
+    ASSERT_TRUE(session.Connect(kTcpSlot, server.LocalAddress()));
+    const int accepted = ::accept(server.Handle(), nullptr, nullptr);
+    ASSERT_GE(accepted, 0);
+    const Bytes answer = Join({Frame(2, "answer"), Frame(3, "then this")});
+    std::thread writer([&] {
+        for (std::size_t at = 0; at < answer.size(); at += 5) {
+            ::send(accepted, answer.data() + at, std::min<std::size_t>(5, answer.size() - at), MSG_NOSIGNAL);
+            Pause(5);
+        }
+    });
+    std::vector<Network::SocketMessage> messages;
+    const bool received = session.ReceiveNow(kTcpSlot, messages);
+    writer.join();
+    ASSERT_TRUE(received);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0].GetFrameType(), 2);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(messages[0].GetPayload()), messages[0].GetPayloadLength()),
+              "answer");
+    // What did not come with the first read comes with the next, whole.
+    if (messages.size() == 1) ASSERT_TRUE(session.ReceiveNow(kTcpSlot, messages));
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].GetFrameType(), 3);
+
+    const Bytes cut = Join({Header(4, 30), Bytes(3, 'c')});
+    ::send(accepted, cut.data(), cut.size(), MSG_NOSIGNAL);
+    ::close(accepted);
+    std::vector<Network::SocketMessage> more;
+    EXPECT_FALSE(session.ReceiveNow(kTcpSlot, more));
+    EXPECT_TRUE(more.empty());
+
+    ASSERT_TRUE(session.SetSocketMode(kTcpSlot, Network::kModeReadByIoThread));
+    EXPECT_FALSE(session.ReceiveNow(kTcpSlot, more)) << "the I/O thread reads the slot now";
+}
+
+TEST(SessionSlots, ASlotOpensOnceAndAgainRightAfterAWaitedClose) {
+    Recorder recorder;
+    Lud_Session session;
+    ASSERT_TRUE(OpenRecordedSession(session, recorder));
+    ASSERT_TRUE(session.OpenSocket(4, Network::kDatagramSocket, Loopback(0), Network::kModeReadByIoThread, 0));
+    EXPECT_EQ(recorder.Count(Network::SocketOpened), 1u) << "delivered at once";
+    EXPECT_FALSE(session.OpenSocket(4, Network::kDatagramSocket, Loopback(0), 0, 0));
+    ASSERT_TRUE(session.CloseSocket(4, true));
+    EXPECT_GE(session.GetQueue().GetCount(), 1u) << "SocketClosed is queued by the time the close returns";
+    EXPECT_TRUE(session.OpenSocket(4, Network::kDatagramSocket, Loopback(0), 0, 0));
+    ASSERT_TRUE(recorder.WaitForCount(session, Network::SocketClosed, 1));
+    EXPECT_EQ(recorder.Of(Network::SocketClosed)[0].slot, 4);
+    EXPECT_FALSE(session.CloseSocket(9, false)) << "no such slot";
+}
+
+TEST(SessionSlots, OptionsThatDoNotSuitADatagramSocketFailTheOpenOrAreSkipped) {
+    Recorder recorder;
+    Lud_Session session;
+    ASSERT_TRUE(OpenRecordedSession(session, recorder));
+    EXPECT_FALSE(session.OpenSocket(6, Network::kDatagramSocket, Loopback(0), 0, Network::OptionNoDelay));
+    EXPECT_EQ(session.GetSocketCount(), 0u) << "nothing is left behind";
+    EXPECT_TRUE(session.OpenSocket(6, Network::kDatagramSocket, Loopback(0), 0, Network::OptionDontLinger));
+}
+
+TEST(SessionClose, ReleasesEverySlotAndConnectionThenEndsWithSessionClosed) {
+    Recorder recorder;
+    Lud_Session session;
+    ASSERT_TRUE(OpenRecordedSession(session, recorder));
+    EXPECT_EQ(recorder.events.front().kind, Network::SessionOpened);
+    ASSERT_TRUE(session.OpenSocket(4, Network::kDatagramSocket, Loopback(0), Network::kModeReadByIoThread, 0));
+    ASSERT_TRUE(session.Listen(Loopback(0), 4));
+    Network::Address listening;
+    ASSERT_TRUE(session.GetLocalAddress(Network::kListeningSlot, listening));
+    RawSocket client(SOCK_STREAM);
+    ASSERT_TRUE(client.Connect(listening));
+    ASSERT_TRUE(recorder.WaitForCount(session, Network::Accepted, 1));
+    const std::size_t before = recorder.events.size();
+
+    ASSERT_TRUE(session.Close());
+    const std::vector<Event> closing(recorder.events.begin() + static_cast<std::ptrdiff_t>(before), recorder.events.end());
+    ASSERT_EQ(closing.size(), 4u);
+    EXPECT_EQ(closing[0].kind, Network::SocketClosed);
+    EXPECT_EQ(closing[0].slot, 4);
+    EXPECT_EQ(closing[1].kind, Network::SocketClosed);
+    EXPECT_EQ(closing[1].slot, Network::kListeningSlot);
+    EXPECT_EQ(closing[2].kind, Network::ConnectionClosed);
+    EXPECT_TRUE(closing[2].address.SameEndpoint(client.LocalAddress()));
+    EXPECT_EQ(closing[3].kind, Network::SessionClosed);
+    EXPECT_TRUE(client.SeesEnd());
+
+    EXPECT_FALSE(session.Close());
+    EXPECT_EQ(recorder.events.size(), before + 4) << "a closed session delivers nothing";
+    EXPECT_FALSE(session.OpenSocket(4, Network::kDatagramSocket, Loopback(0), 0, 0));
+    EXPECT_FALSE(session.Send(4, 1, "x", 1, Loopback(1)));
+    EXPECT_FALSE(session.Connect(4, Loopback(1)));
+    EXPECT_FALSE(session.StartBroadcast(0, 1, 10, 0, "x", 1, 0));
+}
+
+TEST(BroadcastDestination, KindsKeepTheLeadingBytesOfTheLocalAddress) {
+    const Network::Address local("10.1.2.3", 0);
+    const struct {
+        int32_t kind;
+        const char* destination;
+    } cases[] = {{1, "10.1.2.255"}, {2, "10.1.255.255"}, {3, "10.255.255.255"}, {0, "255.255.255.255"}, {4, "255.255.255.255"}};
+    for (const auto& c : cases) {
+        const Network::Address destination = Lud_Session::BroadcastDestination(local, c.kind, 3000);
+        EXPECT_EQ(Network::DottedText(destination.GetIPv4()), c.destination) << "kind " << c.kind;
+        EXPECT_EQ(destination.GetPort(), 3000);
+    }
+}
+
+TEST(NetworkManager, StartsOnceAndDestroysOnlyItsOwnSessions) {
+    Recorder recorder;
+    Network::Lud_Network_Manager manager, other;
+    EXPECT_TRUE(manager.Initialize());
+    EXPECT_FALSE(manager.Initialize());
+    Network::Lud_Session* mine = manager.CreateSession("a", "", false, recorder.Callback(), 0, false, 0, 0, 1);
+    Network::Lud_Session* theirs = other.CreateSession("b", "", false, recorder.Callback(), 0, false, 0, 0, 1);
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(theirs, nullptr);
+    EXPECT_FALSE(manager.DestroySession(nullptr));
+    EXPECT_FALSE(manager.DestroySession(theirs));
+    EXPECT_EQ(other.GetSessionCount(), 1u);
+    EXPECT_TRUE(manager.DestroySession(mine));
+    EXPECT_EQ(manager.GetSessionCount(), 0u);
+}
+
+TEST(NetworkManager, DestructionClosesItsSessionsInCreationOrder) {
+    std::vector<std::string> closed;
+    auto noting = [&closed](const char* name) {
+        return [&closed, name](Network::SocketMessage& m) {
+            if (m.kind == Network::SessionClosed) closed.push_back(name);
+            return true;
+        };
+    };
+    {
+        Network::Lud_Network_Manager manager;
+        ASSERT_NE(manager.CreateSession("first", "", false, noting("first"), 0, false, 0, 0, 1), nullptr);
+        ASSERT_NE(manager.CreateSession("second", "", false, noting("second"), 0, false, 0, 0, 1), nullptr);
+    }
+    EXPECT_EQ(closed, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST(SessionPassword, IsComparedWholeAndNeverByPrefix) {
+    Recorder recorder;
+    Lud_Session session;
+    ASSERT_TRUE(session.Open("s", "secret", true, recorder.Callback(), 0, false, 0, 0, 1));
+    const auto matches = [&](const std::string& candidate) {
+        return session.PasswordMatches(reinterpret_cast<const uint8_t*>(candidate.data()), candidate.size());
+    };
+    EXPECT_TRUE(matches("secret"));
+    EXPECT_FALSE(matches("secre"));
+    EXPECT_FALSE(matches("secrets"));
+    EXPECT_FALSE(matches("Secret"));
+    EXPECT_FALSE(matches(""));
+    EXPECT_TRUE(session.HasPassword());
+}
+
+}  // namespace
