@@ -92,7 +92,7 @@ constexpr LevelValues::Level kNoValues{};
 namespace LevelValues {
 
 const Level& ForLevelNumber(int32_t levelNumber) {
-    static const Level* const kKnown[] = {&kLevel1, &kLevel4, &kLevel5};
+    static const Level* const kKnown[] = {&kLevel1, &kLevel2, &kLevel3, &kLevel4, &kLevel5, &kLevel6};
     for (const Level* level : kKnown)
         if (level->levelNumber == levelNumber) return *level;
     return kNoValues;

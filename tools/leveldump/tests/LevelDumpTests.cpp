@@ -93,8 +93,10 @@ TEST(LevelDumpTest, TheMenuHubListsBothLayersInCreationOrder) {
         EXPECT_EQ(cells[5], row.name);
         EXPECT_EQ(std::stof(cells[8]), row.x) << row.builder;
         EXPECT_EQ(std::stof(cells[9]), row.y) << row.builder;
-        EXPECT_EQ(cells[13], row.flipH ? "1" : "0") << row.builder;
-        EXPECT_EQ(cells[12], std::to_string(row.startFrame)) << row.builder;
+        // Frames and flips are a sprite's; texts and particle systems leave those cells empty.
+        const bool sprite = row.form == BuilderForm::A || row.form == BuilderForm::B || row.form == BuilderForm::C;
+        EXPECT_EQ(cells[13], sprite ? (row.flipH ? "1" : "0") : "") << row.builder;
+        EXPECT_EQ(cells[12], sprite ? std::to_string(row.startFrame) : "") << row.builder;
         EXPECT_EQ(cells[22], row.form == BuilderForm::A ? "1" : "0") << row.builder;
         walls += cells[5] == "BlockWall";
     }
