@@ -5,13 +5,9 @@
 
 #include <span>
 
-namespace LevelValues {
+#include "game/levels/Wendle_LevelValues.h"
 
-// Every object of the name gets collision z 1, collides with z 0 and takes this z-order.
-struct NamedZOrder {
-    const char* name;
-    float zOrder;
-};
+namespace LevelValues {
 
 // While the column runs, its spikes move by this many units per update when the player's x is above
 // the threshold (the first row that matches, in order).
