@@ -34,11 +34,11 @@ void RouteDriver::Hold(int32_t key, bool down) {
     else m_harness.Release(key);
 }
 
-void RouteDriver::Keys(int direction, bool jump, bool sprint) {
+void RouteDriver::Keys(int direction, bool jump, bool sprint, bool ability) {
     Hold(PlayerClass::kKeyRight, direction > 0);
     Hold(PlayerClass::kKeyLeft, direction < 0);
     Hold(PlayerClass::kKeyUp, jump);
-    Hold(PlayerClass::kKeyLeftShift, sprint && direction != 0);
+    Hold(PlayerClass::kKeyLeftShift, (sprint && direction != 0) || ability);
 }
 
 void RouteDriver::Step(size_t move) {
@@ -95,6 +95,10 @@ bool RouteDriver::Run(const std::function<bool()>& done, int32_t finalLimit) {
                 case RouteMove::kAwait:
                     reached = x > move.x;
                     if (!reached) Keys(0, false, false);
+                    break;
+                case RouteMove::kClimb:
+                    reached = player->GetPositionY() > move.y;
+                    if (!reached) Keys(Steer(x, move.x), true, false, true);
                     break;
                 case RouteMove::kTap:
                     reached = frame >= 1;

@@ -28,6 +28,7 @@ struct RouteMove {
         kWait,    // no key for `frames` frames
         kAwait,   // no key until the player is beyond x (x > 0: right of it; the sign of `frames` picks left)
         kTap,     // one key down for a frame
+        kClimb,   // ability and jump keys held, arrows towards x, until the player is above y (wall jumps)
     };
     Kind kind = kWait;
     float x = 0.0f;
@@ -36,6 +37,7 @@ struct RouteMove {
     int32_t key = 0;         // kTap
     int32_t limit = 600;     // frames the move may take
     const char* note = "";   // where the move is, for the failure report
+    float y = 0.0f;          // kClimb
 };
 
 // Moves, spelled as they read in a route table.
@@ -58,6 +60,9 @@ constexpr RouteMove AwaitBeyond(float x, int32_t limit = 600, const char* note =
 constexpr RouteMove TapKey(int32_t key) {
     return {.kind = RouteMove::kTap, .key = key, .limit = 3};
 }
+constexpr RouteMove Climb(float x, float y, int32_t limit = 300, const char* note = "") {
+    return {.kind = RouteMove::kClimb, .x = x, .limit = limit, .note = note, .y = y};
+}
 
 class RouteDriver {
 public:
@@ -78,7 +83,8 @@ public:
 private:
     PlayerClass* Player() const;
     void Hold(int32_t key, bool down);
-    void Keys(int direction, bool jump, bool sprint);
+    // The ability key is held with the sprint while an arrow is, or on its own when ability is set.
+    void Keys(int direction, bool jump, bool sprint, bool ability = false);
     void Step(size_t move);
 
     GameHarness& m_harness;
