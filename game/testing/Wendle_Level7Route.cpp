@@ -18,7 +18,7 @@ constexpr RouteMove kRoute[] = {
     AwaitBeyond(700.0f, 300, "carried under the shaft"),
     // Wall jumps up the shaft's hangable face, over its right column to the first checkpoint after the
     // start.
-    Climb(900.0f, 40.0f, 300, "up the shaft by wall jumps"),
+    ClimbWall(40.0f, 990.0f, 300, "up the shaft by wall jumps"),
     Stop(990.0f, "over the column onto the first checkpoint's platform"),
     // The running shoes' sprint over the 430 gap, up 124.
     TapKey(PlayerClass::kKeyA),

@@ -28,7 +28,20 @@ struct RouteMove {
         kWait,    // no key for `frames` frames
         kAwait,   // no key until the player is beyond x (x > 0: right of it; the sign of `frames` picks left)
         kTap,     // one key down for a frame
-        kClimb,   // ability and jump keys held, arrows towards x, until the player is above y (wall jumps)
+        // Wall jumps with the jetstream shoes: the jump and ability keys held, the arrow the way the
+        // player faces (each wall jump turns it), until the player is above y; then, keys released,
+        // steering for x until it lands.
+        kClimb,
+        // One wall jump with the jetstream shoes: the arrow towards the wall (away from x), with the
+        // ability key once the player is no higher than y, until it hangs there; then the jump key for
+        // `frames` frames with the arrow towards x, then steering for x until it lands.
+        kWallJump,
+        // As kClimb up a single wall: the arrow always towards x, which lies beyond the wall's top, so
+        // that after each wall jump the player comes back to the wall higher up.
+        kClimbWall,
+        // Steering for x until the player is above y (carried up by a spring or a lift); first the jump
+        // key for `frames` frames, when there are any.
+        kRise,
     };
     Kind kind = kWait;
     float x = 0.0f;
@@ -37,7 +50,7 @@ struct RouteMove {
     int32_t key = 0;         // kTap
     int32_t limit = 600;     // frames the move may take
     const char* note = "";   // where the move is, for the failure report
-    float y = 0.0f;          // kClimb
+    float y = 0.0f;          // kClimb, kClimbWall, kWallJump, kRise
 };
 
 // Moves, spelled as they read in a route table.
@@ -60,8 +73,20 @@ constexpr RouteMove AwaitBeyond(float x, int32_t limit = 600, const char* note =
 constexpr RouteMove TapKey(int32_t key) {
     return {.kind = RouteMove::kTap, .key = key, .limit = 3};
 }
-constexpr RouteMove Climb(float x, float y, int32_t limit = 300, const char* note = "") {
+constexpr RouteMove WallJump(float x, int32_t holdFrames, float hangBelow = 1.0e9f, const char* note = "") {
+    return {.kind = RouteMove::kWallJump, .x = x, .frames = holdFrames, .limit = 300, .note = note, .y = hangBelow};
+}
+// Up a wall or between two walls to above y, landing near x; the first arrow points towards x.
+constexpr RouteMove Climb(float y, float x, int32_t limit = 600, const char* note = "") {
     return {.kind = RouteMove::kClimb, .x = x, .limit = limit, .note = note, .y = y};
+}
+
+constexpr RouteMove ClimbWall(float y, float x, int32_t limit = 600, const char* note = "") {
+    return {.kind = RouteMove::kClimbWall, .x = x, .limit = limit, .note = note, .y = y};
+}
+
+constexpr RouteMove RiseAbove(float y, float x, int32_t jumpFrames = 0, int32_t limit = 600, const char* note = "") {
+    return {.kind = RouteMove::kRise, .x = x, .frames = jumpFrames, .limit = limit, .note = note, .y = y};
 }
 
 class RouteDriver {
@@ -79,12 +104,13 @@ public:
     int32_t GetSprintFrames() const { return m_sprintFrames; }
     // One line per 10 frames: frame, move, x, y (for working a route out).
     const std::vector<std::string>& GetTrace() const { return m_trace; }
+    // A trace line every this many frames instead.
+    void SetTraceInterval(int32_t frames) { m_traceInterval = frames > 0 ? frames : 1; }
 
 private:
     PlayerClass* Player() const;
     void Hold(int32_t key, bool down);
-    // The ability key is held with the sprint while an arrow is, or on its own when ability is set.
-    void Keys(int direction, bool jump, bool sprint, bool ability = false);
+    void Keys(int direction, bool jump, bool sprint);
     void Step(size_t move);
 
     GameHarness& m_harness;
@@ -93,6 +119,7 @@ private:
     int32_t m_frames = 0;
     int32_t m_sprintFrames = 0;
     int32_t m_frameLimit = -1;
+    int32_t m_traceInterval = 10;
     std::vector<std::string> m_trace;
     bool m_down[256] = {};
 };
