@@ -24,6 +24,7 @@ using WendleTesting::GameHarness;
 constexpr int kRestFrames = 120;
 constexpr float kStandHeight = 36.0f;  // the player's centre above the top it stands on
 constexpr float kHeightTolerance = 2.0f;
+constexpr float kDriftTolerance = 2.0f;  // sideways, without input
 // Flags stand a little above their ground and the start a little above the floor; a place over a gap
 // would let the player drop much further before anything holds it.
 constexpr float kMostDrop = 80.0f;
@@ -36,8 +37,6 @@ struct LevelRow {
 const LevelRow kLevels[] = {
     {1, "Level1"}, {2, "Level2"}, {3, "Level3"}, {4, "Level4"}, {5, "Level5"}, {6, "Level6"}, {7, "Level7"},
 };
-
-std::string PrintName(const testing::TestParamInfo<LevelRow>& info) { return info.param.name; }
 
 LevelCommon* CurrentLevel(const GameHarness& harness) { return dynamic_cast<LevelCommon*>(harness.GetLevel()); }
 
@@ -68,48 +67,27 @@ std::optional<float> SupportingTop(const PlayerClass& player) {
     return top;
 }
 
-class LevelSmokeTest : public testing::TestWithParam<LevelRow> {
-protected:
-    static void SetUpTestSuite() {
-        WendleTesting::HarnessOptions options;
-        options.dt = 0.02f;
-        s_harness = new GameHarness(options);
-        s_harness->Step();
-    }
-    static void TearDownTestSuite() {
-        delete s_harness;
-        s_harness = nullptr;
-    }
+// The level by the game's own road (the loading screen), past its start card into play; start receives
+// where the level put the player.
+LevelCommon* Enter(GameHarness& harness, const LevelRow& row, Math::Point2D& start) {
+    harness.GetGame().SetNextLevel(row.number);
+    const auto built = [&] {
+        const LevelCommon* level = CurrentLevel(harness);
+        return level && level->GetLevelNumber() == row.number && harness.GetGame().nextLevel == row.name;
+    };
+    if (!harness.StepUntil(built, 300)) return nullptr;
+    if (const PlayerClass* player = harness.Find<PlayerClass>("Player")) start = player->GetPosition();
+    harness.Step();
+    harness.Tap(Input::Key_Return);
+    LevelCommon* level = CurrentLevel(harness);
+    if (!harness.StepUntil([&] { return level->GetStateName() == "LEVELUDPATE"; }, 60)) return nullptr;
+    return level;
+}
 
-    // The level by the game's own road (the loading screen), past its start card into play; start
-    // receives where the level put the player.
-    static LevelCommon* Enter(const LevelRow& row, Math::Point2D& start) {
-        GameHarness& harness = *s_harness;
-        harness.GetGame().SetNextLevel(row.number);
-        const auto built = [&] {
-            const LevelCommon* level = CurrentLevel(harness);
-            return level && level->GetLevelNumber() == row.number && harness.GetGame().nextLevel == row.name;
-        };
-        if (!harness.StepUntil(built, 300)) return nullptr;
-        if (const PlayerClass* player = harness.Find<PlayerClass>("Player")) start = player->GetPosition();
-        harness.Step();
-        harness.Tap(Input::Key_Return);
-        LevelCommon* level = CurrentLevel(harness);
-        if (!harness.StepUntil([&] { return level->GetStateName() == "LEVELUDPATE"; }, 60)) return nullptr;
-        return level;
-    }
-
-    static GameHarness* s_harness;
-};
-
-GameHarness* LevelSmokeTest::s_harness = nullptr;
-
-TEST_P(LevelSmokeTest, ThePlayerRestsOnGroundAtTheStartAndAtEveryCheckpoint) {
-    const LevelRow& row = GetParam();
-    GameHarness& harness = *s_harness;
+void CheckLevel(GameHarness& harness, const LevelRow& row) {
     Math::Point2D start;
-    LevelCommon* level = Enter(row, start);
-    ASSERT_NE(level, nullptr) << row.name << " was not built or did not leave its start card";
+    LevelCommon* level = Enter(harness, row, start);
+    ASSERT_NE(level, nullptr) << "not built, or its start card did not end";
     PlayerClass* player = harness.Find<PlayerClass>("Player");
     ASSERT_NE(player, nullptr);
     CameraClass* camera = harness.Find<CameraClass>("Camera");
@@ -121,14 +99,13 @@ TEST_P(LevelSmokeTest, ThePlayerRestsOnGroundAtTheStartAndAtEveryCheckpoint) {
     std::vector<Place> places = {{"the start", start}};
     Ludora::GameObjectList flags;
     harness.GetLevel()->GetGameObjectsByName("Checkpoint", flags);
-    ASSERT_FALSE(flags.empty()) << row.name << " has no checkpoint";
+    ASSERT_FALSE(flags.empty()) << "no checkpoint";
     for (size_t i = 0; i < flags.size(); ++i)
         places.push_back({"checkpoint " + std::to_string(i), flags[i]->GetPosition()});
 
     const int32_t deathsBefore = level->GetDeaths();
     for (const Place& place : places) {
-        SCOPED_TRACE(testing::Message() << row.name << ", " << place.what << " at (" << place.at.x << ", "
-                                        << place.at.y << ")");
+        SCOPED_TRACE(testing::Message() << place.what << " at (" << place.at.x << ", " << place.at.y << ")");
         // As the level puts the player back at a checkpoint.
         player->SetVelocity(Math::Vector2D(0.0f, 0.0f));
         player->SetOldPosition(place.at);
@@ -140,16 +117,29 @@ TEST_P(LevelSmokeTest, ThePlayerRestsOnGroundAtTheStartAndAtEveryCheckpoint) {
         EXPECT_GT(player->GetPlayerHealth(), 0.0);
         EXPECT_TRUE(player->IsPlayerOnGround());
         const std::optional<float> top = SupportingTop(*player);
-        ASSERT_TRUE(top.has_value()) << "no ground under the player at (" << player->GetPositionX() << ", "
-                                     << player->GetPositionY() << ")";
+        if (!top) {
+            ADD_FAILURE() << "no ground under the player at (" << player->GetPositionX() << ", "
+                          << player->GetPositionY() << ")";
+            continue;
+        }
         EXPECT_NEAR(player->GetPositionY(), *top + kStandHeight, kHeightTolerance)
             << "the player at x " << player->GetPositionX();
         EXPECT_LT(place.at.y - player->GetPositionY(), kMostDrop) << "it fell from where it was put";
-        EXPECT_NEAR(player->GetPositionX(), place.at.x, kHeightTolerance) << "it moved without input";
+        EXPECT_NEAR(player->GetPositionX(), place.at.x, kDriftTolerance) << "it moved without input";
     }
     EXPECT_EQ(level->GetDeaths(), deathsBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(PlayableLevels, LevelSmokeTest, testing::ValuesIn(kLevels), PrintName);
+// One game visits every level in turn (starting the game is the costly part).
+TEST(LevelSmokeTest, ThePlayerRestsOnGroundAtTheStartAndAtEveryCheckpointOfEveryLevel) {
+    WendleTesting::HarnessOptions options;
+    options.dt = 0.02f;
+    GameHarness harness(options);
+    harness.Step();
+    for (const LevelRow& row : kLevels) {
+        SCOPED_TRACE(row.name);
+        CheckLevel(harness, row);
+    }
+}
 
 }  // namespace
