@@ -124,11 +124,12 @@ TEST(Level1PlayTest, TheRoadFromTheIntroThroughLevel1ByItsRouteBackToTheHub) {
     if (!done || std::getenv("LUD_ROUTE_TRACE"))
         for (const std::string& line : driver.GetTrace()) std::printf("%s\n", line.c_str());
     ASSERT_TRUE(done) << driver.GetFailure() << "; checkpoint " << level->GetCurrentCheckpoint();
-    std::printf("route: %d frames, %d of them sprinting\n", driver.GetFrames(), driver.GetSprintFrames());
     EXPECT_EQ(level->GetCurrentCheckpoint(), level->GetCheckpointCount() - 1) << "every checkpoint, in order";
     EXPECT_EQ(level->GetDeaths(), 0);
     const int32_t score = level->GetShownScore();
     const float time = level->GetLevelTime();
+    std::printf("route: %d frames to the score screen, %d of them sprinting; score %d, time %.2f s\n",
+                driver.GetFrames(), driver.GetSprintFrames(), static_cast<int>(score), static_cast<double>(time));
     EXPECT_GT(score, 0) << "stars on the way";
     EXPECT_EQ(game.bestScores[0], score);
     EXPECT_EQ(game.bestTimes[0], time);
