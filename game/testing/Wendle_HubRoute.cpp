@@ -14,8 +14,8 @@ constexpr RouteMove kFirstBed[] = {Stop(354.0f, "to the first bed"), Bed()};
 
 // The rooms stand on four floors, the platform rows at y -280, -2, 276 and 555. The first two climbs
 // go up through the gap in the middle of the rows by the small platforms at x 709 (y -140 and 145),
-// each 138 to 142 high: the jetstream shoes' jump (about 187) clears them. The halves of a floor meet
-// only below the middle platforms.
+// each 138 to 142 high: the jetstream shoes' jump (234 high) clears them, a 149-high jump (running,
+// ice and winged shoes) only just. The halves of a floor meet only below the middle platforms.
 constexpr RouteMove kSecondBed[] = {Stop(1004.0f), Bed()};
 constexpr RouteMove kThirdBed[] = {
     TapKey(kJetstreamKey), Stop(610.0f),
@@ -43,7 +43,7 @@ constexpr RouteMove kFourthBed[] = {
 // way up is the small platform by the wall (x 1340 to 1415, its top 506), whose standing height lies
 // 221 above the third floor's. From x 1300, between the two, the player rises straight past both
 // (the winged shoes' second jump 22 frames after the first: 284; the jetstream shoes' jump reaches
-// 234, the others' 149), steers onto the platform once above it, and from there jumps up and left
+// 234, a single 149), steers onto the platform once above it, and from there jumps up and left
 // onto the top floor, 59 higher. Steering earlier meets the platform's underside.
 constexpr RouteMove kSeventhBed[] = {
     Stop(800.0f),

@@ -45,7 +45,7 @@ void RouteDriver::Step(size_t move) {
     m_harness.Step();
     ++m_frames;
     if (m_down[PlayerClass::kKeyLeftShift]) ++m_sprintFrames;
-    if (m_frames % 10 != 0) return;
+    if (m_frames % m_traceInterval != 0) return;
     const PlayerClass* player = Player();
     char line[128];
     std::snprintf(line, sizeof line, "%d move %zu x %.1f y %.1f", m_frames, move,
@@ -57,6 +57,8 @@ bool RouteDriver::Run(const std::function<bool()>& done, int32_t finalLimit) {
     for (size_t i = 0; i < m_moves.size(); ++i) {
         const RouteMove& move = m_moves[i];
         bool reached = false;
+        bool above = false;  // kClimb: the player has been above its y
+        int32_t jumpFrame = -1;  // kWallJump: the frame the jump key went down
         int towards = 0;  // fixed when the move starts, so that overshooting ends it instead of turning back
         bool landedLow = false;
         for (int32_t frame = 0; frame < move.limit && !reached && !landedLow; ++frame) {
@@ -108,6 +110,30 @@ bool RouteDriver::Run(const std::function<bool()>& done, int32_t finalLimit) {
                 case RouteMove::kAwait:
                     reached = x > move.x;
                     if (!reached) Keys(0, false, false);
+                    break;
+                case RouteMove::kClimb:
+                case RouteMove::kClimbWall: {
+                    above = above || player->GetPositionY() > move.y;
+                    reached = above && frame > 0 && player->IsPlayerOnGround();
+                    if (reached) break;
+                    const int facing = player->facing == 0 ? 1 : -1;
+                    if (above) Keys(Steer(x, move.x), false, false);
+                    else Keys(frame == 0 || move.kind == RouteMove::kClimbWall ? towards : facing, true, true);
+                    break;
+                }
+                case RouteMove::kWallJump:
+                    if (jumpFrame < 0 && player->actionCode == PlayerClass::kWallHang) jumpFrame = frame;
+                    reached = jumpFrame >= 0 && frame > jumpFrame + move.frames && player->IsPlayerOnGround();
+                    if (reached) break;
+                    if (jumpFrame < 0) Keys(-towards, false, player->GetPositionY() <= move.y);
+                    else if (frame < jumpFrame + move.frames) Keys(towards, true, true);
+                    else Keys(Steer(x, move.x), false, false);
+                    break;
+                case RouteMove::kRise:
+                    reached = frame >= move.frames && player->GetPositionY() > move.y;
+                    if (reached) break;
+                    if (frame < move.frames) Keys(towards, true, false);
+                    else Keys(Steer(x, move.x), false, false);
                     break;
                 case RouteMove::kTap:
                     reached = frame >= 1;
