@@ -181,6 +181,8 @@ TEST(Level1Test, StartPlayRespawnAndTheScoreScreen) {
     EXPECT_TRUE(Get<TempPlatform>("TempPlatform1").GetPaused()) << "the level pauses its mechanisms on the card";
     EXPECT_TRUE(Get<Portal>("Portal").GetPaused());
     EXPECT_EQ(level.GetCheckpointCount(), 3);
+    EXPECT_TRUE(Get<Checkpoint>("Checkpoint").reached) << "the first flag, marked before its own start hook ran";
+    EXPECT_TRUE(Get<Checkpoint>("Checkpoint").IsPlaying()) << "and waving on the start card";
     EXPECT_EQ(level.GetCrateRecordCount(), 2u);
     EXPECT_EQ(level.GetGroupRecord(0).size(), 2u);
     EXPECT_EQ(level.GetGroupRecord(1).size(), 2u) << "group 1 is the first group too";
