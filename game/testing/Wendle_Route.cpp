@@ -58,6 +58,7 @@ bool RouteDriver::Run(const std::function<bool()>& done, int32_t finalLimit) {
         const RouteMove& move = m_moves[i];
         bool reached = false;
         int towards = 0;  // fixed when the move starts, so that overshooting ends it instead of turning back
+        bool hung = false;  // kClimb: the player has hung on a wall
         for (int32_t frame = 0; frame < move.limit && !reached; ++frame) {
             if (m_frameLimit >= 0 && m_frames >= m_frameLimit) {
                 Keys(0, false, false);
@@ -105,6 +106,15 @@ bool RouteDriver::Run(const std::function<bool()>& done, int32_t finalLimit) {
                         Hold(move.key, false);
                     }
                     break;
+                case RouteMove::kClimb: {
+                    const bool hanging = player->actionCode == PlayerClass::kWallHang;
+                    hung = hung || hanging;
+                    reached = (hung || player->IsPlayerOnGround()) && player->GetPositionY() > move.y;
+                    // The jump key goes down afresh for a jump from the ground, and is held on a wall.
+                    const bool jump = hanging || (player->IsPlayerOnGround() && !m_down[PlayerClass::kKeyUp]);
+                    if (!reached) Keys(hung ? (player->facing == 0 ? 1 : -1) : towards, jump, true);
+                    break;
+                }
             }
             if (!reached) Step(i);
         }

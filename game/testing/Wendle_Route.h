@@ -28,6 +28,10 @@ struct RouteMove {
         kWait,    // no key for `frames` frames
         kAwait,   // no key until the player is beyond x (x > 0: right of it; the sign of `frames` picks left)
         kTap,     // one key down for a frame
+        // Wall jumps up a shaft with the ability key held: the first jump towards x, then the jump key
+        // whenever the player hangs on a wall and the arrow the way it looks; until it is above y, off the
+        // ground once it has hung on a wall.
+        kClimb,
     };
     Kind kind = kWait;
     float x = 0.0f;
@@ -36,6 +40,7 @@ struct RouteMove {
     int32_t key = 0;         // kTap
     int32_t limit = 600;     // frames the move may take
     const char* note = "";   // where the move is, for the failure report
+    float y = 0.0f;          // kClimb
 };
 
 // Moves, spelled as they read in a route table.
@@ -57,6 +62,9 @@ constexpr RouteMove AwaitBeyond(float x, int32_t limit = 600, const char* note =
 }
 constexpr RouteMove TapKey(int32_t key) {
     return {.kind = RouteMove::kTap, .key = key, .limit = 3};
+}
+constexpr RouteMove WallClimb(float firstWallX, float aboveY, int32_t limit = 600, const char* note = "") {
+    return {.kind = RouteMove::kClimb, .x = firstWallX, .limit = limit, .note = note, .y = aboveY};
 }
 
 class RouteDriver {
