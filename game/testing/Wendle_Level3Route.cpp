@@ -44,6 +44,23 @@ constexpr RouteMove kRoute[] = {
     TapKey(PlayerClass::kKeyS),
     Stop(3855.0f),
     Jump(3990.0f, 14, false, "up to the third checkpoint"),
+    TapKey(PlayerClass::kKeyA),
+    Run(4370.0f, true),
+    TapKey(PlayerClass::kKeyD),
+    Run(5220.0f, true, "slide under the spikes of the upper rows"),
+    TapKey(PlayerClass::kKeyA),
+    Run(5300.0f, true),
+    Jump(5850.0f, 14, true, "the gap before the third shaft"),
+    Run(5870.0f, true),
+    TapKey(PlayerClass::kKeyD),
+    Run(6130.0f, true, "slide into the third shaft"),
+    Jump(6195.0f, 0, false, "down the shaft onto its upper ledge"),
+    TapKey(PlayerClass::kKeyA),
+    Run(6118.0f, false, "off the upper ledge"),
+    Wait(20),
+    Run(6178.0f, false, "off the lower ledge"),
+    Wait(45),
+    Run(6320.0f, false, "the fourth checkpoint"),
 };
 
 }  // namespace
