@@ -115,6 +115,11 @@ bool RouteDriver::Run(const std::function<bool()>& done, int32_t finalLimit) {
                     if (!reached) Keys(hung ? (player->facing == 0 ? 1 : -1) : towards, jump, true);
                     break;
                 }
+                case RouteMove::kRise:
+                    reached = player->GetPositionY() > move.y;
+                    if (!reached) Keys(frame < move.frames ? towards : Steer(x, move.x), frame < move.frames,
+                                       move.sprint && frame < move.frames);
+                    break;
             }
             if (!reached) Step(i);
         }

@@ -32,6 +32,8 @@ struct RouteMove {
         // whenever the player hangs on a wall and the arrow the way it looks; until it is above y, off the
         // ground once it has hung on a wall.
         kClimb,
+        // As kJump, until the player is above y instead of until it lands (a spring's launch).
+        kRise,
     };
     Kind kind = kWait;
     float x = 0.0f;
@@ -40,7 +42,7 @@ struct RouteMove {
     int32_t key = 0;         // kTap
     int32_t limit = 600;     // frames the move may take
     const char* note = "";   // where the move is, for the failure report
-    float y = 0.0f;          // kClimb
+    float y = 0.0f;          // kClimb, kRise
 };
 
 // Moves, spelled as they read in a route table.
@@ -65,6 +67,9 @@ constexpr RouteMove TapKey(int32_t key) {
 }
 constexpr RouteMove WallClimb(float firstWallX, float aboveY, int32_t limit = 600, const char* note = "") {
     return {.kind = RouteMove::kClimb, .x = firstWallX, .limit = limit, .note = note, .y = aboveY};
+}
+constexpr RouteMove Rise(float x, float aboveY, int32_t holdFrames, bool sprint = false, const char* note = "") {
+    return {.kind = RouteMove::kRise, .x = x, .frames = holdFrames, .sprint = sprint, .note = note, .y = aboveY};
 }
 
 class RouteDriver {
