@@ -33,7 +33,7 @@ TEST(Level3PlayTest, TheRoutePlaysTheLevelToTheScoreScreen) {
     EXPECT_EQ(level->GetCurrentCheckpoint(), level->GetCheckpointCount() - 1) << "every checkpoint on the way";
     EXPECT_EQ(level->GetDeaths(), 0);
     EXPECT_EQ(harness->GetGame().levelsUnlocked, 4) << "the finish unlocks the next level";
-    EXPECT_GT(harness->GetGame().bestScores[2], 0);
+    EXPECT_EQ(harness->GetGame().bestTimes[2], level->GetLevelTime()) << "the run's time recorded as the best";
     const std::string title = harness->GetTitle().c_str();
     EXPECT_FALSE(title.starts_with("Error") || title.starts_with("ERROR")) << title;
     std::printf("route: %d frames, %d of them sprinting\n", driver.GetFrames(), driver.GetSprintFrames());
