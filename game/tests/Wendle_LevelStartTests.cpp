@@ -55,6 +55,12 @@ Positions AsPositions(const std::vector<Math::Vector2D>& points) {
     return positions;
 }
 
+const LevelValues::CrumblingGroup* GroupNamed(const LevelValues::Level& values, const char* name) {
+    for (const LevelValues::CrumblingGroup& group : values.crumblingGroups)
+        if (std::string(group.name) == name) return &group;
+    return nullptr;
+}
+
 // Values stated by each level's own design, independent of the level's values table: what a fault in
 // the table or in the pass that hands it on would get wrong.
 struct Spot {
@@ -134,11 +140,12 @@ void CheckSpot(const Spot& spot, const LevelValues::Level& values, const LevelCo
             EXPECT_EQ(lever->targetNames.size(), static_cast<size_t>(spot.count));
             break;
         }
-        case Spot::kGroupRecordSize:
-            for (const LevelValues::CrumblingGroup& group : values.crumblingGroups)
-                if (std::string(group.name) == spot.name)
-                    EXPECT_EQ(level.GetGroupRecord(group.group).size(), static_cast<size_t>(spot.count));
+        case Spot::kGroupRecordSize: {
+            const LevelValues::CrumblingGroup* group = GroupNamed(values, spot.name);
+            ASSERT_NE(group, nullptr);
+            EXPECT_EQ(level.GetGroupRecord(group->group).size(), static_cast<size_t>(spot.count));
             break;
+        }
         case Spot::kZOrder: {
             const Ludora::GameObjectList objects = LiveNamed(spot.name);
             ASSERT_FALSE(objects.empty());
@@ -376,7 +383,9 @@ TEST_P(LevelStartTest, ValuesReadBackAndTheResetsOfARespawn) {
     for (const Moved& m : moved) EXPECT_EQ(PositionsOf(m.name.c_str()), m.before) << m.name << " put back";
     for (const Reset& reset : kResets) {
         if (reset.level != number) continue;
-        if (reset.kind == Reset::kPlatformHome) EXPECT_FALSE(FindObject<HMP>(reset.name)->moving) << reset.name;
+        if (reset.kind == Reset::kPlatformHome) {
+            EXPECT_FALSE(FindObject<HMP>(reset.name)->moving) << reset.name;
+        }
         if (reset.kind != Reset::kCleared) continue;
         EXPECT_EQ(CountNamed(reset.name), 0u) << reset.name << " cleared by the respawn";
         // Its lever brings the group back, named and timed as at start.
@@ -384,9 +393,9 @@ TEST_P(LevelStartTest, ValuesReadBackAndTheResetsOfARespawn) {
         harness->Step();
         const auto rebuilt = LiveOf<TempPlatform>(reset.name);
         EXPECT_EQ(rebuilt.size(), static_cast<size_t>(reset.count)) << reset.name;
-        for (const LevelValues::CrumblingGroup& group : values.crumblingGroups)
-            if (std::string(group.name) == reset.name)
-                EXPECT_EQ(PositionsOf(reset.name), AsPositions(level.GetGroupRecord(group.group))) << reset.name;
+        const LevelValues::CrumblingGroup* group = GroupNamed(values, reset.name);
+        ASSERT_NE(group, nullptr) << reset.name;
+        EXPECT_EQ(PositionsOf(reset.name), AsPositions(level.GetGroupRecord(group->group))) << reset.name;
         for (const TempPlatform* platform : rebuilt) EXPECT_FLOAT_EQ(platform->delay, reset.delay) << reset.name;
     }
 }
