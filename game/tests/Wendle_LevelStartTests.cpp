@@ -61,8 +61,8 @@ const LevelValues::CrumblingGroup* GroupNamed(const LevelValues::Level& values, 
     return nullptr;
 }
 
-// Values stated by each level's own design, independent of the level's values table: what a fault in
-// the table or in the pass that hands it on would get wrong.
+// Values each level is known to need, written out here rather than read from its values table: what a
+// fault in the table or in the pass that hands it on would get wrong.
 struct Spot {
     enum Kind : uint8_t {
         kCloudSigns,        // the cloud records signs 1 to count
@@ -110,7 +110,7 @@ const Spot kSpots[] = {
 };
 
 void CheckSpot(const Spot& spot, const LevelValues::Level& values, const LevelCommon& level) {
-    SCOPED_TRACE(testing::Message() << "design value of " << spot.name << " (kind " << int(spot.kind) << ")");
+    SCOPED_TRACE(testing::Message() << "known value of " << spot.name << " (kind " << int(spot.kind) << ")");
     switch (spot.kind) {
         case Spot::kCloudSigns: {
             const Cloud* cloud = FindObject<Cloud>("Cloud");
@@ -245,7 +245,7 @@ void CheckValuesTable(const LevelValues::Level& values, const LevelCommon& level
     }
 }
 
-// What each level's respawn puts back, as each level's design states it.
+// What each level's respawn puts back, written out here rather than read from its values table.
 struct Reset {
     enum Kind : uint8_t {
         kCrumbled,      // fallen crumbling platforms of the name stand again
