@@ -33,8 +33,7 @@ constexpr RouteMove kRoute[] = {
     // The first shaft (faces at 2110 and 2254), up and over its right column to checkpoint 2.
     kJetstreamShoes,
     Stop(2180.0f, "in the first shaft"),
-    WallClimb(2300.0f, 140.0f, 600, "up the first shaft"),
-    Jump(2380.0f, 0, false, "onto checkpoint 2's platform"),
+    Climb(140.0f, 2380.0f, 600, "up the first shaft onto checkpoint 2's platform"),
     // The crumbling row under the spikes, the spikes on the floor at 3233, and the second crumbling row.
     Run(2620.0f, true),
     kIceSkates,
@@ -51,8 +50,7 @@ constexpr RouteMove kRoute[] = {
     kJetstreamShoes,
     Run(4480.0f, true),
     Stop(4560.0f),
-    WallClimb(4700.0f, 530.0f, 600, "up the second shaft"),
-    Jump(4380.0f, 0, false, "over the shaft's left column"),
+    Climb(530.0f, 4380.0f, 600, "up the second shaft, over its left column"),
     // Back left under the spikes over the 489 row, braking on the running shoes before its end, then
     // the jetstream jump 172 up to checkpoint 3's row.
     kRunningShoes,
@@ -99,10 +97,10 @@ constexpr RouteMove kRoute[] = {
     // The 455 gap to the springs, launched above the last wall, and up into the portal.
     kRunningShoes,
     Run(9330.0f, true),
-    Rise(9836.0f, 80.0f, 14, true, "onto the springs, launched above the last wall"),
+    RiseAbove(80.0f, 9836.0f, 14, 600, "onto the springs, launched above the last wall"),
     Jump(10060.0f, 0, false, "over the last wall"),
     Stop(10200.0f),
-    Rise(10236.0f, 100.0f, 6, false, "into the portal"),
+    RiseAbove(100.0f, 10236.0f, 6, 600, "into the portal"),
 };
 
 }  // namespace
