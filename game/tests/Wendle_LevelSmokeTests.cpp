@@ -35,7 +35,7 @@ struct LevelRow {
 };
 
 const LevelRow kLevels[] = {
-    {1, "Level1"}, {2, "Level2"}, {3, "Level3"}, {4, "Level4"}, {5, "Level5"}, {6, "Level6"},
+    {1, "Level1"}, {2, "Level2"}, {3, "Level3"}, {4, "Level4"}, {5, "Level5"}, {6, "Level6"}, {7, "Level7"},
 };
 
 LevelCommon* CurrentLevel(const GameHarness& harness) { return dynamic_cast<LevelCommon*>(harness.GetLevel()); }
