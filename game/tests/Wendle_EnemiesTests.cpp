@@ -1,0 +1,611 @@
+// The enemies, the two bosses and the bridge puzzle's sliding platforms with their buttons, each made
+// by its registered class name beside the real player in the player sandbox, at the game's 0.02 s
+// steps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "collision/Collision_DynamicObject.h"
+#include "core/Core_ClassRegistry.h"
+#include "core/Core_Random.h"
+#include "game/Wendle_BuilderClasses.h"
+#include "game/Wendle_BunnyBossClass.h"
+#include "game/Wendle_BunnyClass.h"
+#include "game/Wendle_ExpandPlatform.h"
+#include "game/Wendle_ExpandPressSwitch.h"
+#include "game/Wendle_Portal.h"
+#include "game/Wendle_SheepBossClass.h"
+#include "game/Wendle_SheepClass.h"
+#include "game/Wendle_TurretClass.h"
+#include "game/Wendle_ZombieClass.h"
+#include "game/levels/Wendle_ExtraArt.h"
+#include "game/tests/Wendle_WorldObjectTesting.h"
+
+namespace {
+
+using WendleTesting::PlayerSandbox;
+using WorldTesting::Get;
+using WorldTesting::Put;
+using WorldTesting::With;
+
+constexpr float kDt = 0.02f;
+
+Ludora::Layer& Layer1(PlayerSandbox& sandbox) {
+    Ludora::Layer* layer = sandbox.GetHarness().GetLevel()->GetLayer(1);
+    if (!layer) throw std::runtime_error("no layer1");
+    return *layer;
+}
+
+// Places the object and lets its layer start it.
+template <class T>
+T& Place(PlayerSandbox& sandbox, const ExtraPlacement& placement) {
+    PlaceExtra(Layer1(sandbox), placement);
+    sandbox.Step();
+    return Get<T>(placement.name);
+}
+
+// Level pieces the enemies meet: a large platform whose top is ground (id 0) for every z the enemies
+// use, and a wall block whose face with id 2 looks east (flipped) or west.
+ObjectRow Stage(const char* name, float x, float y) {
+    return {.builder = "CreateEnemyTest_Stage", .form = BuilderForm::A, .typeId = 45, .name = name, .x = x, .y = y,
+            .z = -0.3f, .collisionType = 1, .canCollide = {{0, 1, 2, 0}, 3}};
+}
+ObjectRow TurnWall(float x, float y, bool eastFace) {
+    return {.builder = "CreateEnemyTest_Wall", .form = BuilderForm::A, .typeId = 94, .name = "VerticalPlatform",
+            .x = x, .y = y, .z = -0.3f, .startFrame = 1, .flipH = eastFace, .collisionType = 1,
+            .canCollide = {{0, 1, 2, 0}, 3}};
+}
+
+template <class T>
+std::string StateOf(const MachinePtr<T>& machine) {
+    return machine->GetCurrentStateName().c_str();
+}
+
+// ---- Registration
+
+TEST(EnemyClassesTest, EveryClassIsMadeByItsNameAndClonesAsItself) {
+    for (const char* name : {"EnemyClass", "LandEnemyClass", "AirEnemyClass", "CloudClass", "BunnyClass",
+                             "BunnyBossClass", "SheepClass", "SheepBossClass", "ZombieClass", "TurretClass",
+                             "ExpandPlatform", "ExpandPressSwitch"}) {
+        const Core::SmartPointer<Core::Object> object(ClassRegistry::GetInstance().CreateObject(name));
+        ASSERT_TRUE(object) << name;
+        EXPECT_STREQ(object->GetClassName(), name);
+        const Core::SmartPointer<Core::Object> copy(object->Clone());
+        ASSERT_TRUE(copy) << name;
+        EXPECT_STREQ(copy->GetClassName(), name);
+        EXPECT_NE(BuilderClasses::FindSprite(name), nullptr) << name;
+    }
+}
+
+// ---- Bunny
+
+TEST(BunnyTest, IdleDurationStaysWithinOneAndTwoSecondsOverManyDraws) {
+    const Core::SmartPointer<Core::Object> object(ClassRegistry::GetInstance().CreateObject("BunnyClass"));
+    auto& bunny = static_cast<BunnyClass&>(*object);
+    const uint32_t saved = Core::GetRand15State();
+    double lowest = 3.0;
+    double highest = 0.0;
+    // Enough draws to meet values of the generator next to both ends of its range.
+    for (int draw = 0; draw < 200000; ++draw) {
+        bunny.OnStart();
+        ASSERT_GE(bunny.idleDuration, 1.0) << draw;
+        ASSERT_LE(bunny.idleDuration, 2.0) << draw;
+        lowest = std::min(lowest, bunny.idleDuration);
+        highest = std::max(highest, bunny.idleDuration);
+    }
+    Core::SetRand15State(saved);
+    EXPECT_LT(lowest, 1.0001);
+    EXPECT_GT(highest, 1.9999);
+}
+
+TEST(BunnyTest, WaitsItsDurationHopsLeftAndWaitsTheSameAfterLanding) {
+    PlayerSandbox sandbox;
+    PlayerClass& player = sandbox.GetPlayer();
+    const double playerHealth = player.health;
+    auto& bunny = Place<BunnyClass>(sandbox, {.className = "BunnyClass", .art = "Bunny", .name = "Bunny1",
+                                              .x = 400.0f, .y = 40.0f});
+    const double duration = bunny.idleDuration;
+    ASSERT_GE(duration, 1.0);
+    ASSERT_LE(duration, 2.0);
+    // Hops: the frames in which "AI" enters "MOVE", with the x at that moment.
+    std::vector<int> hopStarts;
+    std::vector<int> hopEnds;
+    float highest = bunny.GetPositionY();
+    const float restY = bunny.GetPositionY();
+    const float startX = bunny.GetPositionX();
+    std::string previous = StateOf(bunny.GetAISM());
+    for (int frame = 1; frame <= 400 && hopStarts.size() < 2; ++frame) {
+        sandbox.Step();
+        const std::string state = StateOf(bunny.GetAISM());
+        if (state != previous && state == "MOVE") hopStarts.push_back(frame);
+        if (state != previous && state == "IDLE") hopEnds.push_back(frame);
+        previous = state;
+        highest = std::max(highest, bunny.GetPositionY());
+    }
+    ASSERT_EQ(hopStarts.size(), 2u);
+    ASSERT_GE(hopEnds.size(), 1u);
+    // The wait ends in the frame in which the timer reaches the duration, and "AI" moves on in the next.
+    EXPECT_NEAR(hopStarts[0] * kDt, duration + kDt, 1.5 * kDt);
+    EXPECT_NEAR((hopStarts[1] - hopEnds[0]) * kDt, duration + kDt, 1.5 * kDt);
+    EXPECT_GT(highest, restY + 10.0f);
+    EXPECT_LT(bunny.GetPositionX(), startX);
+    EXPECT_EQ(bunny.facing, 1);
+    EXPECT_EQ(player.health, playerHealth);
+}
+
+TEST(BunnyTest, AWallTurnsItsFacingAtOnceAndItsPushATenthOfASecondLater) {
+    const ObjectRow rows[] = {TurnWall(330.0f, 50.0f, true)};
+    PlayerSandbox sandbox(With(rows));
+    auto& bunny = Place<BunnyClass>(sandbox, {.className = "BunnyClass", .art = "Bunny", .name = "Bunny1",
+                                              .x = 380.0f, .y = 40.0f});
+    int turned = -1;
+    int pushTurned = -1;
+    for (int frame = 0; frame < 600 && pushTurned < 0; ++frame) {
+        sandbox.Step();
+        if (turned < 0 && bunny.facing == 0) turned = frame;
+        if (turned >= 0 && StateOf(bunny.GetDirectionMoveSM()) == "RIGHT") pushTurned = frame;
+    }
+    ASSERT_GE(turned, 0) << "the bunny never met the wall";
+    ASSERT_GE(pushTurned, 0);
+    EXPECT_NEAR((pushTurned - turned) * kDt, 0.1, 1.5 * kDt);
+}
+
+// ---- Bunny boss
+
+// The arena: the boss on the floor right of the player, its carrots and the two hidden portals.
+struct BossArena {
+    explicit BossArena(PlayerSandbox& sandbox)
+        : carrotL(Place<Ludora::Sprite>(sandbox, {.className = "Ludora::Sprite", .art = "Carrot", .name = "CarrotL",
+                                                  .x = 250.0f, .y = 42.0f, .collision = false})),
+          carrotR(Place<Ludora::Sprite>(sandbox, {.className = "Ludora::Sprite", .art = "Carrot", .name = "CarrotR",
+                                                  .x = 650.0f, .y = 42.0f, .collision = false})),
+          boss(Place<BunnyBossClass>(sandbox, {.className = "BunnyBossClass", .art = "BunnyBoss", .name = "BunnyBoss",
+                                               .x = 400.0f, .y = 75.0f})) {}
+    Ludora::Sprite& carrotL;
+    Ludora::Sprite& carrotR;
+    BunnyBossClass& boss;
+};
+
+// The player's kick: the outline of its first kick carries the hit circle (id 10). A paused player
+// keeps the animation it is given, and an invulnerable one is not hurt while it kicks.
+void Kick(PlayerClass& player, bool on) {
+    player.paused = on;
+    player.invulnerable = on;
+    player.SetFlipHorizontal(false);
+    player.SetCurrentAnimationIndex(on ? PlayerClass::kKick1Animation : PlayerClass::kIdleAnimation, true);
+}
+
+// One kick: the kicking player is swept in from the target's left, so that its kick circle crosses the
+// target's west face (halfWidth from its centre) in this frame's collision step.
+void KickInto(PlayerSandbox& sandbox, const Ludora::GameObject& target, float halfWidth) {
+    const float y = target.GetPositionY() + 18.0f;
+    WorldTesting::SweepTo(sandbox.GetPlayer(), Math::Point2D(target.GetPositionX() - halfWidth - 90.0f, y),
+                          Math::Point2D(target.GetPositionX() - halfWidth - 30.0f, y));
+    sandbox.Step();
+}
+
+// Kicks the boss frame after frame until the condition holds (or the boss is gone).
+bool KickUntil(PlayerSandbox& sandbox, const std::function<bool()>& done, int maxFrames) {
+    Kick(sandbox.GetPlayer(), true);
+    for (int frame = 0; frame < maxFrames && !done(); ++frame) {
+        const BunnyBossClass* boss = FindObject<BunnyBossClass>("BunnyBoss");
+        if (!boss) break;
+        KickInto(sandbox, *boss, 58.0f);
+    }
+    Kick(sandbox.GetPlayer(), false);
+    return done();
+}
+
+TEST(BunnyBossTest, TenHitsWhileEatingOrFlinchingStompsAtHalfHealthAndOpensBothPortals) {
+    const ObjectRow rows[] = {
+        {.builder = "CreateEnemyTest_Portal", .form = BuilderForm::B, .className = "Portal", .typeId = 44,
+         .name = "Portal1", .x = 900.0f, .y = 60.0f, .visible = false},
+        {.builder = "CreateEnemyTest_Portal", .form = BuilderForm::B, .className = "Portal", .typeId = 44,
+         .name = "Portal", .x = 1000.0f, .y = 60.0f, .visible = false},
+    };
+    PlayerSandbox sandbox(With(rows));
+    BossArena arena(sandbox);
+    BunnyBossClass& boss = arena.boss;
+    Portal& portal1 = Get<Portal>("Portal1");
+    Portal& portal = Get<Portal>("Portal");
+    EXPECT_EQ(boss.health, 10.0);
+    // Phase one: it turns to the player, jumps, lands by the left carrot and eats.
+    ASSERT_TRUE(sandbox.StepUntil([&] { return StateOf(boss.GetAiSM()) == "EAT"; }, 300));
+    EXPECT_EQ(boss.facing, 1);
+    EXPECT_EQ(std::string(sandbox.GetHarness().GetTitle().c_str()), "10.0000000000000000");
+    // Five kicks: the first sends it flinching, the rest land while it flinches.
+    ASSERT_TRUE(KickUntil(sandbox, [&] { return boss.health <= 5.0; }, 200));
+    sandbox.PlaceOnFloor(0.0f);
+    EXPECT_EQ(boss.health, 5.0);
+    EXPECT_FALSE(arena.carrotL.GetVisible());
+    // Half its health gone: three stomps on the spot, each shaking the camera, then the quick hops.
+    int stompLandings = 0;
+    std::string previous = StateOf(boss.GetAiSM());
+    for (int frame = 0; frame < 1500 && StateOf(boss.GetAiSM()) != "IDLE2"; ++frame) {
+        sandbox.Step();
+        const std::string state = StateOf(boss.GetAiSM());
+        if (state != previous && state == "LANDSTOMP") {
+            ++stompLandings;
+            EXPECT_GT(sandbox.GetCamera().shakeCount, 0) << stompLandings;
+        }
+        previous = state;
+    }
+    ASSERT_EQ(StateOf(boss.GetAiSM()), "IDLE2");
+    EXPECT_EQ(stompLandings, 3);
+    EXPECT_EQ(boss.jumpCounter, 3);
+    EXPECT_EQ(std::string(sandbox.GetHarness().GetTitle().c_str()), "5.0000000000000000");
+    EXPECT_FALSE(portal1.GetVisible());
+    // Phase two: a fresh carrot on the side it faces draws it to eat, and five more kicks end it.
+    Ludora::Sprite& carrot = boss.facing == 1 ? arena.carrotL : arena.carrotR;
+    carrot.SetPositionX(boss.GetPositionX() + (boss.facing == 1 ? -60.0f : 60.0f));
+    carrot.SetVisible(true);
+    ASSERT_TRUE(sandbox.StepUntil([&] { return StateOf(boss.GetAiSM()) == "EAT2"; }, 600));
+    ASSERT_TRUE(KickUntil(sandbox, [&] { return !FindObject<BunnyBossClass>("BunnyBoss"); }, 400));
+    EXPECT_TRUE(portal1.GetVisible());
+    EXPECT_TRUE(portal.GetVisible());
+    EXPECT_EQ(portal1.GetCollisionObject()->GetCollisionType(), 1);
+    EXPECT_EQ(portal.GetCollisionObject()->GetCollisionType(), 1);
+}
+
+TEST(BunnyBossTest, FarFromThePlayerItFreezesAndLeavesTheTitleAlone) {
+    PlayerSandbox sandbox;
+    BossArena arena(sandbox);
+    BunnyBossClass& boss = arena.boss;
+    sandbox.Step(5);
+    ASSERT_EQ(StateOf(boss.GetAiSM()), "IDLE");
+    const struct {
+        float dx;
+        float dy;
+        bool active;
+    } cases[] = {{799.0f, 0.0f, true}, {800.0f, 0.0f, false}, {-800.0f, 0.0f, false}, {0.0f, 99.0f, true},
+                 {0.0f, 100.0f, false}, {0.0f, -100.0f, false}};
+    for (const auto& c : cases) {
+        PlayerClass& player = sandbox.GetPlayer();
+        Put(player, boss.GetPositionX() + c.dx, boss.GetPositionY() + c.dy);
+        EXPECT_EQ(boss.IsActive(), c.active) << c.dx << " " << c.dy;
+    }
+    // Held far away for longer than its wait, it neither jumps nor writes its health.
+    sandbox.GetGame().SetTitle("watching");
+    for (int frame = 0; frame < 60; ++frame) {
+        Put(sandbox.GetPlayer(), boss.GetPositionX() + 900.0f, boss.GetPositionY());
+        sandbox.Step();
+    }
+    EXPECT_EQ(StateOf(boss.GetAiSM()), "IDLE");
+    EXPECT_EQ(std::string(sandbox.GetHarness().GetTitle().c_str()), "watching");
+}
+
+// ---- Sheep
+
+TEST(SheepTest, StandsThenPushesLeftAndTurnsOnceAContactHasLasted) {
+    // A stage of its own (the sheep's z is one the sandbox floor does not collide with), walled at
+    // both ends by faces with id 2.
+    const ObjectRow rows[] = {Stage("LargePlatform", 600.0f, 200.0f), TurnWall(494.0f, 250.0f, true),
+                              TurnWall(706.0f, 250.0f, false)};
+    PlayerSandbox sandbox(With(rows));
+    auto& sheep = Place<SheepClass>(sandbox, {.className = "SheepClass", .art = "Sheep", .name = "Sheep1",
+                                              .x = 600.0f, .y = 236.0f});
+    const double idle = sheep.phaseTimer[SheepClass::kIdle];
+    ASSERT_GE(idle, 1.0);
+    ASSERT_LE(idle, 2.0);
+    ASSERT_GE(sheep.phaseTimer[SheepClass::kMove], 4.0);
+    ASSERT_LE(sheep.phaseTimer[SheepClass::kMove], 4.5);
+    ASSERT_TRUE(sandbox.StepUntil([&] { return StateOf(sheep.GetAISM()) == "MOVE"; }, 200));
+    // Pushing left into the wall: mirrored at the first touch, pushing right 0.2 s later; then
+    // pushing right into the other wall: mirrored at once, pushing left 0.1 s later.
+    struct Turn {
+        int touched = -1;
+        int pushed = -1;
+    } left, right;
+    for (int frame = 0; frame < 400 && right.pushed < 0; ++frame) {
+        sandbox.Step();
+        const std::string push = StateOf(sheep.GetDirectionMoveSM());
+        if (left.touched < 0 && sheep.facing == 0) left.touched = frame;
+        if (left.touched >= 0 && left.pushed < 0 && push == "RIGHT") left.pushed = frame;
+        if (left.pushed >= 0 && right.touched < 0 && sheep.facing == 1) right.touched = frame;
+        if (right.touched >= 0 && right.pushed < 0 && push == "LEFT") right.pushed = frame;
+        if (StateOf(sheep.GetAISM()) != "MOVE") break;
+    }
+    ASSERT_GE(left.pushed, 0) << "the sheep never turned at the left wall";
+    EXPECT_NEAR((left.pushed - left.touched) * kDt, 0.2, 1.5 * kDt);
+    ASSERT_GE(right.pushed, 0) << "the sheep never turned at the right wall";
+    EXPECT_NEAR((right.pushed - right.touched) * kDt, 0.1, 1.5 * kDt);
+}
+
+TEST(SheepTest, HurtsTheTouchingPlayerOnceAndLeavesAtTheFirstKick) {
+    PlayerSandbox sandbox;
+    auto& sheep = Place<SheepClass>(sandbox, {.className = "SheepClass", .art = "Sheep", .name = "Sheep1",
+                                              .x = 200.0f, .y = 300.0f});
+    PlayerClass& player = sandbox.GetPlayer();
+    const double health = player.health;
+    // Held on the player's right until it touches: the player flinches to the left and loses 100 once.
+    for (int frame = 0; frame < 20 && !player.invulnerable; ++frame) {
+        Put(sheep, player.GetPositionX() + 40.0f, player.GetPositionY());
+        sandbox.Step();
+    }
+    ASSERT_TRUE(player.invulnerable);
+    EXPECT_EQ(player.health, health - 100.0);
+    EXPECT_LT(player.knockback, 0.0);
+    for (int frame = 0; frame < 10; ++frame) {
+        Put(sheep, player.GetPositionX() + 40.0f, player.GetPositionY());
+        sandbox.Step();
+    }
+    EXPECT_EQ(player.health, health - 100.0);
+    // A kick takes its one point of health.
+    Kick(player, true);
+    KickInto(sandbox, sheep, 30.0f);
+    sandbox.Step();
+    EXPECT_EQ(FindObject<SheepClass>("Sheep1"), nullptr);
+}
+
+// ---- Sheep boss
+
+TEST(SheepBossTest, CountsDownChargesIsStunnedThriceWalksTurnsAndEndsInPandemonium) {
+    // A wall between the player and the boss stops its charges: its east face carries id 2.
+    const ObjectRow rows[] = {TurnWall(300.0f, 50.0f, true)};
+    PlayerSandbox sandbox(With(rows));
+    auto& boss = Place<SheepBossClass>(sandbox, {.className = "SheepBossClass", .art = "SheepBoss", .name = "SheepBoss",
+                                                 .x = 420.0f, .y = 59.0f});
+    const MachinePtr<SheepBossClass>& machine = boss.GetBossSM();
+    // Each state the machine enters, with the time since the previous entry.
+    struct Entry {
+        std::string state;
+        float after;
+        uint32_t frame;
+        float vx;
+    };
+    std::vector<Entry> entries;
+    std::string previous;
+    int lastFrame = 0;
+    auto run = [&](int frames, const std::function<bool()>& until) {
+        for (int frame = 0; frame < frames && !until(); ++frame) {
+            sandbox.Step();
+            const std::string state = StateOf(machine);
+            const int now = sandbox.GetHarness().GetFrameCount();
+            if (state != previous || machine->GetTimeInState() == 0.0f) {
+                Math::Vector2D velocity;
+                boss.GetVelocity(velocity);
+                entries.push_back({state, (now - lastFrame) * kDt, boss.GetCurrentFrameIndex(), velocity.x});
+                lastFrame = now;
+            }
+            previous = state;
+        }
+    };
+    previous = StateOf(machine);
+    lastFrame = sandbox.GetHarness().GetFrameCount();
+    run(3000, [&] { return boss.stunCount >= 3 && StateOf(machine) == "IDLEFAST"; });
+    ASSERT_GE(entries.size(), 5u);
+    // The first course: 0.2 s after facing the player the digits 1, 2, 3 a second apart, the charge a
+    // second after 3, left toward the player at the full speed.
+    EXPECT_EQ(entries[0].state, "COUNTDOWN");
+    EXPECT_NEAR(entries[0].after, 0.2f, 1.5f * kDt);
+    EXPECT_EQ(entries[0].frame, 1u);
+    EXPECT_EQ(entries[1].state, "COUNTDOWN");
+    EXPECT_EQ(entries[1].frame, 2u);
+    EXPECT_NEAR(entries[1].after, 1.0f, 1.5f * kDt);
+    EXPECT_EQ(entries[2].frame, 3u);
+    EXPECT_EQ(entries[3].state, "RUN");
+    EXPECT_NEAR(entries[3].after, 1.0f, 1.5f * kDt);
+    EXPECT_EQ(entries[3].vx, -40.0f);
+    EXPECT_EQ(entries[4].state, "STUNNED");
+    EXPECT_EQ(entries[4].frame, 4u);
+    ASSERT_EQ(boss.stunCount, 3);
+    // After the third stun: "IDLESLOW" at the next update, then walking toward the player at 8.
+    run(5, [&] { return StateOf(machine) == "WALK"; });
+    ASSERT_EQ(StateOf(machine), "WALK");
+    Math::Vector2D velocity;
+    boss.GetVelocity(velocity);
+    EXPECT_EQ(velocity.x, -8.0f);
+    // The player crosses over three times; 0.5 s after the third turn the boss is dizzy for 3 s.
+    PlayerClass& player = sandbox.GetPlayer();
+    for (int turn = 0; turn < 3; ++turn) {
+        const float side = boss.facing == 1 ? 200.0f : -200.0f;
+        Put(player, boss.GetPositionX() + side, player.GetPositionY());
+        run(60, [&] { return StateOf(machine) == "DIZZY"; });
+    }
+    run(60, [&] { return StateOf(machine) == "DIZZY"; });
+    ASSERT_EQ(StateOf(machine), "DIZZY");
+    EXPECT_EQ(boss.turnCount, 3);
+    EXPECT_EQ(boss.dizzyCount, 1);
+    EXPECT_EQ(boss.GetCurrentFrameIndex(), 4u);
+    // Dizzy, then a countdown that ends in the final state.
+    run(400, [&] { return StateOf(machine) == "PANDEMONIUM"; });
+    ASSERT_EQ(StateOf(machine), "PANDEMONIUM");
+    EXPECT_EQ(std::string(sandbox.GetHarness().GetTitle().c_str()), "PANDEMONIUM");
+    run(200, [] { return false; });
+    EXPECT_EQ(StateOf(machine), "PANDEMONIUM");
+}
+
+// ---- Zombie and turret
+
+TEST(ZombieTest, ChasesAPlayerWithinTwoHundredInclusiveAndFacesLeftAtEqualX) {
+    PlayerSandbox sandbox;
+    auto& zombie = Place<ZombieClass>(sandbox, {.className = "ZombieClass", .art = "Zombie", .name = "Zombie1",
+                                                .x = 300.0f, .y = 51.0f});
+    PlayerClass& player = sandbox.GetPlayer();
+    const struct {
+        float dx;
+        float dy;
+        const char* state;
+        int32_t facing;
+    } cases[] = {{200.0f, 0.0f, "CHASE", 0}, {200.5f, 0.0f, "IDLE", -1}, {-200.0f, 0.0f, "CHASE", 1},
+                 {0.0f, 200.0f, "CHASE", 1}, {0.0f, -201.0f, "IDLE", -1}, {120.0f, 160.0f, "CHASE", 0}};
+    for (const auto& c : cases) {
+        // Both held where the case puts them, as the zombie's update reads them.
+        for (int frame = 0; frame < 3; ++frame) {
+            Put(zombie, 300.0f, 300.0f);
+            Put(player, 300.0f + c.dx, 300.0f + c.dy);
+            sandbox.Step();
+        }
+        EXPECT_EQ(StateOf(zombie.GetAISM()), c.state) << c.dx << " " << c.dy;
+        EXPECT_EQ(zombie.playerInRange, std::string(c.state) == "CHASE") << c.dx << " " << c.dy;
+        EXPECT_EQ(StateOf(zombie.GetAnimationSM()), std::string(c.state) == "CHASE" ? "MOVE" : "IDLE");
+        if (c.facing >= 0) {
+            EXPECT_EQ(zombie.facing, c.facing) << c.dx << " " << c.dy;
+        }
+    }
+}
+
+TEST(ZombieTest, PushesTowardThePlayerOnlyWhileChasing) {
+    PlayerSandbox sandbox;
+    auto& zombie = Place<ZombieClass>(sandbox, {.className = "ZombieClass", .art = "Zombie", .name = "Zombie1",
+                                                .x = 150.0f, .y = 51.0f});
+    sandbox.Step(30);
+    const float startX = zombie.GetPositionX();
+    ASSERT_EQ(StateOf(zombie.GetAISM()), "CHASE");
+    sandbox.Step(20);
+    EXPECT_LT(zombie.GetPositionX(), startX - 1.0f);
+    // The player leaves the range: it stops chasing at its next update and drifts to a halt.
+    Put(sandbox.GetPlayer(), 1000.0f, sandbox.GetStandingY());
+    sandbox.Step();
+    EXPECT_EQ(StateOf(zombie.GetAISM()), "IDLE");
+    sandbox.Step(60);
+    Math::Vector2D velocity;
+    zombie.GetVelocity(velocity);
+    EXPECT_EQ(velocity.x, 0.0f);
+}
+
+TEST(TurretTest, FiresOnEverySecondUpdateAndShowsTheAttackOnlyForItsActionCode) {
+    PlayerSandbox sandbox;
+    PlayerClass& player = sandbox.GetPlayer();
+    const double health = player.health;
+    auto& turret = Place<TurretClass>(sandbox, {.className = "TurretClass", .art = "Turret", .name = "Turret1",
+                                                .x = 200.0f, .y = 43.0f});
+    std::vector<std::string> states{StateOf(turret.GetAISM())};
+    for (int frame = 0; frame < 9; ++frame) {
+        sandbox.Step();
+        states.push_back(StateOf(turret.GetAISM()));
+        EXPECT_EQ(StateOf(turret.GetAnimationSM()), "IDLE");
+    }
+    for (size_t i = 1; i < states.size(); ++i) EXPECT_NE(states[i], states[i - 1]) << i;
+    turret.actionCode = TurretClass::kAttacking;
+    sandbox.Step();
+    EXPECT_EQ(StateOf(turret.GetAnimationSM()), "ATTACK");
+    turret.actionCode = 0;
+    sandbox.Step();
+    EXPECT_EQ(StateOf(turret.GetAnimationSM()), "IDLE");
+    EXPECT_EQ(player.health, health);
+}
+
+// ---- Expanding platforms and their buttons
+
+struct Bridge {
+    explicit Bridge(PlayerSandbox& sandbox)
+        : carrotL(Place<Ludora::Sprite>(sandbox, {.className = "Ludora::Sprite", .art = "Carrot", .name = "CarrotL",
+                                                  .x = 100.0f, .y = 300.0f, .collision = false})),
+          carrotR(Place<Ludora::Sprite>(sandbox, {.className = "Ludora::Sprite", .art = "Carrot", .name = "CarrotR",
+                                                  .x = 500.0f, .y = 300.0f, .collision = false})),
+          buttonL(Place<ExpandPressSwitch>(sandbox, {.className = "ExpandPressSwitch", .art = "ExpandPressSwitch",
+                                                     .name = "PressSwitchL", .x = 200.0f, .y = 30.0f,
+                                                     .body = false})),
+          buttonR(Place<ExpandPressSwitch>(sandbox, {.className = "ExpandPressSwitch", .art = "ExpandPressSwitch",
+                                                     .name = "PressSwitchR", .x = 400.0f, .y = 30.0f,
+                                                     .body = false})),
+          platformL(Place<ExpandPlatform>(sandbox, {.className = "ExpandPlatform", .art = "ExpandPlatform",
+                                                    .name = "ExpandPlatformL", .x = -300.0f, .y = 200.0f,
+                                                    .body = false})),
+          platformR(Place<ExpandPlatform>(sandbox, {.className = "ExpandPlatform", .art = "ExpandPlatform",
+                                                    .name = "ExpandPlatformR", .x = 700.0f, .y = 200.0f,
+                                                    .body = false})) {
+        platformL.Init(Math::Vector2D(-300.0f, 200.0f), 4.0f, 100.0f);
+        platformR.Init(Math::Vector2D(700.0f, 200.0f), 4.0f, 100.0f);
+    }
+    // Stands the player on a button until it has noticed.
+    void StepOn(PlayerSandbox& sandbox, ExpandPressSwitch& button) {
+        Put(sandbox.GetPlayer(), button.GetPositionX(), button.GetPositionY() + 60.0f);
+        sandbox.StepUntil([&] { return button.pressed; }, 60);
+        sandbox.PlaceOnFloor(0.0f);
+    }
+    Ludora::Sprite& carrotL;
+    Ludora::Sprite& carrotR;
+    ExpandPressSwitch& buttonL;
+    ExpandPressSwitch& buttonR;
+    ExpandPlatform& platformL;
+    ExpandPlatform& platformR;
+};
+
+int32_t CollisionType(ExpandPlatform& platform) { return platform.GetCollisionObject()->GetCollisionType(); }
+
+TEST(ExpandPlatformTest, ItsButtonSlidesItOutToItsReachWhereItTurnsSolid) {
+    PlayerSandbox sandbox;
+    Bridge bridge(sandbox);
+    EXPECT_FALSE(bridge.buttonL.pressed);
+    EXPECT_FALSE(bridge.buttonR.pressed);
+    sandbox.Step(10);
+    EXPECT_EQ(bridge.platformR.GetPositionX(), 700.0f);
+    bridge.StepOn(sandbox, bridge.buttonR);
+    ASSERT_TRUE(bridge.buttonR.pressed);
+    EXPECT_EQ(bridge.buttonR.GetCurrentFrameIndex(), ExpandPressSwitch::kPressedFrame);
+    EXPECT_TRUE(bridge.carrotR.GetVisible());
+    EXPECT_FALSE(bridge.carrotL.GetVisible());
+    // Four a step to the right, held at its reach and solid from there; the left one stays home.
+    std::vector<float> xs;
+    for (int frame = 0; frame < 40; ++frame) {
+        const float before = bridge.platformR.GetPositionX();
+        sandbox.Step();
+        const float after = bridge.platformR.GetPositionX();
+        if (after != before) xs.push_back(after - before);
+        EXPECT_EQ(bridge.platformR.expanded, after == 800.0f);
+        EXPECT_EQ(CollisionType(bridge.platformR), after == 800.0f ? 1 : 0);
+    }
+    ASSERT_FALSE(xs.empty());
+    EXPECT_TRUE(std::all_of(xs.begin(), xs.end(), [](float step) { return step == 4.0f; }));
+    EXPECT_EQ(bridge.platformR.GetPositionX(), 800.0f);
+    EXPECT_EQ(bridge.platformL.GetPositionX(), -300.0f);
+    // The player stands on it once it is out.
+    Put(sandbox.GetPlayer(), 800.0f, 280.0f);
+    sandbox.Step(60);
+    EXPECT_NEAR(sandbox.GetPlayer().GetPositionY(), 210.0f + 36.0f, 4.0f);
+    sandbox.PlaceOnFloor(0.0f);
+    // Stepping on the pressed button again changes nothing.
+    bridge.StepOn(sandbox, bridge.buttonR);
+    EXPECT_TRUE(bridge.buttonR.pressed);
+    EXPECT_TRUE(bridge.platformR.expanded);
+}
+
+TEST(ExpandPlatformTest, TheOtherButtonReleasesItAndItSlidesHomeWhileTheOtherComesOut) {
+    PlayerSandbox sandbox;
+    Bridge bridge(sandbox);
+    bridge.StepOn(sandbox, bridge.buttonR);
+    ASSERT_TRUE(sandbox.StepUntil([&] { return bridge.platformR.expanded; }, 60));
+    bridge.StepOn(sandbox, bridge.buttonL);
+    ASSERT_TRUE(bridge.buttonL.pressed);
+    EXPECT_FALSE(bridge.buttonR.pressed);
+    EXPECT_EQ(bridge.buttonR.GetCurrentFrameIndex(), ExpandPressSwitch::kReleasedFrame);
+    EXPECT_TRUE(bridge.carrotL.GetVisible());
+    EXPECT_FALSE(bridge.carrotR.GetVisible());
+    // Released: at once no longer solid, and home again step by step.
+    EXPECT_EQ(CollisionType(bridge.platformR), 0);
+    ASSERT_TRUE(sandbox.StepUntil([&] { return !bridge.platformR.expanded; }, 60));
+    EXPECT_EQ(bridge.platformR.GetPositionX(), 700.0f);
+    ASSERT_TRUE(sandbox.StepUntil([&] { return bridge.platformL.expanded; }, 60));
+    EXPECT_EQ(bridge.platformL.GetPositionX(), -400.0f);
+    EXPECT_EQ(CollisionType(bridge.platformL), 1);
+}
+
+TEST(ExpandPlatformTest, PausedPlatformsKeepTheirPlaceWhileTheButtonsStillWork) {
+    PlayerSandbox sandbox;
+    Bridge bridge(sandbox);
+    bridge.platformR.Init(Math::Vector2D(700.0f, 200.0f), 1.0f, 400.0f);
+    bridge.StepOn(sandbox, bridge.buttonR);
+    sandbox.Step(5);
+    bridge.platformR.Pause();
+    bridge.platformL.Pause();
+    const float halfway = bridge.platformR.GetPositionX();
+    ASSERT_GT(halfway, 700.0f);
+    ASSERT_LT(halfway, 1100.0f);
+    bridge.StepOn(sandbox, bridge.buttonL);
+    EXPECT_TRUE(bridge.buttonL.pressed);
+    sandbox.Step(30);
+    EXPECT_EQ(bridge.platformR.GetPositionX(), halfway);
+    EXPECT_EQ(bridge.platformL.GetPositionX(), -300.0f);
+    // Resumed with its button released half-way out, it stands where it is.
+    bridge.platformR.Resume();
+    sandbox.Step(30);
+    EXPECT_EQ(bridge.platformR.GetPositionX(), halfway);
+    EXPECT_FALSE(bridge.platformR.expanded);
+}
+
+}  // namespace
