@@ -101,7 +101,9 @@ TEST(BunnyTest, IdleDurationStaysWithinOneAndTwoSecondsOverManyDraws) {
     EXPECT_GT(highest, 1.9999);
 }
 
-TEST(BunnyTest, WaitsItsDurationHopsLeftAndWaitsTheSameAfterLanding) {
+// On ground whose top is id 0 a hop ends in the update it starts in: the bunny still touches the ground
+// there, so it only bobs up and stops dead.
+TEST(BunnyTest, WaitsItsDurationBobsLeftAndWaitsTheSameAgain) {
     PlayerSandbox sandbox;
     PlayerClass& player = sandbox.GetPlayer();
     const double playerHealth = player.health;
@@ -130,27 +132,44 @@ TEST(BunnyTest, WaitsItsDurationHopsLeftAndWaitsTheSameAfterLanding) {
     // The wait ends in the frame in which the timer reaches the duration, and "AI" moves on in the next.
     EXPECT_NEAR(hopStarts[0] * kDt, duration + kDt, 1.5 * kDt);
     EXPECT_NEAR((hopStarts[1] - hopEnds[0]) * kDt, duration + kDt, 1.5 * kDt);
-    EXPECT_GT(highest, restY + 10.0f);
+    EXPECT_EQ(hopEnds[0], hopStarts[0] + 1);
+    EXPECT_GT(highest, restY + 2.0f);
     EXPECT_LT(bunny.GetPositionX(), startX);
     EXPECT_EQ(bunny.facing, 1);
     EXPECT_EQ(player.health, playerHealth);
 }
 
+// Crates, whose tops are not ground for a bunny (id 12), let a hop run until it lands on the floor.
+ObjectRow Crate(float x) {
+    return {.builder = "CreateEnemyTest_Crate", .form = BuilderForm::B, .typeId = 40, .name = "Box", .x = x,
+            .y = 30.0f, .collisionType = 1};
+}
+
 TEST(BunnyTest, AWallTurnsItsFacingAtOnceAndItsPushATenthOfASecondLater) {
-    const ObjectRow rows[] = {TurnWall(330.0f, 50.0f, true)};
+    // A wall three blocks high whose east face, at x 340, carries id 2; the bunny stands just right of it.
+    const ObjectRow rows[] = {TurnWall(330.0f, 50.0f, true), TurnWall(330.0f, 124.0f, true),
+                              TurnWall(330.0f, 198.0f, true), Crate(360.0f), Crate(400.0f)};
     PlayerSandbox sandbox(With(rows));
     auto& bunny = Place<BunnyClass>(sandbox, {.className = "BunnyClass", .art = "Bunny", .name = "Bunny1",
-                                              .x = 380.0f, .y = 40.0f});
+                                              .x = 366.0f, .y = 75.0f});
     int turned = -1;
     int pushTurned = -1;
+    float vyBefore = 0.0f;
+    Math::Vector2D velocity;
     for (int frame = 0; frame < 600 && pushTurned < 0; ++frame) {
+        bunny.GetVelocity(velocity);
+        vyBefore = velocity.y;
         sandbox.Step();
         if (turned < 0 && bunny.facing == 0) turned = frame;
         if (turned >= 0 && StateOf(bunny.GetDirectionMoveSM()) == "RIGHT") pushTurned = frame;
     }
     ASSERT_GE(turned, 0) << "the bunny never met the wall";
     ASSERT_GE(pushTurned, 0);
+    EXPECT_EQ(StateOf(bunny.GetAISM()), "MOVE");
     EXPECT_NEAR((pushTurned - turned) * kDt, 0.1, 1.5 * kDt);
+    // The turn is a fresh hop: another upward impulse.
+    bunny.GetVelocity(velocity);
+    EXPECT_GT(velocity.y, vyBefore + 20.0f);
 }
 
 // ---- Bunny boss
@@ -244,6 +263,10 @@ TEST(BunnyBossTest, TenHitsWhileEatingOrFlinchingStompsAtHalfHealthAndOpensBothP
     carrot.SetVisible(true);
     ASSERT_TRUE(sandbox.StepUntil([&] { return StateOf(boss.GetAiSM()) == "EAT2"; }, 600));
     ASSERT_TRUE(KickUntil(sandbox, [&] { return !FindObject<BunnyBossClass>("BunnyBoss"); }, 400));
+    // The last hit opens the first portal; its layer's removal of the boss, the second.
+    EXPECT_TRUE(portal1.GetVisible());
+    EXPECT_FALSE(portal.GetVisible());
+    sandbox.Step();
     EXPECT_TRUE(portal1.GetVisible());
     EXPECT_TRUE(portal.GetVisible());
     EXPECT_EQ(portal1.GetCollisionObject()->GetCollisionType(), 1);
@@ -279,39 +302,52 @@ TEST(BunnyBossTest, FarFromThePlayerItFreezesAndLeavesTheTitleAlone) {
 
 // ---- Sheep
 
-TEST(SheepTest, StandsThenPushesLeftAndTurnsOnceAContactHasLasted) {
+// Against a resting wall the collision step reports the touch only every second frame, which never
+// holds for a hold time; here the sheep is swept into the wall's face in every frame of the contact.
+TEST(SheepTest, AContactMirrorsItAtOnceAndTurnsItsPushOnceItHasLasted) {
     // A stage of its own (the sheep's z is one the sandbox floor does not collide with), walled at
-    // both ends by faces with id 2.
+    // both ends by faces with id 2: the left one's at x 504, the right one's at 696.
     const ObjectRow rows[] = {Stage("LargePlatform", 600.0f, 200.0f), TurnWall(494.0f, 250.0f, true),
                               TurnWall(706.0f, 250.0f, false)};
     PlayerSandbox sandbox(With(rows));
     auto& sheep = Place<SheepClass>(sandbox, {.className = "SheepClass", .art = "Sheep", .name = "Sheep1",
                                               .x = 600.0f, .y = 236.0f});
-    const double idle = sheep.phaseTimer[SheepClass::kIdle];
-    ASSERT_GE(idle, 1.0);
-    ASSERT_LE(idle, 2.0);
+    ASSERT_GE(sheep.phaseTimer[SheepClass::kIdle], 1.0);
+    ASSERT_LE(sheep.phaseTimer[SheepClass::kIdle], 2.0);
     ASSERT_GE(sheep.phaseTimer[SheepClass::kMove], 4.0);
     ASSERT_LE(sheep.phaseTimer[SheepClass::kMove], 4.5);
+    // While it stands, nothing turns it.
+    sandbox.Step(10);
+    ASSERT_EQ(StateOf(sheep.GetAISM()), "IDLE");
     ASSERT_TRUE(sandbox.StepUntil([&] { return StateOf(sheep.GetAISM()) == "MOVE"; }, 200));
-    // Pushing left into the wall: mirrored at the first touch, pushing right 0.2 s later; then
-    // pushing right into the other wall: mirrored at once, pushing left 0.1 s later.
-    struct Turn {
-        int touched = -1;
-        int pushed = -1;
-    } left, right;
-    for (int frame = 0; frame < 400 && right.pushed < 0; ++frame) {
-        sandbox.Step();
-        const std::string push = StateOf(sheep.GetDirectionMoveSM());
-        if (left.touched < 0 && sheep.facing == 0) left.touched = frame;
-        if (left.touched >= 0 && left.pushed < 0 && push == "RIGHT") left.pushed = frame;
-        if (left.pushed >= 0 && right.touched < 0 && sheep.facing == 1) right.touched = frame;
-        if (right.touched >= 0 && right.pushed < 0 && push == "LEFT") right.pushed = frame;
-        if (StateOf(sheep.GetAISM()) != "MOVE") break;
+    ASSERT_EQ(StateOf(sheep.GetDirectionMoveSM()), "LEFT");
+    const float y = sheep.GetPositionY();
+    const struct {
+        float face;    // the wall face it is swept into
+        float side;    // -1: the face is on its left
+        int frames;    // frames of contact
+        int32_t facing;      // at the contact's first frame
+        const char* push;    // once the contact is over
+    } cases[] = {
+        {504.0f, -1.0f, 9, 0, "LEFT"},     // 0.18 s of 0.2: only mirrored
+        {504.0f, -1.0f, 11, 0, "RIGHT"},   // 0.2 s
+        {696.0f, 1.0f, 4, 1, "RIGHT"},     // 0.08 s of 0.1
+        {696.0f, 1.0f, 6, 1, "LEFT"},      // 0.1 s
+    };
+    for (const auto& c : cases) {
+        for (int frame = 0; frame < c.frames; ++frame) {
+            const float touching = c.face - c.side * 27.0f;
+            WorldTesting::SweepTo(sheep, Math::Point2D(touching - c.side * 20.0f, y), Math::Point2D(touching, y));
+            sandbox.Step();
+            if (frame == 1) {
+                EXPECT_EQ(sheep.facing, c.facing) << c.face << " " << c.frames;
+            }
+        }
+        Put(sheep, 600.0f, y);
+        sandbox.Step(2);
+        EXPECT_EQ(StateOf(sheep.GetDirectionMoveSM()), c.push) << c.face << " " << c.frames;
+        ASSERT_EQ(StateOf(sheep.GetAISM()), "MOVE");
     }
-    ASSERT_GE(left.pushed, 0) << "the sheep never turned at the left wall";
-    EXPECT_NEAR((left.pushed - left.touched) * kDt, 0.2, 1.5 * kDt);
-    ASSERT_GE(right.pushed, 0) << "the sheep never turned at the right wall";
-    EXPECT_NEAR((right.pushed - right.touched) * kDt, 0.1, 1.5 * kDt);
 }
 
 TEST(SheepTest, HurtsTheTouchingPlayerOnceAndLeavesAtTheFirstKick) {
