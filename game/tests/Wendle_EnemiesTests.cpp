@@ -376,6 +376,51 @@ TEST(SheepTest, HurtsTheTouchingPlayerOnceAndLeavesAtTheFirstKick) {
     EXPECT_EQ(FindObject<SheepClass>("Sheep1"), nullptr);
 }
 
+// The enemy base's two steps, with a sheep: out of the first viewport's view it neither hurts nor is
+// hurt, and an invulnerable player is not hurt either.
+TEST(SheepTest, OnlyInViewDoesItHurtOrGetHurtAndNeverAnInvulnerablePlayer) {
+    PlayerSandbox sandbox;
+    PlayerClass& player = sandbox.GetPlayer();
+    CameraClass& camera = sandbox.GetCamera();
+    const struct {
+        bool inView;
+        bool invulnerable;
+        bool hurts;
+        bool hurt;
+    } cases[] = {{false, false, false, false}, {true, true, false, true}, {true, false, true, true}};
+    int index = 0;
+    for (const auto& c : cases) {
+        const std::string name = "Sheep" + std::to_string(index++);
+        auto& sheep = Place<SheepClass>(sandbox, {.className = "SheepClass", .art = "Sheep", .name = name.c_str(),
+                                                  .x = 200.0f, .y = 300.0f});
+        sandbox.PlaceOnFloor(0.0f);
+        if (!c.inView) {
+            camera.Freeze();
+            camera.SetPosition(6000.0f, 3000.0f);
+        }
+        const double health = player.health;
+        // Invulnerable as after a flinch, for longer than the case lasts.
+        player.invulnerable = c.invulnerable;
+        player.flinchTimer = 0.0;
+        player.invulnerabilityTime = 100.0;
+        for (int frame = 0; frame < 10; ++frame) {
+            Put(sheep, player.GetPositionX() + 40.0f, player.GetPositionY());
+            sandbox.Step();
+        }
+        EXPECT_EQ(player.health < health, c.hurts) << name;
+        Kick(player, true);
+        KickInto(sandbox, sheep, 30.0f);
+        sandbox.Step();
+        Kick(player, false);
+        EXPECT_EQ(FindObject<SheepClass>(name.c_str()) == nullptr, c.hurt) << name;
+        // Back to a whole, vulnerable player in view for the next case.
+        if (FindObject<SheepClass>(name.c_str())) Put(sheep, 3000.0f, 300.0f);
+        camera.Unfreeze();
+        player.invulnerable = false;
+        player.health = health;
+    }
+}
+
 // ---- Sheep boss
 
 TEST(SheepBossTest, CountsDownChargesIsStunnedThriceWalksTurnsAndEndsInPandemonium) {
