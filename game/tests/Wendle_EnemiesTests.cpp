@@ -14,6 +14,7 @@
 #include "game/Wendle_BuilderClasses.h"
 #include "game/Wendle_BunnyBossClass.h"
 #include "game/Wendle_BunnyClass.h"
+#include "game/Wendle_EnemyClass.h"
 #include "game/Wendle_ExpandPlatform.h"
 #include "game/Wendle_ExpandPressSwitch.h"
 #include "game/Wendle_Portal.h"
@@ -80,6 +81,25 @@ TEST(EnemyClassesTest, EveryClassIsMadeByItsNameAndClonesAsItself) {
     }
 }
 
+// Each base sets only its own start values; a cloud keeps what it was given, gravity included.
+TEST(EnemyClassesTest, StartHooksSetTheGravityOfTheirKindOnly) {
+    const struct {
+        const char* name;
+        double gravity;
+        double moveForce;
+    } cases[] = {{"EnemyClass", 50.0, 200.0}, {"LandEnemyClass", 50.0, 7.0}, {"AirEnemyClass", 0.0, 7.0},
+                 {"CloudClass", 7.0, 7.0}};
+    for (const auto& c : cases) {
+        const Core::SmartPointer<Core::Object> object(ClassRegistry::GetInstance().CreateObject(c.name));
+        auto& enemy = static_cast<EnemyClass&>(*object);
+        enemy.gravity = 7.0;
+        enemy.moveForce = 7.0;
+        enemy.OnStart();
+        EXPECT_EQ(enemy.gravity, c.gravity) << c.name;
+        EXPECT_EQ(enemy.moveForce, c.moveForce) << c.name;
+    }
+}
+
 // ---- Bunny
 
 TEST(BunnyTest, IdleDurationStaysWithinOneAndTwoSecondsOverManyDraws) {
@@ -101,9 +121,10 @@ TEST(BunnyTest, IdleDurationStaysWithinOneAndTwoSecondsOverManyDraws) {
     EXPECT_GT(highest, 1.9999);
 }
 
-// On ground whose top is id 0 a hop ends in the update it starts in: the bunny still touches the ground
-// there, so it only bobs up and stops dead.
-TEST(BunnyTest, WaitsItsDurationBobsLeftAndWaitsTheSameAgain) {
+// A bunny at rest touches the floor's top (id 0) in every second frame only: a hop that starts in such
+// a frame ends at once with a small bob, any other flies until it lands. Either way the wait after it
+// is the same.
+TEST(BunnyTest, WaitsItsDurationHopsLeftAndWaitsTheSameAfterLanding) {
     PlayerSandbox sandbox;
     PlayerClass& player = sandbox.GetPlayer();
     const double playerHealth = player.health;
@@ -132,7 +153,6 @@ TEST(BunnyTest, WaitsItsDurationBobsLeftAndWaitsTheSameAgain) {
     // The wait ends in the frame in which the timer reaches the duration, and "AI" moves on in the next.
     EXPECT_NEAR(hopStarts[0] * kDt, duration + kDt, 1.5 * kDt);
     EXPECT_NEAR((hopStarts[1] - hopEnds[0]) * kDt, duration + kDt, 1.5 * kDt);
-    EXPECT_EQ(hopEnds[0], hopStarts[0] + 1);
     EXPECT_GT(highest, restY + 2.0f);
     EXPECT_LT(bunny.GetPositionX(), startX);
     EXPECT_EQ(bunny.facing, 1);
