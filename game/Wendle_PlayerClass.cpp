@@ -128,27 +128,39 @@ void PlayerClass::Load(Core::File& file) {
 
 // ---- Start and end ----------------------------------------------------------------------------
 
-void PlayerClass::OnStart() {
+// What the start and a respawn both put back: the player standing idle, unhurt, with nothing locked.
+void PlayerClass::ResetToStanding() {
     onGround = true;
     actionCode = kIdle;
-    currentShoe = kRunning;
     facing = 0;
     airGlide = false;
     invulnerable = false;
     jumpsUsed = 0;
     maxJumps = 1;
     SetCurrentAnimationIndex(kIdleAnimation, false);
+    contactDamage = 100.0;
+    attackCombo = 0;
+    terminalFallSpeed = -45.0;
+    shoeRadius = kShoeRadius;
+    shoeAngle = kShoeAngle;
+    ResetShoeOffset();
+    scale = 1.0f;
+    controlFlags.fill(false);
+    respawnPending = false;
+}
+
+void PlayerClass::OnStart() {
+    ResetToStanding();
+    currentShoe = kRunning;
     SetAnimationSpeed(20.0f);
     flinchTimer = 0.0;
     runFrame = 4;
     invulnerabilityTime = 0.0;
-    attackCombo = 0;
     animationSpeed = 20.0f;
     kickEnded = false;
     secondKick = false;
     runAnimationSpeed = 10.0f;
     hoverAnimationSpeed = 50.0f;
-    contactDamage = 100.0;
     frictionMultiplier = 0.9;
     jumpForce = 1600.0;
     moveForce = 200.0;
@@ -156,16 +168,10 @@ void PlayerClass::OnStart() {
     deceleration = 1.75;
     iceSlideSpeed = 20.0;
     iceTopSpeed = 25.0;
-    terminalFallSpeed = -45.0;
     knockback = 0.0;
     const Wendle* game = GetWendle();
     jumpKey = game ? game->jumpKey : 0;
-    shoeRadius = kShoeRadius;
-    shoeAngle = kShoeAngle;
-    ResetShoeOffset();
-    scale = 1.0f;
     jetstreamParticles = FindObject<JetstreamParticleSystemClass>("JetstreamParticleSystem");
-    controlFlags.fill(false);
     FindShoes();
     ShowOnlyShoe(kRunning);
     ShowHudOfShoe(kRunning);
@@ -173,7 +179,6 @@ void PlayerClass::OnStart() {
     SetUpShoePoof();
     health = 1000.0;
     maxHealth = 1000.0;
-    respawnPending = false;
     SetScale(scale, scale);
     if (Collision2D::DynamicObject* collision = GetCollisionObject()) {
         collision->SetCanCollid(1, true);
@@ -302,22 +307,8 @@ void PlayerClass::Flinch(bool fromRight) {
 }
 
 void PlayerClass::ResetForRespawn() {
-    terminalFallSpeed = -45.0;
-    onGround = true;
-    actionCode = kIdle;
-    facing = 0;
-    airGlide = false;
-    invulnerable = false;
-    jumpsUsed = 0;
-    maxJumps = 1;
-    SetCurrentAnimationIndex(kIdleAnimation, false);
-    contactDamage = 100.0;
-    attackCombo = 0;
+    ResetToStanding();
     health = maxHealth;
-    shoeRadius = kShoeRadius;
-    shoeAngle = kShoeAngle;
-    ResetShoeOffset();
-    scale = 1.0f;
     SetVisible(true);
     if (shoes[0]) {
         const ShoeClass& worn = WornShoe();
@@ -331,8 +322,6 @@ void PlayerClass::ResetForRespawn() {
         }
         PlaceShoes();
     }
-    controlFlags.fill(false);
-    respawnPending = false;
 }
 
 void PlayerClass::ResetStateMachines(float dt) {

@@ -192,6 +192,7 @@ private:
     void BuildFlickerSM();
 
     // Start steps.
+    void ResetToStanding();
     void FindShoes();
     void LoadSounds();
     void SetUpShoePoof();

@@ -18,18 +18,6 @@ constexpr const char* kColumns[] = {"level_index", "level_name", "layer", "posit
                                     "flip_h", "flip_v", "scale_x", "scale_y", "visible", "play", "loop",
                                     "opacity", "collision_type", "has_body", "mass", "text", "font"};
 
-// The shortest text that reads back to the same float.
-std::string Number(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-    for (int digits = 1; digits < 9; ++digits) {
-        char shorter[32];
-        std::snprintf(shorter, sizeof shorter, "%.*g", digits, static_cast<double>(value));
-        if (std::strtof(shorter, nullptr) == value) return shorter;
-    }
-    return text;
-}
-
 std::string Flag(bool value) {
     return value ? "1" : "0";
 }
@@ -57,25 +45,25 @@ std::string Row(unsigned index, const LevelPlan& plan, const Ludora::Layer& laye
     cells.push_back(object.GetClassName());
     const auto* sprite = dynamic_cast<const Ludora::Sprite*>(&object);
     cells.push_back(sprite ? std::to_string(sprite->GetCollisionActorIndex()) : "");
-    cells.push_back(Number(object.GetPositionX()));
-    cells.push_back(Number(object.GetPositionY()));
-    cells.push_back(Number(object.GetZOrder()));
+    cells.push_back(DumpNumber(object.GetPositionX()));
+    cells.push_back(DumpNumber(object.GetPositionY()));
+    cells.push_back(DumpNumber(object.GetZOrder()));
     cells.push_back(sprite ? std::to_string(sprite->GetCurrentAnimationIndex()) : "");
     cells.push_back(sprite ? std::to_string(sprite->GetCurrentFrameIndex()) : "");
     cells.push_back(sprite ? Flag(sprite->GetFlipHorizontal()) : "");
     cells.push_back(sprite ? Flag(sprite->GetFlipVertical()) : "");
-    cells.push_back(Number(object.GetScale().x));
-    cells.push_back(Number(object.GetScale().y));
+    cells.push_back(DumpNumber(object.GetScale().x));
+    cells.push_back(DumpNumber(object.GetScale().y));
     cells.push_back(Flag(object.GetVisible()));
     cells.push_back(sprite ? Flag(sprite->IsPlaying()) : "");
     cells.push_back(sprite ? Flag(sprite->GetLoop()) : "");
-    cells.push_back(Number(object.GetOpacity()));
+    cells.push_back(DumpNumber(object.GetOpacity()));
     const Collision2D::DynamicObject* collision = object.GetCollisionObject();
     cells.push_back(collision ? std::to_string(collision->GetCollisionType()) : "");
     Physics2D::MassProperties mass;
     const bool body = object.GetMassProperties(mass);
     cells.push_back(Flag(body));
-    cells.push_back(body ? Number(mass.GetMass()) : "");
+    cells.push_back(body ? DumpNumber(mass.GetMass()) : "");
     const auto* text = dynamic_cast<const Ludora::Text*>(&object);
     cells.push_back(text ? Escaped(text->GetText()) : "");
     const bool hasFont = text && text->GetTextNode()->GetFont();
@@ -86,6 +74,18 @@ std::string Row(unsigned index, const LevelPlan& plan, const Ludora::Layer& laye
 }
 
 }  // namespace
+
+std::string DumpNumber(float value) {
+    // Plain decimals, so positions read and compare by eye; only a value too small for nine decimals
+    // falls back to an exponent.
+    char text[64];
+    for (int decimals = 0; decimals <= 9; ++decimals) {
+        std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value) return text;
+    }
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+    return text;
+}
 
 std::string DumpLevel(MyLevelFactory& factory, unsigned index) {
     if (index >= factory.GetLevelCount()) return std::string();

@@ -9,3 +9,6 @@
 // Builds the level of that index through the factory (the game must be running) and describes it;
 // an empty string for an index the factory does not have.
 std::string DumpLevel(MyLevelFactory& factory, unsigned index);
+
+// A value as the dump prints it: the fewest decimals that read back to the same float.
+std::string DumpNumber(float value);

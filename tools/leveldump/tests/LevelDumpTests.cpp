@@ -1,6 +1,7 @@
 // leveldump: the screens' objects in creation order with the values of their tables.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +24,18 @@ std::vector<std::vector<std::string>> Rows(const std::string& dump) {
         rows.push_back(cells);
     }
     return rows;
+}
+
+TEST(LevelDumpTest, NumbersAreShortPlainDecimalsThatReadBack) {
+    const struct {
+        float value;
+        const char* text;
+    } cases[] = {{0.0f, "0"}, {450.0f, "450"}, {-1172.0f, "-1172"}, {17167.0f, "17167"}, {0.1f, "0.1"},
+                 {-0.2f, "-0.2"}, {2.5e-4f, "0.00025"}, {1e-12f, "9.99999996e-13"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(DumpNumber(c.value), c.text) << c.value;
+        EXPECT_EQ(std::strtof(DumpNumber(c.value).c_str(), nullptr), c.value) << c.value;
+    }
 }
 
 TEST(LevelDumpTest, TheIntroAsItsBuildersLeaveIt) {
