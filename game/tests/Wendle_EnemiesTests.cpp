@@ -81,6 +81,34 @@ TEST(EnemyClassesTest, EveryClassIsMadeByItsNameAndClonesAsItself) {
     }
 }
 
+// A copy's machines work for the copy, not for the object it was copied from.
+template <class T, class... Machines>
+void ExpectMachinesOwnedBy(const char* name, Machines... machines) {
+    const Core::SmartPointer<Core::Object> object(ClassRegistry::GetInstance().CreateObject(name));
+    const Core::SmartPointer<Core::Object> copy(object->Clone());
+    auto* original = static_cast<T*>(object.Get());
+    auto* clone = static_cast<T*>(copy.Get());
+    int index = 0;
+    for (auto machine : {machines...}) {
+        EXPECT_EQ((original->*machine)()->owner, original) << name << " machine " << index;
+        EXPECT_EQ((clone->*machine)()->owner, clone) << name << " machine " << index;
+        EXPECT_NE((clone->*machine)().Get(), (original->*machine)().Get()) << name << " machine " << index;
+        ++index;
+    }
+}
+
+TEST(EnemyClassesTest, ACopysMachinesWorkForTheCopy) {
+    ExpectMachinesOwnedBy<EnemyClass>("EnemyClass", &EnemyClass::GetAI);
+    ExpectMachinesOwnedBy<BunnyClass>("BunnyClass", &BunnyClass::GetAISM, &BunnyClass::GetAnimationSM,
+                                      &BunnyClass::GetDirectionMoveSM);
+    ExpectMachinesOwnedBy<BunnyBossClass>("BunnyBossClass", &BunnyBossClass::GetAiSM, &BunnyBossClass::GetDamageSM);
+    ExpectMachinesOwnedBy<SheepClass>("SheepClass", &SheepClass::GetAISM, &SheepClass::GetAnimationSM,
+                                      &SheepClass::GetDirectionMoveSM);
+    ExpectMachinesOwnedBy<SheepBossClass>("SheepBossClass", &SheepBossClass::GetBossSM);
+    ExpectMachinesOwnedBy<ZombieClass>("ZombieClass", &ZombieClass::GetAISM, &ZombieClass::GetAnimationSM);
+    ExpectMachinesOwnedBy<TurretClass>("TurretClass", &TurretClass::GetAISM, &TurretClass::GetAnimationSM);
+}
+
 // Each base sets only its own start values; a cloud keeps what it was given, gravity included.
 TEST(EnemyClassesTest, StartHooksSetTheGravityOfTheirKindOnly) {
     const struct {
