@@ -547,6 +547,31 @@ TEST(SheepBossTest, CountsDownChargesIsStunnedThriceWalksTurnsAndEndsInPandemoni
     EXPECT_EQ(StateOf(machine), "PANDEMONIUM");
 }
 
+TEST(SheepBossTest, OnlyAPlayerLessThanEightHundredAcrossAndOneHundredUpOrDownSetsItGoing) {
+    PlayerSandbox sandbox;
+    const struct {
+        float dx;
+        float dy;
+        bool active;
+    } cases[] = {{-799.0f, 0.0f, true}, {-800.0f, 0.0f, false}, {800.0f, 0.0f, false},
+                 {-300.0f, 99.0f, true}, {-300.0f, 100.0f, false}, {-300.0f, -100.0f, false}};
+    int index = 0;
+    for (const auto& c : cases) {
+        const std::string name = "SheepBoss" + std::to_string(index++);
+        auto& boss = Place<SheepBossClass>(sandbox, {.className = "SheepBossClass", .art = "SheepBoss",
+                                                     .name = name.c_str(), .x = 400.0f, .y = 159.0f, .body = false});
+        // Longer than the 0.2 s after which an active boss starts its countdown.
+        for (int frame = 0; frame < 15; ++frame) {
+            Put(sandbox.GetPlayer(), 400.0f + c.dx, 159.0f + c.dy);
+            sandbox.Step();
+        }
+        EXPECT_EQ(StateOf(boss.GetBossSM()), c.active ? "COUNTDOWN" : "IDLEFAST") << c.dx << " " << c.dy;
+        EXPECT_EQ(boss.countdown, c.active ? 1 : 0) << c.dx << " " << c.dy;
+        boss.Destroy();
+        sandbox.Step();
+    }
+}
+
 // ---- Zombie and turret
 
 TEST(ZombieTest, ChasesAPlayerWithinTwoHundredInclusiveAndFacesLeftAtEqualX) {
