@@ -1,21 +1,23 @@
-// Level1's frame step while the player runs the level's route: milliseconds per frame against the
+// A level's frame step while the player runs the level's route: milliseconds per frame against the
 // game's 20 ms frame, split into update (input, the game's machine, the level and its objects, the
 // pre-physics hooks), physics (the step and the contact pass), collision and drawing (node matrices,
 // the scene graph, the viewports and the heads-up display), through the recording renderer and
-// through OpenGL (llvmpipe under Xvfb); and the time of the level switch that builds Level1.
+// through OpenGL (llvmpipe under Xvfb); and the time of the level switch that builds the level.
 //
-//   bench_level1 [frames]     (default 1500 frames of the route per renderer)
+//   bench_level1 [frames] [level]     (default 1500 frames of the route per renderer; level 1 or 7)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <span>
 
 #include "collision/Collision_Engine.h"
 #include "engine/Ludora_Level.h"
 #include "game/levels/logic/Wendle_Level1.h"
 #include "game/testing/Wendle_GameHarness.h"
 #include "game/testing/Wendle_Level1Route.h"
+#include "game/testing/Wendle_Level7Route.h"
 #include "game/testing/Wendle_Route.h"
 #include "gui/Gui_HUD.h"
 #include "physics/Physics_Engine.h"
@@ -91,7 +93,19 @@ protected:
     }
 };
 
-bool RunOnce(bool realRenderer, int frames) {
+// The levels the benchmark runs, with the route the player follows in each.
+struct BenchLevel {
+    int32_t number;
+    const char* name;
+    unsigned factoryIndex;
+    std::span<const WendleTesting::RouteMove> (*route)();
+};
+constexpr BenchLevel kLevels[] = {
+    {1, "Level1", 3, &WendleTesting::Level1Route},
+    {7, "Level7", 9, &WendleTesting::Level7Route},
+};
+
+bool RunOnce(const BenchLevel& bench, bool realRenderer, int frames) {
     WendleTesting::HarnessOptions options;
     options.dt = 0.02f;
     options.drawing = true;
@@ -103,9 +117,9 @@ bool RunOnce(bool realRenderer, int frames) {
     WendleTesting::GameHarness harness(options);
     auto& game = static_cast<TimedGame&>(harness.GetGame());
     harness.Step();
-    game.currentLevel = 1;
-    game.nextLevel = "Level1";
-    if (!harness.StepUntil([&] { return harness.GetLevelIndex() == 3; }, 200)) return false;
+    game.currentLevel = bench.number;
+    game.nextLevel = bench.name;
+    if (!harness.StepUntil([&] { return harness.GetLevelIndex() == bench.factoryIndex; }, 200)) return false;
     const double buildMs = game.switchMs;
     harness.Step();
     harness.Tap(Input::Key_Return);
@@ -114,7 +128,7 @@ bool RunOnce(bool realRenderer, int frames) {
         return level && level->GetStateName() == "LEVELUDPATE";
     }, 60);
     game.timing = true;
-    WendleTesting::RouteDriver driver(harness, WendleTesting::Level1Route());
+    WendleTesting::RouteDriver driver(harness, bench.route());
     driver.SetFrameLimit(frames);
     driver.Run();
     game.timing = false;
@@ -125,7 +139,7 @@ bool RunOnce(bool realRenderer, int frames) {
                 "  (%.0f%% of the 20 ms frame)\n",
                 realRenderer ? "OpenGL" : "recording renderer", s.frames, s.update / n, s.physics / n,
                 s.collision / n, s.drawing / n, total, total / 20.0 * 100.0);
-    std::printf("%-18s Level1's switch (teardown, build, start hook): %.1f ms\n", "", buildMs);
+    std::printf("%-18s %s's switch (teardown, build, start hook): %.1f ms\n", "", bench.name, buildMs);
     return true;
 }
 
@@ -133,10 +147,19 @@ bool RunOnce(bool realRenderer, int frames) {
 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1500;
-    if (!RunOnce(false, frames)) return 1;
+    const int32_t number = argc > 2 ? std::atoi(argv[2]) : 1;
+    const BenchLevel* bench = nullptr;
+    for (const BenchLevel& level : kLevels)
+        if (level.number == number) bench = &level;
+    if (!bench) {
+        std::fprintf(stderr, "no route for level %d (levels 1 and 7 have one)\n", number);
+        return 2;
+    }
+    std::printf("%s\n", bench->name);
+    if (!RunOnce(*bench, false, frames)) return 1;
     if (!std::getenv("DISPLAY")) {
         std::printf("OpenGL: no display, skipped\n");
         return 0;
     }
-    return RunOnce(true, frames) ? 0 : 1;
+    return RunOnce(*bench, true, frames) ? 0 : 1;
 }

@@ -407,7 +407,9 @@ TEST_F(GameObjectScripts, ManagedObjectsNestOnlyAFewLevelsDeep) {
             outer->SetScripted(true);
             outer->SetScript("log.lua");
             ASSERT_TRUE(outer->RunScript(false));
-            if (inner) ASSERT_TRUE(outer->AddManagedObject(inner, "inner"));
+            if (inner) {
+                ASSERT_TRUE(outer->AddManagedObject(inner, "inner"));
+            }
             inner = outer;
         }
         Core::SmartPointer<GameObject> top(inner);

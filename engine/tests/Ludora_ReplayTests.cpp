@@ -91,16 +91,14 @@ TEST(ReplayDataTest, NoFrameOrOneFrameStoresACountOfZero) {
 // Files from outside: each is refused whole, the list keeps what it had and the file is failed.
 TEST(ReplayDataTest, BadFilesAreRefusedWhole) {
     auto frameWith = [](std::vector<uint8_t> body) {
-        Bytes bytes{1, 0, 0, 0};
-        bytes.insert(bytes.end(), body.begin(), body.end());
-        return bytes;
+        body.insert(body.begin(), {1, 0, 0, 0});
+        return body;
     };
     const Bytes tail{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x3f};  // x, y, dt 1.0
     auto mouseBlock = [&](std::vector<uint8_t> block) {
-        Bytes body{0, 1};
-        body.insert(body.end(), block.begin(), block.end());
-        body.insert(body.end(), tail.begin(), tail.end());
-        return body;
+        block.insert(block.begin(), {0, 1});
+        block.insert(block.end(), tail.begin(), tail.end());
+        return block;
     };
     ReplayFrameList two;
     two.push_back(Frame({5}, {1}, 1, 2, 0.1f));

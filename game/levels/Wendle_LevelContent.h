@@ -174,6 +174,8 @@ extern const LayerContent kLevel5HUD;
 extern const LayerContent kLevel5Layer1;
 extern const LayerContent kLevel6HUD;
 extern const LayerContent kLevel6Layer1;
+extern const LayerContent kLevel7HUD;
+extern const LayerContent kLevel7Layer1;
 
 // The game's eleven levels in factory order: 0 "Intro", 1 "ChooseJump", 2 "InteractiveMenu", 3 to 8
 // "Level1" to "Level6", 9 "Level7", 10 "LoadingScreen".

@@ -81,6 +81,12 @@ struct ClosingSpikes {
     Math::Vector2D step;
 };
 
+// Every object of the name gets collision z 1, collides with z 0 and takes this z-order.
+struct NamedZOrder {
+    const char* name;
+    float zOrder;
+};
+
 // The level's reset passes when it puts the player back at a checkpoint.
 enum class ResetKind : uint8_t {
     TempPlatforms,       // Level1::ResetTempP(group)
@@ -131,5 +137,6 @@ extern const Level kLevel4;
 extern const Level kLevel5;
 extern const Level kInteractiveMenu;
 extern const Level kLevel6;
+extern const Level kLevel7;
 
 }  // namespace LevelValues

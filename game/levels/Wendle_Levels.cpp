@@ -16,10 +16,6 @@ constexpr LayerPlan kScreenLayer{kLayer1Z, {{-400.0f, -300.0f}, 800, 600, 100}};
 constexpr LayerPlan kSmallLayer2{kLayer2Z, {{-400.0f, -300.0f}, 800, 600, 100}};
 constexpr LayerPlan kWindowLayer2{kLayer2Z, {{-640.0f, -360.0f}, 1280, 720, 100}};
 
-// Until its own class exists the seventh level runs as a plain level, seen through a plain camera.
-constexpr const char* kLevel7Class = "Ludora::Level";
-constexpr const char* kFollowingCamera = "Ludora::Camera";
-
 constexpr LevelPlan kLevels[] = {
     {"Intro", "Intro", "Intro_HUD", kScreenHud, kScreenLayer, kSmallLayer2, "Ludora::Camera", 45.0f, kWhite, kBlack,
      SpriteSequence::Screens, {&kIntroHUD, nullptr, nullptr}},
@@ -52,9 +48,9 @@ constexpr LevelPlan kLevels[] = {
     {"Level6", "Level1", "Level6_HUD", kScreenHud, {kLayer1Z, {{-3150.0f, -1300.0f}, 19999, 3000, 100}},
      kWindowLayer2, "CameraClass", 45.0f, kWhite, kGrey, SpriteSequence::Levels,
      {&kLevel6HUD, &kLevel6Layer1, nullptr}},
-    {"Level7", kLevel7Class, "Level7_HUD", {kHudZ, {{-1583.0f, -1118.0f}, 2233, 1920, 100}},
-     {kLayer1Z, {{-3687.0f, -1397.0f}, 27998, 4200, 100}}, kWindowLayer2, kFollowingCamera, 45.0f, kWhite, kGrey,
-     SpriteSequence::Levels, {nullptr, nullptr, nullptr}},
+    {"Level7", "Level7", "Level7_HUD", {kHudZ, {{-1583.0f, -1118.0f}, 2233, 1920, 100}},
+     {kLayer1Z, {{-3687.0f, -1397.0f}, 27998, 4200, 100}}, kWindowLayer2, "CameraClass", 45.0f, kWhite, kGrey,
+     SpriteSequence::Levels, {&kLevel7HUD, &kLevel7Layer1, nullptr}},
     {"LoadingScreen", "LoadingScreen", "LoadingScreen_HUD", kScreenHud, kScreenLayer, kSmallLayer2, "Ludora::Camera",
      45.0f, kWhite, kBlack, SpriteSequence::Screens, {&kLoadingScreenHUD, nullptr, nullptr}},
 };

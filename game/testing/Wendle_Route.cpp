@@ -45,7 +45,7 @@ void RouteDriver::Step(size_t move) {
     m_harness.Step();
     ++m_frames;
     if (m_down[PlayerClass::kKeyLeftShift]) ++m_sprintFrames;
-    if (m_frames % 10 != 0) return;
+    if (m_frames % m_traceInterval != 0) return;
     const PlayerClass* player = Player();
     char line[128];
     std::snprintf(line, sizeof line, "%d move %zu x %.1f y %.1f", m_frames, move,
@@ -57,8 +57,11 @@ bool RouteDriver::Run(const std::function<bool()>& done, int32_t finalLimit) {
     for (size_t i = 0; i < m_moves.size(); ++i) {
         const RouteMove& move = m_moves[i];
         bool reached = false;
+        bool above = false;  // kClimb: the player has been above its y
+        int32_t jumpFrame = -1;  // kWallJump: the frame the jump key went down
         int towards = 0;  // fixed when the move starts, so that overshooting ends it instead of turning back
-        for (int32_t frame = 0; frame < move.limit && !reached; ++frame) {
+        bool landedLow = false;
+        for (int32_t frame = 0; frame < move.limit && !reached && !landedLow; ++frame) {
             if (m_frameLimit >= 0 && m_frames >= m_frameLimit) {
                 Keys(0, false, false);
                 m_failure = "stopped at the frame limit";
@@ -76,9 +79,21 @@ bool RouteDriver::Run(const std::function<bool()>& done, int32_t finalLimit) {
                 case RouteMove::kJump:
                     // The first frame presses the key (a jump starts when it goes down); once in the air
                     // the arrows steer for x, as a player aims a landing.
-                    reached = frame > move.frames && player->IsPlayerOnGround();
-                    if (!reached) Keys(frame < move.frames ? towards : Steer(x, move.x), frame < move.frames,
-                                       move.sprint && frame < move.frames);
+                    reached = frame > move.frames && frame > move.secondJumpAt + move.frames &&
+                              player->IsPlayerOnGround();
+                    if (reached && player->GetPositionY() <= move.landAbove) {
+                        reached = false;
+                        landedLow = true;
+                        break;
+                    }
+                    if (!reached) {
+                        const bool second = move.secondJumpAt > 0 && frame >= move.secondJumpAt &&
+                                            frame < move.secondJumpAt + move.frames;
+                        const int direction = frame < move.straightFrames ? 0
+                                              : frame < move.frames   ? towards
+                                                                      : Steer(x, move.x);
+                        Keys(direction, frame < move.frames || second, move.sprint && frame < move.frames);
+                    }
                     break;
                 case RouteMove::kStop: {
                     Math::Vector2D v;
@@ -96,6 +111,30 @@ bool RouteDriver::Run(const std::function<bool()>& done, int32_t finalLimit) {
                     reached = x > move.x;
                     if (!reached) Keys(0, false, false);
                     break;
+                case RouteMove::kClimb:
+                case RouteMove::kClimbWall: {
+                    above = above || player->GetPositionY() > move.y;
+                    reached = above && frame > 0 && player->IsPlayerOnGround();
+                    if (reached) break;
+                    const int facing = player->facing == 0 ? 1 : -1;
+                    if (above) Keys(Steer(x, move.x), false, false);
+                    else Keys(frame == 0 || move.kind == RouteMove::kClimbWall ? towards : facing, true, true);
+                    break;
+                }
+                case RouteMove::kWallJump:
+                    if (jumpFrame < 0 && player->actionCode == PlayerClass::kWallHang) jumpFrame = frame;
+                    reached = jumpFrame >= 0 && frame > jumpFrame + move.frames && player->IsPlayerOnGround();
+                    if (reached) break;
+                    if (jumpFrame < 0) Keys(-towards, false, player->GetPositionY() <= move.y);
+                    else if (frame < jumpFrame + move.frames) Keys(towards, true, true);
+                    else Keys(Steer(x, move.x), false, false);
+                    break;
+                case RouteMove::kRise:
+                    reached = frame >= move.frames && player->GetPositionY() > move.y;
+                    if (reached) break;
+                    if (frame < move.frames) Keys(towards, true, false);
+                    else Keys(Steer(x, move.x), false, false);
+                    break;
                 case RouteMove::kTap:
                     reached = frame >= 1;
                     if (!reached) {
@@ -106,14 +145,20 @@ bool RouteDriver::Run(const std::function<bool()>& done, int32_t finalLimit) {
                     }
                     break;
             }
-            if (!reached) Step(i);
+            if (!reached && !landedLow) Step(i);
         }
         if (!reached) {
             const PlayerClass* player = Player();
             char text[256];
-            std::snprintf(text, sizeof text, "move %zu (%s) not done after %d frames; the player at (%.1f, %.1f)", i,
-                          move.note, move.limit, player ? player->GetPositionX() : 0.0f,
-                          player ? player->GetPositionY() : 0.0f);
+            if (landedLow)
+                std::snprintf(text, sizeof text, "move %zu (%s) landed at or below y %.1f; the player at (%.1f, %.1f)",
+                              i, move.note, move.landAbove, player ? player->GetPositionX() : 0.0f,
+                              player ? player->GetPositionY() : 0.0f);
+            else
+                std::snprintf(text, sizeof text,
+                              "move %zu (%s) not done after %d frames; the player at (%.1f, %.1f)", i, move.note,
+                              move.limit, player ? player->GetPositionX() : 0.0f,
+                              player ? player->GetPositionY() : 0.0f);
             m_failure = text;
             Keys(0, false, false);
             return false;

@@ -28,6 +28,20 @@ struct RouteMove {
         kWait,    // no key for `frames` frames
         kAwait,   // no key until the player is beyond x (x > 0: right of it; the sign of `frames` picks left)
         kTap,     // one key down for a frame
+        // Wall jumps with the jetstream shoes: the jump and ability keys held, the arrow the way the
+        // player faces (each wall jump turns it), until the player is above y; then, keys released,
+        // steering for x until it lands.
+        kClimb,
+        // One wall jump with the jetstream shoes: the arrow towards the wall (away from x), with the
+        // ability key once the player is no higher than y, until it hangs there; then the jump key for
+        // `frames` frames with the arrow towards x, then steering for x until it lands.
+        kWallJump,
+        // As kClimb up a single wall: the arrow always towards x, which lies beyond the wall's top, so
+        // that after each wall jump the player comes back to the wall higher up.
+        kClimbWall,
+        // Steering for x until the player is above y (carried up by a spring or a lift); first the jump
+        // key for `frames` frames, when there are any.
+        kRise,
     };
     Kind kind = kWait;
     float x = 0.0f;
@@ -36,6 +50,10 @@ struct RouteMove {
     int32_t key = 0;         // kTap
     int32_t limit = 600;     // frames the move may take
     const char* note = "";   // where the move is, for the failure report
+    int32_t straightFrames = 0;  // kJump: frames from the take-off with no arrow (straight up)
+    int32_t secondJumpAt = 0;    // kJump: frame of a second press of the jump key (in the air); 0 none
+    float landAbove = -1e9f;     // kJump: a landing at or below this y ends the route
+    float y = 0.0f;              // kClimb, kClimbWall, kWallJump, kRise
 };
 
 // Moves, spelled as they read in a route table.
@@ -44,6 +62,13 @@ constexpr RouteMove Run(float x, bool sprint = false, const char* note = "") {
 }
 constexpr RouteMove Jump(float x, int32_t holdFrames, bool sprint = false, const char* note = "") {
     return {.kind = RouteMove::kJump, .x = x, .frames = holdFrames, .sprint = sprint, .note = note};
+}
+// A jump straight up for `straightFrames` before steering for x, with a second press of the jump key
+// `secondJumpAt` frames after the first (0: none), that must land above y `landAbove`.
+constexpr RouteMove JumpUp(float x, int32_t straightFrames, int32_t secondJumpAt, float landAbove,
+                           const char* note = "") {
+    return {.kind = RouteMove::kJump, .x = x, .frames = 2, .note = note, .straightFrames = straightFrames,
+            .secondJumpAt = secondJumpAt, .landAbove = landAbove};
 }
 constexpr RouteMove Stop(float x, const char* note = "") {
     return {.kind = RouteMove::kStop, .x = x, .note = note};
@@ -57,6 +82,21 @@ constexpr RouteMove AwaitBeyond(float x, int32_t limit = 600, const char* note =
 }
 constexpr RouteMove TapKey(int32_t key) {
     return {.kind = RouteMove::kTap, .key = key, .limit = 3};
+}
+constexpr RouteMove WallJump(float x, int32_t holdFrames, float hangBelow = 1.0e9f, const char* note = "") {
+    return {.kind = RouteMove::kWallJump, .x = x, .frames = holdFrames, .limit = 300, .note = note, .y = hangBelow};
+}
+// Up a wall or between two walls to above y, landing near x; the first arrow points towards x.
+constexpr RouteMove Climb(float y, float x, int32_t limit = 600, const char* note = "") {
+    return {.kind = RouteMove::kClimb, .x = x, .limit = limit, .note = note, .y = y};
+}
+
+constexpr RouteMove ClimbWall(float y, float x, int32_t limit = 600, const char* note = "") {
+    return {.kind = RouteMove::kClimbWall, .x = x, .limit = limit, .note = note, .y = y};
+}
+
+constexpr RouteMove RiseAbove(float y, float x, int32_t jumpFrames = 0, int32_t limit = 600, const char* note = "") {
+    return {.kind = RouteMove::kRise, .x = x, .frames = jumpFrames, .limit = limit, .note = note, .y = y};
 }
 
 class RouteDriver {
@@ -74,6 +114,8 @@ public:
     int32_t GetSprintFrames() const { return m_sprintFrames; }
     // One line per 10 frames: frame, move, x, y (for working a route out).
     const std::vector<std::string>& GetTrace() const { return m_trace; }
+    // A trace line every this many frames instead.
+    void SetTraceInterval(int32_t frames) { m_traceInterval = frames > 0 ? frames : 1; }
 
 private:
     PlayerClass* Player() const;
@@ -87,6 +129,7 @@ private:
     int32_t m_frames = 0;
     int32_t m_sprintFrames = 0;
     int32_t m_frameLimit = -1;
+    int32_t m_traceInterval = 10;
     std::vector<std::string> m_trace;
     bool m_down[256] = {};
 };

@@ -87,6 +87,7 @@ TEST(LevelFactoryTest, ObjectCountsOfTheScreensLayers) {
         {"Level4", {70, 493, 0}},
         {"Level5", {70, 379, 0}},
         {"Level6", {70, 387, 0}},
+        {"Level7", {67, 803, 0}},
     };
     for (const LevelPlan& plan : GameLevels()) {
         const auto found = expected.find(plan.name);

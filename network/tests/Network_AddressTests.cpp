@@ -96,8 +96,8 @@ TEST(SessionInfo, AnnouncementsThatDoNotHoldTheirTextsAreRefused) {
         std::memcpy(bytes.data() + 25, &length, 4);
         return bytes;
     };
-    std::vector<uint8_t> unterminatedId = good;
-    unterminatedId.pop_back();
+    ASSERT_FALSE(good.empty());
+    const std::vector<uint8_t> unterminatedId(good.begin(), good.end() - 1);
     std::vector<uint8_t> nameWithoutItsZero = withNameLength(3);
     const struct {
         const char* name;

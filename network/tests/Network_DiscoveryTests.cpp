@@ -25,7 +25,9 @@ TEST_F(Discovery, OnlyTheLoopbackIsUpInTheTestsNamespace) {
     ifaddrs* interfaces = nullptr;
     ASSERT_EQ(getifaddrs(&interfaces), 0);
     for (const ifaddrs* entry = interfaces; entry; entry = entry->ifa_next) {
-        if (entry->ifa_flags & IFF_UP) EXPECT_TRUE(entry->ifa_flags & IFF_LOOPBACK) << entry->ifa_name;
+        if (entry->ifa_flags & IFF_UP) {
+            EXPECT_TRUE(entry->ifa_flags & IFF_LOOPBACK) << entry->ifa_name;
+        }
     }
     freeifaddrs(interfaces);
 }

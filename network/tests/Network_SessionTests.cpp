@@ -93,7 +93,9 @@ TEST_F(ListeningSession, StreamsAreCutIntoWholeFramesAndBrokenOnesAreDropped) {
         if (c.peerCloses) client.Close();
         if (c.breaks) {
             ASSERT_TRUE(recorder.WaitFor(session, [&] { return ClosedConnection(id); }));
-            if (!c.peerCloses) EXPECT_TRUE(client.SeesEnd()) << "the session closes its end";
+            if (!c.peerCloses) {
+                EXPECT_TRUE(client.SeesEnd()) << "the session closes its end";
+            }
         } else {
             ASSERT_TRUE(recorder.WaitFor(session, [&] { return ReceivedOn(id).size() >= c.frames.size(); }));
         }
@@ -104,7 +106,9 @@ TEST_F(ListeningSession, StreamsAreCutIntoWholeFramesAndBrokenOnesAreDropped) {
             EXPECT_TRUE(received[i].payload == c.frames[i].second) << "frame " << i;
             EXPECT_TRUE(received[i].address.SameEndpoint(client.LocalAddress()) || c.peerCloses);
         }
-        if (!c.breaks) EXPECT_FALSE(ClosedConnection(id));
+        if (!c.breaks) {
+            EXPECT_FALSE(ClosedConnection(id));
+        }
     }
 }
 
@@ -346,7 +350,9 @@ TEST(StreamSlot, ASynchronousReceiveWaitsForWholeFramesAndFailsOnACutOne) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(messages[0].GetPayload()), messages[0].GetPayloadLength()),
               "answer");
     // What did not come with the first read comes with the next, whole.
-    if (messages.size() == 1) ASSERT_TRUE(session.ReceiveNow(kTcpSlot, messages));
+    if (messages.size() == 1) {
+        ASSERT_TRUE(session.ReceiveNow(kTcpSlot, messages));
+    }
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].GetFrameType(), 3);
 

@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -33,8 +34,11 @@ inline Bytes Header(int32_t type, uint32_t total) {
 }
 
 inline Bytes Frame(int32_t type, const std::string& payload) {
-    Bytes bytes = Header(type, static_cast<uint32_t>(payload.size() + 8));
-    bytes.insert(bytes.end(), payload.begin(), payload.end());
+    // Sized once and filled: gcc 12 misreads an insert after the header as writing past it.
+    Bytes bytes(8 + payload.size());
+    const Bytes header = Header(type, static_cast<uint32_t>(payload.size() + 8));
+    std::copy(header.begin(), header.end(), bytes.begin());
+    std::copy(payload.begin(), payload.end(), bytes.begin() + 8);
     return bytes;
 }
 

@@ -60,12 +60,8 @@ Core::String LowerFirst(const char* name) {
     return text;
 }
 
-// Layering of the unnumbered platforms, walls and spikes: z-collision 1, colliding with z 0.
-struct Layering {
-    const char* name;
-    float z;
-};
-constexpr Layering kLayering[] = {
+// Layering of the unnumbered platforms, walls and spikes.
+constexpr LevelValues::NamedZOrder kLayering[] = {
     {"SmallPlatform", 0.0f}, {"LargePlatform", 0.0f}, {"VerticalPlatform", -0.1f}, {"BlockWall", -0.2f},
     {"VSpikes", 0.0f},       {"Spikes", 0.0f},        {"PressSwitchBase", 0.0f},
 };
@@ -92,7 +88,7 @@ constexpr LevelValues::Level kNoValues{};
 namespace LevelValues {
 
 const Level& ForLevelNumber(int32_t levelNumber) {
-    static const Level* const kKnown[] = {&kLevel1, &kLevel2, &kLevel3, &kLevel4, &kLevel5, &kLevel6};
+    static const Level* const kKnown[] = {&kLevel1, &kLevel2, &kLevel3, &kLevel4, &kLevel5, &kLevel6, &kLevel7};
     for (const Level* level : kKnown)
         if (level->levelNumber == levelNumber) return *level;
     return kNoValues;
@@ -170,14 +166,16 @@ void LevelCommon::InitChkpts() {
     else m_checkpoints.front()->reached = true;
 }
 
-void LevelCommon::InitZCollision() {
-    for (const Layering& layering : kLayering) {
-        for (const Ludora::GameObjectPtr& object : ObjectsNamed(*this, layering.name)) {
+void LevelCommon::InitZCollision() { ApplyZOrders(kLayering); }
+
+void LevelCommon::ApplyZOrders(std::span<const LevelValues::NamedZOrder> layering) {
+    for (const LevelValues::NamedZOrder& named : layering) {
+        for (const Ludora::GameObjectPtr& object : ObjectsNamed(*this, named.name)) {
             if (Collision2D::DynamicObject* collision = object->GetCollisionObject()) {
                 collision->SetZCollision(1);
                 collision->SetCanCollid(0, true);
             }
-            object->SetZOrder(layering.z);
+            object->SetZOrder(named.zOrder);
         }
     }
 }
@@ -447,7 +445,7 @@ void LevelCommon::RunResetPasses(float dt) {
                     platform->Reset(dt);
                 }
                 break;
-            case LevelValues::ResetKind::WallColumn: break;  // a level with a wall column overrides this
+            case LevelValues::ResetKind::WallColumn: ResetWallColumn(); break;
         }
     }
 }

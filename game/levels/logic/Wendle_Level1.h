@@ -122,6 +122,20 @@ protected:
     virtual void RunExtraPlayPass(float dt) { (void)dt; }
     // Whether the help pages carry locks in this level.
     virtual bool HasHelpLocks() const { return true; }
+    // The reset pass of a level with a wall column; none here.
+    virtual void ResetWallColumn() {}
+
+    // ---- Start passes a level class may order its own way.
+    void InitStars();
+    void InitCrates();
+    void InitChkpts();
+    void InitSprings();
+    void InitClouds();
+    void InitPressSwitchGate();
+    void InitMovingPlatforms();
+    void InitTele();
+    // Collision z 1, colliding with z 0, and the z-order, on every object of each name in turn.
+    void ApplyZOrders(std::span<const LevelValues::NamedZOrder> layering);
 
     const LevelValues::Level& Values() const { return *m_values; }
     PlayerClass* m_player = nullptr;
@@ -156,17 +170,9 @@ private:
     };
 
     // ---- Start passes.
-    void InitStars();
-    void InitCrates();
-    void InitChkpts();
     void InitZCollision();
-    void InitSprings();
     void InitSwitchPerma();
-    void InitClouds();
     void InitTempPlatforms();
-    void InitPressSwitchGate();
-    void InitMovingPlatforms();
-    void InitTele();
     void InitSwitchGate();
     void InitProxySpikes();
     void KeepPlayerCameraPortal();

@@ -1,0 +1,16 @@
+#pragma once
+// The route through Level7 with its shoes, by keys alone (see Wendle_Route.h): from the start onto the
+// pressure plate, which opens the gate and sets the wall column chasing, on the two moving platforms,
+// up the shaft by wall jumps to the first checkpoint after the start, and over the long gap to the foot
+// of the wall before the spiked platforms. The play test runs it; the frame-step benchmark steps the
+// level while the player runs it.
+
+#include <span>
+
+#include "game/testing/Wendle_Route.h"
+
+namespace WendleTesting {
+
+std::span<const RouteMove> Level7Route();
+
+}  // namespace WendleTesting
