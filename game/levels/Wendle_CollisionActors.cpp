@@ -21,7 +21,10 @@ Collision2D::CollisionFrame* BuildFrame(const ShapeBox& box, std::span<const Sha
 
 Collision2D::CollisionActor* BuildCollisionActor(int32_t typeId) {
     const Archetype& archetype = GetArchetype(typeId);
-    const ActorShape& shape = kActorShapes[static_cast<size_t>(typeId)];
+    return BuildCollisionActor(archetype, kActorShapes[static_cast<size_t>(typeId)]);
+}
+
+Collision2D::CollisionActor* BuildCollisionActor(const Archetype& archetype, const ActorShape& shape) {
     auto* actor = new (kTag, __LINE__) Collision2D::CollisionActor();
     for (size_t a = 0; a < archetype.animations.size(); ++a) {
         auto* animation = new (kTag, __LINE__) Collision2D::CollisionAnimation();

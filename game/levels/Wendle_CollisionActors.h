@@ -58,3 +58,5 @@ extern const std::array<ActorShape, kArchetypeCount> kActorShapes;
 // A new actor of the type id (the caller owns it and frees it with DeleteAnimationsAndFrames);
 // std::out_of_range for a type id outside 0..110.
 Collision2D::CollisionActor* BuildCollisionActor(int32_t typeId);
+// The same for an archetype and a shape of the caller's (a shaped one lists a frame run per animation).
+Collision2D::CollisionActor* BuildCollisionActor(const Archetype& archetype, const ActorShape& shape);

@@ -49,7 +49,7 @@ TEST(GeneratedResources, ManifestHoldsEveryNameOnceWithTheGamesSpelling)
         sounds += entry.kind == Kind::Sound;
         collisions += entry.kind == Kind::Collision;
     }
-    EXPECT_EQ(sheets, 160u);
+    EXPECT_EQ(sheets, 173u);
     EXPECT_EQ(textures, 48u);
     EXPECT_EQ(sounds, 23u);
     EXPECT_EQ(collisions, 33u);

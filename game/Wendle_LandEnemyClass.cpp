@@ -1,0 +1,11 @@
+#include "game/Wendle_LandEnemyClass.h"
+
+#include "core/Core_ClassRegistry.h"
+#include "game/Wendle_BuilderClasses.h"
+
+LUD_REGISTER_CLASS(LandEnemyClass, "LandEnemyClass");
+WENDLE_SPRITE_CLASS(LandEnemyClass, "LandEnemyClass");
+
+LandEnemyClass* LandEnemyClass::Clone() const { return LUD_NEW LandEnemyClass(*this); }
+
+void LandEnemyClass::OnStart() { gravity = 50.0; }
