@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,45 @@ TEST(LevelDumpTest, TheMenuHubListsBothLayersInCreationOrder) {
         walls += cells[5] == "BlockWall";
     }
     EXPECT_EQ(walls, 55);
+}
+
+// Each playable level: its heads-up display then "layer1" (the second layer is empty), every object
+// once, in creation order, where its row places it, and each layer as long as the level is known by.
+TEST(LevelDumpTest, EveryPlayableLevelListsItsLayersInCreationOrder) {
+    const struct {
+        unsigned index;
+        size_t hud;
+        size_t layer1;
+    } levels[] = {{3, 70, 310}, {4, 70, 315}, {5, 70, 421}, {6, 70, 493}, {7, 70, 379}, {8, 70, 387}, {9, 67, 803}};
+    WendleTesting::GameHarness game;
+    MyLevelFactory& factory = game.GetFactory();
+    for (const auto& level : levels) {
+        SCOPED_TRACE(level.index);
+        const std::vector<std::vector<std::string>> rows = Rows(DumpLevel(factory, level.index));
+        const LevelPlan& plan = factory.GetLevelPlan(level.index);
+        ASSERT_TRUE(plan.content[0] && plan.content[1]);
+        const std::span<const ObjectRow> hud = plan.content[0]->rows;
+        const std::span<const ObjectRow> layer1 = plan.content[1]->rows;
+        EXPECT_EQ(hud.size(), level.hud);
+        EXPECT_EQ(layer1.size(), level.layer1);
+        EXPECT_TRUE(!plan.content[2] || plan.content[2]->rows.empty());
+        ASSERT_EQ(rows.size(), 1 + hud.size() + layer1.size());
+        for (size_t i = 1; i < rows.size(); ++i) {
+            const bool onHud = i <= hud.size();
+            const size_t position = onHud ? i : i - hud.size();
+            const ObjectRow& row = onHud ? hud[position - 1] : layer1[position - 1];
+            const std::vector<std::string>& cells = rows[i];
+            ASSERT_EQ(cells.size(), 26u);
+            EXPECT_EQ(cells[0], std::to_string(level.index));
+            EXPECT_EQ(cells[2] == "layer1", !onHud) << cells[2];
+            EXPECT_EQ(cells[3], std::to_string(position));
+            EXPECT_EQ(cells[4], row.builder);
+            EXPECT_EQ(cells[5], row.name) << row.builder;
+            EXPECT_EQ(std::stof(cells[8]), row.x) << row.builder;
+            EXPECT_EQ(std::stof(cells[9]), row.y) << row.builder;
+            EXPECT_EQ(cells[22], row.form == BuilderForm::A ? "1" : "0") << row.builder;
+        }
+    }
 }
 
 }  // namespace
