@@ -8,8 +8,9 @@ WENDLE_SPRITE_CLASS(Checkpoint, "Checkpoint");
 
 Checkpoint* Checkpoint::Clone() const { return LUD_NEW Checkpoint(*this); }
 
+// The reached flag is left alone: a flag is built with it clear, and the level's start hook, which
+// runs before the objects' own, has already marked the first flag reached.
 void Checkpoint::OnStart() {
-    reached = false;
     m_paused = false;
     SetAnimationSpeed(10.0f);
     SetZOrder(0.0f);

@@ -34,6 +34,12 @@ void Contact::Prepare() {
     m_displacement2 = m_body2->GetPosition() - m_startPosition2;
 }
 
+float Contact::AnchorGap() const {
+    if (!m_body1 || !m_body2) return 0.0f;
+    const Math::Vector2D gap = (m_body2->GetPosition() - m_startPosition2) - (m_body1->GetPosition() - m_startPosition1);
+    return std::sqrt(gap.Dot(gap));
+}
+
 void Contact::BuildRows() {
     RigidBody* b1 = m_body1.Get();
     RigidBody* b2 = m_body2.Get();

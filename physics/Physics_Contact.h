@@ -27,6 +27,10 @@ public:
 
     // Records each body's translation since the contact was made.
     void Prepare() override;
+    // How far the two anchors (the contact point moved with each body's translation since the
+    // contact was made) have drifted apart; 0 while the bodies keep their relative place, or
+    // without both bodies.
+    float AnchorGap() const;
     void BuildRows() override;
     // Separation along the normal after the position pass; never negative.
     float ComputeDepth();

@@ -458,6 +458,8 @@ void PhysicsEngine::CarryOverContacts() {
             }
             if (m_previousCarried[p]) continue;
             m_previousCarried[p] = 1;
+            // One whose bodies have parted stays behind for every current contact alike.
+            if (m_previousContacts[p]->AnchorGap() > kCarriedContactReach) continue;
             m_previousContacts[p]->Prepare();
             m_carriedContacts.push_back(m_previousContacts[p]);
             ++carriedHere;

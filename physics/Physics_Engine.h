@@ -30,6 +30,10 @@ public:
 
     static constexpr unsigned kDefaultMaxCarriedContacts = 500;
     static constexpr unsigned kDefaultMaxCarriedPerContact = 25;
+    // A previous contact whose anchors have drifted apart by more than this is not carried over:
+    // its point and normal no longer say where the bodies touch, and its depth would grow with
+    // their distance, pushing them by what they do not overlap (through floors and walls).
+    static constexpr float kCarriedContactReach = 32.0f;
     // Bounds on the lists a stored engine may hold.
     static constexpr int32_t kMaximumStoredBodies = 1 << 20;
     static constexpr int32_t kMaximumStoredJoints = 1 << 20;

@@ -1,7 +1,8 @@
 // A level's frame step while the player runs the level's route: milliseconds per frame against the
 // game's 20 ms frame, split into update (input, the game's machine, the level and its objects, the
-// pre-physics hooks), physics (the step and the contact pass), collision and drawing (node matrices,
-// the scene graph, the viewports and the heads-up display), through the recording renderer and
+// pre-physics hooks), physics (the step and the contact pass), collision, drawing (node matrices,
+// the scene graph, the viewports and the heads-up display) and the buffer swap that ends the frame
+// (where llvmpipe finishes rasterizing what the drawing queued), through the recording renderer and
 // through OpenGL (llvmpipe under Xvfb); and the time of the level switch that builds the level.
 //
 //   bench_level1 [frames] [level]     (default 1500 frames of the route per renderer; level 1 or 7)
@@ -35,7 +36,7 @@ double Ms(Clock::time_point from, Clock::time_point to) {
 }
 
 struct Split {
-    double update = 0.0, physics = 0.0, collision = 0.0, drawing = 0.0;
+    double update = 0.0, physics = 0.0, collision = 0.0, drawing = 0.0, swap = 0.0;
     int frames = 0;
 };
 
@@ -48,6 +49,14 @@ public:
     bool timing = false;
     Split split;
     double switchMs = 0.0;
+
+    void EndFrame() override {
+        const bool timed = timing && m_timedStep;
+        const auto start = Clock::now();
+        Wendle::EndFrame();
+        if (timed) split.swap += Ms(start, Clock::now());
+        m_timedStep = false;
+    }
 
 protected:
     void Step(float dt) override {
@@ -90,7 +99,11 @@ protected:
         split.collision += Ms(t2, t3);
         split.drawing += Ms(t4, t5);
         ++split.frames;
+        m_timedStep = true;
     }
+
+private:
+    bool m_timedStep = false;  // this frame's step was timed: its swap is too
 };
 
 // The levels the benchmark runs, with the route the player follows in each.
@@ -134,11 +147,11 @@ bool RunOnce(const BenchLevel& bench, bool realRenderer, int frames) {
     game.timing = false;
     const Split& s = game.split;
     const double n = std::max(1, s.frames);
-    const double total = (s.update + s.physics + s.collision + s.drawing) / n;
-    std::printf("%-18s frames %5d  update %6.3f  physics %6.3f  collision %6.3f  drawing %7.3f  total %7.3f ms"
-                "  (%.0f%% of the 20 ms frame)\n",
+    const double total = (s.update + s.physics + s.collision + s.drawing + s.swap) / n;
+    std::printf("%-18s frames %5d  update %6.3f  physics %6.3f  collision %6.3f  drawing %7.3f  swap %7.3f"
+                "  total %7.3f ms  (%.0f%% of the 20 ms frame)\n",
                 realRenderer ? "OpenGL" : "recording renderer", s.frames, s.update / n, s.physics / n,
-                s.collision / n, s.drawing / n, total, total / 20.0 * 100.0);
+                s.collision / n, s.drawing / n, s.swap / n, total, total / 20.0 * 100.0);
     std::printf("%-18s %s's switch (teardown, build, start hook): %.1f ms\n", "", bench.name, buildMs);
     return true;
 }

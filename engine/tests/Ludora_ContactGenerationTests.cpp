@@ -134,6 +134,32 @@ TEST(ContactGenerationTest, EachPointIsFilteredFromBothSides) {
     }
 }
 
+// A contact between two objects starts each side where that side's own records say it touched the
+// other: the other's last record of this object, or the other's position when it has none.
+TEST(ContactGenerationTest, EachSideStartsWhereItsOwnRecordsTouched) {
+    struct Case {
+        const char* name;
+        std::vector<Math::Point2D> bRecordsOfA;
+        Math::Point2D bStart;  // of a's contact with b
+    };
+    const Case cases[] = {
+        {"one record each", {Math::Point2D(6.0f, 0.0f)}, Math::Point2D(6.0f, 0.0f)},
+        {"the partner's last record", {Math::Point2D(6.0f, 0.0f), Math::Point2D(7.0f, 1.0f)}, Math::Point2D(7.0f, 1.0f)},
+        {"no record of the partner", {}, Math::Point2D(10.0f, 0.0f)},
+    };
+    for (const Case& c : cases) {
+        ContactFixture f;
+        f.Touch(*f.a, *f.b, Math::Point2D(4.0f, 0.0f), 1);
+        for (const Math::Point2D& where : c.bRecordsOfA) f.Touch(*f.b, *f.a, where, 1);
+        const auto contacts = f.Generate();
+        ASSERT_EQ(contacts.size(), 1u + c.bRecordsOfA.size()) << c.name;
+        EXPECT_EQ(contacts[0]->GetStartPosition1(), Math::Point2D(4.0f, 0.0f)) << c.name;
+        EXPECT_EQ(contacts[0]->GetStartPosition2(), c.bStart) << c.name;
+        for (std::size_t i = 1; i < contacts.size(); ++i)
+            EXPECT_EQ(contacts[i]->GetStartPosition2(), Math::Point2D(4.0f, 0.0f)) << c.name << ", b's contact " << i;
+    }
+}
+
 TEST(ContactGenerationTest, OneWayContactsGoAgainstTheStaticBody) {
     ContactFixture f;
     f.game.oneWayObject = f.a.Get();

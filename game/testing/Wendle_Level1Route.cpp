@@ -1,5 +1,7 @@
 #include "game/testing/Wendle_Level1Route.h"
 
+#include "game/Wendle_PlayerClass.h"
+
 namespace WendleTesting {
 
 namespace {
@@ -53,7 +55,51 @@ constexpr RouteMove kRoute[] = {
     Jump(6925.0f, 12, false, "onto the lever's crumbling steps"),
     Run(7060.0f, true),
     Jump(7700.0f, 14, true, "to checkpoint 3"),
-    // On the third checkpoint's platform. The course beyond is not routed yet.
+    // Checkpoint 3 to checkpoint 4: the sprint breaks through the stacked crates (only a fast player does)
+    // and carries over two long gaps, the second with crates at its edge; a hop up past the flag.
+    Stop(7700.0f),
+    Run(8370.0f, true, "through the crates"),
+    Jump(8900.0f, 14, true, "the 425 gap"),
+    Stop(8850.0f),
+    Run(9045.0f, true, "through the crates at the edge"),
+    Jump(9560.0f, 14, true, "the 391 gap"),
+    Run(9700.0f),
+    Jump(9900.0f, 10, false, "up past checkpoint 4"),
+    // The pressure plate lifts the gate ahead; under it, over the crumbling pair, to the spring, which
+    // throws the player up beside the wall and over it onto the crumbling bridge.
+    Stop(10121.0f, "on the pressure plate"),
+    Run(10790.0f, true, "under the gate"),
+    Jump(11450.0f, 14, true, "onto the spring and over the wall"),
+    // The bridge ends at a high wall: it crumbles under the player, who drops past checkpoint 5.
+    Run(12080.0f, true),
+    Stop(12100.0f, "on the bridge's last planks"),
+    Wait(80),
+    // The long jump up to the lever's small platform, then with the moving platform to the crumbling
+    // row and on up to the crates between the two levels.
+    Run(12590.0f, true),
+    Jump(13100.0f, 14, true, "the 422 gap up to the lever"),
+    Stop(13130.0f),
+    Jump(13600.0f, 14, false, "by the moving platform to the crumbling row"),
+    Run(13880.0f),
+    Jump(14040.0f, 14, false, "up 94"),
+    Stop(14100.0f),
+    Run(14570.0f, true, "through the crates"),
+    Jump(15060.0f, 14, true, "to checkpoint 6"),
+    // Up the small platforms to the second pressure plate, through the parted gates, the sprint over
+    // the 527 gap onto the spring, which throws the player up beside the last wall to the portal's platform.
+    Stop(15060.0f),
+    Run(15200.0f),
+    Jump(15281.0f, 12),  // up 99
+    Jump(15429.0f, 12),  // up 94
+    Jump(15600.0f, 12, false, "onto the second pressure plate"),
+    Stop(15595.0f),
+    Run(15960.0f),
+    Jump(16200.0f, 6, false, "between the parted gates"),
+    Run(16590.0f, true),
+    Jump(17400.0f, 14, true, "the 527 gap onto the spring"),
+    Stop(17590.0f, "under the portal"),
+    // The portal hangs just above head height: a short hop into it.
+    TapKey(PlayerClass::kKeyUp),
 };
 
 }  // namespace

@@ -1,9 +1,9 @@
-// Level1 as the game builds it, at the game's 0.02 s steps: its route with the running shoes, by keys
-// alone, from the start card as far as it is worked out; and the game's whole road through the level
-// from the intro back to the hub.
+// Level1 as the game builds it, at the game's 0.02 s steps: the level holds the player up at its start
+// and at every checkpoint; and the game's whole road by keys alone, from the intro through the hub's
+// first bed, Level1 played by its route with the running shoes to the portal and the score screen, back
+// to the hub with the second bed open, and the progress file the orderly exit writes.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "game/Wendle_Checkpoint.h"
+#include "game/Wendle_DisplayText.h"
 #include "game/Wendle_PlayerClass.h"
-#include "game/Wendle_Portal.h"
 #include "game/Wendle_TempPlatform.h"
 #include "engine/Ludora_Text.h"
 #include "game/levels/logic/Wendle_Level1.h"
 #include "game/testing/Wendle_GameHarness.h"
+#include "game/testing/Wendle_HubRoute.h"
 #include "game/testing/Wendle_Level1Route.h"
 #include "game/testing/Wendle_Route.h"
 
@@ -44,31 +44,41 @@ std::unique_ptr<GameHarness> StartLevel1() {
 
 std::string Title(const GameHarness& harness) { return harness.GetTitle().c_str(); }
 
-TEST(Level1PlayTest, TheRoutePlaysTheLevelByKeysAlone) {
+// Put at its start and at every checkpoint (where a respawn puts it), the player comes to rest on
+// ground, alive, where it was put.
+TEST(Level1PlayTest, TheLevelHoldsThePlayerUpAtItsStartAndEveryCheckpoint) {
     std::unique_ptr<GameHarness> harness = StartLevel1();
     harness->Tap(Input::Key_Return);
-    ASSERT_TRUE(harness->StepUntil([&] { return CurrentLevel(*harness)->GetStateName() == "LEVELUDPATE"; }, 60));
-    RouteDriver driver(*harness, WendleTesting::Level1Route());
     LevelCommon* level = CurrentLevel(*harness);
-    const bool done = driver.Run();
-    if (!done || std::getenv("LUD_ROUTE_TRACE"))
-        for (const std::string& line : driver.GetTrace()) std::printf("%s\n", line.c_str());
-    ASSERT_TRUE(done) << driver.GetFailure() << "; checkpoint " << level->GetCurrentCheckpoint();
-    // Through the teleport pad, the start area's only way out, and past the first checkpoints to the
-    // third one's platform.
-    const PlayerClass* player = harness->Find<PlayerClass>("Player");
-    EXPECT_GT(player->GetPositionX(), 7649.0f);
-    EXPECT_TRUE(player->IsPlayerOnGround());
-    EXPECT_EQ(level->GetCurrentCheckpoint(), 2);
-    EXPECT_EQ(level->GetStateName(), "LEVELUDPATE");
+    ASSERT_TRUE(harness->StepUntil([&] { return level->GetStateName() == "LEVELUDPATE"; }, 60));
+    PlayerClass* player = harness->Find<PlayerClass>("Player");
+    ASSERT_NE(player, nullptr);
+    std::vector<Math::Point2D> places = {player->GetPosition()};
+    Ludora::GameObjectList flags;
+    harness->GetLevel()->GetGameObjectsByName("Checkpoint", flags);
+    ASSERT_EQ(flags.size(), 6u);
+    for (const auto& flag : flags) places.push_back(flag->GetPosition());
+    for (const Math::Point2D& place : places) {
+        SCOPED_TRACE(testing::Message() << "placed at (" << place.x << ", " << place.y << ")");
+        player->SetVelocity(Math::Vector2D(0.0f, 0.0f));
+        player->SetOldPosition(place);
+        player->SetPosition(place);
+        harness->Step(100);
+        const float y = player->GetPositionY();
+        harness->Step(20);
+        EXPECT_TRUE(player->IsPlayerOnGround());
+        EXPECT_FALSE(player->IsRespawnPending());
+        EXPECT_NEAR(player->GetPositionY(), y, 0.5f) << "at rest";
+        EXPECT_NEAR(player->GetPositionX(), place.x, 40.0f) << "where it was put";
+    }
     EXPECT_EQ(level->GetDeaths(), 0);
-    std::printf("route: %d frames, %d of them sprinting\n", driver.GetFrames(), driver.GetSprintFrames());
-    EXPECT_FALSE(Title(*harness).starts_with("Error") || Title(*harness).starts_with("ERROR")) << Title(*harness);
 }
 
-// The game's road from its start to the first level and back to the hub, with the result in the
-// progress file; on the way, the level's start and checkpoints hold the player up. The hub's own bed stands in as the call it makes (the bed sends the game to level 1).
-TEST(Level1PlayTest, TheRoadFromTheIntroThroughLevel1BackToTheHub) {
+// The game's road, by keys alone from its start: the intro, the jump choice, the hub on foot to the
+// first bed, the loading screen, Level1 played by its route to the portal, the score screen with the
+// records, the hub again with the second bed open, and the progress file after the orderly exit. One
+// started game: the level's route is the long part of it.
+TEST(Level1PlayTest, TheRoadFromTheIntroThroughLevel1ByItsRouteBackToTheHub) {
     WendleTesting::HarnessOptions options;
     options.dt = 0.02f;
     GameHarness harness(options);
@@ -88,10 +98,15 @@ TEST(Level1PlayTest, TheRoadFromTheIntroThroughLevel1BackToTheHub) {
     harness.Tap(Input::Key_Return);
     EXPECT_EQ(game.jumpKey, 0);
     ASSERT_TRUE(stepUntil([&] { return harness.GetLevelIndex() == 2; }, 100)) << "the hub";
-    harness.Step(2);
-    game.hubSpawnPosition = Math::Vector2D(244.0f, -233.0f);
-    game.SetNextLevel(1);
-    ASSERT_TRUE(stepUntil([&] { return harness.GetLevelIndex() == 10; }, 10)) << "the loading screen";
+    stepUntil([] { return false; }, 30);
+    ASSERT_TRUE(harness.Find<DisplayText>("Day2Bed")->GetPaused()) << "a fresh game: the second room waits";
+    {
+        RouteDriver toBed(harness, WendleTesting::HubFirstBedRoute());
+        ASSERT_TRUE(toBed.Run()) << toBed.GetFailure();
+    }
+    EXPECT_EQ(game.nextLevel, "Level1");
+    EXPECT_EQ(game.hubSpawnPosition, Math::Vector2D(244.0f, -233.0f));
+    ASSERT_TRUE(stepUntil([&] { return harness.GetLevelIndex() == 10; }, 30)) << "the loading screen";
     harness.Step();
     EXPECT_EQ(std::string(harness.Find<Ludora::Text>("devTime")->GetText().c_str()), "71:30");
     ASSERT_TRUE(stepUntil([&] { return harness.GetLevelIndex() == 3; }, 30)) << "Level1";
@@ -103,47 +118,38 @@ TEST(Level1PlayTest, TheRoadFromTheIntroThroughLevel1BackToTheHub) {
     harness.Tap(Input::Key_Return);
     ASSERT_TRUE(stepUntil([&] { return level->GetStateName() == "LEVELUDPATE"; }, 60));
 
-    // The level as built holds the player up: at its start and at every checkpoint it comes to rest on
-    // ground, alive, where it was put.
-    PlayerClass* player = harness.Find<PlayerClass>("Player");
-    ASSERT_NE(player, nullptr);
-    std::vector<Math::Point2D> places = {player->GetPosition()};
-    Ludora::GameObjectList flags;
-    harness.GetLevel()->GetGameObjectsByName("Checkpoint", flags);
-    ASSERT_EQ(flags.size(), 6u);
-    for (const auto& flag : flags) places.push_back(flag->GetPosition());
-    for (const Math::Point2D& place : places) {
-        SCOPED_TRACE(testing::Message() << "placed at (" << place.x << ", " << place.y << ")");
-        player->SetVelocity(Math::Vector2D(0.0f, 0.0f));
-        player->SetOldPosition(place);
-        player->SetPosition(place);
-        stepUntil([] { return false; }, 100);
-        const float y = player->GetPositionY();
-        stepUntil([] { return false; }, 20);
-        EXPECT_TRUE(player->IsPlayerOnGround());
-        EXPECT_FALSE(player->IsRespawnPending());
-        EXPECT_NEAR(player->GetPositionY(), y, 0.5f) << "at rest";
-        EXPECT_NEAR(player->GetPositionX(), place.x, 40.0f) << "where it was put";
-    }
+    // The route, from the start through every checkpoint to the portal, which ends it on the score screen.
+    RouteDriver driver(harness, WendleTesting::Level1Route());
+    const bool done = driver.Run([&] { return watch() || level->GetStateName() == "SCORESCREEN"; }, 400);
+    if (!done || std::getenv("LUD_ROUTE_TRACE"))
+        for (const std::string& line : driver.GetTrace()) std::printf("%s\n", line.c_str());
+    ASSERT_TRUE(done) << driver.GetFailure() << "; checkpoint " << level->GetCurrentCheckpoint();
+    EXPECT_EQ(level->GetCurrentCheckpoint(), level->GetCheckpointCount() - 1) << "every checkpoint, in order";
     EXPECT_EQ(level->GetDeaths(), 0);
-
-    // On the portal, as the road's check does it.
-    const Math::Point2D portal = harness.Find<Portal>("Portal")->GetPosition();
-    player->SetVelocity(Math::Vector2D(0.0f, 0.0f));
-    player->SetOldPosition(portal);
-    player->SetPosition(portal);
-    ASSERT_TRUE(stepUntil([&] { return level->GetStateName() == "SCORESCREEN"; }, 400));
     const int32_t score = level->GetShownScore();
     const float time = level->GetLevelTime();
+    std::printf("route: %d frames to the score screen, %d of them sprinting; score %d, time %.2f s\n",
+                driver.GetFrames(), driver.GetSprintFrames(), static_cast<int>(score), static_cast<double>(time));
+    EXPECT_GT(score, 0) << "stars on the way";
     EXPECT_EQ(game.bestScores[0], score);
     EXPECT_EQ(game.bestTimes[0], time);
     EXPECT_EQ(game.levelsUnlocked, 2);
+
     stepUntil([] { return false; }, 270);
     harness.Tap(Input::Key_Return);
     ASSERT_TRUE(stepUntil([&] { return game.nextLevel == "InteractiveMenu"; }, 40));
     EXPECT_EQ(game.currentLevel, 0);
     ASSERT_TRUE(stepUntil([&] { return harness.GetLevelIndex() == 2; }, 40)) << "the hub again";
-    harness.Step(2);
+    stepUntil([] { return false; }, 30);
+    EXPECT_FALSE(harness.Find<DisplayText>("Day2Bed")->GetPaused()) << "the second room is open";
+    {
+        // From the first bed, where the hub puts the player back, on to the second and lying down there.
+        const WendleTesting::HubLeg& leg = WendleTesting::HubEveryBedRoute()[1];
+        ASSERT_EQ(leg.bed, 2);
+        RouteDriver toBed(harness, leg.moves);
+        ASSERT_TRUE(toBed.Run()) << toBed.GetFailure();
+        EXPECT_EQ(game.nextLevel, "Level2");
+    }
 
     harness.Shutdown();
     const std::optional<std::string> file = harness.ReadProgressFile();

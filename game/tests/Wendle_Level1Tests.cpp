@@ -18,12 +18,15 @@
 #include "game/levels/logic/Wendle_Level1.h"
 #include "game/levels/logic/Wendle_LevelCommon.h"
 #include "game/testing/Wendle_PlayerSandbox.h"
+#include "game/tests/Wendle_LevelTesting.h"
 #include "game/tests/Wendle_WorldObjectTesting.h"
 
 namespace {
 
 using WendleTesting::GameHarness;
 using WendleTesting::SandboxLevel;
+using LevelTesting::CountNamed;
+using LevelTesting::PositionsOf;
 using WorldTesting::Get;
 using WorldTesting::Put;
 using WorldTesting::SoundLog;
@@ -103,24 +106,6 @@ private:
 std::string TextOf(const char* name) { return Get<Ludora::Text>(name).GetText().c_str(); }
 uint32_t FrameOf(const char* name) { return Get<Ludora::Sprite>(name).GetCurrentFrameIndex(); }
 
-size_t CountNamed(const char* name) {
-    Ludora::GameObjectList list;
-    Ludora::GetGame()->GetCurrentLevel()->GetGameObjectsByName(name, list);
-    size_t live = 0;
-    for (const auto& object : list) live += !object->IsDestroyRequested();
-    return live;
-}
-
-std::vector<std::pair<float, float>> PositionsOf(const char* name) {
-    Ludora::GameObjectList list;
-    Ludora::GetGame()->GetCurrentLevel()->GetGameObjectsByName(name, list);
-    std::vector<std::pair<float, float>> positions;
-    for (const auto& object : list)
-        if (!object->IsDestroyRequested()) positions.emplace_back(object->GetPositionX(), object->GetPositionY());
-    std::sort(positions.begin(), positions.end());
-    return positions;
-}
-
 // ---- Without a game
 
 TEST(Level1RecordsTest, BestScoreAndTimeAndUnlocking) {
@@ -181,6 +166,8 @@ TEST(Level1Test, StartPlayRespawnAndTheScoreScreen) {
     EXPECT_TRUE(Get<TempPlatform>("TempPlatform1").GetPaused()) << "the level pauses its mechanisms on the card";
     EXPECT_TRUE(Get<Portal>("Portal").GetPaused());
     EXPECT_EQ(level.GetCheckpointCount(), 3);
+    EXPECT_TRUE(Get<Checkpoint>("Checkpoint").reached) << "the first flag, marked before its own start hook ran";
+    EXPECT_TRUE(Get<Checkpoint>("Checkpoint").IsPlaying()) << "and waving on the start card";
     EXPECT_EQ(level.GetCrateRecordCount(), 2u);
     EXPECT_EQ(level.GetGroupRecord(0).size(), 2u);
     EXPECT_EQ(level.GetGroupRecord(1).size(), 2u) << "group 1 is the first group too";

@@ -306,6 +306,57 @@ TEST_F(EngineTest, CarryOverIsLimitedPerContact) {
     EXPECT_EQ(engine->GetContacts().size(), 1u + PhysicsEngine::kDefaultMaxCarriedPerContact);
 }
 
+// Contact callback of the parting test: the first frame, lower touching upper from below (the
+// normal pushes lower down, away from upper); every later frame only lower against a wall on its
+// left, which leaves the first contact to be carried through their shared body.
+struct Stack {
+    unsigned lower = 0, upper = 0;
+    int frame = 0;
+};
+void AddStacked(PhysicsEngine* engine, void* data) {
+    auto* stack = static_cast<Stack*>(data);
+    const Math::Point2D lower = engine->GetRigidBody(stack->lower)->GetPosition();
+    const Math::Point2D upper = engine->GetRigidBody(stack->upper)->GetPosition();
+    if (stack->frame++ == 0) {
+        engine->AddContact(stack->lower, stack->upper,
+                           engine->MakeContact(lower + Math::Vector2D(0.0f, 8.0f), Math::Vector2D(0.0f, -1.0f), lower,
+                                               upper, 0.0f, 0.0f, 0.5f, 1));
+    } else {
+        engine->AddContact(stack->lower, 0,
+                           engine->MakeContact(lower - Math::Vector2D(8.0f, 0.0f), Math::Vector2D(1.0f, 0.0f), lower,
+                                               Math::Point2D(), 0.0f, 0.0f, 0.5f, 0));
+    }
+}
+
+// A carried contact keeps its first point and normal. While the bodies stay where they touched, it
+// still removes what they overlap; once they have parted (the upper box slid off and dropped beside
+// the lower one), it must not push them by their distance: that drove the lower box into the floor.
+TEST_F(EngineTest, CarriedContactStopsPushingOnceItsBodiesHaveParted) {
+    struct Case {
+        const char* name;
+        Math::Point2D upperMovedTo;
+        float upperAboveLower;  // after the carried contact's pass
+    };
+    const Case cases[] = {
+        {"sunk in by 1", Math::Point2D(0.0f, 15.0f), 16.0f},
+        {"slid off and dropped beside", Math::Point2D(40.0f, 6.0f), 6.0f},
+    };
+    for (const Case& c : cases) {
+        engine->Reset();
+        Stack stack{AddBody(1.0f, Math::Point2D(0.0f, 0.0f)), AddBody(1.0f, Math::Point2D(0.0f, 16.0f))};
+        engine->SetContactListUpdate(&AddStacked);
+        engine->SetContactListUpdateData(&stack);
+        engine->PostCollisionUpdate(0.02f);
+        engine->SetRigidBodyPosition(stack.upper, c.upperMovedTo);
+        for (int frame = 0; frame < 3; ++frame) engine->PostCollisionUpdate(0.02f);
+        const Math::Point2D lower = engine->GetRigidBody(stack.lower)->GetPosition();
+        const Math::Point2D upper = engine->GetRigidBody(stack.upper)->GetPosition();
+        EXPECT_NEAR(upper.y - lower.y, c.upperAboveLower, 1e-3f) << c.name;
+        EXPECT_NEAR(lower.x, 0.0f, 1e-3f) << c.name;
+        EXPECT_NEAR(upper.x, c.upperMovedTo.x, 1e-3f) << c.name;
+    }
+}
+
 // The carry-over as a plain scan of the previous list, erasing what it carries: the order the
 // engine must reproduce, whatever bookkeeping it uses to find the related contacts.
 std::vector<const Contact*> CarriedByScan(std::vector<const Contact*> previous, const std::vector<const Contact*>& fresh,
