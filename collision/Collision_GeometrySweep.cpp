@@ -244,6 +244,20 @@ struct DeferredEvent {
     float L = 0.0f;
 };
 
+// An end point sliding along its own segment's line that meets the target only at the target's end,
+// the rest of the target off that line: the line keeps the two apart for the whole move, so the
+// touch is a graze, not a hit. Counting it would hold a foot level with a wall's top on the wall's
+// corner, unable to slide onto the top.
+bool GrazesTargetEnd(const SegmentSweep& w, const Math::Vector2D& dir, const Math::Point2D& x) {
+    const Math::Vector2D along = Normalised(w.start.b - w.start.a);
+    if (std::fabs(Math::Cross(along, dir)) > Math::kEpsilon) return false;
+    const bool atA = (x - w.target.a).Length() <= Math::kEpsilon;
+    const bool atB = (x - w.target.b).Length() <= Math::kEpsilon;
+    if (atA == atB) return false;
+    const Math::Point2D& far = atA ? w.target.b : w.target.a;
+    return std::fabs(Math::Cross(dir, far - x)) > Math::kEpsilon;
+}
+
 void SweepSegmentOntoSegment(SegmentSweep& w) {
     const Math::Vector2D g = LeftNormal(Normalised(w.start.b - w.start.a));
     const Math::Vector2D dT = Normalised(w.target.b - w.target.a);
@@ -272,6 +286,7 @@ void SweepSegmentOntoSegment(SegmentSweep& w) {
         Math::LineSegment2D overlap;
         const int code = w.target.ClassifyToRay(Math::Ray2D(p0, dir), x, overlap);
         if (code == Math::Result::Hit) {
+            if (GrazesTargetEnd(w, dir, x)) continue;
             if (L >= (x - p0).Length()) {
                 side.hit = true;
                 DeferredEvent& ev = e == 0 ? Ea : Eb;
@@ -1008,7 +1023,16 @@ bool DynamicObject::TestIdleLineSegmentsAgainstLineSegments(DynamicObject& other
         const Math::LineSegment2D& sel = *other.selectedLineSegments[kb];
         const Math::Vector2D normal = LeftNormal(Normalised(sel.b - sel.a));
         if (code == Math::Result::Hit) {
-            IdleContact(*this, Segments, mine[ka]->userId, true, other, Segments, theirs[kb]->userId, 1, &point, normal);
+            // A corner of the other's resting on this segment pushes along this segment's normal: the
+            // other's face normal there would hold a foot level with a wall's top against the wall's
+            // side, neither standing nor falling.
+            const Math::LineSegment2D& theirSegment = other.oldLineSegments[kb];
+            const bool atTheirEnd = (point - theirSegment.a).Length() <= Math::kEpsilon ||
+                                    (point - theirSegment.b).Length() <= Math::kEpsilon;
+            const Math::LineSegment2D& own = *selectedLineSegments[ka];
+            const Math::Vector2D contactNormal = atTheirEnd ? -LeftNormal(Normalised(own.b - own.a)) : normal;
+            IdleContact(*this, Segments, mine[ka]->userId, true, other, Segments, theirs[kb]->userId, 1, &point,
+                        contactNormal);
             return true;
         }
         if (code == Math::Result::Coincident) {

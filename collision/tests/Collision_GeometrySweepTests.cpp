@@ -235,6 +235,47 @@ TEST_F(PairTest, IdleObjectsAreTestedOnlyWithUpdateOnIdle) {
     EXPECT_EQ(sb.myLineSegmentUserId[0], 4);
 }
 
+// Two resting objects: a foot (a level segment, the object above) and a post (an upright segment
+// whose top end touches it). Where the post's end holds up the foot, the contact pushes up, along
+// the foot's normal, whichever part of the foot it touches; a post through the foot's middle keeps
+// the post's own normal.
+TEST_F(PairTest, APostsTopEndRestingUnderAFootPushesUp) {
+    struct Case {
+        const char* what;
+        Point2D postAt;
+        Point2D point;
+        bool alongFootNormal;
+    };
+    const Case cases[] = {
+        {"under the foot's middle", Point2D(0, -10), Point2D(0, 0), true},
+        {"under the foot's end, corner on corner", Point2D(10, -10), Point2D(10, 0), true},
+        {"through the foot's middle", Point2D(0, 0), Point2D(0, 0), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.Reset();
+        engine.AddLayer();
+        engine.SetLayerGrid(0, Point2D(-500, -500), 1000, 1000, 100);
+        TestActor foot;
+        CollisionFrame* f = foot.AddFrame(0);
+        f->SetBoundingRectangle(LudRect(10, -10, 10, -10), true);
+        f->AddLineSegment(Point2D(10, 0), Point2D(-10, 0), 3, true);  // its normal: down
+        TestActor post;
+        CollisionFrame* g = post.AddFrame(0);
+        g->SetBoundingRectangle(LudRect(10, -10, 10, -10), true);
+        g->AddLineSegment(Point2D(0, 10), Point2D(0, -10), 4, true);  // its normal: right
+        const uint32_t a = Add(foot, Point2D(0, 0), true);
+        Add(post, c.postAt);
+        engine.Update(1.0f / 60);
+        const CollisionResults& ra = *engine.GetCollisionResults(a);
+        ASSERT_EQ(ra.current_DGEO, 1);
+        const LNS_C& sa = ra.dgeoRecords[0].lineSegments[0];
+        ASSERT_EQ(sa.numberOfIntersectedPoints, 1);
+        EXPECT_EQ(sa.contactPoint[0], c.point);
+        EXPECT_EQ(sa.normal[0], c.alongFootNormal ? Math::Vector2D(0, 1) : Math::Vector2D(1, 0));
+    }
+}
+
 TEST_F(PairTest, RectangleObjectsGetRectangleRecordsEvenAgainstGeometry) {
     auto box = Testing::MakeBoxActor(10);
     const uint32_t mover = Add(*box, Point2D(0, 0));

@@ -24,11 +24,13 @@ constexpr RouteMove kRoute[] = {
     TapKey(PlayerClass::kKeyA),
     Run(1420.0f, true),
     Jump(1950.0f, 14, true, "the 430 gap up to the spiked platform"),
-    // At the foot of the wall before the platform over the spikes. The course beyond is not passable
-    // as placed: the wall's top stands 297 above this floor and has no hangable face, and the highest
-    // jump here (the winged shoes' second jump at the first one's peak) lifts the feet 294.6.
+    // At the foot of the wall before the platform over the spikes: its top stands 300 above this floor
+    // and has no hangable face. The winged shoes' second jump at the first one's peak lifts the feet
+    // 297.6, level with the top by the time they reach the wall's corner; the player goes on over the
+    // corner onto the top.
     TapKey(PlayerClass::kKeyW),
     Stop(2010.0f, "below the wall"),
+    JumpUp(2080.0f, 0, 30, 400.0f, "the winged shoes' second jump at the first one's peak onto the wall's top"),
 };
 
 

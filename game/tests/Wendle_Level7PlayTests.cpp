@@ -47,12 +47,12 @@ TEST(Level7PlayTest, TheRoutePlaysTheLevelByKeysAloneWithTheWallChasing) {
     if (!done || std::getenv("LUD_ROUTE_TRACE"))
         for (const std::string& line : driver.GetTrace()) std::printf("%s\n", line.c_str());
     ASSERT_TRUE(done) << driver.GetFailure() << "; checkpoint " << level->GetCurrentCheckpoint();
-    // Past the first checkpoint after the start, on the spiked platforms' floor at the foot of their
-    // wall, with the column chasing behind.
+    // Past the first checkpoint after the start, on the top of the wall beyond the spiked platforms'
+    // floor (top 417), with the column chasing behind.
     const PlayerClass* player = harness->Find<PlayerClass>("Player");
     EXPECT_TRUE(player->IsPlayerOnGround());
-    EXPECT_GT(player->GetPositionX(), 1865.0f);
-    EXPECT_NEAR(player->GetPositionY(), 153.0f, 1.0f);
+    EXPECT_GT(player->GetPositionX(), 2058.0f);  // its feet over the top, not hung on the corner at 2057
+    EXPECT_NEAR(player->GetPositionY(), 453.0f, 1.0f);
     EXPECT_EQ(level->GetCurrentCheckpoint(), 1);
     EXPECT_TRUE(level->IsWallRunning()) << "the plate set the column going";
     EXPECT_LT(harness->Find<Ludora::GameObject>("VSpikes1")->GetPositionX(), player->GetPositionX() - 300.0f);
