@@ -11,8 +11,15 @@
 
 #include "game/levels/Wendle_LevelContent.h"
 #include "game/levels/Wendle_LevelValues.h"
+#include "game/tests/Wendle_LevelContentTesting.h"
 
 namespace {
+
+using WendleTesting::Counts;
+using WendleTesting::Names;
+using WendleTesting::Classes;
+using WendleTesting::Forms;
+using WendleTesting::TypeIds;
 
 constexpr size_t kHud = 0;
 constexpr size_t kLayer1 = 1;
@@ -30,31 +37,6 @@ std::span<const ObjectRow> Rows(size_t layer) {
 // Creation positions count from 1, as the level's tables number them.
 const ObjectRow& At(size_t layer, size_t position) {
     return Rows(layer)[position - 1];
-}
-
-using Counts = std::map<std::string, int>;
-
-template <class Key>
-Counts CountBy(std::span<const ObjectRow> rows, Key key) {
-    Counts counts;
-    for (const ObjectRow& row : rows) ++counts[key(row)];
-    return counts;
-}
-
-Counts Names(std::span<const ObjectRow> rows) {
-    return CountBy(rows, [](const ObjectRow& r) { return std::string(r.name); });
-}
-
-Counts Classes(std::span<const ObjectRow> rows) {
-    return CountBy(rows, [](const ObjectRow& r) { return std::string(r.className); });
-}
-
-Counts TypeIds(std::span<const ObjectRow> rows) {
-    return CountBy(rows, [](const ObjectRow& r) { return std::to_string(r.typeId); });
-}
-
-Counts Forms(std::span<const ObjectRow> rows) {
-    return CountBy(rows, [](const ObjectRow& r) { return std::string(1, static_cast<char>('A' + int(r.form))); });
 }
 
 std::span<const ObjectRow> Range(size_t layer, size_t first, size_t last) {
