@@ -14,8 +14,15 @@
 #include "game/levels/Wendle_Archetypes.h"
 #include "game/levels/Wendle_LevelContent.h"
 #include "game/levels/Wendle_LevelValues.h"
+#include "game/tests/Wendle_LevelContentTesting.h"
 
 namespace {
+
+using WendleTesting::Counts;
+using WendleTesting::Names;
+using WendleTesting::Classes;
+using WendleTesting::Forms;
+using WendleTesting::TypeIds;
 
 constexpr size_t kHud = 0;
 constexpr size_t kLayer1 = 1;
@@ -37,31 +44,6 @@ const ObjectRow& At(size_t layer, size_t position) {
 
 std::span<const ObjectRow> Range(size_t layer, size_t first, size_t last) {
     return Rows(layer).subspan(first - 1, last - first + 1);
-}
-
-using Counts = std::map<std::string, int>;
-
-template <class Key>
-Counts CountBy(std::span<const ObjectRow> rows, Key key) {
-    Counts counts;
-    for (const ObjectRow& row : rows) ++counts[key(row)];
-    return counts;
-}
-
-Counts Names(std::span<const ObjectRow> rows) {
-    return CountBy(rows, [](const ObjectRow& r) { return std::string(r.name); });
-}
-
-Counts Classes(std::span<const ObjectRow> rows) {
-    return CountBy(rows, [](const ObjectRow& r) { return std::string(r.className); });
-}
-
-Counts TypeIds(std::span<const ObjectRow> rows) {
-    return CountBy(rows, [](const ObjectRow& r) { return std::to_string(r.typeId); });
-}
-
-Counts Forms(std::span<const ObjectRow> rows) {
-    return CountBy(rows, [](const ObjectRow& r) { return std::string(1, static_cast<char>('A' + int(r.form))); });
 }
 
 template <class Test>
@@ -131,7 +113,10 @@ TEST(Level6Content, BuilderNamesCountObjectsOfANameInCreationOrder) {
         for (const ObjectRow& row : Rows(layer)) {
             const std::string name = row.name;
             std::string expected = "CreateLevel6_" + name;
-            if (names.at(name) > 1) expected += "_" + std::to_string(++seen[name]);
+            if (names.at(name) > 1) {
+                expected += '_';
+                expected += std::to_string(++seen[name]);
+            }
             EXPECT_EQ(row.builder, expected) << "layer " << layer;
         }
     }
