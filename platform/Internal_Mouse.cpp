@@ -290,8 +290,12 @@ void MouseImp::SetPosition(int32_t x, int32_t y)
     int32_t left = 0, top = 0, w = 0, h = 0;
     if (!m_Window || !m_Source->GetClientRect(m_Window, left, top, w, h))
         return;
-    m_CursorX = left + x;
-    m_CursorY = top + (h - y - 1);
+    // Positions can come from stored forms and scripts: widen so that no coordinate overflows.
+    const auto clamp = [](int64_t v) {
+        return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+    };
+    m_CursorX = clamp(int64_t{left} + x);
+    m_CursorY = clamp(int64_t{top} + (int64_t{h} - y - 1));
     m_Source->SetCursor(m_CursorX, m_CursorY);
 }
 

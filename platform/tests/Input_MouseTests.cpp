@@ -120,6 +120,25 @@ TEST_F(MouseTest, SetPositionPutsTheCursorOnTheClientPixel)
     EXPECT_FALSE(mouse.IsMoved());
 }
 
+TEST_F(MouseTest, SetPositionAtTheIntegerLimitsSaturatesInsteadOfOverflowing)
+{
+    const struct
+    {
+        int32_t x, y;
+        int32_t screenX, screenY;
+    } cases[] = {
+        {INT32_MIN, INT32_MIN, INT32_MIN + 100, INT32_MAX},
+        {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MIN + 50 + 720}, // top + (h - y - 1) stays in range
+        {-100, 720, 0, 49},
+    };
+    for (const auto& c : cases)
+    {
+        mouse.SetPosition(c.x, c.y);
+        EXPECT_EQ(pointer.x, c.screenX) << c.x << "," << c.y;
+        EXPECT_EQ(pointer.y, c.screenY) << c.x << "," << c.y;
+    }
+}
+
 TEST_F(MouseTest, ButtonsFollowTheKeyRecordRules)
 {
     pointer.buttons = 1;
