@@ -55,6 +55,40 @@ constexpr RouteMove kSeventhBed[] = {
     Stop(610.0f), Bed(),
 };
 
+// The legs the game's own order takes, each from the spawn by the bed of the level just finished: the
+// legs above where one fits, and these where the order differs. Each puts on the shoes it climbs with,
+// since a level leaves the player in the shoes it wore there.
+// The halves of the second floor meet only below the upper middle platform, too low above the gap to
+// jump across under it: off the left half down onto the lower middle platform, and up from there.
+constexpr RouteMove kThirdToFourth[] = {
+    TapKey(kJetstreamKey), Run(700.0f, false, "off the second floor's left half over the gap"),
+    Stop(709.0f, "on the lower middle platform"),
+    JumpUp(860.0f, 10, 0, 20.0f, "onto the second floor's right half"),
+    Stop(1004.0f), Bed(),
+};
+constexpr RouteMove kFourthToFifth[] = {
+    TapKey(kJetstreamKey), Stop(800.0f),
+    JumpUp(709.0f, 12, 0, 170.0f, "onto the upper middle platform"),
+    JumpUp(560.0f, 10, 0, 300.0f, "onto the third floor's left half"),
+    Stop(354.0f), Bed(),
+};
+constexpr RouteMove kFifthToSixth[] = {
+    TapKey(kJetstreamKey), Stop(605.0f),
+    JumpUp(830.0f, 10, 0, 300.0f, "off the left half onto the right half"),
+    Stop(1004.0f), Bed(),
+};
+constexpr RouteMove kSixthToSeventh[] = {
+    TapKey(kWingedKey), Stop(1300.0f),
+    JumpUp(1360.0f, 34, 22, 500.0f, "up onto the small platform by the wall"),
+    JumpUp(1200.0f, 20, 0, 580.0f, "onto the top floor"),
+    Stop(610.0f), Bed(),
+};
+
+constexpr HubLeg kInOrder[] = {
+    {kFirstBed, 1}, {kSecondBed, 2}, {kThirdBed, 3}, {kThirdToFourth, 4}, {kFourthToFifth, 5},
+    {kFifthToSixth, 6}, {kSixthToSeventh, 7},
+};
+
 constexpr HubLeg kEveryBed[] = {
     {kFirstBed, 1}, {kSecondBed, 2}, {kThirdBed, 3}, {kFifthBed, 5}, {kSixthBed, 6}, {kFourthBed, 4},
     {kSeventhBed, 7},
@@ -65,5 +99,7 @@ constexpr HubLeg kEveryBed[] = {
 std::span<const RouteMove> HubFirstBedRoute() { return kFirstBed; }
 
 std::span<const HubLeg> HubEveryBedRoute() { return kEveryBed; }
+
+std::span<const HubLeg> HubBedsInOrderRoute() { return kInOrder; }
 
 }  // namespace WendleTesting

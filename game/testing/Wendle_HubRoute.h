@@ -23,4 +23,8 @@ struct HubLeg {
 // Every bed, every level unlocked (all five shoes), from the spawn up to the top floor's bed.
 std::span<const HubLeg> HubEveryBedRoute();
 
+// The beds in the levels' order, each leg from where the hub puts the player back after the level
+// before (the spawn beside its bed): the first from the hub's own spawn, then from bed 1 to 2, ... 6 to 7.
+std::span<const HubLeg> HubBedsInOrderRoute();
+
 }  // namespace WendleTesting

@@ -124,4 +124,25 @@ TEST(HubRoute, EveryLevelUnlockedClimbsToEveryFloorAndLiesDownOnEveryBed) {
     EXPECT_GT(hub.player().GetPositionY(), 555.0f) << "on the top floor";
 }
 
+// The beds in the levels' order, as the whole game meets them: after each level the hub is built anew
+// with a new player, in its first shoes, at the spawn beside the bed it left from.
+TEST(HubRoute, TheBedsInTheLevelsOrderEachFromTheSpawnBesideTheBedBefore) {
+    HubFixture hub(HubAlone(kDt, 7));
+    hub.harness.Step(30);
+    Wendle& game = hub.game();
+    for (const HubLeg& leg : WendleTesting::HubBedsInOrderRoute()) {
+        SCOPED_TRACE("the leg to bed " + std::to_string(leg.bed));
+        RouteDriver driver(hub.harness, leg.moves);
+        ASSERT_TRUE(driver.Run()) << driver.GetFailure();
+        EXPECT_EQ(game.nextLevel, ("Level" + std::to_string(leg.bed)).c_str());
+        const Math::Vector2D spawn = game.hubSpawnPosition;
+        game.nextLevel = "Intro";
+        game.currentLevel = 0;
+        hub.Rebuild();
+        EXPECT_EQ(hub.player().GetPositionX(), spawn.x) << "beside the bed";
+        EXPECT_NEAR(hub.player().GetPositionY(), spawn.y, 2.0f) << "beside the bed, falling the first frames";
+        hub.harness.Step(30);
+    }
+}
+
 }  // namespace
