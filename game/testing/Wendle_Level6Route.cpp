@@ -1,0 +1,75 @@
+#include "game/testing/Wendle_Level6Route.h"
+
+#include "game/Wendle_PlayerClass.h"
+
+namespace WendleTesting {
+
+namespace {
+
+// The shoe keys. The running shoes sprint while the ability key is held; the ice skates slide on at the
+// speed they were given, low enough to pass under walls and spikes 40 to 60 above the floor; the
+// jetstream shoes hang on the climbable faces and jump off them; the winged shoes jump twice and, with
+// the ability key held in the air, hover: they sink 1.8 a frame and keep the speed they had, a
+// sprint's too when the jump is taken right after one.
+constexpr RouteMove kRunningShoes = TapKey(PlayerClass::kKeyA);
+constexpr RouteMove kJetstreamShoes = TapKey(PlayerClass::kKeyS);
+constexpr RouteMove kIceSkates = TapKey(PlayerClass::kKeyD);
+constexpr RouteMove kWingedShoes = TapKey(PlayerClass::kKeyW);
+
+// Positions are the player's x (y where a move says so); y grows upwards, and a standing player's centre
+// is 36 above its feet. Checkpoints are counted as the level shows them.
+constexpr RouteMove kRoute[] = {
+    // The first lever slides two platforms out to close the floor under the hanging spikes; the slide
+    // passes under the walls at -366 and 110 (59 above the floor) and the spikes (42 above it).
+    Wait(30),
+    Run(-560.0f, false, "through the first lever"),
+    Wait(60),
+    Run(-440.0f, true),
+    kIceSkates,
+    Run(150.0f, true, "slide under the wall and the hanging spikes"),
+    // The second lever raises the right column by 200 and lowers the left one by 170; up the shaft
+    // between their climbable faces (508 and 706), from the floor's end, onto checkpoint 1's platform
+    // 395 up. The climb starts facing right: the first wall jump is off the right column.
+    kRunningShoes,
+    Stop(300.0f),
+    Run(430.0f, false, "through the second lever"),
+    Stop(470.0f),
+    Wait(50),
+    kJetstreamShoes,
+    Stop(508.0f, "at the foot of the raised columns"),
+    Run(520.0f),
+    Climb(-60.0f, 780.0f, 600, "up between the columns to checkpoint 1"),
+    // The sprint jump over the wall at 1145 (55 up) and the spikes on the platform behind it to 1574,
+    // 790 from the take-off; taken later, the player clips the first spike's corner.
+    kRunningShoes,
+    Stop(760.0f),
+    Run(930.0f, true),
+    Jump(1750.0f, 14, true, "over the wall and the spiked platform"),
+    // The third lever lowers the wall and the wall spikes at 2430 by 165, opening the way into the low
+    // corridor between the spiked row (its spikes' tops at -102) and the platform above (its underside
+    // at 31). A sprint, the winged shoes right after it, a jump of 19 frames and a hover from its top:
+    // the head passes under 31 at the corridor's mouth (2400) and the feet stay above the spikes to
+    // their end (2708). Braked in the shaft beyond (its right face spiked from -411 to 15), a free fall
+    // to below the wall at 2707 (-284), a second hover left under the spiked row at -432 and down to
+    // the floor clear of the wall spikes at 2447, and a jump over the closing spikes' right half under
+    // the ceiling at -443 to checkpoint 2.
+    Stop(1700.0f),
+    Run(1930.0f, true, "through the third lever"),
+    kWingedShoes,
+    RiseAbove(25.0f, 3000.0f, 19, 60, "the winged jump towards the low corridor"),
+    HoverTo(-58.0f, 3000.0f, 100, "hovering along the corridor over the spikes"),
+    HoverTo(-72.0f, 2400.0f, 100, "braking in the shaft"),
+    Wait(33),
+    HoverTo(-372.0f, 2515.0f, 100, "hovering left under the spiked row"),
+    Stop(2520.0f, "down onto the floor"),
+    Run(2690.0f, false, "away from the closing spikes"),
+    Jump(2920.0f, 10, false, "over the closing spikes' right half"),
+};
+
+}  // namespace
+
+std::span<const RouteMove> Level6Route() {
+    return kRoute;
+}
+
+}  // namespace WendleTesting
