@@ -64,6 +64,22 @@ constexpr RouteMove kRoute[] = {
     Stop(2520.0f, "down onto the floor"),
     Run(2690.0f, false, "away from the closing spikes"),
     Jump(2920.0f, 10, false, "over the closing spikes' right half"),
+    // The slide under the walls at 3183 and 3534 (55 above the floor) and the spikes hanging between
+    // them (39 above it), braked on the jetstream shoes short of the floor's end at 3759.
+    kRunningShoes,
+    Run(3060.0f, true),
+    kIceSkates,
+    Run(3570.0f, true, "slide under the walls and the hanging spikes"),
+    kJetstreamShoes,
+    Stop(3745.0f, "at the foot of the shaft"),
+    // Up the shaft between the climbable faces at 3727 and 3945, both spiked from -160 up, onto the
+    // crumbling platform at -227 (standing clear of the spikes over its left end), then the winged
+    // shoes' double jump (a second press at the first one's top) 191 up between the spiked faces onto
+    // checkpoint 3's platform.
+    Run(3750.0f),
+    Climb(-195.0f, 3782.0f, 600, "up the shaft onto the crumbling platform"),
+    kWingedShoes,
+    JumpUp(3990.0f, 20, 30, -40.0f, "the winged double jump between the spiked faces to checkpoint 3"),
 };
 
 }  // namespace
