@@ -145,6 +145,10 @@ bool RouteDriver::Run(const std::function<bool()>& done, int32_t finalLimit) {
                     Hold(PlayerClass::kKeyLeftShift, true);
                     break;
                 }
+                case RouteMove::kClimbAbove:
+                    reached = frame > 0 && player->GetPositionY() > move.y;
+                    if (!reached) Keys(frame == 0 ? towards : (player->facing == 0 ? 1 : -1), true, true);
+                    break;
                 case RouteMove::kTap:
                     reached = frame >= 1;
                     if (!reached) {
