@@ -80,6 +80,40 @@ constexpr RouteMove kRoute[] = {
     Climb(-195.0f, 3782.0f, 600, "up the shaft onto the crumbling platform"),
     kWingedShoes,
     JumpUp(3990.0f, 20, 30, -40.0f, "the winged double jump between the spiked faces to checkpoint 3"),
+    // Off the platform's end slowly enough for the head to drop under the spiked ceiling's platform at
+    // 4487 (its underside at 2) and fast enough to land past the first closing spikes' left half. Each
+    // pair closes while the player stands between its halves; the right half of one pair and the left
+    // half of the next stand side by side, 68 wide, under the spiked ceiling 162 above the floor: a
+    // sprint, the winged shoes, a jump of 59 (a full one would reach the ceiling's spikes) and a hover
+    // over both, twice.
+    Stop(4370.0f),
+    Run(4395.0f, false, "off the platform's end, slowly"),
+    Stop(4452.0f, "down past the first closing spikes' left half"),
+    kRunningShoes,
+    Run(4546.0f, true),
+    kWingedShoes,
+    RiseAbove(-80.0f, 4900.0f, 8, 60, "jump between the corridor's floor and its spiked ceiling"),
+    HoverTo(-112.0f, 4900.0f, 100, "hovering over the first and second closing spikes' halves"),
+    Wait(1),
+    kRunningShoes,
+    Run(4880.0f, true),
+    kWingedShoes,
+    RiseAbove(-80.0f, 5250.0f, 8, 60, "jump between the corridor's floor and its spiked ceiling"),
+    HoverTo(-112.0f, 5250.0f, 100, "hovering over the second and third closing spikes' halves"),
+    // Up the shaft between the faces at 5158 and 5336 before the last pair has closed under it. Standing
+    // on the right column's top (318) touches the spikes on the platform beside it (their top 330), so
+    // the climb goes on into the air: the winged shoes on from the last wall jump's glide, their air
+    // jump, and a hover over the spiked platform (5343 to 5641) onto the moving platform, which carries
+    // the player to checkpoint 4's platform.
+    Stop(5250.0f),
+    kJetstreamShoes,
+    ClimbAbove(440.0f, 5346.0f, 600, "up the shaft between the closing halves"),
+    kWingedShoes,
+    RiseAbove(560.0f, 5854.0f, 2, 100, "the winged shoes' air jump from the top of the climb"),
+    HoverTo(388.0f, 5854.0f, 200, "hovering over the spiked platform to the moving platform"),
+    AwaitBeyond(6330.0f, 300, "carried"),
+    Jump(6500.0f, 10, false, "up onto checkpoint 4's platform"),
+    Stop(6500.0f),
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Level6 as the game builds it, at the game's 0.02 s steps: its route by keys alone from the start card,
-// so far as far as checkpoint 3, over the shaft with the spiked faces.
+// so far as far as checkpoint 4, carried over by the moving platform.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -31,13 +31,13 @@ TEST(Level6PlayTest, TheRoutePlaysTheLevelAsFarAsItGoes) {
         for (const std::string& line : driver.GetTrace()) std::printf("%s\n", line.c_str());
     ASSERT_TRUE(done) << driver.GetFailure() << "; checkpoint " << level->GetCurrentCheckpoint() << ", deaths "
                       << level->GetDeaths();
-    EXPECT_EQ(level->GetCurrentCheckpoint(), 3) << "every checkpoint on the way";
+    EXPECT_EQ(level->GetCurrentCheckpoint(), 4) << "every checkpoint on the way";
     EXPECT_EQ(level->GetDeaths(), 0);
     const PlayerClass* player = FindObject<PlayerClass>("Player");
     ASSERT_NE(player, nullptr);
     EXPECT_TRUE(player->IsPlayerOnGround());
-    EXPECT_GT(player->GetPositionX(), 3946.0f) << "checkpoint 3, over the shaft with the spiked faces";
-    EXPECT_LT(player->GetPositionX(), 4393.0f) << "checkpoint 3, over the shaft with the spiked faces";
+    EXPECT_GT(player->GetPositionX(), 6450.0f) << "checkpoint 4, carried over by the moving platform";
+    EXPECT_LT(player->GetPositionX(), 6600.0f) << "checkpoint 4, carried over by the moving platform";
     const std::string title = harness->GetTitle().c_str();
     EXPECT_FALSE(title.starts_with("Error") || title.starts_with("ERROR")) << title;
     std::printf("route: %d frames, %d of them with the ability key held\n", driver.GetFrames(),
