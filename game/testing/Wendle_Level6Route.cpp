@@ -114,6 +114,44 @@ constexpr RouteMove kRoute[] = {
     AwaitBeyond(6330.0f, 300, "carried"),
     Jump(6500.0f, 10, false, "up onto checkpoint 4's platform"),
     Stop(6500.0f),
+    // Sprint jumps along the crumbling platforms over the 564 gap (38 up) and the 374 gap (102 up),
+    // then the slide under the spikes hanging 30 above the crumbling row (8222 to 8827), braked on the
+    // winged shoes short of its end, and their double jump 207 up to checkpoint 5 over the wall spikes
+    // at 9218.
+    kRunningShoes,
+    Run(6870.0f, true, "along the crumbling platforms"),
+    Jump(7560.0f, 14, true, "the 564 gap, 38 up"),
+    Run(7660.0f, true),
+    Jump(8120.0f, 14, true, "the 374 gap, 102 up"),
+    Run(8160.0f, true),
+    kIceSkates,
+    Run(8845.0f, true, "slide under the spikes over the crumbling row"),
+    kWingedShoes,
+    Stop(8900.0f),
+    JumpUp(9205.0f, 0, 22, 700.0f, "the winged double jump up to checkpoint 5"),
+    // Down the shaft between the walls at 9236 and 9408 past its two spiked platforms: the right half is
+    // closed at 577 to 610, the left at 401 to 433. Pressed against a platform's side the player sticks
+    // on its corner, so the moves sideways start once the player has sunk past it: a hover left under the
+    // small platform's end, a fall, a push right, a fall, and a hover out under the right wall (its foot
+    // at 287) onto the crumbling platforms.
+    Run(9345.0f, false, "off the small platform into the shaft"),
+    Wait(24),
+    HoverTo(646.0f, 9295.0f, 100, "left of the upper spiked platform"),
+    Wait(20),
+    Run(9345.0f, false, "right of the lower spiked platform"),
+    Wait(12),
+    HoverTo(180.0f, 9560.0f, 100, "out under the right wall onto the crumbling platforms"),
+    // The portal's platform (9850 to 10074, its underside at 373) hangs 218 over the crumbling row's
+    // end; a full jump from under it would hit it. A sprint jump passes its right end while the head is
+    // still under 373, the winged shoes come on in the air, the arrow brakes the glide to the jump's top,
+    // and the winged air jump lifts the player back over the platform into the portal.
+    kRunningShoes,
+    Run(9878.0f, true, "along the crumbling platforms"),
+    RiseAbove(320.0f, 10400.0f, 14, 60, "the sprint jump under the portal's platform past its right end"),
+    kWingedShoes,
+    RiseAbove(355.0f, 9935.0f, 0, 60, "braking beyond the platform"),
+    RiseAbove(470.0f, 9935.0f, 2, 60, "the winged air jump above the platform"),
+    Run(9935.0f, false, "into the portal"),
 };
 
 }  // namespace
