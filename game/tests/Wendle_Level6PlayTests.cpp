@@ -1,5 +1,5 @@
 // Level6 as the game builds it, at the game's 0.02 s steps: its route by keys alone, from the start card
-// through every checkpoint to the portal and the score screen, with all five shoes.
+// through every checkpoint to the portal and the score screen, with all five shoes unlocked.
 #include <gtest/gtest.h>
 
 #include <cstdio>
