@@ -135,6 +135,20 @@ bool RouteDriver::Run(const std::function<bool()>& done, int32_t finalLimit) {
                     if (frame < move.frames) Keys(towards, true, false);
                     else Keys(Steer(x, move.x), false, false);
                     break;
+                case RouteMove::kHover: {
+                    reached = frame > 0 && (player->GetPositionY() < move.y || player->IsPlayerOnGround());
+                    if (reached) break;
+                    const int direction = Steer(x, move.x);
+                    Hold(PlayerClass::kKeyRight, direction > 0);
+                    Hold(PlayerClass::kKeyLeft, direction < 0);
+                    Hold(PlayerClass::kKeyUp, false);
+                    Hold(PlayerClass::kKeyLeftShift, true);
+                    break;
+                }
+                case RouteMove::kClimbAbove:
+                    reached = frame > 0 && player->GetPositionY() > move.y;
+                    if (!reached) Keys(frame == 0 ? towards : (player->facing == 0 ? 1 : -1), true, true);
+                    break;
                 case RouteMove::kTap:
                     reached = frame >= 1;
                     if (!reached) {

@@ -42,6 +42,12 @@ struct RouteMove {
         // Steering for x until the player is above y (carried up by a spring or a lift); first the jump
         // key for `frames` frames, when there are any.
         kRise,
+        // In the air with the winged shoes: the ability key held (the player hovers, sinking slowly),
+        // steering for x, until the player is below y or lands. Starts from the air (after a kRise).
+        kHover,
+        // As kClimb, but done in the air as soon as the player is above y, for a shoe change and a jump
+        // on from there.
+        kClimbAbove,
     };
     Kind kind = kWait;
     float x = 0.0f;
@@ -97,6 +103,15 @@ constexpr RouteMove ClimbWall(float y, float x, int32_t limit = 600, const char*
 
 constexpr RouteMove RiseAbove(float y, float x, int32_t jumpFrames = 0, int32_t limit = 600, const char* note = "") {
     return {.kind = RouteMove::kRise, .x = x, .frames = jumpFrames, .limit = limit, .note = note, .y = y};
+}
+
+// Hovering on the winged shoes towards x until below y (or on the ground).
+constexpr RouteMove HoverTo(float belowY, float x, int32_t limit = 300, const char* note = "") {
+    return {.kind = RouteMove::kHover, .x = x, .limit = limit, .note = note, .y = belowY};
+}
+
+constexpr RouteMove ClimbAbove(float y, float x, int32_t limit = 600, const char* note = "") {
+    return {.kind = RouteMove::kClimbAbove, .x = x, .limit = limit, .note = note, .y = y};
 }
 
 class RouteDriver {

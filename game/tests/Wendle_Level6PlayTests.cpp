@@ -1,0 +1,50 @@
+// Level6 as the game builds it, at the game's 0.02 s steps: its route by keys alone, from the start card
+// through every checkpoint to the portal and the score screen, with all five shoes unlocked.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "game/Wendle_FindObject.h"
+#include "game/Wendle_PlayerClass.h"
+#include "game/Wendle_ShoeClass.h"
+#include "game/levels/logic/Wendle_Level1.h"
+#include "game/testing/Wendle_Level6Route.h"
+#include "game/testing/Wendle_Route.h"
+#include "game/tests/Wendle_LevelTesting.h"
+
+namespace {
+
+using WendleTesting::RouteDriver;
+
+TEST(Level6PlayTest, TheRoutePlaysTheLevelToTheScoreScreen) {
+    std::unique_ptr<WendleTesting::GameHarness> harness = LevelTesting::StartGameLevel(6);
+    LevelCommon* level = LevelTesting::CurrentLevel(*harness);
+    ASSERT_NE(level, nullptr);
+    harness->Tap(Input::Key_Return);
+    ASSERT_TRUE(harness->StepUntil([&] { return level->GetStateName() == "LEVELUDPATE"; }, 60));
+
+    const PlayerClass* player = FindObject<PlayerClass>("Player");
+    ASSERT_NE(player, nullptr);
+    for (int32_t shoe = 0; shoe < PlayerClass::kShoeCount; ++shoe)
+        EXPECT_TRUE(player->GetShoe(shoe).unlocked) << "shoe " << shoe << " unlocked in Level6";
+
+    RouteDriver driver(*harness, WendleTesting::Level6Route());
+    const bool done = driver.Run([&] { return level->GetStateName() == "SCORESCREEN"; }, 600);
+    if (!done || std::getenv("LUD_ROUTE_TRACE"))
+        for (const std::string& line : driver.GetTrace()) std::printf("%s\n", line.c_str());
+    ASSERT_TRUE(done) << driver.GetFailure() << "; checkpoint " << level->GetCurrentCheckpoint() << ", deaths "
+                      << level->GetDeaths();
+    EXPECT_EQ(level->GetCurrentCheckpoint(), level->GetCheckpointCount() - 1) << "every checkpoint on the way";
+    EXPECT_EQ(level->GetDeaths(), 0);
+    EXPECT_EQ(harness->GetGame().levelsUnlocked, 7) << "the finish unlocks the next level";
+    EXPECT_EQ(harness->GetGame().bestTimes[5], level->GetLevelTime()) << "the run's time recorded as the best";
+    const std::string title = harness->GetTitle().c_str();
+    EXPECT_FALSE(title.starts_with("Error") || title.starts_with("ERROR")) << title;
+    std::printf("route: %d frames, %d of them with the ability key held\n", driver.GetFrames(),
+                driver.GetSprintFrames());
+}
+
+}  // namespace
