@@ -1,0 +1,55 @@
+#include "game/testing/Wendle_Level4Route.h"
+
+#include "game/Wendle_PlayerClass.h"
+
+namespace WendleTesting {
+
+namespace {
+
+constexpr RouteMove kRunningShoes = TapKey(PlayerClass::kKeyA);
+constexpr RouteMove kJetstreamShoes = TapKey(PlayerClass::kKeyS);
+constexpr RouteMove kIceSkates = TapKey(PlayerClass::kKeyD);
+constexpr RouteMove kHeavyShoes = TapKey(PlayerClass::kKeyQ);
+
+constexpr RouteMove kRoute[] = {
+    Run(-330.0f, false, "start"),
+    Stop(-310.0f),
+    kHeavyShoes,
+    Jump(-310.0f, 10, true, "stomp"),
+    Run(130.0f),
+    Stop(130.0f),
+    Jump(130.0f, 10, true, "stomp 2"),
+    kRunningShoes,
+    Stop(104.0f),
+    Run(250.0f, true),
+    kIceSkates,
+    Run(480.0f, true, "slide over the first gap under the spikes"),
+    kRunningShoes,
+    Stop(410.0f),
+    Run(560.0f, true),
+    kIceSkates,
+    Run(800.0f, true, "slide over the second gap under the spikes"),
+    kRunningShoes,
+    Stop(850.0f, "checkpoint 1"),
+    Run(1040.0f, true),
+    Jump(1440.0f, 14, true, "the 324 gap"),
+    Stop(1500.0f, "on the crates"),
+    kHeavyShoes,
+    Jump(1500.0f, 10, true, "stomp 3"),
+    kRunningShoes,
+    Run(1700.0f, true),
+    kIceSkates,
+    Run(2070.0f, true, "slide under the low walls and the spikes"),
+    kRunningShoes,
+    Run(2240.0f, true),
+    Jump(2725.0f, 14, true, "the 418 gap"),
+    Wait(60),
+};
+
+}  // namespace
+
+std::span<const RouteMove> Level4Route() {
+    return kRoute;
+}
+
+}  // namespace WendleTesting
