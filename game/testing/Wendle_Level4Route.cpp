@@ -43,6 +43,10 @@ constexpr RouteMove kRoute[] = {
     kRunningShoes,
     Run(2240.0f, true),
     Jump(2725.0f, 14, true, "the 418 gap"),
+    kJetstreamShoes,
+    Stop(2700.0f),
+    Run(2755.0f),
+    Climb(-118.0f, 3000.0f, 600, "up the shaft, over its right column"),
     Wait(60),
 };
 
