@@ -63,6 +63,8 @@ constexpr RouteMove kRoute[] = {
     Run(5030.0f),
     RiseAbove(-200.0f, 5076.0f, 0, 120, "onto the second spring, launched up its shaft"),
     Climb(160.0f, 5200.0f, 600, "up the spring's shaft to checkpoint 3"),
+    Run(5555.0f, false, "through the lever: the wall beyond the crates sinks"),
+    Jump(6180.0f, 14, false, "over both walls of the crates' shaft"),
     Wait(60),
 };
 
