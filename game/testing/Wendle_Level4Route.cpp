@@ -65,6 +65,12 @@ constexpr RouteMove kRoute[] = {
     Climb(160.0f, 5200.0f, 600, "up the spring's shaft to checkpoint 3"),
     Run(5555.0f, false, "through the lever: the wall beyond the crates sinks"),
     Jump(6180.0f, 14, false, "over both walls of the crates' shaft"),
+    Run(6300.0f, false, "in the wide shaft"),
+    Climb(430.0f, 6525.0f, 600, "up the wide shaft, over the spiked columns"),
+    kHeavyShoes,
+    Jump(6525.0f, 10, true, "stomp between the closing spikes"),
+    kRunningShoes,
+    Run(6680.0f, false, "checkpoint 4"),
     Wait(60),
 };
 
