@@ -71,6 +71,13 @@ constexpr RouteMove kRoute[] = {
     Jump(6525.0f, 10, true, "stomp between the closing spikes"),
     kRunningShoes,
     Run(6680.0f, false, "checkpoint 4"),
+    kJetstreamShoes,
+    Run(7090.0f),
+    Jump(7604.0f, 14, false, "onto the first teleport pad"),
+    Jump(8154.0f, 14, false, "onto the second pad before the first sends the player back"),
+    Jump(8455.0f, 4, false, "down onto the third pad"),
+    Jump(8872.0f, 14, false, "onto the fourth pad"),
+    Jump(9060.0f, 14, false, "off the pads onto the last lever's platform"),
     Wait(60),
 };
 
