@@ -78,7 +78,12 @@ constexpr RouteMove kRoute[] = {
     Jump(8455.0f, 4, false, "down onto the third pad"),
     Jump(8872.0f, 14, false, "onto the fourth pad"),
     Jump(9060.0f, 14, false, "off the pads onto the last lever's platform"),
-    Wait(60),
+    Run(9200.0f, false, "through the last lever"),
+    Stop(9340.0f),
+    Jump(9700.0f, 60, false, "over the sunk wall onto the slid platform"),
+    Run(9900.0f, false, "off the slid platform's far end"),
+    Wait(22),
+    Run(9740.0f, false, "back under the platform, over the portal"),
 };
 
 }  // namespace
