@@ -25,6 +25,7 @@ TEST(Level4PlayTest, TheRoutePlaysTheLevelToTheScoreScreen) {
     ASSERT_TRUE(harness->StepUntil([&] { return level->GetStateName() == "LEVELUDPATE"; }, 60));
 
     RouteDriver driver(*harness, WendleTesting::Level4Route());
+    // LUD_ROUTE_TRACE=N prints the trace, a line every N frames.
     if (const char* every = std::getenv("LUD_ROUTE_TRACE")) driver.SetTraceInterval(std::atoi(every));
     const bool done = driver.Run([&] { return level->GetStateName() == "SCORESCREEN"; }, 600);
     if (!done || std::getenv("LUD_ROUTE_TRACE"))
