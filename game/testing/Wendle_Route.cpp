@@ -48,8 +48,12 @@ void RouteDriver::Step(size_t move) {
     if (m_frames % m_traceInterval != 0) return;
     const PlayerClass* player = Player();
     char line[128];
-    std::snprintf(line, sizeof line, "%d move %zu x %.1f y %.1f", m_frames, move,
-                  player ? player->GetPositionX() : 0.0f, player ? player->GetPositionY() : 0.0f);
+    Math::Vector2D dbgv;
+    if (player) player->GetVelocity(dbgv);
+    std::snprintf(line, sizeof line, "%d move %zu x %.1f y %.1f g %d a %d vx %.1f vy %.1f s %d", m_frames, move,
+                  player ? player->GetPositionX() : 0.0f, player ? player->GetPositionY() : 0.0f,
+                  player ? (int)player->IsPlayerOnGround() : 0, player ? (int)player->actionCode : 0, dbgv.x, dbgv.y,
+                  player ? (int)player->currentShoe : 0);
     m_trace.emplace_back(line);
 }
 
