@@ -91,12 +91,12 @@ function(lud_add_executable name)
   lud_link_whole(${name} ${A_DEPS})
 endfunction()
 
-# lud_add_test(<name> SOURCES ... DEPS ... [LABELS ...])
+# lud_add_test(<name> [LONG] SOURCES ... DEPS ... [LABELS ...])
 function(lud_add_test name)
   if(NOT LUD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "LONG" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   lud_link_whole(${name} ${A_DEPS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
@@ -104,6 +104,11 @@ function(lud_add_test name)
   set(props ENVIRONMENT "ALSOFT_DRIVERS=null")
   if(A_LABELS)
     list(APPEND props LABELS "${A_LABELS}")
+  endif()
+  # LONG: a test that plays through much of the game. It may run past the suite's own limit on a slow
+  # machine, and starts first so that it does not lengthen the run at its end.
+  if(A_LONG)
+    list(APPEND props TIMEOUT 3600 COST 100000)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
