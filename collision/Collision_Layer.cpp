@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "collision/Collision_SweepShapes.h"
 #include "core/Core_File.h"
 
 namespace Collision2D {
@@ -476,6 +477,192 @@ void CollisionLayer::TestStaticShapes(DynamicObject& object) {
             }
         }
     }
+}
+
+// ---------------------------------------------------------------- moves no sweep sees
+
+namespace {
+
+constexpr float kNoReach = -1.0e30f;
+// Halvings of a move that reaches too far: the kept part is within 1/4096 of the farthest safe one.
+constexpr int kLimitHalvings = 12;
+
+// How far p lies behind the face of s along its normal (solid where the left normal points away
+// from); kNoReach when p is not over the segment or the segment has no length.
+float PointBehind(const Math::LineSegment2D& s, const Math::Point2D& p) {
+    const Math::Vector2D edge = s.b - s.a;
+    const float length = edge.Length();
+    if (!(length > 0.0f)) return kNoReach;
+    const Math::Vector2D d = edge * (1.0f / length);
+    const Math::Vector2D rel = p - s.a;
+    const float along = rel.Dot(d);
+    if (along < 0.0f || along > length) return kNoReach;
+    return -rel.Dot(Math::Vector2D(-d.y, d.x));
+}
+
+// How far a circle reaches behind the face of s: its radius less its centre's distance from the
+// face, or from the nearer end point when the centre is past either end.
+float CircleBehind(const Math::LineSegment2D& s, const Math::Circle2D& c) {
+    const Math::Vector2D edge = s.b - s.a;
+    const float length = edge.Length();
+    const Math::Vector2D rel = c.centre - s.a;
+    if (!(length > 0.0f)) return c.radius - rel.Length();
+    const Math::Vector2D d = edge * (1.0f / length);
+    const float along = rel.Dot(d);
+    if (along < 0.0f) return c.radius - rel.Length();
+    if (along > length) return c.radius - (c.centre - s.b).Length();
+    return c.radius - rel.Dot(Math::Vector2D(-d.y, d.x));
+}
+
+// How far q lies behind the line of s, along its normal, wherever along the line; kNoReach for a
+// segment of no length.
+float BehindLine(const Math::LineSegment2D& s, const Math::Point2D& q) {
+    const Math::Vector2D edge = s.b - s.a;
+    const float length = edge.Length();
+    if (!(length > 0.0f)) return kNoReach;
+    return -(q - s.a).Dot(Math::Vector2D(-edge.y, edge.x) * (1.0f / length));
+}
+
+// How far a static end point q lies inside the object's segments: behind the nearest of their lines
+// (for a closed convex shape its depth inside, below 0 outside; for any other shape no more than
+// its depth behind the nearest segment); kNoReach without a segment of any length.
+float EndPointInside(const Vector<Math::LineSegment2D>& shapes, size_t count, const Math::Point2D& q) {
+    float depth = kNoReach;
+    for (size_t k = 0; k < count; ++k) {
+        const float behind = BehindLine(shapes[k], q);
+        if (behind != kNoReach) depth = depth == kNoReach ? behind : std::min(depth, behind);
+    }
+    return depth;
+}
+
+void Grow(LudRect& box, const Math::Point2D& p, float margin) {
+    box.left = std::min(box.left, p.x - margin);
+    box.right = std::max(box.right, p.x + margin);
+    box.bottom = std::min(box.bottom, p.y - margin);
+    box.top = std::max(box.top, p.y + margin);
+}
+
+}  // namespace
+
+bool CollisionLayer::LimitUnsweptMove(const DynamicObject& o, Math::Vector2D& position, float& orientation) {
+    if (!o.currentFrame || o.collisionType == 0 || !m_grid.HasCells()) return false;
+    if (position == o.position && orientation == o.orientation) return false;
+    const size_t segments = std::min(o.currentFrame->GetLineSegments().size(), o.selectedLineSegments.size());
+    const size_t circles = std::min(o.currentFrame->GetCircles().size(), o.selectedCircles.size());
+    if (segments + circles == 0) return false;
+    const float limit = std::max(o.thickness, Sweep::kTouchTolerance);
+
+    m_movedSegments.resize(segments);
+    m_movedCircles.resize(circles);
+    LudRect box{kNoReach, -kNoReach, kNoReach, -kNoReach};  // top, left, right, bottom: empty
+    const auto place = [&](const Math::Vector2D& at, float degrees) {
+        const Math::Matrix3 pose = o.PoseAt(at, degrees);
+        for (size_t k = 0; k < segments; ++k) {
+            const Math::LineSegment2D* local = o.selectedLineSegments[k];
+            if (!local) {
+                m_movedSegments[k] = Math::LineSegment2D();  // no length: reaches nothing
+                continue;
+            }
+            m_movedSegments[k] = Math::LineSegment2D(pose * local->a, pose * local->b);
+            Grow(box, m_movedSegments[k].a, limit);
+            Grow(box, m_movedSegments[k].b, limit);
+        }
+        for (size_t k = 0; k < circles; ++k) {
+            const Math::Circle2D* local = o.selectedCircles[k];
+            if (!local) continue;
+            m_movedCircles[k] = Math::Circle2D(pose * local->centre, local->radius);
+            Grow(box, m_movedCircles[k].centre, local->radius + limit);
+        }
+    };
+    // A hold of the object on a face: how far its nearest point over the face lies behind it. The
+    // points are an object segment's two end points (point 0, 1 of shape k), a circle's reach
+    // (shape past the segments), or the face's end point a or b inside the object's segments
+    // together (point 2 or 3). kNoReach when no point of the hold is over the face.
+    const auto reachOf = [&](const Math::LineSegment2D& face, size_t shape, int point) {
+        if (point >= 2) return EndPointInside(m_movedSegments, segments, point == 2 ? face.a : face.b);
+        if (shape >= segments) return CircleBehind(face, m_movedCircles[shape - segments]);
+        return PointBehind(face, point == 0 ? m_movedSegments[shape].a : m_movedSegments[shape].b);
+    };
+    const auto reach = [&](const Reach& r) {
+        float depth = kNoReach;
+        for (int p = r.point; p < r.point + r.points; ++p) {
+            const float d = reachOf(*r.face, r.shape, p);
+            if (d != kNoReach) depth = depth == kNoReach ? d : std::min(depth, d);
+        }
+        return depth;
+    };
+
+    // Every reach at the start, against the static faces near the start and the end of the move.
+    const Math::Vector2D from = o.position;
+    const float fromDegrees = o.orientation;
+    place(position, orientation);
+    place(from, fromDegrees);
+    int32_t c0 = 0, r0 = 0, c1 = 0, r1 = 0;
+    m_grid.CellOf(box.left, box.bottom, c0, r0);
+    m_grid.CellOf(box.right, box.top, c1, r1);
+    m_nearFaces.clear();
+    for (int32_t c = c0; c <= c1; ++c) {
+        for (int32_t r = r0; r <= r1; ++r) {
+            const GridCell& cell = m_grid.Cell(c, r);
+            for (int32_t i = 0; i < cell.staticLineSegments.count; ++i) {
+                const StaticCollisionLineSegment* segment = m_segments.At(cell.staticLineSegments[i]);
+                if (!segment || !segment->HasShape() || !o.GetCanCollid(segment->GetZ_Collision())) continue;
+                const Math::LineSegment2D* face = segment->GetShape();
+                if (std::find(m_nearFaces.begin(), m_nearFaces.end(), face) == m_nearFaces.end())
+                    m_nearFaces.push_back(face);
+            }
+        }
+    }
+    if (m_nearFaces.empty()) return false;
+    m_reaches.clear();
+    for (const Math::LineSegment2D* face : m_nearFaces) {
+        // Holds already past the reach, or with no point over the face, are not this move's doing.
+        const auto watch = [&](size_t shape, int point, int points) {
+            const Reach r{face, shape, point, points, 0.0f};
+            const float depth = reach(r);
+            if (depth != kNoReach && depth <= limit) m_reaches.push_back(Reach{face, shape, point, points, depth});
+        };
+        for (size_t k = 0; k < segments; ++k)
+            if (o.selectedLineSegments[k]) watch(k, 0, 2);
+        if (segments > 0) {
+            watch(0, 2, 1);
+            watch(0, 3, 1);
+        }
+        for (size_t k = 0; k < circles; ++k)
+            if (o.selectedCircles[k]) watch(segments + k, 0, 1);
+    }
+
+    // At the end of the move: a hold carried past the limit may come back only to half of it (or to
+    // where it started); the others may go as far as the limit along the shortened move. A hold
+    // whose points have all left the face is not carried through it.
+    place(position, orientation);
+    bool tooFar = false;
+    for (Reach& r : m_reaches) {
+        const float depth = reach(r);
+        if (depth != kNoReach && depth > limit) {
+            tooFar = true;
+            r.bound = std::max(r.bound, 0.5f * limit);
+        } else {
+            r.bound = limit;
+        }
+    }
+    if (!tooFar) return false;
+
+    const Math::Vector2D move = position - from;
+    const float turn = orientation - fromDegrees;
+    float kept = 0.0f, cut = 1.0f;
+    for (int i = 0; i < kLimitHalvings; ++i) {
+        const float t = 0.5f * (kept + cut);
+        place(from + move * t, fromDegrees + turn * t);
+        const bool within = std::all_of(m_reaches.begin(), m_reaches.end(), [&](const Reach& r) {
+            const float depth = reach(r);
+            return depth == kNoReach || depth <= r.bound;
+        });
+        (within ? kept : cut) = t;
+    }
+    position = from + move * kept;
+    orientation = fromDegrees + turn * kept;
+    return true;
 }
 
 void CollisionLayer::TestTileMaps(DynamicObject& object) {
