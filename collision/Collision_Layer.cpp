@@ -592,11 +592,11 @@ bool CollisionLayer::LimitUnsweptMove(const DynamicObject& o, Math::Vector2D& po
         return depth;
     };
 
-    // Every reach at the start, against the static faces near the start and the end of the move.
+    // The static faces near the start and the end of the move.
     const Math::Vector2D from = o.position;
     const float fromDegrees = o.orientation;
-    place(position, orientation);
     place(from, fromDegrees);
+    place(position, orientation);
     int32_t c0 = 0, r0 = 0, c1 = 0, r1 = 0;
     m_grid.CellOf(box.left, box.bottom, c0, r0);
     m_grid.CellOf(box.right, box.top, c1, r1);
@@ -614,6 +614,24 @@ bool CollisionLayer::LimitUnsweptMove(const DynamicObject& o, Math::Vector2D& po
         }
     }
     if (m_nearFaces.empty()) return false;
+    // Nearly every move leaves every hold within the reach: those need no look at the start.
+    const auto pastTheReach = [&](const Reach& r) {
+        const float depth = reach(r);
+        return depth != kNoReach && depth > limit;
+    };
+    bool past = false;
+    for (size_t f = 0; f < m_nearFaces.size() && !past; ++f) {
+        const Math::LineSegment2D* face = m_nearFaces[f];
+        for (size_t k = 0; k < segments && !past; ++k)
+            past = o.selectedLineSegments[k] && pastTheReach(Reach{face, k, 0, 2, 0.0f});
+        past = past || (segments > 0 && (pastTheReach(Reach{face, 0, 2, 1, 0.0f}) ||
+                                         pastTheReach(Reach{face, 0, 3, 1, 0.0f})));
+        for (size_t k = 0; k < circles && !past; ++k)
+            past = o.selectedCircles[k] && pastTheReach(Reach{face, segments + k, 0, 1, 0.0f});
+    }
+    if (!past) return false;
+
+    place(from, fromDegrees);
     m_reaches.clear();
     for (const Math::LineSegment2D* face : m_nearFaces) {
         // Holds already past the reach, or with no point over the face, are not this move's doing.
