@@ -489,50 +489,51 @@ constexpr int kLimitHalvings = 12;
 
 // How far p lies behind the face of s along its normal (solid where the left normal points away
 // from); kNoReach when p is not over the segment or the segment has no length.
-float PointBehind(const Math::LineSegment2D& s, const Math::Point2D& p) {
-    const Math::Vector2D edge = s.b - s.a;
-    const float length = edge.Length();
-    if (!(length > 0.0f)) return kNoReach;
-    const Math::Vector2D d = edge * (1.0f / length);
+template <class Line>
+float PointBehind(const Line& s, const Math::Point2D& p) {
+    if (!s.valid) return kNoReach;
     const Math::Vector2D rel = p - s.a;
-    const float along = rel.Dot(d);
-    if (along < 0.0f || along > length) return kNoReach;
-    return -rel.Dot(Math::Vector2D(-d.y, d.x));
+    const float along = rel.Dot(s.d);
+    if (along < 0.0f || along > s.length) return kNoReach;
+    return -rel.Dot(s.n);
 }
 
 // How far a circle reaches behind the face of s: its radius less its centre's distance from the
 // face, or from the nearer end point when the centre is past either end.
-float CircleBehind(const Math::LineSegment2D& s, const Math::Circle2D& c) {
-    const Math::Vector2D edge = s.b - s.a;
-    const float length = edge.Length();
+template <class Line>
+float CircleBehind(const Line& s, const Math::Circle2D& c) {
     const Math::Vector2D rel = c.centre - s.a;
-    if (!(length > 0.0f)) return c.radius - rel.Length();
-    const Math::Vector2D d = edge * (1.0f / length);
-    const float along = rel.Dot(d);
+    if (!s.valid) return c.radius - rel.Length();
+    const float along = rel.Dot(s.d);
     if (along < 0.0f) return c.radius - rel.Length();
-    if (along > length) return c.radius - (c.centre - s.b).Length();
-    return c.radius - rel.Dot(Math::Vector2D(-d.y, d.x));
-}
-
-// How far q lies behind the line of s, along its normal, wherever along the line; kNoReach for a
-// segment of no length.
-float BehindLine(const Math::LineSegment2D& s, const Math::Point2D& q) {
-    const Math::Vector2D edge = s.b - s.a;
-    const float length = edge.Length();
-    if (!(length > 0.0f)) return kNoReach;
-    return -(q - s.a).Dot(Math::Vector2D(-edge.y, edge.x) * (1.0f / length));
+    if (along > s.length) return c.radius - (c.centre - s.b).Length();
+    return c.radius - rel.Dot(s.n);
 }
 
 // How far a static end point q lies inside the object's segments: behind the nearest of their lines
 // (for a closed convex shape its depth inside, below 0 outside; for any other shape no more than
 // its depth behind the nearest segment); kNoReach without a segment of any length.
-float EndPointInside(const Vector<Math::LineSegment2D>& shapes, size_t count, const Math::Point2D& q) {
+template <class Line>
+float EndPointInside(const Vector<Line>& shapes, size_t count, const Math::Point2D& q) {
     float depth = kNoReach;
     for (size_t k = 0; k < count; ++k) {
-        const float behind = BehindLine(shapes[k], q);
-        if (behind != kNoReach) depth = depth == kNoReach ? behind : std::min(depth, behind);
+        if (!shapes[k].valid) continue;
+        const float behind = -(q - shapes[k].a).Dot(shapes[k].n);
+        depth = depth == kNoReach ? behind : std::min(depth, behind);
     }
     return depth;
+}
+
+template <class Line>
+void Describe(Line& line, const Math::Point2D& a, const Math::Point2D& b) {
+    line.a = a;
+    line.b = b;
+    const Math::Vector2D edge = b - a;
+    line.length = edge.Length();
+    line.valid = line.length > 0.0f;
+    if (!line.valid) return;
+    line.d = edge * (1.0f / line.length);
+    line.n = Math::Vector2D(-line.d.y, line.d.x);
 }
 
 void Grow(LudRect& box, const Math::Point2D& p, float margin) {
@@ -560,10 +561,10 @@ bool CollisionLayer::LimitUnsweptMove(const DynamicObject& o, Math::Vector2D& po
         for (size_t k = 0; k < segments; ++k) {
             const Math::LineSegment2D* local = o.selectedLineSegments[k];
             if (!local) {
-                m_movedSegments[k] = Math::LineSegment2D();  // no length: reaches nothing
+                m_movedSegments[k].valid = false;  // reaches nothing
                 continue;
             }
-            m_movedSegments[k] = Math::LineSegment2D(pose * local->a, pose * local->b);
+            Describe(m_movedSegments[k], pose * local->a, pose * local->b);
             Grow(box, m_movedSegments[k].a, limit);
             Grow(box, m_movedSegments[k].b, limit);
         }
@@ -578,7 +579,7 @@ bool CollisionLayer::LimitUnsweptMove(const DynamicObject& o, Math::Vector2D& po
     // points are an object segment's two end points (point 0, 1 of shape k), a circle's reach
     // (shape past the segments), or the face's end point a or b inside the object's segments
     // together (point 2 or 3). kNoReach when no point of the hold is over the face.
-    const auto reachOf = [&](const Math::LineSegment2D& face, size_t shape, int point) {
+    const auto reachOf = [&](const Line& face, size_t shape, int point) {
         if (point >= 2) return EndPointInside(m_movedSegments, segments, point == 2 ? face.a : face.b);
         if (shape >= segments) return CircleBehind(face, m_movedCircles[shape - segments]);
         return PointBehind(face, point == 0 ? m_movedSegments[shape].a : m_movedSegments[shape].b);
@@ -586,7 +587,7 @@ bool CollisionLayer::LimitUnsweptMove(const DynamicObject& o, Math::Vector2D& po
     const auto reach = [&](const Reach& r) {
         float depth = kNoReach;
         for (int p = r.point; p < r.point + r.points; ++p) {
-            const float d = reachOf(*r.face, r.shape, p);
+            const float d = reachOf(m_faceLines[r.face], r.shape, p);
             if (d != kNoReach) depth = depth == kNoReach ? d : std::min(depth, d);
         }
         return depth;
@@ -601,6 +602,7 @@ bool CollisionLayer::LimitUnsweptMove(const DynamicObject& o, Math::Vector2D& po
     m_grid.CellOf(box.left, box.bottom, c0, r0);
     m_grid.CellOf(box.right, box.top, c1, r1);
     m_nearFaces.clear();
+    m_faceLines.clear();
     for (int32_t c = c0; c <= c1; ++c) {
         for (int32_t r = r0; r <= r1; ++r) {
             const GridCell& cell = m_grid.Cell(c, r);
@@ -608,8 +610,10 @@ bool CollisionLayer::LimitUnsweptMove(const DynamicObject& o, Math::Vector2D& po
                 const StaticCollisionLineSegment* segment = m_segments.At(cell.staticLineSegments[i]);
                 if (!segment || !segment->HasShape() || !o.GetCanCollid(segment->GetZ_Collision())) continue;
                 const Math::LineSegment2D* face = segment->GetShape();
-                if (std::find(m_nearFaces.begin(), m_nearFaces.end(), face) == m_nearFaces.end())
-                    m_nearFaces.push_back(face);
+                if (std::find(m_nearFaces.begin(), m_nearFaces.end(), face) != m_nearFaces.end()) continue;
+                m_nearFaces.push_back(face);
+                m_faceLines.emplace_back();
+                Describe(m_faceLines.back(), face->a, face->b);
             }
         }
     }
@@ -620,8 +624,7 @@ bool CollisionLayer::LimitUnsweptMove(const DynamicObject& o, Math::Vector2D& po
         return depth != kNoReach && depth > limit;
     };
     bool past = false;
-    for (size_t f = 0; f < m_nearFaces.size() && !past; ++f) {
-        const Math::LineSegment2D* face = m_nearFaces[f];
+    for (size_t face = 0; face < m_faceLines.size() && !past; ++face) {
         for (size_t k = 0; k < segments && !past; ++k)
             past = o.selectedLineSegments[k] && pastTheReach(Reach{face, k, 0, 2, 0.0f});
         past = past || (segments > 0 && (pastTheReach(Reach{face, 0, 2, 1, 0.0f}) ||
@@ -633,7 +636,7 @@ bool CollisionLayer::LimitUnsweptMove(const DynamicObject& o, Math::Vector2D& po
 
     place(from, fromDegrees);
     m_reaches.clear();
-    for (const Math::LineSegment2D* face : m_nearFaces) {
+    for (size_t face = 0; face < m_faceLines.size(); ++face) {
         // Holds already past the reach, or with no point over the face, are not this move's doing.
         const auto watch = [&](size_t shape, int point, int points) {
             const Reach r{face, shape, point, points, 0.0f};

@@ -134,16 +134,24 @@ private:
     Vector<int32_t> m_testedSegments;
     bool m_testedFlagsKnown = false;
     // Scratch of LimitUnsweptMove, kept from call to call.
+    // A segment with its direction, left normal and length, each worked out once.
+    struct Line {
+        Math::Point2D a, b;
+        Math::Vector2D d, n;
+        float length = 0.0f;
+        bool valid = false;  // of some length
+    };
     struct Reach {
-        const Math::LineSegment2D* face;
+        size_t face;   // in m_faceLines
         size_t shape;  // the object's segments first, then its circles
         int point;     // the first of the hold's points, and their number
         int points;
         float bound;
     };
     Vector<const Math::LineSegment2D*> m_nearFaces;
+    Vector<Line> m_faceLines;
     Vector<Reach> m_reaches;
-    Vector<Math::LineSegment2D> m_movedSegments;
+    Vector<Line> m_movedSegments;
     Vector<Math::Circle2D> m_movedCircles;
 };
 
