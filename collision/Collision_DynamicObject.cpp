@@ -207,6 +207,10 @@ void DynamicObject::FinishFrame() {
     oldOrientation = orientation;
 }
 
+Math::Matrix3 DynamicObject::PoseAt(const Math::Vector2D& at, float degrees) const {
+    return PoseMatrix(at, center, degrees);
+}
+
 Math::Point2D DynamicObject::GetCurrentHotSpot(int i) const {
     const auto entry = static_cast<size_t>(static_cast<uint8_t>(i));
     return entry < currentHotSpots.size() ? currentHotSpots[entry] : Math::Point2D(0.0f, 0.0f);

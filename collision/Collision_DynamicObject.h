@@ -68,6 +68,9 @@ public:
     void ResetOldTransform();
     // The current pose becomes the previous one (last step of the layer's update).
     void FinishFrame();
+    // The transform of the object's shapes at a stored position and orientation, as Update places
+    // its world shapes.
+    Math::Matrix3 PoseAt(const Math::Vector2D& at, float degrees) const;
 
     // --- collision properties ---
     // 255 is stored as 254.

@@ -128,6 +128,17 @@ void CollisionEngine::SetObjectOldPosition(uint32_t id, const Math::Point2D& poi
     if (DynamicObject* object = GetDynamicObject(id)) object->SetOldPosition(point);
 }
 
+bool CollisionEngine::LimitUnsweptMove(uint32_t id, Math::Point2D& point, float& degrees) {
+    const Target t = Resolve(id);
+    if (!t.layer || t.kind != KindDynamicObject) return false;
+    const DynamicObject* object = t.layer->GetDynamicObject(t.slot);
+    if (!object) return false;
+    Math::Vector2D position = point - object->center;
+    if (!t.layer->LimitUnsweptMove(*object, position, degrees)) return false;
+    point = position + object->center;
+    return true;
+}
+
 void CollisionEngine::SetObjectOrientation(uint32_t id, float degrees) {
     if (DynamicObject* object = GetDynamicObject(id)) object->SetOrientation(degrees);
 }

@@ -58,6 +58,10 @@ public:
     void SetObjectOrientation(uint32_t id, float degrees);
     void SetObjectOldOrientation(uint32_t id, float degrees);
     void SetObjectCenter(uint32_t id, const Math::Point2D& point);
+    // Shortens a move of a dynamic object from its current pose to the world position and angle
+    // given, which no sweep will see, where it would carry the object through a static segment (see
+    // CollisionLayer::LimitUnsweptMove); true when it did. Anything but a dynamic object is left.
+    bool LimitUnsweptMove(uint32_t id, Math::Point2D& point, float& degrees);
     // Returns the object's id with its new z (0 for ids that name nothing).
     uint32_t SetObjectZCollision(uint32_t id, uint8_t z);
     void SetObjectBoundingRectangle(uint32_t id, const LudRect& rect);

@@ -567,7 +567,20 @@ void GameObject::PhysicsTransformCallback(Physics2D::RigidBody* body, void* owne
 
 void GameObject::PhysicsOldTransformCallback(Physics2D::RigidBody* body, void* owner) {
     if (!body || !owner) return;
-    static_cast<GameObject*>(owner)->FollowBody(*body, true);
+    auto* object = static_cast<GameObject*>(owner);
+    // The position pass places the body where no sweep sees the move: one that would carry it
+    // through a static segment is shortened, and the body takes the shortened pose as well.
+    Math::Point2D position = body->GetPosition();
+    float degrees = body->GetOrientation();
+    Collision2D::CollisionEngine* collision = Collision();
+    if (collision && object->m_collisionId != 0 &&
+        collision->LimitUnsweptMove(static_cast<uint32_t>(object->m_collisionId), position, degrees)) {
+        object->MoveTo(position, true);
+        object->TurnTo(degrees, true);
+        object->UpdateNodeMatrix();
+        return;
+    }
+    object->FollowBody(*body, true);
 }
 
 void GameObject::InstallPhysicsCallbacks(const std::vector<Core::SmartPointer<Physics2D::RigidBody>>& bodies) {

@@ -154,4 +154,56 @@ TEST(PhysicsLinkTest, FallingSpriteRestsOnTheFloor) {
     }
 }
 
+// The position pass places bodies where no sweep sees the move. A body a hair above the floor that
+// a contact pushes 6 units in (past the 4 units within which the sweep still meets the floor) is
+// placed no deeper than the floor holds, body and object alike, and stays on the floor after; moved
+// the whole way, it fell through the floor.
+TEST(PhysicsLinkTest, PositionPassDoesNotPushABodyThroughTheFloor) {
+    for (const bool circle : {true, false}) {
+        SCOPED_TRACE(circle ? "circle" : "box");
+        LinkFixture f;
+        std::unique_ptr<Collision2D::Testing::TestActor> shape;
+        if (circle) {
+            shape = std::make_unique<Collision2D::Testing::TestActor>();
+            Collision2D::CollisionFrame* frame = shape->AddFrame(0);
+            frame->SetBoundingRectangle(Collision2D::LudRect(8.0f, -8.0f, 8.0f, -8.0f), true);
+            frame->AddCircle(Math::Point2D(0.0f, 0.0f), 8.0f, 1, true);
+        } else {
+            shape = Collision2D::Testing::MakeBoxActor(8.0f);
+        }
+        f.Layer().SetCollisionProperties(Math::Point2D(-1000.0f, -1000.0f), 2000, 2000, 100);
+        ASSERT_NE(f.Layer().AddStaticLineSegment(Math::Point2D(-500.0f, 0.0f), Math::Point2D(500.0f, 0.0f), 0, 1), 0u);
+
+        Core::SmartPointer<Ludora::Sprite> sprite(LUD_NEW Ludora::Sprite(std::vector<Ludora::SpriteAnimationPtr>()));
+        sprite->SetPosition(Math::Point2D(0.0f, 8.05f));
+        auto* object = LUD_NEW Collision2D::DynamicObject();
+        object->AddCollisionData(&shape->actor, 0, 0);
+        object->SetCollisionType(1);
+        object->SetCollisionThickness(4.0f);
+        object->SetCanCollid(0, true);
+        ASSERT_NE(sprite->AddCollision(object, f.Layer().GetCollisionId()), 0u);
+        object->ResetOldTransform();
+        ASSERT_TRUE(sprite->AddPhysicalProperties(Box(1.0f, 8.0f), 0));
+        f.Layer().AddGameObject(sprite.Get());
+        f.harness.Step();
+
+        // What the position pass does with a body it moves.
+        Physics2D::RigidBody* body = f.harness.GetGame().GetPhysicsEngine()->GetRigidBody(sprite->GetPhysicsId()).Get();
+        ASSERT_NE(body, nullptr);
+        const float start = sprite->GetPositionY();
+        body->Displace(0.0f, -6.0f, 0.0f);
+        body->UpdateMatrices(true);
+        EXPECT_LT(sprite->GetPositionY(), start) << "moved part of the way";
+        EXPECT_GE(sprite->GetPositionY(), 6.0f - 1e-3f) << "no more than half the thickness in";
+        EXPECT_EQ(body->GetPosition(), sprite->GetPosition()) << "the body takes the shortened pose";
+
+        ASSERT_TRUE(sprite->AddForce(Core::SmartPointer<Physics2D::Force>(
+            LUD_NEW Physics2D::GravityForce(Math::Vector2D(0.0f, -1.0f), 200.0f))));
+        f.harness.Step(60);
+        EXPECT_GT(sprite->GetPositionY(), 6.0f) << "resting on the floor";
+        sprite->Destroy();
+        f.harness.Step();
+    }
+}
+
 }  // namespace

@@ -1,0 +1,148 @@
+// Moves that no sweep sees (the physics position pass places bodies directly): one that would carry
+// an object past the reach of a one-sided static segment, where the next sweep no longer touches
+// it and the object falls through, is shortened; every other move is left as it was asked.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "collision/Collision_Engine.h"
+#include "collision/tests/Collision_TestActors.h"
+
+namespace Collision2D {
+namespace {
+
+using Math::Point2D;
+
+constexpr float kHalf = 8.0f;       // box half size and circle radius
+constexpr float kThickness = 4.0f;  // how far behind a face a point still touches it
+
+std::unique_ptr<Testing::TestActor> MakeCircleActor(float r) {
+    auto t = std::make_unique<Testing::TestActor>();
+    CollisionFrame* f = t->AddFrame(0);
+    f->SetBoundingRectangle(LudRect(r, -r, r, -r), true);
+    f->AddCircle(Point2D(0.0f, 0.0f), r, 1, true);
+    return t;
+}
+
+// A floor of one-sided segments (solid below): flat from x -100 to 0, then up to a peak at (20, 6)
+// and down to (40, 0); a platform at y 100 from x -100 to 100, which bodies below pass up through.
+class UnsweptMoveTest : public testing::Test {
+protected:
+    void SetUp() override {
+        engine.Reset();
+        engine.AddLayer();
+        engine.SetLayerGrid(0, Point2D(-200, -200), 400, 400, 50);
+        const Point2D floor[] = {Point2D(-100, 0), Point2D(0, 0), Point2D(20, 6), Point2D(40, 0)};
+        for (int i = 0; i + 1 < 4; ++i) AddSegment(floor[i], floor[i + 1]);
+        AddSegment(Point2D(-100, 100), Point2D(100, 100));
+    }
+    void TearDown() override { engine.Reset(); }
+
+    void AddSegment(Point2D a, Point2D b) {
+        auto* s = new StaticCollisionLineSegment();
+        s->SetShape(Math::LineSegment2D(a, b));
+        ASSERT_NE(engine.AddObject(s, 0, Point2D()), 0u);
+    }
+    uint32_t Add(bool circle, Point2D at, float degrees) {
+        auto* o = new DynamicObject();
+        o->AddCollisionData(circle ? &circleActor->actor : &boxActor->actor, 0, 0);
+        o->SetCanCollid(0, true);
+        o->SetCollisionType(1);
+        o->SetCollisionThickness(kThickness);
+        const uint32_t id = engine.AddObject(o, 0, at);
+        engine.SetObjectOrientation(id, degrees);
+        o->ResetOldTransform();
+        engine.Update(1.0f / 60.0f);  // the object takes its shapes at rest
+        return id;
+    }
+    // How far the object's lowest point lies below y = 0 of the flat floor (circles and boxes).
+    float BelowFloor(uint32_t id) const {
+        const DynamicObject& o = *engine.GetDynamicObject(id);
+        float lowest = 1e9f;
+        for (const auto& s : o.GetCurrentLineSegments()) lowest = std::min({lowest, s.a.y, s.b.y});
+        for (const auto& c : o.GetCurrentCircles()) lowest = std::min(lowest, c.centre.y - c.radius);
+        return -lowest;
+    }
+
+    std::unique_ptr<Testing::TestActor> boxActor = Testing::MakeBoxActor(kHalf);
+    std::unique_ptr<Testing::TestActor> circleActor = MakeCircleActor(kHalf);
+    CollisionEngine engine;
+};
+
+TEST_F(UnsweptMoveTest, MovesPastAFacesReachAreShortenedOthersAreLeft) {
+    struct Case {
+        const char* name;
+        bool circle;
+        Point2D from;
+        float fromDegrees;
+        Point2D to;
+        float toDegrees;
+        bool shortened;
+    };
+    const Case cases[] = {
+        // The two bodies that left the rain scene: circles a hair clear of the floor pushed into it
+        // by more than their thickness, on a face and on the floor's peak.
+        {"circle clear of a face pushed 6 in", true, Point2D(-50, 8.05f), 0, Point2D(-50, 2.05f), 0, true},
+        {"circle clear of the peak pushed 5 in", true, Point2D(20, 14.1f), 0, Point2D(20, 9.1f), 0, true},
+        {"box clear of a face pushed 6 in", false, Point2D(-50, 8.1f), 0, Point2D(-51, 2.1f), 0, true},
+        // A corner 4.8 in, but each side it ends has its other end above the face: those meet it.
+        {"box pushed in onto a corner", false, Point2D(-50, 8.0f), 0, Point2D(-50, 6.5f), 45, false},
+        {"circle pushed in within its thickness", true, Point2D(-50, 8.05f), 0, Point2D(-50, 5.0f), 0, false},
+        {"box resting on a face, pushed in by 3", false, Point2D(-50, 8.0f), 0, Point2D(-50, 5.0f), 0, false},
+        {"box sliding over the peak", false, Point2D(14, 14.2f), 0, Point2D(26, 14.2f), 0, false},
+        {"box pushed apart from the floor", false, Point2D(-50, 7.0f), 0, Point2D(-50, 20.0f), 0, false},
+        {"box already past the reach, pushed 1 more", false, Point2D(-50, 2.0f), 0, Point2D(-50, 1.0f), 0, false},
+        {"box below the platform pushed up through it", false, Point2D(-50, 95.0f), 0, Point2D(-50, 110.0f), 0,
+         false},
+    };
+    for (const Case& c : cases) {
+        engine.Reset();
+        SetUp();
+        const uint32_t id = Add(c.circle, c.from, c.fromDegrees);
+        Point2D to = c.to;
+        float degrees = c.toDegrees;
+        EXPECT_EQ(engine.LimitUnsweptMove(id, to, degrees), c.shortened) << c.name;
+        if (!c.shortened) {
+            EXPECT_EQ(to, c.to) << c.name;
+            EXPECT_EQ(degrees, c.toDegrees) << c.name;
+            continue;
+        }
+        // Shortened along the move, to where the sweep still touches what the object reached.
+        const Math::Vector2D asked = c.to - c.from, kept = to - c.from;
+        const float part = kept.Length() / asked.Length();
+        EXPECT_GT(part, 0.0f) << c.name;
+        EXPECT_LT(part, 1.0f) << c.name;
+        EXPECT_NEAR(kept.x * asked.y - kept.y * asked.x, 0.0f, 1e-3f) << c.name << ": off the move's line";
+    }
+}
+
+// What the shortening is for: after the pushed move the object falls on with a sweep, and the sweep
+// must meet the floor. Moved as asked, its lowest point would lie past the floor's reach, and it
+// would fall through.
+TEST_F(UnsweptMoveTest, AShortenedMoveLeavesTheFloorWhereTheNextSweepMeetsIt) {
+    for (const bool circle : {true, false}) {
+        engine.Reset();
+        SetUp();
+        const uint32_t id = Add(circle, Point2D(-50, 8.05f), 0);
+        Point2D to(-50, 2.05f);
+        float degrees = 0.0f;
+        ASSERT_TRUE(engine.LimitUnsweptMove(id, to, degrees));
+        // The position pass places the object: its next frame starts there.
+        engine.SetObjectOldPosition(id, to);
+        engine.SetObjectPosition(id, to);
+        engine.SetObjectOldOrientation(id, degrees);
+        engine.SetObjectOrientation(id, degrees);
+        engine.Update(1.0f / 60.0f);
+        EXPECT_LE(BelowFloor(id), 0.5f * kThickness + 1e-3f) << circle;
+        engine.SetObjectPosition(id, to - Math::Vector2D(0.0f, 2.0f));
+        engine.Update(1.0f / 60.0f);
+        const CollisionResults* results = engine.GetCollisionResults(id);
+        ASSERT_NE(results, nullptr);
+        EXPECT_GT(results->current_LNS, 0) << (circle ? "circle" : "box") << " fell through the floor";
+    }
+}
+
+}  // namespace
+}  // namespace Collision2D
