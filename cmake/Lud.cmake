@@ -69,6 +69,26 @@ function(lud_collect_libraries target out)
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
+# lud_uses_resources(<target> ...): the targets open the generated Resources folder, so building one
+# builds the folder first. The generator's target is defined in a folder read after most of its users,
+# so lud_finalize_resources adds the dependencies once every folder is in (skipping targets that this
+# configuration does not build).
+function(lud_uses_resources)
+  set_property(GLOBAL APPEND PROPERTY LUD_RESOURCE_USERS ${ARGN})
+endfunction()
+
+function(lud_finalize_resources)
+  if(NOT TARGET lud_resources)
+    return()
+  endif()
+  get_property(users GLOBAL PROPERTY LUD_RESOURCE_USERS)
+  foreach(user IN LISTS users)
+    if(TARGET ${user})
+      add_dependencies(${user} lud_resources)
+    endif()
+  endforeach()
+endfunction()
+
 function(lud_finalize_links)
   get_property(targets GLOBAL PROPERTY LUD_WHOLE_TARGETS)
   foreach(target IN LISTS targets)
