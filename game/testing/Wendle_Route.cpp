@@ -135,6 +135,17 @@ bool RouteDriver::Run(const std::function<bool()>& done, int32_t finalLimit) {
                     if (frame < move.frames) Keys(towards, true, false);
                     else Keys(Steer(x, move.x), false, false);
                     break;
+                case RouteMove::kDescend: {
+                    reached = player->GetPositionY() < move.y;
+                    if (reached) break;
+                    // Not through Keys, which lets the ability key go without an arrow.
+                    const int direction = Steer(x, move.x);
+                    Hold(PlayerClass::kKeyRight, direction > 0);
+                    Hold(PlayerClass::kKeyLeft, direction < 0);
+                    Hold(PlayerClass::kKeyUp, false);
+                    Hold(PlayerClass::kKeyLeftShift, move.sprint && frame > 0);
+                    break;
+                }
                 case RouteMove::kTap:
                     reached = frame >= 1;
                     if (!reached) {

@@ -42,6 +42,9 @@ struct RouteMove {
         // Steering for x until the player is above y (carried up by a spring or a lift); first the jump
         // key for `frames` frames, when there are any.
         kRise,
+        // Steering for x until the player is below y, falling; with `sprint`, the ability key held from
+        // the second frame (a fresh press): the winged shoes' hover, a slow fall.
+        kDescend,
     };
     Kind kind = kWait;
     float x = 0.0f;
@@ -53,7 +56,7 @@ struct RouteMove {
     int32_t straightFrames = 0;  // kJump: frames from the take-off with no arrow (straight up)
     int32_t secondJumpAt = 0;    // kJump: frame of a second press of the jump key (in the air); 0 none
     float landAbove = -1e9f;     // kJump: a landing at or below this y ends the route
-    float y = 0.0f;              // kClimb, kClimbWall, kWallJump, kRise
+    float y = 0.0f;              // kClimb, kClimbWall, kWallJump, kRise, kDescend
 };
 
 // Moves, spelled as they read in a route table.
@@ -97,6 +100,10 @@ constexpr RouteMove ClimbWall(float y, float x, int32_t limit = 600, const char*
 
 constexpr RouteMove RiseAbove(float y, float x, int32_t jumpFrames = 0, int32_t limit = 600, const char* note = "") {
     return {.kind = RouteMove::kRise, .x = x, .frames = jumpFrames, .limit = limit, .note = note, .y = y};
+}
+
+constexpr RouteMove DescendBelow(float y, float x, bool hover = false, int32_t limit = 300, const char* note = "") {
+    return {.kind = RouteMove::kDescend, .x = x, .sprint = hover, .limit = limit, .note = note, .y = y};
 }
 
 class RouteDriver {
