@@ -6,13 +6,23 @@ namespace WendleTesting {
 
 namespace {
 
+// The shoe keys (see Wendle_PlayerClass.h): the running shoes sprint while the ability key is held; the
+// jetstream shoes jump higher and hang on the climbable faces; the ice skates slide low; the heavy shoes
+// stomp down at a speed that breaks crates; the winged shoes jump twice and hover while the ability key
+// is held.
+constexpr RouteMove kRunningShoes = TapKey(PlayerClass::kKeyA);
+constexpr RouteMove kJetstreamShoes = TapKey(PlayerClass::kKeyS);
+constexpr RouteMove kIceSkates = TapKey(PlayerClass::kKeyD);
+constexpr RouteMove kHeavyShoes = TapKey(PlayerClass::kKeyQ);
+constexpr RouteMove kWingedShoes = TapKey(PlayerClass::kKeyW);
+
 // Positions are the player's x; "up 124" is how far the next top lies above the one the player leaves.
 constexpr RouteMove kRoute[] = {
     // The plate opens the gate and sets the column going; the two moving platforms carry the player on.
     Run(-736.0f, false, "onto the plate"),
     Wait(30),
     Run(-541.0f, false, "onto the first moving platform"),
-    TapKey(PlayerClass::kKeyS),  // the jetstream shoes: the higher jump, and the wall jumps further on
+    kJetstreamShoes,
     AwaitBeyond(-70.0f, 300, "carried"),
     Jump(240.0f, 14, false, "up onto the second"),  // up 197
     AwaitBeyond(700.0f, 300, "carried under the shaft"),
@@ -21,18 +31,59 @@ constexpr RouteMove kRoute[] = {
     ClimbWall(40.0f, 990.0f, 300, "up the shaft by wall jumps"),
     Stop(990.0f, "over the column onto the first checkpoint's platform"),
     // The running shoes' sprint over the 430 gap, up 124.
-    TapKey(PlayerClass::kKeyA),
+    kRunningShoes,
     Run(1420.0f, true),
     Jump(1950.0f, 14, true, "the 430 gap up to the spiked platform"),
     // At the foot of the wall before the platform over the spikes: its top stands 300 above this floor
     // and has no hangable face. The winged shoes' second jump at the first one's peak lifts the feet
     // 297.6, level with the top by the time they reach the wall's corner; the player goes on over the
     // corner onto the top.
-    TapKey(PlayerClass::kKeyW),
+    kWingedShoes,
     Stop(2010.0f, "below the wall"),
     JumpUp(2080.0f, 0, 30, 400.0f, "the winged shoes' second jump at the first one's peak onto the wall's top"),
+    // Down onto the platform over the spikes (top 188), and the sprint jump off its end at 2440 over the
+    // 640 gap: the winged shoes go on in the air, and their second jump near the first one's peak carries
+    // the player to the low platform at 3080 (top 139), 96 wide before the next wall.
+    Run(2100.0f, false, "down onto the upper platform"),
+    Wait(20),
+    kRunningShoes,
+    Run(2300.0f, true, "along the upper platform"),
+    RiseAbove(360.0f, 3110.0f, 12, 600, "the sprint jump off its end"),
+    kWingedShoes,
+    Jump(3110.0f, 6, false, "the winged shoes' second jump onto the low platform"),
+    // The skates slide at once from a standstill (their walking speed is above the slide's); the tunnel
+    // under the spikes leaves 30 above its floor. Then the winged double jump 181 up over the 279 gap to
+    // the second checkpoint after the start (a jump needs a frame off the skates first).
+    kIceSkates,
+    Run(3570.0f, true, "slide through the tunnel under the spikes"),
+    kWingedShoes,
+    Run(3595.0f),
+    {.kind = RouteMove::kJump, .x = 3990.0f, .frames = 8, .note = "up to checkpoint 2", .secondJumpAt = 22},
+    // Into the shaft beyond, whose mouth (4472 to 4537) lies beside spikes: the heavy shoes' stomp (the
+    // ability key held from the take-off) breaks through the crates that close it, down onto the platform
+    // at 117; a slide left under the crates still above; a stomp through the lower row onto the row at
+    // -115.
+    kHeavyShoes,
+    Run(4300.0f),
+    Jump(4505.0f, 8, false, "over the spikes onto the crates in the shaft's mouth"),
+    Jump(4510.0f, 40, true, "the stomp through the crates"),
+    kIceSkates,
+    Run(4380.0f, true, "slide left under the crates"),
+    Wait(20),
+    kHeavyShoes,
+    Jump(4365.0f, 30, true, "the stomp through the lower crates"),
+    // Below lie spikes on the row at -278 and on the floor to 4465. Off the row's right end, the winged
+    // shoes' hover back left under it (between -136 and the spikes at -267), down the gap by the wall, and
+    // right under the spiked row (its underside at -299) above the spikes on the floor, to the floor of
+    // the chamber beside the column.
+    kWingedShoes,
+    Run(4495.0f, false, "off the row's right end"),
+    DescendBelow(-175.0f, 4500.0f, false, 300, "falling below the row"),
+    DescendBelow(-225.0f, 4375.0f, true, 300, "hovering left under the row"),
+    DescendBelow(-335.0f, 4375.0f, false, 300, "down the gap"),
+    DescendBelow(-380.0f, 4530.0f, true, 300, "hovering right under the spiked row, over the spikes on the floor"),
+    Stop(4600.0f, "on the chamber's floor at the foot of the column"),
 };
-
 
 }  // namespace
 

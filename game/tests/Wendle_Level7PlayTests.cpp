@@ -1,5 +1,6 @@
 // Level7 as the game builds it, at the game's 0.02 s steps: its route with its shoes, by keys alone,
-// from the start card as far as the course can be passed, with the wall column chasing.
+// from the start card with the wall column chasing, as far as the route goes yet: past the second
+// checkpoint after the start, down the crate shaft to the chamber below the fourth.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -47,13 +48,13 @@ TEST(Level7PlayTest, TheRoutePlaysTheLevelByKeysAloneWithTheWallChasing) {
     if (!done || std::getenv("LUD_ROUTE_TRACE"))
         for (const std::string& line : driver.GetTrace()) std::printf("%s\n", line.c_str());
     ASSERT_TRUE(done) << driver.GetFailure() << "; checkpoint " << level->GetCurrentCheckpoint();
-    // Past the first checkpoint after the start, on the top of the wall beyond the spiked platforms'
-    // floor (top 417), with the column chasing behind.
+    // On the floor of the chamber beyond the crate shaft (top -454), beside the column's climbable face,
+    // below the fourth checkpoint's platform; the column chasing behind.
     const PlayerClass* player = harness->Find<PlayerClass>("Player");
     EXPECT_TRUE(player->IsPlayerOnGround());
-    EXPECT_GT(player->GetPositionX(), 2058.0f);  // its feet over the top, not hung on the corner at 2057
-    EXPECT_NEAR(player->GetPositionY(), 453.0f, 1.0f);
-    EXPECT_EQ(level->GetCurrentCheckpoint(), 1);
+    EXPECT_NEAR(player->GetPositionX(), 4600.0f, 20.0f);
+    EXPECT_NEAR(player->GetPositionY(), -418.0f, 1.0f);
+    EXPECT_EQ(level->GetCurrentCheckpoint(), 2);
     EXPECT_TRUE(level->IsWallRunning()) << "the plate set the column going";
     EXPECT_LT(harness->Find<Ludora::GameObject>("VSpikes1")->GetPositionX(), player->GetPositionX() - 300.0f);
     EXPECT_EQ(level->GetDeaths(), 0);
