@@ -146,6 +146,10 @@ bool RouteDriver::Run(const std::function<bool()>& done, int32_t finalLimit) {
                     Hold(PlayerClass::kKeyLeftShift, move.sprint && frame > 0);
                     break;
                 }
+                case RouteMove::kClimbTo:
+                    reached = player->GetPositionY() > move.y;
+                    if (!reached) Keys(towards, true, true);
+                    break;
                 case RouteMove::kTap:
                     reached = frame >= 1;
                     if (!reached) {

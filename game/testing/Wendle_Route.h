@@ -45,6 +45,9 @@ struct RouteMove {
         // Steering for x until the player is below y, falling; with `sprint`, the ability key held from
         // the second frame (a fresh press): the winged shoes' hover, a slow fall.
         kDescend,
+        // As kClimbWall, the arrow always towards x (which lies on the wall's side), but the move ends as
+        // soon as the player is above y, still on the wall or in the air: a wall jump away follows.
+        kClimbTo,
     };
     Kind kind = kWait;
     float x = 0.0f;
@@ -56,7 +59,7 @@ struct RouteMove {
     int32_t straightFrames = 0;  // kJump: frames from the take-off with no arrow (straight up)
     int32_t secondJumpAt = 0;    // kJump: frame of a second press of the jump key (in the air); 0 none
     float landAbove = -1e9f;     // kJump: a landing at or below this y ends the route
-    float y = 0.0f;              // kClimb, kClimbWall, kWallJump, kRise, kDescend
+    float y = 0.0f;              // kClimb, kClimbWall, kWallJump, kRise, kDescend, kClimbTo
 };
 
 // Moves, spelled as they read in a route table.
@@ -104,6 +107,10 @@ constexpr RouteMove RiseAbove(float y, float x, int32_t jumpFrames = 0, int32_t 
 
 constexpr RouteMove DescendBelow(float y, float x, bool hover = false, int32_t limit = 300, const char* note = "") {
     return {.kind = RouteMove::kDescend, .x = x, .sprint = hover, .limit = limit, .note = note, .y = y};
+}
+
+constexpr RouteMove ClimbTo(float y, float x, int32_t limit = 600, const char* note = "") {
+    return {.kind = RouteMove::kClimbTo, .x = x, .limit = limit, .note = note, .y = y};
 }
 
 class RouteDriver {
