@@ -82,7 +82,13 @@ constexpr RouteMove kRoute[] = {
     DescendBelow(-225.0f, 4375.0f, true, 300, "hovering left under the row"),
     DescendBelow(-335.0f, 4375.0f, false, 300, "down the gap"),
     DescendBelow(-380.0f, 4530.0f, true, 300, "hovering right under the spiked row, over the spikes on the floor"),
-    Stop(4600.0f, "on the chamber's floor at the foot of the column"),
+    Stop(4640.0f, "on the chamber's floor clear of the column's underside"),
+    // Up the column's climbable face by wall jumps (each turns back to the face 148 higher, 4697 at
+    // the furthest, clear of the spikes on the far wall's face from 4739), then one wall jump away from
+    // it over those spikes (their top 66) onto the third checkpoint's platform.
+    kJetstreamShoes,
+    ClimbTo(40.0f, 4400.0f, 600, "up the column's face"),
+    WallJump(4850.0f, 14, 1.0e9f, "the wall jump over the spikes onto checkpoint 4's platform"),
 };
 
 }  // namespace

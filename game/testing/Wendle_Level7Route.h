@@ -2,8 +2,8 @@
 // The route through Level7 with its shoes, by keys alone (see Wendle_Route.h): from the start onto the
 // pressure plate, which opens the gate and sets the wall column chasing, on the two moving platforms,
 // up the shaft by wall jumps to the first checkpoint after the start, over the long gap and the wall,
-// the gap beyond and the tunnel under the spikes to the second, and down the crate shaft to the floor
-// of the chamber below the fourth. The play test runs it; the frame-step benchmark steps the level while
+// the gap beyond and the tunnel under the spikes to the second, down the crate shaft and up the column
+// beyond it to the third. The play test runs it; the frame-step benchmark steps the level while
 // the player runs it.
 
 #include <span>

@@ -1,6 +1,6 @@
 // Level7 as the game builds it, at the game's 0.02 s steps: its route with its shoes, by keys alone,
 // from the start card with the wall column chasing, as far as the route goes yet: past the second
-// checkpoint after the start, down the crate shaft to the chamber below the fourth.
+// checkpoint after the start, down the crate shaft and up the column beyond it to the third.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -48,13 +48,13 @@ TEST(Level7PlayTest, TheRoutePlaysTheLevelByKeysAloneWithTheWallChasing) {
     if (!done || std::getenv("LUD_ROUTE_TRACE"))
         for (const std::string& line : driver.GetTrace()) std::printf("%s\n", line.c_str());
     ASSERT_TRUE(done) << driver.GetFailure() << "; checkpoint " << level->GetCurrentCheckpoint();
-    // On the floor of the chamber beyond the crate shaft (top -454), beside the column's climbable face,
-    // below the fourth checkpoint's platform; the column chasing behind.
+    // On the platform of the third checkpoint after the start (top 71), beyond the crate shaft and the
+    // column's climbable face; the column chasing behind.
     const PlayerClass* player = harness->Find<PlayerClass>("Player");
     EXPECT_TRUE(player->IsPlayerOnGround());
-    EXPECT_NEAR(player->GetPositionX(), 4600.0f, 20.0f);
-    EXPECT_NEAR(player->GetPositionY(), -418.0f, 1.0f);
-    EXPECT_EQ(level->GetCurrentCheckpoint(), 2);
+    EXPECT_NEAR(player->GetPositionX(), 4850.0f, 20.0f);
+    EXPECT_NEAR(player->GetPositionY(), 107.0f, 1.0f);
+    EXPECT_EQ(level->GetCurrentCheckpoint(), 3);
     EXPECT_TRUE(level->IsWallRunning()) << "the plate set the column going";
     EXPECT_LT(harness->Find<Ludora::GameObject>("VSpikes1")->GetPositionX(), player->GetPositionX() - 300.0f);
     EXPECT_EQ(level->GetDeaths(), 0);
