@@ -135,15 +135,17 @@ bool RouteDriver::Run(const std::function<bool()>& done, int32_t finalLimit) {
                     if (frame < move.frames) Keys(towards, true, false);
                     else Keys(Steer(x, move.x), false, false);
                     break;
-                case RouteMove::kDescend: {
-                    reached = player->GetPositionY() < move.y;
+                case RouteMove::kDescend:
+                case RouteMove::kHover: {
+                    const bool hover = move.kind == RouteMove::kHover;
+                    reached = hover ? (towards > 0 ? x >= move.x : x <= move.x) : player->GetPositionY() < move.y;
                     if (reached) break;
                     // Not through Keys, which lets the ability key go without an arrow.
-                    const int direction = Steer(x, move.x);
+                    const int direction = hover ? towards : Steer(x, move.x);
                     Hold(PlayerClass::kKeyRight, direction > 0);
                     Hold(PlayerClass::kKeyLeft, direction < 0);
                     Hold(PlayerClass::kKeyUp, false);
-                    Hold(PlayerClass::kKeyLeftShift, move.sprint && frame > 0);
+                    Hold(PlayerClass::kKeyLeftShift, (hover || move.sprint) && frame > 0);
                     break;
                 }
                 case RouteMove::kClimbTo:

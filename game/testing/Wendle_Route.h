@@ -48,6 +48,9 @@ struct RouteMove {
         // As kClimbWall, the arrow always towards x (which lies on the wall's side), but the move ends as
         // soon as the player is above y, still on the wall or in the air: a wall jump away follows.
         kClimbTo,
+        // The winged shoes' hover towards x: the arrow towards it and the ability key held from the
+        // second frame (a fresh press), until the player is beyond x.
+        kHover,
     };
     Kind kind = kWait;
     float x = 0.0f;
@@ -111,6 +114,10 @@ constexpr RouteMove DescendBelow(float y, float x, bool hover = false, int32_t l
 
 constexpr RouteMove ClimbTo(float y, float x, int32_t limit = 600, const char* note = "") {
     return {.kind = RouteMove::kClimbTo, .x = x, .limit = limit, .note = note, .y = y};
+}
+
+constexpr RouteMove HoverTo(float x, int32_t limit = 300, const char* note = "") {
+    return {.kind = RouteMove::kHover, .x = x, .limit = limit, .note = note};
 }
 
 class RouteDriver {
