@@ -89,6 +89,30 @@ constexpr RouteMove kRoute[] = {
     kJetstreamShoes,
     ClimbTo(40.0f, 4400.0f, 600, "up the column's face"),
     WallJump(4850.0f, 14, 1.0e9f, "the wall jump over the spikes onto checkpoint 4's platform"),
+    // The two spring boxes, each closed by crates: a stomp through them onto the springs, which launch
+    // the player 367 up; in the first the winged shoes' second jump near the top carries it onto the
+    // ledge over the second; in the second, off the ledge straight into a stomp through both rows.
+    kHeavyShoes,
+    Run(5200.0f),
+    Jump(5336.0f, 8, false, "onto the crates over the first springs"),
+    RiseAbove(140.0f, 5336.0f, 6, 300, "a hop on the crates"),
+    DescendBelow(40.0f, 5336.0f, true, 300, "the stomp through them"),
+    kWingedShoes,
+    RiseAbove(365.0f, 5336.0f, 0, 300, "launched up the first box"),
+    Jump(5430.0f, 6, false, "the winged shoes' second jump onto the ledge over the second box"),
+    kHeavyShoes,
+    DescendBelow(-100.0f, 5530.0f, true, 300, "off the ledge, the stomp through both rows of crates"),
+    // The way out of the second box is the corridor from 5599 to 5947 with spikes on its floor (top 109)
+    // and overhead (from 243) but for a gap from 5715 to 5834: the player's middle must stay between
+    // 145 and 209. Launched to 235, back down to 205, the hover sinks 1.8 an update at 8 along; the
+    // winged shoes' second jump under the gap overhead wins back the height it lost.
+    kWingedShoes,
+    RiseAbove(220.0f, 5580.0f, 0, 300, "launched up the second box"),
+    DescendBelow(205.0f, 5580.0f, false, 300, "back down level with the way out"),
+    HoverTo(5725.0f, 300, "hovering along the corridor between the spikes"),
+    RiseAbove(195.0f, 5990.0f, 6, 300, "the second jump under the gap in the spikes overhead"),
+    HoverTo(5990.0f, 300, "hovering on along the corridor"),
+    Stop(6030.0f, "checkpoint 4"),
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Level7 as the game builds it, at the game's 0.02 s steps: its route with its shoes, by keys alone,
 // from the start card with the wall column chasing, as far as the route goes yet: past the second
-// checkpoint after the start, down the crate shaft and up the column beyond it to the third.
+// checkpoint after the start, down the crate shaft, up the column beyond it, and through the spring boxes
+// and the spiked corridor to the fourth.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -48,13 +49,13 @@ TEST(Level7PlayTest, TheRoutePlaysTheLevelByKeysAloneWithTheWallChasing) {
     if (!done || std::getenv("LUD_ROUTE_TRACE"))
         for (const std::string& line : driver.GetTrace()) std::printf("%s\n", line.c_str());
     ASSERT_TRUE(done) << driver.GetFailure() << "; checkpoint " << level->GetCurrentCheckpoint();
-    // On the platform of the third checkpoint after the start (top 71), beyond the crate shaft and the
-    // column's climbable face; the column chasing behind.
+    // At the fourth checkpoint after the start (floor top 98), beyond the spring boxes and the corridor
+    // spiked above and below; the column chasing behind.
     const PlayerClass* player = harness->Find<PlayerClass>("Player");
     EXPECT_TRUE(player->IsPlayerOnGround());
-    EXPECT_NEAR(player->GetPositionX(), 4850.0f, 20.0f);
-    EXPECT_NEAR(player->GetPositionY(), 107.0f, 1.0f);
-    EXPECT_EQ(level->GetCurrentCheckpoint(), 3);
+    EXPECT_NEAR(player->GetPositionX(), 6030.0f, 20.0f);
+    EXPECT_NEAR(player->GetPositionY(), 134.0f, 1.0f);
+    EXPECT_EQ(level->GetCurrentCheckpoint(), 4);
     EXPECT_TRUE(level->IsWallRunning()) << "the plate set the column going";
     EXPECT_LT(harness->Find<Ludora::GameObject>("VSpikes1")->GetPositionX(), player->GetPositionX() - 300.0f);
     EXPECT_EQ(level->GetDeaths(), 0);
