@@ -113,6 +113,23 @@ constexpr RouteMove kRoute[] = {
     RiseAbove(195.0f, 5990.0f, 6, 300, "the second jump under the gap in the spikes overhead"),
     HoverTo(5990.0f, 300, "hovering on along the corridor"),
     Stop(6030.0f, "checkpoint 4"),
+    // A slide at a sprint's speed breaks through the two columns of crates that fill the corridor. Off
+    // its end the winged double jump passes under the platform ahead (underside 333) and comes back onto
+    // it (top 354) from the right; then up the shaft on it by wall jumps between its faces, out over the
+    // spiked platform (spikes from 6936 to 7290, top 694) to the low platform at 7570, which the last
+    // wall jump reaches just below its top: a jump from its corner.
+    kRunningShoes,
+    Run(6380.0f, true),
+    kIceSkates,
+    Run(6680.0f, true, "slide through the crates"),
+    kWingedShoes,
+    Wait(1),
+    {.kind = RouteMove::kJump, .x = 6990.0f, .frames = 6, .note = "under the platform and up onto it from the right",
+     .secondJumpAt = 22, .landAbove = 350.0f},
+    kJetstreamShoes,
+    Stop(6870.0f, "in the shaft"),
+    Climb(740.0f, 7650.0f, 600, "up the shaft and over the spikes"),
+    Jump(7640.0f, 8, false, "off the platform's corner onto it"),
 };
 
 }  // namespace
