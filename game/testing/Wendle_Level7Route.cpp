@@ -130,6 +130,41 @@ constexpr RouteMove kRoute[] = {
     Stop(6870.0f, "in the shaft"),
     Climb(740.0f, 7650.0f, 600, "up the shaft and over the spikes"),
     Jump(7640.0f, 8, false, "off the platform's corner onto it"),
+    // Two tunnels under spikes (34 high) with the winged double jump over the 371 gap between them; the
+    // fifth checkpoint is reached in the second.
+    kIceSkates,
+    Run(8420.0f, true, "slide through the tunnel under the spikes"),
+    kWingedShoes,
+    Run(8440.0f),
+    {.kind = RouteMove::kJump, .x = 8880.0f, .frames = 8, .note = "the gap to the next low platform", .secondJumpAt = 24,
+     .landAbove = 880.0f},
+    kIceSkates,
+    Run(9560.0f, true, "slide through the second tunnel, past checkpoint 5"),
+    // The tunnel ends in a pocket whose only way on is back over the tunnel and up the climbable face at
+    // 8983 to the platform above: quickly, for the column is coming that way.
+    kJetstreamShoes,
+    Wait(1),
+    Jump(9450.0f, 8, false, "up onto the platform over the tunnel"),
+    Run(9060.0f),
+    Stop(9010.0f, "at the foot of the wall"),
+    ClimbTo(1120.0f, 8900.0f, 600, "up the wall's face"),
+    WallJump(9350.0f, 14, 1.0e9f, "the wall jump onto the platform over the room"),
+    kIceSkates,
+    Run(10700.0f, true, "slide through the third tunnel"),
+    // Down the shaft beyond the third tunnel, whose three spiked rows leave a gap at the right, the left
+    // (47 wide) and the right (48 wide) in turn: free falls through the gaps, hovers under the rows;
+    // then out under the shaft's right wall (underside 451) and the winged second jump up onto the
+    // last checkpoint's platform.
+    kWingedShoes,
+    Run(10790.0f),
+    DescendBelow(995.0f, 11000.0f, false, 300, "down the shaft's right side past the first spiked row"),
+    DescendBelow(930.0f, 10831.0f, true, 300, "hovering left under it"),
+    DescendBelow(819.0f, 10831.0f, false, 300, "down the gap at the left of the second row"),
+    HoverTo(11005.0f, 300, "hovering right under it, over the third"),
+    DescendBelow(440.0f, 11011.0f, false, 300, "down the gap at the right of the third row"),
+    HoverTo(11080.0f, 300, "out under the shaft's right wall"),
+    RiseAbove(450.0f, 11420.0f, 8, 300, "the winged second jump"),
+    Stop(11420.0f, "checkpoint 6"),
 };
 
 }  // namespace

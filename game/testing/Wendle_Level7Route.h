@@ -3,8 +3,9 @@
 // pressure plate, which opens the gate and sets the wall column chasing, on the two moving platforms,
 // up the shaft by wall jumps to the first checkpoint after the start, over the long gap and the wall,
 // the gap beyond and the tunnel under the spikes to the second, down the crate shaft and up the column
-// beyond it to the third, through the two spring boxes and the spiked corridor to the fourth, and on
-// through the crates and up the shaft beyond them. The play test runs it; the frame-step benchmark steps the level while
+// beyond it to the third, through the two spring boxes and the spiked corridor to the fourth, through
+// the crates, up a shaft and two tunnels to the fifth, and up a wall, through the third tunnel and down
+// the spiked shaft to the last. The play test runs it; the frame-step benchmark steps the level while
 // the player runs it.
 
 #include <span>

@@ -1,7 +1,6 @@
 // Level7 as the game builds it, at the game's 0.02 s steps: its route with its shoes, by keys alone,
 // from the start card with the wall column chasing, as far as the route goes yet: past the second
-// checkpoint after the start, down the crate shaft, up the column beyond it, through the spring boxes
-// and the spiked corridor to the fourth, and on through the crates and up the shaft beyond it.
+// checkpoint after the start, and on through every checkpoint to the last.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -49,13 +48,14 @@ TEST(Level7PlayTest, TheRoutePlaysTheLevelByKeysAloneWithTheWallChasing) {
     if (!done || std::getenv("LUD_ROUTE_TRACE"))
         for (const std::string& line : driver.GetTrace()) std::printf("%s\n", line.c_str());
     ASSERT_TRUE(done) << driver.GetFailure() << "; checkpoint " << level->GetCurrentCheckpoint();
-    // Past the fourth checkpoint after the start, on the low platform (top 743) before the tunnel under
-    // the spikes, beyond the crates, the shaft and the spiked platform; the column chasing behind.
+    // At the last checkpoint (its platform's top 375), beyond the three tunnels and the spiked shaft;
+    // the column chasing behind.
     const PlayerClass* player = harness->Find<PlayerClass>("Player");
     EXPECT_TRUE(player->IsPlayerOnGround());
-    EXPECT_NEAR(player->GetPositionX(), 7640.0f, 20.0f);
-    EXPECT_NEAR(player->GetPositionY(), 779.0f, 1.0f);
-    EXPECT_EQ(level->GetCurrentCheckpoint(), 4);
+    EXPECT_NEAR(player->GetPositionX(), 11420.0f, 20.0f);
+    EXPECT_NEAR(player->GetPositionY(), 411.0f, 1.0f);
+    EXPECT_EQ(level->GetCurrentCheckpoint(), 6);
+    EXPECT_EQ(level->GetCheckpointCount(), 7);
     EXPECT_TRUE(level->IsWallRunning()) << "the plate set the column going";
     EXPECT_LT(harness->Find<Ludora::GameObject>("VSpikes1")->GetPositionX(), player->GetPositionX() - 300.0f);
     EXPECT_EQ(level->GetDeaths(), 0);
