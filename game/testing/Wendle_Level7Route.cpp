@@ -165,6 +165,15 @@ constexpr RouteMove kRoute[] = {
     HoverTo(11080.0f, 300, "out under the shaft's right wall"),
     RiseAbove(450.0f, 11420.0f, 8, 300, "the winged second jump"),
     Stop(11420.0f, "checkpoint 6"),
+    // The sprint jump off the last checkpoint's platform, 498 over and 142 up, with the winged shoes'
+    // second jump, onto the low platform before the last tunnel, which the slide passes.
+    kRunningShoes,
+    Run(11700.0f, true),
+    RiseAbove(500.0f, 12300.0f, 12, 300, "the sprint jump off the last checkpoint's platform"),
+    kWingedShoes,
+    Jump(12310.0f, 6, false, "the winged shoes' second jump onto the low platform"),
+    kIceSkates,
+    Run(12800.0f, true, "slide through the last tunnel"),
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Level7 as the game builds it, at the game's 0.02 s steps: its route with its shoes, by keys alone,
 // from the start card with the wall column chasing, as far as the route goes yet: past the second
-// checkpoint after the start, and on through every checkpoint to the last.
+// checkpoint after the start, and on through every checkpoint to the last tunnel beyond the last.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -48,12 +48,12 @@ TEST(Level7PlayTest, TheRoutePlaysTheLevelByKeysAloneWithTheWallChasing) {
     if (!done || std::getenv("LUD_ROUTE_TRACE"))
         for (const std::string& line : driver.GetTrace()) std::printf("%s\n", line.c_str());
     ASSERT_TRUE(done) << driver.GetFailure() << "; checkpoint " << level->GetCurrentCheckpoint();
-    // At the last checkpoint (its platform's top 375), beyond the three tunnels and the spiked shaft;
-    // the column chasing behind.
+    // Past the last checkpoint, through the last tunnel under the spikes (floor top 517), sliding
+    // towards its end; the column chasing behind.
     const PlayerClass* player = harness->Find<PlayerClass>("Player");
     EXPECT_TRUE(player->IsPlayerOnGround());
-    EXPECT_NEAR(player->GetPositionX(), 11420.0f, 20.0f);
-    EXPECT_NEAR(player->GetPositionY(), 411.0f, 1.0f);
+    EXPECT_NEAR(player->GetPositionX(), 12800.0f, 20.0f);
+    EXPECT_NEAR(player->GetPositionY(), 553.0f, 1.0f);
     EXPECT_EQ(level->GetCurrentCheckpoint(), 6);
     EXPECT_EQ(level->GetCheckpointCount(), 7);
     EXPECT_TRUE(level->IsWallRunning()) << "the plate set the column going";
