@@ -174,6 +174,26 @@ constexpr RouteMove kRoute[] = {
     Jump(12310.0f, 6, false, "the winged shoes' second jump onto the low platform"),
     kIceSkates,
     Run(12800.0f, true, "slide through the last tunnel"),
+    // Off the tunnel's end still sliding (the wall over its end comes down to 563), the hover onto the
+    // springs beyond, launched up beside the maze's wall to its spiked corridor (between 767 and 894),
+    // along it, down the gap between two spiked faces, under the wall at 13278 (its underside 716) to
+    // the climbable face at 13447, up it by wall jumps to the ceiling (905), and over the spiked
+    // platform beyond (spikes 746 to 758, 13455 to 13954) on hovers with the winged shoes' second jump
+    // half way. Walking off the tunnel's end counted as one of their two jumps.
+    Run(12890.0f, true, "sliding off the tunnel's end under the wall over it"),
+    kWingedShoes,
+    HoverTo(12998.0f, 300, "hovering onto the springs"),
+    RiseAbove(845.0f, 13025.0f, 0, 300, "launched"),
+    HoverTo(13190.0f, 300, "hovering along the spiked corridor"),
+    DescendBelow(660.0f, 13222.0f, false, 300, "down the gap between the spiked faces"),
+    HoverTo(13415.0f, 300, "under the wall to the far face"),
+    kJetstreamShoes,
+    ClimbTo(835.0f, 13985.0f, 600, "up between the two faces"),
+    kWingedShoes,
+    RiseAbove(865.0f, 13985.0f, 0, 300, "the wall jump's rise to the ceiling, gliding on"),
+    HoverTo(13640.0f, 300, "hovering over the spiked platform under the ceiling"),
+    RiseAbove(850.0f, 13985.0f, 4, 300, "the winged shoes' second jump up to the ceiling"),
+    HoverTo(13985.0f, 300, "hovering on over the spikes"),
 };
 
 }  // namespace

@@ -5,7 +5,8 @@
 // the gap beyond and the tunnel under the spikes to the second, down the crate shaft and up the column
 // beyond it to the third, through the two spring boxes and the spiked corridor to the fourth, through
 // the crates, up a shaft and two tunnels to the fifth, and up a wall, through the third tunnel and down
-// the spiked shaft to the last, and through the tunnel beyond it. The play test runs it; the frame-step benchmark steps the level while
+// the spiked shaft to the last, and through the tunnel, the springs and the maze beyond it as far as the
+// spiked platform's end. The play test runs it; the frame-step benchmark steps the level while
 // the player runs it.
 
 #include <span>

@@ -1,6 +1,7 @@
 // Level7 as the game builds it, at the game's 0.02 s steps: its route with its shoes, by keys alone,
 // from the start card with the wall column chasing, as far as the route goes yet: past the second
-// checkpoint after the start, and on through every checkpoint to the last tunnel beyond the last.
+// checkpoint after the start, on through every checkpoint, and beyond the last into the maze before the
+// teleport pad.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -48,12 +49,15 @@ TEST(Level7PlayTest, TheRoutePlaysTheLevelByKeysAloneWithTheWallChasing) {
     if (!done || std::getenv("LUD_ROUTE_TRACE"))
         for (const std::string& line : driver.GetTrace()) std::printf("%s\n", line.c_str());
     ASSERT_TRUE(done) << driver.GetFailure() << "; checkpoint " << level->GetCurrentCheckpoint();
-    // Past the last checkpoint, through the last tunnel under the spikes (floor top 517), sliding
-    // towards its end; the column chasing behind.
+    // Past the last checkpoint, the last tunnel and the spring beyond it, hovering clear of the spiked
+    // platform in the maze (its spikes end at 13954), between their top (758) and the ceiling (905);
+    // the column chasing behind.
     const PlayerClass* player = harness->Find<PlayerClass>("Player");
-    EXPECT_TRUE(player->IsPlayerOnGround());
-    EXPECT_NEAR(player->GetPositionX(), 12800.0f, 20.0f);
-    EXPECT_NEAR(player->GetPositionY(), 553.0f, 1.0f);
+    EXPECT_GT(player->health, 0.0) << "alive";
+    EXPECT_FALSE(player->IsPlayerOnGround());
+    EXPECT_GT(player->GetPositionX(), 13972.0f);
+    EXPECT_GT(player->GetPositionY(), 758.0f + 36.0f);
+    EXPECT_LT(player->GetPositionY(), 905.0f - 34.0f);
     EXPECT_EQ(level->GetCurrentCheckpoint(), 6);
     EXPECT_EQ(level->GetCheckpointCount(), 7);
     EXPECT_TRUE(level->IsWallRunning()) << "the plate set the column going";
