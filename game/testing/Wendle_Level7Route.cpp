@@ -194,6 +194,26 @@ constexpr RouteMove kRoute[] = {
     HoverTo(13640.0f, 300, "hovering over the spiked platform under the ceiling"),
     RiseAbove(850.0f, 13985.0f, 4, 300, "the winged shoes' second jump up to the ceiling"),
     HoverTo(13985.0f, 300, "hovering on over the spikes"),
+    // Down the column between the spikes on the wall's right face (13953 to 13965, down to 383) and the
+    // spiked platforms (14019 to 14164): the player's middle stays between 13983 and 14001. The winged
+    // shoes' stamina comes back at half the rate it is spent while the ability key is up, in the air as
+    // on the ground, so the free falls here pay for the hovers. Below the spikes the hover turns in
+    // under the wall (underside 337) and over the spikes on the platform at the column's foot (top 241),
+    // a window 25 high for the player's middle (277 to 302), into the spiked shaft (13874 to 13919 for
+    // the middle); a free fall down it, then the hover right under the wall at 13963 (underside -27),
+    // over the spikes on the floor (top -184), onto the teleport pad's corner (its top -170). The free
+    // fall ends 13.8 an update there: the hover has to start between -46 and -41, and it lands with
+    // almost nothing of the stamina left.
+    DescendBelow(325.0f, 13992.0f, false, 300, "down the column between the spiked faces"),
+    HoverTo(13930.0f, 300, "hovering in under the wall, over the spikes at the column's foot"),
+    DescendBelow(-30.0f, 13898.0f, false, 300, "down the spiked shaft"),
+    HoverTo(14300.0f, 300, "hovering under the shaft's wall, over the floor's spikes, onto the teleport pad"),
+    // The pad lifts the player 1730 into the portal's enclosure; its controls come back once the camera
+    // has followed. One jump up the steps onto the top one (131 up), one more into the portal above it.
+    RiseAbove(1700.0f, 14312.0f, 0, 300, "standing on the pad until it sends the player up"),
+    Wait(340),
+    Jump(14511.0f, 8, false, "up the steps onto the top one"),
+    RiseAbove(1935.0f, 14517.0f, 8, 300, "the jump into the portal"),
 };
 
 }  // namespace

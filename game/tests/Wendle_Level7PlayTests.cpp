@@ -1,7 +1,6 @@
 // Level7 as the game builds it, at the game's 0.02 s steps: its route with its shoes, by keys alone,
-// from the start card with the wall column chasing, as far as the route goes yet: past the second
-// checkpoint after the start, on through every checkpoint, and beyond the last into the maze before the
-// teleport pad.
+// from the start card with the wall column chasing, through every checkpoint and the maze beyond the
+// last, up by the teleport pad to the portal and the score screen.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,8 +9,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/Ludora_GameObject.h"
-#include "game/Wendle_PlayerClass.h"
 #include "game/levels/logic/Wendle_Level7.h"
 #include "game/testing/Wendle_GameHarness.h"
 #include "game/testing/Wendle_Level7Route.h"
@@ -39,32 +36,26 @@ std::unique_ptr<GameHarness> StartLevel7() {
 
 std::string Title(const GameHarness& harness) { return harness.GetTitle().c_str(); }
 
-TEST(Level7PlayTest, TheRoutePlaysTheLevelByKeysAloneWithTheWallChasing) {
+TEST(Level7PlayTest, TheRoutePlaysTheLevelByKeysAloneWithTheWallChasingToTheScoreScreen) {
     std::unique_ptr<GameHarness> harness = StartLevel7();
     harness->Tap(Input::Key_Return);
     ASSERT_TRUE(harness->StepUntil([&] { return CurrentLevel(*harness)->GetStateName() == "LEVELUDPATE"; }, 60));
     Level7* level = CurrentLevel(*harness);
     RouteDriver driver(*harness, WendleTesting::Level7Route());
-    const bool done = driver.Run();
+    const bool done = driver.Run([&] { return level->GetStateName() == "SCORESCREEN"; }, 600);
     if (!done || std::getenv("LUD_ROUTE_TRACE"))
         for (const std::string& line : driver.GetTrace()) std::printf("%s\n", line.c_str());
-    ASSERT_TRUE(done) << driver.GetFailure() << "; checkpoint " << level->GetCurrentCheckpoint();
-    // Past the last checkpoint, the last tunnel and the spring beyond it, hovering clear of the spiked
-    // platform in the maze (its spikes end at 13954), between their top (758) and the ceiling (905);
-    // the column chasing behind.
-    const PlayerClass* player = harness->Find<PlayerClass>("Player");
-    EXPECT_GT(player->health, 0.0) << "alive";
-    EXPECT_FALSE(player->IsPlayerOnGround());
-    EXPECT_GT(player->GetPositionX(), 13972.0f);
-    EXPECT_GT(player->GetPositionY(), 758.0f + 36.0f);
-    EXPECT_LT(player->GetPositionY(), 905.0f - 34.0f);
-    EXPECT_EQ(level->GetCurrentCheckpoint(), 6);
+    ASSERT_TRUE(done) << driver.GetFailure() << "; checkpoint " << level->GetCurrentCheckpoint() << ", deaths "
+                      << level->GetDeaths();
+    EXPECT_EQ(level->GetCurrentCheckpoint(), level->GetCheckpointCount() - 1) << "every checkpoint on the way";
     EXPECT_EQ(level->GetCheckpointCount(), 7);
     EXPECT_TRUE(level->IsWallRunning()) << "the plate set the column going";
-    EXPECT_LT(harness->Find<Ludora::GameObject>("VSpikes1")->GetPositionX(), player->GetPositionX() - 300.0f);
     EXPECT_EQ(level->GetDeaths(), 0);
-    std::printf("route: %d frames\n", driver.GetFrames());
-    EXPECT_FALSE(Title(*harness).starts_with("Error") || Title(*harness).starts_with("ERROR")) << Title(*harness);
+    EXPECT_EQ(harness->GetGame().levelsUnlocked, 7) << "the last level leaves the count as it is";
+    EXPECT_EQ(harness->GetGame().bestTimes[6], level->GetLevelTime()) << "the run's time recorded as the best";
+    const std::string title = Title(*harness);
+    EXPECT_FALSE(title.starts_with("Error") || title.starts_with("ERROR")) << title;
+    std::printf("route: %d frames, %d of them sprinting\n", driver.GetFrames(), driver.GetSprintFrames());
 }
 
 }  // namespace
