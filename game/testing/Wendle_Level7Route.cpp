@@ -109,9 +109,9 @@ constexpr RouteMove kRoute[] = {
     kWingedShoes,
     RiseAbove(220.0f, 5580.0f, 0, 300, "launched up the second box"),
     DescendBelow(205.0f, 5580.0f, false, 300, "back down level with the way out"),
-    HoverTo(5725.0f, 300, "hovering along the corridor between the spikes"),
+    HoverBeyond(5725.0f, 300, "hovering along the corridor between the spikes"),
     RiseAbove(195.0f, 5990.0f, 6, 300, "the second jump under the gap in the spikes overhead"),
-    HoverTo(5990.0f, 300, "hovering on along the corridor"),
+    HoverBeyond(5990.0f, 300, "hovering on along the corridor"),
     Stop(6030.0f, "checkpoint 4"),
     // A slide at a sprint's speed breaks through the two columns of crates that fill the corridor. Off
     // its end the winged double jump passes under the platform ahead (underside 333) and comes back onto
@@ -160,9 +160,9 @@ constexpr RouteMove kRoute[] = {
     DescendBelow(995.0f, 11000.0f, false, 300, "down the shaft's right side past the first spiked row"),
     DescendBelow(930.0f, 10831.0f, true, 300, "hovering left under it"),
     DescendBelow(819.0f, 10831.0f, false, 300, "down the gap at the left of the second row"),
-    HoverTo(11005.0f, 300, "hovering right under it, over the third"),
+    HoverBeyond(11005.0f, 300, "hovering right under it, over the third"),
     DescendBelow(440.0f, 11011.0f, false, 300, "down the gap at the right of the third row"),
-    HoverTo(11080.0f, 300, "out under the shaft's right wall"),
+    HoverBeyond(11080.0f, 300, "out under the shaft's right wall"),
     RiseAbove(450.0f, 11420.0f, 8, 300, "the winged second jump"),
     Stop(11420.0f, "checkpoint 6"),
     // The sprint jump off the last checkpoint's platform, 498 over and 142 up, with the winged shoes'
@@ -182,18 +182,18 @@ constexpr RouteMove kRoute[] = {
     // half way. Walking off the tunnel's end counted as one of their two jumps.
     Run(12890.0f, true, "sliding off the tunnel's end under the wall over it"),
     kWingedShoes,
-    HoverTo(12998.0f, 300, "hovering onto the springs"),
+    HoverBeyond(12998.0f, 300, "hovering onto the springs"),
     RiseAbove(845.0f, 13025.0f, 0, 300, "launched"),
-    HoverTo(13190.0f, 300, "hovering along the spiked corridor"),
+    HoverBeyond(13190.0f, 300, "hovering along the spiked corridor"),
     DescendBelow(660.0f, 13222.0f, false, 300, "down the gap between the spiked faces"),
-    HoverTo(13415.0f, 300, "under the wall to the far face"),
+    HoverBeyond(13415.0f, 300, "under the wall to the far face"),
     kJetstreamShoes,
     ClimbTo(835.0f, 13985.0f, 600, "up between the two faces"),
     kWingedShoes,
     RiseAbove(865.0f, 13985.0f, 0, 300, "the wall jump's rise to the ceiling, gliding on"),
-    HoverTo(13640.0f, 300, "hovering over the spiked platform under the ceiling"),
+    HoverBeyond(13640.0f, 300, "hovering over the spiked platform under the ceiling"),
     RiseAbove(850.0f, 13985.0f, 4, 300, "the winged shoes' second jump up to the ceiling"),
-    HoverTo(13985.0f, 300, "hovering on over the spikes"),
+    HoverBeyond(13985.0f, 300, "hovering on over the spikes"),
     // Down the column between the spikes on the wall's right face (13953 to 13965, down to 383) and the
     // spiked platforms (14019 to 14164): the player's middle stays between 13983 and 14001. The winged
     // shoes' stamina comes back at half the rate it is spent while the ability key is up, in the air as
@@ -205,9 +205,9 @@ constexpr RouteMove kRoute[] = {
     // fall ends 13.8 an update there: the hover has to start between -46 and -41, and it lands with
     // almost nothing of the stamina left.
     DescendBelow(325.0f, 13992.0f, false, 300, "down the column between the spiked faces"),
-    HoverTo(13930.0f, 300, "hovering in under the wall, over the spikes at the column's foot"),
+    HoverBeyond(13930.0f, 300, "hovering in under the wall, over the spikes at the column's foot"),
     DescendBelow(-30.0f, 13898.0f, false, 300, "down the spiked shaft"),
-    HoverTo(14300.0f, 300, "hovering under the shaft's wall, over the floor's spikes, onto the teleport pad"),
+    HoverBeyond(14300.0f, 300, "hovering under the shaft's wall, over the floor's spikes, onto the teleport pad"),
     // The pad lifts the player 1730 into the portal's enclosure; its controls come back once the camera
     // has followed. One jump up the steps onto the top one (131 up), one more into the portal above it.
     RiseAbove(1700.0f, 14312.0f, 0, 300, "standing on the pad until it sends the player up"),

@@ -136,8 +136,8 @@ bool RouteDriver::Run(const std::function<bool()>& done, int32_t finalLimit) {
                     else Keys(Steer(x, move.x), false, false);
                     break;
                 case RouteMove::kDescend:
-                case RouteMove::kHover: {
-                    const bool hover = move.kind == RouteMove::kHover;
+                case RouteMove::kHoverBeyond: {
+                    const bool hover = move.kind == RouteMove::kHoverBeyond;
                     reached = hover ? (towards > 0 ? x >= move.x : x <= move.x) : player->GetPositionY() < move.y;
                     if (reached) break;
                     // Not through Keys, which lets the ability key go without an arrow.

@@ -50,7 +50,7 @@ struct RouteMove {
         kClimbTo,
         // The winged shoes' hover towards x: the arrow towards it and the ability key held from the
         // second frame (a fresh press), until the player is beyond x.
-        kHover,
+        kHoverBeyond,
     };
     Kind kind = kWait;
     float x = 0.0f;
@@ -116,8 +116,8 @@ constexpr RouteMove ClimbTo(float y, float x, int32_t limit = 600, const char* n
     return {.kind = RouteMove::kClimbTo, .x = x, .limit = limit, .note = note, .y = y};
 }
 
-constexpr RouteMove HoverTo(float x, int32_t limit = 300, const char* note = "") {
-    return {.kind = RouteMove::kHover, .x = x, .limit = limit, .note = note};
+constexpr RouteMove HoverBeyond(float x, int32_t limit = 300, const char* note = "") {
+    return {.kind = RouteMove::kHoverBeyond, .x = x, .limit = limit, .note = note};
 }
 
 class RouteDriver {
