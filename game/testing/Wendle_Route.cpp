@@ -153,6 +153,23 @@ bool RouteDriver::Run(const std::function<bool()>& done, int32_t finalLimit) {
                     reached = frame > 0 && player->GetPositionY() > move.y;
                     if (!reached) Keys(frame == 0 ? towards : (player->facing == 0 ? 1 : -1), true, true);
                     break;
+                case RouteMove::kDescend:
+                case RouteMove::kHoverBeyond: {
+                    const bool hover = move.kind == RouteMove::kHoverBeyond;
+                    reached = hover ? (towards > 0 ? x >= move.x : x <= move.x) : player->GetPositionY() < move.y;
+                    if (reached) break;
+                    // Not through Keys, which lets the ability key go without an arrow.
+                    const int direction = hover ? towards : Steer(x, move.x);
+                    Hold(PlayerClass::kKeyRight, direction > 0);
+                    Hold(PlayerClass::kKeyLeft, direction < 0);
+                    Hold(PlayerClass::kKeyUp, false);
+                    Hold(PlayerClass::kKeyLeftShift, (hover || move.sprint) && frame > 0);
+                    break;
+                }
+                case RouteMove::kClimbTo:
+                    reached = player->GetPositionY() > move.y;
+                    if (!reached) Keys(towards, true, true);
+                    break;
                 case RouteMove::kTap:
                     reached = frame >= 1;
                     if (!reached) {

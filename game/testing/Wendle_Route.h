@@ -48,6 +48,15 @@ struct RouteMove {
         // As kClimb, but done in the air as soon as the player is above y, for a shoe change and a jump
         // on from there.
         kClimbAbove,
+        // Steering for x until the player is below y, falling; with `sprint`, the ability key held from
+        // the second frame (a fresh press): the winged shoes' hover, a slow fall.
+        kDescend,
+        // As kClimbWall, the arrow always towards x (which lies on the wall's side), but the move ends as
+        // soon as the player is above y, still on the wall or in the air: a wall jump away follows.
+        kClimbTo,
+        // The winged shoes' hover towards x: the arrow towards it and the ability key held from the
+        // second frame (a fresh press), until the player is beyond x.
+        kHoverBeyond,
     };
     Kind kind = kWait;
     float x = 0.0f;
@@ -59,7 +68,7 @@ struct RouteMove {
     int32_t straightFrames = 0;  // kJump: frames from the take-off with no arrow (straight up)
     int32_t secondJumpAt = 0;    // kJump: frame of a second press of the jump key (in the air); 0 none
     float landAbove = -1e9f;     // kJump: a landing at or below this y ends the route
-    float y = 0.0f;              // kClimb, kClimbWall, kWallJump, kRise
+    float y = 0.0f;              // kClimb, kClimbWall, kWallJump, kRise, kHover, kClimbAbove, kDescend, kClimbTo
 };
 
 // Moves, spelled as they read in a route table.
@@ -112,6 +121,18 @@ constexpr RouteMove HoverTo(float belowY, float x, int32_t limit = 300, const ch
 
 constexpr RouteMove ClimbAbove(float y, float x, int32_t limit = 600, const char* note = "") {
     return {.kind = RouteMove::kClimbAbove, .x = x, .limit = limit, .note = note, .y = y};
+}
+
+constexpr RouteMove DescendBelow(float y, float x, bool hover = false, int32_t limit = 300, const char* note = "") {
+    return {.kind = RouteMove::kDescend, .x = x, .sprint = hover, .limit = limit, .note = note, .y = y};
+}
+
+constexpr RouteMove ClimbTo(float y, float x, int32_t limit = 600, const char* note = "") {
+    return {.kind = RouteMove::kClimbTo, .x = x, .limit = limit, .note = note, .y = y};
+}
+
+constexpr RouteMove HoverBeyond(float x, int32_t limit = 300, const char* note = "") {
+    return {.kind = RouteMove::kHoverBeyond, .x = x, .limit = limit, .note = note};
 }
 
 class RouteDriver {

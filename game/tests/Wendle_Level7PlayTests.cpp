@@ -1,5 +1,6 @@
 // Level7 as the game builds it, at the game's 0.02 s steps: its route with its shoes, by keys alone,
-// from the start card as far as the course can be passed, with the wall column chasing.
+// from the start card with the wall column chasing, through every checkpoint and the maze beyond the
+// last, up by the teleport pad to the portal and the score screen.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,8 +9,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/Ludora_GameObject.h"
-#include "game/Wendle_PlayerClass.h"
 #include "game/levels/logic/Wendle_Level7.h"
 #include "game/testing/Wendle_GameHarness.h"
 #include "game/testing/Wendle_Level7Route.h"
@@ -37,28 +36,26 @@ std::unique_ptr<GameHarness> StartLevel7() {
 
 std::string Title(const GameHarness& harness) { return harness.GetTitle().c_str(); }
 
-TEST(Level7PlayTest, TheRoutePlaysTheLevelByKeysAloneWithTheWallChasing) {
+TEST(Level7PlayTest, TheRoutePlaysTheLevelByKeysAloneWithTheWallChasingToTheScoreScreen) {
     std::unique_ptr<GameHarness> harness = StartLevel7();
     harness->Tap(Input::Key_Return);
     ASSERT_TRUE(harness->StepUntil([&] { return CurrentLevel(*harness)->GetStateName() == "LEVELUDPATE"; }, 60));
     Level7* level = CurrentLevel(*harness);
     RouteDriver driver(*harness, WendleTesting::Level7Route());
-    const bool done = driver.Run();
+    const bool done = driver.Run([&] { return level->GetStateName() == "SCORESCREEN"; }, 600);
     if (!done || std::getenv("LUD_ROUTE_TRACE"))
         for (const std::string& line : driver.GetTrace()) std::printf("%s\n", line.c_str());
-    ASSERT_TRUE(done) << driver.GetFailure() << "; checkpoint " << level->GetCurrentCheckpoint();
-    // Past the first checkpoint after the start, on the top of the wall beyond the spiked platforms'
-    // floor (top 417), with the column chasing behind.
-    const PlayerClass* player = harness->Find<PlayerClass>("Player");
-    EXPECT_TRUE(player->IsPlayerOnGround());
-    EXPECT_GT(player->GetPositionX(), 2058.0f);  // its feet over the top, not hung on the corner at 2057
-    EXPECT_NEAR(player->GetPositionY(), 453.0f, 1.0f);
-    EXPECT_EQ(level->GetCurrentCheckpoint(), 1);
+    ASSERT_TRUE(done) << driver.GetFailure() << "; checkpoint " << level->GetCurrentCheckpoint() << ", deaths "
+                      << level->GetDeaths();
+    EXPECT_EQ(level->GetCurrentCheckpoint(), level->GetCheckpointCount() - 1) << "every checkpoint on the way";
+    EXPECT_EQ(level->GetCheckpointCount(), 7);
     EXPECT_TRUE(level->IsWallRunning()) << "the plate set the column going";
-    EXPECT_LT(harness->Find<Ludora::GameObject>("VSpikes1")->GetPositionX(), player->GetPositionX() - 300.0f);
     EXPECT_EQ(level->GetDeaths(), 0);
-    std::printf("route: %d frames\n", driver.GetFrames());
-    EXPECT_FALSE(Title(*harness).starts_with("Error") || Title(*harness).starts_with("ERROR")) << Title(*harness);
+    EXPECT_EQ(harness->GetGame().levelsUnlocked, 7) << "the last level leaves the count as it is";
+    EXPECT_EQ(harness->GetGame().bestTimes[6], level->GetLevelTime()) << "the run's time recorded as the best";
+    const std::string title = Title(*harness);
+    EXPECT_FALSE(title.starts_with("Error") || title.starts_with("ERROR")) << title;
+    std::printf("route: %d frames, %d of them sprinting\n", driver.GetFrames(), driver.GetSprintFrames());
 }
 
 }  // namespace
