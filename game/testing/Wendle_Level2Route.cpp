@@ -1,6 +1,7 @@
 #include "game/testing/Wendle_Level2Route.h"
 
 #include "game/Wendle_PlayerClass.h"
+#include "game/testing/Wendle_RouteShoes.h"
 
 namespace WendleTesting {
 
@@ -12,14 +13,14 @@ constexpr RouteMove kRoute[] = {
     // The start to checkpoint 1: a jetstream jump up the 161 step beside the low wall, a sprint jump
     // over the small platform's spikes (it must leave before x -25) and the spikes beyond, then wall
     // jumps up the shaft between x 575 and 711.
-    TapKey(PlayerClass::kKeyS),
+    kJetstreamShoes,
     Run(-560.0f, false, "start"),
     Jump(-300.0f, 25, false, "up the first step"),
     Run(-220.0f),
-    TapKey(PlayerClass::kKeyA),
+    kRunningShoes,
     Run(-55.0f, true),
     Jump(380.0f, 25, true, "over the spikes"),
-    TapKey(PlayerClass::kKeyS),
+    kJetstreamShoes,
     Stop(640.0f),
     Climb(600.0f, 790.0f, 600, "the first shaft"),
     // To checkpoint 2: down the gap past the platform's end, one wall jump off its low climbable face
@@ -41,10 +42,10 @@ constexpr RouteMove kRoute[] = {
     // To checkpoint 4: over the second plate, a sprint under the third gate and a sprint jump over the
     // gap, then a jetstream jump over the crates onto the far column's face and up it.
     Run(3700.0f, false, "over the second plate"),
-    TapKey(PlayerClass::kKeyA),
+    kRunningShoes,
     Run(4255.0f, true, "under the third gate"),
     Jump(4700.0f, 20, true, "over the gap"),
-    TapKey(PlayerClass::kKeyS),
+    kJetstreamShoes,
     Stop(4900.0f),
     ClimbWall(200.0f, 5620.0f, 600, "over the crates and up the column"),
     // To checkpoint 5: up to the springs' platform, onto the right-hand spring, up clear of the wall's

@@ -1,18 +1,16 @@
 #include "game/testing/Wendle_Level3Route.h"
 
 #include "game/Wendle_PlayerClass.h"
+#include "game/testing/Wendle_RouteShoes.h"
 
 namespace WendleTesting {
 
 namespace {
 
-// The shoe keys. The running shoes sprint while the ability key is held; the ice skates slide on at the
-// speed they were given (they add none of their own), low enough to pass under walls and spikes that
-// leave 40 to 55 units above the floor; the jetstream shoes hang on the climbable faces and jump off
+// The shoes on this course. The running shoes sprint while the ability key is held; the ice skates slide
+// on at the speed they were given (they add none of their own), low enough to pass under walls and spikes
+// that leave 40 to 55 units above the floor; the jetstream shoes hang on the climbable faces and jump off
 // them, and jump higher from the ground. A slide cannot jump: the running shoes go back on first.
-constexpr RouteMove kRunningShoes = TapKey(PlayerClass::kKeyA);
-constexpr RouteMove kJetstreamShoes = TapKey(PlayerClass::kKeyS);
-constexpr RouteMove kIceSkates = TapKey(PlayerClass::kKeyD);
 
 // Positions are the player's x (y where a move says so). Checkpoints are counted as the level shows them.
 constexpr RouteMove kRoute[] = {

@@ -1,19 +1,16 @@
 #include "game/testing/Wendle_Level4Route.h"
 
 #include "game/Wendle_PlayerClass.h"
+#include "game/testing/Wendle_RouteShoes.h"
 
 namespace WendleTesting {
 
 namespace {
 
-// The shoe keys. The heavy shoes stomp when the ability key goes down in the air: straight down, fast
-// enough to break through crates, and they jump lower (97 against the running shoes' 139). The ice
-// skates slide on at the speed they were given; a slide over a gap rides up the far platform's bevelled
-// corner where a run sticks on it. The jetstream shoes jump 234 and hang on the climbable faces.
-constexpr RouteMove kRunningShoes = TapKey(PlayerClass::kKeyA);
-constexpr RouteMove kJetstreamShoes = TapKey(PlayerClass::kKeyS);
-constexpr RouteMove kIceSkates = TapKey(PlayerClass::kKeyD);
-constexpr RouteMove kHeavyShoes = TapKey(PlayerClass::kKeyQ);
+// The shoes on this course. The heavy shoes stomp when the ability key goes down in the air: straight
+// down, fast enough to break through crates, and they jump lower (97 against the running shoes' 139). The
+// ice skates slide on at the speed they were given; a slide over a gap rides up the far platform's
+// bevelled corner where a run sticks on it. The jetstream shoes jump 234 and hang on the climbable faces.
 
 // Positions are the player's x (y where a move says so). Checkpoints are counted as the level shows them.
 constexpr RouteMove kRoute[] = {

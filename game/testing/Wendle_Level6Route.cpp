@@ -1,20 +1,17 @@
 #include "game/testing/Wendle_Level6Route.h"
 
 #include "game/Wendle_PlayerClass.h"
+#include "game/testing/Wendle_RouteShoes.h"
 
 namespace WendleTesting {
 
 namespace {
 
-// The shoe keys. The running shoes sprint while the ability key is held; the ice skates slide on at the
-// speed they were given, low enough to pass under walls and spikes 40 to 60 above the floor; the
-// jetstream shoes hang on the climbable faces and jump off them; the winged shoes jump twice and, with
-// the ability key held in the air, hover: they sink 1.8 a frame and keep the speed they had, a
-// sprint's too when the jump is taken right after one.
-constexpr RouteMove kRunningShoes = TapKey(PlayerClass::kKeyA);
-constexpr RouteMove kJetstreamShoes = TapKey(PlayerClass::kKeyS);
-constexpr RouteMove kIceSkates = TapKey(PlayerClass::kKeyD);
-constexpr RouteMove kWingedShoes = TapKey(PlayerClass::kKeyW);
+// The shoes on this course. The running shoes sprint while the ability key is held; the ice skates slide
+// on at the speed they were given, low enough to pass under walls and spikes 40 to 60 above the floor; the
+// jetstream shoes hang on the climbable faces and jump off them; the winged shoes jump twice and, with the
+// ability key held in the air, hover: they sink 1.8 a frame and keep the speed they had, a sprint's too
+// when the jump is taken right after one.
 
 // Positions are the player's x (y where a move says so); y grows upwards, and a standing player's centre
 // is 36 above its feet. Checkpoints are counted as the level shows them.

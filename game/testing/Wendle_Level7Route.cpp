@@ -1,20 +1,16 @@
 #include "game/testing/Wendle_Level7Route.h"
 
 #include "game/Wendle_PlayerClass.h"
+#include "game/testing/Wendle_RouteShoes.h"
 
 namespace WendleTesting {
 
 namespace {
 
-// The shoe keys (see Wendle_PlayerClass.h): the running shoes sprint while the ability key is held; the
-// jetstream shoes jump higher and hang on the climbable faces; the ice skates slide low; the heavy shoes
-// stomp down at a speed that breaks crates; the winged shoes jump twice and hover while the ability key
-// is held.
-constexpr RouteMove kRunningShoes = TapKey(PlayerClass::kKeyA);
-constexpr RouteMove kJetstreamShoes = TapKey(PlayerClass::kKeyS);
-constexpr RouteMove kIceSkates = TapKey(PlayerClass::kKeyD);
-constexpr RouteMove kHeavyShoes = TapKey(PlayerClass::kKeyQ);
-constexpr RouteMove kWingedShoes = TapKey(PlayerClass::kKeyW);
+// The shoes on this course (see Wendle_PlayerClass.h): the running shoes sprint while the ability key is
+// held; the jetstream shoes jump higher and hang on the climbable faces; the ice skates slide low; the
+// heavy shoes stomp down at a speed that breaks crates; the winged shoes jump twice and hover while the
+// ability key is held.
 
 // Positions are the player's x; "up 124" is how far the next top lies above the one the player leaves.
 constexpr RouteMove kRoute[] = {
