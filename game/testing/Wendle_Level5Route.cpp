@@ -1,0 +1,96 @@
+#include "game/testing/Wendle_Level5Route.h"
+
+#include "game/Wendle_PlayerClass.h"
+
+namespace WendleTesting {
+
+namespace {
+
+// The shoe keys. The running shoes sprint while the ability key is held; the winged shoes jump a second
+// time in the air and hover (falling 1.8 a frame, keeping their speed) while it is held; the jetstream
+// shoes hang on the climbable faces and jump off them; the heavy shoes stomp through crates. With the
+// winged shoes a Run with the ability key is a walk that hovers wherever the player leaves the ground.
+constexpr RouteMove kRunningShoes = TapKey(PlayerClass::kKeyA);
+constexpr RouteMove kJetstreamShoes = TapKey(PlayerClass::kKeyS);
+constexpr RouteMove kHeavyShoes = TapKey(PlayerClass::kKeyQ);
+constexpr RouteMove kWingedShoes = TapKey(PlayerClass::kKeyW);
+
+// Positions are the player's x (y where a move says so; the player's centre stands 36 above the floor).
+constexpr RouteMove kRoute[] = {
+    // The pillar 185 high and the wall 237 high: the winged shoes' second jump at the first one's peak.
+    kWingedShoes,
+    Stop(-680.0f, "start"),
+    JumpUp(-550.0f, 0, 30, -1e9f, "over the pillar"),
+    Run(200.0f),
+    Stop(220.0f),
+    JumpUp(400.0f, 0, 30, -1e9f, "onto the wall's top"),
+    // Down the shaft to the springs, whose bounce rises past the corridor opening on the right; steering
+    // right on the way up carries the player into it over the spikes at its mouth (817 to 870).
+    Run(650.0f),
+    Run(740.0f, false, "into the shaft"),
+    Wait(66),
+    Jump(1000.0f, 0, false, "bounced into the corridor"),
+    // Off the corridor's end at 1404, down the wall hanging from its ceiling (its foot at -445, spikes
+    // on the floor below at -577); a hover carries the player under the wall's foot, and the second
+    // jump up to checkpoint 2's platform.
+    Run(1300.0f),
+    Run(1530.0f, false, "off the corridor's end"),
+    Run(1620.0f, true, "hovering under the hanging wall"),
+    Jump(1800.0f, 14, false, "up to checkpoint 2"),
+    // Wall jumps up the climbable face at 2337 and over the wall above it, 337 over the floor.
+    kJetstreamShoes,
+    Stop(2300.0f),
+    ClimbWall(-120.0f, 2450.0f, 600, "up the wall at 2337"),
+    // Over the crate pits to the spring at 3275 (touching its side launches the player), and the second
+    // jump near the launch's peak up onto the small platform at 3450, 350 over the floor.
+    kWingedShoes,
+    Run(3150.0f),
+    Stop(3200.0f),
+    Run(3250.0f, false, "onto the spring"),
+    RiseAbove(140.0f, 3380.0f, 0, 600, "launched"),
+    Jump(3487.0f, 4, false, "onto the small platform at 3450"),
+    Stop(3487.0f),
+    // The heavy shoes' stomp through the crates in the shaft down to checkpoint 3.
+    kHeavyShoes,
+    Jump(3560.0f, 0, false, "onto the crates"),
+    Stop(3560.0f),
+    Jump(3565.0f, 10, true, "stomped through the crates"),
+    Stop(3632.0f, "checkpoint 3"),
+    // Over the floor spikes 4105 to 4339 under the low ceiling, hovering into the hole beyond them; down
+    // the hole and left under the floor, above the spikes on the platform below, onto its bare end.
+    kWingedShoes,
+    Run(4040.0f),
+    RiseAbove(-100.0f, 4400.0f, 10, 600, "over the floor spikes"),
+    Run(4420.0f, true, "hovering into the hole"),
+    Wait(18),
+    Run(4220.0f, true, "hovering left above the platform's spikes"),
+    Stop(4200.0f),
+    // Off that platform's left end, down past its edge, and hovering back right under it above the
+    // spikes on the floor (3968 to 4197) to checkpoint 4.
+    Run(4115.0f),
+    Wait(22),
+    Run(4300.0f, true, "hovering under the platform"),
+    Stop(4330.0f, "checkpoint 4"),
+    // The pair of closing spikes at 4553 and 4873 (blocks 31 high) under the spikes hanging from 4597 to
+    // 4830 (their foot at -338, 76 over a standing player's head): every jump from the floor rises into
+    // them, and the pair closes once the player stands between its halves. The sprint's speed carries
+    // into a jump on the winged shoes, which hovers from just under the hanging spikes' foot at that
+    // speed (11.8 a frame against the winged shoes' own 8.5) above the halves' tops onto the blocks 4857
+    // to 4922 (this pair's right half and the next pair's left half), out of both pairs' reach.
+    kRunningShoes,
+    Stop(4245.0f),
+    Run(4424.0f, true, "sprinting"),
+    kWingedShoes,
+    RiseAbove(-369.0f, 5300.0f, 2, 600, "up to the hanging spikes' foot"),
+    Run(4840.0f, true, "hovering over the first pair"),
+    Wait(4),
+    Stop(4885.0f, "on the blocks between the pairs"),
+};
+
+}  // namespace
+
+std::span<const RouteMove> Level5Route() {
+    return kRoute;
+}
+
+}  // namespace WendleTesting

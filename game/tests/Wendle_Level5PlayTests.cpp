@@ -1,0 +1,55 @@
+// Level5 as the game builds it, at the game's 0.02 s steps: its route by keys alone from the start card.
+// The route ends on the blocks between the two pairs of closing spikes (4857 to 4922, their tops at -453):
+// past the second pair (4906 and 5209, spikes hanging over it from 4945 to 5178 at -338) no way is
+// known. Every shoe's jump from the floor rises at least 90 and the hanging spikes leave 76; the pair
+// closes on a player standing between its halves and never on one on their tops; a hover from the
+// blocks at the most the winged shoes reach in the air (8.5 a frame) falls below the tops before the
+// pair's right half at 5193.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "game/Wendle_FindObject.h"
+#include "game/Wendle_PlayerClass.h"
+#include "game/levels/logic/Wendle_Level1.h"
+#include "game/testing/Wendle_Level5Route.h"
+#include "game/testing/Wendle_Route.h"
+#include "game/tests/Wendle_LevelTesting.h"
+
+namespace {
+
+using WendleTesting::RouteDriver;
+
+TEST(Level5PlayTest, TheRoutePlaysTheLevelToTheBlocksBetweenTheClosingSpikes) {
+    std::unique_ptr<WendleTesting::GameHarness> harness = LevelTesting::StartGameLevel(5);
+    LevelCommon* level = LevelTesting::CurrentLevel(*harness);
+    ASSERT_NE(level, nullptr);
+    harness->Tap(Input::Key_Return);
+    ASSERT_TRUE(harness->StepUntil([&] { return level->GetStateName() == "LEVELUDPATE"; }, 60));
+
+    RouteDriver driver(*harness, WendleTesting::Level5Route());
+    const bool done = driver.Run();
+    if (!done || std::getenv("LUD_ROUTE_TRACE"))
+        for (const std::string& line : driver.GetTrace()) std::printf("%s\n", line.c_str());
+    ASSERT_TRUE(done) << driver.GetFailure() << "; checkpoint " << level->GetCurrentCheckpoint() << ", deaths "
+                      << level->GetDeaths();
+    // Standing still there a while, out of both pairs' reach.
+    harness->Step(100);
+    const PlayerClass* player = FindObject<PlayerClass>("Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->IsPlayerOnGround());
+    EXPECT_NEAR(player->GetPositionX(), 4885.0f, 12.0f);
+    EXPECT_NEAR(player->GetPositionY(), -417.0f, 1.0f) << "on the blocks' tops";
+    EXPECT_EQ(level->GetCurrentCheckpoint(), 3) << "the fourth checkpoint, at 4327, of " << level->GetCheckpointCount();
+    EXPECT_EQ(level->GetDeaths(), 0);
+    EXPECT_EQ(level->GetStateName(), "LEVELUDPATE");
+    const std::string title = harness->GetTitle().c_str();
+    EXPECT_FALSE(title.starts_with("Error") || title.starts_with("ERROR")) << title;
+    std::printf("route: %d frames, %d of them sprinting\n", driver.GetFrames(), driver.GetSprintFrames());
+}
+
+}  // namespace
