@@ -75,7 +75,7 @@ constexpr RouteMove kRoute[] = {
     // 4830 (their foot at -338, 76 over a standing player's head): every jump from the floor rises into
     // them, and the pair closes once the player stands between its halves. The sprint's speed carries
     // into a jump on the winged shoes, which hovers from just under the hanging spikes' foot at that
-    // speed (11.8 a frame against the winged shoes' own 8.5) above the halves' tops onto the blocks 4857
+    // speed (11.8 a frame; the winged shoes alone reach 9.6) above the halves' tops onto the blocks 4857
     // to 4922 (this pair's right half and the next pair's left half), out of both pairs' reach.
     kRunningShoes,
     Stop(4245.0f),

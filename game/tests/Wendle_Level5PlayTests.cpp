@@ -1,10 +1,10 @@
 // Level5 as the game builds it, at the game's 0.02 s steps: its route by keys alone from the start card.
 // The route ends on the blocks between the two pairs of closing spikes (4857 to 4922, their tops at -453):
-// past the second pair (4906 and 5209, spikes hanging over it from 4945 to 5178 at -338) no way is
-// known. Every shoe's jump from the floor rises at least 90 and the hanging spikes leave 76; the pair
-// closes on a player standing between its halves and never on one on their tops; a hover from the
-// blocks at the most the winged shoes reach in the air (8.5 a frame) falls below the tops before the
-// pair's right half at 5193.
+// past the second pair (halves at 4906 and 5209, spikes hanging over it from 4945 to 5178 at -338) no
+// way is known. Every shoe's jump from the floor rises at least 90 and the hanging spikes leave 76; the
+// pair closes on a player standing between its halves and never on one on their tops; and a hover from
+// the blocks, the winged shoes reaching at most 9.6 a frame in the air, falls 45 (from under the hanging
+// spikes to the tops) before it has covered the 254 from 4927 to the right half at 5181.
 #include <gtest/gtest.h>
 
 #include <cmath>
