@@ -4,7 +4,12 @@
 // way is known. Every shoe's jump from the floor rises at least 90 and the hanging spikes leave 76; the
 // pair closes on a player standing between its halves and never on one on their tops; and a hover from
 // the blocks, the winged shoes reaching at most 9.6 a frame in the air, falls 45 (from under the hanging
-// spikes to the tops) before it has covered the 254 from 4927 to the right half at 5181.
+// spikes to the tops) before it has covered the 254 from 4927 to the right half at 5181. The nearest
+// miss: the hover over the first pair carried on at the sprint's speed (10.8 a frame), with the winged
+// shoes' second jump over the blocks (its head against the platform's foot at -327), clears the
+// hanging spikes by 1.6 and reaches the right half's top with its feet 0.2 above the top corner of
+// the half's spiked face (5193, -453), which it touches; half a unit higher would pass, and no timing of
+// the route's moves found it.
 #include <gtest/gtest.h>
 
 #include <cmath>
