@@ -8,8 +8,8 @@
 // miss: the hover over the first pair carried on at the sprint's speed (10.8 a frame), with the winged
 // shoes' second jump over the blocks (its head against the platform's foot at -327), clears the
 // hanging spikes by 1.6 and reaches the right half's top with its feet 0.2 above the top corner of
-// the half's spiked face (5193, -453), which it touches; half a unit higher would pass, and no timing of
-// the route's moves found it.
+// the half's spiked face (5193, -453), which it touches; no timing of the route's moves found a higher
+// pass.
 #include <gtest/gtest.h>
 
 #include <cmath>
