@@ -85,6 +85,27 @@ constexpr RouteMove kRoute[] = {
     Run(4840.0f, true, "hovering over the first pair"),
     Wait(4),
     Stop(4885.0f, "on the blocks between the pairs"),
+    // The second pair (halves at 4906 and 5209, spikes hanging over its gap from 4945 to 5178) closes
+    // 1 a frame each side, 135 frames, once the player is between its halves within 32 of their height,
+    // then goes back; a player standing on a half rides it. So: off the left half's top into the gap
+    // (closing it), at once a heavy-shoe jump back up out of the gap, steering left and cut short by
+    // the stomp (its head peaks at -343, under the hanging spikes' foot at -338) onto the left half's
+    // top, near its middle (its spiked face, and the right half's when they meet, a hand's width off);
+    // riding it to where the halves meet, across onto the right half as they part, walked to its
+    // middle, riding it home; and a jump off its far side, clear of the hanging spikes.
+    Stop(4915.0f),
+    kHeavyShoes,
+    Run(4940.0f, false, "off the left half's top"),
+    Wait(14),
+    RiseAbove(-385.0f, 4925.0f, 1, 100, "up out of the gap"),
+    TapKey(PlayerClass::kKeyLeftShift),
+    Wait(121),
+    Run(5072.0f, false, "onto the right half"),
+    Wait(80),
+    Run(5168.0f, false, "to the right half's middle"),
+    Wait(60),
+    JumpUp(5300.0f, 6, 0, -1e9f, "off the right half"),
+    Stop(5470.0f, "checkpoint 5"),
 };
 
 }  // namespace
