@@ -106,6 +106,21 @@ constexpr RouteMove kRoute[] = {
     Wait(60),
     JumpUp(5300.0f, 6, 0, -1e9f, "off the right half"),
     Stop(5470.0f, "checkpoint 5"),
+    // Under the pillar at 5523 into the shaft between its climbable face (5533) and the next (5725);
+    // wall jumps up it, the last one carrying the player up over the wall on the right (its top at
+    // -86) under the ceiling at 90; the winged shoes put on there, and a hover at 11.5 a frame over the
+    // spikes from 5732 to 6146, into the shaft at 6155 to 6226. Down it, and a hover from just under
+    // the foot of its right wall (-377), above the spikes at its bottom, out to checkpoint 6.
+    kJetstreamShoes,
+    Run(5600.0f),
+    Stop(5620.0f),
+    ClimbTo(20.0f, 600, "up the shaft"),
+    kWingedShoes,
+    Run(5785.0f, false, "up over the wall"),
+    Run(6150.0f, true, "hovering over the spikes"),
+    Wait(47),
+    Run(6300.0f, true, "hovering under the wall"),
+    Stop(6342.0f, "checkpoint 6"),
 };
 
 }  // namespace

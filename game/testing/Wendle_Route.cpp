@@ -121,6 +121,13 @@ bool RouteDriver::Run(const std::function<bool()>& done, int32_t finalLimit) {
                     else Keys(frame == 0 || move.kind == RouteMove::kClimbWall ? towards : facing, true, true);
                     break;
                 }
+                case RouteMove::kClimbTo: {
+                    reached = player->GetPositionY() > move.y;
+                    if (reached) break;
+                    const int facing = player->facing == 0 ? 1 : -1;
+                    Keys(frame == 0 ? 1 : facing, true, true);
+                    break;
+                }
                 case RouteMove::kWallJump:
                     if (jumpFrame < 0 && player->actionCode == PlayerClass::kWallHang) jumpFrame = frame;
                     reached = jumpFrame >= 0 && frame > jumpFrame + move.frames && player->IsPlayerOnGround();

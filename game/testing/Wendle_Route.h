@@ -42,6 +42,9 @@ struct RouteMove {
         // Steering for x until the player is above y (carried up by a spring or a lift); first the jump
         // key for `frames` frames, when there are any.
         kRise,
+        // As kClimb, but ending in the air as soon as the player is above y, moving as the last wall jump
+        // sent it (the next move takes over from there).
+        kClimbTo,
     };
     Kind kind = kWait;
     float x = 0.0f;
@@ -89,6 +92,10 @@ constexpr RouteMove WallJump(float x, int32_t holdFrames, float hangBelow = 1.0e
 // Up a wall or between two walls to above y, landing near x; the first arrow points towards x.
 constexpr RouteMove Climb(float y, float x, int32_t limit = 600, const char* note = "") {
     return {.kind = RouteMove::kClimb, .x = x, .limit = limit, .note = note, .y = y};
+}
+
+constexpr RouteMove ClimbTo(float y, int32_t limit = 600, const char* note = "") {
+    return {.kind = RouteMove::kClimbTo, .limit = limit, .note = note, .y = y};
 }
 
 constexpr RouteMove ClimbWall(float y, float x, int32_t limit = 600, const char* note = "") {
