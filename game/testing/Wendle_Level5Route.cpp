@@ -121,6 +121,13 @@ constexpr RouteMove kRoute[] = {
     Wait(47),
     Run(6300.0f, true, "hovering under the wall"),
     Stop(6342.0f, "checkpoint 6"),
+    // Up the falling platforms (each drops about half a second after the player lands on it), the
+    // winged shoes' two jumps from one to the next at once, to checkpoint 7's platform.
+    Run(6730.0f),
+    {.kind = RouteMove::kJump, .x = 7200.0f, .frames = 10, .note = "up to the first falling platform", .secondJumpAt = 25},
+    {.kind = RouteMove::kJump, .x = 7671.0f, .frames = 10, .note = "up to the second falling platform", .secondJumpAt = 25},
+    {.kind = RouteMove::kJump, .x = 8060.0f, .frames = 10, .note = "up to checkpoint 7's platform", .secondJumpAt = 25},
+    Stop(8101.0f, "checkpoint 7"),
 };
 
 }  // namespace
