@@ -128,6 +128,19 @@ constexpr RouteMove kRoute[] = {
     {.kind = RouteMove::kJump, .x = 7671.0f, .frames = 10, .note = "up to the second falling platform", .secondJumpAt = 25},
     {.kind = RouteMove::kJump, .x = 8060.0f, .frames = 10, .note = "up to checkpoint 7's platform", .secondJumpAt = 25},
     Stop(8101.0f, "checkpoint 7"),
+    // Down the shaft from 8638 to 8783 past spikes on ledges on alternate sides (8718 to 8771 at 83,
+    // 8652 to 8705 at -45, 8718 to 8771 at -183), hovering across it above each, then under its right
+    // wall's foot (-211) over the floor spikes (8656 to 8834) to checkpoint 8.
+    Run(8580.0f),
+    Stop(8600.0f),
+    Run(8662.0f, false, "into the spiked shaft"),
+    Wait(25),
+    Run(8740.0f, true, "hovering right over the spikes at -45"),
+    Wait(21),
+    Run(8690.0f, true, "hovering left over the spikes at -183"),
+    Wait(21),
+    Run(8900.0f, true, "hovering under the wall's foot over the floor spikes"),
+    Stop(8974.0f, "checkpoint 8"),
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Level5 as the game builds it, at the game's 0.02 s steps: its route by keys alone from the start card.
-// The route passes both pairs of closing spikes and ends at the seventh checkpoint (8101). The second
+// The route passes both pairs of closing spikes and ends at the eighth checkpoint (8974). The second
 // pair is passed by closing it on purpose: a dip into its gap from the left half's top sets it going,
 // a heavy-shoe jump cut short by the stomp lands back on that half, which carries the player to where
 // the halves meet; the right half carries it home, and a jump off its far side leaves the pair behind.
@@ -22,7 +22,7 @@ namespace {
 
 using WendleTesting::RouteDriver;
 
-TEST(Level5PlayTest, TheRoutePlaysTheLevelPastBothPairsOfClosingSpikesToTheSeventhCheckpoint) {
+TEST(Level5PlayTest, TheRoutePlaysTheLevelPastBothPairsOfClosingSpikesToTheEighthCheckpoint) {
     std::unique_ptr<WendleTesting::GameHarness> harness = LevelTesting::StartGameLevel(5);
     LevelCommon* level = LevelTesting::CurrentLevel(*harness);
     ASSERT_NE(level, nullptr);
@@ -40,9 +40,9 @@ TEST(Level5PlayTest, TheRoutePlaysTheLevelPastBothPairsOfClosingSpikesToTheSeven
     const PlayerClass* player = FindObject<PlayerClass>("Player");
     ASSERT_NE(player, nullptr);
     EXPECT_TRUE(player->IsPlayerOnGround());
-    EXPECT_NEAR(player->GetPositionX(), 8101.0f, 12.0f);
-    EXPECT_NEAR(player->GetPositionY(), 137.0f, 1.0f) << "on the platform by the seventh checkpoint";
-    EXPECT_EQ(level->GetCurrentCheckpoint(), 6) << "the seventh checkpoint, at 8101, of " << level->GetCheckpointCount();
+    EXPECT_NEAR(player->GetPositionX(), 8974.0f, 12.0f);
+    EXPECT_NEAR(player->GetPositionY(), -354.0f, 1.0f) << "on the platform by the eighth checkpoint";
+    EXPECT_EQ(level->GetCurrentCheckpoint(), 7) << "the eighth checkpoint, at 8974, of " << level->GetCheckpointCount();
     EXPECT_EQ(level->GetDeaths(), 0);
     EXPECT_EQ(level->GetStateName(), "LEVELUDPATE");
     const std::string title = harness->GetTitle().c_str();
