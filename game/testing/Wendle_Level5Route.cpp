@@ -141,6 +141,16 @@ constexpr RouteMove kRoute[] = {
     Wait(21),
     Run(8900.0f, true, "hovering under the wall's foot over the floor spikes"),
     Stop(8974.0f, "checkpoint 8"),
+    // The gap of 741 from 9511 to the portal's platform (its top 196 higher): the sprint's speed carried
+    // into the winged shoes' two jumps and a hover at 12.7 a frame onto it, and on to the portal.
+    kRunningShoes,
+    Stop(9080.0f),
+    Run(9490.0f, true, "sprinting"),
+    kWingedShoes,
+    RiseAbove(-240.0f, 10600.0f, 2, 600, "the jump at the gap"),
+    RiseAbove(-120.0f, 10600.0f, 2, 600, "the second jump"),
+    Run(10400.0f, true, "hovering over the gap"),
+    Stop(10523.0f, "the portal"),
 };
 
 }  // namespace
