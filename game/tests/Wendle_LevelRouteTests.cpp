@@ -17,6 +17,7 @@
 #include "game/testing/Wendle_Level2Route.h"
 #include "game/testing/Wendle_Level3Route.h"
 #include "game/testing/Wendle_Level4Route.h"
+#include "game/testing/Wendle_Level5Route.h"
 #include "game/testing/Wendle_Level6Route.h"
 #include "game/testing/Wendle_Level7Route.h"
 #include "game/testing/Wendle_Route.h"
@@ -43,6 +44,7 @@ const LevelRoute kLevels[] = {
     {2, WendleTesting::Level2Route, kRunningAndJetstream},
     {3, WendleTesting::Level3Route, kWithIceSkates},
     {4, WendleTesting::Level4Route, kWithHeavy},
+    {5, WendleTesting::Level5Route, kAllShoes},
     {6, WendleTesting::Level6Route, kAllShoes},
     {7, WendleTesting::Level7Route, kAllShoes},
 };

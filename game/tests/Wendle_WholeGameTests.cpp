@@ -23,6 +23,9 @@
 #include "game/testing/Wendle_Level2Route.h"
 #include "game/testing/Wendle_Level3Route.h"
 #include "game/testing/Wendle_Level4Route.h"
+#include "game/testing/Wendle_Level5Route.h"
+#include "game/testing/Wendle_Level6Route.h"
+#include "game/testing/Wendle_Level7Route.h"
 #include "game/testing/Wendle_Route.h"
 
 namespace {
@@ -35,6 +38,7 @@ using WendleTesting::RouteMove;
 using RouteOf = std::span<const RouteMove> (*)();
 constexpr RouteOf kLevelRoutes[] = {
     WendleTesting::Level1Route, WendleTesting::Level2Route, WendleTesting::Level3Route, WendleTesting::Level4Route,
+    WendleTesting::Level5Route, WendleTesting::Level6Route, WendleTesting::Level7Route,
 };
 
 LevelCommon* CurrentLevel(const GameHarness& harness) { return dynamic_cast<LevelCommon*>(harness.GetLevel()); }
