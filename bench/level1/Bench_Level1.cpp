@@ -5,7 +5,7 @@
 // (where llvmpipe finishes rasterizing what the drawing queued), through the recording renderer and
 // through OpenGL (llvmpipe under Xvfb); and the time of the level switch that builds the level.
 //
-//   bench_level1 [frames] [level]     (default 1500 frames of the route per renderer; level 1 or 7)
+//   bench_level1 [frames] [level]     (default 1500 frames of the route per renderer; level 1 to 7)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +18,11 @@
 #include "game/levels/logic/Wendle_Level1.h"
 #include "game/testing/Wendle_GameHarness.h"
 #include "game/testing/Wendle_Level1Route.h"
+#include "game/testing/Wendle_Level2Route.h"
+#include "game/testing/Wendle_Level3Route.h"
+#include "game/testing/Wendle_Level4Route.h"
+#include "game/testing/Wendle_Level5Route.h"
+#include "game/testing/Wendle_Level6Route.h"
 #include "game/testing/Wendle_Level7Route.h"
 #include "game/testing/Wendle_Route.h"
 #include "gui/Gui_HUD.h"
@@ -114,7 +119,9 @@ struct BenchLevel {
     std::span<const WendleTesting::RouteMove> (*route)();
 };
 constexpr BenchLevel kLevels[] = {
-    {1, "Level1", 3, &WendleTesting::Level1Route},
+    {1, "Level1", 3, &WendleTesting::Level1Route}, {2, "Level2", 4, &WendleTesting::Level2Route},
+    {3, "Level3", 5, &WendleTesting::Level3Route}, {4, "Level4", 6, &WendleTesting::Level4Route},
+    {5, "Level5", 7, &WendleTesting::Level5Route}, {6, "Level6", 8, &WendleTesting::Level6Route},
     {7, "Level7", 9, &WendleTesting::Level7Route},
 };
 
@@ -165,7 +172,7 @@ int main(int argc, char** argv) {
     for (const BenchLevel& level : kLevels)
         if (level.number == number) bench = &level;
     if (!bench) {
-        std::fprintf(stderr, "no route for level %d (levels 1 and 7 have one)\n", number);
+        std::fprintf(stderr, "no level %d (1 to 7)\n", number);
         return 2;
     }
     std::printf("%s\n", bench->name);
