@@ -9,6 +9,7 @@
 
 #include "game/levels/Wendle_LevelContent.h"
 #include "game/levels/Wendle_LevelValues.h"
+#include "game/tests/Wendle_LevelContentTesting.h"
 
 namespace {
 
@@ -21,8 +22,7 @@ const LevelPlan& Hub() {
 }
 
 std::span<const ObjectRow> Rows(size_t layer) {
-    const LayerContent* content = Hub().content[layer];
-    return content ? content->rows : std::span<const ObjectRow>();
+    return WendleTesting::LayerRows(Hub(), layer);
 }
 
 // Creation positions count from 1, as the hub's tables number them.
@@ -59,10 +59,7 @@ std::vector<std::string> NamesInOrder(size_t layer) {
 
 template <class Test>
 std::vector<size_t> PositionsWhere(size_t layer, Test test) {
-    std::vector<size_t> positions;
-    for (size_t i = 0; i < Rows(layer).size(); ++i)
-        if (test(Rows(layer)[i])) positions.push_back(i + 1);
-    return positions;
+    return WendleTesting::PositionsWhere(Rows(layer), 1, test);
 }
 
 std::vector<size_t> Sequence(size_t first, size_t last) {

@@ -29,8 +29,7 @@ const LevelPlan& Level2() {
 }
 
 std::span<const ObjectRow> Rows(size_t layer) {
-    const LayerContent* content = Level2().content[layer];
-    return content ? content->rows : std::span<const ObjectRow>();
+    return WendleTesting::LayerRows(Level2(), layer);
 }
 
 // Creation positions count from 1.

@@ -30,8 +30,7 @@ const LevelPlan& Level3() {
 }
 
 std::span<const ObjectRow> Rows(size_t layer) {
-    const LayerContent* content = Level3().content[layer];
-    return content ? content->rows : std::span<const ObjectRow>();
+    return WendleTesting::LayerRows(Level3(), layer);
 }
 
 // Creation positions count from 1.

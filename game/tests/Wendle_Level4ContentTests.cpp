@@ -30,8 +30,7 @@ const LevelPlan& Level4() {
 }
 
 std::span<const ObjectRow> Rows(size_t layer) {
-    const LayerContent* content = Level4().content[layer];
-    return content ? content->rows : std::span<const ObjectRow>();
+    return WendleTesting::LayerRows(Level4(), layer);
 }
 
 // Creation positions count from 1, as the level's tables number them.
@@ -44,10 +43,7 @@ std::span<const ObjectRow> Range(size_t layer, size_t first, size_t last) {
 }
 
 std::vector<size_t> PositionsWhere(size_t layer, bool (*test)(const ObjectRow&)) {
-    std::vector<size_t> positions;
-    for (size_t i = 0; i < Rows(layer).size(); ++i)
-        if (test(Rows(layer)[i])) positions.push_back(i + 1);
-    return positions;
+    return WendleTesting::PositionsWhere(Rows(layer), 1, test);
 }
 
 // ---- The level's frame

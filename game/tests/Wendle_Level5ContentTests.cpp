@@ -15,6 +15,8 @@
 namespace {
 
 using WendleTesting::Counts;
+using WendleTesting::PositionsWhere;
+using WendleTesting::Join;
 using WendleTesting::Names;
 using WendleTesting::Classes;
 using WendleTesting::Forms;
@@ -28,8 +30,7 @@ const LevelPlan& Level5() {
 }
 
 std::span<const ObjectRow> Rows(size_t layer) {
-    const LayerContent* content = Level5().content[layer];
-    return content ? content->rows : std::span<const ObjectRow>();
+    return WendleTesting::LayerRows(Level5(), layer);
 }
 
 // Creation positions count from 1, as the level's tables number them.
@@ -42,28 +43,14 @@ std::span<const ObjectRow> Range(size_t layer, size_t first, size_t last) {
 }
 
 template <class Test>
-std::vector<size_t> PositionsWhere(std::span<const ObjectRow> rows, size_t first, Test test) {
-    std::vector<size_t> positions;
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (test(rows[i])) positions.push_back(first + i);
-    return positions;
-}
-
-template <class Test>
 std::vector<size_t> PositionsWhere(size_t layer, Test test) {
-    return PositionsWhere(Rows(layer), 1, test);
+    return WendleTesting::PositionsWhere(Rows(layer), 1, test);
 }
 
 std::vector<size_t> Sequence(size_t first, size_t last) {
     std::vector<size_t> positions;
     for (size_t p = first; p <= last; ++p) positions.push_back(p);
     return positions;
-}
-
-std::vector<size_t> Join(std::initializer_list<std::vector<size_t>> parts) {
-    std::vector<size_t> joined;
-    for (const auto& part : parts) joined.insert(joined.end(), part.begin(), part.end());
-    return joined;
 }
 
 // ---- The level's frame

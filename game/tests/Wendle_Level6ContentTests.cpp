@@ -19,6 +19,7 @@
 namespace {
 
 using WendleTesting::Counts;
+using WendleTesting::Named;
 using WendleTesting::Names;
 using WendleTesting::Classes;
 using WendleTesting::Forms;
@@ -33,8 +34,7 @@ const LevelPlan& Level6() {
 }
 
 std::span<const ObjectRow> Rows(size_t layer) {
-    const LayerContent* content = Level6().content[layer];
-    return content ? content->rows : std::span<const ObjectRow>();
+    return WendleTesting::LayerRows(Level6(), layer);
 }
 
 // Creation positions count from 1, as the level's tables number them.
@@ -48,10 +48,7 @@ std::span<const ObjectRow> Range(size_t layer, size_t first, size_t last) {
 
 template <class Test>
 std::vector<size_t> PositionsWhere(size_t layer, Test test) {
-    std::vector<size_t> positions;
-    for (size_t i = 0; i < Rows(layer).size(); ++i)
-        if (test(Rows(layer)[i])) positions.push_back(i + 1);
-    return positions;
+    return WendleTesting::PositionsWhere(Rows(layer), 1, test);
 }
 
 // Runs of creation positions, first to last inclusive, as one list.
@@ -60,10 +57,6 @@ std::vector<size_t> Spans(std::initializer_list<std::pair<size_t, size_t>> spans
     for (const auto& [first, last] : spans)
         for (size_t p = first; p <= last; ++p) positions.push_back(p);
     return positions;
-}
-
-bool Named(const ObjectRow& row, const char* name) {
-    return std::string(row.name) == name;
 }
 
 // ---- The level's frame

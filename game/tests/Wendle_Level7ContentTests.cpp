@@ -19,6 +19,9 @@
 namespace {
 
 using WendleTesting::Counts;
+using WendleTesting::Span;
+using WendleTesting::Join;
+using WendleTesting::Named;
 using WendleTesting::Names;
 using WendleTesting::Classes;
 using WendleTesting::Forms;
@@ -33,8 +36,7 @@ const LevelPlan& Level7() {
 }
 
 std::span<const ObjectRow> Rows(size_t layer) {
-    const LayerContent* content = Level7().content[layer];
-    return content ? content->rows : std::span<const ObjectRow>();
+    return WendleTesting::LayerRows(Level7(), layer);
 }
 
 // Creation positions count from 1, as the level's tables number them.
@@ -48,26 +50,7 @@ std::span<const ObjectRow> Range(size_t layer, size_t first, size_t last) {
 
 template <class Test>
 std::vector<size_t> PositionsWhere(size_t layer, Test test) {
-    std::vector<size_t> positions;
-    for (size_t i = 0; i < Rows(layer).size(); ++i)
-        if (test(Rows(layer)[i])) positions.push_back(i + 1);
-    return positions;
-}
-
-std::vector<size_t> Span(size_t first, size_t last) {
-    std::vector<size_t> positions;
-    for (size_t p = first; p <= last; ++p) positions.push_back(p);
-    return positions;
-}
-
-std::vector<size_t> Join(std::initializer_list<std::vector<size_t>> parts) {
-    std::vector<size_t> all;
-    for (const std::vector<size_t>& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
-bool Named(const ObjectRow& row, const char* name) {
-    return std::string(row.name) == name;
+    return WendleTesting::PositionsWhere(Rows(layer), 1, test);
 }
 
 // ---- The level's frame

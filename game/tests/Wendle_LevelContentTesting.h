@@ -1,10 +1,12 @@
 #pragma once
-// Counting a level's content rows by name, class, type id and builder form, for the levels' content
-// tests.
+// Counting a level's content rows by name, class, type id and builder form, and finding rows by their
+// creation position (counted from 1, as the level's tables number them), for the levels' content tests.
 
+#include <initializer_list>
 #include <map>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "game/levels/Wendle_LevelContent.h"
 
@@ -34,5 +36,35 @@ inline Counts TypeIds(std::span<const ObjectRow> rows) {
 inline Counts Forms(std::span<const ObjectRow> rows) {
     return CountBy(rows, [](const ObjectRow& r) { return std::string(1, static_cast<char>('A' + int(r.form))); });
 }
+
+// A layer's rows in creation order; empty for a layer without objects.
+inline std::span<const ObjectRow> LayerRows(const LevelPlan& plan, size_t layer) {
+    const LayerContent* content = plan.content[layer];
+    return content ? content->rows : std::span<const ObjectRow>();
+}
+
+// The creation positions of the rows that pass the test, the first of `rows` standing at `first`.
+template <class Test>
+std::vector<size_t> PositionsWhere(std::span<const ObjectRow> rows, size_t first, Test test) {
+    std::vector<size_t> positions;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (test(rows[i])) positions.push_back(first + i);
+    return positions;
+}
+
+// The positions first to last.
+inline std::vector<size_t> Span(size_t first, size_t last) {
+    std::vector<size_t> positions;
+    for (size_t p = first; p <= last; ++p) positions.push_back(p);
+    return positions;
+}
+
+inline std::vector<size_t> Join(std::initializer_list<std::vector<size_t>> parts) {
+    std::vector<size_t> joined;
+    for (const std::vector<size_t>& part : parts) joined.insert(joined.end(), part.begin(), part.end());
+    return joined;
+}
+
+inline bool Named(const ObjectRow& row, const char* name) { return std::string(row.name) == name; }
 
 }  // namespace WendleTesting
