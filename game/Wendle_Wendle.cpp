@@ -1,5 +1,8 @@
 #include "game/Wendle_Wendle.h"
 
+#include <cstdio>
+#include <string>
+
 #include "engine/Ludora_GameObject.h"
 #include "game/Wendle_ContactRules.h"
 #include "game/Wendle_FindObject.h"
@@ -117,15 +120,27 @@ void Wendle::SetProgress(const Progress& progress) {
     devTimes = progress.devTimes;
 }
 
+// A file that cannot be read whole is told of on the console: its refused values play with their
+// defaults, and the save at the exit keeps a copy of it before replacing it.
 void Wendle::ReadProgress() {
     Progress progress = GetProgress();
-    ReadProgressFile(ProgressFilePath(), progress);
+    const std::string path = ProgressFilePath();
+    const ProgressReading reading = ReadProgressFile(path, progress);
     SetProgress(progress);
+    if (reading.found && !reading.Whole())
+        std::fprintf(stderr, "Vyx: the progress file %s could not be read whole: %d of its %d values keep their defaults\n",
+                     path.c_str(), ProgressParser::kValueCount - reading.taken, ProgressParser::kValueCount);
 }
 
+// A failed write leaves the previous file whole; only a file that was not read whole is told of.
 void Wendle::WriteProgress() {
-    // A failed write leaves the previous file whole; there is no one to tell.
-    (void)WriteProgressFile(ProgressFilePath(), GetProgress());
+    const std::string path = ProgressFilePath();
+    const ProgressSave save = WriteProgressFile(path, GetProgress());
+    if (!save.keptCopy.empty())
+        std::fprintf(stderr, "Vyx: the progress file as it was is kept as %s\n", save.keptCopy.c_str());
+    else if (save.foundUnreadable)
+        std::fprintf(stderr, "Vyx: no copy of the progress file %s could be kept, so it is left as it was\n",
+                     path.c_str());
 }
 
 bool Wendle::ContactFilter(Ludora::GameObject* object, Ludora::GameObject* other, float& restitution,
