@@ -127,9 +127,13 @@ void Wendle::ReadProgress() {
     const std::string path = ProgressFilePath();
     const ProgressReading reading = ReadProgressFile(path, progress);
     SetProgress(progress);
-    if (reading.found && !reading.Whole())
-        std::fprintf(stderr, "Vyx: the progress file %s could not be read whole: %d of its %d values keep their defaults\n",
-                     path.c_str(), ProgressParser::kValueCount - reading.taken, ProgressParser::kValueCount);
+    if (!reading.found || reading.Whole()) return;
+    std::string why;
+    if (reading.refused > 0)
+        why = std::to_string(reading.refused) + (reading.refused == 1 ? " value was" : " values were") + " refused";
+    if (reading.cut) why += std::string(why.empty() ? "" : ", and ") + "it could not be read to its end";
+    std::fprintf(stderr, "Vyx: the progress file %s could not be read whole (%s); the game goes on with defaults "
+                 "in their place\n", path.c_str(), why.c_str());
 }
 
 // A failed write leaves the previous file whole; only a file that was not read whole is told of.

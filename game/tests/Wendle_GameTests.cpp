@@ -127,7 +127,8 @@ TEST(GameTest, ADamagedFileKeepsWhatCanBeReadAndIsCopiedBeforeTheExitReplacesIt)
         EXPECT_EQ(game.levelsUnlocked, 5);
         EXPECT_EQ(game.bestScores, (std::array<int32_t, 7>{1500, 2500, 2500, 2500, 2500, 2500, 2500}));
         EXPECT_EQ(game.bestTimes, (std::array<float, 7>{0.0f, 33.5f, 33.5f, 33.5f, 33.5f, 33.5f, 33.5f}));
-        EXPECT_NE(atStart.find("could not be read whole: 2 of its 30 values keep their defaults"), std::string::npos)
+        EXPECT_NE(atStart.find(harness.GetProgressPath() + " could not be read whole (2 values were refused)"),
+                  std::string::npos)
             << atStart;
 
         testing::internal::CaptureStderr();
