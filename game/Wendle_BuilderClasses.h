@@ -6,7 +6,7 @@
 //
 //   WENDLE_SPRITE_CLASS(PlayerClass, "PlayerClass");
 //
-// Every allocation carries the tag of the data it was built from (generated file and row).
+// Every allocation carries the tag of the data it was built from (the table's file and row).
 
 #include <stdexcept>
 #include <vector>
@@ -19,7 +19,7 @@
 #include "engine/Ludora_Text.h"
 #include "math/Math_Vector2D.h"
 
-// Where an allocation comes from: the generated file's name and the row's place in it.
+// Where an allocation comes from: the name of the table's file and the row's place in it.
 struct AllocationTag {
     const char* file;
     int line;

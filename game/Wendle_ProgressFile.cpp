@@ -1,15 +1,19 @@
 #include "game/Wendle_ProgressFile.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
 #include <vector>
 
 #include "core/Core_Path.h"
@@ -74,18 +78,23 @@ std::string ConfiguredDocumentsFolder(const std::string& home) {
 
 enum class Kind { Integer, Real };
 
+// A field of the file, with the values the game can be played with (integers only).
 struct Slot {
     Kind kind;
     int32_t* integer;
     float* real;
+    int32_t lowest = INT32_MIN;
+    int32_t highest = INT32_MAX;
 };
 
-std::array<Slot, 30> SlotsOf(Progress& p) {
-    std::array<Slot, 30> slots{};
+constexpr int32_t kLevels = 7;
+
+std::array<Slot, ProgressParser::kValueCount> SlotsOf(Progress& p) {
+    std::array<Slot, ProgressParser::kValueCount> slots{};
     size_t n = 0;
-    slots[n++] = {Kind::Integer, &p.jumpKey, nullptr};
-    slots[n++] = {Kind::Integer, &p.levelsUnlocked, nullptr};
-    for (size_t level = 0; level < 7; ++level) {
+    slots[n++] = {Kind::Integer, &p.jumpKey, nullptr, 0, 1};
+    slots[n++] = {Kind::Integer, &p.levelsUnlocked, nullptr, 0, kLevels};
+    for (size_t level = 0; level < kLevels; ++level) {
         slots[n++] = {Kind::Integer, &p.bestScores[level], nullptr};
         slots[n++] = {Kind::Real, nullptr, &p.bestTimes[level]};
         slots[n++] = {Kind::Integer, &p.devScores[level], nullptr};
@@ -101,16 +110,17 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Length of the longest prefix of text that is an optional sign and digits, 0 when none is.
-size_t IntegerLength(std::string_view text) {
+// An optional sign and decimal digits, nothing else.
+bool IsInteger(std::string_view text) {
     size_t i = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
     const size_t digits = i;
     while (i < text.size() && IsDigit(text[i])) ++i;
-    return i > digits ? i : 0;
+    return i > digits && i == text.size();
 }
 
-// An optional sign, digits with or without a point and fraction, and an optional exponent.
-size_t RealLength(std::string_view text) {
+// An optional sign, digits with or without a point and fraction, and an optional exponent with
+// digits; nothing else (no "inf", "nan" or hexadecimal).
+bool IsReal(std::string_view text) {
     size_t i = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
     size_t digits = 0;
     while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
@@ -118,34 +128,52 @@ size_t RealLength(std::string_view text) {
         ++i;
         while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
     }
-    if (digits == 0) return 0;
+    if (digits == 0) return false;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         size_t j = i + 1;
         if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
         const size_t exponentDigits = j;
         while (j < text.size() && IsDigit(text[j])) ++j;
-        if (j > exponentDigits) i = j;
+        if (j == exponentDigits) return false;
+        i = j;
     }
-    return i;
+    return i == text.size();
 }
 
-bool ReadInteger(std::string_view text, int32_t& out) {
+std::optional<int32_t> IntegerOf(std::string_view text, const Slot& slot) {
+    if (!IsInteger(text)) return std::nullopt;
     // from_chars takes no '+'.
-    if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+    if (text[0] == '+') text.remove_prefix(1);
     int32_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return false;
-    out = value;
-    return true;
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (value < slot.lowest || value > slot.highest) return std::nullopt;
+    return value;
 }
 
-float ReadReal(std::string_view text) {
-    // strtof over a bounded copy: magnitudes beyond float become infinities, as they were read.
+// A time as the file's "%g" holds it: finite, and zero or a normal float (smaller magnitudes lose the
+// digits that would bring them back).
+std::optional<float> AsWritten(float time) {
+    if (!std::isfinite(time)) return std::nullopt;
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(time));
+    errno = 0;
+    const float written = std::strtof(text, nullptr);
+    if (errno == ERANGE || !std::isfinite(written)) return std::nullopt;
+    if (written != 0.0f && !std::isnormal(written)) return std::nullopt;
+    return written;
+}
+
+std::optional<float> TimeOf(std::string_view text) {
+    if (!IsReal(text)) return std::nullopt;
     const std::string copy(text);
-    return std::strtof(copy.c_str(), nullptr);
+    errno = 0;
+    const float value = std::strtof(copy.c_str(), nullptr);
+    if (errno == ERANGE) return std::nullopt;
+    return AsWritten(value);
 }
 
-bool WriteAll(int fd, const std::string& bytes, WriteCall write) {
+bool WriteAll(int fd, std::string_view bytes, WriteCall write) {
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
@@ -156,16 +184,185 @@ bool WriteAll(int fd, const std::string& bytes, WriteCall write) {
     return true;
 }
 
-void SyncFolderOf(const std::string& path) {
+std::string FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+std::string BaseNameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void SyncFolderOf(const std::string& path) {
+    const int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     fsync(fd);
     close(fd);
 }
 
+// A regular file opened for reading, or -1: FIFOs, devices and folders are not opened at all (the
+// name is looked at first, and what was opened is looked at again, as it may have changed between).
+int OpenRegularFile(const std::string& path) {
+    struct stat info;
+    if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A temporary file beside path (path, ".", six letters or digits), made with the permissions a
+// plain create would give (mkstemp makes the file private); its name goes into temporary.
+int CreateTemporaryBeside(const std::string& path, std::string& temporary) {
+    temporary = path + ".XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    const mode_t mask = umask(0);
+    umask(mask);
+    if (fchmod(fd, 0666 & ~mask) != 0) {
+        close(fd);
+        unlink(temporary.c_str());
+        return -1;
+    }
+    return fd;
+}
+
+// Syncs and closes fd, then renames temporary over path; on any failure the temporary file goes.
+bool FinishTemporary(int fd, bool written, const std::string& temporary, const std::string& path) {
+    written = written && fsync(fd) == 0;
+    const bool closed = close(fd) == 0;
+    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    SyncFolderOf(path);
+    return true;
+}
+
+// name is prefix, ".", and the six letters or digits mkstemp puts in place of "XXXXXX".
+bool IsTemporaryOf(std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + 7 || name.substr(0, prefix.size()) != prefix || name[prefix.size()] != '.')
+        return false;
+    for (char c : name.substr(prefix.size() + 1))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// The temporary files of saves and copies that were killed before their rename: regular files only.
+void RemoveLeftoverTemporaries(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    const std::string file = BaseNameOf(path);
+    const std::string copy = file + kUnreadableCopySuffix;
+    DIR* listing = opendir(folder.c_str());
+    if (!listing) return;
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = readdir(listing)) {
+        const std::string_view name(entry->d_name);
+        if (IsTemporaryOf(name, file) || IsTemporaryOf(name, copy)) leftovers.emplace_back(name);
+    }
+    closedir(listing);
+    for (const std::string& name : leftovers) {
+        const std::string leftover = folder + "/" + name;
+        struct stat info;
+        if (lstat(leftover.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(leftover.c_str());
+    }
+}
+
 }  // namespace
+
+// ---- Reading
+
+void ProgressParser::Feed(std::string_view piece) {
+    size_t at = 0;
+    while (at < piece.size() && !Done()) {
+        if (!m_inValue) {
+            while (at < piece.size() && IsSpace(piece[at])) ++at;
+            if (at == piece.size()) return;
+            m_inValue = true;
+        }
+        size_t end = at;
+        while (end < piece.size() && !IsSpace(piece[end])) ++end;
+        const size_t room = kMaximumValueLength - m_value.size();
+        m_value.append(piece.substr(at, std::min(end - at, room)));
+        if (end - at > room) m_valueTooLong = true;
+        at = end;
+        if (at < piece.size()) EndValue();
+    }
+}
+
+void ProgressParser::EndValue() {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::string_view value = m_value;
+    if (m_first && value.substr(0, kByteOrderMark.size()) == kByteOrderMark) value.remove_prefix(kByteOrderMark.size());
+    m_first = false;
+    if (!value.empty() || m_valueTooLong) {
+        const Slot slot = SlotsOf(m_progress)[static_cast<size_t>(m_next++)];
+        bool taken = false;
+        if (m_valueTooLong) {
+            // Refused unread.
+        } else if (slot.kind == Kind::Integer) {
+            const std::optional<int32_t> integer = IntegerOf(value, slot);
+            if (integer) *slot.integer = *integer;
+            taken = integer.has_value();
+        } else {
+            const std::optional<float> time = TimeOf(value);
+            if (time) *slot.real = *time;
+            taken = time.has_value();
+        }
+        ++(taken ? m_reading.taken : m_reading.refused);
+    }
+    m_value.clear();
+    m_inValue = false;
+    m_valueTooLong = false;
+}
+
+ProgressReading ProgressParser::End() {
+    if (m_inValue && !Done()) EndValue();
+    return m_reading;
+}
+
+ProgressReading ProgressParser::Cut() {
+    if (!Done()) m_reading.cut = true;
+    return m_reading;
+}
+
+ProgressReading ParseProgress(std::string_view text, Progress& progress) {
+    ProgressParser parser(progress);
+    parser.Feed(text);
+    return parser.End();
+}
+
+ProgressReading ReadProgressFile(const std::string& path, Progress& progress) {
+    const int fd = OpenRegularFile(path);
+    if (fd < 0) return ProgressReading();
+    ProgressParser parser(progress);
+    std::vector<char> buffer(64 * 1024);
+    size_t total = 0;
+    bool cut = false;
+    while (!parser.Done()) {
+        const ssize_t count = read(fd, buffer.data(), buffer.size());
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) {
+            cut = count < 0;
+            break;
+        }
+        const size_t room = kMaximumFileBytes - total;
+        parser.Feed(std::string_view(buffer.data(), std::min(static_cast<size_t>(count), room)));
+        total += std::min(static_cast<size_t>(count), room);
+        if (static_cast<size_t>(count) > room) {
+            cut = true;
+            break;
+        }
+    }
+    close(fd);
+    ProgressReading reading = cut ? parser.Cut() : parser.End();
+    reading.found = true;
+    return reading;
+}
 
 std::string DocumentsFolder() {
     const std::string home = HomeFolder();
@@ -187,72 +384,62 @@ std::string FormatProgress(const Progress& progress) {
     std::string text;
     char line[64];
     for (const Slot& slot : SlotsOf(copy)) {
-        if (slot.kind == Kind::Integer)
-            std::snprintf(line, sizeof line, "%d\r\n", static_cast<int>(*slot.integer));
-        else
-            std::snprintf(line, sizeof line, "%g\r\n", static_cast<double>(*slot.real));
+        if (slot.kind == Kind::Integer) {
+            const int32_t value = *slot.integer;
+            const bool valid = value >= slot.lowest && value <= slot.highest;
+            std::snprintf(line, sizeof line, "%d\r\n", static_cast<int>(valid ? value : 0));
+        } else {
+            const std::optional<float> time = AsWritten(*slot.real);
+            std::snprintf(line, sizeof line, "%g\r\n", static_cast<double>(time ? *slot.real : 0.0f));
+        }
         text += line;
     }
     return text;
 }
 
-int ParseProgress(std::string_view text, Progress& progress) {
-    int count = 0;
-    size_t at = 0;
-    for (const Slot& slot : SlotsOf(progress)) {
-        while (at < text.size() && IsSpace(text[at])) ++at;
-        const std::string_view rest = text.substr(at);
-        const size_t length = slot.kind == Kind::Integer ? IntegerLength(rest) : RealLength(rest);
-        if (length == 0) break;
-        const std::string_view number = rest.substr(0, length);
-        if (slot.kind == Kind::Integer) {
-            if (!ReadInteger(number, *slot.integer)) break;
-        } else {
-            *slot.real = ReadReal(number);
+std::string KeepUnreadableCopy(const std::string& path) {
+    const int source = OpenRegularFile(path);
+    if (source < 0) return std::string();
+    const std::string copy = path + kUnreadableCopySuffix;
+    std::string temporary;
+    const int fd = CreateTemporaryBeside(copy, temporary);
+    if (fd < 0) {
+        close(source);
+        return std::string();
+    }
+    std::vector<char> buffer(64 * 1024);
+    bool copied = true;
+    for (;;) {
+        const ssize_t count = read(source, buffer.data(), buffer.size());
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) {
+            copied = count == 0;
+            break;
         }
-        at += length;
-        ++count;
+        if (!WriteAll(fd, std::string_view(buffer.data(), static_cast<size_t>(count)), &::write)) {
+            copied = false;
+            break;
+        }
     }
-    return count;
+    close(source);
+    return FinishTemporary(fd, copied, temporary, copy) ? copy : std::string();
 }
 
-void ReadProgressFile(const std::string& path, Progress& progress) {
-    if (path.empty()) return;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return;
-    std::string text;
-    // Room for the longest line, its CR LF and the terminator; a fuller buffer means a longer line.
-    char line[kMaximumLineLength + 3];
-    for (int lines = 0; lines < kMaximumLines && std::fgets(line, sizeof line, file); ++lines) {
-        const size_t length = std::strlen(line);
-        const bool ended = length > 0 && line[length - 1] == '\n';
-        size_t content = length;
-        if (content > 0 && line[content - 1] == '\n') --content;
-        if (content > 0 && line[content - 1] == '\r') --content;
-        if (content > kMaximumLineLength || (!ended && length + 1 == sizeof line && !std::feof(file))) break;
-        text.append(line, length);
-        if (!ended) text += '\n';
-    }
-    std::fclose(file);
-    ParseProgress(text, progress);
-}
-
-bool WriteProgressFile(const std::string& path, const Progress& progress, WriteCall write) {
-    if (path.empty()) return false;
+ProgressSave WriteProgressFile(const std::string& path, const Progress& progress, WriteCall write) {
+    ProgressSave save;
+    if (path.empty()) return save;
     if (!write) write = &::write;
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    // The permissions a plain create would give (mkostemp makes the file private).
-    const mode_t mask = umask(0);
-    umask(mask);
-    const bool written = fchmod(fd, 0666 & ~mask) == 0 && WriteAll(fd, FormatProgress(progress), write) &&
-                         fsync(fd) == 0;
-    const bool closed = close(fd) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return false;
+    RemoveLeftoverTemporaries(path);
+    Progress found;
+    const ProgressReading reading = ReadProgressFile(path, found);
+    if (reading.found && !reading.Whole()) {
+        save.foundUnreadable = true;
+        save.keptCopy = KeepUnreadableCopy(path);
+        if (save.keptCopy.empty()) return save;
     }
-    SyncFolderOf(path);
-    return true;
+    std::string temporary;
+    const int fd = CreateTemporaryBeside(path, temporary);
+    if (fd < 0) return save;
+    save.written = FinishTemporary(fd, WriteAll(fd, FormatProgress(progress), write), temporary, path);
+    return save;
 }

@@ -74,12 +74,14 @@ void ProximitySpikesLeft::OnStart() {
 
 void ProximitySpikesLeft::Update(float dt) {
     if (m_paused) return;
-    UpdateMovement(dt);
-    m_mountSM->Update(dt);
+    UpdateMachines(dt);
     KillOnFace();
 }
 
-void ProximitySpikesLeft::UpdateMovement(float dt) { m_proxLSM->Update(dt); }
+void ProximitySpikesLeft::UpdateMachines(float dt) {
+    m_proxLSM->Update(dt);
+    m_mountSM->Update(dt);
+}
 
 void ProximitySpikesLeft::KillOnFace() {
     if (!player || !IsInView() || !IsTouchingPlayer(3)) return;

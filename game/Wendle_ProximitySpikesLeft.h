@@ -3,7 +3,8 @@
 // is ProximitySpikesRight). When the player comes between them, level with them, both halves slide
 // towards each other a fixed step per update until they nearly meet, then slide straight back and
 // wait for the next approach. Their spiked faces kill; a player standing on top rides along. The left
-// half moves on "ProxLSM"; each half carries the player with its "MountSM".
+// half moves on "ProxLSM" and carries the player with its "MountSM"; the right half runs machines of
+// its own.
 
 #include <vector>
 
@@ -29,7 +30,7 @@ public:
     void Load(Core::File& file) override;
     // Links the pair; it runs before the right half's, since the level adds the left half first.
     void OnStart() override;
-    // The movement machine, the riding machine, then the kill test of the spiked face.
+    // The half's movement machine, its riding machine, then the kill test of the spiked face.
     void Update(float dt) override;
 
     // For the left half only: its place and the step of both halves.
@@ -52,8 +53,11 @@ public:
     ProximitySpikesRight* partner = nullptr;  // of the left half
 
 protected:
-    // The left half runs "ProxLSM", the right half its own machine.
-    virtual void UpdateMovement(float dt);
+    // The left half runs "ProxLSM" and its "MountSM", the right half its own two machines.
+    virtual void UpdateMachines(float dt);
+    // The riding machine "MountSM" over a half, built alike for both.
+    template <class Half>
+    static MachinePtr<Half> BuildRidingMachine(Half* owner);
     // Sideways by dx, keeping y; the player on top comes along.
     void SlideBy(float dx);
     void StopAt(const Math::Vector2D& position);
@@ -77,7 +81,8 @@ private:
     bool Closed(float dt);
     bool Trigger(float dt);
 
-    // ---- MountSM (Wendle_ProximitySpikesLeft_MountSM_StateMachine.cpp), run by both halves.
+    // ---- MountSM (Wendle_ProximitySpikesLeft_MountSM_StateMachine.cpp); a right half carries one it
+    // never runs.
     void BuildMountSM();
     void Ride(float dt);
     void StopRiding(float dt);

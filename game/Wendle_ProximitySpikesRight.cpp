@@ -7,26 +7,34 @@
 LUD_REGISTER_CLASS(ProximitySpikesRight, "ProximitySpikesRight");
 WENDLE_SPRITE_CLASS(ProximitySpikesRight, "ProximitySpikesRight");
 
-ProximitySpikesRight::ProximitySpikesRight() { BuildProxRSM(); }
+ProximitySpikesRight::ProximitySpikesRight() {
+    BuildProxRSM();
+    BuildMountSM();
+}
 
 ProximitySpikesRight::ProximitySpikesRight(const std::vector<Ludora::SpriteAnimationPtr>& animations)
     : ProximitySpikesLeft(animations) {
     BuildProxRSM();
+    BuildMountSM();
 }
 
 ProximitySpikesRight::ProximitySpikesRight(const ProximitySpikesRight& other)
-    : ProximitySpikesLeft(other), m_proxRSM(CloneMachine(other.m_proxRSM, this)) {}
+    : ProximitySpikesLeft(other),
+      m_proxRSM(CloneMachine(other.m_proxRSM, this)),
+      m_mountSM(CloneMachine(other.m_mountSM, this)) {}
 
 ProximitySpikesRight* ProximitySpikesRight::Clone() const { return LUD_NEW ProximitySpikesRight(*this); }
 
 void ProximitySpikesRight::Save(Core::File& file) {
     ProximitySpikesLeft::Save(file);
     m_proxRSM->Save(file);
+    m_mountSM->Save(file);
 }
 
 void ProximitySpikesRight::Load(Core::File& file) {
     ProximitySpikesLeft::Load(file);
     m_proxRSM->Load(file);
+    m_mountSM->Load(file);
 }
 
 void ProximitySpikesRight::OnStart() {
@@ -37,4 +45,7 @@ void ProximitySpikesRight::OnStart() {
     m_paused = false;
 }
 
-void ProximitySpikesRight::UpdateMovement(float dt) { m_proxRSM->Update(dt); }
+void ProximitySpikesRight::UpdateMachines(float dt) {
+    m_proxRSM->Update(dt);
+    m_mountSM->Update(dt);
+}

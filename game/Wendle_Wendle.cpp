@@ -1,5 +1,8 @@
 #include "game/Wendle_Wendle.h"
 
+#include <cstdio>
+#include <string>
+
 #include "engine/Ludora_GameObject.h"
 #include "game/Wendle_ContactRules.h"
 #include "game/Wendle_FindObject.h"
@@ -117,15 +120,31 @@ void Wendle::SetProgress(const Progress& progress) {
     devTimes = progress.devTimes;
 }
 
+// A file that cannot be read whole is told of on the console: its refused values play with their
+// defaults, and the save at the exit keeps a copy of it before replacing it.
 void Wendle::ReadProgress() {
     Progress progress = GetProgress();
-    ReadProgressFile(ProgressFilePath(), progress);
+    const std::string path = ProgressFilePath();
+    const ProgressReading reading = ReadProgressFile(path, progress);
     SetProgress(progress);
+    if (!reading.found || reading.Whole()) return;
+    std::string why;
+    if (reading.refused > 0)
+        why = std::to_string(reading.refused) + (reading.refused == 1 ? " value was" : " values were") + " refused";
+    if (reading.cut) why += std::string(why.empty() ? "" : ", and ") + "it could not be read to its end";
+    std::fprintf(stderr, "Vyx: the progress file %s could not be read whole (%s); the game goes on with defaults "
+                 "in their place\n", path.c_str(), why.c_str());
 }
 
+// A failed write leaves the previous file whole; only a file that was not read whole is told of.
 void Wendle::WriteProgress() {
-    // A failed write leaves the previous file whole; there is no one to tell.
-    (void)WriteProgressFile(ProgressFilePath(), GetProgress());
+    const std::string path = ProgressFilePath();
+    const ProgressSave save = WriteProgressFile(path, GetProgress());
+    if (!save.keptCopy.empty())
+        std::fprintf(stderr, "Vyx: the progress file as it was is kept as %s\n", save.keptCopy.c_str());
+    else if (save.foundUnreadable)
+        std::fprintf(stderr, "Vyx: no copy of the progress file %s could be kept, so it is left as it was\n",
+                     path.c_str());
 }
 
 bool Wendle::ContactFilter(Ludora::GameObject* object, Ludora::GameObject* other, float& restitution,

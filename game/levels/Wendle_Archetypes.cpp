@@ -1,4 +1,5 @@
-// Generated data: written by the level-content conversion, not by hand.
+// The animations each type id is built with, in build order. This table is the source: edit it here,
+// then run the levels' content tests and the level factory's tests.
 #include "game/levels/Wendle_Archetypes.h"
 
 namespace {

@@ -1,4 +1,5 @@
-// Generated data: written by the level-content conversion, not by hand.
+// The collision shapes of the shaped type ids. This table is the source: edit it here, then run the
+// level factory's tests and the levels' content tests.
 #include "game/levels/Wendle_CollisionActors.h"
 
 namespace {

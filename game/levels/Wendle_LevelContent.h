@@ -117,7 +117,8 @@ struct ObjectRow {
     uint32_t omit = 0;
 };
 
-// One layer's objects in creation order, with the generated file their allocations are tagged with.
+// One layer's objects in creation order, with the name of the table's file, which their allocations are
+// tagged with.
 struct LayerContent {
     const char* file;
     std::span<const ObjectRow> rows;
@@ -156,7 +157,7 @@ struct LevelPlan {
     std::array<const LayerContent*, 3> content;
 };
 
-// The content tables of the game's levels, one per generated file.
+// The content tables of the game's levels, one per file.
 extern const LayerContent kIntroHUD;
 extern const LayerContent kChooseJumpHUD;
 extern const LayerContent kLoadingScreenHUD;

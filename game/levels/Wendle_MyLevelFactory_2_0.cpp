@@ -1,5 +1,6 @@
-// Generated data: written by the level-content conversion, not by hand.
 // Level 2 "InteractiveMenu", heads-up-display layer: its objects in creation order.
+// This table is the level's source: edit it here, then run the level's content tests and read
+// `leveldump 2` against it.
 #include "game/levels/Wendle_LevelContent.h"
 
 namespace {

@@ -17,7 +17,7 @@ struct BuildContext {
     SpriteSequence sequence;
     // The collision actors, indexed by type id (forms A and B read theirs).
     std::span<Collision2D::CollisionActor* const> actors;
-    // The generated file the allocations are tagged with.
+    // The table's file the allocations are tagged with.
     const char* file;
 };
 

@@ -2,6 +2,8 @@
 // level requests, and the road of GameSM through the loading screen.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,54 @@ TEST(GameTest, AShortFileSetsWhatItHolds) {
     EXPECT_EQ(harness.GetGame().jumpKey, 1);
     EXPECT_EQ(harness.GetGame().levelsUnlocked, 5);
     EXPECT_EQ(harness.GetGame().bestScores, (std::array<int32_t, 7>{}));
+}
+
+// A damaged file, as found in the wild: a byte-order mark, a time beyond float and a jump key the
+// game cannot play with. Each bad value plays with its default and the rest are kept; the exit keeps
+// the file as it was beside the new one and says so; the next run reads the new one whole.
+TEST(GameTest, ADamagedFileKeepsWhatCanBeReadAndIsCopiedBeforeTheExitReplacesIt) {
+    std::vector<std::string> lines = {"9", "5", "1500", "1e39", "1", "2"};
+    for (int level = 2; level <= 7; ++level)
+        for (const char* value : {"2500", "33.5", "1", "2"}) lines.push_back(value);
+    const std::string damaged = "\xEF\xBB\xBF" + Lines(lines);
+    std::string written;
+    {
+        testing::internal::CaptureStderr();
+        GameHarness harness(WithFile(damaged));
+        harness.Step();
+        const std::string atStart = testing::internal::GetCapturedStderr();
+        Wendle& game = harness.GetGame();
+        EXPECT_EQ(game.jumpKey, 0);
+        EXPECT_EQ(game.levelsUnlocked, 5);
+        EXPECT_EQ(game.bestScores, (std::array<int32_t, 7>{1500, 2500, 2500, 2500, 2500, 2500, 2500}));
+        EXPECT_EQ(game.bestTimes, (std::array<float, 7>{0.0f, 33.5f, 33.5f, 33.5f, 33.5f, 33.5f, 33.5f}));
+        EXPECT_NE(atStart.find(harness.GetProgressPath() + " could not be read whole (2 values were refused)"),
+                  std::string::npos)
+            << atStart;
+
+        testing::internal::CaptureStderr();
+        harness.Shutdown();
+        const std::string atExit = testing::internal::GetCapturedStderr();
+        EXPECT_NE(atExit.find("kept as " + harness.GetProgressPath() + ".unreadable"), std::string::npos) << atExit;
+        std::ifstream copy(harness.GetProgressPath() + ".unreadable", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), damaged);
+        written = harness.ReadProgressFile().value_or("");
+    }
+    Progress expected;
+    expected.levelsUnlocked = 5;
+    expected.bestScores = {1500, 2500, 2500, 2500, 2500, 2500, 2500};
+    expected.bestTimes = {0.0f, 33.5f, 33.5f, 33.5f, 33.5f, 33.5f, 33.5f};
+    expected.devScores = kDevScores;
+    expected.devTimes = kDevTimes;
+    EXPECT_EQ(written, FormatProgress(expected));
+
+    testing::internal::CaptureStderr();
+    GameHarness next(WithFile(written));
+    next.Step();
+    next.Shutdown();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the written file reads whole";
+    EXPECT_EQ(next.GetGame().bestTimes, expected.bestTimes);
+    EXPECT_EQ(next.ReadProgressFile(), written);
 }
 
 TEST(GameTest, SetNextLevelByKind) {

@@ -7,9 +7,13 @@
 #include <vector>
 
 #include "collision/Collision_DynamicObject.h"
+#include "engine/Ludora_Layer.h"
+#include "engine/Ludora_Level.h"
+#include "engine/Ludora_Sound.h"
 #include "engine/Ludora_Text.h"
 #include "game/Wendle_DisplayText.h"
 #include "game/Wendle_LineClass.h"
+#include "game/Wendle_ObjectServices.h"
 #include "game/Wendle_ShoeClass.h"
 #include "game/levels/logic/Wendle_CheatConsole.h"
 #include "game/levels/logic/Wendle_MenuPages.h"
@@ -395,6 +399,46 @@ TEST(HubConsole, WordsAreKnownWithoutRegardToCase) {
                  {"de", CheatConsole::Word::None},          {"", CheatConsole::Word::None},
                  {"debugs", CheatConsole::Word::None},      {"Stamina", CheatConsole::Word::Stamina}};
     for (const auto& c : cases) EXPECT_EQ(CheatConsole::WordOf(c.line), c.word) << '"' << c.line << '"';
+}
+
+// ---- Respawn
+
+// Counts the respawn sounds the game's objects play while it lives.
+class RespawnSounds {
+public:
+    RespawnSounds() {
+        Count() = 0;
+        SetSoundPlayWatcher([](const Ludora::Sound& sound) { Count() += sound.GetName() == "Respawn"; });
+    }
+    ~RespawnSounds() { SetSoundPlayWatcher(nullptr); }
+    RespawnSounds(const RespawnSounds&) = delete;
+    RespawnSounds& operator=(const RespawnSounds&) = delete;
+    static int& Count() {
+        static int count = 0;
+        return count;
+    }
+};
+
+// The hub puts a dead player back at its spawn and plays the respawn sound once for each death.
+TEST(HubRespawn, EachRespawnPlaysTheRespawnSoundOnce) {
+    Hub hub(k50);
+    Ludora::GameObjectList sounds;
+    hub.harness.GetLevel()->GetLayer("layer1")->GetGameObjectsByName("Respawn", sounds);
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_NE(dynamic_cast<Ludora::Sound*>(sounds.front().Get()), nullptr);
+
+    const RespawnSounds played;
+    for (int death = 1; death <= 2; ++death) {
+        SCOPED_TRACE(testing::Message() << "death " << death);
+        hub.player().PlayerSetDead();
+        ASSERT_TRUE(hub.harness.StepUntil([&] { return hub.player().IsRespawnPending(); }, 100));
+        EXPECT_EQ(RespawnSounds::Count(), death - 1) << "not before the player is back";
+        ASSERT_TRUE(hub.harness.StepUntil([&] { return !hub.player().IsRespawnPending(); }, 5));
+        hub.harness.Step(30);
+        EXPECT_EQ(RespawnSounds::Count(), death);
+        EXPECT_NEAR(hub.player().GetPositionX(), hub.game().hubSpawnPosition.x, 1.0f);
+    }
+    EXPECT_TRUE(hub.NoErrorInTitle()) << hub.harness.GetTitle();
 }
 
 }  // namespace

@@ -353,7 +353,7 @@ TEST(Level1Content, Layer1NamesAndTheirCounts) {
     };
     for (int sign = 1; sign <= 11; ++sign) expected["Sign" + std::to_string(sign)] = 1;
     EXPECT_EQ(Names(Rows(kLayer1)), expected);
-    // The first part of the layer (positions 1 to 152 and the effects) and the second.
+    // The objects up to position 152.
     EXPECT_EQ(Names(Range(kLayer1, 1, 152)),
               (Counts{{"BG", 3}, {"Player", 1}, {"Star", 42}, {"BlockWall", 62}, {"Crate", 13}, {"TempPlatform", 1},
                       {"TempPlatform1", 15}, {"TempPlatform2", 4}, {"TempPlatform3", 3}, {"HMP1", 1},
@@ -361,8 +361,9 @@ TEST(Level1Content, Layer1NamesAndTheirCounts) {
                       {"PressGate3", 1}, {"Portal", 1}, {"TeleportPlatform1", 1}}));
 }
 
-// The second part of the layer comes in runs; what each run holds.
-TEST(Level1Content, Layer1RunsHoldWhatTheirTablesPlace) {
+// From position 153 on the layer is built in stretches, one area of the course after another; the
+// objects of each.
+TEST(Level1Content, EachStretchOfLayer1PlacesItsObjects) {
     struct Run {
         size_t first, last;
         Counts names;
@@ -386,8 +387,8 @@ TEST(Level1Content, Layer1RunsHoldWhatTheirTablesPlace) {
     for (const Run& run : runs) EXPECT_EQ(Names(Range(kLayer1, run.first, run.last)), run.names) << run.first;
 }
 
-// Where the first part's kinds stand in the creation order.
-TEST(Level1Content, Layer1FirstPartOrder) {
+// Where each kind of object stands in the creation order.
+TEST(Level1Content, WhereEachKindStandsInLayer1sCreationOrder) {
     EXPECT_EQ(PositionsOf(kLayer1, "Star"),
               Join({{7}, Sequence(10, 14), Sequence(81, 113), Sequence(150, 152), Sequence(153, 167)}));
     EXPECT_EQ(PositionsOf(kLayer1, "BlockWall"),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "game/Wendle_PlayerClass.h"
 #include "game/Wendle_Portal.h"
 #include "game/Wendle_Star.h"
+#include "game/Wendle_SwitchPerma.h"
 #include "game/Wendle_TempPlatform.h"
 #include "game/levels/logic/Wendle_Level1.h"
 #include "game/levels/logic/Wendle_LevelCommon.h"
@@ -56,7 +58,7 @@ const ObjectRow kRows[] = {
 // empty level the game starts in.
 class LevelGame {
 public:
-    explicit LevelGame(int32_t levelNumber = 1) : m_sandbox(kRows, "Level1") {
+    explicit LevelGame(int32_t levelNumber = 1, std::span<const ObjectRow> rows = kRows) : m_sandbox(rows, "Level1") {
         LevelPlan level = m_sandbox.GetLevels()[0];
         level.name = "Level1";
         level.content[0] = &kLevel4HUD;
@@ -72,10 +74,21 @@ public:
         m_harness->Step();
         GetGame().currentLevel = levelNumber;
         GetGame().nextLevel = "Level1";
-        if (!m_harness->StepUntil([this] { return m_harness->GetLevelIndex() == 1; }, 100))
-            throw std::runtime_error("the test level was not built");
+        // The boot level's camera finds no player and says so in the title every frame: cleared until
+        // the switch, so that the title at start is what the level's start hook left.
+        const auto built = [this] {
+            if (m_harness->GetLevelIndex() == 1) return true;
+            m_harness->GetGame().SetTitle("Vyx");
+            return false;
+        };
+        if (!m_harness->StepUntil(built, 100)) throw std::runtime_error("the test level was not built");
+        m_titleAtStart = m_harness->GetTitle().c_str();
         Step();  // the objects start
     }
+
+    // The window title as the level's start hook left it.
+    const std::string& TitleAtStart() const { return m_titleAtStart; }
+    std::string Title() const { return m_harness->GetTitle().c_str(); }
 
     GameHarness& Harness() const { return *m_harness; }
     Wendle& GetGame() const { return m_harness->GetGame(); }
@@ -101,6 +114,7 @@ private:
     SandboxLevel m_sandbox;
     std::vector<LevelPlan> m_plans;
     std::unique_ptr<GameHarness> m_harness;
+    std::string m_titleAtStart;
 };
 
 std::string TextOf(const char* name) { return Get<Ludora::Text>(name).GetText().c_str(); }
@@ -155,6 +169,75 @@ TEST(Level1CheckpointTest, OnlyBeyondTheFlagAndLevelWithIt) {
 }
 
 // ---- In the game
+
+// A checkpoint destroyed in play is seen as gone, never read: the next one missing is reported and
+// never reached, and a respawn whose checkpoint is gone is reported and waits.
+TEST(Level1Test, ADestroyedCheckpointIsReportedAndNotRead) {
+    LevelGame game;
+    game.Play();
+    LevelCommon& level = game.Level();
+    const std::vector<Checkpoint*> flags = LevelTesting::LiveOf<Checkpoint>("Checkpoint");
+    ASSERT_EQ(flags.size(), 3u);
+    flags[1]->Destroy();
+    game.Step(2);  // gone from its layer
+    EXPECT_EQ(CountNamed("Checkpoint"), 2u);
+    Put(game.Player(), 350.0f, 47.0f);
+    game.Step(2);
+    EXPECT_EQ(game.Title(), "Error lvl UpdateChkPts() flag");
+    EXPECT_EQ(level.GetCurrentCheckpoint(), 0) << "the flag that is gone is not reached";
+
+    // The first flag is still there: a death puts the player back at it.
+    game.Player().PlayerSetDead();
+    ASSERT_TRUE(game.Harness().StepUntil([&] { return level.GetDeaths() == 1; }, 200));
+    EXPECT_FLOAT_EQ(game.Player().GetPositionX(), 0.0f);
+    game.Step(30);
+
+    flags[0]->Destroy();
+    game.Step(2);
+    game.Player().PlayerSetDead();
+    ASSERT_TRUE(game.Harness().StepUntil([&] { return game.Player().IsRespawnPending(); }, 200));
+    game.Step(5);
+    EXPECT_EQ(game.Title(), "ERROR lvl CheckRstPlayer() flag");
+    EXPECT_EQ(level.GetDeaths(), 1) << "no checkpoint to go back to";
+    EXPECT_TRUE(game.Player().IsRespawnPending());
+}
+
+// The rows Level1's start looks for (its checkpoint, portal, cloud with its eleven signs, plates,
+// gates, moving platform and teleport pad), with or without its first permanent lever.
+std::vector<ObjectRow> Level1StartRows(bool withFirstLever) {
+    static const char* const kSigns[] = {"Sign1", "Sign2", "Sign3", "Sign4",  "Sign5", "Sign6",
+                                         "Sign7", "Sign8", "Sign9", "Sign10", "Sign11"};
+    std::vector<ObjectRow> rows = {
+        Row("Checkpoint", 88, "Checkpoint", 0.0f, 80.0f),
+        Row("Portal", 44, "Portal", 1000.0f, 60.0f),
+        Row("Cloud", 61, "Cloud", 0.0f, 600.0f),
+        Row("PressSwitch", 85, "PressSwitch1", 300.0f, 25.0f, BuilderForm::A),
+        Row("PressSwitch", 85, "PressSwitch3", 500.0f, 25.0f, BuilderForm::A),
+        Row("Gates", 86, "PressGate1", 400.0f, 800.0f, BuilderForm::A),
+        Row("Gates", 86, "PressGate2", 600.0f, 800.0f, BuilderForm::A),
+        Row("Gates", 86, "PressGate3", 700.0f, 800.0f, BuilderForm::A),
+        Row("HMP", 84, "HMP1", -400.0f, 300.0f, BuilderForm::A),
+        Row("TeleportPlatform", 87, "TeleportPlatform1", 800.0f, 27.0f, BuilderForm::A),
+        Row("SwitchPerma", 91, "SwitchPerma2", -200.0f, 40.0f, BuilderForm::A),
+    };
+    for (const char* sign : kSigns) rows.push_back(Row("Ludora::Sprite", 108, sign, 0.0f, 600.0f));
+    if (withFirstLever) rows.push_back(Row("SwitchPerma", 91, "SwitchPerma1", -100.0f, 40.0f, BuilderForm::A));
+    return rows;
+}
+
+TEST(Level1Test, AMissingFirstPermanentLeverIsReported) {
+    for (const bool withFirstLever : {true, false}) {
+        SCOPED_TRACE(withFirstLever ? "with the lever" : "without the lever");
+        const std::vector<ObjectRow> rows = Level1StartRows(withFirstLever);
+        LevelGame game(1, rows);
+        if (withFirstLever) {
+            EXPECT_EQ(game.TitleAtStart(), "Vyx") << "the level finds everything it looks for";
+        } else {
+            EXPECT_EQ(game.TitleAtStart(), "ERROR level InitSwitchPerma SwitchPerma1");
+            EXPECT_EQ(Get<SwitchPerma>("SwitchPerma2").group, 3) << "the other levers get their group all the same";
+        }
+    }
+}
 
 // One game for the whole life of a level: its start, play, deaths and resets, the portal and the
 // score screen.

@@ -352,8 +352,8 @@ TEST(Level4Content, Layer1NamesAndTheirCounts) {
     EXPECT_STREQ(At(kLayer1, 322).builder, "CreateLevel4_BlockWall2_13");
 }
 
-// The layer is built in runs of objects, one area of the level after another; what each run holds.
-TEST(Level4Content, Layer1RunsHoldWhatTheirPartsPlace) {
+// The layer is built in stretches, one area of the course after another; the objects of each.
+TEST(Level4Content, EachStretchOfLayer1PlacesItsObjects) {
     struct Run {
         size_t first, last;
         Counts names;

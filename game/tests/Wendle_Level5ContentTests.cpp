@@ -276,8 +276,8 @@ TEST(Level5Content, Layer1NamesAndTheirCounts) {
               (std::vector<size_t>{307, 343, 348, 351}));
 }
 
-// The layer is built in runs of objects, one area of the level after another; what each run holds.
-TEST(Level5Content, Layer1RunsHoldWhatTheirPartsPlace) {
+// The layer is built in stretches, one area of the course after another; the objects of each.
+TEST(Level5Content, EachStretchOfLayer1PlacesItsObjects) {
     struct Run {
         size_t first, last;
         Counts names;
@@ -340,7 +340,7 @@ TEST(Level5Content, Layer1ArchetypeValues) {
               (std::vector<size_t>{1, 2}));
     EXPECT_EQ(At(kLayer1, 2).scale, Math::Vector2D(5.0f, 5.0f));
     EXPECT_EQ(PositionsWhere(kLayer1, [](const ObjectRow& r) { return r.omit != 0; }), std::vector<size_t>{});
-    // Depths of the second part, fixed by archetype.
+    // Depths from position 138 on, fixed by archetype.
     const std::map<int32_t, float> depths = {{39, -0.2f}, {41, -0.3f}, {42, -0.3f}, {43, -0.3f}, {45, -0.2f},
                                              {58, 0.0f},  {59, 0.0f},  {61, 0.0f},  {62, 0.2f},  {63, 0.2f},
                                              {64, 0.2f},  {65, 0.2f},  {66, 0.2f},  {88, -0.3f}, {89, -0.2f},
@@ -353,8 +353,8 @@ TEST(Level5Content, Layer1FlipsAndFrames) {
               Join({Sequence(302, 305), Sequence(314, 317)}));
     EXPECT_EQ(PositionsWhere(Range(kLayer1, 138, 370), 138, [](const ObjectRow& r) { return r.flipH; }),
               Join({{138, 139, 140, 209}, Sequence(212, 215), Sequence(219, 225)}));
-    // In the first part every wall piece is mirrored but those of the outer wall and the exit; so are the
-    // second backdrop and the right spike halves.
+    // Up to position 137 every wall piece is mirrored but those of the outer wall and the exit; so are
+    // the second backdrop and the right spike halves.
     for (const ObjectRow& row : Range(kLayer1, 1, 137)) {
         const std::string name = row.name;
         bool mirrored = false;

@@ -326,8 +326,9 @@ TEST(Level6Content, Layer1HoldsItsObjectsByName) {
     }
 }
 
-// The layer's creator calls its builders in stretches, one area of the level after another; what each holds.
-TEST(Level6Content, Layer1StretchesHoldWhatTheirPartsPlace) {
+// The layer's creator calls its builders in stretches, one area of the course after another; the
+// objects of each.
+TEST(Level6Content, EachStretchOfLayer1PlacesItsObjects) {
     struct Stretch {
         size_t first, last;
         Counts names;

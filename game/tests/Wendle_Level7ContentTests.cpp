@@ -351,9 +351,9 @@ TEST(Level7Content, Layer1HoldsItsObjectsThenItsNineEffects) {
                                               {"PortalParticleSystemClass", 1}}));
 }
 
-// The creator's lists of the four first stretches: the classes each builds and which of them have no
+// The classes each of the layer's first four stretches builds, and how many of its objects have no
 // body.
-TEST(Level7Content, Layer1StretchesBuildTheClassesTheirListsName) {
+TEST(Level7Content, EachOfTheFirstFourStretchesBuildsItsClasses) {
     struct Stretch {
         size_t first, last;
         Counts classes;
@@ -378,8 +378,8 @@ TEST(Level7Content, Layer1StretchesBuildTheClassesTheirListsName) {
     }
 }
 
-// Each table of the layer places a run of objects; what each run holds, by its table's own count.
-TEST(Level7Content, Layer1RunsHoldWhatTheirTablesPlace) {
+// The layer is built in stretches, one area of the course after another; the objects of each.
+TEST(Level7Content, EachStretchOfLayer1PlacesItsObjects) {
     struct Run {
         size_t first, last;
         Counts names;
@@ -432,8 +432,9 @@ TEST(Level7Content, Layer1RunsHoldWhatTheirTablesPlace) {
     EXPECT_EQ(next, 795u);
 }
 
-// The creator's lists of builders, as runs of one name with consecutive numbers (0: a name without one).
-TEST(Level7Content, Layer1FollowsTheCreatorsLists) {
+// The layer's builders in creation order, as runs of one name with consecutive numbers (0: a name
+// without one).
+TEST(Level7Content, Layer1BuildersComeInRunsOfConsecutiveNumbers) {
     struct Builders {
         const char* name;
         int first, last;

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Core_ClassRegistry.h"
+#include "core/Core_File.h"
 #include "game/Wendle_Gates.h"
 #include "game/Wendle_HMP.h"
 #include "game/Wendle_PressSwitch.h"
@@ -462,6 +465,67 @@ TEST(ProximitySpikesTest, ClosesOnThePlayerAndGoesBackAtOnce) {
     EXPECT_EQ(world.Right().GetPositionX(), SpikeWallWorld::kRightX);
     EXPECT_FALSE(world.Left().GetFlipHorizontal());
     EXPECT_TRUE(world.Right().GetFlipHorizontal()) << "at rest the right half looks left";
+}
+
+// The right half carries the player on a riding machine of its own; the two it carries from its
+// left-half base never run.
+TEST(ProximitySpikesTest, TheRightHalfCarriesThePlayerOnItsOwnMachine) {
+    SpikeWallWorld world;
+    ProximitySpikesRight& right = world.Right();
+    const ProximitySpikesLeft& base = right;
+    const MachinePtr<ProximitySpikesRight>& riding = right.GetMountSM();
+    ASSERT_TRUE(riding);
+    EXPECT_EQ(riding->name, "MountSM");
+    EXPECT_EQ(riding->owner, &right);
+    EXPECT_NE(static_cast<const void*>(riding.Get()), static_cast<const void*>(base.GetMountSM().Get()));
+
+    PlayerClass& player = world.sandbox.GetPlayer();
+    Put(player, SpikeWallWorld::kRightX, SpikeWallWorld::kY + 60.0f);
+    ASSERT_TRUE(world.sandbox.StepUntil([&] { return riding->GetCurrentStateName() == "MOUNT"; }, 60));
+    EXPECT_EQ(player.GetMountSupport(), &right);
+    EXPECT_TRUE(base.GetMountSM()->started) << "the base's riding machine has never run";
+    EXPECT_TRUE(base.GetProxLSM()->started) << "nor its movement machine";
+
+    // Off the top, the player is let go once 0.2 s have passed.
+    Put(player, 300.0f, world.sandbox.GetStandingY());
+    world.sandbox.Step(5);
+    EXPECT_EQ(riding->GetCurrentStateName(), "MOUNT");
+    ASSERT_TRUE(world.sandbox.StepUntil([&] { return riding->GetCurrentStateName() == "UNMOUNTED"; }, 15));
+    EXPECT_EQ(player.GetMountSupport(), nullptr);
+}
+
+// A right half stores its base's form (with the base's two machines), then "ProxRSM" and its own
+// "MountSM", and comes back from that form as it was.
+TEST(ProximitySpikesTest, ARightHalfComesBackFromItsStoredFormAsItWas) {
+    const Core::SmartPointer<ProximitySpikesRight> saved(
+        LUD_NEW ProximitySpikesRight(std::vector<Ludora::SpriteAnimationPtr>{}));
+    const ProximitySpikesLeft& base = *saved;
+    // Each machine in a state of its own, so that a form read in another order shows.
+    const auto enter = [](const auto& machine, const char* state) {
+        machine->SetState(state);
+        machine->Update(0.02f);
+    };
+    enter(base.GetProxLSM(), "MOVINGBACK");
+    enter(saved->GetProxRSM(), "MOVINGFORWARD");
+    enter(saved->GetMountSM(), "MOUNT");
+    Core::MemoryFile out;
+    out.WriteObject(saved.Get());
+
+    Core::MemoryFile in(out.GetData(), out.GetSize());
+    const Core::SmartPointer<Core::Object> object(in.ReadObject());
+    auto* loaded = dynamic_cast<ProximitySpikesRight*>(object.Get());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_FALSE(in.Failed());
+    EXPECT_EQ(in.Remaining(), 0) << "the form is read to its end";
+    const auto state = [](const auto& machine) {
+        return std::make_pair(std::string(machine->GetCurrentStateName().c_str()), machine->started);
+    };
+    const ProximitySpikesLeft& loadedBase = *loaded;
+    EXPECT_EQ(state(loadedBase.GetProxLSM()), std::make_pair(std::string("MOVINGBACK"), false));
+    EXPECT_EQ(state(loadedBase.GetMountSM()), std::make_pair(std::string("UNMOUNTED"), true));
+    EXPECT_EQ(state(loaded->GetProxRSM()), std::make_pair(std::string("MOVINGFORWARD"), false));
+    EXPECT_EQ(state(loaded->GetMountSM()), std::make_pair(std::string("MOUNT"), false));
+    EXPECT_EQ(loaded->GetMountSM()->owner, loaded);
 }
 
 // ---- Teleport platform

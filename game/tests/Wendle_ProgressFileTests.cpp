@@ -1,12 +1,16 @@
-// The progress file: its text form, the reading rules, the documents folder and the safe write.
+// The progress file: its text form, the reading rules and the files they meet, the documents folder
+// and the safe write.
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -90,7 +94,9 @@ TEST(ProgressFileTest, WrittenValuesReadBack) {
     written.bestScores = {1500, -20, 2147483647, 0, 7, 8, 9};
     written.bestTimes = {12.5f, 100.0f, 0.25f, 71.31f, 3.0f, 4.5f, 999.75f};
     Progress read;
-    EXPECT_EQ(ParseProgress(FormatProgress(written), read), 30);
+    const ProgressReading reading = ParseProgress(FormatProgress(written), read);
+    EXPECT_EQ(reading.taken, 30);
+    EXPECT_TRUE(reading.Whole());
     EXPECT_EQ(read.jumpKey, 1);
     EXPECT_EQ(read.levelsUnlocked, 5);
     EXPECT_EQ(read.bestScores, written.bestScores);
@@ -99,83 +105,292 @@ TEST(ProgressFileTest, WrittenValuesReadBack) {
     EXPECT_EQ(read.devTimes, written.devTimes);
 }
 
-// What each damaged file leaves: the values read before the damage, and the rest as they were.
-TEST(ProgressFileTest, ReadingStopsAtTheFirstValueThatIsNotANumber) {
+// Whether each text is a value of its kind, and the values after one that is not.
+TEST(ProgressFileTest, ReadingRules) {
     const struct {
         const char* what;
         std::string text;
-        int read;
+        int taken;
+        int refused;
         int32_t jumpKey;
         int32_t levelsUnlocked;
         int32_t firstBestScore;
         float firstBestTime;
     } cases[] = {
-        {"empty", "", 0, 0, 0, 0, 0.0f},
-        {"two lines", Lines({"1", "5"}), 2, 1, 5, 0, 0.0f},
-        {"letters on line 3", Lines({"1", "4", "abc", "12.5"}), 2, 1, 4, 0, 0.0f},
-        {"integer overflow", Lines({"1", "2147483648", "7"}), 1, 1, 0, 0, 0.0f},
-        {"negative overflow", Lines({"-2147483649"}), 0, 0, 0, 0, 0.0f},
-        {"two values on one line", "1 3\r\n250\r\n12.5\r\n", 4, 1, 3, 250, 12.5f},
-        {"tabs and blank lines", "\t1\n\n\n 2 \t 30\n4.5e1", 4, 1, 2, 30, 45.0f},
-        {"longest numeric prefix", "1 2 33x 9", 3, 1, 2, 33, 0.0f},
-        {"a point starts a time", Lines({"0", "0", "10", ".5"}), 4, 0, 0, 10, 0.5f},
-        {"exponent without digits", Lines({"0", "0", "10", "2e"}), 4, 0, 0, 10, 2.0f},
-        {"plus signs", "+1 +2 +3 +4.25", 4, 1, 2, 3, 4.25f},
-        {"a time where an integer belongs", Lines({"1.5", "6"}), 1, 1, 0, 0, 0.0f},
-        {"out-of-range content is taken as read", Lines({"9", "99"}), 2, 9, 99, 0, 0.0f},
+        {"empty", "", 0, 0, 0, 0, 0, 0.0f},
+        {"two lines", Lines({"1", "5"}), 2, 0, 1, 5, 0, 0.0f},
+        {"letters on line 3", Lines({"1", "4", "abc", "12.5"}), 3, 1, 1, 4, 0, 12.5f},
+        {"integer overflow", Lines({"1", "2147483648", "7"}), 2, 1, 1, 0, 7, 0.0f},
+        {"negative overflow", Lines({"-2147483649", "3"}), 1, 1, 0, 3, 0, 0.0f},
+        {"two values on one line", "1 3\r\n250\r\n12.5\r\n", 4, 0, 1, 3, 250, 12.5f},
+        {"tabs and blank lines", "\t1\n\n\n 2 \t 30\n4.5e1", 4, 0, 1, 2, 30, 45.0f},
+        {"digits then letters", "1 2 33x 9", 3, 1, 1, 2, 0, 9.0f},
+        {"a point starts a time", Lines({"0", "0", "10", ".5"}), 4, 0, 0, 0, 10, 0.5f},
+        {"an exponent without digits", Lines({"0", "0", "10", "2e"}), 3, 1, 0, 0, 10, 0.0f},
+        {"plus signs", "+1 +2 +3 +4.25", 4, 0, 1, 2, 3, 4.25f},
+        {"a time where an integer belongs", Lines({"1.5", "6"}), 1, 1, 0, 6, 0, 0.0f},
+        {"a jump key and an unlocked count the game cannot play with", Lines({"9", "99", "5"}), 1, 2, 0, 0, 5, 0.0f},
+        {"a negative unlocked count", Lines({"1", "-1"}), 1, 1, 1, 0, 0, 0.0f},
+        {"the largest values that play", Lines({"1", "7", "-2147483648", "3.40282e+38"}), 4, 0, 1, 7, INT32_MIN,
+         3.40282e38f},
+        {"a sign alone", Lines({"-", "+", "2"}), 1, 2, 0, 0, 2, 0.0f},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         Progress p;
-        EXPECT_EQ(ParseProgress(c.text, p), c.read) << c.what;
-        EXPECT_EQ(p.jumpKey, c.jumpKey) << c.what;
-        EXPECT_EQ(p.levelsUnlocked, c.levelsUnlocked) << c.what;
-        EXPECT_EQ(p.bestScores[0], c.firstBestScore) << c.what;
-        EXPECT_EQ(p.bestTimes[0], c.firstBestTime) << c.what;
+        const ProgressReading reading = ParseProgress(c.text, p);
+        EXPECT_EQ(reading.taken, c.taken);
+        EXPECT_EQ(reading.refused, c.refused);
+        EXPECT_FALSE(reading.cut);
+        EXPECT_EQ(p.jumpKey, c.jumpKey);
+        EXPECT_EQ(p.levelsUnlocked, c.levelsUnlocked);
+        EXPECT_EQ(p.bestScores[0], c.firstBestScore);
+        EXPECT_EQ(p.bestTimes[0], c.firstBestTime);
     }
+}
+
+// A progress with every field away from its default, as a file of 30 lines.
+Progress Stored() {
+    Progress p = Defaults();
+    p.jumpKey = 1;
+    p.levelsUnlocked = 6;
+    p.bestScores = {1500, 2500, 3500, 4500, 5500, 6500, 7500};
+    p.bestTimes = {12.5f, 22.5f, 32.5f, 42.5f, 52.5f, 62.5f, 72.5f};
+    return p;
+}
+
+std::string StoredWith(size_t line, const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stored(FormatProgress(Stored()));
+    for (std::string each; std::getline(stored, each);) lines.push_back(each.substr(0, each.size() - 1));
+    lines[line] = text;
+    return Lines(lines);
+}
+
+using Damage = void (*)(Progress&);
+
+// Files met in the wild or made to harm: each bad value keeps its default alone, and every value after
+// it, the later scores and times included, is read as usual. What was read writes back as it reads.
+struct HostileFile {
+    const char* what;
+    std::string text;
+    int refused;
+    Damage expected;  // Stored() as the file leaves it
+};
+
+std::vector<HostileFile> HostileFiles() {
+    const std::string bom = "\xEF\xBB\xBF";
+    const auto none = [](Progress&) {};
+    return {
+        {"a time beyond float", StoredWith(3, "1e39"), 1, [](Progress& p) { p.bestTimes[0] = 0.0f; }},
+        {"a time too small for a float", StoredWith(7, "1e-40"), 1, [](Progress& p) { p.bestTimes[1] = 0.0f; }},
+        {"not a number", StoredWith(3, "nan"), 1, [](Progress& p) { p.bestTimes[0] = 0.0f; }},
+        {"infinity", StoredWith(11, "-inf"), 1, [](Progress& p) { p.bestTimes[2] = 0.0f; }},
+        {"a hexadecimal time", StoredWith(3, "0x1p3"), 1, [](Progress& p) { p.bestTimes[0] = 0.0f; }},
+        {"an integer beyond 32 bits", StoredWith(2, "4294967296"), 1, [](Progress& p) { p.bestScores[0] = 0; }},
+        {"digits then letters", StoredWith(6, "2500x"), 1, [](Progress& p) { p.bestScores[1] = 0; }},
+        {"jump key 9", StoredWith(0, "9"), 1, [](Progress& p) { p.jumpKey = 0; }},
+        {"eight levels unlocked", StoredWith(1, "8"), 1, [](Progress& p) { p.levelsUnlocked = 0; }},
+        {"a line of ten megabytes", StoredWith(2, std::string(10u << 20, '7')), 1,
+         [](Progress& p) { p.bestScores[0] = 0; }},
+        {"ten megabytes of blanks before a value", StoredWith(2, std::string(10u << 20, ' ') + "3500"), 0,
+         [](Progress& p) { p.bestScores[0] = 3500; }},
+        {"a byte-order mark", bom + FormatProgress(Stored()), 0, none},
+        {"a byte-order mark on a line of its own", bom + "\r\n" + FormatProgress(Stored()), 0, none},
+        {"a byte-order mark later on", StoredWith(2, bom + "1500"), 1, [](Progress& p) { p.bestScores[0] = 0; }},
+        {"a NUL inside a value", StoredWith(6, std::string("25\0" "00", 5)), 1,
+         [](Progress& p) { p.bestScores[1] = 0; }},
+    };
+}
+
+TEST(ProgressFileTest, EachBadValueKeepsItsDefaultAloneAndTheRestAreRead) {
+    for (const HostileFile& file : HostileFiles()) {
+        SCOPED_TRACE(file.what);
+        Progress read = Defaults();
+        const ProgressReading reading = ParseProgress(file.text, read);
+        EXPECT_EQ(reading.refused, file.refused);
+        EXPECT_EQ(reading.taken, 30 - file.refused);
+        EXPECT_EQ(reading.Whole(), file.refused == 0);
+        Progress expected = Stored();
+        file.expected(expected);
+        EXPECT_EQ(FormatProgress(read), FormatProgress(expected));
+        EXPECT_EQ(read.bestScores[6], 7500) << "the last score, read after the damage";
+
+        // What the exit writes reads back the same, whole.
+        Progress again = Defaults();
+        const ProgressReading second = ParseProgress(FormatProgress(read), again);
+        EXPECT_EQ(second.taken, 30);
+        EXPECT_TRUE(second.Whole());
+        EXPECT_EQ(FormatProgress(again), FormatProgress(read));
+        EXPECT_EQ(again.bestTimes, read.bestTimes);
+    }
+}
+
+TEST(ProgressFileTest, NeverWritesAValueTheReaderRefuses) {
+    Progress odd = Stored();
+    odd.jumpKey = 9;
+    odd.levelsUnlocked = -3;
+    odd.bestTimes[0] = std::numeric_limits<float>::infinity();
+    odd.bestTimes[1] = std::numeric_limits<float>::quiet_NaN();
+    odd.bestTimes[2] = 1e-40f;
+    Progress read = Stored();
+    const ProgressReading reading = ParseProgress(FormatProgress(odd), read);
+    EXPECT_TRUE(reading.Whole());
+    EXPECT_EQ(read.jumpKey, 0);
+    EXPECT_EQ(read.levelsUnlocked, 0);
+    EXPECT_EQ(read.bestTimes[0], 0.0f);
+    EXPECT_EQ(read.bestTimes[1], 0.0f);
+    EXPECT_EQ(read.bestTimes[2], 0.0f);
+    EXPECT_EQ(read.bestTimes[3], 42.5f);
+}
+
+// A time is kept as the six significant digits it is written with, so a second run reads what the
+// first wrote.
+TEST(ProgressFileTest, ATimeIsKeptAsItsSixDigitsHoldIt) {
+    Progress p;
+    ASSERT_TRUE(ParseProgress(Lines({"0", "0", "0", "123.456789"}), p).Whole());
+    EXPECT_EQ(p.bestTimes[0], 123.457f);
+    EXPECT_EQ(FormatProgress(p).substr(0, 18), "0\r\n0\r\n0\r\n123.457\r\n");
 }
 
 TEST(ProgressFileTest, TextAfterTheThirtiethValueIsIgnored) {
     Progress p;
-    EXPECT_EQ(ParseProgress(FormatProgress(Defaults()) + "7\r\nrubbish", p), 30);
+    const ProgressReading reading = ParseProgress(FormatProgress(Defaults()) + "7\r\nrubbish", p);
+    EXPECT_EQ(reading.taken, 30);
+    EXPECT_TRUE(reading.Whole());
     EXPECT_EQ(p.devTimes[6], 113.81f);
 }
 
-TEST(ProgressFileTest, ReadingAFileBoundsEveryLine) {
+// The pieces a file is read in may split a value anywhere.
+TEST(ProgressFileTest, PiecesOfTheTextReadAsTheWhole) {
+    const std::string text = "\xEF\xBB\xBF" + StoredWith(3, "1e39");
+    Progress whole = Defaults();
+    ParseProgress(text, whole);
+    for (size_t piece : {1u, 2u, 3u, 7u}) {
+        SCOPED_TRACE(piece);
+        Progress read = Defaults();
+        ProgressParser parser(read);
+        for (size_t at = 0; at < text.size(); at += piece) parser.Feed(std::string_view(text).substr(at, piece));
+        EXPECT_EQ(parser.End().refused, 1);
+        EXPECT_EQ(FormatProgress(read), FormatProgress(whole));
+    }
+    // Cut in the middle of a value: that value is not taken.
+    Progress cut;
+    ProgressParser parser(cut);
+    parser.Feed("1 5 150");
+    const ProgressReading reading = parser.Cut();
+    EXPECT_TRUE(reading.cut);
+    EXPECT_EQ(reading.taken, 2);
+    EXPECT_EQ(cut.bestScores[0], 0);
+}
+
+TEST(ProgressFileTest, ReadingAFileTakesOnlyARegularFileOfBoundedLength) {
     TemporaryFolder folder;
     const std::string path = folder.File("Vyx_save.txt");
     Progress p;
-    p.jumpKey = 7;
-    ReadProgressFile(path, p);  // missing: nothing changes
-    EXPECT_EQ(p.jumpKey, 7);
-    ReadProgressFile("", p);
-    EXPECT_EQ(p.jumpKey, 7);
-
-    // A line at the bound is read; the line after it is too long, so reading ends there.
-    const std::string atBound = "1" + std::string(kMaximumLineLength - 1, ' ');
-    WriteText(path, atBound + "\r\n" + "4\r\n" + std::string(kMaximumLineLength + 1, ' ') + "3\r\n");
-    p = Progress();
-    ReadProgressFile(path, p);
+    p.jumpKey = 1;
+    EXPECT_FALSE(ReadProgressFile(path, p).found) << "missing";
+    EXPECT_FALSE(ReadProgressFile("", p).found);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    EXPECT_FALSE(ReadProgressFile(path, p).found) << "a FIFO is not opened, so nothing waits for a writer";
+    unlink(path.c_str());
+    std::filesystem::create_directory(path);
+    EXPECT_FALSE(ReadProgressFile(path, p).found) << "a folder";
+    std::filesystem::remove(path);
     EXPECT_EQ(p.jumpKey, 1);
-    EXPECT_EQ(p.levelsUnlocked, 4);
+
+    // A value across the boundary of two reads.
+    const std::string head = "1\r\n5\r\n";
+    WriteText(path, head + std::string(64 * 1024 - head.size() - 2, ' ') + "1500\r\n12.5\r\n");
+    p = Progress();
+    ProgressReading reading = ReadProgressFile(path, p);
+    EXPECT_TRUE(reading.found);
+    EXPECT_TRUE(reading.Whole());
+    EXPECT_EQ(p.bestScores[0], 1500);
+    EXPECT_EQ(p.bestTimes[0], 12.5f);
+
+    // Past the bound nothing more is read, however the file goes on (a sparse file of zero bytes).
+    WriteText(path, "1 5 ");
+    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(kMaximumFileBytes) + 4), 0);
+    std::ofstream(path, std::ios::binary | std::ios::app) << " 7";
+    p = Progress();
+    reading = ReadProgressFile(path, p);
+    EXPECT_TRUE(reading.cut);
+    EXPECT_EQ(reading.taken, 2);
+    EXPECT_EQ(reading.refused, 0) << "the value cut at the bound is neither taken nor refused";
+    EXPECT_EQ(p.levelsUnlocked, 5);
     EXPECT_EQ(p.bestScores[0], 0);
-
-    // Past the line budget nothing more is read, however the file goes on.
-    WriteText(path, "1\n" + std::string(kMaximumLines, '\n') + "5\n");
-    p = Progress();
-    ReadProgressFile(path, p);
-    EXPECT_EQ(p.jumpKey, 1);
-    EXPECT_EQ(p.levelsUnlocked, 0);
 }
 
 TEST(ProgressFileTest, WriteReplacesTheFileWhole) {
     TemporaryFolder folder;
     const std::string path = folder.File("Vyx_save.txt");
-    WriteText(path, "old progress that is longer than the new one will be, so truncation shows\r\n");
+    // Old progress that is longer than the new one will be, so truncation shows.
+    Progress old = Defaults();
+    old.bestScores.fill(2147483647);
+    old.bestTimes.fill(123456.0f);
+    WriteText(path, FormatProgress(old));
     Progress p = Defaults();
     p.levelsUnlocked = 3;
-    ASSERT_TRUE(WriteProgressFile(path, p));
+    const ProgressSave save = WriteProgressFile(path, p);
+    ASSERT_TRUE(save);
+    EXPECT_FALSE(save.foundUnreadable);
     EXPECT_EQ(ReadAll(path), FormatProgress(p));
-    EXPECT_EQ(folder.EntryCount(), 1u) << "no temporary file is left behind";
+    EXPECT_EQ(folder.EntryCount(), 1u) << "no temporary file is left behind, and no copy of a whole file";
+}
+
+// The first save over a file that could not be read whole keeps it beside as it was; a later save
+// over a whole file leaves that copy alone.
+TEST(ProgressFileTest, ASaveKeepsACopyOfAFileThatCouldNotBeReadWhole) {
+    TemporaryFolder folder;
+    const std::string path = folder.File("Vyx_save.txt");
+    const std::string damaged = "\xEF\xBB\xBF" + StoredWith(3, "1e39") + "and some words after";
+    WriteText(path, damaged);
+    Progress read = Defaults();
+    ParseProgress(damaged, read);
+    const ProgressSave first = WriteProgressFile(path, read);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first.foundUnreadable);
+    EXPECT_EQ(first.keptCopy, path + ".unreadable");
+    EXPECT_EQ(ReadAll(path + ".unreadable"), damaged);
+    EXPECT_EQ(ReadAll(path), FormatProgress(read));
+
+    read.levelsUnlocked = 7;
+    const ProgressSave second = WriteProgressFile(path, read);
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(second.foundUnreadable);
+    EXPECT_EQ(second.keptCopy, "");
+    EXPECT_EQ(ReadAll(path + ".unreadable"), damaged);
+    EXPECT_EQ(folder.EntryCount(), 2u);
+
+    // A copy that cannot be made (a folder holds its name): the damaged file stays as it is.
+    WriteText(path, damaged);
+    std::filesystem::remove(path + ".unreadable");
+    std::filesystem::create_directory(path + ".unreadable");
+    const ProgressSave refused = WriteProgressFile(path, read);
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(refused.foundUnreadable);
+    EXPECT_EQ(refused.keptCopy, "");
+    EXPECT_EQ(ReadAll(path), damaged);
+    EXPECT_EQ(folder.EntryCount(), 2u) << "no temporary file of the copy is left behind";
+}
+
+// A save killed between its temporary file and the rename leaves the temporary file behind; the next
+// save removes it, and only files of exactly that form.
+TEST(ProgressFileTest, ASaveRemovesTheTemporaryFilesOfAKilledSave) {
+    TemporaryFolder folder;
+    const std::string path = folder.File("Vyx_save.txt");
+    const char* const leftovers[] = {"Vyx_save.txt.AbC123", "Vyx_save.txt.unreadable.x9Y8z7"};
+    const char* const kept[] = {"Vyx_save.txt.unreadable", "Vyx_save.txt.AbC12", "Vyx_save.txt.AbC1234",
+                                "Vyx_save.txt.Ab-123", "Vyx_save.txt_AbC123", "Other.txt.AbC123",
+                                "Vyx_save.txtAbC1234"};
+    for (const char* name : leftovers) WriteText(folder.File(name), "half a save");
+    for (const char* name : kept) WriteText(folder.File(name), "not ours to remove");
+    std::filesystem::create_directory(folder.File("Vyx_save.txt.Dir123"));
+    ASSERT_TRUE(WriteProgressFile(path, Defaults()));
+    for (const char* name : leftovers) EXPECT_FALSE(std::filesystem::exists(folder.File(name))) << name;
+    for (const char* name : kept) EXPECT_EQ(ReadAll(folder.File(name)), "not ours to remove") << name;
+    EXPECT_TRUE(std::filesystem::is_directory(folder.File("Vyx_save.txt.Dir123"))) << "only regular files go";
 }
 
 ssize_t WriteHalfThenFail(int fd, const void* data, size_t size) {

@@ -148,7 +148,9 @@ TEST(WholeGameTest, EveryLevelFromItsBedByItsRouteAndBackToTheHub) {
     const std::optional<std::string> file = harness.ReadProgressFile();
     ASSERT_TRUE(file.has_value());
     Progress progress;
-    EXPECT_EQ(ParseProgress(*file, progress), 30);
+    const ProgressReading reading = ParseProgress(*file, progress);
+    EXPECT_EQ(reading.taken, 30);
+    EXPECT_TRUE(reading.Whole());
     EXPECT_EQ(progress.levelsUnlocked, unlocked);
     for (int32_t i = 0; i < 7; ++i) {
         SCOPED_TRACE(testing::Message() << "Level" << i + 1);

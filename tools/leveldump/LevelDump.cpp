@@ -87,9 +87,27 @@ std::string DumpNumber(float value) {
     return text;
 }
 
+namespace {
+
+// Forgets the factory's handles into a level before the level goes: declared after the level's own
+// handle, it runs first.
+class ForgetHandles {
+public:
+    explicit ForgetHandles(MyLevelFactory& factory) : m_factory(factory) {}
+    ~ForgetHandles() { m_factory.ResetLevelGlobals(); }
+    ForgetHandles(const ForgetHandles&) = delete;
+    ForgetHandles& operator=(const ForgetHandles&) = delete;
+
+private:
+    MyLevelFactory& m_factory;
+};
+
+}  // namespace
+
 std::string DumpLevel(MyLevelFactory& factory, unsigned index) {
     if (index >= factory.GetLevelCount()) return std::string();
     const Ludora::LevelPtr level(factory.CreateLevel(index));
+    const ForgetHandles forget(factory);
     const LevelPlan& plan = factory.GetLevelPlan(index);
     std::string dump;
     for (size_t i = 0; i < std::size(kColumns); ++i) dump += (i ? "\t" : "") + std::string(kColumns[i]);

@@ -9,6 +9,7 @@
 #include "game/Wendle_Cloud.h"
 #include "game/Wendle_DisplayText.h"
 #include "game/Wendle_LineClass.h"
+#include "game/Wendle_ObjectServices.h"
 #include "game/Wendle_PlayerClass.h"
 #include "game/Wendle_ShoeClass.h"
 #include "game/Wendle_Wendle.h"
@@ -152,6 +153,7 @@ void InterMenu::OnStart() {
     if (Cloud* cloud = FindHud<Cloud>("Cloud")) cloud->Init(cloud->GetPosition(), LevelValues::kInteractiveMenu.cloudSigns);
     if (Wendle* game = GetWendle()) game->SetMasterVolume(game->muted ? 0.0f : 1.0f);
     m_camera = FindObject<CameraClass>("Camera");
+    m_respawnSound = AddLayerSound(GetLayer("layer1"), "Respawn.ogg", "Respawn", 1.0f, 1.0f);
     m_clock = 0.0f;
     m_respawnStage = 0;
     m_chosen = Door::None;
@@ -222,12 +224,14 @@ void InterMenu::SetPlayerPaused(bool paused) {
 }
 
 // As a level puts the player back at its checkpoint, with the hub's spawn as the only point and
-// nothing in the world to reset: the first frame puts it back, the next restores its state.
+// nothing in the world to reset: the first frame puts it back, the next restores its state and plays
+// the respawn sound.
 void InterMenu::Respawn(float dt) {
     if (!m_player) return;
     if (m_respawnStage == 1) {
         m_player->ResetForRespawn();
         m_player->ResetStateMachines(dt);
+        PlayFromStart(m_respawnSound);
         m_respawnStage = 0;
         return;
     }

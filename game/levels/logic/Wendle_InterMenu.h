@@ -18,6 +18,10 @@
 class CameraClass;
 class PlayerClass;
 
+namespace Ludora {
+class Sound;
+}
+
 class InterMenu : public Ludora::Level {
     LUD_CLASS(InterMenu)
 public:
@@ -80,6 +84,7 @@ private:
     PlayerClass* m_player = nullptr;
     CameraClass* m_camera = nullptr;
     Ludora::Sprite* m_creditsPage = nullptr;
+    Ludora::Sound* m_respawnSound = nullptr;  // owned by "layer1"
     MenuPages m_pages;
     CheatConsole m_console;
     MachinePtr<InterMenu> m_machine;

@@ -160,7 +160,7 @@ void LevelCommon::InitCrates() {
 
 void LevelCommon::InitChkpts() {
     m_checkpoints.clear();
-    ForEachNamed<Checkpoint>(*this, "Checkpoint", [this](Checkpoint& flag) { m_checkpoints.push_back(&flag); });
+    ForEachNamed<Checkpoint>(*this, "Checkpoint", [this](Checkpoint& flag) { m_checkpoints.emplace_back(&flag); });
     m_currentCheckpoint = 0;
     if (m_checkpoints.empty()) ReportInTitle("Error lvl InitChkpts() flag");
     else m_checkpoints.front()->reached = true;
@@ -189,7 +189,9 @@ void LevelCommon::InitSprings() {
 void LevelCommon::InitSwitchPerma() {
     for (const LevelValues::PermanentLever& lever : Values().permanentLevers) {
         if (lever.firstOnly) {
-            if (SwitchPerma* first = FindObject<SwitchPerma>(lever.name)) first->Init(first->GetPosition(), lever.group);
+            if (auto* first = FindOrReport<SwitchPerma>(lever.name, Core::String("ERROR level InitSwitchPerma ") +
+                                                                        lever.name))
+                first->Init(first->GetPosition(), lever.group);
             continue;
         }
         ForEachNamed<SwitchPerma>(*this, lever.name, [&](SwitchPerma& s) { s.Init(s.GetPosition(), lever.group); });
@@ -381,12 +383,20 @@ bool LevelCommon::Reaches(const Math::Vector2D& player, const Math::Vector2D& ch
     return player.x > checkpoint.x && -100.0f < dy && dy < 100.0f;
 }
 
+Checkpoint* LevelCommon::CheckpointInPlay(size_t index) const {
+    if (index >= m_checkpoints.size()) return nullptr;
+    Checkpoint* flag = m_checkpoints[index].Get();
+    return flag->IsDestroyRequested() || flag->IsDestroyed() ? nullptr : flag;
+}
+
 void LevelCommon::UpdateChkPts() {
     const auto next = static_cast<size_t>(m_currentCheckpoint + 1);
     if (next < m_checkpoints.size() && m_player) {
-        m_checkpoints.front()->reached = true;
-        Checkpoint* flag = m_checkpoints[next];
-        if (Reaches(m_player->GetPosition(), flag->GetPosition())) {
+        Checkpoint* first = CheckpointInPlay(0);
+        Checkpoint* flag = CheckpointInPlay(next);
+        if (first) first->reached = true;
+        if (!first || !flag) ReportInTitle("Error lvl UpdateChkPts() flag");
+        if (flag && Reaches(m_player->GetPosition(), flag->GetPosition())) {
             flag->reached = true;
             ++m_currentCheckpoint;
             PlayFromStart(m_checkpointSound);
@@ -406,11 +416,12 @@ void LevelCommon::CheckRstPlayer(float dt) {
         return;
     }
     if (!m_player->IsRespawnPending()) return;
-    if (m_checkpoints.empty()) {
+    const Checkpoint* current = CheckpointInPlay(static_cast<size_t>(m_currentCheckpoint));
+    if (!current) {
         ReportInTitle("ERROR lvl CheckRstPlayer() flag");
         return;
     }
-    const Math::Point2D place = m_checkpoints[static_cast<size_t>(m_currentCheckpoint)]->GetPosition();
+    const Math::Point2D place = current->GetPosition();
     m_player->SetVelocity(Math::Vector2D(0.0f, 0.0f));
     m_player->SetOldPosition(place);
     m_player->SetPosition(place);

@@ -184,6 +184,8 @@ private:
     void UpdateChkPts();
     void CheckRstPlayer(float dt);
     void UpdateClock(float dt);
+    // The checkpoint of that index while it is in play; null once it is destroyed.
+    Checkpoint* CheckpointInPlay(size_t index) const;
 
     // ---- Helpers.
     void PauseNamed(bool on);
@@ -243,7 +245,8 @@ private:
 
     const LevelValues::Level* m_values = nullptr;
     int32_t m_levelNumber = 0;
-    std::vector<Checkpoint*> m_checkpoints;
+    // Held, so that one destroyed in play is seen as gone rather than read after it was freed.
+    std::vector<Core::SmartPointer<Checkpoint>> m_checkpoints;
     int32_t m_currentCheckpoint = 0;
     std::vector<CrateRecord> m_crates;
     std::vector<GroupRecord> m_groups;

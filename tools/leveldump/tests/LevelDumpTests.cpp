@@ -55,6 +55,15 @@ TEST(LevelDumpTest, TheIntroAsItsBuildersLeaveIt) {
               "0\t1\t0\t0\t\t\t\n");
 }
 
+// The dumped level is freed once it is described: the factory keeps no handle into it.
+TEST(LevelDumpTest, TheFactoryForgetsTheDumpedLevel) {
+    WendleTesting::GameHarness game;
+    MyLevelFactory& factory = game.GetFactory();
+    ASSERT_FALSE(DumpLevel(factory, 2).empty());
+    for (int layer = 0; layer < MyLevelFactory::kLayerCount; ++layer)
+        EXPECT_EQ(factory.GetObjectHandle(2, layer, 0), nullptr) << "layer " << layer;
+}
+
 TEST(LevelDumpTest, TheJumpChoiceAndTheLoadingScreenFollowTheirTables) {
     WendleTesting::GameHarness game;
     MyLevelFactory& factory = game.GetFactory();
