@@ -111,12 +111,12 @@ function(lud_add_executable name)
   lud_link_whole(${name} ${A_DEPS})
 endfunction()
 
-# lud_add_test(<name> [LONG] SOURCES ... DEPS ... [LABELS ...])
+# lud_add_test(<name> [LONG] [RESOURCE_LOCK <resource>] SOURCES ... DEPS ... [LABELS ...])
 function(lud_add_test name)
   if(NOT LUD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "LONG" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "LONG" "RESOURCE_LOCK" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   lud_link_whole(${name} ${A_DEPS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
@@ -124,6 +124,11 @@ function(lud_add_test name)
   set(props ENVIRONMENT "ALSOFT_DRIVERS=null")
   if(A_LABELS)
     list(APPEND props LABELS "${A_LABELS}")
+  endif()
+  # RESOURCE_LOCK: the cases share something outside the process (a folder beside the programs), so
+  # ctest runs no two of them at once.
+  if(A_RESOURCE_LOCK)
+    list(APPEND props RESOURCE_LOCK "${A_RESOURCE_LOCK}")
   endif()
   # LONG: a test that plays through much of the game. It may run past the suite's own limit on a slow
   # machine, and starts first so that it does not lengthen the run at its end.

@@ -36,6 +36,8 @@ public:
     virtual Object* ReadObject();
     // Bytes a reader can still take.
     virtual int64_t Remaining() const = 0;
+    // Every object this stream has made while reading, in the order it made them.
+    const std::vector<SmartPointer<Object>>& GetReadObjects() const { return m_readObjects; }
 
     bool Failed() const { return m_failed; }
     void SetFailed() { m_failed = true; }

@@ -45,8 +45,22 @@ private:
     pthread_mutex_t* m_mutex;
 };
 
+std::atomic<void* (*)(std::size_t)> g_heapAllocate{nullptr};
+std::atomic<void* (*)(void*, std::size_t)> g_heapReallocate{nullptr};
+
+// The C heap, or what a test put in its place; null when it cannot meet the request.
+void* HeapMalloc(std::size_t size) {
+    void* (*allocate)(std::size_t) = g_heapAllocate.load(std::memory_order_acquire);
+    return allocate ? allocate(size) : std::malloc(size);
+}
+
+void* HeapRealloc(void* block, std::size_t size) {
+    void* (*reallocate)(void*, std::size_t) = g_heapReallocate.load(std::memory_order_acquire);
+    return reallocate ? reallocate(block, size) : std::realloc(block, size);
+}
+
 void* HeapAllocate(std::size_t size) {
-    void* p = std::malloc(size ? size : 1);
+    void* p = HeapMalloc(size ? size : 1);
     if (!p) ThrowBadAllocation();
     return p;
 }
@@ -69,7 +83,7 @@ struct MemoryPool::SizeClass {
     void AddBlock(void* block) {
         if (blockCount == blockCapacity) {
             std::size_t capacity = blockCapacity ? blockCapacity * 2 : 4;
-            void* grown = std::realloc(blocks, capacity * sizeof(void*));
+            void* grown = HeapRealloc(blocks, capacity * sizeof(void*));
             if (!grown) {
                 std::free(block);
                 ThrowBadAllocation();
@@ -81,7 +95,12 @@ struct MemoryPool::SizeClass {
     }
 };
 
-void ThrowBadAllocation() { throw std::bad_alloc(); }
+void ThrowBadAllocation() { throw BadAllocation(); }
+
+void SetHeapFunctions(const HeapFunctions& functions) {
+    g_heapAllocate.store(functions.allocate, std::memory_order_release);
+    g_heapReallocate.store(functions.reallocate, std::memory_order_release);
+}
 
 void SetAllocatorMutex(void* mutex) {
     g_allocatorMutex.store(static_cast<pthread_mutex_t*>(mutex), std::memory_order_release);
@@ -90,8 +109,9 @@ void SetAllocatorMutex(void* mutex) {
 void* GetAllocatorMutex() { return g_allocatorMutex.load(std::memory_order_acquire); }
 
 MemoryPool::MemoryPool() {
-    m_classes = static_cast<std::atomic<SizeClass*>*>(std::calloc(kLargestPooledSize + 1, sizeof(std::atomic<SizeClass*>)));
-    if (!m_classes) ThrowBadAllocation();
+    const std::size_t bytes = (kLargestPooledSize + 1) * sizeof(std::atomic<SizeClass*>);
+    m_classes = static_cast<std::atomic<SizeClass*>*>(HeapAllocate(bytes));
+    std::memset(static_cast<void*>(m_classes), 0, bytes);
 }
 
 MemoryPool& MemoryPool::GetInstance() {
@@ -101,9 +121,13 @@ MemoryPool& MemoryPool::GetInstance() {
     std::lock_guard<std::mutex> guard(creation);
     pool = g_pool.load(std::memory_order_acquire);
     if (!pool) {
-        void* storage = std::malloc(sizeof(MemoryPool));
-        if (!storage) ThrowBadAllocation();
-        pool = new (storage) MemoryPool();
+        void* storage = HeapAllocate(sizeof(MemoryPool));
+        try {
+            pool = new (storage) MemoryPool();
+        } catch (...) {
+            std::free(storage);
+            throw;
+        }
         g_pool.store(pool, std::memory_order_release);
         std::atexit(&MemoryPool::Teardown);
     }
@@ -116,8 +140,7 @@ MemoryPool::SizeClass* MemoryPool::GetClass(std::size_t size) {
     std::lock_guard<std::mutex> guard(m_createLock);
     sizeClass = m_classes[size].load(std::memory_order_relaxed);
     if (!sizeClass) {
-        void* storage = std::malloc(sizeof(SizeClass));
-        if (!storage) ThrowBadAllocation();
+        void* storage = HeapAllocate(sizeof(SizeClass));
         sizeClass = new (storage) SizeClass;
         sizeClass->elementSize = size < sizeof(void*) ? sizeof(void*) : size;
         m_classes[size].store(sizeClass, std::memory_order_release);

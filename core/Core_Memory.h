@@ -64,7 +64,22 @@ struct Allocator {
 void SetAllocatorMutex(void* mutex);
 void* GetAllocatorMutex();
 
+// What every allocation path throws when memory is exhausted.
+class BadAllocation : public std::bad_alloc {
+public:
+    const char* what() const noexcept override { return "bad allocation"; }
+};
+
 [[noreturn]] void ThrowBadAllocation();
+
+// The C-heap calls behind the allocation paths (the global operators, the pool's blocks, its block
+// lists, its size-class records and its table). Tests put failing ones in to exhaust memory on
+// demand; a null member stands for the C library's own. What they return is released with free.
+struct HeapFunctions {
+    void* (*allocate)(std::size_t size) = nullptr;
+    void* (*reallocate)(void* block, std::size_t size) = nullptr;
+};
+void SetHeapFunctions(const HeapFunctions& functions);
 
 }  // namespace Core
 

@@ -128,6 +128,11 @@ public:
 
     // The game owns the actors from here on; they are freed at every level switch.
     void AddCollisionAssets(Collision2D::CollisionActor* actor);
+    // The object is released at shutdown and listed under `name`; false when refused
+    // (null, already held by anything, or the name is empty or taken). The script method takes only
+    // objects made for the script (ScriptMadeObject), which the game then holds as well.
+    bool AddManagedObject(Core::Object* object, const Core::String& name);
+    const std::vector<Core::Object*>& GetManagedObjects() const { return m_managedObjects; }
     std::vector<Collision2D::CollisionActor*> GetCollisionAssets() const;
 
     // Level requests: each only records the target of the next switch (the last request wins) and does
@@ -200,7 +205,9 @@ public:
     int ScriptGetMasterVolume(lua_State* state);
     int ScriptGetResolutionWidth(lua_State* state);
     int ScriptGetResolutionHeight(lua_State* state);
+    int ScriptAddCollisionAssets(lua_State* state);
     int ScriptGetCollisionAssets(lua_State* state);
+    int ScriptAddManagedObject(lua_State* state);
     int ScriptNetworkStart(lua_State* state);
     int ScriptNetworkShutdown(lua_State* state);
     int ScriptHostNetworkGame(lua_State* state);

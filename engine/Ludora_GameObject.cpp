@@ -144,6 +144,7 @@ bool GameObject::StoresManagedObjects() const {
 }
 
 void GameObject::StartLoadedScript(StoredManagedObjects& stored) {
+    if (m_orphan) return;
     // RunScript refuses anything but a bare script name.
     RunScript(false);
     if (!HasActiveScript()) return;
@@ -155,6 +156,14 @@ void GameObject::DetachStoredLinks() {
     m_layer = nullptr;
     m_mounts.clear();
     m_mountSupport = nullptr;
+}
+
+void GameObject::Orphan() {
+    DetachStoredLinks();
+    // The ids name what the loaded objects own in the running engines.
+    m_collisionId = 0;
+    m_physicsId = 0;
+    m_orphan = true;
 }
 
 bool GameObject::HasActiveScript() const {
@@ -328,7 +337,12 @@ void GameObject::SetScale(float x, float y) {
 }
 
 void GameObject::Mount(GameObject* object) {
-    if (!object || object == this) return;
+    if (!object || object == this || object->m_mountSupport == this) return;
+    for (const GameObject* support = m_mountSupport; support; support = support->m_mountSupport)
+        if (support == object) return;
+    // An object rides on one support, listed once: a list entry left behind at another support
+    // would outlive the object there, and a second entry here would outlive the first UnMount.
+    if (object->m_mountSupport) object->m_mountSupport->UnMount(object);
     m_mounts.push_back(object);
     object->m_mountSupport = this;
 }
@@ -448,9 +462,9 @@ void GameObject::Load(Core::File& file) {
     m_scriptTemplate = nullptr;
     if (file.Failed() || !StoresManagedObjects()) return;
     StoredManagedObjects stored;
-    if (!ReadManagedObjects(file, stored)) return;
+    if (!ReadManagedObjects(file, stored) || !LoadedForm::IsOpen()) return;
     // No script code runs while the form may still be refused; the name came from the form.
-    LoadedScripts::Defer([self = GameObjectPtr(this), stored]() mutable { self->StartLoadedScript(stored); });
+    LoadedForm::Start([self = GameObjectPtr(this), stored]() mutable { self->StartLoadedScript(stored); });
 }
 
 bool GameObject::AddPhysicalProperties(const Physics2D::MassProperties& massProperties, int solverKind) {
@@ -641,13 +655,8 @@ bool GameObject::RunScript(bool skipConstructor) {
 bool GameObject::AddManagedObject(Core::Object* object, const Core::String& name) {
     // Only an object no one holds: one owned elsewhere (a layer, a smart pointer, another object's
     // managed list) would be freed twice.
-    if (!object || object == this || object->GetReferenceCount() != 0 || name.empty()) return false;
-    for (const Core::String& taken : m_managedObjectNames)
-        if (taken == name) return false;
-    object->AddReference();
-    m_managedObjects.push_back(object);
-    m_managedObjectNames.push_back(name);
-    return true;
+    if (!object || object == this || object->GetReferenceCount() != 0) return false;
+    return AppendManagedObject(m_managedObjects, m_managedObjectNames, object, name);
 }
 
 }  // namespace Ludora

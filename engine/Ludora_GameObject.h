@@ -14,7 +14,7 @@
 #include "core/Core_SmartPointer.h"
 #include "core/Core_String.h"
 #include "engine/Ludora_CollisionInfo.h"
-#include "engine/Ludora_LoadedScripts.h"
+#include "engine/Ludora_LoadedForm.h"
 #include "math/Math_Color.h"
 #include "math/Math_Vector2D.h"
 #include "network/Ludora_NetObject.h"
@@ -60,11 +60,16 @@ public:
     void PushToLua(lua_State* state) override;
     void Save(Core::File& file) override;
     // Reads the stored form. The script it names is not started here: the start is handed to the
-    // open LoadedScripts, which the reader of the whole form runs once it has taken it.
+    // open LoadedForm, which the reader of the whole form runs once it has taken it.
     void Load(Core::File& file) override;
     // Breaks the links a stored form gave the object to others (its layer, its mounts and its
     // support): for an object that only its owner holds, such as a stored managed object.
     void DetachStoredLinks();
+    // For an object a stored form made that nothing of the loaded game holds: it goes with the form
+    // and touches nothing on its way out (no links, no collision object, no rigid body), and what
+    // its form asked to start once taken does not start.
+    void Orphan();
+    bool IsOrphan() const { return m_orphan; }
 
     // Requests removal from the layer; the layer ends and removes the object at its next update.
     virtual void Destroy();
@@ -140,6 +145,8 @@ public:
     const Math::Point2D& GetCenter() const { return m_center; }
     void SetScale(float x, float y);
     Math::Vector2D GetScale() const { return Math::Vector2D(m_scaleX, m_scaleY); }
+    // The object leaves its previous support, if any. Nothing when the object is this one, rides
+    // here already, or carries this one (a ring of mounts would carry itself for ever).
     void Mount(GameObject* object);
     void UnMount(GameObject* object);
     const std::vector<GameObject*>& GetMounts() const { return m_mounts; }
@@ -195,7 +202,8 @@ public:
     LuaScript* GetScript() const { return m_script; }
     LuaScript* GetScript() override { return m_script; }
     // The object is deleted with this one and seen by the script under `name`; false when refused
-    // (null, already owned elsewhere, or the name is empty or taken).
+    // (null, already held by anything, or the name is empty or taken). The script method takes only
+    // objects made for the script (ScriptMadeObject), which this one then holds as well.
     bool AddManagedObject(Core::Object* object, const Core::String& name);
 
     // Network view of the object; a local game has no network objects.
@@ -395,6 +403,7 @@ protected:
     bool m_firstSync = false;
     LuaScript* m_script = nullptr;
     LuaScript* m_scriptTemplate = nullptr;
+    bool m_orphan = false;
 
 private:
     void DeleteManagedObjects();

@@ -12,6 +12,19 @@
 #include "engine/Ludora_GameObject.h"
 #include "script/Lua_ScriptClass.h"
 
+namespace Ludora {
+
+// The engine object held by any script-class userdata at `index`; null for anything else or an
+// object that no longer exists.
+Core::Object* AnyScriptObject(lua_State* state, int index);
+// The engine object at `index` when it was made for the script (a copy or clone whose userdata
+// holds a counted reference to it): the one kind a script may hand to an owner of managed objects,
+// which then holds it as well. Null for anything else: an object that its owner keeps outright
+// would be freed twice.
+Core::Object* ScriptMadeObject(lua_State* state, int index);
+
+}  // namespace Ludora
+
 namespace Ludora::GameObjectMethods {
 
 using Record = ScriptMethod<GameObject>;

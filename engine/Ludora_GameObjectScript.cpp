@@ -15,6 +15,7 @@
 #include "engine/Ludora_GameObject.h"
 #include "engine/Ludora_GameObjectMethods.h"
 #include "engine/Ludora_Layer.h"
+#include "engine/Ludora_LoadedForm.h"
 #include "network/Ludora_LudPlayer.h"
 #include "physics/Physics_Force.h"
 #include "physics/Physics_MassProperties.h"
@@ -45,13 +46,6 @@ GameObject* CheckGameObject(lua_State* state, int index) {
     return CheckScriptObject<GameObject>(state, index, "GameObject");
 }
 
-// The engine object held by any script-class userdata; null for anything else or an object that
-// no longer exists.
-Core::Object* AnyScriptObject(lua_State* state, int index) {
-    if (!IsScriptObject(state, index) || lua_objlen(state, index) != sizeof(Core::Object*)) return nullptr;
-    return *static_cast<Core::Object* const*>(lua_touserdata(state, index));
-}
-
 Collision2D::CollisionEngine* GameCollision() {
     Game* game = Game::GetInstance();
     return game ? game->GetCollisionEngine() : nullptr;
@@ -70,6 +64,15 @@ int PushEntryIndices(lua_State* state, const std::vector<uint8_t>& indices) {
 
 }  // namespace
 
+Core::Object* AnyScriptObject(lua_State* state, int index) {
+    if (!IsScriptObject(state, index) || lua_objlen(state, index) != sizeof(Core::Object*)) return nullptr;
+    return *static_cast<Core::Object* const*>(lua_touserdata(state, index));
+}
+
+Core::Object* ScriptMadeObject(lua_State* state, int index) {
+    return IsHeldForScript(state, index) ? AnyScriptObject(state, index) : nullptr;
+}
+
 // ---- Script, managed objects, mounts and the layer.
 
 int GameObject::ScriptObjectFunction(lua_State* state) {
@@ -79,10 +82,9 @@ int GameObject::ScriptObjectFunction(lua_State* state) {
 
 int GameObject::ScriptAddManagedObject(lua_State* state) {
     if (Args(state) < 2) return 0;
-    Core::Object* object = AnyScriptObject(state, 1);
+    Core::Object* object = ScriptMadeObject(state, 1);
     if (!object || object == this) return 0;
-    // AddManagedObject refuses an object that something else already holds.
-    AddManagedObject(object, CheckString(state, 2));
+    AppendManagedObject(m_managedObjects, m_managedObjectNames, object, CheckString(state, 2));
     return 0;
 }
 

@@ -1,7 +1,13 @@
 // The script class "Game": the engine game's methods as scripts call them (game:GoToLevel(2)).
 #include <lua5.1/lua.hpp>
 
+#include <algorithm>
+#include <memory>
+
+#include "collision/Collision_ScriptMethods.h"
+#include "core/Core_File.h"
 #include "engine/Ludora_Game.h"
+#include "engine/Ludora_GameObjectMethods.h"
 #include "engine/Ludora_Level.h"
 #include "network/Ludora_LudBroadcastScript.h"
 #include "script/Lua_ScriptArguments.h"
@@ -43,8 +49,7 @@ const ScriptMethod<Game> kGameMethods[] = {
     {"GetMasterVolume", &Game::ScriptGetMasterVolume},
     {"GetResolutionWidth", &Game::ScriptGetResolutionWidth},
     {"GetResolutionHeight", &Game::ScriptGetResolutionHeight},
-    // Actors made by scripts would change owners across the boundary: not taken from scripts.
-    {"AddCollisionAssets", nullptr},
+    {"AddCollisionAssets", &Game::ScriptAddCollisionAssets},
     {"GetCollisionAssets", &Game::ScriptGetCollisionAssets},
     {"NetworkStart", &Game::ScriptNetworkStart},
     {"NetworkShutdown", &Game::ScriptNetworkShutdown},
@@ -74,8 +79,7 @@ const ScriptMethod<Game> kGameMethods[] = {
     {"GetReplayFiles", &Game::ScriptGetReplayFiles},
     {"GetSavedGames", &Game::ScriptGetSavedGames},
     {"SetOneWayCollision", &Game::ScriptSetOneWayCollision},
-    // Objects handed over by scripts are counted elsewhere; deleting them outright is not safe.
-    {"AddManagedObject", nullptr},
+    {"AddManagedObject", &Game::ScriptAddManagedObject},
     {nullptr, nullptr},
 };
 
@@ -201,6 +205,33 @@ int Game::ScriptGetResolutionWidth(lua_State* state) {
 
 int Game::ScriptGetResolutionHeight(lua_State* state) {
     return PushNumber(state, m_resolutionHeight);
+}
+
+int Game::ScriptAddCollisionAssets(lua_State* state) {
+    if (Args(state) < 1) return 0;
+    // Scripts hold collision actors only as the collision classes hand them out: addresses of
+    // actors that their owner keeps. The game takes a copy of one of its own, so that no actor
+    // has two owners; any other value is a script error.
+    auto* actor = static_cast<Collision2D::CollisionActor*>(Collision2D::ToCollisionObject(state, 1, "CollisionActor"));
+    if (!actor) return luaL_argerror(state, 1, "CollisionActor expected");
+    const bool known = std::any_of(m_collisionAssets.begin(), m_collisionAssets.end(),
+                                   [actor](const auto& asset) { return asset.get() == actor; });
+    if (!known) return luaL_argerror(state, 1, "not a collision actor of the game");
+    Core::MemoryFile stored;
+    actor->Save(stored);
+    Core::MemoryFile readBack(stored.GetData(), stored.GetSize());
+    auto copy = std::make_unique<Collision2D::CollisionActor>();
+    copy->Load(readBack);
+    AddCollisionAssets(copy.release());
+    return 0;
+}
+
+int Game::ScriptAddManagedObject(lua_State* state) {
+    if (Args(state) < 2) return 0;
+    Core::Object* object = ScriptMadeObject(state, 1);
+    if (!object || object == this) return 0;
+    AppendManagedObject(m_managedObjects, m_managedObjectNames, object, CheckString(state, 2));
+    return 0;
 }
 
 int Game::ScriptGetCollisionAssets(lua_State* state) {

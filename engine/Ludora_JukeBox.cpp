@@ -7,6 +7,7 @@
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_Path.h"
 #include "core/Core_Random.h"
+#include "engine/Ludora_LoadedForm.h"
 #include "engine/Ludora_Sound.h"
 #include "platform/PAL_FileSystem.h"
 #include "script/Lua_ScriptArguments.h"
@@ -55,20 +56,19 @@ JukeBox::~JukeBox() = default;
 void JukeBox::PushToLua(lua_State* state) { Core::PushObjectToLua(state, this, "JukeBox"); }
 
 void JukeBox::Initialize(const std::vector<Core::String>& files) {
+    Reset(files);
+    LoadMusic(files);
+    m_playlists.back()->ResolveTracks(*this);
+}
+
+void JukeBox::Reset(const std::vector<Core::String>& files) {
     m_loadedMusic.clear();
-    if (::Sound::SoundEngine* engine = GameSoundEngine()) {
-        for (const Core::String& name : files) {
-            if (::Sound::SoundData* data = engine->LoadSoundOrStream(name, Sound::kStreamThreshold))
-                m_loadedMusic.push_back(data);
-        }
-    }
     m_currentPlaylist = nullptr;
     m_currentTrack = -1;
     m_repeatCounter = 0;
+    // A track for every file: LoadMusic keeps those whose file loaded.
     Playlist* playlist = AddPlaylist("Default");
-    for (const Core::String& name : files) {
-        if (::Sound::SoundData* data = FindLoadedMusic(name)) playlist->AddTrack(name, data, 0);
-    }
+    for (const Core::String& name : files) playlist->AddTrack(name, nullptr, 0);
     m_musicVolume = 1.0f;
     m_currentSource = nullptr;
     m_previousSource = nullptr;
@@ -78,6 +78,28 @@ void JukeBox::Initialize(const std::vector<Core::String>& files) {
     m_playing = false;
     m_repeat = false;
     m_shuffle = false;
+}
+
+void JukeBox::LoadMusic(const std::vector<Core::String>& files) {
+    m_loadedMusic.clear();
+    if (::Sound::SoundEngine* engine = GameSoundEngine()) {
+        for (const Core::String& name : files) {
+            if (::Sound::SoundData* data = engine->LoadSoundOrStream(name, Sound::kStreamThreshold))
+                m_loadedMusic.push_back(data);
+        }
+    }
+}
+
+void JukeBox::AttachStoredMusic() {
+    if (!m_musicPending) return;
+    m_musicPending = false;
+    LoadMusic(m_storedMusic);
+    m_storedMusic.clear();
+    for (const PlaylistPtr& playlist : m_playlists) playlist->ResolveTracks(*this);
+    // Tracks whose music did not load are gone: only one of the current playlist's stays current.
+    const int32_t tracks = m_currentPlaylist ? m_currentPlaylist->GetTrackCount() : 0;
+    if (m_currentTrack >= tracks) m_currentTrack = -1;
+    if (m_resumeMusic) PlayMusic(m_currentTrack);
 }
 
 ::Sound::SoundData* JukeBox::FindLoadedMusic(const Core::String& name) const {
@@ -329,7 +351,8 @@ void JukeBox::Load(Core::File& file) {
     }
     int32_t playlistCount = 0;
     if (!file.ReadCount(playlistCount, kMaximumStoredPlaylists, 1)) return;
-    Initialize(files);
+    // The music itself is loaded only once the form is taken (AttachStoredMusic).
+    Reset(files);
     for (int32_t i = 0; i < playlistCount && !file.Failed(); ++i) {
         Core::Object* read = file.ReadObject();
         if (auto* playlist = dynamic_cast<Playlist*>(read)) m_playlists.push_back(PlaylistPtr(playlist));
@@ -362,7 +385,11 @@ void JukeBox::Load(Core::File& file) {
     m_fadeInRate = values[2];
     m_fadeOutRate = values[3];
     m_elapsed = values[4];
-    if (wasPlaying) PlayMusic(m_currentTrack);
+    m_storedMusic = std::move(files);
+    m_resumeMusic = wasPlaying;
+    m_musicPending = true;
+    // Inside a load, the level that holds the jukebox attaches it once the form is taken.
+    if (!LoadedForm::IsOpen()) AttachStoredMusic();
 }
 
 // ---------------------------------------------------------------------------------------------------

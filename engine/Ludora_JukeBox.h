@@ -37,6 +37,10 @@ public:
     // Loads the files (music that fails to load is left out) and makes the playlist "Default" of
     // every loaded file in order; stopped, volume 1, no fade, no repeat, no shuffle.
     void Initialize(const std::vector<Core::String>& files);
+    // A loaded jukebox reaches the sound engine only here: its music is loaded, its playlists keep
+    // the tracks whose music loaded, and music that was playing when it was stored plays again.
+    // Load runs it at once outside a load that takes a whole form; nothing after the first call.
+    void AttachStoredMusic();
     // Appends a playlist; the first one becomes current.
     Playlist* AddPlaylist(const Core::String& name);
     // Starts a track of the current playlist; an index out of range means the first track, or a
@@ -95,6 +99,10 @@ public:
     int ScriptPreviousTrack(lua_State* state);
 
 private:
+    // Initialize without the sound engine: the "Default" playlist names every file, with no music.
+    void Reset(const std::vector<Core::String>& files);
+    // The files' music from the sound engine.
+    void LoadMusic(const std::vector<Core::String>& files);
     // The current source starts fading out over `seconds`; the old fading one goes at once.
     void FadeOutCurrent(float seconds);
     void DestroySource(::Sound::SoundSource*& source);
@@ -120,6 +128,10 @@ private:
     float m_fadeInRate = 0.0f;
     float m_fadeOutRate = 0.0f;
     float m_elapsed = 0.0f;
+    // What a Load leaves for AttachStoredMusic.
+    std::vector<Core::String> m_storedMusic;
+    bool m_resumeMusic = false;
+    bool m_musicPending = false;
 };
 
 using JukeBoxPtr = Core::SmartPointer<JukeBox>;

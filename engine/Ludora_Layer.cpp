@@ -4,6 +4,7 @@
 
 #include "collision/Collision_Engine.h"
 #include "collision/Collision_GeometricData.h"
+#include "collision/Collision_Layer.h"
 #include "core/Core_ClassRegistry.h"
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_StaticCollisionFile.h"
@@ -286,6 +287,84 @@ void Layer::ReleaseGameObjects() {
     m_released = true;
 }
 
+void Layer::CollectHeldObjects(std::vector<GameObject*>& out) const {
+    out.clear();
+    for (const auto& entry : m_objects) out.push_back(entry.second.Get());
+    for (const GameObjectList* list : {&m_pendingAdditions, &m_pendingRemovals})
+        for (const GameObjectPtr& object : *list) out.push_back(object.Get());
+    for (const auto& entry : m_nameIndex)
+        for (const GameObjectPtr& object : entry.second) out.push_back(object.Get());
+}
+
+void Layer::SetVisibleCollisionData(bool visible) {
+    m_collisionDataVisible = visible;
+    if (visible) {
+        ShowCollisionData();
+        return;
+    }
+    for (const Core::SmartPointer<Circle>& circle : m_collisionDataCircles) circle->Destroy();
+    m_collisionDataCircles.clear();
+    for (const Core::SmartPointer<Line>& line : m_collisionDataLines) line->Destroy();
+    m_collisionDataLines.clear();
+}
+
+void Layer::ShowCollisionData() {
+    Collision2D::CollisionEngine* collision = Collision();
+    const Collision2D::CollisionLayer* shapes = collision ? collision->GetLayer(m_collisionLayerId) : nullptr;
+    if (!shapes) return;
+    // Slot 0 holds nothing; the shapes shown so far are the first slots after it.
+    for (int32_t slot = static_cast<int32_t>(m_collisionDataCircles.size()) + 1; slot < shapes->GetCirclesNumber();
+         ++slot) {
+        const Collision2D::StaticCollisionCircle* shape = shapes->GetStaticCircle(slot);
+        if (!shape || !shape->GetShape()) continue;
+        Core::SmartPointer<Circle> circle(LUD_NEW Circle(shape->GetShape()->radius));
+        circle->SetName(kCollisionDataName);
+        circle->SetPosition(shape->GetShape()->centre);
+        circle->SetVisible(true);
+        circle->SetModulationColor(m_collisionDataColor);
+        m_collisionDataCircles.push_back(circle);
+        AddGameObject(circle.Get());
+    }
+    for (int32_t slot = static_cast<int32_t>(m_collisionDataLines.size()) + 1; slot < shapes->GetLineSegmentsNumber();
+         ++slot) {
+        const Collision2D::StaticCollisionLineSegment* shape = shapes->GetStaticLineSegment(slot);
+        if (!shape || !shape->GetShape()) continue;
+        // At the layer's origin: the segment's own points are layer coordinates.
+        Core::SmartPointer<Line> line(LUD_NEW Line(shape->GetShape()->a, shape->GetShape()->b));
+        line->SetName(kCollisionDataName);
+        line->SetVisible(true);
+        line->SetModulationColor(m_collisionDataColor);
+        m_collisionDataLines.push_back(line);
+        AddGameObject(line.Get());
+    }
+}
+
+void Layer::SetCollisionDataColor(const Math::Color& color) {
+    m_collisionDataColor = color;
+    for (const Core::SmartPointer<Circle>& circle : m_collisionDataCircles) circle->SetModulationColor(color);
+    for (const Core::SmartPointer<Line>& line : m_collisionDataLines) line->SetModulationColor(color);
+}
+
+void Layer::FindCollisionDataObjects() {
+    m_collisionDataCircles.clear();
+    m_collisionDataLines.clear();
+    // Stored as ordinary objects: those of the display's name that are still to be shown, in id
+    // order, which is the order the display made them in.
+    std::map<uint32_t, GameObject*> found;
+    for (const auto& entry : m_objects) found.emplace(entry.first, entry.second.Get());
+    for (const GameObjectPtr& object : m_pendingAdditions) found.emplace(static_cast<uint32_t>(object->GetID()), object.Get());
+    for (const auto& entry : found) {
+        GameObject* object = entry.second;
+        const bool leaving = std::any_of(m_pendingRemovals.begin(), m_pendingRemovals.end(),
+                                         [object](const GameObjectPtr& p) { return p.Get() == object; });
+        if (leaving || object->GetName() != kCollisionDataName || object->IsDestroyRequested() ||
+            object->IsDestroyed())
+            continue;
+        if (auto* circle = dynamic_cast<Circle*>(object)) m_collisionDataCircles.emplace_back(circle);
+        else if (auto* line = dynamic_cast<Line*>(object)) m_collisionDataLines.emplace_back(line);
+    }
+}
+
 void Layer::SetLayerPartitionColor(const Math::Color& color) {
     m_layerPartitionColor = color;
     for (GameObject* object : m_partitionObjects) object->SetModulationColor(color);
@@ -405,6 +484,7 @@ void Layer::Load(Core::File& file) {
     m_collisionWidth = width;
     m_collisionHeight = height;
     m_collisionCellSize = cellSize;
+    FindCollisionDataObjects();
 }
 
 }  // namespace Ludora

@@ -12,7 +12,9 @@
 #include "core/Core_Object.h"
 #include "core/Core_SmartPointer.h"
 #include "core/Core_String.h"
+#include "engine/Ludora_Circle.h"
 #include "engine/Ludora_GameObject.h"
+#include "engine/Ludora_Line.h"
 #include "math/Math_Color.h"
 #include "math/Math_Vector2D.h"
 #include "scene/Engine_Group.h"
@@ -40,6 +42,9 @@ public:
     // The removal hook of every mapped object in id order, then the layer's static shapes are freed.
     // Runs once.
     virtual void ReleaseGameObjects();
+    // For a layer a stored form made that the loaded level does not hold: it goes with the form and
+    // releases nothing of the running engines on its way out.
+    void Orphan() { m_released = true; }
 
     void SetName(const Core::String& name) { m_name = name; }
     const Core::String& GetName() const { return m_name; }
@@ -86,6 +91,9 @@ public:
     int32_t GetGameObjectsCount() const { return static_cast<int32_t>(m_objects.size()); }
     int32_t GetPendingAdditionsCount() const { return static_cast<int32_t>(m_pendingAdditions.size()); }
     int32_t GetPendingRemovalsCount() const { return static_cast<int32_t>(m_pendingRemovals.size()); }
+    // Every object the layer holds a reference to: mapped, waiting to enter or leave, or named in its
+    // name index (an object may be listed more than once).
+    void CollectHeldObjects(std::vector<GameObject*>& out) const;
 
     // The layer's step: pending additions (start hooks), pending removals (end and removal hooks),
     // the layer hook, then every object's tick in ascending id order.
@@ -96,10 +104,15 @@ public:
     // The end hook of every mapped object, when the level ends.
     void EndGameObjects();
 
-    void SetVisibleCollisionData(bool visible) { m_collisionDataVisible = visible; }
+    // Shows the layer's static circles and line segments as circle and line objects of the layer in
+    // the collision-data colour: switched on, every shape not shown yet gets one; switched off, every
+    // one shown is destroyed (the layer removes them at its next update).
+    void SetVisibleCollisionData(bool visible);
     bool GetVisibleCollisionData() const { return m_collisionDataVisible; }
-    void SetCollisionDataColor(const Math::Color& color) { m_collisionDataColor = color; }
+    void SetCollisionDataColor(const Math::Color& color);
     const Math::Color& GetCollisionDataColor() const { return m_collisionDataColor; }
+    const std::vector<Core::SmartPointer<Line>>& GetCollisionDataLines() const { return m_collisionDataLines; }
+    const std::vector<Core::SmartPointer<Circle>>& GetCollisionDataCircles() const { return m_collisionDataCircles; }
     void SetVisibleLayerPartition(bool visible) { m_layerPartitionVisible = visible; }
     bool GetVisibleLayerPartition() const { return m_layerPartitionVisible; }
     void SetLayerPartitionColor(const Math::Color& color);
@@ -135,10 +148,17 @@ public:
     int ScriptSetLayerPartitionColor(lua_State* state);
     int ScriptGetLayerPartitionColor(lua_State* state);
 
+    // The name the collision-data display gives its objects, by which a loaded layer finds them
+    // again among its ordinary objects.
+    static constexpr const char* kCollisionDataName = "Layer collision data";
+
 private:
     template <void (GameObject::*Hook)(float)>
     void RunHook(float dt);
     void EraseFromNameIndex(GameObject* object, const Core::String& name);
+    void ShowCollisionData();
+    // After a load: the display's objects are the layer's own circles and lines of its name.
+    void FindCollisionDataObjects();
 
     Engine::TransformationGroupPtr m_node;
     GameObjectList m_pendingAdditions;
@@ -153,6 +173,10 @@ private:
     int32_t m_index = 0;
     bool m_released = false;
     uint8_t m_collisionLayerId = 0;
+    // The layer holds these objects in its map as well; the handles keep one that something else
+    // destroyed from dangling here.
+    std::vector<Core::SmartPointer<Line>> m_collisionDataLines;
+    std::vector<Core::SmartPointer<Circle>> m_collisionDataCircles;
     std::vector<GameObject*> m_partitionObjects;
     bool m_collisionDataVisible = false;
     bool m_layerPartitionVisible = false;

@@ -1,5 +1,6 @@
 #include "engine/Ludora_Level.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -8,6 +9,7 @@
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_Sprite.h"
 #include "math/Math_Vector3D.h"
+#include "script/Lua_Script.h"
 
 namespace Ludora {
 
@@ -28,6 +30,58 @@ Level::~Level() {
 
 void Level::PushToLua(lua_State* state) {
     Core::PushObjectToLua(state, this, "Level");
+}
+
+bool Level::HasActiveScript() const {
+    return m_script && !m_script->IsInactive();
+}
+
+void Level::CallScriptHook(const char* name) {
+    if (HasActiveScript()) m_script->CallHook(name);
+}
+
+void Level::OnStart() {
+    CallScriptHook("OnStart");
+}
+
+void Level::OnEnd() {
+    CallScriptHook("OnEnd");
+}
+
+void Level::Update(float dt) {
+    if (HasActiveScript()) m_script->CallHook("Update", static_cast<double>(dt));
+}
+
+bool Level::RunScript() {
+    if (m_scriptName.empty()) return false;
+    if (!m_script) m_script = LuaScript::Create();
+    if (!m_script) return false;
+    // The name came from a script or a save: a failure is reported and the level goes on. Start
+    // refuses names that are not bare.
+    if (!m_script->Start(m_scriptName, this, ScriptOrigin::Outside)) return false;
+    for (size_t i = 0; i < m_managedObjects.size(); ++i)
+        m_script->SetObjectGlobal(m_managedObjectNames[i], m_managedObjects[i]);
+    m_script->CallHook("Constructor");
+    return true;
+}
+
+bool Level::AddManagedObject(Core::Object* object, const Core::String& name) {
+    // Only an object no one holds: one owned elsewhere would be freed twice.
+    if (!object || object == this || object->GetReferenceCount() != 0) return false;
+    return TakeManagedObject(object, name);
+}
+
+bool Level::TakeManagedObject(Core::Object* object, const Core::String& name) {
+    if (!AppendManagedObject(m_managedObjects, m_managedObjectNames, object, name)) return false;
+    if (HasActiveScript()) m_script->SetObjectGlobal(name, object);
+    return true;
+}
+
+void Level::StartLoadedScript(StoredManagedObjects& stored) {
+    if (m_cleanedUp) return;
+    if (!RunScript()) return;
+    HandOverManagedObjects(stored, m_managedObjects, m_managedObjectNames, m_script);
+    m_script->CallHook("Load");
 }
 
 void Level::TakeLayer(Layer* layer) {
@@ -164,9 +218,13 @@ void Level::CleanUp() {
     } else if (scene) {
         for (const LayerPtr& layer : layers) scene->RemoveChild(Engine::NodePtr(layer->GetNode().Get()));
     }
-    for (Core::Object* object : m_managedObjects) delete object;
-    m_managedObjects.clear();
+    LuaScript::Destroy(m_script);
+    m_script = nullptr;
+    // Each managed object holds one reference of ours; one that something took up since survives.
+    std::vector<Core::Object*> managed;
+    managed.swap(m_managedObjects);
     m_managedObjectNames.clear();
+    for (Core::Object* object : managed) object->Release();
     m_cleanedUp = true;
 }
 
@@ -180,8 +238,16 @@ void Level::Save(Core::File& file) {
     file.WriteObject(m_jukebox.Get());
     file.WriteValue<bool>(m_cleanedUp);
     file.WriteValue<bool>(m_clearBackBuffer);
-    Core::WriteString(file, Core::String());
+    // A level with a script stores its name and then always the managed block, so that a reader
+    // knows what follows from the name alone.
+    const bool scripted = m_script && !m_scriptName.empty();
+    Core::WriteString(file, scripted ? m_scriptName : Core::String());
     SaveContactPartners(file);
+    if (!scripted) return;
+    const bool active = HasActiveScript();
+    static const std::vector<Core::Object*> kNone;
+    WriteManagedObjects(file, active ? m_managedObjects : kNone, m_managedObjectNames);
+    if (active) m_script->CallHook("Save");
 }
 
 void Level::Load(Core::File& file) {
@@ -209,8 +275,18 @@ void Level::Load(Core::File& file) {
     Core::ReadString(file, scriptName);
     if (file.Failed()) return;
     for (const LayerPtr& layer : layers) TakeLayer(layer.Get());
-    RelinkLoadedObjects();
+    const std::unordered_map<GameObject*, Layer*> held = GetHeldObjects();
+    // The links are plain pointers: one to an object that goes with the file, or one whose other end
+    // does not name this object, would be followed after its object is gone.
+    if (!MountLinksAgree(held)) {
+        m_layers.clear();
+        file.SetFailed();
+        return;
+    }
+    RelinkLoadedObjects(held);
     LoadContactPartners(file);
+    StoredManagedObjects stored;
+    if (!scriptName.empty() && !ReadManagedObjects(file, stored)) file.SetFailed();
     if (file.Failed()) return;
     // A stored object of another class is no jukebox.
     m_jukebox = dynamic_cast<JukeBox*>(jukebox.Get());
@@ -220,6 +296,17 @@ void Level::Load(Core::File& file) {
     m_cleanedUp = cleanedUp;
     m_clearBackBuffer = clearBackBuffer;
     m_scriptName = scriptName;
+    // Read outside a load, the jukebox has attached its music itself and no script starts.
+    if (!LoadedForm::IsOpen()) return;
+    // Its music plays only once the whole form has been taken.
+    if (m_jukebox) {
+        LoadedForm::Link([self = LevelPtr(this)] {
+            if (!self->m_cleanedUp && self->m_jukebox) self->m_jukebox->AttachStoredMusic();
+        });
+    }
+    // The script runs only once the whole form has been taken; its name came from the form.
+    if (!m_scriptName.empty())
+        LoadedForm::Start([self = LevelPtr(this), stored]() mutable { self->StartLoadedScript(stored); });
 }
 
 namespace {
@@ -288,45 +375,46 @@ void Level::LoadContactPartners(Core::File& file) {
 
 std::unordered_map<GameObject*, Layer*> Level::GetHeldObjects() const {
     std::unordered_map<GameObject*, Layer*> holder;
-    GameObjectList objects, named;
+    std::vector<GameObject*> objects;
     for (const LayerPtr& layer : m_layers) {
-        layer->GetGameObjects(objects);
-        for (const GameObjectPtr& object : objects) holder.emplace(object.Get(), layer.Get());
-    }
-    // Objects waiting to enter a layer are held by it too; they are found through its name index.
-    for (const LayerPtr& layer : m_layers) {
-        std::unordered_set<Core::String> names;
-        for (const auto& entry : holder) {
-            names.insert(entry.first->GetName());
-            for (const GameObject* mounted : entry.first->GetMounts()) names.insert(mounted->GetName());
-            if (const GameObject* support = entry.first->GetMountSupport()) names.insert(support->GetName());
-        }
-        for (const Core::String& name : names) {
-            layer->GetGameObjectsByName(name, named);
-            for (const GameObjectPtr& object : named) holder.emplace(object.Get(), layer.Get());
-        }
+        layer->CollectHeldObjects(objects);
+        for (GameObject* object : objects) holder.emplace(object, layer.Get());
     }
     return holder;
 }
 
-void Level::RelinkLoadedObjects() {
-    // The stored form names each object's layer, mounts and support by reference: any of them may be
-    // an object that only the file holds, gone once the file is. What this level holds is kept.
-    const std::unordered_map<GameObject*, Layer*> holder = GetHeldObjects();
-    for (const auto& [held, layer] : holder) {
-        held->SetLayer(layer);
-        std::vector<GameObject*> stray;
-        for (GameObject* mounted : held->GetMounts())
-            if (!holder.count(mounted)) stray.push_back(mounted);
-        for (GameObject* mounted : stray) held->UnMount(mounted);
-        GameObject* support = held->GetMountSupport();
-        if (support && !holder.count(support)) {
-            // UnMount clears the support link of an object it finds in the list; the support is
-            // going away with the file, so its own list does not matter.
-            support->Mount(held);
-            support->UnMount(held);
+bool Level::MountLinksAgree(const std::unordered_map<GameObject*, Layer*>& held) {
+    for (const auto& entry : held) {
+        const GameObject* object = entry.first;
+        const std::vector<GameObject*>& mounts = object->GetMounts();
+        for (GameObject* mounted : mounts) {
+            if (!held.count(mounted) || mounted->GetMountSupport() != object) return false;
+            if (std::count(mounts.begin(), mounts.end(), mounted) != 1) return false;
         }
+        GameObject* support = object->GetMountSupport();
+        if (!support) continue;
+        const std::vector<GameObject*>& carried = support->GetMounts();
+        if (!held.count(support) || std::find(carried.begin(), carried.end(), object) == carried.end()) return false;
     }
+    // Each object has one support: a walk up from any object either ends or runs into a ring. Walks
+    // stop at objects already known to end.
+    std::unordered_set<const GameObject*> ends;
+    for (const auto& entry : held) {
+        std::unordered_set<const GameObject*> walked;
+        const GameObject* at = entry.first;
+        while (at && !ends.count(at)) {
+            if (!walked.insert(at).second) return false;
+            at = at->GetMountSupport();
+        }
+        ends.insert(walked.begin(), walked.end());
+    }
+    return true;
+}
+
+void Level::RelinkLoadedObjects(const std::unordered_map<GameObject*, Layer*>& held) {
+    // The stored form names each object's layer by reference: it may be one that only the file
+    // holds, gone once the file is.
+    for (const auto& [object, layer] : held) object->SetLayer(layer);
 }
 
 }  // namespace Ludora

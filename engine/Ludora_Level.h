@@ -16,6 +16,7 @@
 #include "engine/Ludora_GameObject.h"
 #include "engine/Ludora_JukeBox.h"
 #include "engine/Ludora_Layer.h"
+#include "engine/Ludora_LoadedForm.h"
 #include "math/Math_Color.h"
 
 namespace Ludora {
@@ -37,10 +38,30 @@ public:
     void Save(Core::File& file) override;
     void Load(Core::File& file) override;
 
-    virtual void OnStart() {}
-    virtual void OnEnd() {}
+    LuaScript* GetScript() override { return m_script; }
+
+    // The level's hooks: each calls the script function of its name while the level's script runs.
+    virtual void OnStart();
+    virtual void OnEnd();
     // The level's own per-frame hook, run before its layers update.
-    virtual void Update(float dt) { (void)dt; }
+    virtual void Update(float dt);
+
+    // The level's script: a bare file name under the scripts folder. RunScript makes the script when
+    // the level has none, makes the level its "self", loads the file, makes each managed object the
+    // global of its name and calls its "Constructor". A script that is missing or fails is reported
+    // as a script error, and the level goes on without it; false then (and without a name).
+    void SetScript(const Core::String& fileName) { m_scriptName = fileName; }
+    const Core::String& GetScriptName() const { return m_scriptName; }
+    bool RunScript();
+    // The object is released at the clean-up and seen by the script under `name`; false when refused
+    // (null, already held by anything, or the name is empty or taken). The script method takes only
+    // objects made for the script (ScriptMadeObject), which the level then holds as well.
+    bool AddManagedObject(Core::Object* object, const Core::String& name);
+    const std::vector<Core::Object*>& GetManagedObjects() const { return m_managedObjects; }
+
+    // For a level a stored form made that the game did not take: it goes with the form and cleans
+    // nothing up on its way out, and its script does not start.
+    void Orphan() { m_cleanedUp = true; }
 
     void SetName(const Core::String& name) { m_name = name; }
     const Core::String& GetName() const { return m_name; }
@@ -50,8 +71,11 @@ public:
     // Puts every layer's group under the scene-graph root. A loaded level is read aside and linked only
     // once it has replaced the running one.
     void LinkLayersToScene();
-    // Every object the layers hold, with its layer: those of their id maps and those waiting to enter.
+    // Every object the layers hold, with the first layer holding it.
     std::unordered_map<GameObject*, Layer*> GetHeldObjects() const;
+    // True when every mount link of the held objects joins two of them and both ends name each other
+    // (an object listed once by its support), and no support leads round to the object again.
+    static bool MountLinksAgree(const std::unordered_map<GameObject*, Layer*>& held);
     int32_t GetLayersCount() const { return static_cast<int32_t>(m_layers.size()); }
     Layer* GetLayer(int32_t index) const;
     Layer* GetLayer(const Core::String& name) const;
@@ -110,19 +134,29 @@ public:
     int ScriptGetGameObjects(lua_State* state);
     int ScriptGetGameObjectsByName(lua_State* state);
     int ScriptSetScript(lua_State* state);
-    int ScriptNothing(lua_State* state);
+    int ScriptRunScript(lua_State* state);
+    int ScriptObjectFunction(lua_State* state);
+    int ScriptAddManagedObject(lua_State* state);
 
 private:
     // The layer's index becomes its place; the scene graph is left alone.
     void TakeLayer(Layer* layer);
-    // Every layer's objects point back at the layer holding them; references to objects that no layer
-    // of this level holds (mounts, supports) are dropped. Run while a loaded form's objects still live.
-    void RelinkLoadedObjects();
+    // Every layer's objects point back at the layer holding them. Run while a loaded form's objects
+    // still live.
+    void RelinkLoadedObjects(const std::unordered_map<GameObject*, Layer*>& held);
+    // The deferred part of Load: the script with its "Constructor", the stored managed objects, then
+    // its "Load".
+    void StartLoadedScript(StoredManagedObjects& stored);
+    // Appends a managed object (with a reference of the level's) and makes it the script's global.
+    bool TakeManagedObject(Core::Object* object, const Core::String& name);
+    bool HasActiveScript() const;
+    void CallScriptHook(const char* name);
     // The game object ids of each sprite's contact partners: bounding-rectangle records first, then
     // geometry records. A partner that no longer exists is stored as kNoContactPartner.
     void SaveContactPartners(Core::File& file) const;
     void LoadContactPartners(Core::File& file);
 
+    LuaScript* m_script = nullptr;
     std::vector<Core::Object*> m_managedObjects;
     std::vector<Core::String> m_managedObjectNames;
     Core::String m_scriptName;

@@ -5,8 +5,10 @@
 
 #include "core/Core_Path.h"
 #include "engine/Ludora_Game.h"
+#include "engine/Ludora_GameObjectMethods.h"
 #include "engine/Ludora_Level.h"
 #include "engine/Ludora_Viewport.h"
+#include "script/Lua_Script.h"
 #include "script/Lua_ScriptArguments.h"
 #include "script/Lua_ScriptClass.h"
 #include "script/Lua_Values.h"
@@ -28,9 +30,8 @@ int PushObjects(lua_State* state, const GameObjectList& objects) {
 }
 
 const ScriptMethod<Level> kLevelMethods[] = {
-    {"ObjectFunction", nullptr},
-    // Objects handed over by scripts are counted elsewhere; deleting them outright is not safe.
-    {"AddManagedObject", nullptr},
+    {"ObjectFunction", &Level::ScriptObjectFunction},
+    {"AddManagedObject", &Level::ScriptAddManagedObject},
     {"SetName", &Level::ScriptSetName},
     {"GetName", &Level::ScriptGetName},
     {"AddLayer", &Level::ScriptAddLayer},
@@ -49,7 +50,7 @@ const ScriptMethod<Level> kLevelMethods[] = {
     {"GetGameObjects", &Level::ScriptGetGameObjects},
     {"GetGameObjectsByName", &Level::ScriptGetGameObjectsByName},
     {"SetScript", &Level::ScriptSetScript},
-    {"RunScript", nullptr},
+    {"RunScript", &Level::ScriptRunScript},
     {nullptr, nullptr},
 };
 
@@ -187,11 +188,26 @@ int Level::ScriptGetGameObjectsByName(lua_State* state) {
 
 int Level::ScriptSetScript(lua_State* state) {
     if (Args(state) < 1) return 0;
-    m_scriptName = CheckString(state, 1);
+    // A name from a script never leaves the scripts folder.
+    const Core::String name = CheckString(state, 1);
+    if (Core::IsBareName(name.View())) SetScript(name);
     return 0;
 }
 
-int Level::ScriptNothing(lua_State*) {
+int Level::ScriptRunScript(lua_State*) {
+    RunScript();
+    return 0;
+}
+
+int Level::ScriptObjectFunction(lua_State* state) {
+    return m_script ? m_script->ObjectFunction(state) : 0;
+}
+
+int Level::ScriptAddManagedObject(lua_State* state) {
+    if (Args(state) < 2) return 0;
+    Core::Object* object = ScriptMadeObject(state, 1);
+    if (!object || object == this) return 0;
+    TakeManagedObject(object, CheckString(state, 2));
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <lua5.1/lua.hpp>
 
 #include "core/Core_ClassRegistry.h"
+#include "engine/Ludora_GameObjectMethods.h"
 #include "engine/Ludora_Random.h"
 #include "script/Lua_Script.h"
 #include "script/Lua_ScriptArguments.h"
@@ -188,8 +189,10 @@ void ParticleEmitter::Load(Core::File& file) {
         StoredManagedObjects stored;
         if (!ReadManagedObjects(file, stored)) return;
         // No script code runs while the form may still be refused.
-        LoadedScripts::Defer(
-            [self = ParticleEmitterPtr(this), stored]() mutable { self->StartLoadedScript(stored); });
+        if (LoadedForm::IsOpen()) {
+            LoadedForm::Start(
+                [self = ParticleEmitterPtr(this), stored]() mutable { self->StartLoadedScript(stored); });
+        }
     }
     LoadShape(file);
 }
@@ -229,10 +232,11 @@ int ParticleEmitter::ScriptRunScript(lua_State*) {
 }
 
 int ParticleEmitter::ScriptAddManagedObject(lua_State* state) {
-    if (Args(state) < 2 || !IsScriptObject(state, 1)) return 0;
-    auto* const* held = static_cast<Core::Object* const*>(lua_touserdata(state, 1));
-    if (!held || !*held || *held == this) return 0;
-    AddManagedObject(*held, CheckString(state, 2));
+    if (Args(state) < 2) return 0;
+    // An object that its owner keeps outright would be freed twice.
+    Core::Object* object = ScriptMadeObject(state, 1);
+    if (!object || object == this) return 0;
+    AddManagedObject(object, CheckString(state, 2));
     return 0;
 }
 

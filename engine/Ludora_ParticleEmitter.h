@@ -10,7 +10,7 @@
 #include "core/Core_Object.h"
 #include "core/Core_SmartPointer.h"
 #include "core/Core_String.h"
-#include "engine/Ludora_LoadedScripts.h"
+#include "engine/Ludora_LoadedForm.h"
 #include "math/Math_Vector2D.h"
 
 class LuaScript;
@@ -31,7 +31,7 @@ public:
     void PushToLua(lua_State* state) override;
     ParticleEmitter* Clone() const override;
     void Save(Core::File& file) override;
-    // The script a stored form names starts only through the open LoadedScripts.
+    // The script a stored form names starts only through the open LoadedForm.
     void Load(Core::File& file) override;
 
     // Spawn position and unit direction of a new particle; dt is the particle system's tick (0 from

@@ -17,6 +17,17 @@ void Playlist::AddTrack(const Core::String& fileName, ::Sound::SoundData* data, 
     m_tracks.push_back(track);
 }
 
+void Playlist::ResolveTracks(JukeBox& owner) {
+    m_owner = &owner;
+    std::vector<Track> kept;
+    for (Track& track : m_tracks) {
+        // A track plays only music its jukebox has loaded.
+        track.data = owner.FindLoadedMusic(track.fileName);
+        if (track.data) kept.push_back(track);
+    }
+    m_tracks = std::move(kept);
+}
+
 bool Playlist::AllPlayed() const {
     for (const Track& track : m_tracks)
         if (!track.played) return false;
@@ -56,9 +67,7 @@ void Playlist::Load(Core::File& file) {
         if (!Core::ReadString(file, track.fileName) || !file.ReadValue(repeatCount)) return;
         if (!owner) continue;
         track.repeatCount = repeatCount < 0 ? 0 : repeatCount;
-        // A track plays only music its jukebox has loaded.
-        track.data = owner->FindLoadedMusic(track.fileName);
-        if (track.data) tracks.push_back(track);
+        tracks.push_back(track);
     }
     m_name = name;
     m_owner = owner;

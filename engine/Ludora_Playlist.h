@@ -36,8 +36,10 @@ public:
     ~Playlist() override;
 
     void Save(Core::File& file) override;
-    // Keeps only tracks whose file the owner has loaded; without an owner the list stays empty.
+    // Without an owner the list stays empty. The tracks wait for their music: ResolveTracks.
     void Load(Core::File& file) override;
+    // The jukebox holding the playlist becomes its owner; only tracks of music it has loaded stay.
+    void ResolveTracks(JukeBox& owner);
 
     // Appends a track of loaded music; negative repeat counts count as 0.
     void AddTrack(const Core::String& fileName, ::Sound::SoundData* data, int32_t repeatCount);

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/Core_Path.h"
 #include "collision/Collision_Ids.h"
@@ -17,7 +19,8 @@
 #include "engine/Ludora_GameObject.h"
 #include "engine/Ludora_Layer.h"
 #include "engine/Ludora_Level.h"
-#include "engine/Ludora_LoadedScripts.h"
+#include "engine/Ludora_LoadedForm.h"
+#include "engine/Ludora_Sound.h"
 #include "physics/Physics_Globals.h"
 #include "platform/Input_Mouse.h"
 #include "platform/PAL_FileSystem.h"
@@ -71,8 +74,7 @@ void Game::Save(Core::File& file) {
     Core::WriteString(file, GetTitle());
     Camera::SaveActiveListener(file);
     file.WriteValue<int32_t>(GameObject::GetIdCounter());
-    // The game installs its contact generator at construction and nothing replaces it.
-    file.WriteValue<int32_t>(1);
+    file.WriteValue<int32_t>(m_physicsEngine->GetContactListUpdate() == &Game::GenerateContacts ? 1 : 0);
     file.WriteValue<int32_t>(m_physicsEngine->GetContactListUpdateData() == this ? 1 : 0);
     file.WriteObject(m_physicsEngine.Get());
 }
@@ -80,10 +82,11 @@ void Game::Save(Core::File& file) {
 void Game::Load(Core::File& file) {
     // Everything is read aside first, with stand-in engines installed so that objects being read
     // reach none of the running game's; the running game is torn down only once the whole form read.
-    // What reading touches of the running game is put back when the form turns out bad. The scripts
-    // the form names start only once it has been taken, so a refused form has run no script code.
+    // What reading touches of the running game is put back when the form turns out bad. The sounds,
+    // music and scripts the form names start only once it has been taken, so a refused form has
+    // reached no sound engine and run no script code.
     FinishFailedLoad();
-    LoadedScripts scripts;
+    LoadedForm form;
     struct Restore {
         explicit Restore(Game* owner) : game(owner), title(owner->GetTitle()) {}
         Game* game;
@@ -100,7 +103,6 @@ void Game::Load(Core::File& file) {
         float maximumAngularSpeed = Physics2D::Globals::maximumAngularSpeed;
         float plusInfinity = Physics2D::Globals::plusInfinity;
         bool positionMode = Physics2D::Globals::positionMode;
-        std::function<void()> hud;
         bool committed = false;
         ~Restore() {
             if (committed) return;
@@ -112,7 +114,6 @@ void Game::Load(Core::File& file) {
             Physics2D::Globals::positionMode = positionMode;
             GameObject::SetIdCounter(idCounter);
             collisionGlobals.Restore();
-            if (hud) hud();
             if (game->GetTitle() != title) game->SetTitle(title);
             // A camera read from the file that made itself the listener lets go when it is destroyed.
             if (listener) listener->MakeActiveListener();
@@ -120,6 +121,39 @@ void Game::Load(Core::File& file) {
             // (FinishFailedLoad).
         }
     } restore(this);
+    // Objects the form made that the loaded game does not hold go with the file; the pointers they
+    // were read with are cut first, so that on their way out they reach nothing.
+    struct OrphanStrays {
+        Core::File& file;
+        Game* game;
+        bool done = false;
+        void operator()() {
+            done = true;
+            Level* level = game->m_level.Get();
+            std::unordered_map<GameObject*, Layer*> held;
+            std::unordered_set<const Core::Object*> kept;
+            if (level) {
+                held = level->GetHeldObjects();
+                kept.insert(level);
+                for (int32_t i = 0; i < level->GetLayersCount(); ++i) kept.insert(level->GetLayer(i));
+            }
+            for (const Core::SmartPointer<Core::Object>& object : file.GetReadObjects()) {
+                if (auto* gameObject = dynamic_cast<GameObject*>(object.Get())) {
+                    if (!held.count(gameObject)) gameObject->Orphan();
+                } else if (kept.count(object.Get())) {
+                    continue;
+                } else if (auto* layer = dynamic_cast<Layer*>(object.Get())) {
+                    layer->Orphan();
+                } else if (auto* loadedLevel = dynamic_cast<Level*>(object.Get())) {
+                    loadedLevel->Orphan();
+                }
+            }
+        }
+        ~OrphanStrays() {
+            // A refused form: the running level is not among what it read.
+            if (!done) (*this)();
+        }
+    } orphanStrays{file, this};
     m_stashedStaticBody = Physics2D::Globals::staticBody;
     m_stashedCollisionEngine = std::move(m_collisionEngine);
     m_collisionEngine = std::make_unique<Collision2D::CollisionEngine>();
@@ -166,15 +200,10 @@ void Game::Load(Core::File& file) {
         }
     }
 #if LUD_ENGINE_HAS_HUD
-    // The heads-up display reads all or nothing; a later failure puts its state back.
-    auto hudBackup = std::make_shared<Core::MemoryFile>();
-    m_hud->Save(*hudBackup);
-    m_hud->Load(file);
-    if (file.Failed()) return;
-    restore.hud = [this, hudBackup] {
-        Core::MemoryFile stored(hudBackup->GetData(), hudBackup->GetSize());
-        m_hud->Load(stored);
-    };
+    // Read aside: the tear-down below clears the running heads-up display, and a refused form must
+    // leave it as it was.
+    std::unique_ptr<GUI::StoredHUD> hud = m_hud->Read(file);
+    if (!hud) return;
 #endif
     Core::String title;
     Core::ReadString(file, title);
@@ -206,6 +235,9 @@ void Game::Load(Core::File& file) {
     if (m_levelFactory) m_levelFactory->ResetLevelGlobals();
     GameObject::ResetIdCounter();
     m_switchRequested = false;
+#if LUD_ENGINE_HAS_HUD
+    m_hud->Take(std::move(*hud));
+#endif
 
     m_collisionAssets = std::move(assets);
     assets.clear();
@@ -231,7 +263,8 @@ void Game::Load(Core::File& file) {
     if (userDataFlag == 1) m_physicsEngine->SetContactListUpdateData(this);
     RelinkPhysicsBodies();
     RelinkCollisionOwners();
-    scripts.StartAll();
+    orphanStrays();
+    form.Take();
 }
 
 void Game::RelinkCollisionOwners() {

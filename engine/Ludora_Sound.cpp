@@ -188,10 +188,31 @@ void Sound::Load(Core::File& file) {
         file.SetFailed();
         return;
     }
-    SetUp(PAL::GetDirectory() + "\\Resources\\Sounds\\" + name, positionMode, intensity, looping, loopPoint,
-          loadWhole);
-    if (volume >= 0.0f) m_volume = volume;
-    if (pitch > 0.0f) m_pitch = pitch;
+    // The stored sound reaches the sound engine only once the form is taken: until then the engine's
+    // data and voices are the running game's, which the load tears down before it takes the form.
+    m_soundData = nullptr;
+    m_source = nullptr;
+    m_fileName = PAL::GetDirectory() + "\\Resources\\Sounds\\" + name;
+    m_positionMode = positionMode;
+    m_intensity = intensity;
+    m_looping = looping;
+    m_loopPoint = loopPoint;
+    m_loadWhole = loadWhole;
+    m_volume = volume >= 0.0f ? volume : 1.0f;
+    m_pitch = pitch > 0.0f ? pitch : 1.0f;
+    if (!LoadedForm::IsOpen()) {
+        AttachStoredSound(playing);
+        return;
+    }
+    LoadedForm::Link([self = SoundPtr(this), playing] { self->AttachStoredSound(playing); });
+}
+
+void Sound::AttachStoredSound(bool playing) {
+    if (IsOrphan()) return;
+    const float volume = m_volume, pitch = m_pitch;
+    SetUp(m_fileName, m_positionMode, m_intensity, m_looping, m_loopPoint, m_loadWhole);
+    m_volume = volume;
+    m_pitch = pitch;
     if (playing) Play(false);
 }
 

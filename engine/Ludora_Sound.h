@@ -94,6 +94,9 @@ public:
 private:
     void SetUp(const Core::String& path, int32_t positionMode, float intensity, bool looping, float loopPoint,
                bool loadWhole);
+    // The deferred part of Load: the stored file's data from the sound engine and, when it was
+    // playing, a voice.
+    void AttachStoredSound(bool playing);
     // Volume and pitch as the voice has them, or as stored without one.
     float CurrentVolume() const;
     float CurrentPitch() const;

@@ -84,6 +84,7 @@ Sprite::Sprite(const Sprite& other)
     CallCloneHook(other);
 }
 
+Sprite::Sprite() = default;
 Sprite::~Sprite() = default;
 
 Sprite* Sprite::Clone() const {
@@ -206,13 +207,13 @@ void Sprite::DrawShapes(Collision2D::DynamicObject& object) {
     const auto& segments = object.GetCurrentLineSegments();
     for (size_t i = 0; i < segments.size(); ++i) {
         if (i < m_collisionLines.size()) {
-            Line* line = m_collisionLines[i];
+            Line* line = m_collisionLines[i].Get();
             line->SetPointA(segments[i].a);
             line->SetPointB(segments[i].b);
             line->SetVisible(true);
             line->SetModulationColor(m_collisionDataColor);
         } else {
-            m_collisionLines.push_back(MakeLine(segments[i].a, segments[i].b, m_collisionDataColor));
+            m_collisionLines.emplace_back(MakeLine(segments[i].a, segments[i].b, m_collisionDataColor));
         }
     }
     if (!segments.empty()) m_drawnLineCount = static_cast<int32_t>(segments.size());
@@ -221,12 +222,12 @@ void Sprite::DrawShapes(Collision2D::DynamicObject& object) {
     for (size_t i = 0; i < circles.size(); ++i) {
         Circle* circle = nullptr;
         if (i < m_collisionCircles.size()) {
-            circle = m_collisionCircles[i];
+            circle = m_collisionCircles[i].Get();
             circle->SetRadius(circles[i].radius);
         } else {
             circle = LUD_NEW Circle(circles[i].radius);
             circle->SetZOrder(m_zOrder + kDiagnosticZ);
-            m_collisionCircles.push_back(circle);
+            m_collisionCircles.emplace_back(circle);
             m_layer->AddGameObject(circle);
         }
         circle->SetPosition(circles[i].centre);
@@ -245,7 +246,7 @@ void Sprite::DrawBoundingRectangle(Collision2D::DynamicObject& object) {
         {{r.left, r.bottom}, {r.left, r.top}},
     };
     for (int edge = 0; edge < 4; ++edge) {
-        Line*& line = m_rectangleLines[edge];
+        Core::SmartPointer<Line>& line = m_rectangleLines[edge];
         if (!line) {
             line = MakeLine(corners[edge][0], corners[edge][1], m_boundingRectangleColor);
             continue;
@@ -261,8 +262,8 @@ void Sprite::SetVisibleCollisionData(bool visible) {
     m_visibleCollisionData = visible;
     if (visible) return;
     // Everything drawn goes, also shapes left over from frames with more of them than the last.
-    for (Circle* circle : m_collisionCircles) circle->Destroy();
-    for (Line* line : m_collisionLines) line->Destroy();
+    for (const Core::SmartPointer<Circle>& circle : m_collisionCircles) circle->Destroy();
+    for (const Core::SmartPointer<Line>& line : m_collisionLines) line->Destroy();
     m_collisionCircles.clear();
     m_collisionLines.clear();
     m_drawnCircleCount = 0;
@@ -272,7 +273,7 @@ void Sprite::SetVisibleCollisionData(bool visible) {
 void Sprite::SetVisibleBoundingRectangle(bool visible) {
     m_visibleBoundingRectangle = visible;
     if (visible) return;
-    for (Line*& line : m_rectangleLines) {
+    for (Core::SmartPointer<Line>& line : m_rectangleLines) {
         if (line) line->Destroy();
         line = nullptr;
     }
@@ -314,9 +315,9 @@ void Sprite::Save(Core::File& file) {
 
 void Sprite::SaveDiagnostics(Core::File& file) {
     file.WriteValue<int32_t>(static_cast<int32_t>(m_collisionCircles.size()));
-    for (Circle* circle : m_collisionCircles) file.WriteObject(circle);
+    for (const Core::SmartPointer<Circle>& circle : m_collisionCircles) file.WriteObject(circle.Get());
     file.WriteValue<int32_t>(static_cast<int32_t>(m_collisionLines.size()));
-    for (Line* line : m_collisionLines) file.WriteObject(line);
+    for (const Core::SmartPointer<Line>& line : m_collisionLines) file.WriteObject(line.Get());
 }
 
 void Sprite::Load(Core::File& file) {
@@ -397,16 +398,16 @@ void Sprite::Load(Core::File& file) {
 }
 
 void Sprite::LoadDiagnostics(Core::File& file) {
-    std::vector<Circle*> circles;
-    std::vector<Line*> lines;
+    std::vector<Core::SmartPointer<Circle>> circles;
+    std::vector<Core::SmartPointer<Line>> lines;
     int32_t count = 0;
     // Each entry is a reference the layer's objects resolve; they belong to the layer, not to us.
     if (!ReadCount(file, kMaximumStoredDiagnostics, 4, count)) return;
     for (int32_t i = 0; i < count && !file.Failed(); ++i)
-        if (auto* circle = dynamic_cast<Circle*>(file.ReadObject())) circles.push_back(circle);
+        if (auto* circle = dynamic_cast<Circle*>(file.ReadObject())) circles.emplace_back(circle);
     if (!ReadCount(file, kMaximumStoredDiagnostics, 4, count)) return;
     for (int32_t i = 0; i < count && !file.Failed(); ++i)
-        if (auto* line = dynamic_cast<Line*>(file.ReadObject())) lines.push_back(line);
+        if (auto* line = dynamic_cast<Line*>(file.ReadObject())) lines.emplace_back(line);
     if (file.Failed()) return;
     m_collisionCircles = std::move(circles);
     m_collisionLines = std::move(lines);

@@ -30,7 +30,7 @@ class Sprite : public GameObject {
     LUD_CLASS(Sprite)
 public:
     // What the class registry builds: no scene sprite until Load makes one.
-    Sprite() = default;
+    Sprite();
     explicit Sprite(const std::vector<SpriteAnimationPtr>& animations);
     // Copies the scene sprite and the display settings; the copy draws its own diagnostics.
     Sprite(const Sprite& other);
@@ -96,11 +96,11 @@ public:
     bool GetVisibleBoundingRectangle() const { return m_visibleBoundingRectangle; }
     void SetBoundingRectangleColor(const Math::Color& color) { m_boundingRectangleColor = color; }
     const Math::Color& GetBoundingRectangleColor() const { return m_boundingRectangleColor; }
-    const std::vector<Line*>& GetCollisionLines() const { return m_collisionLines; }
-    const std::vector<Circle*>& GetCollisionCircles() const { return m_collisionCircles; }
+    const std::vector<Core::SmartPointer<Line>>& GetCollisionLines() const { return m_collisionLines; }
+    const std::vector<Core::SmartPointer<Circle>>& GetCollisionCircles() const { return m_collisionCircles; }
     int32_t GetDrawnLineCount() const { return m_drawnLineCount; }
     int32_t GetDrawnCircleCount() const { return m_drawnCircleCount; }
-    Line* GetBoundingRectangleLine(int edge) const { return edge >= 0 && edge < 4 ? m_rectangleLines[edge] : nullptr; }
+    Line* GetBoundingRectangleLine(int edge) const { return edge >= 0 && edge < 4 ? m_rectangleLines[edge].Get() : nullptr; }
 
     const Engine::SpritePtr& GetEngineSprite() const { return m_sprite; }
 
@@ -163,12 +163,14 @@ private:
 
     Engine::SpritePtr m_sprite;
     int32_t m_collisionActorIndex = -1;
-    std::vector<Line*> m_collisionLines;
-    std::vector<Circle*> m_collisionCircles;
+    // The layer holds these objects too; the handles keep one that something else destroyed (or one
+    // a stored form named that no layer took) from dangling here.
+    std::vector<Core::SmartPointer<Line>> m_collisionLines;
+    std::vector<Core::SmartPointer<Circle>> m_collisionCircles;
     int32_t m_drawnLineCount = 0;
     int32_t m_drawnCircleCount = 0;
     bool m_visibleCollisionData = false;
-    Line* m_rectangleLines[4] = {nullptr, nullptr, nullptr, nullptr};
+    Core::SmartPointer<Line> m_rectangleLines[4];
     bool m_visibleBoundingRectangle = false;
     Math::Color m_collisionDataColor{0.0f, 0.0f, 0.0f, 1.0f};
     Math::Color m_boundingRectangleColor{0.0f, 0.0f, 0.0f, 1.0f};

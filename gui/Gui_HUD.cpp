@@ -272,65 +272,78 @@ bool ReadCountedList(Core::File& file, std::vector<Core::SmartPointer<T>>& out, 
 
 }  // namespace
 
-void HUD::Load(Core::File& file) {
+StoredHUD::StoredHUD() = default;
+StoredHUD::~StoredHUD() = default;
+
+std::unique_ptr<StoredHUD> HUD::Read(Core::File& file) {
+    auto stored = std::make_unique<StoredHUD>();
+    // Control constructors ask whether a load runs: a control being read builds no parts of its own.
+    const bool wasLoading = m_loading;
     m_loading = true;
-    // Everything is read aside first; the HUD changes only when the whole record was read. Controls
-    // named by the registry, the queue and the role pointers are held while reading, so that none
-    // read only there dies before the load is over.
-    std::vector<FormPtr> forms, removals;
-    std::vector<ControlPtr> controls, queue;
-    CursorPtr defaultCursor;
-    ControlPtr pointers[7];
-    bool cursorVisible = true, systemShown = false;
-    float depth = 0.0f;
-    Math::Point2D mouse;
-    bool ok = ReadCountedList(file, forms, kMaximumStoredForms) &&
-              ReadCountedList(file, removals, kMaximumStoredForms) &&
-              ReadCountedList(file, controls, kMaximumStoredControls) &&
-              ReadCountedList(file, queue, kMaximumStoredControls) && ReadOwned(file, defaultCursor);
-    for (int i = 0; ok && i < 7; ++i) ok = ReadOwned(file, pointers[i]);
+    bool ok = ReadCountedList(file, stored->forms, kMaximumStoredForms) &&
+              ReadCountedList(file, stored->formsToRemove, kMaximumStoredForms) &&
+              ReadCountedList(file, stored->controls, kMaximumStoredControls) &&
+              ReadCountedList(file, stored->destroyQueue, kMaximumStoredControls) &&
+              ReadOwned(file, stored->defaultCursor);
+    for (int i = 0; ok && i < 7; ++i) ok = ReadOwned(file, stored->roles[i]);
     // Only a form becomes modal.
-    if (ok && pointers[6] && !dynamic_cast<Form*>(pointers[6].Get())) {
+    if (ok && stored->roles[6] && !dynamic_cast<Form*>(stored->roles[6].Get())) {
         file.SetFailed();
         ok = false;
     }
     if (ok) {
-        file.ReadValue(cursorVisible);
-        file.ReadValue(systemShown);
-        file.ReadValue(depth);
+        file.ReadValue(stored->cursorVisible);
+        file.ReadValue(stored->systemCursorShown);
+        file.ReadValue(stored->depth);
     }
-    // The graphic element applies its record only when all of it was read; a later failure puts
-    // its previous state back.
-    Core::MemoryFile previousElement;
-    m_graphicElement->Save(previousElement);
-    CursorPtr current;
     if (ok && !file.Failed()) {
-        m_graphicElement->Load(file);
-        ReadOwned(file, current);
-        file.ReadValue(mouse.x);
-        file.ReadValue(mouse.y);
+        // Its own element: the record applies only when all of it was read.
+        stored->graphicElement = std::make_unique<GraphicElement>();
+        stored->graphicElement->Load(file);
+        ReadOwned(file, stored->currentCursor);
+        file.ReadValue(stored->mouse.x);
+        file.ReadValue(stored->mouse.y);
     }
+    m_loading = wasLoading;
     if (!ok || file.Failed()) {
-        Core::MemoryFile restore(previousElement.GetData(), previousElement.GetSize());
-        m_graphicElement->Load(restore);
-        m_loading = false;
-        return;
+        file.SetFailed();
+        return nullptr;
     }
-    // Plain lists hold the controls from here on; the counted reads above are dropped after the
-    // forms own them.
-    for (const FormPtr& f : forms) m_forms.push_back(f);
-    for (const FormPtr& f : removals) m_formsToRemove.push_back(f);
-    for (const ControlPtr& c : controls) m_controls.push_back(c.Get());
-    for (const ControlPtr& c : queue) m_destroyQueue.push_back(c.Get());
-    if (defaultCursor) m_defaultCursor = defaultCursor;
+    return stored;
+}
+
+void HUD::Take(StoredHUD&& stored) {
+    // The old lists go only once the new ones are in: controls leaving with them unregister
+    // themselves, and must find nothing of theirs among the new.
+    std::vector<FormPtr> oldForms = std::move(m_forms), oldRemovals = std::move(m_formsToRemove);
+    m_forms = std::move(stored.forms);
+    m_formsToRemove = std::move(stored.formsToRemove);
+    // Plain lists name the controls from here on; the stored handles are dropped after the forms
+    // own them, and a control that dies then leaves these lists by itself.
+    m_controls.clear();
+    for (const ControlPtr& c : stored.controls) m_controls.push_back(c.Get());
+    m_destroyQueue.clear();
+    for (const ControlPtr& c : stored.destroyQueue) m_destroyQueue.push_back(c.Get());
+    if (stored.defaultCursor) m_defaultCursor = stored.defaultCursor;
     Control** targets[7] = {&m_activeForm, &m_selected, &m_focused, &m_pressed, &m_underMouse, &m_bringToFront, &m_modal};
-    for (int i = 0; i < 7; ++i) *targets[i] = pointers[i].Get();
-    m_cursorVisible = cursorVisible;
-    m_systemCursorShown = systemShown;
-    g_depthCounter = depth;
-    m_cursorManager->SetCursor(current);
-    SetMousePosition(mouse);
-    m_loading = false;
+    for (int i = 0; i < 7; ++i) *targets[i] = stored.roles[i].Get();
+    m_cursorVisible = stored.cursorVisible;
+    m_systemCursorShown = stored.systemCursorShown;
+    g_depthCounter = stored.depth;
+    if (stored.graphicElement) {
+        Core::MemoryFile record;
+        stored.graphicElement->Save(record);
+        Core::MemoryFile readBack(record.GetData(), record.GetSize());
+        m_graphicElement->Load(readBack);
+    }
+    m_cursorManager->SetCursor(stored.currentCursor);
+    SetMousePosition(stored.mouse);
+    oldForms.clear();
+    oldRemovals.clear();
+}
+
+void HUD::Load(Core::File& file) {
+    if (std::unique_ptr<StoredHUD> stored = Read(file)) Take(std::move(*stored));
 }
 
 void HUD::PushToLua(lua_State* state) {

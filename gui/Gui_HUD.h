@@ -23,6 +23,30 @@ namespace GUI {
 class Control;
 class Form;
 using FormPtr = Core::SmartPointer<Form>;
+using ControlPtr = Core::SmartPointer<Control>;
+
+// A stored HUD read aside (HUD::Read): the lists, roles and settings that HUD::Take puts in place.
+// It holds every control it names, so none dies before it is taken or dropped.
+struct StoredHUD {
+    StoredHUD();
+    ~StoredHUD();
+    StoredHUD(const StoredHUD&) = delete;
+    StoredHUD& operator=(const StoredHUD&) = delete;
+
+    std::vector<FormPtr> forms;
+    std::vector<FormPtr> formsToRemove;
+    std::vector<ControlPtr> controls;
+    std::vector<ControlPtr> destroyQueue;
+    CursorPtr defaultCursor;
+    // Active form, selected, focused, pressed, under the mouse, form to bring to front, modal form.
+    ControlPtr roles[7];
+    bool cursorVisible = true;
+    bool systemCursorShown = false;
+    float depth = 0.0f;
+    std::unique_ptr<GraphicElement> graphicElement;
+    CursorPtr currentCursor;
+    Math::Point2D mouse;
+};
 
 class HUD {
 public:
@@ -42,8 +66,15 @@ public:
     void Render();
     void Clear();
     void Save(Core::File& file);
-    // A stream that does not hold a HUD of the right classes fails and changes nothing.
+    // Read, then Take: the stored HUD replaces the lists. A stream that does not hold a HUD of the
+    // right classes fails and changes nothing.
     void Load(Core::File& file);
+    // Reads a stored HUD without changing this one (only IsLoading is true meanwhile, for the
+    // constructors of the controls being read); null, with the file failed, when it is not whole.
+    std::unique_ptr<StoredHUD> Read(Core::File& file);
+    // The stored forms, registry, queue and roles replace this HUD's; its settings, graphic element,
+    // cursor and mouse position follow the stored ones.
+    void Take(StoredHUD&& stored);
 
     void AddForm(const FormPtr& form);
     void RemoveForm(Control* form);

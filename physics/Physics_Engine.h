@@ -48,6 +48,7 @@ public:
     void PushToLua(lua_State* state) override;
 
     void SetContactListUpdate(ContactListUpdateFunction function) { m_contactListUpdate = function; }
+    ContactListUpdateFunction GetContactListUpdate() const { return m_contactListUpdate; }
     void SetContactListUpdateData(void* data) { m_contactListUpdateData = data; }
     void* GetContactListUpdateData() const { return m_contactListUpdateData; }
     // At least 10 sweeps.

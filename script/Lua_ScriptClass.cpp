@@ -131,6 +131,21 @@ void HoldForScript(lua_State* state, int index)
     object->AddReference();
 }
 
+bool IsHeldForScript(lua_State* state, int index)
+{
+    if (!IsScriptObject(state, index) || !HeldObject(state, index)) return false;
+    lua_getfenv(state, index);
+    bool held = false;
+    if (lua_istable(state, -1)) {
+        lua_pushlightuserdata(state, const_cast<char*>(&kHolderKey));
+        lua_rawget(state, -2);
+        if (lua_type(state, -1) == LUA_TUSERDATA) held = *static_cast<Core::Object**>(lua_touserdata(state, -1)) != nullptr;
+        lua_pop(state, 1);
+    }
+    lua_pop(state, 1);
+    return held;
+}
+
 void PushScriptObject(lua_State* state, Core::Object* object, const char* scriptName)
 {
     if (!object) {

@@ -64,6 +64,8 @@ void PushScriptObject(lua_State* state, Core::Object* object, const char* script
 // holds yet, such as a clone. A holder that takes it up later keeps it past that. Taking a second
 // reference through the same userdata does nothing.
 void HoldForScript(lua_State* state, int index);
+// True when the userdata at `index` holds its object that way (and the object is still there).
+bool IsHeldForScript(lua_State* state, int index);
 
 // Called by an object that goes away: its userdata in the engine's script state stops naming it,
 // so a script that kept one gets a script error from the method check instead of freed memory.

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "core/Core_Memory.h"
+#include "core/Core_Object.h"
+#include "core/Core_Runtime.h"
 
 using Core::MemoryPool;
 
@@ -90,4 +96,86 @@ TEST(MemoryPool, AllocatorServesStandardContainers) {
     std::vector<int, Core::Allocator<int>> values;
     for (int i = 0; i < 1000; ++i) values.push_back(i);
     EXPECT_EQ(values[999], 999);
+}
+
+// ---- Exhausted memory: every allocation path throws the engine's bad_alloc, "bad allocation".
+
+namespace {
+
+void* NoMemory(std::size_t) { return nullptr; }
+void* NoGrowth(void*, std::size_t) { return nullptr; }
+
+// An object of a size no other test allocates: its size class does not exist until it is made.
+struct OddSizedObject : Core::Object {
+    char payload[3001 - sizeof(Core::Object)] = {};
+};
+// An object too big for the pool.
+struct HugeObject : Core::Object {
+    char payload[8192] = {};
+};
+
+// What `allocate` throws while the heap gives nothing (or, with growthOnly, while only growing a
+// block list fails). Nothing between installing and removing the failing heap allocates.
+template <class Allocate>
+std::string WhatIsThrown(Allocate allocate, bool growthOnly = false) {
+    Core::HeapFunctions failing;
+    if (growthOnly) failing.reallocate = &NoGrowth;
+    else failing.allocate = &NoMemory;
+    const char* what = "nothing thrown";
+    Core::SetHeapFunctions(failing);
+    try {
+        allocate();
+    } catch (const std::bad_alloc& error) {
+        what = error.what();
+    }
+    Core::SetHeapFunctions(Core::HeapFunctions());
+    return what;
+}
+
+}  // namespace
+
+TEST(MemoryExhaustion, EveryAllocationPathThrowsBadAllocation) {
+    MemoryPool& pool = MemoryPool::GetInstance();
+    // A size class whose only block is lent out completely: the next element needs a new block.
+    constexpr std::size_t kFullSize = 3003;
+    std::vector<void*> full;
+    for (std::size_t i = 0; i < MemoryPool::kElementsPerBlock; ++i) full.push_back(pool.Allocate(kFullSize));
+    // One whose block list is at its first capacity (four blocks): the next block grows the list.
+    constexpr std::size_t kFourBlockSize = 3005;
+    std::vector<void*> fourBlocks;
+    for (std::size_t i = 0; i < 4 * MemoryPool::kElementsPerBlock; ++i) fourBlocks.push_back(pool.Allocate(kFourBlockSize));
+    ASSERT_EQ(pool.GetBlockCount(kFourBlockSize), 4u);
+
+    struct Case {
+        const char* path;
+        std::function<void()> allocate;
+        bool growthOnly = false;
+    };
+    const std::vector<Case> cases = {
+        {"class operator, new size-class record", [] { delete new OddSizedObject(); }},
+        {"class operator, file and line", [] { delete LUD_NEW OddSizedObject(); }},
+        {"class operator beyond the pool", [] { delete LUD_NEW HugeObject(); }},
+        {"global operator new", [] { ::operator delete(::operator new(64)); }},
+        {"global operator new[] with file and line", [] { delete[] LUD_NEW char[64]; }},
+        {"pool block", [&] { pool.Free(pool.Allocate(kFullSize), kFullSize); }},
+        {"pool block list", [&] { pool.Free(pool.Allocate(kFourBlockSize), kFourBlockSize); }, true},
+        {"allocator", [] { std::vector<char, Core::Allocator<char>> values(3007); }},
+    };
+    Core::Runtime::Initialize();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(WhatIsThrown(c.allocate, c.growthOnly), "bad allocation");
+        // The allocator mutex was let go on the way out.
+        auto* mutex = static_cast<pthread_mutex_t*>(Core::GetAllocatorMutex());
+        ASSERT_NE(mutex, nullptr);
+        ASSERT_EQ(pthread_mutex_trylock(mutex), 0);
+        pthread_mutex_unlock(mutex);
+    }
+    Core::Runtime::Shutdown();
+    // The failed requests left nothing half made: with the heap back, the same requests go through.
+    EXPECT_EQ(pool.GetBlockCount(kFourBlockSize), 4u);
+    for (const Case& c : cases) c.allocate();
+    EXPECT_EQ(pool.GetBlockCount(kFourBlockSize), 5u);
+    for (void* p : full) pool.Free(p, kFullSize);
+    for (void* p : fourBlocks) pool.Free(p, kFourBlockSize);
 }

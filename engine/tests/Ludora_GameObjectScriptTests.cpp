@@ -14,7 +14,7 @@
 
 #include "engine/Ludora_GameObject.h"
 #include "engine/Ludora_Layer.h"
-#include "engine/Ludora_LoadedScripts.h"
+#include "engine/Ludora_LoadedForm.h"
 #include "engine/Ludora_Sprite.h"
 #include "script/Lua_Script.h"
 #include "script/Lua_ScriptClass.h"
@@ -232,7 +232,7 @@ TEST_F(GameObjectScripts, StoredFormRestartsTheScriptWithConstructorThenLoad) {
     {
         Core::MemoryFile read(file.GetData(), file.GetSize());
         TestObject* dropped = NewObject(nullptr, false);
-        Ludora::LoadedScripts scripts;
+        Ludora::LoadedForm scripts;
         dropped->Load(read);
         EXPECT_FALSE(read.Failed());
         EXPECT_EQ(nullptr, dropped->GetScript());
@@ -240,12 +240,12 @@ TEST_F(GameObjectScripts, StoredFormRestartsTheScriptWithConstructorThenLoad) {
 
     Core::MemoryFile read(file.GetData(), file.GetSize());
     TestObject* loaded = NewObject(nullptr, false);
-    Ludora::LoadedScripts scripts;
+    Ludora::LoadedForm scripts;
     loaded->Load(read);
     EXPECT_FALSE(read.Failed());
     // Nothing runs until the reader has taken the whole form.
     EXPECT_EQ(nullptr, loaded->GetScript());
-    scripts.StartAll();
+    scripts.Take();
     EXPECT_EQ("Constructor;Load;", Log(loaded));
     EXPECT_NE(saved->GetScript(), loaded->GetScript());
 }
@@ -417,11 +417,11 @@ TEST_F(GameObjectScripts, ManagedObjectsNestOnlyAFewLevelsDeep) {
         top->Save(file);
         Core::MemoryFile read(file.GetData(), file.GetSize());
         TestObject* loaded = NewObject(nullptr, false);
-        Ludora::LoadedScripts scripts;
+        Ludora::LoadedForm scripts;
         loaded->Load(read);
         EXPECT_EQ(tooDeep, read.Failed());
         if (read.Failed()) continue;
-        scripts.StartAll();
+        scripts.Take();
         EXPECT_EQ(1u, loaded->GetManaged().size());
         EXPECT_EQ("Constructor;Load;", Log(loaded));
     }
@@ -746,10 +746,10 @@ TEST_F(GameObjectScripts, ScriptsFromOutsideThatMayNotRunAreRefusedAndReported) 
         const std::size_t reports = m_outside.size();
         TestObject* loaded = NewObject(nullptr, false);
         Core::MemoryFile read(file.GetData(), file.GetSize());
-        Ludora::LoadedScripts scripts;
+        Ludora::LoadedForm scripts;
         loaded->Load(read);
         EXPECT_EQ(reports, m_outside.size());
-        scripts.StartAll();
+        scripts.Take();
         EXPECT_EQ(reports + 1, m_outside.size());
         ASSERT_NE(nullptr, loaded->GetScript());
         EXPECT_TRUE(loaded->GetScript()->IsInactive());

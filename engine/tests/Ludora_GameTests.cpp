@@ -9,11 +9,13 @@
 
 #include <lua5.1/lua.hpp>
 
+#include "collision/Collision_Actor.h"
 #include "engine/Ludora_Camera.h"
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_GameObject.h"
 #include "engine/Ludora_Layer.h"
 #include "engine/Ludora_Level.h"
+#include "script/Lua_ScriptClass.h"
 #include "script/Lua_ScriptEngine.h"
 #include "math/Math_Matrix4.h"
 #include "engine/testing/Ludora_GameHarness.h"
@@ -296,6 +298,96 @@ TEST(GameScriptTest, GoToLevelFromScripts) {
     }
 }
 
+// "AddCollisionAssets" takes a collision actor as the collision classes hand them to scripts (the
+// game's own, from "GetCollisionAssets") and keeps a copy of its own, so that no actor has two
+// owners; any other value is a script error. The game's script state is used: it has the collision
+// classes.
+TEST(GameScriptTest, AddCollisionAssetsKeepsACopyOfAnActorTheScriptHolds) {
+    GameHarness harness(FourLevels().Get());
+    harness.Step(2);
+    Ludora::Game& game = harness.GetGame();
+    auto* actor = LUD_NEW Collision2D::CollisionActor();
+    actor->AddCollisionAnimation(LUD_NEW Collision2D::CollisionAnimation());
+    game.AddCollisionAssets(actor);
+    EXPECT_EQ(RunScript(game, "game:AddCollisionAssets(game:GetCollisionAssets()[1])"), "");
+    const std::vector<Collision2D::CollisionActor*> assets = game.GetCollisionAssets();
+    ASSERT_EQ(assets.size(), 2u);
+    EXPECT_NE(assets[1], actor);
+    ASSERT_EQ(assets[1]->GetAnimationCount(), 1);
+    EXPECT_NE(assets[1]->GetAnimation(0), actor->GetAnimation(0));
+
+    // An actor the game does not hold may be gone by the time a script passes it on.
+    Collision2D::CollisionActor foreign;
+    lua_State* state = ScriptEngine::GetInstance()->GetState();
+    foreign.PushToLua(state);
+    lua_setglobal(state, "foreign");
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    const Case refused[] = {
+        {"game:AddCollisionAssets(5)", "CollisionActor expected"},
+        {"game:AddCollisionAssets(game)", "CollisionActor expected"},
+        {"game:AddCollisionAssets(game:GetCollisionEngine())", "CollisionActor expected"},
+        {"game:AddCollisionAssets(foreign)", "not a collision actor of the game"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.script);
+        EXPECT_NE(RunScript(game, c.script).find(c.error), std::string::npos) << RunScript(game, c.script);
+    }
+    lua_pushnil(state);
+    lua_setglobal(state, "foreign");
+    EXPECT_EQ(game.GetCollisionAssets().size(), 2u);
+    // Freed with the rest at the level switch.
+    game.GoToNextLevel();
+    harness.Step();
+    EXPECT_TRUE(game.GetCollisionAssets().empty());
+}
+
+// "AddManagedObject" takes an object made for the script (a copy or clone the script holds), which
+// the game keeps until it shuts down; an object something else owns is refused, since the game
+// would free it a second time.
+TEST(GameScriptTest, AddManagedObjectKeepsWhatTheScriptMadeUntilShutdown) {
+    struct Watched : Ludora::GameObject {
+        explicit Watched(bool* gone) : gone(gone) {}
+        ~Watched() override { *gone = true; }
+        bool* gone;
+    };
+    GameHarness harness(FourLevels().Get());
+    harness.Step(2);
+    Ludora::Game& game = harness.GetGame();
+    lua_State* state = ScriptEngine::GetInstance()->GetState();
+    bool gone = false;
+    auto* made = LUD_NEW Watched(&gone);
+    made->PushToLua(state);
+    HoldForScript(state, -1);
+    lua_setglobal(state, "made");
+    Ludora::GameObjectList inLayer;
+    game.GetCurrentLevel()->GetLayer(0)->GetGameObjects(inLayer);
+    ASSERT_FALSE(inLayer.empty());
+    inLayer[0]->PushToLua(state);
+    lua_setglobal(state, "inLayer");
+    EXPECT_EQ(RunScript(game, "game:AddManagedObject(made, 'made')"
+                              " game:AddManagedObject(made, 'made')"
+                              " game:AddManagedObject(made, '')"
+                              " game:AddManagedObject(made)"
+                              " game:AddManagedObject(inLayer, 'inLayer')"
+                              " game:AddManagedObject(game:GetNetworkEngine(), 'network')"
+                              " game:AddManagedObject(game, 'game')"
+                              " game:AddManagedObject(5, 'five')"),
+              "");
+    EXPECT_EQ(game.GetManagedObjects(), std::vector<Core::Object*>{made});
+    // The script lets go of it; the game still holds it.
+    lua_pushnil(state);
+    lua_setglobal(state, "made");
+    lua_gc(state, LUA_GCCOLLECT, 0);
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(made->GetReferenceCount(), 1);
+    harness.Step();
+    game.Shutdown();
+    EXPECT_TRUE(gone);
+}
+
 TEST(GameScriptTest, TitleVolumeAndQueries) {
     ScriptEngine engine{ScriptEngineSettings()};
     GameHarness harness(FourLevels().Get());
@@ -391,6 +483,49 @@ TEST(GameObjectTest, MountedObjectsFollowTheirSupport) {
     rider->OnRemoved();
     EXPECT_TRUE(support->GetMounts().empty());
     EXPECT_EQ(top->GetMountSupport(), nullptr);
+}
+
+// An object rides on one support and is listed there once; no support carries itself, directly or
+// round a ring. Each refused mount leaves every link as it was.
+TEST(GameObjectTest, MountKeepsOneSupportPerObjectAndNoRings) {
+    GameHarness harness(FourLevels().Get());
+    Core::SmartPointer<Ludora::GameObject> a(LUD_NEW Ludora::GameObject()), b(LUD_NEW Ludora::GameObject()),
+        c(LUD_NEW Ludora::GameObject());
+    using Mounts = std::vector<Ludora::GameObject*>;
+    struct Case {
+        const char* what;
+        Ludora::GameObject* support;
+        Ludora::GameObject* object;
+    };
+    // Start: a carries b, b carries c.
+    const Case refused[] = {
+        {"itself", a.Get(), a.Get()},
+        {"one already riding there", a.Get(), b.Get()},
+        {"its own support", b.Get(), a.Get()},
+        {"its support's support", c.Get(), a.Get()},
+    };
+    a->Mount(b.Get());
+    b->Mount(c.Get());
+    for (const Case& k : refused) {
+        SCOPED_TRACE(k.what);
+        k.support->Mount(k.object);
+        EXPECT_EQ(a->GetMounts(), Mounts{b.Get()});
+        EXPECT_EQ(b->GetMounts(), Mounts{c.Get()});
+        EXPECT_TRUE(c->GetMounts().empty());
+        EXPECT_EQ(a->GetMountSupport(), nullptr);
+        EXPECT_EQ(b->GetMountSupport(), a.Get());
+        EXPECT_EQ(c->GetMountSupport(), b.Get());
+    }
+    // Mounted elsewhere, c leaves b's list: b's removal then reaches nothing of c.
+    a->Mount(c.Get());
+    EXPECT_EQ(a->GetMounts(), (Mounts{b.Get(), c.Get()}));
+    EXPECT_TRUE(b->GetMounts().empty());
+    EXPECT_EQ(c->GetMountSupport(), a.Get());
+    b->OnRemoved();
+    EXPECT_EQ(a->GetMounts(), Mounts{c.Get()});
+    EXPECT_EQ(c->GetMountSupport(), a.Get());
+    c->OnRemoved();
+    EXPECT_TRUE(a->GetMounts().empty());
 }
 
 TEST(GameObjectTest, CloneTakesTheNextIdAndAFreshNode) {

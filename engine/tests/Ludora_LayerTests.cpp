@@ -11,9 +11,12 @@
 
 #include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_Engine.h"
+#include "core/Core_File.h"
+#include "engine/Ludora_Circle.h"
 #include "engine/Ludora_GameObject.h"
 #include "engine/Ludora_Layer.h"
 #include "engine/Ludora_Level.h"
+#include "engine/Ludora_Line.h"
 #include "script/Lua_ScriptClass.h"
 #include "script/Lua_ScriptEngine.h"
 #include "engine/testing/Ludora_GameHarness.h"
@@ -325,6 +328,68 @@ TEST(LayerScriptTest, MethodsFromScripts) {
               "");
     f.harness.Step();
     EXPECT_EQ(f.log.back(), "removed A");
+}
+
+// The layer shows its static segments and circles as line and circle objects of its own in the
+// collision-data colour: one set however often it is switched on, nothing once switched off. The
+// shown objects are stored as ordinary objects of the layer, so after a load the same holds.
+TEST(LayerTest, CollisionDataDisplayShowsOneSetAndGoesWhenSwitchedOff) {
+    LayerFixture f;
+    const Math::Color red(1.0f, 0.0f, 0.0f, 1.0f), green(0.0f, 1.0f, 0.0f, 1.0f);
+    f.layer().AddStaticLineSegment(Math::Point2D(0.0f, 0.0f), Math::Point2D(100.0f, 0.0f), 0, 1);
+    f.layer().AddStaticLineSegment(Math::Point2D(100.0f, 0.0f), Math::Point2D(150.0f, 40.0f), 0, 2);
+    f.layer().AddStaticCircle(Math::Point2D(50.0f, 80.0f), 12.0f, 0, 3);
+    const auto shown = [&f] {
+        Ludora::GameObjectList objects;
+        f.layer().GetGameObjectsByName(Ludora::Layer::kCollisionDataName, objects);
+        return objects;
+    };
+    const auto expectOneSet = [&](const Math::Color& color) {
+        ASSERT_EQ(shown().size(), 3u);
+        const auto& lines = f.layer().GetCollisionDataLines();
+        const auto& circles = f.layer().GetCollisionDataCircles();
+        ASSERT_EQ(lines.size(), 2u);
+        ASSERT_EQ(circles.size(), 1u);
+        EXPECT_EQ(lines[0]->GetPointA().x, 0.0f);
+        EXPECT_EQ(lines[0]->GetPointB().x, 100.0f);
+        EXPECT_EQ(lines[1]->GetPointB().x, 150.0f);
+        EXPECT_EQ(lines[1]->GetPointB().y, 40.0f);
+        EXPECT_EQ(circles[0]->GetRadius(), 12.0f);
+        EXPECT_EQ(circles[0]->GetPosition().y, 80.0f);
+        for (const Ludora::GameObjectPtr& object : shown()) {
+            EXPECT_EQ(object->GetModulationColor(), color);
+            EXPECT_EQ(object->GetLayer(), &f.layer());
+        }
+    };
+    f.layer().SetCollisionDataColor(red);
+    f.layer().SetVisibleCollisionData(true);
+    f.layer().SetVisibleCollisionData(true);
+    f.harness.Step();
+    expectOneSet(red);
+    f.layer().SetCollisionDataColor(green);
+    expectOneSet(green);
+
+    Core::MemoryFile out;
+    f.harness.GetGame().Save(out);
+    f.layer().SetVisibleCollisionData(false);
+    f.harness.Step();
+    EXPECT_TRUE(shown().empty());
+    EXPECT_TRUE(f.layer().GetCollisionDataLines().empty());
+
+    ASSERT_TRUE(f.harness.GetGame().LoadSavedGame(out.GetData(), out.GetSize()));
+    f.harness.Step();
+    EXPECT_TRUE(f.layer().GetVisibleCollisionData());
+    expectOneSet(green);
+    f.layer().SetVisibleCollisionData(true);
+    f.harness.Step();
+    expectOneSet(green);
+    f.layer().SetVisibleCollisionData(false);
+    f.harness.Step();
+    EXPECT_TRUE(shown().empty());
+    // Switched on again, it shows the shapes afresh.
+    f.layer().SetVisibleCollisionData(true);
+    f.harness.Step();
+    expectOneSet(green);
 }
 
 }  // namespace

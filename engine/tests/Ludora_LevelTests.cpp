@@ -2,7 +2,10 @@
 // layers and levels.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "engine/Ludora_Layer.h"
 #include "engine/Ludora_Level.h"
 #include "engine/Ludora_Viewport.h"
+#include "script/Lua_ScriptClass.h"
 #include "script/Lua_ScriptEngine.h"
 #include "engine/testing/Ludora_GameHarness.h"
 
@@ -189,6 +193,58 @@ TEST(LevelScriptTest, LevelAndViewportMethods) {
     EXPECT_EQ(viewport->GetWidth(), 640);
     EXPECT_EQ(viewport->GetHeight(), 4);
     EXPECT_NE(viewport->GetCamera(), nullptr);
+}
+
+// The level's script methods reach its own script: "SetScript" takes bare names only, "RunScript"
+// starts the script with the level as "self", "ObjectFunction" calls into it, and
+// "AddManagedObject" takes an object made for the script, which the script then sees by name and
+// the level releases at its clean-up.
+TEST(LevelScriptTest, ScriptMethodsReachTheLevelsOwnScript) {
+    char pattern[] = "/tmp/lud-level-script-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    std::ofstream(folder + "/level.lua") << "function Constructor() made = (made or 0) + 1 end\n"
+                                            "function Twice(x) return 2 * x, self:GetName() end\n"
+                                            "function HasHelper() return helper ~= nil end\n";
+    LevelFixture f;
+    // Scripts come from this test's folder from here on.
+    ScriptEngineSettings settings;
+    settings.scriptsFolder = Core::String(folder) + "\\";
+    ScriptEngine engine(std::move(settings));
+    struct Watched : Ludora::GameObject {
+        explicit Watched(bool* gone) : gone(gone) {}
+        ~Watched() override { *gone = true; }
+        bool* gone;
+    };
+    bool gone = false;
+    lua_State* state = engine.GetState();
+    auto* made = LUD_NEW Watched(&gone);
+    made->PushToLua(state);
+    HoldForScript(state, -1);
+    lua_setglobal(state, "madeForTheScript");
+    EXPECT_EQ(RunLevelScript(f.level(), "level:SetScript('../level.lua') level:RunScript()"), "");
+    EXPECT_EQ(f.level().GetScript(), nullptr) << "the path was refused, so nothing ran";
+    EXPECT_EQ(RunLevelScript(f.level(),
+                             "level:SetScript('level.lua') level:RunScript()"
+                             " local twice, name = level:ObjectFunction('Twice', 2, 21)"
+                             " assert(twice == 42 and name == 'lvl')"
+                             " assert(level:ObjectFunction('HasHelper', 1) == false)"
+                             " level:AddManagedObject(madeForTheScript, 'helper')"
+                             " level:AddManagedObject(level:GetLayer(0), 'layer')"
+                             " assert(level:ObjectFunction('HasHelper', 1) == true)"),
+              "");
+    ASSERT_NE(f.level().GetScript(), nullptr);
+    EXPECT_EQ(f.level().GetManagedObjects().size(), 1u);
+    lua_pushnil(state);
+    lua_setglobal(state, "madeForTheScript");
+    lua_gc(state, LUA_GCCOLLECT, 0);
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(made->GetReferenceCount(), 2) << "the level's, and the script global's holder";
+    // The level lets go at its clean-up, and its script with it.
+    f.harness.GetGame().Shutdown();
+    lua_gc(state, LUA_GCCOLLECT, 0);
+    EXPECT_TRUE(gone);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "engine/Ludora_Level.h"
 #include "engine/Ludora_Sprite.h"
 #include "engine/testing/Ludora_GameHarness.h"
+#include "physics/Physics_Engine.h"
 #include "script/Lua_Script.h"
 #include "script/Lua_ScriptClass.h"
 #include "script/Lua_ScriptEngine.h"
@@ -269,38 +271,132 @@ TEST_F(SaveGameTest, ScriptMethodsRequestAndList) {
     EXPECT_FALSE(game().IsReplaying());
 }
 
-// The level's stored form names each object's layer, mounts and support by reference. Objects that
-// only the file holds are gone once it is: what stays must not point at them, or the next save (or
-// step) reaches freed objects.
-TEST_F(SaveGameTest, LoadThenSaveAfterLevelReplacedReachesOnlyLiveObjects) {
-    Ludora::GameObject* thing = Thing(game(), 0);
-    // Neither the stray layer nor the stray object is part of the level: the stored form carries them
-    // inline, so after a load only the file holds them.
-    Core::SmartPointer<Ludora::Layer> strayLayer(LUD_NEW Ludora::Layer());
-    Core::SmartPointer<Ludora::GameObject> strayMounted(LUD_NEW Ludora::GameObject());
-    Core::SmartPointer<Ludora::GameObject> straySupport(LUD_NEW Ludora::GameObject());
-    thing->SetLayer(strayLayer.Get());
-    thing->Mount(strayMounted.Get());
-    thing->Mount(Thing(game(), 1));
-    straySupport->Mount(Thing(game(), 1));
-    const Bytes stored = Store(game());
-    thing->SetLayer(game().GetCurrentLevel()->GetLayer(0));
-    thing->UnMount(strayMounted.Get());
-    thing->UnMount(Thing(game(), 1));
-    straySupport->UnMount(Thing(game(), 1));
+// Gives a test the mount links as a stored form may hold them: links that disagree or run round.
+// It stores and reads as a plain game object.
+class LinkForger : public Ludora::GameObject {
+public:
+    explicit LinkForger(const char* name) { SetName(name); }
+    void Forge(std::vector<Ludora::GameObject*> mounts, Ludora::GameObject* support) {
+        m_mounts = std::move(mounts);
+        m_mountSupport = support;
+    }
+};
 
+// The level's stored form names each object's layer, mounts and support by reference, and the
+// objects named may be ones that only the file holds, gone once it is. A mount link is kept only
+// where both its ends are held by the loaded level and name each other; any other form is refused
+// and the running game goes on as it was.
+TEST_F(SaveGameTest, MountLinksMustJoinHeldObjectsThatNameEachOther) {
+    Ludora::Layer* layer = game().GetCurrentLevel()->GetLayer(0);
+    auto* a = LUD_NEW LinkForger("a");
+    auto* b = LUD_NEW LinkForger("b");
+    auto* c = LUD_NEW LinkForger("c");
+    for (LinkForger* object : {a, b, c}) layer->AddGameObject(object);
+    harness->Step();
+    Core::SmartPointer<LinkForger> stray(LUD_NEW LinkForger("stray"));
+    struct Case {
+        const char* what;
+        std::function<void()> link;
+    };
+    const Case refused[] = {
+        {"a mounted object the level does not hold", [&] { a->Mount(stray.Get()); }},
+        {"a support the level does not hold", [&] { stray->Mount(b); }},
+        {"a mounted object that names no support", [&] { a->Forge({b}, nullptr); }},
+        {"a support that does not list the object", [&] { b->Forge({}, a); }},
+        {"a mounted object listed twice", [&] { a->Forge({b, b}, nullptr), b->Forge({}, a); }},
+        {"a mounted object that names another support",
+         [&] { a->Forge({b}, nullptr), b->Forge({}, c), c->Forge({b}, nullptr); }},
+        {"supports that run round", [&] { a->Forge({b}, b), b->Forge({a}, a); }},
+        {"a longer ring", [&] { a->Forge({b}, c), b->Forge({c}, a), c->Forge({a}, b); }},
+    };
+    for (const Case& c0 : refused) {
+        SCOPED_TRACE(c0.what);
+        const Bytes before = Store(game());
+        c0.link();
+        const Bytes stored = Store(game());
+        // Back to plain links before anything in the running game follows them.
+        for (LinkForger* object : {a, b, c}) object->Forge({}, nullptr);
+        stray->Forge({}, nullptr);
+        EXPECT_FALSE(game().LoadSavedGame(stored.data(), static_cast<int32_t>(stored.size())));
+        EXPECT_EQ(FirstDifference(Store(game()), before), static_cast<size_t>(-1));
+        harness->Step();
+    }
+
+    // Links that agree come back; an object whose stored layer is not the level's takes the layer
+    // that holds it.
+    Core::SmartPointer<Ludora::Layer> strayLayer(LUD_NEW Ludora::Layer());
+    Thing(game(), 0)->SetLayer(strayLayer.Get());
+    a->Mount(b);
+    b->Mount(c);
+    const Bytes stored = Store(game());
+    Thing(game(), 0)->SetLayer(layer);
     ASSERT_TRUE(game().LoadSavedGame(stored.data(), static_cast<int32_t>(stored.size())));
-    Ludora::Level* level = game().GetCurrentLevel();
-    Ludora::GameObject* loaded = Thing(game(), 0);
-    ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(loaded->GetLayer(), level->GetLayer(0)) << "the layer holding it";
-    ASSERT_EQ(loaded->GetMounts().size(), 1u) << "the stray mount is dropped, the held one kept";
-    EXPECT_EQ(loaded->GetMounts()[0], Thing(game(), 1));
-    EXPECT_EQ(Thing(game(), 1)->GetMountSupport(), nullptr) << "its stored support was a stray";
-    // Both would reach the freed objects.
-    Store(game());
+    Ludora::Layer* loadedLayer = game().GetCurrentLevel()->GetLayer(0);
+    EXPECT_EQ(Thing(game(), 0)->GetLayer(), loadedLayer);
+    auto named = [loadedLayer](const char* name) {
+        Ludora::GameObjectList objects;
+        loadedLayer->GetGameObjectsByName(name, objects);
+        return objects.size() == 1 ? objects[0].Get() : nullptr;
+    };
+    Ludora::GameObject* la = named("a");
+    Ludora::GameObject* lb = named("b");
+    Ludora::GameObject* lc = named("c");
+    ASSERT_TRUE(la && lb && lc);
+    EXPECT_EQ(la->GetMounts(), std::vector<Ludora::GameObject*>{lb});
+    EXPECT_EQ(lb->GetMountSupport(), la);
+    EXPECT_EQ(lb->GetMounts(), std::vector<Ludora::GameObject*>{lc});
+    EXPECT_EQ(lc->GetMountSupport(), lb);
+    la->SetPosition(50.0f, 0.0f);
     harness->Step(2);
     Store(game());
+    // Removing the middle one leaves no link at either end.
+    lb->OnRemoved();
+    EXPECT_TRUE(la->GetMounts().empty());
+    EXPECT_EQ(lc->GetMountSupport(), nullptr);
+    harness->Step();
+}
+
+// Save files that made the reader keep mount links to objects only the file held (found by the
+// save-game fuzz target): loaded into the fuzz target's game, each is refused or taken without
+// fault, and a refused one leaves the game as it was.
+TEST(SaveGameReproducerTest, StoredMountLinksToObjectsOnlyTheFileHoldsDoNotCrash) {
+    auto* factory = LUD_NEW TestLevelFactory();
+    factory->AddLevel("one", [](unsigned) {
+        Ludora::Level* level = MakeBasicLevel("one", 2);
+        auto* object = LUD_NEW Ludora::GameObject();
+        object->SetPosition(3.0f, 4.0f);
+        level->GetLayer(0)->AddGameObject(object);
+        return level;
+    });
+    GameHarness harness(factory);
+    harness.GetGame().SetDrawingEnabled(false);
+    harness.Step(2);
+    for (const char* name : {"save-game-mount-1.bin", "save-game-mount-2.bin"}) {
+        SCOPED_TRACE(name);
+        const Bytes input = ReadBytes(std::filesystem::path(LUD_SAVE_GAME_CORPUS) / name);
+        ASSERT_FALSE(input.empty());
+        const Bytes before = Store(harness.GetGame());
+        if (!harness.GetGame().LoadSavedGame(input.data(), static_cast<int32_t>(input.size()))) {
+            EXPECT_EQ(FirstDifference(Store(harness.GetGame()), before), static_cast<size_t>(-1));
+        }
+        Store(harness.GetGame());
+        harness.Step(2);
+    }
+}
+
+// The stored form says whether the game's contact generator runs in its physics engine; a load
+// installs it only where the stored game had it.
+TEST_F(SaveGameTest, ContactGeneratorIsStoredAsTheGameHadIt) {
+    Physics2D::ContactListUpdateFunction installed = game().GetPhysicsEngine()->GetContactListUpdate();
+    ASSERT_NE(installed, nullptr);
+    const Bytes with = Store(game());
+    game().GetPhysicsEngine()->SetContactListUpdate(nullptr);
+    const Bytes without = Store(game());
+    ASSERT_TRUE(game().LoadSavedGame(with.data(), static_cast<int32_t>(with.size())));
+    EXPECT_EQ(game().GetPhysicsEngine()->GetContactListUpdate(), installed);
+    ASSERT_TRUE(game().LoadSavedGame(without.data(), static_cast<int32_t>(without.size())));
+    EXPECT_EQ(game().GetPhysicsEngine()->GetContactListUpdate(), nullptr);
+    harness->Step();
 }
 
 // The running level owns the scene graph; a level read from a file is linked only when it replaces it.

@@ -1,7 +1,9 @@
 // gameshots FOLDER: plays the start of the game under the OpenGL renderer and writes what the screen
 // shows at its first screens as PNG files: the intro's first logo, the jump choice after Up, the
 // loading screen on the way to the menu hub, the menu hub with the player walked into its first room,
-// the loading screen on the way to the first level, and the first level's start card and its play.
+// the loading screen on the way to the first level, and the first level's start card and its play,
+// then the same with the collision data of the player's layer shown: the layer's static segments and
+// circles (Level1 has none: its ground collides through the tiles) and each sprite's shapes.
 // Needs a display (Xvfb works); the pictures are the build's generated resources.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -11,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Ludora_Layer.h"
+#include "engine/Ludora_Sprite.h"
 #include "game/Wendle_PlayerClass.h"
 #include "game/testing/Wendle_GameHarness.h"
 
@@ -126,5 +130,23 @@ int main(int argc, char** argv) {
     harness.Step(60);
     harness.Release(Input::Key_Right);
     shoot("level1-play.png");
+    // What the player collides with, drawn over the play.
+    if (const PlayerClass* player = harness.Find<PlayerClass>("Player"); player && player->GetLayer()) {
+        Ludora::Layer* layer = player->GetLayer();
+        layer->SetCollisionDataColor(Math::Color(1.0f, 0.0f, 1.0f, 1.0f));
+        layer->SetVisibleCollisionData(true);
+        Ludora::GameObjectList objects;
+        layer->GetGameObjects(objects);
+        for (const Ludora::GameObjectPtr& object : objects) {
+            if (auto* sprite = dynamic_cast<Ludora::Sprite*>(object.Get())) {
+                sprite->SetCollisionDataColor(Math::Color(1.0f, 0.0f, 0.0f, 1.0f));
+                sprite->SetVisibleCollisionData(true);
+            }
+        }
+        harness.Step(2);
+        shoot("level1-collision-data.png");
+    } else {
+        ++failures;
+    }
     return failures == 0 ? 0 : 1;
 }

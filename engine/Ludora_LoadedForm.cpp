@@ -1,4 +1,4 @@
-#include "engine/Ludora_LoadedScripts.h"
+#include "engine/Ludora_LoadedForm.h"
 
 #include <algorithm>
 #include <utility>
@@ -11,7 +11,7 @@ namespace Ludora {
 
 namespace {
 
-LoadedScripts* g_open = nullptr;
+LoadedForm* g_open = nullptr;
 
 // Managed objects inside managed objects: deeper than this, the form is refused.
 constexpr int kMaximumManagedNesting = 8;
@@ -22,26 +22,47 @@ constexpr int64_t kSmallestStoredManagedObject = 8;
 
 }  // namespace
 
-LoadedScripts::LoadedScripts() : m_outer(g_open) {
+LoadedForm::LoadedForm() : m_outer(g_open) {
     g_open = this;
 }
 
-LoadedScripts::~LoadedScripts() {
+LoadedForm::~LoadedForm() {
     if (m_open) g_open = m_outer;
 }
 
-void LoadedScripts::StartAll() {
+bool LoadedForm::IsOpen() {
+    return g_open != nullptr;
+}
+
+void LoadedForm::Take() {
     if (!m_open) return;
     m_open = false;
     g_open = m_outer;
-    std::vector<std::function<void()>> starts;
+    std::vector<std::function<void()>> links, starts;
+    links.swap(m_links);
     starts.swap(m_starts);
+    // Scripts find the sounds and music of their objects in place.
+    for (const std::function<void()>& link : links) link();
     for (const std::function<void()>& start : starts) start();
 }
 
-bool LoadedScripts::Defer(std::function<void()> start) {
+void LoadedForm::Link(std::function<void()> link) {
+    if (g_open) g_open->m_links.push_back(std::move(link));
+    else link();
+}
+
+bool LoadedForm::Start(std::function<void()> start) {
     if (!g_open) return false;
     g_open->m_starts.push_back(std::move(start));
+    return true;
+}
+
+bool AppendManagedObject(std::vector<Core::Object*>& objects, std::vector<Core::String>& names, Core::Object* object,
+                         const Core::String& name) {
+    if (!object || name.empty() || std::find(names.begin(), names.end(), name) != names.end()) return false;
+    object->AddReference();
+    objects.push_back(object);
+    names.push_back(name);
     return true;
 }
 

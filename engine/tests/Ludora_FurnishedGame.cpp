@@ -1,0 +1,163 @@
+#include "engine/tests/Ludora_FurnishedGame.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include <lua5.1/lua.hpp>
+
+#include "core/Core_File.h"
+#include "core/Core_Path.h"
+#include "engine/Ludora_GameObject.h"
+#include "engine/Ludora_JukeBox.h"
+#include "engine/Ludora_Layer.h"
+#include "engine/Ludora_Level.h"
+#include "engine/Ludora_Sound.h"
+#include "gui/Gui_Form.h"
+#include "gui/Gui_HUD.h"
+#include "platform/PAL_FileSystem.h"
+#include "script/Lua_ScriptEngine.h"
+
+namespace Ludora::Testing {
+
+namespace {
+
+// Logs each hook into the shared globals; Update moves the managed "counter" one unit a frame.
+constexpr const char* kLevelScript =
+    "local function log(name) _G.hooks = (_G.hooks or '') .. name .. ';' end\n"
+    "function Constructor() log('Constructor') end\n"
+    "function OnStart() log('OnStart') end\n"
+    "function Update(dt)\n"
+    "  counter:SetPositionX(counter:GetPositionX() + 1)\n"
+    "  if not updating then updating = true log('Update') end\n"
+    "end\n"
+    "function OnEnd() log('OnEnd') end\n"
+    "function Save() log('Save') end\n"
+    "function Load() log('Load') end\n";
+
+// An 8 kHz, 8-bit mono PCM WAV file of that many seconds.
+void WriteWave(const std::string& path, float seconds) {
+    const uint32_t rate = 8000;
+    const uint32_t size = static_cast<uint32_t>(seconds * rate);
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&out](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&out](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + size);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate);
+    u16(1);
+    u16(8);
+    out.write("data", 4);
+    u32(size);
+    const std::string samples(size, static_cast<char>(128));
+    out.write(samples.data(), static_cast<std::streamsize>(samples.size()));
+}
+
+void MakeFolder(const Core::String& enginePath) {
+    mkdir(Core::NativePath(enginePath).c_str(), 0755);
+}
+
+template <class T>
+T* FirstNamed(Level* level, const char* name) {
+    if (!level || level->GetLayersCount() == 0) return nullptr;
+    GameObjectList objects;
+    level->GetLayer(0)->GetGameObjectsByName(name, objects);
+    return objects.empty() ? nullptr : dynamic_cast<T*>(objects[0].Get());
+}
+
+}  // namespace
+
+FurnishedGame::FurnishedGame(const char* levelScript) {
+    const Core::String pid(std::to_string(getpid()));
+    const Core::String resources = PAL::GetDirectory() + "\\Resources";
+    for (const char* folder : {"", "\\Sounds", "\\Scripts"}) MakeFolder(resources + folder);
+    m_toneName = "FurnishedTone" + pid + ".wav";
+    m_musicPath = resources + "\\Sounds\\FurnishedMusic" + pid + ".wav";
+    m_scriptName = "FurnishedLevel" + pid + ".lua";
+    m_nativeFiles[0] = Core::NativePath(resources + "\\Sounds\\" + m_toneName);
+    m_nativeFiles[1] = Core::NativePath(m_musicPath);
+    m_nativeFiles[2] = Core::NativePath(resources + "\\Scripts\\" + m_scriptName);
+    WriteWave(m_nativeFiles[0], 0.5f);
+    WriteWave(m_nativeFiles[1], 10.0f);
+    if (!levelScript) levelScript = kLevelScript;
+    if (*levelScript) std::ofstream(m_nativeFiles[2]) << levelScript;
+
+    auto* factory = LUD_NEW TestLevelFactory();
+    const Core::String tonePath = resources + "\\Sounds\\" + m_toneName;
+    const Core::String musicPath = m_musicPath;
+    const Core::String scriptName = m_scriptName;
+    factory->AddLevel("furnished", [tonePath, musicPath, scriptName](unsigned) {
+        Level* level = MakeBasicLevel("furnished", 2);
+        auto* tone = LUD_NEW Sound(tonePath, 0, 10.0f, true, 0.0f, false);
+        tone->SetName("tone");
+        level->GetLayer(0)->AddGameObject(tone);
+        tone->Play(false);
+        auto* jukebox = LUD_NEW JukeBox();
+        jukebox->Initialize({musicPath});
+        level->CreateJukeBox(jukebox);
+        jukebox->PlayMusic(0);
+        auto* counter = LUD_NEW GameObject();
+        counter->SetName("counter");
+        level->AddManagedObject(counter, "counter");
+        level->SetScript(scriptName);
+        level->RunScript();
+        return level;
+    });
+    m_harness = std::make_unique<GameHarness>(factory);
+    GetGame().SetDrawingEnabled(false);
+    m_harness->Step(2);
+    GUI::FormPtr notes(LUD_NEW GUI::Form());
+    notes->SetName("Notes");
+    notes->SetControlSize(Math::Vector2D(240.0f, 160.0f));
+    notes->SetPosition(310.0f, 120.0f);
+    GetGame().GetHUD()->AddForm(notes);
+    m_harness->Step();
+}
+
+FurnishedGame::~FurnishedGame() {
+    m_harness.reset();
+    for (const std::string& file : m_nativeFiles) std::remove(file.c_str());
+}
+
+Sound* FurnishedGame::Tone() const {
+    return FirstNamed<Sound>(m_harness->GetLevel(), "tone");
+}
+
+JukeBox* FurnishedGame::Jukebox() const {
+    Level* level = m_harness->GetLevel();
+    return level ? level->GetJukeBox() : nullptr;
+}
+
+GUI::Form* FurnishedGame::Notes() const {
+    GUI::HUD* hud = m_harness->GetGame().GetHUD();
+    return hud ? hud->GetForm("Notes") : nullptr;
+}
+
+GameObject* FurnishedGame::Counter() const {
+    Level* level = m_harness->GetLevel();
+    if (!level || level->GetManagedObjects().empty()) return nullptr;
+    return dynamic_cast<GameObject*>(level->GetManagedObjects()[0]);
+}
+
+std::string FurnishedGame::HookOrder() const {
+    lua_State* state = ScriptEngine::GetInstance()->GetState();
+    lua_getglobal(state, "hooks");
+    const std::string text = lua_isstring(state, -1) ? lua_tostring(state, -1) : "";
+    lua_pop(state, 1);
+    return text;
+}
+
+std::vector<uint8_t> FurnishedGame::Store() {
+    Core::MemoryFile out;
+    GetGame().Save(out);
+    return std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetSize());
+}
+
+}  // namespace Ludora::Testing

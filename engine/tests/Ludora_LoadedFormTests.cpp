@@ -1,0 +1,224 @@
+// Loading a save into a game that is running: the sounds, music, HUD forms and level script of the
+// stored form reach the engines only once the running level has been torn down, and a refused form
+// leaves what runs as it was.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Core_Path.h"
+#include "engine/Ludora_GameObject.h"
+#include "engine/Ludora_JukeBox.h"
+#include "engine/Ludora_Level.h"
+#include "engine/Ludora_Sound.h"
+#include "engine/tests/Ludora_FurnishedGame.h"
+#include "gui/Gui_Button.h"
+#include "gui/Gui_Form.h"
+#include "gui/Gui_HUD.h"
+#include "sound/Sound_Engine.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Ludora::Testing::FurnishedGame;
+
+bool Load(FurnishedGame& f, const Bytes& bytes, size_t size) {
+    return f.GetGame().LoadSavedGame(bytes.data(), static_cast<int32_t>(size));
+}
+
+// What plays in a running furnished game, to compare before and after a load.
+struct Playing {
+    explicit Playing(FurnishedGame& f)
+        : tone(f.Tone()),
+          toneSource(tone ? tone->GetSource() : nullptr),
+          jukebox(f.Jukebox()),
+          musicSource(jukebox ? jukebox->GetCurrentSource() : nullptr),
+          voices(f.GetGame().GetSoundEngine()->GetSourceCount()) {}
+    Ludora::Sound* tone;
+    ::Sound::SoundSource* toneSource;
+    Ludora::JukeBox* jukebox;
+    ::Sound::SoundSource* musicSource;
+    std::size_t voices;
+};
+
+void ExpectBothPlay(FurnishedGame& f) {
+    ASSERT_NE(f.Tone(), nullptr);
+    EXPECT_TRUE(f.Tone()->IsPlaying());
+    ASSERT_NE(f.Jukebox(), nullptr);
+    EXPECT_TRUE(f.Jukebox()->IsPlaying());
+    EXPECT_NE(f.Jukebox()->GetCurrentSource(), nullptr);
+}
+
+// A load while the level's sound and the jukebox's track play, in each way a game loads: the
+// running voices are let go by the tear-down, and only then does the stored form take voices of
+// its own. Under AddressSanitizer the frames after the load reach no freed voice.
+TEST(LoadedFormTest, SoundAndMusicPlayingAcrossALoadReachOnlyTheLoadedGame) {
+    enum class Way { InPlace, ThroughTheFrameStep, IntoAFreshGame };
+    for (const Way way : {Way::InPlace, Way::ThroughTheFrameStep, Way::IntoAFreshGame}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        auto f = std::make_unique<FurnishedGame>();
+        f->Harness().Step(3);
+        ExpectBothPlay(*f);
+        const Bytes stored = f->Store();
+        const Playing before(*f);
+        if (way == Way::InPlace) {
+            ASSERT_TRUE(Load(*f, stored, stored.size()));
+        } else if (way == Way::ThroughTheFrameStep) {
+            // A name of this test's own: other test programs use the saves folder at the same time.
+            f->GetGame().RequestSave("furnished-load-order");
+            f->Harness().Step();
+            f->GetGame().RequestLoad("furnished-load-order");
+            f->Harness().Step();
+            std::filesystem::remove(Core::NativePath(f->GetGame().GetSavesDirectory() + "\\furnished-load-order"));
+        } else {
+            f.reset();
+            f = std::make_unique<FurnishedGame>();
+            ASSERT_TRUE(Load(*f, stored, stored.size()));
+        }
+        ExpectBothPlay(*f);
+        if (way != Way::IntoAFreshGame) {
+            EXPECT_NE(f->Tone(), before.tone);
+        }
+        // The running level's voices were given back: the engine holds the two loaded ones (and
+        // its default voice while it has one).
+        const ::Sound::SoundEngine& engine = *f->GetGame().GetSoundEngine();
+        EXPECT_EQ(engine.GetSourceCount(), 2u + (engine.GetDefaultSource() ? 1u : 0u));
+        f->Harness().Step(5);
+        ExpectBothPlay(*f);
+    }
+}
+
+// A form refused after everything in it was read leaves the running sound and track playing on the
+// voices they had.
+TEST(LoadedFormTest, RefusedLoadLeavesTheRunningSoundsAlone) {
+    FurnishedGame f;
+    f.Harness().Step(3);
+    const Bytes stored = f.Store();
+    const Playing before(f);
+    for (const size_t cut : {stored.size() - 3, stored.size() / 2}) {
+        SCOPED_TRACE(cut);
+        EXPECT_FALSE(Load(f, stored, cut));
+        const Playing after(f);
+        EXPECT_EQ(after.tone, before.tone);
+        EXPECT_EQ(after.toneSource, before.toneSource);
+        EXPECT_EQ(after.jukebox, before.jukebox);
+        EXPECT_EQ(after.musicSource, before.musicSource);
+        EXPECT_EQ(after.voices, before.voices);
+        ExpectBothPlay(f);
+        f.Harness().Step(2);
+        ExpectBothPlay(f);
+    }
+}
+
+// A save made with a form open loads with that form open where it was and as it was; a refused
+// load leaves exactly the forms that were open.
+TEST(LoadedFormTest, HudFormsComeBackAsStoredAndARefusedLoadKeepsTheRunningOnes) {
+    FurnishedGame f;
+    GUI::Form* notes = f.Notes();
+    ASSERT_NE(notes, nullptr);
+    notes->SetPosition(400.0f, 200.0f);
+    notes->SetText("Field notes");
+    notes->SetOpacity(0.75f);
+    GUI::ButtonPtr button(LUD_NEW GUI::Button());
+    button->SetText("Close the notes");
+    notes->AddControl(button);
+    f.Harness().Step();
+    const Bytes stored = f.Store();
+
+    // The running game moves on: the form elsewhere, another one open.
+    notes->SetPosition(10.0f, 10.0f);
+    GUI::FormPtr other(LUD_NEW GUI::Form());
+    other->SetName("Other");
+    f.GetGame().GetHUD()->AddForm(other);
+    f.Harness().Step();
+    const std::vector<GUI::FormPtr> running = f.GetGame().GetHUD()->GetForms();
+    ASSERT_EQ(running.size(), 2u);
+
+    EXPECT_FALSE(Load(f, stored, stored.size() - 3));
+    EXPECT_EQ(f.GetGame().GetHUD()->GetForms(), running);
+    EXPECT_EQ(notes->GetPosition().x, 10.0f);
+    f.Harness().Step();
+
+    ASSERT_TRUE(Load(f, stored, stored.size()));
+    f.Harness().Step();
+    const std::vector<GUI::FormPtr>& forms = f.GetGame().GetHUD()->GetForms();
+    ASSERT_EQ(forms.size(), 1u);
+    GUI::Form* loaded = f.Notes();
+    ASSERT_EQ(loaded, forms[0].Get());
+    EXPECT_NE(loaded, notes);
+    EXPECT_EQ(loaded->GetPosition().x, 400.0f);
+    EXPECT_EQ(loaded->GetPosition().y, 200.0f);
+    EXPECT_EQ(loaded->GetWidth(), 240.0f);
+    EXPECT_EQ(loaded->GetHeight(), 160.0f);
+    EXPECT_EQ(loaded->GetText(), "Field notes");
+    EXPECT_FLOAT_EQ(loaded->GetOpacity(), 0.75f);
+    EXPECT_TRUE(loaded->GetVisible());
+    bool buttonCameBack = false;
+    for (const GUI::ControlPtr& child : loaded->GetChildren())
+        buttonCameBack = buttonCameBack || child->GetText() == "Close the notes";
+    EXPECT_TRUE(buttonCameBack);
+    f.Harness().Step(2);
+}
+
+// The level's script runs its hooks in their order, and what it counts in its managed object goes
+// across a save and load: the load starts the script again ("Constructor"), hands it the stored
+// object and calls its "Load".
+TEST(LoadedFormTest, LevelScriptRunsItsHooksInOrderAndItsCountSurvivesALoad) {
+    FurnishedGame f;
+    EXPECT_EQ(f.HookOrder(), "Constructor;OnStart;Update;");
+    f.Harness().Step(5);
+    ASSERT_NE(f.Counter(), nullptr);
+    const float counted = f.Counter()->GetPosition().x;
+    EXPECT_EQ(counted, 7.0f) << "one a frame from the second frame on";
+    const Bytes stored = f.Store();
+    f.Harness().Step(4);
+    EXPECT_EQ(f.Counter()->GetPosition().x, counted + 4.0f);
+
+    ASSERT_TRUE(Load(f, stored, stored.size()));
+    ASSERT_NE(f.Counter(), nullptr);
+    EXPECT_EQ(f.Counter()->GetPosition().x, counted);
+    EXPECT_EQ(f.Counter()->GetLayer(), nullptr) << "the level's alone";
+    f.Harness().Step();
+    EXPECT_EQ(f.Counter()->GetPosition().x, counted + 1.0f) << "the script counts on with the loaded object";
+    EXPECT_EQ(f.HookOrder(), "Constructor;OnStart;Update;Save;OnEnd;Constructor;Load;Update;");
+
+    // A refused form runs none of its level's hooks.
+    EXPECT_FALSE(Load(f, stored, stored.size() - 3));
+    EXPECT_EQ(f.HookOrder(), "Constructor;OnStart;Update;Save;OnEnd;Constructor;Load;Update;");
+}
+
+// A level script that is missing or whose main body fails is reported in the window title, as the
+// engine reports other script errors, and the level plays on without it.
+TEST(LoadedFormTest, MissingOrFailingLevelScriptIsReportedAndTheLevelGoesOn) {
+    struct Case {
+        const char* script;  // empty: no file
+        const char* reported;
+    };
+    const Case cases[] = {
+        {"", "FurnishedLevel"},
+        {"error('the level script broke')", "the level script broke"},
+        {"function Constructor( end", "FurnishedLevel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        FurnishedGame f(c.script);
+        EXPECT_NE(f.GetGame().GetTitle().ToStd().find(c.reported), std::string::npos) << f.GetGame().GetTitle().ToStd();
+        f.Harness().Step(3);
+        EXPECT_EQ(f.HookOrder(), "");
+        ASSERT_NE(f.Counter(), nullptr);
+        EXPECT_EQ(f.Counter()->GetPosition().x, 0.0f);
+        ExpectBothPlay(f);
+        // It is still the level's script: a save names it and the load reports it again.
+        f.GetGame().SetTitle("before the load");
+        const Bytes stored = f.Store();
+        ASSERT_TRUE(Load(f, stored, stored.size()));
+        EXPECT_NE(f.GetGame().GetTitle().ToStd().find(c.reported), std::string::npos) << f.GetGame().GetTitle().ToStd();
+        f.Harness().Step(2);
+        ExpectBothPlay(f);
+    }
+}
+
+}  // namespace
