@@ -20,6 +20,8 @@ int32_t g_playerCounter = 0;
 // The engine's settings of its sessions: every callback runs on the main thread inside Update.
 constexpr int32_t kSessionPriority = 0;
 constexpr int32_t kPollIntervalMs = 1;
+// The streams of reliable messages: read by the I/O thread, their sends queued for it.
+constexpr int32_t kReliableSlotMode = Network::kModeReadByIoThread | Network::kModeQueuedSends;
 
 }  // namespace
 
@@ -133,6 +135,8 @@ bool LudNet::Host(const Core::String& playerName, int32_t maxPlayers, int32_t br
     m_session->SetConnectionPolicy(capacity + kSpareConnections, kJoinWithinMs);
     const Network::Address listening(m_session->GetLocalIpText().c_str(), m_tcpPort);
     if (!m_session->Listen(listening, capacity)) return false;
+    // Reliable messages are queued for the I/O thread: no send waits for a client.
+    m_session->SetSocketMode(Network::kListeningSlot, kReliableSlotMode);
     m_maxPlayers = maxPlayers;
     m_session->GetLocalAddress(Network::kListeningSlot, m_sessionAddress);
     if (!m_session->OpenSocket(kServerDatagramSlot, Network::kDatagramSocket, m_sessionAddress,
@@ -164,7 +168,10 @@ bool LudNet::Host(const Core::String& playerName, int32_t maxPlayers, int32_t br
 bool LudNet::JoinNetworkGame(const Core::String& playerName, const Network::Address& server,
                              const Core::String& password) {
     if (g_activeManager != this || !m_session || m_state.isServer || m_state.joined || m_state.localPlayer) return false;
-    if (!m_session->OpenSocket(kClientStreamSlot, Network::kStreamSocket, Network::Address(), 0, 0)) return false;
+    // Read on this thread until the server has answered; the sends are queued from the start.
+    if (!m_session->OpenSocket(kClientStreamSlot, Network::kStreamSocket, Network::Address(),
+                               Network::kModeQueuedSends, 0))
+        return false;
     if (!m_session->Connect(kClientStreamSlot, server)) {
         m_session->CloseSocket(kClientStreamSlot, false);
         return false;
@@ -199,7 +206,7 @@ bool LudNet::JoinNetworkGame(const Core::String& playerName, const Network::Addr
         m_state.joined = false;
         return false;
     }
-    m_session->SetSocketMode(kClientStreamSlot, Network::kModeReadByIoThread);
+    m_session->SetSocketMode(kClientStreamSlot, kReliableSlotMode);
     m_allPlayers->SortById();
     m_sessionAddress = server;
     NetSessionMessage joined(NetMessage::Joined, m_sessionAddress);

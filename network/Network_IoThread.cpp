@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "core/Core_Runtime.h"
@@ -36,30 +37,34 @@ Lud_Session::Watch Lud_Session::WatchOf(Socket& record, Watch::Kind kind, bool r
 
 void Lud_Session::IoThread(PAL::Thread* thread) {
     auto* session = static_cast<Lud_Session*>(thread->userData);
-    std::vector<pollfd> fds;
-    std::vector<Watch> watches;
-    while (session->RunIoPass(thread, fds, watches)) {
+    PassState pass;
+    while (session->RunIoPass(thread, pass)) {
     }
     std::lock_guard<std::mutex> guard(session->m_stopMutex);
     session->m_ioRunning = false;
     session->m_stopCondition.notify_all();
 }
 
-bool Lud_Session::RunIoPass(PAL::Thread* thread, std::vector<pollfd>& fds, std::vector<Watch>& watches) {
+bool Lud_Session::RunIoPass(PAL::Thread* thread, PassState& pass) {
+    std::vector<Watch>& watches = pass.watches;
     watches.clear();
+    pass.handoffs.clear();
     {
         std::unique_lock<std::shared_mutex> lock(m_listLock);
         if (!PAL::Thread::IsRunning(thread)) return false;
-        ProcessCloseRequests(thread);
+        ProcessCloseRequests(thread, watches);
         ExpireUnconfirmedConnections();
         ProcessConnectRequests(thread, watches);
-        ProcessSendRequests(thread, watches);
+        ProcessSendRequests(thread, pass);
         WatchReaders(watches);
+        WatchWriters(watches);
     }
+    HandOver(thread, pass);
     if (watches.empty()) {
         PAL::Sleep(static_cast<unsigned>(m_pollMs), thread);
         return true;
     }
+    std::vector<pollfd>& fds = pass.fds;
     fds.resize(watches.size());
     for (std::size_t i = 0; i < watches.size(); ++i) {
         const short events = static_cast<short>((watches[i].read ? POLLIN : 0) | (watches[i].write ? POLLOUT : 0));
@@ -84,8 +89,10 @@ bool Lud_Session::RunIoPass(PAL::Thread* thread, std::vector<pollfd>& fds, std::
             const bool failed = ::getsockopt(watch.handle, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0 ||
                                 !(fds[i].revents & POLLOUT);
             FinishConnect(thread, watch, failed);
+        } else if (watch.kind == Watch::Stream) {
+            WriteStream(thread, watch);
         } else {
-            FinishSend(thread, watch);
+            FinishDatagramSend(thread, watch);
         }
     }
     return true;
@@ -93,13 +100,23 @@ bool Lud_Session::RunIoPass(PAL::Thread* thread, std::vector<pollfd>& fds, std::
 
 // ---- Request phase (list lock held for writing).
 
-void Lud_Session::ProcessCloseRequests(PAL::Thread* thread) {
+void Lud_Session::ProcessCloseRequests(PAL::Thread* thread, std::vector<Watch>& watches) {
+    const double now = Core::GetTime();
     for (auto request = m_closeRequests.begin(); request != m_closeRequests.end();) {
         Socket* record = FindRecord(request->socketId);
         if (!record) {
             if (request->done) request->done->store(true);
             request = m_closeRequests.erase(request);
             continue;
+        }
+        // What its owner queued on a stream before closing it is written out first, for a while.
+        if (record->IsStream() && !record->broken && record->outgoing.HasPending() && record->handle != -1) {
+            if (record->flushUntil == 0.0) record->flushUntil = now + kCloseFlushMs;
+            if (now < record->flushUntil) {
+                AddWatch(watches, WatchOf(*record, Watch::Stream, false, true, false));
+                ++request;
+                continue;
+            }
         }
         // Another thread still works on it: wake its calls, release it in a later pass. The handle
         // stays open until then so that its number cannot be reused under that thread.
@@ -111,6 +128,12 @@ void Lud_Session::ProcessCloseRequests(PAL::Thread* thread) {
         const bool connection = record->isConnection;
         SocketMessage closed(connection ? ConnectionClosed : SocketClosed, this, record->slot, record->id,
                              record->remoteAddress);
+        int unsent = 0;
+        {
+            std::lock_guard<std::mutex> guard(record->sendMutex);
+            unsent = record->outgoing.Discard();
+        }
+        const Watch released = WatchOf(*record, Watch::Stream, false, false, false);
         record->CloseHandle();
         std::list<Socket>& list = connection ? m_connections : m_sockets;
         for (auto it = list.begin(); it != list.end(); ++it) {
@@ -118,6 +141,7 @@ void Lud_Session::ProcessCloseRequests(PAL::Thread* thread) {
             list.erase(it);
             break;
         }
+        PostSent(thread, released, unsent, true);
         Post(std::move(closed), thread);
         if (request->done) request->done->store(true);
         request = m_closeRequests.erase(request);
@@ -156,7 +180,7 @@ void Lud_Session::ProcessConnectRequests(PAL::Thread* thread, std::vector<Watch>
     }
 }
 
-void Lud_Session::ProcessSendRequests(PAL::Thread* thread, std::vector<Watch>& watches) {
+void Lud_Session::ProcessSendRequests(PAL::Thread* thread, PassState& pass) {
     for (auto request = m_sendRequests.begin(); request != m_sendRequests.end();) {
         Socket* record = FindSlot(request->slot);
         Socket* target = nullptr;
@@ -175,19 +199,26 @@ void Lud_Session::ProcessSendRequests(PAL::Thread* thread, std::vector<Watch>& w
             request = m_sendRequests.erase(request);
             continue;
         }
-        AddWatch(watches, WatchOf(*target, target->IsStream() ? Watch::Stream : Watch::Datagram, false, true, false));
+        if (target->IsStream()) {
+            // Into the stream's own buffer, in order, once the lock is released.
+            pass.handoffs.push_back({WatchOf(*target, Watch::Stream, false, true, false), std::move(*request)});
+            request = m_sendRequests.erase(request);
+            continue;
+        }
+        AddWatch(pass.watches, WatchOf(*target, Watch::Datagram, false, true, false));
         ++request;
     }
 }
 
 void Lud_Session::WatchReaders(std::vector<Watch>& watches) {
+    const double now = Core::GetTime();
     auto watchList = [&](std::list<Socket>& list) {
         for (Socket& record : list) {
             if (!(record.mode.load() & kModeReadByIoThread) || record.handle == -1 || record.closing) continue;
             if (!record.IsStream()) {
                 AddWatch(watches, WatchOf(record, Watch::Datagram, true, false, false));
             } else if (record.listening) {
-                AddWatch(watches, WatchOf(record, Watch::Listening, true, false, false));
+                if (now >= record.acceptPausedUntil) AddWatch(watches, WatchOf(record, Watch::Listening, true, false, false));
             } else if (record.connected) {
                 AddWatch(watches, WatchOf(record, Watch::Stream, true, false, false));
             }
@@ -197,7 +228,36 @@ void Lud_Session::WatchReaders(std::vector<Watch>& watches) {
     watchList(m_connections);
 }
 
+void Lud_Session::WatchWriters(std::vector<Watch>& watches) {
+    auto watchList = [&](std::list<Socket>& list) {
+        for (Socket& record : list) {
+            if (record.IsStream() && record.handle != -1 && !record.broken && record.outgoing.HasPending())
+                AddWatch(watches, WatchOf(record, Watch::Stream, false, true, false));
+        }
+    };
+    watchList(m_sockets);
+    watchList(m_connections);
+}
+
 // ---- Events (no list lock held).
+
+void Lud_Session::HandOver(PAL::Thread* thread, PassState& pass) {
+    for (Handoff& handoff : pass.handoffs) {
+        Socket* record = handoff.watch.record;
+        bool queued = false;
+        {
+            std::lock_guard<std::mutex> guard(record->sendMutex);
+            queued = record->outgoing.Queue(std::move(handoff.request.frame), true);
+        }
+        if (queued) {
+            AddWatch(pass.watches, handoff.watch);
+            continue;
+        }
+        // The peer does not read what it is sent: its stream goes rather than hold more.
+        PostSent(thread, handoff.watch, 1, true);
+        CloseBroken(handoff.watch.id);
+    }
+}
 
 void Lud_Session::Accept(PAL::Thread* thread, const Watch& listener) {
     sockaddr_in peer{};
@@ -206,8 +266,17 @@ void Lud_Session::Accept(PAL::Thread* thread, const Watch& listener) {
     const int handle = ::accept4(listener.handle, reinterpret_cast<sockaddr*>(&peer), &length,
                                  SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (handle < 0) {
-        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED)
-            Post(SocketMessage(Accepted, this, listener.slot, 0, Address(), true), thread);
+        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ECONNABORTED) return;
+        // Out of descriptors or memory: the connection stays pending and the listener readable, so
+        // accepting again at once would only spin. It waits, longer while it goes on.
+        {
+            std::unique_lock<std::shared_mutex> lock(m_listLock);
+            if (Socket* source = FindRecord(listener.id)) {
+                source->acceptBackoffMs = std::clamp(source->acceptBackoffMs * 2, kAcceptPauseFirstMs, kAcceptPauseMostMs);
+                source->acceptPausedUntil = Core::GetTime() + source->acceptBackoffMs;
+            }
+        }
+        Post(SocketMessage(Accepted, this, listener.slot, 0, Address(), true), thread);
         return;
     }
     Address remote;
@@ -222,6 +291,7 @@ void Lud_Session::Accept(PAL::Thread* thread, const Watch& listener) {
         ::close(handle);
         return;
     }
+    source->acceptBackoffMs = 0;
     Socket& record = m_connections.emplace_back();
     record.handle = handle;
     record.type = kStreamSocket;
@@ -239,7 +309,10 @@ void Lud_Session::Accept(PAL::Thread* thread, const Watch& listener) {
 
 void Lud_Session::CloseBroken(uint32_t id) {
     std::unique_lock<std::shared_mutex> lock(m_listLock);
-    QueueClose(FindRecord(id), nullptr);
+    Socket* record = FindRecord(id);
+    if (!record) return;
+    record->broken = true;
+    QueueClose(record, nullptr);
 }
 
 void Lud_Session::ReadStream(PAL::Thread* thread, const Watch& watch) {
@@ -249,13 +322,20 @@ void Lud_Session::ReadStream(PAL::Thread* thread, const Watch& watch) {
         std::lock_guard<std::mutex> guard(watch.record->receiveMutex);
         result = watch.record->stream.ReceiveFrames(watch.handle, frames);
     }
-    for (std::vector<uint8_t>& frame : frames) {
+    bool full = false;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
         SocketMessage message(Received, this, watch.slot, watch.id, watch.remote);
-        message.frame = std::move(frame);
-        Post(std::move(message), thread);
+        message.frame = std::move(frames[i]);
+        if (m_queue.Offer(std::move(message), thread) != MessageQueue::PushResult::Full) continue;
+        // Dropping a frame would leave a gap in what the stream delivers: the stream goes instead,
+        // with what it sent after.
+        m_queue.CountDropped(frames.size() - i - 1);
+        full = true;
+        break;
     }
-    // The peer ended or reset the stream, or broke the framing: its connection goes.
-    if (result == StreamBuffer::Result::Closed) CloseBroken(watch.id);
+    // The peer ended or reset the stream, broke the framing, or sends faster than this machine takes
+    // it in: its connection goes.
+    if (result == StreamBuffer::Result::Closed || full) CloseBroken(watch.id);
 }
 
 void Lud_Session::ReadDatagrams(PAL::Thread* thread, const Watch& watch) {
@@ -288,33 +368,35 @@ void Lud_Session::FinishConnect(PAL::Thread* thread, const Watch& watch, bool fa
     Post(SocketMessage(Connected, this, watch.slot, watch.id, record->remoteAddress), thread);
 }
 
-void Lud_Session::FinishSend(PAL::Thread* thread, const Watch& watch) {
+void Lud_Session::FinishDatagramSend(PAL::Thread* thread, const Watch& watch) {
     SendRequest request;
     {
         std::unique_lock<std::shared_mutex> lock(m_listLock);
-        Socket* record = FindRecord(watch.id);
-        if (!record) return;
-        auto found = m_sendRequests.begin();
-        for (; found != m_sendRequests.end(); ++found) {
-            if (found->slot != watch.slot) continue;
-            // A connection of a listening slot takes only what is addressed to its peer.
-            if (!record->isConnection || found->address.SameEndpoint(record->remoteAddress)) break;
-        }
+        if (!FindRecord(watch.id)) return;
+        const auto found = std::find_if(m_sendRequests.begin(), m_sendRequests.end(),
+                                        [&watch](const SendRequest& r) { return r.slot == watch.slot; });
         if (found == m_sendRequests.end()) return;
         request = std::move(*found);
         m_sendRequests.erase(found);
     }
-    bool sent = false;
-    if (watch.kind == Watch::Stream) {
-        std::size_t written = 0;
-        sent = request.address.SameEndpoint(watch.remote) &&
-               SendWhole(watch.handle, request.frame.data(), request.frame.size(), kSendDeadlineMs, written);
-        if (!sent && written != 0) CloseBroken(watch.id);
-    } else {
-        sent = ::sendto(watch.handle, request.frame.data(), request.frame.size(), MSG_NOSIGNAL | MSG_DONTWAIT,
-                        request.address.GetSockAddr(), sizeof(sockaddr_in)) >= 0;
-    }
+    const bool sent = ::sendto(watch.handle, request.frame.data(), request.frame.size(), MSG_NOSIGNAL | MSG_DONTWAIT,
+                               request.address.GetSockAddr(), sizeof(sockaddr_in)) >= 0;
     Post(SocketMessage(Sent, this, request.slot, 0, request.address, !sent), thread);
+}
+
+void Lud_Session::WriteStream(PAL::Thread* thread, const Watch& watch) {
+    int reported = 0;
+    OutgoingStream::Result result;
+    {
+        std::lock_guard<std::mutex> guard(watch.record->sendMutex);
+        result = watch.record->outgoing.Write(watch.handle, OutgoingStream::kWriteBytesPerPass, reported);
+    }
+    PostSent(thread, watch, reported, false);
+    if (result == OutgoingStream::Result::Broken) CloseBroken(watch.id);
+}
+
+void Lud_Session::PostSent(PAL::Thread* thread, const Watch& watch, int count, bool failed) {
+    for (int i = 0; i < count; ++i) Post(SocketMessage(Sent, this, watch.slot, watch.id, watch.remote, failed), thread);
 }
 
 }  // namespace Network

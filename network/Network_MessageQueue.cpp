@@ -37,19 +37,40 @@ bool MessageQueue::Start(DeliverFunction deliver, bool threaded, int32_t maxWork
     return true;
 }
 
-bool MessageQueue::Push(SocketMessage&& message, PAL::Thread* pushingThread) {
-    if (!PAL::Thread::IsRunning(pushingThread)) return false;
+namespace {
+
+bool HeldBackWhenFull(int32_t kind) { return kind == Received || kind == Sent || kind == Accepted; }
+
+}  // namespace
+
+void MessageQueue::SetLimits(std::size_t messages, std::size_t bytes) {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (!m_started || m_stopping.load() || !PAL::Thread::IsRunning(pushingThread)) return false;
+    m_limitMessages = messages;
+    m_limitBytes = bytes;
+}
+
+MessageQueue::PushResult MessageQueue::AppendLocked(SocketMessage&& message) {
+    if (HeldBackWhenFull(message.kind) &&
+        (m_messages.size() >= m_limitMessages || m_frameBytes + message.frame.size() > m_limitBytes)) {
+        m_dropped.fetch_add(1);
+        return PushResult::Full;
+    }
+    m_frameBytes += message.frame.size();
     m_messages.push_back(std::move(message));
-    return true;
+    return PushResult::Queued;
+}
+
+MessageQueue::PushResult MessageQueue::Offer(SocketMessage&& message, PAL::Thread* pushingThread) {
+    if (!PAL::Thread::IsRunning(pushingThread)) return PushResult::Refused;
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!m_started || m_stopping.load() || !PAL::Thread::IsRunning(pushingThread)) return PushResult::Refused;
+    return AppendLocked(std::move(message));
 }
 
 bool MessageQueue::Append(SocketMessage&& message) {
     std::lock_guard<std::mutex> guard(m_lock);
     if (!m_started || m_stopping.load()) return false;
-    m_messages.push_back(std::move(message));
-    return true;
+    return AppendLocked(std::move(message)) == PushResult::Queued;
 }
 
 bool MessageQueue::TakeOldest(SocketMessage& message, std::size_t* left) {
@@ -57,6 +78,7 @@ bool MessageQueue::TakeOldest(SocketMessage& message, std::size_t* left) {
     if (m_messages.empty()) return false;
     message = std::move(m_messages.front());
     m_messages.pop_front();
+    m_frameBytes -= message.frame.size();
     if (left) *left = m_messages.size();
     return true;
 }
@@ -70,6 +92,7 @@ std::deque<SocketMessage> MessageQueue::TakeAll() {
     std::lock_guard<std::mutex> guard(m_lock);
     std::deque<SocketMessage> all;
     all.swap(m_messages);
+    m_frameBytes = 0;
     return all;
 }
 

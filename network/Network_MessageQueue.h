@@ -19,6 +19,14 @@ using DeliverFunction = void (*)(SocketMessage& message);
 
 class MessageQueue {
 public:
+    // What the queue holds at most: messages, and bytes of their frames. Only the messages of which a
+    // session can make any number are refused beyond it (frames received, sends finished, failed
+    // accepts); opened, connected and closed events are as many as the sockets and always go in.
+    static constexpr std::size_t kDefaultLimitMessages = 8192;
+    static constexpr std::size_t kDefaultLimitBytes = 16 * kMaximumFrameBytes;
+
+    enum class PushResult { Queued, Refused, Full };
+
     enum Mode : int32_t {
         // Delivered by Dispatch on the caller's thread.
         CallerThread = 0,
@@ -35,9 +43,14 @@ public:
 
     // False for a null deliver function or a dispatch thread that cannot be started.
     bool Start(DeliverFunction deliver, bool threaded, int32_t maxWorkers, int32_t priority, int32_t idleMs);
-    // From a thread of the session: refused (false, the message dropped) while the queue is stopping,
-    // before it was started, or when the pushing thread is missing or has been asked to stop.
-    bool Push(SocketMessage&& message, PAL::Thread* pushingThread);
+    // From a thread of the session: refused (the message dropped) while the queue is stopping, before
+    // it was started, or when the pushing thread is missing or has been asked to stop; full (dropped
+    // and counted) when the queue is at its bound. A message of a stream that finds the queue full
+    // costs the pusher that stream: its frames cannot be dropped without losing reliable messages.
+    PushResult Offer(SocketMessage&& message, PAL::Thread* pushingThread);
+    bool Push(SocketMessage&& message, PAL::Thread* pushingThread) {
+        return Offer(std::move(message), pushingThread) == PushResult::Queued;
+    }
     // From the closing thread: refused only while stopping or before the start.
     bool Append(SocketMessage&& message);
     // Delivers messages on this thread for up to maxMs (the message being delivered is finished
@@ -50,6 +63,11 @@ public:
     void Stop();
     // Every message still queued, oldest first.
     std::deque<SocketMessage> TakeAll();
+
+    void SetLimits(std::size_t messages, std::size_t bytes);
+    // Messages dropped so far because the queue was full (and those a pusher dropped with them).
+    uint64_t GetDroppedCount() const { return m_dropped.load(); }
+    void CountDropped(uint64_t count) { m_dropped.fetch_add(count); }
 
     bool IsStopping() const { return m_stopping.load(); }
     Mode GetMode() const { return m_mode; }
@@ -64,12 +82,19 @@ private:
     static void FinishWorker(PAL::Thread* thread);
 
     bool TakeOldest(SocketMessage& message, std::size_t* left);
+    // With the queue lock held: appends, unless the message is of a kind the bound holds back and the
+    // queue is at it.
+    PushResult AppendLocked(SocketMessage&& message);
     void WorkerDone();
     void DispatcherDone();
 
     PAL::ThreadManager m_threads;
     std::mutex m_lock;
     std::deque<SocketMessage> m_messages;
+    std::size_t m_frameBytes = 0;
+    std::size_t m_limitMessages = kDefaultLimitMessages;
+    std::size_t m_limitBytes = kDefaultLimitBytes;
+    std::atomic<uint64_t> m_dropped{0};
     DeliverFunction m_deliver = nullptr;
     Mode m_mode = CallerThread;
     std::atomic<bool> m_stopping{false};

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 
 #include "core/Core_Runtime.h"
+#include "network/Network_Frame.h"
 #include "network/Network_MessageQueue.h"
 
 namespace {
@@ -128,6 +130,38 @@ TEST_F(QueueTest, ThreadedModesDeliverOnTheQueuesThreadsAndStopWaitsForThem) {
         EXPECT_EQ(g_delivered, 20);
         EXPECT_EQ(g_offMainThread, 20);
     }
+}
+
+TEST_F(QueueTest, AFullQueueDropsAndCountsWhatAPeerCanMultiplyButKeepsEveryClose) {
+    MessageQueue queue;
+    ASSERT_TRUE(queue.Start(&Count, false, 0, 0, 0));
+    queue.SetLimits(3, 20);
+    const auto withFrame = [](uint32_t payload) {
+        SocketMessage message = Message(1);
+        Network::BuildFrame(message.frame, 1, std::string(payload, 'x').data(), payload);
+        return message;
+    };
+    struct {
+        const char* name;
+        SocketMessage message;
+        bool queued;
+    } cases[] = {
+        {"a frame within both limits", withFrame(4), true},
+        {"a frame past the byte limit", withFrame(8), false},
+        {"a second frame", withFrame(0), true},
+        {"a send's outcome", SocketMessage(Network::Sent, nullptr, 1, 0, Network::Address()), true},
+        {"a frame past the message limit", withFrame(0), false},
+        {"a failed accept", SocketMessage(Network::Accepted, nullptr, 2, 0, Network::Address(), true), false},
+        {"a closed connection", SocketMessage(Network::ConnectionClosed, nullptr, 2, 7, Network::Address()), true},
+        {"a closed socket", SocketMessage(Network::SocketClosed, nullptr, 4, 8, Network::Address()), true},
+    };
+    for (auto& c : cases) EXPECT_EQ(queue.Append(std::move(c.message)), c.queued) << c.name;
+    EXPECT_EQ(queue.GetCount(), 5u);
+    EXPECT_EQ(queue.GetDroppedCount(), 3u);
+    int32_t delivered = 0, remaining = 0;
+    queue.Dispatch(50, 0, delivered, remaining);
+    EXPECT_EQ(delivered, 5);
+    EXPECT_TRUE(queue.Append(withFrame(12))) << "room again once delivered";
 }
 
 }  // namespace
