@@ -68,6 +68,8 @@ bool LudNet::Start(bool isServer, NetMessageCallback callback, const Core::Strin
         g_activeManager = nullptr;
         return false;
     }
+    // Nothing of an earlier session carries over.
+    ResetSessionState();
     m_callback = callback;
     m_sessionName = sessionName;
     m_broadcastPort = broadcastPort;
@@ -102,19 +104,28 @@ bool LudNet::NetworkShutdown() {
         m_shutdownPending = true;
         return true;
     }
-    const bool wasPlaying = m_state.IsNetworkGame();
     DestroySession();
-    if (wasPlaying) {
-        NetSessionMessage ended(NetMessage::SessionEnded, m_sessionAddress);
-        Notify(ended);
-    }
     m_baseNetObjects.clear();
+    // A client's copies of the server's objects mean nothing without the session: they leave their
+    // layers. A server's own objects stay where they are.
+    if (!m_state.isServer) RemoveAllNetObjects();
     m_netObjects.clear();
+    // The players, the groups and the flags stay as they are until the next session starts.
+    return true;
+}
+
+void LudNet::ResetSessionState() {
     m_state = NetSessionState();
     m_allPlayers->Clear();
+    m_groups.assign(1, m_allPlayers);
+    m_netObjects.clear();
     m_broadcasts.clear();
     m_pingRecords.clear();
-    return true;
+    m_passwordGuards.clear();
+    m_sessionAddress = Network::Address();
+    m_serverStreamId = 0;
+    m_maxPlayers = 0;
+    m_sendAccumulator = 0.0f;
 }
 
 bool LudNet::ListenForBroadcasts() {
@@ -252,6 +263,17 @@ bool LudNet::OnPlayerJoined(LudPlayer* player) {
     return true;
 }
 
+void LudNet::RemoveFromGroups(int32_t playerId) {
+    std::erase_if(m_groups, [this, playerId](const Core::SmartPointer<LudGroup>& group) {
+        if (group == m_allPlayers) return false;
+        // The mirrors of the groups it made go with it.
+        if (group->GetOwner() && group->GetOwner()->GetID() == playerId) return true;
+        // A group it leaves empty has nobody left to address; one that was empty already stays.
+        return group->RemovePlayer(playerId) && group->GetSize() == 0;
+    });
+    m_allPlayers->RemovePlayer(playerId);
+}
+
 bool LudNet::OnPlayerLeft(LudPlayer* player) {
     if (g_activeManager != this || !player) return false;
     const Core::SmartPointer<LudPlayer> keep(player);
@@ -259,7 +281,7 @@ bool LudNet::OnPlayerLeft(LudPlayer* player) {
     const bool host = player->IsHost();
     NetPlayerMessage left(NetMessage::PlayerLeft, player);
     Notify(left);
-    m_allPlayers->RemovePlayer(player->GetID());
+    RemoveFromGroups(player->GetID());
     if (m_state.hosted) {
         const NetProtocol::Bytes record = NetProtocol::BuildPlayerRecord(player->GetRecord());
         for (const Core::SmartPointer<LudPlayer>& member : m_allPlayers->GetPlayers()) {
