@@ -1,5 +1,6 @@
 // The main of the namespace tests: outside a namespace it re-runs the program under `unshare`; inside
-// it brings the loopback up and runs the tests, or a peer role when asked for one.
+// it brings the loopback up and runs the tests, or a peer role when asked for one. Where no namespace
+// can be made the tests skip, except under CI=true, where the program fails with the reason.
 #include "network/tests/Network_LanNamespace.h"
 
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -222,6 +224,12 @@ int main(int argc, char** argv) {
         g_skipReason = "no network namespace can be made here (unshare --user --map-root-user --net failed)";
     } else if (!listing && !BringLoopbackUp()) {
         g_skipReason = "the loopback of the test's network namespace cannot be brought up";
+    }
+    // CI must never pass with these tests unrun.
+    const char* ci = std::getenv("CI");
+    if (!g_skipReason.empty() && ci && std::strcmp(ci, "true") == 0) {
+        std::fprintf(stderr, "CI=true, and the LAN tests cannot run: %s\n", g_skipReason.c_str());
+        return 1;
     }
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
