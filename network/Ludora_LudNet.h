@@ -208,6 +208,9 @@ public:
     int ScriptGetBroadcastTimeOut(lua_State* state);
 
 private:
+    // Sets a session's state without peers and hands the message handlers what a fuzzer makes up.
+    friend class LudNetFuzzAccess;
+
     struct PingRecord {
         int32_t playerId;
         double sentAt;
