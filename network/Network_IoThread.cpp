@@ -2,6 +2,7 @@
 // list lock, collects what to watch, then polls every watched socket once and turns what happened into
 // events on the receive queue.
 #include <arpa/inet.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -37,6 +38,8 @@ Lud_Session::Watch Lud_Session::WatchOf(Socket& record, Watch::Kind kind, bool r
 
 void Lud_Session::IoThread(PAL::Thread* thread) {
     auto* session = static_cast<Lud_Session*>(thread->userData);
+    // Named so that tools (and the network benchmark) can tell it from the others.
+    ::pthread_setname_np(::pthread_self(), kIoThreadName);
     PassState pass;
     while (session->RunIoPass(thread, pass)) {
     }
@@ -49,13 +52,22 @@ bool Lud_Session::RunIoPass(PAL::Thread* thread, PassState& pass) {
     std::vector<Watch>& watches = pass.watches;
     watches.clear();
     pass.handoffs.clear();
-    {
+    if (m_listWork.load()) {
         std::unique_lock<std::shared_mutex> lock(m_listLock);
         if (!PAL::Thread::IsRunning(thread)) return false;
-        ProcessCloseRequests(thread, watches);
+        m_listWork.store(false);
+        ProcessCloseRequests(pass);
         ExpireUnconfirmedConnections();
         ProcessConnectRequests(thread, watches);
+        // Closes that wait for their output or their users, and connects under way, come again.
+        if (!m_closeRequests.empty() || !m_connectRequests.empty()) m_listWork.store(true);
+    }
+    FinishReleases(thread, pass);
+    {
+        std::shared_lock<std::shared_mutex> lock(m_listLock);
+        if (!PAL::Thread::IsRunning(thread)) return false;
         ProcessSendRequests(thread, pass);
+        if (IsExpiryDue()) m_listWork.store(true);
         WatchReaders(watches);
         WatchWriters(watches);
     }
@@ -92,7 +104,7 @@ bool Lud_Session::RunIoPass(PAL::Thread* thread, PassState& pass) {
         } else if (watch.kind == Watch::Stream) {
             WriteStream(thread, watch);
         } else {
-            FinishDatagramSend(thread, watch);
+            FinishDatagramSend(thread, watch, pass);
         }
     }
     return true;
@@ -100,7 +112,8 @@ bool Lud_Session::RunIoPass(PAL::Thread* thread, PassState& pass) {
 
 // ---- Request phase (list lock held for writing).
 
-void Lud_Session::ProcessCloseRequests(PAL::Thread* thread, std::vector<Watch>& watches) {
+void Lud_Session::ProcessCloseRequests(PassState& pass) {
+    std::vector<Watch>& watches = pass.watches;
     const double now = Core::GetTime();
     for (auto request = m_closeRequests.begin(); request != m_closeRequests.end();) {
         Socket* record = FindRecord(request->socketId);
@@ -126,14 +139,14 @@ void Lud_Session::ProcessCloseRequests(PAL::Thread* thread, std::vector<Watch>& 
             continue;
         }
         const bool connection = record->isConnection;
-        SocketMessage closed(connection ? ConnectionClosed : SocketClosed, this, record->slot, record->id,
-                             record->remoteAddress);
-        int unsent = 0;
+        Released released{WatchOf(*record, Watch::Stream, false, false, false), std::make_unique<OutgoingStream>(),
+                          SocketMessage(connection ? ConnectionClosed : SocketClosed, this, record->slot, record->id,
+                                        record->remoteAddress),
+                          request->done};
         {
             std::lock_guard<std::mutex> guard(record->sendMutex);
-            unsent = record->outgoing.Discard();
+            record->outgoing.MoveTo(*released.unsent);
         }
-        const Watch released = WatchOf(*record, Watch::Stream, false, false, false);
         record->CloseHandle();
         std::list<Socket>& list = connection ? m_connections : m_sockets;
         for (auto it = list.begin(); it != list.end(); ++it) {
@@ -141,9 +154,7 @@ void Lud_Session::ProcessCloseRequests(PAL::Thread* thread, std::vector<Watch>& 
             list.erase(it);
             break;
         }
-        PostSent(thread, released, unsent, true);
-        Post(std::move(closed), thread);
-        if (request->done) request->done->store(true);
+        pass.released.push_back(std::move(released));
         request = m_closeRequests.erase(request);
     }
 }
@@ -155,6 +166,14 @@ void Lud_Session::ExpireUnconfirmedConnections() {
         if (!record.closing && !record.confirmed && now - record.acceptedAt > m_confirmWithinMs)
             QueueClose(&record, nullptr);
     }
+}
+
+bool Lud_Session::IsExpiryDue() {
+    if (m_confirmWithinMs <= 0) return false;
+    const double now = Core::GetTime();
+    return std::any_of(m_connections.begin(), m_connections.end(), [&](const Socket& record) {
+        return !record.closing && !record.confirmed && now - record.acceptedAt > m_confirmWithinMs;
+    });
 }
 
 void Lud_Session::ProcessConnectRequests(PAL::Thread* thread, std::vector<Watch>& watches) {
@@ -181,33 +200,50 @@ void Lud_Session::ProcessConnectRequests(PAL::Thread* thread, std::vector<Watch>
 }
 
 void Lud_Session::ProcessSendRequests(PAL::Thread* thread, PassState& pass) {
-    for (auto request = m_sendRequests.begin(); request != m_sendRequests.end();) {
-        Socket* record = FindSlot(request->slot);
+    // Whether the request stays queued: a datagram waits for its socket to be writable, a stream
+    // request for its connect to finish; the others are handed over or fail here.
+    const auto stays = [&](SendRequest& request) {
+        Socket* record = FindSlot(request.slot);
         Socket* target = nullptr;
         if (record && !record->IsStream()) {
             target = record;
         } else if (record && record->connected) {
-            if (record->remoteAddress.SameEndpoint(request->address)) target = record;
+            if (record->remoteAddress.SameEndpoint(request.address)) target = record;
         } else if (record && record->connectPending) {
-            ++request;
-            continue;
+            return true;
         } else if (record) {
-            target = FindConnection(request->slot, request->address);
+            target = FindConnection(request.slot, request.address);
         }
         if (!target || target->handle == -1) {
-            Post(SocketMessage(Sent, this, request->slot, 0, request->address, true), thread);
-            request = m_sendRequests.erase(request);
-            continue;
+            Post(SocketMessage(Sent, this, request.slot, 0, request.address, true), thread);
+            return false;
         }
         if (target->IsStream()) {
             // Into the stream's own buffer, in order, once the lock is released.
-            pass.handoffs.push_back({WatchOf(*target, Watch::Stream, false, true, false), std::move(*request)});
-            request = m_sendRequests.erase(request);
-            continue;
+            pass.handoffs.push_back({WatchOf(*target, Watch::Stream, false, true, false), std::move(request)});
+            return false;
         }
         AddWatch(pass.watches, WatchOf(*target, Watch::Datagram, false, true, false));
-        ++request;
+        return true;
+    };
+    {
+        std::lock_guard<std::mutex> guard(m_sendInboxLock);
+        if (pass.waiting.empty()) {
+            pass.waiting.swap(m_sendInbox);
+        } else {
+            std::move(m_sendInbox.begin(), m_sendInbox.end(), std::back_inserter(pass.waiting));
+            m_sendInbox.clear();
+        }
     }
+    // In one walk, the ones that stay moved to the front: a game may queue thousands between two
+    // passes.
+    auto kept = pass.waiting.begin();
+    for (auto request = pass.waiting.begin(); request != pass.waiting.end(); ++request) {
+        if (!stays(*request)) continue;
+        if (kept != request) *kept = std::move(*request);
+        ++kept;
+    }
+    pass.waiting.erase(kept, pass.waiting.end());
 }
 
 void Lud_Session::WatchReaders(std::vector<Watch>& watches) {
@@ -240,6 +276,17 @@ void Lud_Session::WatchWriters(std::vector<Watch>& watches) {
 }
 
 // ---- Events (no list lock held).
+
+void Lud_Session::FinishReleases(PAL::Thread* thread, PassState& pass) {
+    // A stream that never read may leave thousands of frames: freeing and reporting them holds no lock
+    // a sender waits for.
+    for (Released& released : pass.released) {
+        PostSent(thread, released.watch, released.unsent->Discard(), true);
+        Post(std::move(released.closed), thread);
+        if (released.done) released.done->store(true);
+    }
+    pass.released.clear();
+}
 
 void Lud_Session::HandOver(PAL::Thread* thread, PassState& pass) {
     for (Handoff& handoff : pass.handoffs) {
@@ -323,18 +370,23 @@ void Lud_Session::ReadStream(PAL::Thread* thread, const Watch& watch) {
         result = watch.record->stream.ReceiveFrames(watch.handle, frames);
     }
     bool full = false;
+    std::vector<uint32_t> offenders;
     for (std::size_t i = 0; i < frames.size(); ++i) {
         SocketMessage message(Received, this, watch.slot, watch.id, watch.remote);
         message.frame = std::move(frames[i]);
-        if (m_queue.Offer(std::move(message), thread) != MessageQueue::PushResult::Full) continue;
+        if (m_queue.OfferStreamFrame(std::move(message), thread, offenders) != MessageQueue::PushResult::Full) continue;
         // Dropping a frame would leave a gap in what the stream delivers: the stream goes instead,
         // with what it sent after.
         m_queue.CountDropped(frames.size() - i - 1);
         full = true;
         break;
     }
-    // The peer ended or reset the stream, broke the framing, or sends faster than this machine takes
-    // it in: its connection goes.
+    // Streams that send faster than this machine takes them in, this one or others that filled the
+    // queue before it: their connections go.
+    for (uint32_t offender : offenders) {
+        if (offender != watch.id) CloseBroken(offender);
+    }
+    // The peer ended or reset the stream, or broke the framing.
     if (result == StreamBuffer::Result::Closed || full) CloseBroken(watch.id);
 }
 
@@ -368,17 +420,13 @@ void Lud_Session::FinishConnect(PAL::Thread* thread, const Watch& watch, bool fa
     Post(SocketMessage(Connected, this, watch.slot, watch.id, record->remoteAddress), thread);
 }
 
-void Lud_Session::FinishDatagramSend(PAL::Thread* thread, const Watch& watch) {
-    SendRequest request;
-    {
-        std::unique_lock<std::shared_mutex> lock(m_listLock);
-        if (!FindRecord(watch.id)) return;
-        const auto found = std::find_if(m_sendRequests.begin(), m_sendRequests.end(),
-                                        [&watch](const SendRequest& r) { return r.slot == watch.slot; });
-        if (found == m_sendRequests.end()) return;
-        request = std::move(*found);
-        m_sendRequests.erase(found);
-    }
+void Lud_Session::FinishDatagramSend(PAL::Thread* thread, const Watch& watch, PassState& pass) {
+    // The waiting requests are the I/O thread's own, and only it releases records.
+    const auto found = std::find_if(pass.waiting.begin(), pass.waiting.end(),
+                                    [&watch](const SendRequest& r) { return r.slot == watch.slot; });
+    if (found == pass.waiting.end()) return;
+    SendRequest request = std::move(*found);
+    pass.waiting.erase(found);
     const bool sent = ::sendto(watch.handle, request.frame.data(), request.frame.size(), MSG_NOSIGNAL | MSG_DONTWAIT,
                                request.address.GetSockAddr(), sizeof(sockaddr_in)) >= 0;
     Post(SocketMessage(Sent, this, request.slot, 0, request.address, !sent), thread);

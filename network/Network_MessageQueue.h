@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <unordered_map>
+#include <vector>
 
 #include "network/Network_SocketMessage.h"
 #include "platform/PAL_ThreadManager.h"
@@ -19,9 +21,10 @@ using DeliverFunction = void (*)(SocketMessage& message);
 
 class MessageQueue {
 public:
-    // What the queue holds at most: messages, and bytes of their frames. Only the messages of which a
-    // session can make any number are refused beyond it (frames received, sends finished, failed
-    // accepts); opened, connected and closed events are as many as the sockets and always go in.
+    // What the queue holds at most, in messages and bytes of their frames, of each kind of message a
+    // session can make any number of, each kind apart so that none crowds out another: frames received
+    // on streams, datagrams received, and the socket layer's reports (sends finished, accepts). Opened,
+    // connected and closed events are as many as the sockets and always go in.
     static constexpr std::size_t kDefaultLimitMessages = 8192;
     static constexpr std::size_t kDefaultLimitBytes = 16 * kMaximumFrameBytes;
 
@@ -45,9 +48,15 @@ public:
     bool Start(DeliverFunction deliver, bool threaded, int32_t maxWorkers, int32_t priority, int32_t idleMs);
     // From a thread of the session: refused (the message dropped) while the queue is stopping, before
     // it was started, or when the pushing thread is missing or has been asked to stop; full (dropped
-    // and counted) when the queue is at its bound. A message of a stream that finds the queue full
-    // costs the pusher that stream: its frames cannot be dropped without losing reliable messages.
+    // and counted) when its kind is at its bound.
     PushResult Offer(SocketMessage&& message, PAL::Thread* pushingThread);
+    // A frame received on the stream its socket id names. At the bound the stream with the most
+    // waiting (of what is at its limit) is the offender, to be closed by the caller (its id is added to
+    // `offenders`): its frames cannot be dropped without losing reliable messages, so its stream goes.
+    // When that is this stream the frame is dropped (Full); otherwise that stream's newest waiting
+    // frames are dropped to make room and this one goes in. What a stream delivers is always a gapless
+    // beginning of what it sent. Dropped frames are counted.
+    PushResult OfferStreamFrame(SocketMessage&& message, PAL::Thread* pushingThread, std::vector<uint32_t>& offenders);
     bool Push(SocketMessage&& message, PAL::Thread* pushingThread) {
         return Offer(std::move(message), pushingThread) == PushResult::Queued;
     }
@@ -81,17 +90,36 @@ private:
     static void RunWorker(PAL::Thread* thread);
     static void FinishWorker(PAL::Thread* thread);
 
+    // The kinds the bound counts apart; the first is not counted.
+    enum class Share : uint8_t { Kept, Streams, Datagrams, Reports };
+    struct Entry {
+        SocketMessage message;
+        Share share;
+    };
+    struct Held {
+        std::size_t messages = 0;
+        std::size_t bytes = 0;
+    };
+
     bool TakeOldest(SocketMessage& message, std::size_t* left);
-    // With the queue lock held: appends, unless the message is of a kind the bound holds back and the
-    // queue is at it.
-    PushResult AppendLocked(SocketMessage&& message);
+    static Share ShareOf(const SocketMessage& message);
+    // With the queue lock held.
+    bool FitsLocked(Share share, std::size_t frameBytes) const;
+    void AppendLocked(SocketMessage&& message, Share share);
+    void Count(const Entry& entry, bool added);
+    // The stream with the most waiting of what is at its limit (0: none has any).
+    uint32_t OffenderLocked() const;
+    // Drops that stream's newest waiting frames until a frame of that size fits, or none is left.
+    void DropNewestOfLocked(uint32_t socketId, std::size_t frameBytes);
     void WorkerDone();
     void DispatcherDone();
 
     PAL::ThreadManager m_threads;
     std::mutex m_lock;
-    std::deque<SocketMessage> m_messages;
-    std::size_t m_frameBytes = 0;
+    std::deque<Entry> m_messages;
+    Held m_held[4];
+    // What each stream has waiting.
+    std::unordered_map<uint32_t, Held> m_streams;
     std::size_t m_limitMessages = kDefaultLimitMessages;
     std::size_t m_limitBytes = kDefaultLimitBytes;
     std::atomic<uint64_t> m_dropped{0};

@@ -163,7 +163,10 @@ bool Lud_Session::Close() {
         }
         m_closeRequests.clear();
         m_connectRequests.clear();
-        m_sendRequests.clear();
+    }
+    {
+        std::lock_guard<std::mutex> guard(m_sendInboxLock);
+        m_sendInbox.clear();
     }
     m_listening = false;
     m_queue.Stop();
@@ -231,6 +234,7 @@ bool Lud_Session::QueueClose(Socket* record, std::atomic<bool>* done) {
     if (!record || record->closing) return false;
     record->closing = true;
     m_closeRequests.push_back({record->id, done});
+    m_listWork.store(true);
     return true;
 }
 
@@ -270,6 +274,7 @@ bool Lud_Session::Connect(int32_t slot, const Address& address) {
             if (request.slot == slot) return false;
         }
         m_connectRequests.push_back({slot, address});
+        m_listWork.store(true);
         return true;
     }
     SocketUse use(record);
@@ -398,10 +403,9 @@ bool Lud_Session::Send(int32_t slot, int32_t type, const void* data, uint32_t le
     Socket* record = FindSlot(slot);
     if (!record) return false;
     if (record->mode.load() & kModeQueuedSends) {
-        lock.unlock();
-        std::unique_lock<std::shared_mutex> write(m_listLock);
-        if (!FindSlot(slot)) return false;
-        m_sendRequests.push_back({slot, destination, std::move(frame)});
+        // Into the inbox, which the I/O thread empties at its next pass.
+        std::lock_guard<std::mutex> guard(m_sendInboxLock);
+        m_sendInbox.push_back({slot, destination, std::move(frame)});
         return true;
     }
     if (!record->IsStream()) {

@@ -34,6 +34,10 @@ constexpr int32_t kListeningSlot = 2;
 constexpr int32_t kBroadcastSocketOptions = OptionBroadcast | OptionReuseAddress | OptionNonBlocking;
 constexpr int32_t kListeningSocketOptions = OptionNonBlocking;
 
+// The names of a session's threads, as the system shows them (at most 15 characters).
+constexpr const char* kIoThreadName = "lud-net-io";
+constexpr const char* kBroadcastThreadName = "lud-net-bcast";
+
 // How long the calling thread may be held by one operation on a stream: a blocking connect and the
 // synchronous receive of an answer. Sends never wait.
 constexpr int kConnectDeadlineMs = 5000;
@@ -190,16 +194,28 @@ private:
         Watch watch;
         SendRequest request;
     };
+    struct Released {
+        Watch watch;
+        std::unique_ptr<OutgoingStream> unsent;
+        SocketMessage closed;
+        std::atomic<bool>* done;
+    };
     struct PassState {
         std::vector<pollfd> fds;
         std::vector<Watch> watches;
         std::vector<Handoff> handoffs;
+        // Queued sends taken from the inbox that wait, oldest first: datagrams for their socket to be
+        // writable, stream sends for their connect to finish.
+        std::vector<SendRequest> waiting;
+        // Records released under the list lock whose unsent output is freed and reported after it.
+        std::vector<Released> released;
     };
 
     friend class Lud_Broadcast_Data;
     static void IoThread(PAL::Thread* thread);
     static void BroadcastThread(PAL::Thread* thread);
-    // One pass: requests under the list lock, then one poll and its events; false once stopped.
+    // One pass: requests under the list lock (for writing only when a close, a connect or an expiry
+    // asks for it), then one poll and its events; false once stopped.
     bool RunIoPass(PAL::Thread* thread, PassState& pass);
 
     bool ResolveLocalHost();
@@ -220,20 +236,25 @@ private:
     // Reads one datagram into a Received message; false when nothing usable came.
     bool ReadDatagram(Socket* record, SocketMessage& message);
 
-    // The I/O thread's request phase, with the list lock held for writing.
-    void ProcessCloseRequests(PAL::Thread* thread, std::vector<Watch>& watches);
+    // The I/O thread's request phase. With the list lock held for writing: closes, connects and
+    // expiries.
+    void ProcessCloseRequests(PassState& pass);
     void ProcessConnectRequests(PAL::Thread* thread, std::vector<Watch>& watches);
-    void ProcessSendRequests(PAL::Thread* thread, PassState& pass);
     void ExpireUnconfirmedConnections();
+    // With the list lock held for reading: queued sends, and what the pass watches.
+    void ProcessSendRequests(PAL::Thread* thread, PassState& pass);
+    bool IsExpiryDue();
     void WatchReaders(std::vector<Watch>& watches);
     void WatchWriters(std::vector<Watch>& watches);
-    // The part of a pass after poll, without the list lock.
+    // The parts of a pass without the list lock: what the released records leave, the handing over
+    // of queued stream sends, and the events after poll.
+    void FinishReleases(PAL::Thread* thread, PassState& pass);
     void HandOver(PAL::Thread* thread, PassState& pass);
     void Accept(PAL::Thread* thread, const Watch& listener);
     void ReadStream(PAL::Thread* thread, const Watch& watch);
     void ReadDatagrams(PAL::Thread* thread, const Watch& watch);
     void FinishConnect(PAL::Thread* thread, const Watch& watch, bool failed);
-    void FinishDatagramSend(PAL::Thread* thread, const Watch& watch);
+    void FinishDatagramSend(PAL::Thread* thread, const Watch& watch, PassState& pass);
     void WriteStream(PAL::Thread* thread, const Watch& watch);
     // Sent for each of `count` queued frames of a stream.
     void PostSent(PAL::Thread* thread, const Watch& watch, int count, bool failed);
@@ -254,13 +275,21 @@ private:
     int32_t m_maxConnections = kDefaultMaximumConnections;
     int32_t m_confirmWithinMs = 0;
 
-    // Guards both record lists, the request lists and the record fields the I/O thread decides on.
+    // Guards both record lists, the close and connect requests and the record fields the I/O thread
+    // decides on.
     std::shared_mutex m_listLock;
     std::list<Socket> m_sockets;
     std::list<Socket> m_connections;
     std::vector<CloseRequest> m_closeRequests;
     std::vector<ConnectRequest> m_connectRequests;
-    std::vector<SendRequest> m_sendRequests;
+    // Set with the list lock held for writing when the I/O thread has list work to do (a close or
+    // connect queued or still going on, an unconfirmed connection due to expire): only then does it
+    // take the lock for writing, so that the senders, which take it for reading, seldom wait for it.
+    std::atomic<bool> m_listWork{false};
+    // Queued sends not yet taken by the I/O thread, oldest first. Its lock is held only to add one or
+    // to take them all, never across anything else, so a send never waits on the I/O thread's work.
+    std::mutex m_sendInboxLock;
+    std::vector<SendRequest> m_sendInbox;
     uint32_t m_nextSocketId = 0;
 
     PAL::Thread* m_ioThread = nullptr;

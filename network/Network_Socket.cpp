@@ -1,5 +1,7 @@
 #include "network/Network_Socket.h"
 
+#include <utility>
+
 #include <fcntl.h>
 #include <netinet/tcp.h>
 #include <unistd.h>
@@ -173,6 +175,14 @@ int OutgoingStream::Discard() {
     m_queuedBytes = 0;
     m_pending.store(false);
     return reported;
+}
+
+void OutgoingStream::MoveTo(OutgoingStream& empty) {
+    empty.m_frames.swap(m_frames);
+    empty.m_offset = std::exchange(m_offset, 0);
+    empty.m_charge = std::exchange(m_charge, 0);
+    empty.m_queuedBytes = std::exchange(m_queuedBytes, 0);
+    empty.m_pending.store(m_pending.exchange(false));
 }
 
 }  // namespace Network

@@ -88,6 +88,9 @@ public:
     Result Write(int handle, std::size_t maxBytes, int& reported);
     // Empties the stream; the count of the frames left unwritten that asked for a report.
     int Discard();
+    // Moves everything queued into an empty stream at once, so that it can be discarded later, away
+    // from the locks this one is under.
+    void MoveTo(OutgoingStream& empty);
     bool HasPending() const { return m_pending.load(); }
     std::size_t GetQueuedBytes() const { return m_queuedBytes; }
 

@@ -222,6 +222,33 @@ TEST_F(ListeningSession, AStreamThatFloodsAFullQueueLosesItsConnectionAndTheOthe
     EXPECT_FALSE(ClosedConnection(politeId));
 }
 
+TEST_F(ListeningSession, AQueueOneStreamFilledCostsThatStreamItsConnectionNotTheNextOneToSend) {
+    session.GetQueue().SetLimits(64, Network::MessageQueue::kDefaultLimitBytes);
+    RawSocket flooder(SOCK_STREAM), polite(SOCK_STREAM);
+    const uint32_t flooderId = Accept(flooder);
+    const uint32_t politeId = Accept(polite);
+    Bytes flood;
+    for (int i = 0; i < 64; ++i) {
+        const Bytes frame = Frame(1, std::to_string(i));
+        flood.insert(flood.end(), frame.begin(), frame.end());
+    }
+    // Just enough to fill the queue: the flood itself meets no bound.
+    ASSERT_TRUE(flooder.Write(flood));
+    const double start = Core::GetTime();
+    while (session.GetQueue().GetCount() < 64 && Core::GetTime() - start < 3000) Pause(1);
+    ASSERT_EQ(session.GetQueue().GetCount(), 64u);
+    ASSERT_TRUE(polite.Write(Frame(2, "hello")));
+    // Nothing is delivered until the polite frame has met the full queue.
+    while (session.GetDroppedCount() == 0 && Core::GetTime() - start < 6000) Pause(1);
+    ASSERT_GT(session.GetDroppedCount(), 0u);
+    ASSERT_TRUE(recorder.WaitFor(session, [&] { return ClosedConnection(flooderId); }));
+    ASSERT_TRUE(recorder.WaitFor(session, [&] { return ReceivedOn(politeId).size() == 1; }));
+    EXPECT_FALSE(ClosedConnection(politeId));
+    const std::vector<Event> flooded = ReceivedOn(flooderId);
+    EXPECT_LT(flooded.size(), 64u) << "its newest frames made room";
+    for (std::size_t i = 0; i < flooded.size(); ++i) EXPECT_EQ(flooded[i].payload, std::to_string(i)) << "no gap";
+}
+
 // Lowers the open-file limit to the descriptors in use, so that the next one cannot be had, for as
 // long as it lives.
 class DescriptorShortage {
