@@ -465,7 +465,9 @@ void LudNet::Update(float dt) {
     if (!m_state.isServer && due && m_state.joined && m_state.localPlayer) SendInput();
     int32_t delivered = 0;
     int32_t remaining = 0;
+    const double dispatchStart = Core::GetTime();
     m_session->Dispatch(m_dispatchMs, m_idleDispatchMs, delivered, remaining);
+    m_lastDispatchMs = Core::GetTime() - dispatchStart;
     RunPendingShutdown();
     if (m_state.isServer && due && m_session && m_state.hosted) SendLevelAndObjects();
 }

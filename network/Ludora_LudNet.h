@@ -150,6 +150,9 @@ public:
     // level, the objects' states (server) or this machine's input (client).
     void UpdatePlayerInputs(float dt);
     void Update(float dt);
+    // Milliseconds the last Update spent delivering the session's messages: the dispatch's budget, and
+    // the last message it began within that budget.
+    double GetLastDispatchMs() const { return m_lastDispatchMs; }
 
     // ---- Networked objects.
 
@@ -300,6 +303,7 @@ private:
     int32_t m_sendsPerSecond = 1;
     float m_sendInterval = 0.0f;
     float m_sendAccumulator = 0.0f;
+    double m_lastDispatchMs = 0.0;
     std::vector<LudBroadcast> m_broadcasts;
     float m_broadcastTimeOut = 0.5f;
     Core::SmartPointer<LudGroup> m_allPlayers;
