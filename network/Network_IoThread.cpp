@@ -1,6 +1,7 @@
-// The I/O thread of a session: each pass carries out the queued closes, connects and sends under the
-// list lock, collects what to watch, then polls every watched socket once and turns what happened into
-// events on the receive queue.
+// The I/O thread of a session: each pass carries out the queued closes and connects under the list
+// lock (held for writing only when there are any) and the queued sends (held for reading), collects
+// what to watch, then polls every watched socket once and turns what happened into events on the
+// receive queue.
 #include <arpa/inet.h>
 #include <pthread.h>
 #include <sys/socket.h>
@@ -110,7 +111,8 @@ bool Lud_Session::RunIoPass(PAL::Thread* thread, PassState& pass) {
     return true;
 }
 
-// ---- Request phase (list lock held for writing).
+// ---- Request phase (list lock held: for writing by closes, connects and expiries, for reading by the
+// queued sends and what the pass watches).
 
 void Lud_Session::ProcessCloseRequests(PassState& pass) {
     std::vector<Watch>& watches = pass.watches;

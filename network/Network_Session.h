@@ -282,9 +282,9 @@ private:
     std::list<Socket> m_connections;
     std::vector<CloseRequest> m_closeRequests;
     std::vector<ConnectRequest> m_connectRequests;
-    // Set with the list lock held for writing when the I/O thread has list work to do (a close or
-    // connect queued or still going on, an unconfirmed connection due to expire): only then does it
-    // take the lock for writing, so that the senders, which take it for reading, seldom wait for it.
+    // Set when the I/O thread has list work to do (a close or connect queued or still going on, an
+    // unconfirmed connection due to expire): only then does it take the lock for writing, so that the
+    // senders, which take it for reading, seldom wait for it.
     std::atomic<bool> m_listWork{false};
     // Queued sends not yet taken by the I/O thread, oldest first. Its lock is held only to add one or
     // to take them all, never across anything else, so a send never waits on the I/O thread's work.
