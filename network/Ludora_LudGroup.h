@@ -9,6 +9,7 @@
 #include "core/Core_Object.h"
 #include "core/Core_SmartPointer.h"
 #include "core/Core_String.h"
+#include "network/Ludora_LiveCount.h"
 #include "network/Ludora_LudPlayer.h"
 #include "network/Network_Address.h"
 
@@ -48,6 +49,8 @@ public:
     void Clear() { m_players.clear(); }
     // Again in ascending id order after a member's id changed.
     void SortById();
+    // Groups alive in this process.
+    static int32_t GetLiveCount() { return LiveCount<LudGroup>::Get(); }
 
     // Methods of the script class "LudGroup".
     int ScriptGetName(lua_State* state);
@@ -63,6 +66,7 @@ private:
     int32_t m_id;
     Core::SmartPointer<LudPlayer> m_owner;
     LudPlayerList m_players;
+    LiveCount<LudGroup> m_live;
 };
 
 }  // namespace Ludora

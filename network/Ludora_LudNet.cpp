@@ -20,6 +20,8 @@ int32_t g_playerCounter = 0;
 // The engine's settings of its sessions: every callback runs on the main thread inside Update.
 constexpr int32_t kSessionPriority = 0;
 constexpr int32_t kPollIntervalMs = 1;
+// The streams of reliable messages: read by the I/O thread, their sends queued for it.
+constexpr int32_t kReliableSlotMode = Network::kModeReadByIoThread | Network::kModeQueuedSends;
 
 }  // namespace
 
@@ -66,6 +68,8 @@ bool LudNet::Start(bool isServer, NetMessageCallback callback, const Core::Strin
         g_activeManager = nullptr;
         return false;
     }
+    // Nothing of an earlier session carries over.
+    ResetSessionState();
     m_callback = callback;
     m_sessionName = sessionName;
     m_broadcastPort = broadcastPort;
@@ -100,19 +104,28 @@ bool LudNet::NetworkShutdown() {
         m_shutdownPending = true;
         return true;
     }
-    const bool wasPlaying = m_state.IsNetworkGame();
     DestroySession();
-    if (wasPlaying) {
-        NetSessionMessage ended(NetMessage::SessionEnded, m_sessionAddress);
-        Notify(ended);
-    }
     m_baseNetObjects.clear();
+    // A client's copies of the server's objects mean nothing without the session: they leave their
+    // layers. A server's own objects stay where they are.
+    if (!m_state.isServer) RemoveAllNetObjects();
     m_netObjects.clear();
+    // The players, the groups and the flags stay as they are until the next session starts.
+    return true;
+}
+
+void LudNet::ResetSessionState() {
     m_state = NetSessionState();
     m_allPlayers->Clear();
+    m_groups.assign(1, m_allPlayers);
+    m_netObjects.clear();
     m_broadcasts.clear();
     m_pingRecords.clear();
-    return true;
+    m_passwordGuards.clear();
+    m_sessionAddress = Network::Address();
+    m_serverStreamId = 0;
+    m_maxPlayers = 0;
+    m_sendAccumulator = 0.0f;
 }
 
 bool LudNet::ListenForBroadcasts() {
@@ -133,6 +146,8 @@ bool LudNet::Host(const Core::String& playerName, int32_t maxPlayers, int32_t br
     m_session->SetConnectionPolicy(capacity + kSpareConnections, kJoinWithinMs);
     const Network::Address listening(m_session->GetLocalIpText().c_str(), m_tcpPort);
     if (!m_session->Listen(listening, capacity)) return false;
+    // Reliable messages are queued for the I/O thread: no send waits for a client.
+    m_session->SetSocketMode(Network::kListeningSlot, kReliableSlotMode);
     m_maxPlayers = maxPlayers;
     m_session->GetLocalAddress(Network::kListeningSlot, m_sessionAddress);
     if (!m_session->OpenSocket(kServerDatagramSlot, Network::kDatagramSocket, m_sessionAddress,
@@ -164,7 +179,10 @@ bool LudNet::Host(const Core::String& playerName, int32_t maxPlayers, int32_t br
 bool LudNet::JoinNetworkGame(const Core::String& playerName, const Network::Address& server,
                              const Core::String& password) {
     if (g_activeManager != this || !m_session || m_state.isServer || m_state.joined || m_state.localPlayer) return false;
-    if (!m_session->OpenSocket(kClientStreamSlot, Network::kStreamSocket, Network::Address(), 0, 0)) return false;
+    // Read on this thread until the server has answered; the sends are queued from the start.
+    if (!m_session->OpenSocket(kClientStreamSlot, Network::kStreamSocket, Network::Address(),
+                               Network::kModeQueuedSends, 0))
+        return false;
     if (!m_session->Connect(kClientStreamSlot, server)) {
         m_session->CloseSocket(kClientStreamSlot, false);
         return false;
@@ -199,7 +217,7 @@ bool LudNet::JoinNetworkGame(const Core::String& playerName, const Network::Addr
         m_state.joined = false;
         return false;
     }
-    m_session->SetSocketMode(kClientStreamSlot, Network::kModeReadByIoThread);
+    m_session->SetSocketMode(kClientStreamSlot, kReliableSlotMode);
     m_allPlayers->SortById();
     m_sessionAddress = server;
     NetSessionMessage joined(NetMessage::Joined, m_sessionAddress);
@@ -245,6 +263,17 @@ bool LudNet::OnPlayerJoined(LudPlayer* player) {
     return true;
 }
 
+void LudNet::RemoveFromGroups(int32_t playerId) {
+    std::erase_if(m_groups, [this, playerId](const Core::SmartPointer<LudGroup>& group) {
+        if (group == m_allPlayers) return false;
+        // The mirrors of the groups it made go with it.
+        if (group->GetOwner() && group->GetOwner()->GetID() == playerId) return true;
+        // A group it leaves empty has nobody left to address; one that was empty already stays.
+        return group->RemovePlayer(playerId) && group->GetSize() == 0;
+    });
+    m_allPlayers->RemovePlayer(playerId);
+}
+
 bool LudNet::OnPlayerLeft(LudPlayer* player) {
     if (g_activeManager != this || !player) return false;
     const Core::SmartPointer<LudPlayer> keep(player);
@@ -252,7 +281,7 @@ bool LudNet::OnPlayerLeft(LudPlayer* player) {
     const bool host = player->IsHost();
     NetPlayerMessage left(NetMessage::PlayerLeft, player);
     Notify(left);
-    m_allPlayers->RemovePlayer(player->GetID());
+    RemoveFromGroups(player->GetID());
     if (m_state.hosted) {
         const NetProtocol::Bytes record = NetProtocol::BuildPlayerRecord(player->GetRecord());
         for (const Core::SmartPointer<LudPlayer>& member : m_allPlayers->GetPlayers()) {
@@ -436,7 +465,9 @@ void LudNet::Update(float dt) {
     if (!m_state.isServer && due && m_state.joined && m_state.localPlayer) SendInput();
     int32_t delivered = 0;
     int32_t remaining = 0;
+    const double dispatchStart = Core::GetTime();
     m_session->Dispatch(m_dispatchMs, m_idleDispatchMs, delivered, remaining);
+    m_lastDispatchMs = Core::GetTime() - dispatchStart;
     RunPendingShutdown();
     if (m_state.isServer && due && m_session && m_state.hosted) SendLevelAndObjects();
 }

@@ -69,6 +69,15 @@ public:
     static constexpr int32_t kSpareConnections = 2;
     // A connection that has not joined by then is dropped.
     static constexpr int32_t kJoinWithinMs = 5000;
+    // Wrong passwords in a row from one address after which it is refused, password unread, for a
+    // pause: the first one this long, then twice as long each time up to the longest. An address
+    // that gave none for kPasswordForgetMs after its pause starts afresh.
+    static constexpr int32_t kPasswordTries = 3;
+    static constexpr int32_t kPasswordPauseFirstMs = 1000;
+    static constexpr int32_t kPasswordPauseLongestMs = 60000;
+    static constexpr int32_t kPasswordForgetMs = 60000;
+    // Addresses whose guesses are counted at most.
+    static constexpr std::size_t kMaximumGuardedAddresses = 256;
 
     LudNet();
     LudNet(const LudNet&) = delete;
@@ -83,7 +92,8 @@ public:
     // ---- Sessions and players.
 
     // Opens a session as server or client and makes this object the one whose session runs (only one
-    // runs in the process at a time). A client listens for announcements on the broadcast port.
+    // runs in the process at a time). Nothing of an earlier session carries over: no player, group,
+    // heard session or networked object. A client listens for announcements on the broadcast port.
     // sendsPerSecond 0 counts as 1.
     bool Start(bool isServer, NetMessageCallback callback, const Core::String& sessionName,
                const Core::String& password, int32_t dispatchMs, int32_t idleDispatchMs, int32_t sendsPerSecond,
@@ -96,10 +106,11 @@ public:
     // A refused or failed join leaves the client as it was before, ready to try again.
     bool JoinNetworkGame(const Core::String& playerName, const Network::Address& server,
                          const Core::String& password);
-    // Ends the session: nothing reaches the game while it closes; then, when a game was running,
-    // SessionEnded; then the flags, the players, the networked objects and the heard sessions are
-    // cleared. Asked for by the game from inside one of this layer's calls to it, the session ends
-    // once that call has returned. False when no session runs here.
+    // Ends the session and tells the game nothing: the session closes, the prototypes and the networked
+    // objects are dropped (a client's copies leave their layers). The players, the groups and the
+    // session flags stay as they are until the next Start clears them. Asked for by the game from
+    // inside one of this layer's calls to it, the session ends once that call has returned. False when
+    // no session runs here.
     bool NetworkShutdown();
     // Reopens the announcement listener on the broadcast port.
     bool ListenForBroadcasts();
@@ -139,6 +150,9 @@ public:
     // level, the objects' states (server) or this machine's input (client).
     void UpdatePlayerInputs(float dt);
     void Update(float dt);
+    // Milliseconds the last Update spent delivering the session's messages: the dispatch's budget, and
+    // the last message it began within that budget.
+    double GetLastDispatchMs() const { return m_lastDispatchMs; }
 
     // ---- Networked objects.
 
@@ -197,9 +211,20 @@ public:
     int ScriptGetBroadcastTimeOut(lua_State* state);
 
 private:
+    // Sets a session's state without peers and hands the message handlers what a fuzzer makes up.
+    friend class LudNetFuzzAccess;
+
     struct PingRecord {
         int32_t playerId;
         double sentAt;
+    };
+    // The wrong passwords of one IPv4 address.
+    struct PasswordGuard {
+        uint32_t address;
+        int32_t wrongInRow;
+        int32_t pauseMs;
+        double pausedUntil;
+        double lastTry;
     };
 
     // Message handling (Ludora_LudNetMessages.cpp).
@@ -210,6 +235,10 @@ private:
     // Whether a frame of this type may come on this slot from this address to this side.
     bool IsAllowed(const Network::SocketMessage& message, bool server) const;
     void HandleJoinRequest(Network::SocketMessage& message);
+    // Whether the request's password opens the session; counts the wrong ones of its address, and
+    // refuses a paused address without looking at the password.
+    bool PasswordAdmits(const Network::Address& from, const NetProtocol::Bytes& password);
+    PasswordGuard& GuardOf(uint32_t address, double now);
     void HandleJoinReply(const Network::SocketMessage& message);
     void HandleGroupCreate(LudPlayer& sender, const Network::SocketMessage& message);
     void HandleRelay(LudPlayer& sender, const Network::SocketMessage& message, bool server);
@@ -217,8 +246,12 @@ private:
 
     // Players (Ludora_LudNet.cpp).
     static int32_t NextPlayerId();
+    void ResetSessionState();
     bool OnPlayerJoined(LudPlayer* player);
+    // The player leaves every group: the mirrors of its own groups go with it, and so does a group it
+    // leaves empty.
     bool OnPlayerLeft(LudPlayer* player);
+    void RemoveFromGroups(int32_t playerId);
     bool SendPlayerList(LudPlayer* newPlayer);
     void EndJoinedSession();
     void EndHostedSession();
@@ -236,7 +269,7 @@ private:
     bool Notify(NetMessage& message);
     bool NotifyJoinRequest(LudPlayer* player);
     bool SendOn(int32_t slot, int32_t type, const void* data, int32_t length, const Network::Address& to);
-    bool IsSessionRunning() const { return m_state.localPlayer && (m_state.hosted || m_state.joined); }
+    bool IsSessionRunning() const { return m_session && m_state.localPlayer && (m_state.hosted || m_state.joined); }
 
     // Objects and input (Ludora_LudNetObjects.cpp).
     // The class names a peer may have this machine create: those of the registered prototypes.
@@ -270,6 +303,7 @@ private:
     int32_t m_sendsPerSecond = 1;
     float m_sendInterval = 0.0f;
     float m_sendAccumulator = 0.0f;
+    double m_lastDispatchMs = 0.0;
     std::vector<LudBroadcast> m_broadcasts;
     float m_broadcastTimeOut = 0.5f;
     Core::SmartPointer<LudGroup> m_allPlayers;
@@ -280,6 +314,7 @@ private:
     Core::String m_networkId;
     Core::String m_sessionName;
     std::vector<PingRecord> m_pingRecords;
+    std::vector<PasswordGuard> m_passwordGuards;
     // Client: the record of its connection to the server.
     uint32_t m_serverStreamId = 0;
     // The session is being closed: what it delivers now is not handled.

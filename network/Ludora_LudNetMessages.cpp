@@ -4,6 +4,10 @@
 // holds what the type needs; a server also wants the player the message names as its sender to be
 // the member at the address it came from.
 #include "network/Ludora_LudNet.h"
+
+#include <algorithm>
+
+#include "core/Core_Runtime.h"
 #include "network/Ludora_NetworkFile.h"
 
 namespace Ludora {
@@ -129,8 +133,7 @@ void LudNet::HandleJoinRequest(Network::SocketMessage& message) {
         SendOn(message.slot, NetProtocol::MsgJoinReply, reply.data(), 4, message.address);
     };
     if (m_allPlayers->GetSize() >= m_maxPlayers) return answer(JoinSessionFull);
-    if (m_session->HasPassword() && !m_session->PasswordMatches(request.password.data(), request.password.size()))
-        return answer(JoinWrongPassword);
+    if (m_session->HasPassword() && !PasswordAdmits(message.address, request.password)) return answer(JoinWrongPassword);
     Core::SmartPointer<LudPlayer> player(LUD_NEW LudPlayer());
     player->SetFromRecord(request.player);
     // Reached at the endpoint its connection came from, whatever its record says; and only the
@@ -145,6 +148,41 @@ void LudNet::HandleJoinRequest(Network::SocketMessage& message) {
     SendPlayerList(player.Get());
     OnPlayerJoined(player.Get());
     m_session->ConfirmConnection(message.slot, message.address);
+}
+
+LudNet::PasswordGuard& LudNet::GuardOf(uint32_t address, double now) {
+    for (PasswordGuard& guard : m_passwordGuards) {
+        if (guard.address != address) continue;
+        if (now >= guard.pausedUntil + kPasswordForgetMs && now >= guard.lastTry + kPasswordForgetMs)
+            guard = {address, 0, 0, 0.0, now};
+        return guard;
+    }
+    // Full: the address heard from longest ago makes room.
+    if (m_passwordGuards.size() >= kMaximumGuardedAddresses) {
+        const auto oldest = std::min_element(m_passwordGuards.begin(), m_passwordGuards.end(),
+                                             [](const PasswordGuard& a, const PasswordGuard& b) { return a.lastTry < b.lastTry; });
+        *oldest = {address, 0, 0, 0.0, now};
+        return *oldest;
+    }
+    return m_passwordGuards.emplace_back(PasswordGuard{address, 0, 0, 0.0, now});
+}
+
+bool LudNet::PasswordAdmits(const Network::Address& from, const NetProtocol::Bytes& password) {
+    const double now = Core::GetTime();
+    PasswordGuard& guard = GuardOf(from.GetIPv4(), now);
+    guard.lastTry = now;
+    // Paused: refused whatever it says, so that guessing on gains nothing.
+    if (now < guard.pausedUntil) return false;
+    if (m_session->PasswordMatches(password.data(), password.size())) {
+        std::erase_if(m_passwordGuards, [&from](const PasswordGuard& g) { return g.address == from.GetIPv4(); });
+        return true;
+    }
+    if (++guard.wrongInRow >= kPasswordTries) {
+        guard.wrongInRow = 0;
+        guard.pauseMs = std::clamp(guard.pauseMs * 2, kPasswordPauseFirstMs, kPasswordPauseLongestMs);
+        guard.pausedUntil = now + guard.pauseMs;
+    }
+    return false;
 }
 
 void LudNet::HandleGroupCreate(LudPlayer& sender, const Network::SocketMessage& message) {

@@ -8,6 +8,7 @@
 #include "core/Core_Object.h"
 #include "core/Core_SmartPointer.h"
 #include "core/Core_String.h"
+#include "network/Ludora_LiveCount.h"
 #include "network/Ludora_NetProtocol.h"
 #include "network/Network_Address.h"
 #include "platform/Input_Keyboard.h"
@@ -51,6 +52,9 @@ public:
     Input::Mouse* GetMouse() const { return m_mouse.Get(); }
     void SetDevices(Input::Keyboard* keyboard, Input::Mouse* mouse) { m_keyboard = keyboard, m_mouse = mouse; }
 
+    // Players alive in this process.
+    static int32_t GetLiveCount() { return LiveCount<LudPlayer>::Get(); }
+
     // The wire record: id, host flag, the socket address and the name.
     NetProtocol::PlayerRecord GetRecord() const;
     // Takes id, host flag, address (its text the dotted form) and name; the rest stays.
@@ -74,6 +78,7 @@ private:
     uint32_t m_connectionId = 0;
     bool m_ready = false;
     double m_pingTime = 0.0;
+    LiveCount<LudPlayer> m_live;
 };
 
 }  // namespace Ludora

@@ -1,5 +1,6 @@
 // The discovery broadcast of a session (slot 0 and its thread) and the listener that hears others'
 // (slot 1).
+#include <pthread.h>
 #include <sys/socket.h>
 
 #include <cstring>
@@ -73,6 +74,7 @@ bool Lud_Session::StartBroadcast(uint16_t port, int32_t destinationKind, int32_t
 
 void Lud_Session::BroadcastThread(PAL::Thread* thread) {
     auto* data = static_cast<Lud_Broadcast_Data*>(thread->userData);
+    ::pthread_setname_np(::pthread_self(), kBroadcastThreadName);
     Lud_Session* session = data->GetSession();
     const unsigned interval = data->GetInterval() > 0 ? static_cast<unsigned>(data->GetInterval()) : 0;
     // The first frame leaves at once, then one per interval (an interval of 0 yields between sends).

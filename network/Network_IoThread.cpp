@@ -1,10 +1,13 @@
-// The I/O thread of a session: each pass carries out the queued closes, connects and sends under the
-// list lock, collects what to watch, then polls every watched socket once and turns what happened into
-// events on the receive queue.
+// The I/O thread of a session: each pass carries out the queued closes and connects under the list
+// lock (held for writing only when there are any) and the queued sends (held for reading), collects
+// what to watch, then polls every watched socket once and turns what happened into events on the
+// receive queue.
 #include <arpa/inet.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "core/Core_Runtime.h"
@@ -36,30 +39,45 @@ Lud_Session::Watch Lud_Session::WatchOf(Socket& record, Watch::Kind kind, bool r
 
 void Lud_Session::IoThread(PAL::Thread* thread) {
     auto* session = static_cast<Lud_Session*>(thread->userData);
-    std::vector<pollfd> fds;
-    std::vector<Watch> watches;
-    while (session->RunIoPass(thread, fds, watches)) {
+    // Named so that tools (and the network benchmark) can tell it from the others.
+    ::pthread_setname_np(::pthread_self(), kIoThreadName);
+    PassState pass;
+    while (session->RunIoPass(thread, pass)) {
     }
     std::lock_guard<std::mutex> guard(session->m_stopMutex);
     session->m_ioRunning = false;
     session->m_stopCondition.notify_all();
 }
 
-bool Lud_Session::RunIoPass(PAL::Thread* thread, std::vector<pollfd>& fds, std::vector<Watch>& watches) {
+bool Lud_Session::RunIoPass(PAL::Thread* thread, PassState& pass) {
+    std::vector<Watch>& watches = pass.watches;
     watches.clear();
-    {
+    pass.handoffs.clear();
+    if (m_listWork.load()) {
         std::unique_lock<std::shared_mutex> lock(m_listLock);
         if (!PAL::Thread::IsRunning(thread)) return false;
-        ProcessCloseRequests(thread);
+        m_listWork.store(false);
+        ProcessCloseRequests(pass);
         ExpireUnconfirmedConnections();
         ProcessConnectRequests(thread, watches);
-        ProcessSendRequests(thread, watches);
-        WatchReaders(watches);
+        // Closes that wait for their output or their users, and connects under way, come again.
+        if (!m_closeRequests.empty() || !m_connectRequests.empty()) m_listWork.store(true);
     }
+    FinishReleases(thread, pass);
+    {
+        std::shared_lock<std::shared_mutex> lock(m_listLock);
+        if (!PAL::Thread::IsRunning(thread)) return false;
+        ProcessSendRequests(thread, pass);
+        if (IsExpiryDue()) m_listWork.store(true);
+        WatchReaders(watches);
+        WatchWriters(watches);
+    }
+    HandOver(thread, pass);
     if (watches.empty()) {
         PAL::Sleep(static_cast<unsigned>(m_pollMs), thread);
         return true;
     }
+    std::vector<pollfd>& fds = pass.fds;
     fds.resize(watches.size());
     for (std::size_t i = 0; i < watches.size(); ++i) {
         const short events = static_cast<short>((watches[i].read ? POLLIN : 0) | (watches[i].write ? POLLOUT : 0));
@@ -84,22 +102,36 @@ bool Lud_Session::RunIoPass(PAL::Thread* thread, std::vector<pollfd>& fds, std::
             const bool failed = ::getsockopt(watch.handle, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0 ||
                                 !(fds[i].revents & POLLOUT);
             FinishConnect(thread, watch, failed);
+        } else if (watch.kind == Watch::Stream) {
+            WriteStream(thread, watch);
         } else {
-            FinishSend(thread, watch);
+            FinishDatagramSend(thread, watch, pass);
         }
     }
     return true;
 }
 
-// ---- Request phase (list lock held for writing).
+// ---- Request phase (list lock held: for writing by closes, connects and expiries, for reading by the
+// queued sends and what the pass watches).
 
-void Lud_Session::ProcessCloseRequests(PAL::Thread* thread) {
+void Lud_Session::ProcessCloseRequests(PassState& pass) {
+    std::vector<Watch>& watches = pass.watches;
+    const double now = Core::GetTime();
     for (auto request = m_closeRequests.begin(); request != m_closeRequests.end();) {
         Socket* record = FindRecord(request->socketId);
         if (!record) {
             if (request->done) request->done->store(true);
             request = m_closeRequests.erase(request);
             continue;
+        }
+        // What its owner queued on a stream before closing it is written out first, for a while.
+        if (record->IsStream() && !record->broken && record->outgoing.HasPending() && record->handle != -1) {
+            if (record->flushUntil == 0.0) record->flushUntil = now + kCloseFlushMs;
+            if (now < record->flushUntil) {
+                AddWatch(watches, WatchOf(*record, Watch::Stream, false, true, false));
+                ++request;
+                continue;
+            }
         }
         // Another thread still works on it: wake its calls, release it in a later pass. The handle
         // stays open until then so that its number cannot be reused under that thread.
@@ -109,8 +141,14 @@ void Lud_Session::ProcessCloseRequests(PAL::Thread* thread) {
             continue;
         }
         const bool connection = record->isConnection;
-        SocketMessage closed(connection ? ConnectionClosed : SocketClosed, this, record->slot, record->id,
-                             record->remoteAddress);
+        Released released{WatchOf(*record, Watch::Stream, false, false, false), std::make_unique<OutgoingStream>(),
+                          SocketMessage(connection ? ConnectionClosed : SocketClosed, this, record->slot, record->id,
+                                        record->remoteAddress),
+                          request->done};
+        {
+            std::lock_guard<std::mutex> guard(record->sendMutex);
+            record->outgoing.MoveTo(*released.unsent);
+        }
         record->CloseHandle();
         std::list<Socket>& list = connection ? m_connections : m_sockets;
         for (auto it = list.begin(); it != list.end(); ++it) {
@@ -118,8 +156,7 @@ void Lud_Session::ProcessCloseRequests(PAL::Thread* thread) {
             list.erase(it);
             break;
         }
-        Post(std::move(closed), thread);
-        if (request->done) request->done->store(true);
+        pass.released.push_back(std::move(released));
         request = m_closeRequests.erase(request);
     }
 }
@@ -131,6 +168,14 @@ void Lud_Session::ExpireUnconfirmedConnections() {
         if (!record.closing && !record.confirmed && now - record.acceptedAt > m_confirmWithinMs)
             QueueClose(&record, nullptr);
     }
+}
+
+bool Lud_Session::IsExpiryDue() {
+    if (m_confirmWithinMs <= 0) return false;
+    const double now = Core::GetTime();
+    return std::any_of(m_connections.begin(), m_connections.end(), [&](const Socket& record) {
+        return !record.closing && !record.confirmed && now - record.acceptedAt > m_confirmWithinMs;
+    });
 }
 
 void Lud_Session::ProcessConnectRequests(PAL::Thread* thread, std::vector<Watch>& watches) {
@@ -156,38 +201,62 @@ void Lud_Session::ProcessConnectRequests(PAL::Thread* thread, std::vector<Watch>
     }
 }
 
-void Lud_Session::ProcessSendRequests(PAL::Thread* thread, std::vector<Watch>& watches) {
-    for (auto request = m_sendRequests.begin(); request != m_sendRequests.end();) {
-        Socket* record = FindSlot(request->slot);
+void Lud_Session::ProcessSendRequests(PAL::Thread* thread, PassState& pass) {
+    // Whether the request stays queued: a datagram waits for its socket to be writable, a stream
+    // request for its connect to finish; the others are handed over or fail here.
+    const auto stays = [&](SendRequest& request) {
+        Socket* record = FindSlot(request.slot);
         Socket* target = nullptr;
         if (record && !record->IsStream()) {
             target = record;
         } else if (record && record->connected) {
-            if (record->remoteAddress.SameEndpoint(request->address)) target = record;
+            if (record->remoteAddress.SameEndpoint(request.address)) target = record;
         } else if (record && record->connectPending) {
-            ++request;
-            continue;
+            return true;
         } else if (record) {
-            target = FindConnection(request->slot, request->address);
+            target = FindConnection(request.slot, request.address);
         }
         if (!target || target->handle == -1) {
-            Post(SocketMessage(Sent, this, request->slot, 0, request->address, true), thread);
-            request = m_sendRequests.erase(request);
-            continue;
+            Post(SocketMessage(Sent, this, request.slot, 0, request.address, true), thread);
+            return false;
         }
-        AddWatch(watches, WatchOf(*target, target->IsStream() ? Watch::Stream : Watch::Datagram, false, true, false));
-        ++request;
+        if (target->IsStream()) {
+            // Into the stream's own buffer, in order, once the lock is released.
+            pass.handoffs.push_back({WatchOf(*target, Watch::Stream, false, true, false), std::move(request)});
+            return false;
+        }
+        AddWatch(pass.watches, WatchOf(*target, Watch::Datagram, false, true, false));
+        return true;
+    };
+    {
+        std::lock_guard<std::mutex> guard(m_sendInboxLock);
+        if (pass.waiting.empty()) {
+            pass.waiting.swap(m_sendInbox);
+        } else {
+            std::move(m_sendInbox.begin(), m_sendInbox.end(), std::back_inserter(pass.waiting));
+            m_sendInbox.clear();
+        }
     }
+    // In one walk, the ones that stay moved to the front: a game may queue thousands between two
+    // passes.
+    auto kept = pass.waiting.begin();
+    for (auto request = pass.waiting.begin(); request != pass.waiting.end(); ++request) {
+        if (!stays(*request)) continue;
+        if (kept != request) *kept = std::move(*request);
+        ++kept;
+    }
+    pass.waiting.erase(kept, pass.waiting.end());
 }
 
 void Lud_Session::WatchReaders(std::vector<Watch>& watches) {
+    const double now = Core::GetTime();
     auto watchList = [&](std::list<Socket>& list) {
         for (Socket& record : list) {
             if (!(record.mode.load() & kModeReadByIoThread) || record.handle == -1 || record.closing) continue;
             if (!record.IsStream()) {
                 AddWatch(watches, WatchOf(record, Watch::Datagram, true, false, false));
             } else if (record.listening) {
-                AddWatch(watches, WatchOf(record, Watch::Listening, true, false, false));
+                if (now >= record.acceptPausedUntil) AddWatch(watches, WatchOf(record, Watch::Listening, true, false, false));
             } else if (record.connected) {
                 AddWatch(watches, WatchOf(record, Watch::Stream, true, false, false));
             }
@@ -197,7 +266,47 @@ void Lud_Session::WatchReaders(std::vector<Watch>& watches) {
     watchList(m_connections);
 }
 
+void Lud_Session::WatchWriters(std::vector<Watch>& watches) {
+    auto watchList = [&](std::list<Socket>& list) {
+        for (Socket& record : list) {
+            if (record.IsStream() && record.handle != -1 && !record.broken && record.outgoing.HasPending())
+                AddWatch(watches, WatchOf(record, Watch::Stream, false, true, false));
+        }
+    };
+    watchList(m_sockets);
+    watchList(m_connections);
+}
+
 // ---- Events (no list lock held).
+
+void Lud_Session::FinishReleases(PAL::Thread* thread, PassState& pass) {
+    // A stream that never read may leave thousands of frames: freeing and reporting them holds no lock
+    // a sender waits for.
+    for (Released& released : pass.released) {
+        PostSent(thread, released.watch, released.unsent->Discard(), true);
+        Post(std::move(released.closed), thread);
+        if (released.done) released.done->store(true);
+    }
+    pass.released.clear();
+}
+
+void Lud_Session::HandOver(PAL::Thread* thread, PassState& pass) {
+    for (Handoff& handoff : pass.handoffs) {
+        Socket* record = handoff.watch.record;
+        bool queued = false;
+        {
+            std::lock_guard<std::mutex> guard(record->sendMutex);
+            queued = record->outgoing.Queue(std::move(handoff.request.frame), true);
+        }
+        if (queued) {
+            AddWatch(pass.watches, handoff.watch);
+            continue;
+        }
+        // The peer does not read what it is sent: its stream goes rather than hold more.
+        PostSent(thread, handoff.watch, 1, true);
+        CloseBroken(handoff.watch.id);
+    }
+}
 
 void Lud_Session::Accept(PAL::Thread* thread, const Watch& listener) {
     sockaddr_in peer{};
@@ -206,8 +315,17 @@ void Lud_Session::Accept(PAL::Thread* thread, const Watch& listener) {
     const int handle = ::accept4(listener.handle, reinterpret_cast<sockaddr*>(&peer), &length,
                                  SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (handle < 0) {
-        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED)
-            Post(SocketMessage(Accepted, this, listener.slot, 0, Address(), true), thread);
+        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ECONNABORTED) return;
+        // Out of descriptors or memory: the connection stays pending and the listener readable, so
+        // accepting again at once would only spin. It waits, longer while it goes on.
+        {
+            std::unique_lock<std::shared_mutex> lock(m_listLock);
+            if (Socket* source = FindRecord(listener.id)) {
+                source->acceptBackoffMs = std::clamp(source->acceptBackoffMs * 2, kAcceptPauseFirstMs, kAcceptPauseMostMs);
+                source->acceptPausedUntil = Core::GetTime() + source->acceptBackoffMs;
+            }
+        }
+        Post(SocketMessage(Accepted, this, listener.slot, 0, Address(), true), thread);
         return;
     }
     Address remote;
@@ -222,6 +340,7 @@ void Lud_Session::Accept(PAL::Thread* thread, const Watch& listener) {
         ::close(handle);
         return;
     }
+    source->acceptBackoffMs = 0;
     Socket& record = m_connections.emplace_back();
     record.handle = handle;
     record.type = kStreamSocket;
@@ -239,7 +358,10 @@ void Lud_Session::Accept(PAL::Thread* thread, const Watch& listener) {
 
 void Lud_Session::CloseBroken(uint32_t id) {
     std::unique_lock<std::shared_mutex> lock(m_listLock);
-    QueueClose(FindRecord(id), nullptr);
+    Socket* record = FindRecord(id);
+    if (!record) return;
+    record->broken = true;
+    QueueClose(record, nullptr);
 }
 
 void Lud_Session::ReadStream(PAL::Thread* thread, const Watch& watch) {
@@ -249,13 +371,25 @@ void Lud_Session::ReadStream(PAL::Thread* thread, const Watch& watch) {
         std::lock_guard<std::mutex> guard(watch.record->receiveMutex);
         result = watch.record->stream.ReceiveFrames(watch.handle, frames);
     }
-    for (std::vector<uint8_t>& frame : frames) {
+    bool full = false;
+    std::vector<uint32_t> offenders;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
         SocketMessage message(Received, this, watch.slot, watch.id, watch.remote);
-        message.frame = std::move(frame);
-        Post(std::move(message), thread);
+        message.frame = std::move(frames[i]);
+        if (m_queue.OfferStreamFrame(std::move(message), thread, offenders) != MessageQueue::PushResult::Full) continue;
+        // Dropping a frame would leave a gap in what the stream delivers: the stream goes instead,
+        // with what it sent after.
+        m_queue.CountDropped(frames.size() - i - 1);
+        full = true;
+        break;
     }
-    // The peer ended or reset the stream, or broke the framing: its connection goes.
-    if (result == StreamBuffer::Result::Closed) CloseBroken(watch.id);
+    // Streams that send faster than this machine takes them in, this one or others that filled the
+    // queue before it: their connections go.
+    for (uint32_t offender : offenders) {
+        if (offender != watch.id) CloseBroken(offender);
+    }
+    // The peer ended or reset the stream, or broke the framing.
+    if (result == StreamBuffer::Result::Closed || full) CloseBroken(watch.id);
 }
 
 void Lud_Session::ReadDatagrams(PAL::Thread* thread, const Watch& watch) {
@@ -288,33 +422,31 @@ void Lud_Session::FinishConnect(PAL::Thread* thread, const Watch& watch, bool fa
     Post(SocketMessage(Connected, this, watch.slot, watch.id, record->remoteAddress), thread);
 }
 
-void Lud_Session::FinishSend(PAL::Thread* thread, const Watch& watch) {
-    SendRequest request;
-    {
-        std::unique_lock<std::shared_mutex> lock(m_listLock);
-        Socket* record = FindRecord(watch.id);
-        if (!record) return;
-        auto found = m_sendRequests.begin();
-        for (; found != m_sendRequests.end(); ++found) {
-            if (found->slot != watch.slot) continue;
-            // A connection of a listening slot takes only what is addressed to its peer.
-            if (!record->isConnection || found->address.SameEndpoint(record->remoteAddress)) break;
-        }
-        if (found == m_sendRequests.end()) return;
-        request = std::move(*found);
-        m_sendRequests.erase(found);
-    }
-    bool sent = false;
-    if (watch.kind == Watch::Stream) {
-        std::size_t written = 0;
-        sent = request.address.SameEndpoint(watch.remote) &&
-               SendWhole(watch.handle, request.frame.data(), request.frame.size(), kSendDeadlineMs, written);
-        if (!sent && written != 0) CloseBroken(watch.id);
-    } else {
-        sent = ::sendto(watch.handle, request.frame.data(), request.frame.size(), MSG_NOSIGNAL | MSG_DONTWAIT,
-                        request.address.GetSockAddr(), sizeof(sockaddr_in)) >= 0;
-    }
+void Lud_Session::FinishDatagramSend(PAL::Thread* thread, const Watch& watch, PassState& pass) {
+    // The waiting requests are the I/O thread's own, and only it releases records.
+    const auto found = std::find_if(pass.waiting.begin(), pass.waiting.end(),
+                                    [&watch](const SendRequest& r) { return r.slot == watch.slot; });
+    if (found == pass.waiting.end()) return;
+    SendRequest request = std::move(*found);
+    pass.waiting.erase(found);
+    const bool sent = ::sendto(watch.handle, request.frame.data(), request.frame.size(), MSG_NOSIGNAL | MSG_DONTWAIT,
+                               request.address.GetSockAddr(), sizeof(sockaddr_in)) >= 0;
     Post(SocketMessage(Sent, this, request.slot, 0, request.address, !sent), thread);
+}
+
+void Lud_Session::WriteStream(PAL::Thread* thread, const Watch& watch) {
+    int reported = 0;
+    OutgoingStream::Result result;
+    {
+        std::lock_guard<std::mutex> guard(watch.record->sendMutex);
+        result = watch.record->outgoing.Write(watch.handle, OutgoingStream::kWriteBytesPerPass, reported);
+    }
+    PostSent(thread, watch, reported, false);
+    if (result == OutgoingStream::Result::Broken) CloseBroken(watch.id);
+}
+
+void Lud_Session::PostSent(PAL::Thread* thread, const Watch& watch, int count, bool failed) {
+    for (int i = 0; i < count; ++i) Post(SocketMessage(Sent, this, watch.slot, watch.id, watch.remote, failed), thread);
 }
 
 }  // namespace Network

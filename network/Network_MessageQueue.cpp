@@ -37,25 +37,130 @@ bool MessageQueue::Start(DeliverFunction deliver, bool threaded, int32_t maxWork
     return true;
 }
 
-bool MessageQueue::Push(SocketMessage&& message, PAL::Thread* pushingThread) {
-    if (!PAL::Thread::IsRunning(pushingThread)) return false;
+MessageQueue::Share MessageQueue::ShareOf(const SocketMessage& message) {
+    switch (message.kind) {
+        case Received: return Share::Datagrams;
+        case Sent:
+        case Accepted: return Share::Reports;
+        default: return Share::Kept;
+    }
+}
+
+void MessageQueue::SetLimits(std::size_t messages, std::size_t bytes) {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (!m_started || m_stopping.load() || !PAL::Thread::IsRunning(pushingThread)) return false;
-    m_messages.push_back(std::move(message));
-    return true;
+    m_limitMessages = messages;
+    m_limitBytes = bytes;
+}
+
+bool MessageQueue::FitsLocked(Share share, std::size_t frameBytes) const {
+    if (share == Share::Kept) return true;
+    const Held& held = m_held[static_cast<int>(share)];
+    return held.messages < m_limitMessages && held.bytes + frameBytes <= m_limitBytes;
+}
+
+void MessageQueue::Count(const Entry& entry, bool added) {
+    const std::size_t bytes = entry.message.frame.size();
+    Held& held = m_held[static_cast<int>(entry.share)];
+    if (added) {
+        ++held.messages;
+        held.bytes += bytes;
+    } else {
+        --held.messages;
+        held.bytes -= bytes;
+    }
+    if (entry.share != Share::Streams) return;
+    Held& stream = m_streams[entry.message.socketId];
+    if (added) {
+        ++stream.messages;
+        stream.bytes += bytes;
+    } else {
+        --stream.messages;
+        stream.bytes -= bytes;
+        if (stream.messages == 0) m_streams.erase(entry.message.socketId);
+    }
+}
+
+void MessageQueue::AppendLocked(SocketMessage&& message, Share share) {
+    m_messages.push_back({std::move(message), share});
+    Count(m_messages.back(), true);
+}
+
+uint32_t MessageQueue::OffenderLocked() const {
+    // Many small frames fill the count, a few large ones the bytes: the offender is the stream with
+    // the most of what ran out.
+    const bool byCount = m_held[static_cast<int>(Share::Streams)].messages >= m_limitMessages;
+    uint32_t offender = 0;
+    std::size_t most = 0;
+    for (const auto& [id, held] : m_streams) {
+        const std::size_t amount = byCount ? held.messages : held.bytes;
+        if (amount > most) {
+            most = amount;
+            offender = id;
+        }
+    }
+    return offender;
+}
+
+void MessageQueue::DropNewestOfLocked(uint32_t socketId, std::size_t frameBytes) {
+    for (auto entry = m_messages.end(); entry != m_messages.begin() && !FitsLocked(Share::Streams, frameBytes);) {
+        --entry;
+        if (entry->share != Share::Streams || entry->message.socketId != socketId) continue;
+        Count(*entry, false);
+        entry = m_messages.erase(entry);
+        m_dropped.fetch_add(1);
+    }
+}
+
+MessageQueue::PushResult MessageQueue::Offer(SocketMessage&& message, PAL::Thread* pushingThread) {
+    if (!PAL::Thread::IsRunning(pushingThread)) return PushResult::Refused;
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!m_started || m_stopping.load() || !PAL::Thread::IsRunning(pushingThread)) return PushResult::Refused;
+    const Share share = ShareOf(message);
+    if (!FitsLocked(share, message.frame.size())) {
+        m_dropped.fetch_add(1);
+        return PushResult::Full;
+    }
+    AppendLocked(std::move(message), share);
+    return PushResult::Queued;
+}
+
+MessageQueue::PushResult MessageQueue::OfferStreamFrame(SocketMessage&& message, PAL::Thread* pushingThread,
+                                                        std::vector<uint32_t>& offenders) {
+    if (!PAL::Thread::IsRunning(pushingThread)) return PushResult::Refused;
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!m_started || m_stopping.load() || !PAL::Thread::IsRunning(pushingThread)) return PushResult::Refused;
+    const std::size_t bytes = message.frame.size();
+    while (!FitsLocked(Share::Streams, bytes)) {
+        const uint32_t offender = OffenderLocked();
+        if (offender == 0 || offender == message.socketId) {
+            offenders.push_back(message.socketId);
+            m_dropped.fetch_add(1);
+            return PushResult::Full;
+        }
+        offenders.push_back(offender);
+        DropNewestOfLocked(offender, bytes);
+    }
+    AppendLocked(std::move(message), Share::Streams);
+    return PushResult::Queued;
 }
 
 bool MessageQueue::Append(SocketMessage&& message) {
     std::lock_guard<std::mutex> guard(m_lock);
     if (!m_started || m_stopping.load()) return false;
-    m_messages.push_back(std::move(message));
+    const Share share = ShareOf(message);
+    if (!FitsLocked(share, message.frame.size())) {
+        m_dropped.fetch_add(1);
+        return false;
+    }
+    AppendLocked(std::move(message), share);
     return true;
 }
 
 bool MessageQueue::TakeOldest(SocketMessage& message, std::size_t* left) {
     std::lock_guard<std::mutex> guard(m_lock);
     if (m_messages.empty()) return false;
-    message = std::move(m_messages.front());
+    Count(m_messages.front(), false);
+    message = std::move(m_messages.front().message);
     m_messages.pop_front();
     if (left) *left = m_messages.size();
     return true;
@@ -69,7 +174,10 @@ std::size_t MessageQueue::GetCount() {
 std::deque<SocketMessage> MessageQueue::TakeAll() {
     std::lock_guard<std::mutex> guard(m_lock);
     std::deque<SocketMessage> all;
-    all.swap(m_messages);
+    for (Entry& entry : m_messages) all.push_back(std::move(entry.message));
+    m_messages.clear();
+    for (Held& held : m_held) held = Held();
+    m_streams.clear();
     return all;
 }
 

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <unordered_map>
+#include <vector>
 
 #include "network/Network_SocketMessage.h"
 #include "platform/PAL_ThreadManager.h"
@@ -19,6 +21,15 @@ using DeliverFunction = void (*)(SocketMessage& message);
 
 class MessageQueue {
 public:
+    // What the queue holds at most, in messages and bytes of their frames, of each kind of message a
+    // session can make any number of, each kind apart so that none crowds out another: frames received
+    // on streams, datagrams received, and the socket layer's reports (sends finished, accepts). Opened,
+    // connected and closed events are as many as the sockets and always go in.
+    static constexpr std::size_t kDefaultLimitMessages = 8192;
+    static constexpr std::size_t kDefaultLimitBytes = 16 * kMaximumFrameBytes;
+
+    enum class PushResult { Queued, Refused, Full };
+
     enum Mode : int32_t {
         // Delivered by Dispatch on the caller's thread.
         CallerThread = 0,
@@ -35,9 +46,20 @@ public:
 
     // False for a null deliver function or a dispatch thread that cannot be started.
     bool Start(DeliverFunction deliver, bool threaded, int32_t maxWorkers, int32_t priority, int32_t idleMs);
-    // From a thread of the session: refused (false, the message dropped) while the queue is stopping,
-    // before it was started, or when the pushing thread is missing or has been asked to stop.
-    bool Push(SocketMessage&& message, PAL::Thread* pushingThread);
+    // From a thread of the session: refused (the message dropped) while the queue is stopping, before
+    // it was started, or when the pushing thread is missing or has been asked to stop; full (dropped
+    // and counted) when its kind is at its bound.
+    PushResult Offer(SocketMessage&& message, PAL::Thread* pushingThread);
+    // A frame received on the stream its socket id names. At the bound the stream with the most
+    // waiting (of what is at its limit) is the offender, to be closed by the caller (its id is added to
+    // `offenders`): its frames cannot be dropped without losing reliable messages, so its stream goes.
+    // When that is this stream the frame is dropped (Full); otherwise that stream's newest waiting
+    // frames are dropped to make room and this one goes in. What a stream delivers is always a gapless
+    // beginning of what it sent. Dropped frames are counted.
+    PushResult OfferStreamFrame(SocketMessage&& message, PAL::Thread* pushingThread, std::vector<uint32_t>& offenders);
+    bool Push(SocketMessage&& message, PAL::Thread* pushingThread) {
+        return Offer(std::move(message), pushingThread) == PushResult::Queued;
+    }
     // From the closing thread: refused only while stopping or before the start.
     bool Append(SocketMessage&& message);
     // Delivers messages on this thread for up to maxMs (the message being delivered is finished
@@ -51,6 +73,11 @@ public:
     // Every message still queued, oldest first.
     std::deque<SocketMessage> TakeAll();
 
+    void SetLimits(std::size_t messages, std::size_t bytes);
+    // Messages dropped so far because the queue was full (and those a pusher dropped with them).
+    uint64_t GetDroppedCount() const { return m_dropped.load(); }
+    void CountDropped(uint64_t count) { m_dropped.fetch_add(count); }
+
     bool IsStopping() const { return m_stopping.load(); }
     Mode GetMode() const { return m_mode; }
     std::size_t GetCount();
@@ -63,13 +90,39 @@ private:
     static void RunWorker(PAL::Thread* thread);
     static void FinishWorker(PAL::Thread* thread);
 
+    // The kinds the bound counts apart; the first is not counted.
+    enum class Share : uint8_t { Kept, Streams, Datagrams, Reports };
+    struct Entry {
+        SocketMessage message;
+        Share share;
+    };
+    struct Held {
+        std::size_t messages = 0;
+        std::size_t bytes = 0;
+    };
+
     bool TakeOldest(SocketMessage& message, std::size_t* left);
+    static Share ShareOf(const SocketMessage& message);
+    // With the queue lock held.
+    bool FitsLocked(Share share, std::size_t frameBytes) const;
+    void AppendLocked(SocketMessage&& message, Share share);
+    void Count(const Entry& entry, bool added);
+    // The stream with the most waiting of what is at its limit (0: none has any).
+    uint32_t OffenderLocked() const;
+    // Drops that stream's newest waiting frames until a frame of that size fits, or none is left.
+    void DropNewestOfLocked(uint32_t socketId, std::size_t frameBytes);
     void WorkerDone();
     void DispatcherDone();
 
     PAL::ThreadManager m_threads;
     std::mutex m_lock;
-    std::deque<SocketMessage> m_messages;
+    std::deque<Entry> m_messages;
+    Held m_held[4];
+    // What each stream has waiting.
+    std::unordered_map<uint32_t, Held> m_streams;
+    std::size_t m_limitMessages = kDefaultLimitMessages;
+    std::size_t m_limitBytes = kDefaultLimitBytes;
+    std::atomic<uint64_t> m_dropped{0};
     DeliverFunction m_deliver = nullptr;
     Mode m_mode = CallerThread;
     std::atomic<bool> m_stopping{false};

@@ -143,14 +143,19 @@ bool Lud_Session::Close() {
     }
     {
         std::unique_lock<std::shared_mutex> lock(m_listLock);
-        for (Socket& record : m_sockets) {
+        // What the streams still hold goes as far as their sockets take it at once.
+        const auto release = [this](Socket& record, MessageKind kind) {
+            {
+                std::lock_guard<std::mutex> guard(record.sendMutex);
+                int reported = 0;
+                record.outgoing.Write(record.handle, OutgoingStream::kLimitBytes, reported);
+                record.outgoing.Discard();
+            }
             record.CloseHandle();
-            m_queue.Append(SocketMessage(SocketClosed, this, record.slot, record.id, record.remoteAddress));
-        }
-        for (Socket& record : m_connections) {
-            record.CloseHandle();
-            m_queue.Append(SocketMessage(ConnectionClosed, this, record.slot, record.id, record.remoteAddress));
-        }
+            m_queue.Append(SocketMessage(kind, this, record.slot, record.id, record.remoteAddress));
+        };
+        for (Socket& record : m_sockets) release(record, SocketClosed);
+        for (Socket& record : m_connections) release(record, ConnectionClosed);
         m_sockets.clear();
         m_connections.clear();
         for (CloseRequest& request : m_closeRequests) {
@@ -158,7 +163,10 @@ bool Lud_Session::Close() {
         }
         m_closeRequests.clear();
         m_connectRequests.clear();
-        m_sendRequests.clear();
+    }
+    {
+        std::lock_guard<std::mutex> guard(m_sendInboxLock);
+        m_sendInbox.clear();
     }
     m_listening = false;
     m_queue.Stop();
@@ -226,6 +234,7 @@ bool Lud_Session::QueueClose(Socket* record, std::atomic<bool>* done) {
     if (!record || record->closing) return false;
     record->closing = true;
     m_closeRequests.push_back({record->id, done});
+    m_listWork.store(true);
     return true;
 }
 
@@ -265,6 +274,7 @@ bool Lud_Session::Connect(int32_t slot, const Address& address) {
             if (request.slot == slot) return false;
         }
         m_connectRequests.push_back({slot, address});
+        m_listWork.store(true);
         return true;
     }
     SocketUse use(record);
@@ -387,22 +397,21 @@ void Lud_Session::Post(SocketMessage&& message, PAL::Thread* thread) {
 bool Lud_Session::Send(int32_t slot, int32_t type, const void* data, uint32_t length, const Address& destination,
                        int32_t* sentBytes) {
     if (!m_open.load() || length > kMaximumPayloadBytes || (length != 0 && !data)) return false;
+    std::vector<uint8_t> frame;
+    BuildFrame(frame, type, data, length);
     std::shared_lock<std::shared_mutex> lock(m_listLock);
     Socket* record = FindSlot(slot);
     if (!record) return false;
     if (record->mode.load() & kModeQueuedSends) {
-        lock.unlock();
-        SendRequest request{slot, destination, {}};
-        BuildFrame(request.frame, type, data, length);
-        std::unique_lock<std::shared_mutex> write(m_listLock);
-        if (!FindSlot(slot)) return false;
-        m_sendRequests.push_back(std::move(request));
+        // Into the inbox, which the I/O thread empties at its next pass.
+        std::lock_guard<std::mutex> guard(m_sendInboxLock);
+        m_sendInbox.push_back({slot, destination, std::move(frame)});
         return true;
     }
     if (!record->IsStream()) {
         SocketUse use(record);
         lock.unlock();
-        return SendDatagram(record, type, data, length, destination, sentBytes);
+        return SendDatagram(record, frame, destination, sentBytes);
     }
     Socket* target = record;
     if (!record->connected) {
@@ -413,38 +422,36 @@ bool Lud_Session::Send(int32_t slot, int32_t type, const void* data, uint32_t le
     }
     SocketUse use(target);
     lock.unlock();
-    return SendStream(target, type, data, length, sentBytes);
+    return SendStream(target, std::move(frame), sentBytes);
 }
 
-bool Lud_Session::SendDatagram(Socket* record, int32_t type, const void* data, uint32_t length,
-                               const Address& destination, int32_t* sentBytes) {
+bool Lud_Session::SendDatagram(Socket* record, const std::vector<uint8_t>& frame, const Address& destination,
+                               int32_t* sentBytes) {
     std::lock_guard<std::mutex> guard(record->sendMutex);
-    BuildFrame(record->sendBuffer, type, data, length);
-    const ssize_t sent = ::sendto(record->handle, record->sendBuffer.data(), record->sendBuffer.size(),
-                                  MSG_NOSIGNAL | MSG_DONTWAIT, destination.GetSockAddr(), sizeof(sockaddr_in));
+    const ssize_t sent = ::sendto(record->handle, frame.data(), frame.size(), MSG_NOSIGNAL | MSG_DONTWAIT,
+                                  destination.GetSockAddr(), sizeof(sockaddr_in));
     if (sent < 0) return false;
     if (sentBytes) *sentBytes = static_cast<int32_t>(sent);
     return true;
 }
 
-bool Lud_Session::SendStream(Socket* record, int32_t type, const void* data, uint32_t length, int32_t* sentBytes) {
-    std::size_t written = 0;
-    bool whole = false;
+bool Lud_Session::SendStream(Socket* record, std::vector<uint8_t> frame, int32_t* sentBytes) {
+    const auto size = static_cast<int32_t>(frame.size());
+    bool kept = false;
     {
         std::lock_guard<std::mutex> guard(record->sendMutex);
-        BuildFrame(record->sendBuffer, type, data, length);
-        whole = SendWhole(record->handle, record->sendBuffer.data(), record->sendBuffer.size(), kSendDeadlineMs,
-                          written);
+        int reported = 0;
+        // Written at once as far as the socket takes it; the rest waits for the I/O thread.
+        kept = record->outgoing.Queue(std::move(frame), false) &&
+               record->outgoing.Write(record->handle, OutgoingStream::kLimitBytes, reported) !=
+                   OutgoingStream::Result::Broken;
     }
-    if (!whole) {
-        // A frame cut short leaves the stream unreadable for the peer: the connection goes.
-        if (written != 0) {
-            std::unique_lock<std::shared_mutex> lock(m_listLock);
-            QueueClose(FindRecord(record->id), nullptr);
-        }
+    if (!kept) {
+        // A peer that is gone, or that does not read what it is sent: the stream goes.
+        CloseBroken(record->id);
         return false;
     }
-    if (sentBytes) *sentBytes = static_cast<int32_t>(written);
+    if (sentBytes) *sentBytes = size;
     return true;
 }
 

@@ -34,11 +34,21 @@ constexpr int32_t kListeningSlot = 2;
 constexpr int32_t kBroadcastSocketOptions = OptionBroadcast | OptionReuseAddress | OptionNonBlocking;
 constexpr int32_t kListeningSocketOptions = OptionNonBlocking;
 
-// How long the calling thread may be held by one operation on a stream: a blocking connect, the
-// synchronous receive of an answer, and finishing a frame that the socket took only in part.
+// The names of a session's threads, as the system shows them (at most 15 characters).
+constexpr const char* kIoThreadName = "lud-net-io";
+constexpr const char* kBroadcastThreadName = "lud-net-bcast";
+
+// How long the calling thread may be held by one operation on a stream: a blocking connect and the
+// synchronous receive of an answer. Sends never wait.
 constexpr int kConnectDeadlineMs = 5000;
 constexpr int kReceiveNowDeadlineMs = 5000;
-constexpr int kSendDeadlineMs = 1000;
+// How long a stream that its owner closes may take to write out what was queued on it.
+constexpr int kCloseFlushMs = 1000;
+// A listening socket whose connection the system refused for want of resources (descriptors, memory)
+// stops accepting for a while: first this long, then twice as long each time up to the most, so that
+// a lasting shortage costs the I/O thread next to nothing while the open connections go on.
+constexpr int32_t kAcceptPauseFirstMs = 10;
+constexpr int32_t kAcceptPauseMostMs = 1000;
 
 // Accepted connections a listening slot keeps at most unless SetConnectionPolicy says otherwise.
 constexpr int32_t kDefaultMaximumConnections = 64;
@@ -93,8 +103,10 @@ public:
 
     // Sends one frame. Datagram slot: to the destination. Connected stream: the destination must be its
     // peer. Listening slot: to its connection with that peer. A slot with queued sends hands the frame
-    // to the I/O thread (Sent follows). A frame a stream takes only in part is finished or the
-    // connection closed. False when nothing could be sent.
+    // to the I/O thread (Sent follows). No send waits for a peer: what a stream does not take at once
+    // stays in its bounded outgoing buffer, which the I/O thread writes out; a stream whose buffer
+    // would overflow is closed (ConnectionClosed or SocketClosed follows). False when nothing could be
+    // sent or queued.
     bool Send(int32_t slot, int32_t type, const void* data, uint32_t length, const Address& destination,
               int32_t* sentBytes = nullptr);
     // Reads, on this thread, a slot the I/O thread does not read, appending a Received message per frame.
@@ -136,6 +148,8 @@ public:
     // differ. The password itself is never handed out.
     bool PasswordMatches(const uint8_t* bytes, std::size_t length) const;
     MessageQueue& GetQueue() { return m_queue; }
+    // Events the receive queue dropped because it was full.
+    uint64_t GetDroppedCount() const { return m_queue.GetDroppedCount(); }
 
     // Sockets and connections held now (tests).
     std::size_t GetSocketCount();
@@ -156,7 +170,8 @@ private:
         std::vector<uint8_t> frame;
     };
     // What one pass of the I/O thread watches on one record, copied under the list lock for the part
-    // of the pass that runs without it.
+    // of the pass that runs without it. A stream watched for writing has output to write, or a queued
+    // connect to finish.
     struct Watch {
         enum Kind { Listening, Stream, Datagram };
         Socket* record;
@@ -174,12 +189,34 @@ private:
     // Adds a record to the pass, merging what is watched when it is already in.
     static void AddWatch(std::vector<Watch>& watches, const Watch& watch);
     static Watch WatchOf(Socket& record, Watch::Kind kind, bool read, bool write, bool connecting);
+    // A queued send to a stream, handed to the stream's outgoing buffer once the list lock is released.
+    struct Handoff {
+        Watch watch;
+        SendRequest request;
+    };
+    struct Released {
+        Watch watch;
+        std::unique_ptr<OutgoingStream> unsent;
+        SocketMessage closed;
+        std::atomic<bool>* done;
+    };
+    struct PassState {
+        std::vector<pollfd> fds;
+        std::vector<Watch> watches;
+        std::vector<Handoff> handoffs;
+        // Queued sends taken from the inbox that wait, oldest first: datagrams for their socket to be
+        // writable, stream sends for their connect to finish.
+        std::vector<SendRequest> waiting;
+        // Records released under the list lock whose unsent output is freed and reported after it.
+        std::vector<Released> released;
+    };
 
     friend class Lud_Broadcast_Data;
     static void IoThread(PAL::Thread* thread);
     static void BroadcastThread(PAL::Thread* thread);
-    // One pass: requests under the list lock, then one poll and its events; false once stopped.
-    bool RunIoPass(PAL::Thread* thread, std::vector<pollfd>& fds, std::vector<Watch>& watches);
+    // One pass: requests under the list lock (for writing only when a close, a connect or an expiry
+    // asks for it), then one poll and its events; false once stopped.
+    bool RunIoPass(PAL::Thread* thread, PassState& pass);
 
     bool ResolveLocalHost();
     void StopThreads();
@@ -190,8 +227,8 @@ private:
     // thread, which sets `done` (when given) once the record is released.
     bool QueueClose(Socket* record, std::atomic<bool>* done);
     void Post(SocketMessage&& message, PAL::Thread* thread);
-    bool SendStream(Socket* record, int32_t type, const void* data, uint32_t length, int32_t* sentBytes);
-    bool SendDatagram(Socket* record, int32_t type, const void* data, uint32_t length, const Address& destination,
+    bool SendStream(Socket* record, std::vector<uint8_t> frame, int32_t* sentBytes);
+    bool SendDatagram(Socket* record, const std::vector<uint8_t>& frame, const Address& destination,
                       int32_t* sentBytes);
     bool ReceiveStreamNow(Socket* record, const Address& remote, int deadlineMs, std::vector<SocketMessage>& out);
     bool ReceiveDatagramsNow(Socket* record, int deadlineMs, std::vector<SocketMessage>& out);
@@ -199,19 +236,29 @@ private:
     // Reads one datagram into a Received message; false when nothing usable came.
     bool ReadDatagram(Socket* record, SocketMessage& message);
 
-    // The I/O thread's request phase, with the list lock held for writing.
-    void ProcessCloseRequests(PAL::Thread* thread);
+    // The I/O thread's request phase. With the list lock held for writing: closes, connects and
+    // expiries.
+    void ProcessCloseRequests(PassState& pass);
     void ProcessConnectRequests(PAL::Thread* thread, std::vector<Watch>& watches);
-    void ProcessSendRequests(PAL::Thread* thread, std::vector<Watch>& watches);
     void ExpireUnconfirmedConnections();
+    // With the list lock held for reading: queued sends, and what the pass watches.
+    void ProcessSendRequests(PAL::Thread* thread, PassState& pass);
+    bool IsExpiryDue();
     void WatchReaders(std::vector<Watch>& watches);
-    // The part of a pass after poll, without the list lock.
+    void WatchWriters(std::vector<Watch>& watches);
+    // The parts of a pass without the list lock: what the released records leave, the handing over
+    // of queued stream sends, and the events after poll.
+    void FinishReleases(PAL::Thread* thread, PassState& pass);
+    void HandOver(PAL::Thread* thread, PassState& pass);
     void Accept(PAL::Thread* thread, const Watch& listener);
     void ReadStream(PAL::Thread* thread, const Watch& watch);
     void ReadDatagrams(PAL::Thread* thread, const Watch& watch);
     void FinishConnect(PAL::Thread* thread, const Watch& watch, bool failed);
-    void FinishSend(PAL::Thread* thread, const Watch& watch);
-    // Queues the close of a record the I/O thread found broken.
+    void FinishDatagramSend(PAL::Thread* thread, const Watch& watch, PassState& pass);
+    void WriteStream(PAL::Thread* thread, const Watch& watch);
+    // Sent for each of `count` queued frames of a stream.
+    void PostSent(PAL::Thread* thread, const Watch& watch, int count, bool failed);
+    // Queues the close of a record the I/O thread found broken: its output is not waited for.
     void CloseBroken(uint32_t id);
 
     MessageQueue m_queue;
@@ -228,13 +275,21 @@ private:
     int32_t m_maxConnections = kDefaultMaximumConnections;
     int32_t m_confirmWithinMs = 0;
 
-    // Guards both record lists, the request lists and the record fields the I/O thread decides on.
+    // Guards both record lists, the close and connect requests and the record fields the I/O thread
+    // decides on.
     std::shared_mutex m_listLock;
     std::list<Socket> m_sockets;
     std::list<Socket> m_connections;
     std::vector<CloseRequest> m_closeRequests;
     std::vector<ConnectRequest> m_connectRequests;
-    std::vector<SendRequest> m_sendRequests;
+    // Set when the I/O thread has list work to do (a close or connect queued or still going on, an
+    // unconfirmed connection due to expire): only then does it take the lock for writing, so that the
+    // senders, which take it for reading, seldom wait for it.
+    std::atomic<bool> m_listWork{false};
+    // Queued sends not yet taken by the I/O thread, oldest first. Its lock is held only to add one or
+    // to take them all, never across anything else, so a send never waits on the I/O thread's work.
+    std::mutex m_sendInboxLock;
+    std::vector<SendRequest> m_sendInbox;
     uint32_t m_nextSocketId = 0;
 
     PAL::Thread* m_ioThread = nullptr;

@@ -1,14 +1,14 @@
 #include "network/Network_Socket.h"
 
+#include <utility>
+
 #include <fcntl.h>
 #include <netinet/tcp.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
-#include "core/Core_Runtime.h"
 #include "network/Network_Frame.h"
 
 namespace Network {
@@ -35,6 +35,9 @@ bool ApplyOptions(int handle, int32_t socketType, int32_t options) {
         const int flags = ::fcntl(handle, F_GETFL, 0);
         if (flags < 0 || ::fcntl(handle, F_SETFL, flags | O_NONBLOCK) != 0) return false;
     }
+    // "Don't linger" off, on the original platform, is an abortive close with the default linger time
+    // of 0: queued data would be discarded and the peer reset. Here it keeps the graceful close, which
+    // on Linux delivers what was queued after the close as well.
     if ((options & OptionDontLinger) && socketType == kStreamSocket) {
         const linger off{0, 0};
         if (::setsockopt(handle, SOL_SOCKET, SO_LINGER, &off, sizeof(off)) != 0) return false;
@@ -62,6 +65,11 @@ bool Socket::Open(int32_t socketType, const Address& address, int32_t optionBits
 
 bool Socket::CloseHandle() {
     if (handle == -1) return true;
+    if (type == kStreamSocket) {
+        uint8_t scratch[4096];
+        for (int i = 0; i < 64 && ::recv(handle, scratch, sizeof(scratch), MSG_DONTWAIT) > 0; ++i) {
+        }
+    }
     // Linux releases the descriptor even when close reports an error.
     ::close(handle);
     handle = -1;
@@ -124,25 +132,57 @@ StreamBuffer::Result StreamBuffer::ReceiveFrames(int handle, std::vector<std::ve
     return CutFrames(frames) ? Result::Open : Result::Closed;
 }
 
-bool SendWhole(int handle, const uint8_t* data, std::size_t length, int deadlineMs, std::size_t& written) {
-    written = 0;
-    if (handle == -1) return false;
-    Core::Timer waited;
-    waited.Start();
-    while (written < length) {
-        const ssize_t sent = ::send(handle, data + written, length - written, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (sent > 0) {
-            written += static_cast<std::size_t>(sent);
-            continue;
-        }
-        if (sent < 0 && errno == EINTR) continue;
-        if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
-        const int left = deadlineMs - static_cast<int>(waited.GetElapsed());
-        if (left <= 0) return false;
-        pollfd writable{handle, POLLOUT, 0};
-        if (::poll(&writable, 1, left) < 0 && errno != EINTR) return false;
-    }
+bool OutgoingStream::Queue(std::vector<uint8_t> frame, bool report) {
+    const std::size_t charge = frame.size() + kFrameShareBytes;
+    if (m_charge != 0 && m_charge + charge > kLimitBytes) return false;
+    m_charge += charge;
+    m_queuedBytes += frame.size();
+    m_frames.push_back({std::move(frame), report});
+    m_pending.store(true);
     return true;
+}
+
+OutgoingStream::Result OutgoingStream::Write(int handle, std::size_t maxBytes, int& reported) {
+    std::size_t written = 0;
+    while (!m_frames.empty()) {
+        if (written >= maxBytes) return Result::Pending;
+        Frame& front = m_frames.front();
+        const std::size_t want = std::min(front.bytes.size() - m_offset, maxBytes - written);
+        const ssize_t sent = handle == -1 ? -1 : ::send(handle, front.bytes.data() + m_offset, want, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent < 0) {
+            if (errno == EINTR) continue;
+            return errno == EAGAIN || errno == EWOULDBLOCK ? Result::Pending : Result::Broken;
+        }
+        written += static_cast<std::size_t>(sent);
+        m_offset += static_cast<std::size_t>(sent);
+        m_queuedBytes -= static_cast<std::size_t>(sent);
+        if (m_offset < front.bytes.size()) continue;
+        reported += front.report ? 1 : 0;
+        m_charge -= front.bytes.size() + kFrameShareBytes;
+        m_offset = 0;
+        m_frames.pop_front();
+    }
+    m_pending.store(false);
+    return Result::Done;
+}
+
+int OutgoingStream::Discard() {
+    int reported = 0;
+    for (const Frame& frame : m_frames) reported += frame.report ? 1 : 0;
+    m_frames.clear();
+    m_offset = 0;
+    m_charge = 0;
+    m_queuedBytes = 0;
+    m_pending.store(false);
+    return reported;
+}
+
+void OutgoingStream::MoveTo(OutgoingStream& empty) {
+    empty.m_frames.swap(m_frames);
+    empty.m_offset = std::exchange(m_offset, 0);
+    empty.m_charge = std::exchange(m_charge, 0);
+    empty.m_queuedBytes = std::exchange(m_queuedBytes, 0);
+    empty.m_pending.store(m_pending.exchange(false));
 }
 
 }  // namespace Network

@@ -5,10 +5,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <vector>
 
 #include "network/Network_Address.h"
+#include "network/Network_Frame.h"
 
 namespace Network {
 
@@ -55,6 +57,57 @@ private:
     std::vector<uint8_t> m_bytes;
 };
 
+// What a stream still has to write, oldest frame first, bounded. Writing never waits: what the socket
+// does not take now stays for the I/O thread, which writes it as the peer reads. A peer that reads too
+// slowly for the bound loses its connection instead of holding anyone up. Guarded by the record's
+// send mutex, except HasPending, which the I/O thread asks without it.
+class OutgoingStream {
+public:
+    // What a stream may hold unsent: two of the largest frames. Every frame counts with
+    // kFrameShareBytes more for its bookkeeping, so that many small frames cannot hold much more memory
+    // than the bound says.
+    static constexpr std::size_t kFrameShareBytes = 64;
+    static constexpr std::size_t kLimitBytes = 2 * (kMaximumFrameBytes + kFrameShareBytes);
+    // Bytes the I/O thread writes on one stream per pass at most, so that one fast peer does not keep
+    // it from the others.
+    static constexpr std::size_t kWriteBytesPerPass = 256 * 1024;
+
+    enum class Result { Done, Pending, Broken };
+
+    OutgoingStream() = default;
+    OutgoingStream(const OutgoingStream&) = delete;
+    OutgoingStream& operator=(const OutgoingStream&) = delete;
+
+    // Queues a whole frame; `report` asks for a count once it is written (queued sends report their
+    // outcome). False, and nothing queued, when the frame would take the stream past its bound; an
+    // empty stream always takes one frame.
+    bool Queue(std::vector<uint8_t> frame, bool report);
+    // Writes what the socket takes now, at most maxBytes; `reported` counts the frames finished that
+    // asked for it. Pending: bytes are left (the socket is full or the share of the pass is used).
+    // Broken: the peer is gone.
+    Result Write(int handle, std::size_t maxBytes, int& reported);
+    // Empties the stream; the count of the frames left unwritten that asked for a report.
+    int Discard();
+    // Moves everything queued into an empty stream at once, so that it can be discarded later, away
+    // from the locks this one is under.
+    void MoveTo(OutgoingStream& empty);
+    bool HasPending() const { return m_pending.load(); }
+    std::size_t GetQueuedBytes() const { return m_queuedBytes; }
+
+private:
+    struct Frame {
+        std::vector<uint8_t> bytes;
+        bool report;
+    };
+    std::deque<Frame> m_frames;
+    // Bytes of the first frame already written.
+    std::size_t m_offset = 0;
+    // What the queued frames count against the bound.
+    std::size_t m_charge = 0;
+    std::size_t m_queuedBytes = 0;
+    std::atomic<bool> m_pending{false};
+};
+
 struct Socket {
     Socket() = default;
     Socket(const Socket&) = delete;
@@ -65,7 +118,9 @@ struct Socket {
     // and binds it, unless the record already has a handle; the local address is the bound one. On
     // failure nothing is left open.
     bool Open(int32_t socketType, const Address& address, int32_t optionBits);
-    // Closes the handle if it has one; true when none is left.
+    // Closes the handle if it has one; true when none is left. A stream's unread input is read and
+    // dropped first: closing with input unread would reset the connection and could cost the peer
+    // what was sent to it last.
     bool CloseHandle();
     // The bound address (with its dotted text); the stored one when there is no handle.
     const Address& RefreshLocalAddress();
@@ -87,11 +142,21 @@ struct Socket {
     bool connectPending = false;
     bool connected = false;
     bool closing = false;
+    // The peer is gone or misbehaved: the close does not wait for unwritten output.
+    bool broken = false;
+    // A close that waits for the output to be written gives up at this time (0: not waiting yet).
+    double flushUntil = 0.0;
     // Accepted connections: when they were accepted, and whether the owner of the session confirmed them.
     double acceptedAt = 0.0;
     bool confirmed = false;
+    // Listening sockets: accepting is paused until then after the system refused a connection for
+    // want of resources, for a time that doubles while it goes on.
+    double acceptPausedUntil = 0.0;
+    int32_t acceptBackoffMs = 0;
     std::mutex sendMutex;
     std::mutex receiveMutex;
+    // Guarded by sendMutex.
+    OutgoingStream outgoing;
     std::vector<uint8_t> sendBuffer;
     std::vector<uint8_t> receiveBuffer;
     StreamBuffer stream;
@@ -115,10 +180,5 @@ public:
 private:
     Socket* m_socket;
 };
-
-// Sends the whole buffer on a stream socket without ever blocking in the call: a socket that cannot
-// take more is waited for (poll) until the deadline. False when the peer is gone or the deadline
-// passed; `written` tells how much left, so the caller can tell an untouched stream from a cut frame.
-bool SendWhole(int handle, const uint8_t* data, std::size_t length, int deadlineMs, std::size_t& written);
 
 }  // namespace Network

@@ -214,6 +214,33 @@ TEST_F(HostileToServer, EveryHostileMessageIsIgnoredOrClosesItsConnectionAndTheS
     EXPECT_EQ(honest.Wait(), 0);
 }
 
+TEST_F(HostileToServer, AMemberThatNeverReadsLosesItsPlaceAndTheOthersPlayOn) {
+    PeerProcess honest({"client"});
+    honest.Send("join Honest -");
+    std::string joined;
+    ASSERT_TRUE(PumpUntil([&] { return honest.FindLine("join 1 ", joined); })) << honest.Output();
+    RawClient sleeper;
+    ASSERT_TRUE(sleeper.Join(server, [this] { Frame(); }));
+    ASSERT_TRUE(PumpUntil([&] { return net.GetPlayer(sleeper.id) != nullptr; }));
+    Core::SmartPointer<Ludora::LudGroup> itsGroup(LUD_NEW Ludora::LudGroup("sleepers", nullptr));
+    itsGroup->AddPlayer(net.GetPlayer(sleeper.id));
+    const std::string data(60000, 'd');
+    const Protocol::Bytes message = Protocol::BuildData(net.GetLocalPlayer()->GetID(), 1, 0, data.data(), 60000);
+    // Reliable messages it never reads, every frame: sending them never waits for it, and once its
+    // buffer is full it is gone like a player whose connection was lost.
+    ASSERT_TRUE(PumpUntil([&] {
+        net.SendMessage(Protocol::MsgData, message.data(), static_cast<int32_t>(message.size()), itsGroup.Get(), true);
+        return net.GetPlayer(sleeper.id) == nullptr;
+    }));
+    EXPECT_TRUE(Seen("Kind " + std::to_string(NetMessage::PlayerLeft)));
+    EXPECT_TRUE(sleeper.tcp.SeesEnd(5000)) << "its connection is closed";
+    ASSERT_TRUE(net.SendTextMessage(true, "still here", false));
+    ASSERT_TRUE(PumpUntil([&] { return honest.HasLine("event Text " + std::to_string(net.GetLocalPlayer()->GetID()) + " still here"); }))
+        << honest.Output();
+    honest.Send("quit");
+    EXPECT_EQ(honest.Wait(), 0);
+}
+
 TEST_F(HostileToServer, AKeyboardRecordTakesItsWholeEntriesAndDropsTheRest) {
     RawClient raw;
     ASSERT_TRUE(raw.Join(server, [this] { Frame(); }));
@@ -252,6 +279,52 @@ TEST_F(HostileToServer, AServerAtHalfTheSendRateSendsLevelAndStatesOncePerFrame)
     EXPECT_EQ(counts[Protocol::MsgLevelName], 10);
     EXPECT_EQ(counts[Protocol::MsgObjectSync], 10);
     EXPECT_EQ(counts[Protocol::MsgPing], 10);
+}
+
+// A server with a password, and peers that ask to join by hand.
+class PasswordGuesses : public HostileToServer {
+protected:
+    void SetUp() override {
+        LanTest::SetUp();
+        if (IsSkipped()) return;
+        g_events.clear();
+        net.SetGameLink(&world);
+        ASSERT_TRUE(net.Start(true, &Record, "Den", "sesame", 5, 3, 60, 3000, 0));
+        ASSERT_TRUE(net.Host("Host", 8, 1, 0.05f));
+        server = net.GetSessionAddress();
+    }
+    // A connection from that loopback address (the loopback answers to every 127.x.y.z).
+    bool ConnectFrom(RawSocket& tcp, const char* from) {
+        const Network::Address local(from, 0);
+        return ::bind(tcp.Handle(), local.GetSockAddr(), sizeof(sockaddr_in)) == 0 && tcp.Connect(server);
+    }
+    // The server's answer to a join request with that password.
+    int32_t Ask(RawSocket& tcp, const char* password) {
+        Protocol::PlayerRecord record;
+        record.address = tcp.LocalAddress();
+        record.name = "Guesser";
+        tcp.Write(FrameOf(Protocol::MsgJoinRequest, Protocol::BuildJoinRequest(password, record)));
+        Bytes reply;
+        PumpUntil([&] {
+            const Bytes more = tcp.Read(12 - reply.size(), 1);
+            reply.insert(reply.end(), more.begin(), more.end());
+            return reply.size() >= 12;
+        }, 5000);
+        return reply.size() >= 12 ? Network::ReadInt32(reply.data() + 8) : 0;
+    }
+};
+
+TEST_F(PasswordGuesses, AnAddressThatKeepsGuessingIsPausedAndGetsInOnceThePauseIsOver) {
+    RawSocket guesser(SOCK_STREAM), neighbour(SOCK_STREAM);
+    ASSERT_TRUE(ConnectFrom(guesser, "127.0.0.1"));
+    ASSERT_TRUE(ConnectFrom(neighbour, "127.0.0.2"));
+    for (int i = 0; i < LudNet::kPasswordTries; ++i) EXPECT_EQ(Ask(guesser, "open"), Ludora::JoinWrongPassword) << i;
+    EXPECT_EQ(Ask(guesser, "sesame"), Ludora::JoinWrongPassword) << "paused: not even the right one is looked at";
+    EXPECT_EQ(net.GetSessionPlayersNumber(), 1);
+    EXPECT_GT(Ask(neighbour, "sesame"), 0) << "another address is not paused";
+    Pump(LudNet::kPasswordPauseFirstMs + 100);
+    EXPECT_GT(Ask(guesser, "sesame"), 0) << "once the pause is over";
+    EXPECT_EQ(net.GetSessionPlayersNumber(), 3);
 }
 
 // ---- Against a client joined to a server the test plays.

@@ -1,23 +1,22 @@
 // The main of the namespace tests: outside a namespace it re-runs the program under `unshare`; inside
-// it brings the loopback up and runs the tests, or a peer role when asked for one.
+// it brings the loopback up and runs the tests, or a peer role when asked for one. Where no namespace
+// can be made the tests skip, except under CI=true, where the program fails with the reason.
 #include "network/tests/Network_LanNamespace.h"
 
 #include <fcntl.h>
-#include <linux/limits.h>
-#include <net/if.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 
 #include "core/Core_Runtime.h"
+#include "network/tests/Network_Namespace.h"
 
 extern char** environ;
 
@@ -25,7 +24,6 @@ namespace NetTest {
 
 namespace {
 
-constexpr const char* kInsideVariable = "LUD_NET_NAMESPACE";
 constexpr const char* kPeerFlag = "--lan-peer";
 
 std::string g_skipReason;
@@ -35,47 +33,11 @@ std::map<std::string, PeerRole>& Roles() {
     return roles;
 }
 
-std::string SelfPath() {
-    char path[PATH_MAX] = {};
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
-}
-
 std::vector<char*> Pointers(std::vector<std::string>& arguments) {
     std::vector<char*> pointers;
     for (std::string& argument : arguments) pointers.push_back(argument.data());
     pointers.push_back(nullptr);
     return pointers;
-}
-
-// Runs a program and waits for it; its exit status, -1 when it could not run.
-int RunAndWait(std::vector<std::string> arguments) {
-    std::vector<char*> argv = Pointers(arguments);
-    pid_t pid = -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
-
-std::vector<std::string> UnshareCommand() { return {"unshare", "--user", "--map-root-user", "--net", "--"}; }
-
-bool BringLoopbackUp() {
-    const int handle = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (handle < 0) return false;
-    ifreq request{};
-    std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
-    bool up = ::ioctl(handle, SIOCGIFFLAGS, &request) == 0;
-    request.ifr_flags = static_cast<short>(request.ifr_flags | IFF_UP);
-    up = up && ::ioctl(handle, SIOCSIFFLAGS, &request) == 0;
-    ::close(handle);
-    return up;
 }
 
 }  // namespace
@@ -208,20 +170,12 @@ int main(int argc, char** argv) {
     }
     bool listing = false;
     for (int i = 1; i < argc; ++i) listing = listing || std::strncmp(argv[i], "--gtest_list_tests", 18) == 0;
-    if (!listing && !std::getenv(kInsideVariable)) {
-        std::vector<std::string> probe = UnshareCommand();
-        probe.push_back("true");
-        if (RunAndWait(probe) == 0) {
-            std::vector<std::string> command = UnshareCommand();
-            command.push_back(SelfPath());
-            for (int i = 1; i < argc; ++i) command.push_back(argv[i]);
-            setenv(kInsideVariable, "1", 1);
-            std::vector<char*> pointers = Pointers(command);
-            execvp(pointers[0], pointers.data());
-        }
-        g_skipReason = "no network namespace can be made here (unshare --user --map-root-user --net failed)";
-    } else if (!listing && !BringLoopbackUp()) {
-        g_skipReason = "the loopback of the test's network namespace cannot be brought up";
+    if (!listing) g_skipReason = EnterNetworkNamespace(argc, argv);
+    // CI must never pass with these tests unrun.
+    const char* ci = std::getenv("CI");
+    if (!g_skipReason.empty() && ci && std::strcmp(ci, "true") == 0) {
+        std::fprintf(stderr, "CI=true, and the LAN tests cannot run: %s\n", g_skipReason.c_str());
+        return 1;
     }
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,7 +1,8 @@
 // The network tests that need the real discovery port, broadcasts or a second process run inside a
 // network namespace of their own: the test program re-runs itself under `unshare` with only the
 // loopback up, so nothing it sends can leave 127.0.0.0/8 and every test has port 3000 to itself.
-// Where no namespace can be made the tests skip with the reason.
+// Where no namespace can be made the tests skip with the reason; under CI=true the program fails
+// with it instead, so that CI cannot pass with these tests unrun.
 #pragma once
 
 #include <gtest/gtest.h>

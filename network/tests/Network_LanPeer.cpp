@@ -82,13 +82,7 @@ public:
             m_world.level = name;
         };
         m_net.SetGameLink(&m_world);
-        if (!m_net.Start(false, &ReportEvent, "", "", 5, 3, 60, 3000, 0)) {
-            Say("start failed");
-            return 3;
-        }
-        auto* prototype = LUD_NEW TestNetObject();
-        prototype->name = "prototype";
-        m_net.AddBaseNetObject(prototype, "Box");
+        if (!StartSession()) return 3;
         ::fcntl(STDIN_FILENO, F_SETFL, ::fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
         const double start = Core::GetTime();
         while (Core::GetTime() - start < kLifetimeMs) {
@@ -106,6 +100,17 @@ public:
     }
 
 private:
+    bool StartSession() {
+        if (!m_net.Start(false, &ReportEvent, "", "", 5, 3, 60, 3000, 0)) {
+            Say("start failed");
+            return false;
+        }
+        auto* prototype = LUD_NEW TestNetObject();
+        prototype->name = "prototype";
+        m_net.AddBaseNetObject(prototype, "Box");
+        return true;
+    }
+
     bool NextCommand(std::string& line) {
         char chunk[512];
         const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof(chunk));
@@ -182,6 +187,16 @@ private:
         } else if (command == "status") {
             Say(std::string("status ") + (m_net.IsNetworkGame() ? "joined " : "alone ") +
                 std::to_string(m_net.GetSessionPlayersNumber()) + " " + std::to_string(m_net.GetNetObjects().size()));
+        } else if (command == "restart") {
+            // Leaves the session the way a game does and starts afresh, ready to hear and join again.
+            m_net.NetworkShutdown();
+            if (!StartSession()) return false;
+            Say("restarted");
+        } else if (command == "live") {
+            std::string mark;
+            words >> mark;
+            Say("live " + mark + " " + std::to_string(Ludora::LudPlayer::GetLiveCount()) + " " +
+                std::to_string(Ludora::LudGroup::GetLiveCount()));
         } else if (command == "quit") {
             m_net.NetworkShutdown();
             Say("bye");

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 
 #include "core/Core_Runtime.h"
+#include "network/Network_Frame.h"
 #include "network/Network_MessageQueue.h"
 
 namespace {
@@ -127,6 +129,121 @@ TEST_F(QueueTest, ThreadedModesDeliverOnTheQueuesThreadsAndStopWaitsForThem) {
         queue.Stop();
         EXPECT_EQ(g_delivered, 20);
         EXPECT_EQ(g_offMainThread, 20);
+    }
+}
+
+SocketMessage WithFrame(uint32_t payload, Network::MessageKind kind = Network::Received, uint32_t socketId = 0) {
+    SocketMessage message(kind, nullptr, 1, socketId, Network::Address());
+    Network::BuildFrame(message.frame, 1, std::string(payload, 'x').data(), payload);
+    return message;
+}
+
+TEST_F(QueueTest, AFullQueueDropsAndCountsWhatAPeerCanMultiplyEachKindApartButKeepsEveryClose) {
+    MessageQueue queue;
+    ASSERT_TRUE(queue.Start(&Count, false, 0, 0, 0));
+    queue.SetLimits(2, 20);
+    struct {
+        const char* name;
+        SocketMessage message;
+        bool queued;
+    } cases[] = {
+        {"a datagram within both limits", WithFrame(4), true},
+        {"a datagram past the byte limit", WithFrame(8), false},
+        {"a second datagram", WithFrame(0), true},
+        {"a datagram past the message limit", WithFrame(0), false},
+        {"a send's outcome, counted apart", SocketMessage(Network::Sent, nullptr, 1, 0, Network::Address()), true},
+        {"a failed accept", SocketMessage(Network::Accepted, nullptr, 2, 0, Network::Address(), true), true},
+        {"a send's outcome past the limit", SocketMessage(Network::Sent, nullptr, 1, 0, Network::Address()), false},
+        {"a closed connection", SocketMessage(Network::ConnectionClosed, nullptr, 2, 7, Network::Address()), true},
+        {"a closed socket", SocketMessage(Network::SocketClosed, nullptr, 4, 8, Network::Address()), true},
+    };
+    for (auto& c : cases) EXPECT_EQ(queue.Append(std::move(c.message)), c.queued) << c.name;
+    EXPECT_EQ(queue.GetCount(), 6u);
+    EXPECT_EQ(queue.GetDroppedCount(), 3u);
+    int32_t delivered = 0, remaining = 0;
+    queue.Dispatch(50, 0, delivered, remaining);
+    EXPECT_EQ(delivered, 6);
+    EXPECT_TRUE(queue.Append(WithFrame(12))) << "room again once delivered";
+}
+
+// Frames of streams offered as the I/O thread offers them, from a thread of the queue's own.
+struct StreamOffer {
+    const char* name;
+    uint32_t stream;
+    uint32_t payload;
+    MessageQueue::PushResult result;
+    std::vector<uint32_t> offenders;
+};
+struct StreamOffers {
+    MessageQueue* queue;
+    std::vector<StreamOffer>* offers;
+    std::vector<MessageQueue::PushResult> results;
+    std::vector<std::vector<uint32_t>> offenders;
+    std::atomic<bool> done{false};
+};
+
+void OfferAll(PAL::Thread* thread) {
+    auto* run = static_cast<StreamOffers*>(thread->userData);
+    for (const StreamOffer& offer : *run->offers) {
+        std::vector<uint32_t> offenders;
+        run->results.push_back(
+            run->queue->OfferStreamFrame(WithFrame(offer.payload, Network::Received, offer.stream), thread, offenders));
+        run->offenders.push_back(offenders);
+    }
+    run->done = true;
+}
+
+std::vector<uint32_t> g_streamsDelivered;
+void RecordStream(SocketMessage& message) { g_streamsDelivered.push_back(message.socketId * 100 + message.GetPayloadLength()); }
+
+TEST_F(QueueTest, AStreamMeetingAFullQueueCostsTheStreamWithTheMostWaitingItsConnection) {
+    using Result = MessageQueue::PushResult;
+    const struct {
+        const char* name;
+        std::size_t limitMessages;
+        std::size_t limitBytes;
+        std::vector<StreamOffer> offers;
+        // Socket id * 100 + payload length of each frame delivered, in order.
+        std::vector<uint32_t> delivered;
+    } cases[] = {
+        {"out of room by count: the stream with the most frames waiting",
+         3,
+         1000,
+         {{"first of stream 1", 1, 1, Result::Queued, {}},
+          {"second of stream 1", 1, 2, Result::Queued, {}},
+          {"first of stream 2", 2, 3, Result::Queued, {}},
+          {"stream 2 meets the full queue: stream 1 holds more, its newest goes", 2, 4, Result::Queued, {1}},
+          {"stream 2 now holds the most itself", 2, 5, Result::Full, {2}}},
+         {101, 203, 204}},
+        {"out of room by bytes: the stream with the most bytes waiting, not the most frames",
+         100,
+         40,
+         {{"a large frame of stream 1", 1, 20, Result::Queued, {}},
+          {"a small frame of stream 2", 2, 0, Result::Queued, {}},
+          {"another small frame of stream 2", 2, 0, Result::Queued, {1}}},
+         {200, 200}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageQueue queue;
+        ASSERT_TRUE(queue.Start(&RecordStream, false, 0, 0, 0));
+        queue.SetLimits(c.limitMessages, c.limitBytes);
+        std::vector<StreamOffer> offers = c.offers;
+        StreamOffers run{&queue, &offers, {}, {}};
+        ASSERT_NE(queue.GetThreadManager().CreateThread(&OfferAll, nullptr, &run, 0, false), nullptr);
+        while (!run.done) std::this_thread::yield();
+        for (std::size_t i = 0; i < offers.size(); ++i) {
+            EXPECT_EQ(run.results[i], offers[i].result) << offers[i].name;
+            EXPECT_EQ(run.offenders[i], offers[i].offenders) << offers[i].name;
+        }
+        // A datagram is counted apart and still goes in.
+        EXPECT_TRUE(queue.Append(WithFrame(0, Network::Received, 9)));
+        g_streamsDelivered.clear();
+        int32_t delivered = 0, remaining = 0;
+        queue.Dispatch(50, 0, delivered, remaining);
+        std::vector<uint32_t> expected = c.delivered;
+        expected.push_back(900);
+        EXPECT_EQ(g_streamsDelivered, expected) << "what each stream delivers is a gapless beginning of what it sent";
     }
 }
 

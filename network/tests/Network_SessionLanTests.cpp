@@ -294,6 +294,52 @@ TEST_F(HostedSession, AClientsGroupIsMirroredAndAddressesOnlyItsMembers) {
     EXPECT_EQ(peer.Wait(), 0);
 }
 
+TEST_F(HostedSession, JoinAndLeaveCyclesLeaveNoPlayerOrGroupBehindOnEitherMachine) {
+    StartHost(4, "");
+    const std::string hostId = std::to_string(net.GetLocalPlayer()->GetID());
+    PeerProcess peer({"client"});
+    // The last line the peer printed that starts with the prefix, once there are `count` of them.
+    const auto lineNumber = [&](const std::string& prefix, std::size_t count, std::string& line) {
+        return PumpUntil([&] {
+            std::istringstream lines(peer.Output());
+            std::size_t seen = 0;
+            for (std::string each; std::getline(lines, each);) {
+                if (each.compare(0, prefix.size(), prefix) == 0 && ++seen == count) line = each;
+            }
+            return seen >= count;
+        });
+    };
+    std::string peerAfterFirst;
+    int32_t playersAfterFirst = 0, groupsAfterFirst = 0;
+    for (std::size_t cycle = 1; cycle <= 20; ++cycle) {
+        SCOPED_TRACE(cycle);
+        peer.Send("join Guest -");
+        std::string joined;
+        ASSERT_TRUE(lineNumber("join 1 ", cycle, joined)) << peer.Output();
+        const int32_t guestId = std::stoi(joined.substr(7));
+        // A group of its own, which the server mirrors.
+        peer.Send("group team " + hostId + " " + std::to_string(guestId));
+        ASSERT_TRUE(PumpUntil([&] { return net.QueryGroup("team", net.GetPlayer(guestId)) != nullptr; }));
+        peer.Send("restart");
+        ASSERT_TRUE(PumpUntil([&] { return net.GetSessionPlayersNumber() == 1; }));
+        EXPECT_EQ(net.GetGroups().size(), 1u) << "its mirror left with it";
+        peer.Send("live " + std::to_string(cycle));
+        std::string live;
+        ASSERT_TRUE(lineNumber("live " + std::to_string(cycle) + " ", 1, live)) << peer.Output();
+        live = live.substr(live.find(' ', 5));
+        if (cycle == 1) {
+            peerAfterFirst = live;
+            playersAfterFirst = Ludora::LudPlayer::GetLiveCount();
+            groupsAfterFirst = Ludora::LudGroup::GetLiveCount();
+        }
+        EXPECT_EQ(live, peerAfterFirst) << "the client's players and groups alive";
+        EXPECT_EQ(Ludora::LudPlayer::GetLiveCount(), playersAfterFirst) << "the server's players alive";
+        EXPECT_EQ(Ludora::LudGroup::GetLiveCount(), groupsAfterFirst) << "the server's groups alive";
+    }
+    peer.Send("quit");
+    EXPECT_EQ(peer.Wait(), 0);
+}
+
 // A hosting server alone, and what its operations do without a client.
 class HostAlone : public HostedSession {};
 
@@ -334,22 +380,28 @@ TEST_F(HostAlone, RemovingAPlayersObjectsRemovesEachOfThem) {
     EXPECT_EQ(net.GetNetObjects()[0].Get(), other);
 }
 
-TEST_F(HostAlone, ShutdownTellsTheGameOnceAfterTheSessionClosedAndResetsTheState) {
+TEST_F(HostAlone, ShutdownTellsTheGameNothingAndKeepsThePlayersUntilTheNextStart) {
     StartHost(4, "");
     PeerProcess peer({"client"});
-    JoinPeer(peer, "Guest");
+    const int32_t guestId = JoinPeer(peer, "Guest");
     TestNetObject* crate = world.Make("Crate", 0, 0, 0);
     crate->SetNetworkTemplateName("Box");
     ASSERT_TRUE(net.AddNetObject(crate, 0, nullptr));
+    Core::SmartPointer<Ludora::LudGroup> group(LUD_NEW Ludora::LudGroup("solo", nullptr));
+    ASSERT_TRUE(net.CreateGroup(group.Get()));
+    group = nullptr;
     g_host.lines.clear();
     ASSERT_TRUE(net.NetworkShutdown());
-    EXPECT_EQ(g_host.lines, (std::vector<std::string>{"SessionEnded"})) << "no player leaves while the session closes";
-    EXPECT_FALSE(net.IsNetworkGame());
-    EXPECT_FALSE(net.IsServer());
-    EXPECT_EQ(net.GetLocalPlayer(), nullptr);
-    EXPECT_EQ(net.GetSessionPlayersNumber(), 0);
+    EXPECT_TRUE(g_host.lines.empty()) << "the game hears nothing, not even of its players";
+    EXPECT_EQ(net.GetSession(), nullptr);
     EXPECT_TRUE(net.GetNetObjects().empty());
     EXPECT_EQ(net.FindBaseNetObject("Box"), nullptr);
+    EXPECT_FALSE(crate->removalQueued) << "a server's own objects stay in their layers";
+    EXPECT_TRUE(net.IsServer());
+    ASSERT_NE(net.GetLocalPlayer(), nullptr);
+    EXPECT_EQ(net.GetSessionPlayersNumber(), 2);
+    EXPECT_NE(net.GetPlayer(guestId), nullptr);
+    EXPECT_EQ(net.GetGroups().size(), 2u);
     EXPECT_FALSE(net.NetworkShutdown());
     ASSERT_TRUE(PumpUntilLine(peer, "event SessionEnded")) << peer.Output();
     peer.Send("status");
@@ -357,8 +409,13 @@ TEST_F(HostAlone, ShutdownTellsTheGameOnceAfterTheSessionClosedAndResetsTheState
     ASSERT_TRUE(PumpUntil([&] { return peer.FindLine("status alone 0 ", status); })) << peer.Output();
     peer.Send("quit");
     EXPECT_EQ(peer.Wait(), 0);
+
     StartHost(4, "");
-    EXPECT_TRUE(net.IsNetworkGame()) << "and a new session can be hosted";
+    EXPECT_TRUE(net.IsNetworkGame()) << "a new session can be hosted";
+    EXPECT_EQ(net.GetSessionPlayersNumber(), 1);
+    EXPECT_EQ(net.GetPlayer(guestId), nullptr);
+    EXPECT_EQ(net.GetGroups().size(), 1u);
+    EXPECT_EQ(Ludora::LudPlayer::GetLiveCount(), 1) << "only the new host player is left alive";
 }
 
 TEST_F(HostAlone, TheHostPlayerLeavingWithItsListenerEndsTheSession) {
@@ -388,7 +445,7 @@ TEST_F(HostAlone, ASessionEndedByTheGameFromItsCallbackEndsOnceTheCallReturned) 
     EXPECT_NE(net.GetSession(), nullptr);
     Frame();
     EXPECT_EQ(net.GetSession(), nullptr);
-    EXPECT_EQ(g_host.lines, (std::vector<std::string>{"PlayerJoined", "SessionEnded"}));
+    EXPECT_EQ(g_host.lines, (std::vector<std::string>{"PlayerJoined"}));
 }
 
 }  // namespace

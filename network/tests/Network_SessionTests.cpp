@@ -2,6 +2,9 @@
 // socket is a raw socket of the test.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -163,6 +166,140 @@ TEST_F(ListeningSession, APeerThatStopsReadingLosesItsConnectionInsteadOfGetting
     EXPECT_TRUE(client.SeesEnd());
 }
 
+TEST_F(ListeningSession, APeerThatNeverReadsCostsNoWaitAndLosesItsConnectionOnceItsBufferIsFull) {
+    const struct {
+        const char* name;
+        int32_t mode;
+    } cases[] = {
+        {"sends made at once", Network::kModeReadByIoThread},
+        {"sends queued for the I/O thread", Network::kModeReadByIoThread | Network::kModeQueuedSends},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(session.SetSocketMode(Network::kListeningSlot, c.mode));
+        RawSocket sleeper(SOCK_STREAM), reader(SOCK_STREAM);
+        const uint32_t sleeperId = Accept(sleeper);
+        Accept(reader);
+        // Far more frames than any buffer holds: a send that waited for the peer would never get
+        // through them.
+        const std::string payload(1000, 'n');
+        bool refused = false;
+        for (int batch = 0; batch < 1000 && !refused && !ClosedConnection(sleeperId); ++batch) {
+            for (int i = 0; i < 256 && !refused; ++i)
+                refused = !session.Send(Network::kListeningSlot, 1, payload.data(), 1000, sleeper.LocalAddress());
+            recorder.Settle(session, 0);
+        }
+        ASSERT_TRUE(recorder.WaitFor(session, [&] { return ClosedConnection(sleeperId); }));
+        EXPECT_TRUE(session.Send(Network::kListeningSlot, 2, "still", 5, reader.LocalAddress()));
+        EXPECT_EQ(reader.Read(13), Frame(2, "still")) << "the other connection goes on";
+    }
+    const std::vector<Event> sent = recorder.Of(Network::Sent);
+    EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), [](const Event& e) { return e.failed; }))
+        << "queued sends that never left are reported as failed";
+}
+
+TEST_F(ListeningSession, AStreamThatFloodsAFullQueueLosesItsConnectionAndTheOthersGoOn) {
+    session.GetQueue().SetLimits(64, Network::MessageQueue::kDefaultLimitBytes);
+    RawSocket flooder(SOCK_STREAM), polite(SOCK_STREAM);
+    const uint32_t flooderId = Accept(flooder);
+    const uint32_t politeId = Accept(polite);
+    Bytes flood;
+    for (int i = 0; i < 1000; ++i) {
+        const Bytes frame = Frame(1, std::to_string(i));
+        flood.insert(flood.end(), frame.begin(), frame.end());
+    }
+    ASSERT_TRUE(flooder.Write(flood));
+    // Nothing is delivered until the flood has filled the queue.
+    const double start = Core::GetTime();
+    while (session.GetDroppedCount() == 0 && Core::GetTime() - start < 3000) Pause(1);
+    ASSERT_GT(session.GetDroppedCount(), 0u);
+    ASSERT_TRUE(recorder.WaitFor(session, [&] { return ClosedConnection(flooderId); }));
+    const std::vector<Event> flooded = ReceivedOn(flooderId);
+    ASSERT_LE(flooded.size(), 64u);
+    for (std::size_t i = 0; i < flooded.size(); ++i) EXPECT_EQ(flooded[i].payload, std::to_string(i)) << "no gap";
+    ASSERT_TRUE(polite.Write(Frame(2, "hello")));
+    ASSERT_TRUE(recorder.WaitFor(session, [&] { return ReceivedOn(politeId).size() == 1; }));
+    EXPECT_FALSE(ClosedConnection(politeId));
+}
+
+TEST_F(ListeningSession, AQueueOneStreamFilledCostsThatStreamItsConnectionNotTheNextOneToSend) {
+    session.GetQueue().SetLimits(64, Network::MessageQueue::kDefaultLimitBytes);
+    RawSocket flooder(SOCK_STREAM), polite(SOCK_STREAM);
+    const uint32_t flooderId = Accept(flooder);
+    const uint32_t politeId = Accept(polite);
+    Bytes flood;
+    for (int i = 0; i < 64; ++i) {
+        const Bytes frame = Frame(1, std::to_string(i));
+        flood.insert(flood.end(), frame.begin(), frame.end());
+    }
+    // Just enough to fill the queue: the flood itself meets no bound.
+    ASSERT_TRUE(flooder.Write(flood));
+    const double start = Core::GetTime();
+    while (session.GetQueue().GetCount() < 64 && Core::GetTime() - start < 3000) Pause(1);
+    ASSERT_EQ(session.GetQueue().GetCount(), 64u);
+    ASSERT_TRUE(polite.Write(Frame(2, "hello")));
+    // Nothing is delivered until the polite frame has met the full queue.
+    while (session.GetDroppedCount() == 0 && Core::GetTime() - start < 6000) Pause(1);
+    ASSERT_GT(session.GetDroppedCount(), 0u);
+    ASSERT_TRUE(recorder.WaitFor(session, [&] { return ClosedConnection(flooderId); }));
+    ASSERT_TRUE(recorder.WaitFor(session, [&] { return ReceivedOn(politeId).size() == 1; }));
+    EXPECT_FALSE(ClosedConnection(politeId));
+    const std::vector<Event> flooded = ReceivedOn(flooderId);
+    EXPECT_LT(flooded.size(), 64u) << "its newest frames made room";
+    for (std::size_t i = 0; i < flooded.size(); ++i) EXPECT_EQ(flooded[i].payload, std::to_string(i)) << "no gap";
+}
+
+// Lowers the open-file limit to the descriptors in use, so that the next one cannot be had, for as
+// long as it lives.
+class DescriptorShortage {
+public:
+    DescriptorShortage() {
+        ::getrlimit(RLIMIT_NOFILE, &m_saved);
+        int lowestFree = 0;
+        while (::fcntl(lowestFree, F_GETFD) != -1) ++lowestFree;
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = static_cast<rlim_t>(lowestFree);
+        m_lowered = ::setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+    }
+    ~DescriptorShortage() { ::setrlimit(RLIMIT_NOFILE, &m_saved); }
+    bool Lowered() const { return m_lowered; }
+
+private:
+    rlimit m_saved{};
+    bool m_lowered = false;
+};
+
+TEST_F(ListeningSession, AcceptingWithoutDescriptorsPausesWhileTheOpenConnectionsGoOn) {
+    RawSocket kept(SOCK_STREAM), waiting(SOCK_STREAM);
+    const uint32_t keptId = Accept(kept);
+    const auto failedAccepts = [&] {
+        std::size_t failed = 0;
+        for (const Event& e : recorder.Of(Network::Accepted)) failed += e.failed ? 1 : 0;
+        return failed;
+    };
+    {
+        DescriptorShortage shortage;
+        ASSERT_TRUE(shortage.Lowered());
+        // The system completes the connection; the session cannot take it.
+        ASSERT_TRUE(waiting.Connect(listening));
+        for (int i = 0; i < 10; ++i) {
+            const std::string word = "ping" + std::to_string(i);
+            ASSERT_TRUE(kept.Write(Frame(1, word)));
+            ASSERT_TRUE(recorder.WaitFor(session, [&] { return ReceivedOn(keptId).size() == std::size_t(i) + 1; }));
+            ASSERT_TRUE(session.Send(Network::kListeningSlot, 2, word.data(), static_cast<uint32_t>(word.size()),
+                                     kept.LocalAddress()));
+            EXPECT_EQ(kept.Read(8 + word.size()), Frame(2, word));
+        }
+        recorder.Settle(session, 300);
+        // Retrying at once would have reported thousands.
+        EXPECT_GE(failedAccepts(), 1u);
+        EXPECT_LE(failedAccepts(), 20u);
+    }
+    ASSERT_TRUE(recorder.WaitFor(session, [&] { return recorder.Count(Network::Accepted) - failedAccepts() == 2; }))
+        << "taken once descriptors are there again";
+    EXPECT_FALSE(ClosedConnection(keptId));
+}
+
 TEST_F(ListeningSession, ConnectionsBeyondTheLimitAreClosedAtOnce) {
     session.SetConnectionPolicy(1, 0);
     RawSocket kept(SOCK_STREAM), extra(SOCK_STREAM);
@@ -321,6 +458,56 @@ TEST(StreamSlot, AQueuedConnectReportsItsPeerAndTheSlotThenSends) {
     EXPECT_TRUE(Bytes(bytes, bytes + 12) == Frame(6, "peer"));
     ::close(accepted);
     ASSERT_TRUE(recorder.WaitForCount(session, Network::SocketClosed, 1)) << "the peer's end closes the slot";
+}
+
+// The descriptor of this process's socket bound to `local`; -1 when there is none.
+int HandleBoundTo(const Network::Address& local) {
+    for (int handle = 0; handle < 1024; ++handle) {
+        sockaddr_in bound{};
+        socklen_t length = sizeof(bound);
+        if (::getsockname(handle, reinterpret_cast<sockaddr*>(&bound), &length) == 0 && bound.sin_family == AF_INET &&
+            bound.sin_port == htons(local.GetPort()) && bound.sin_addr.s_addr == local.GetIPv4())
+            return handle;
+    }
+    return -1;
+}
+
+TEST(StreamSlot, WhatWasQueuedJustBeforeACloseReachesThePeerBeforeItsEnd) {
+    // With and without "don't linger" off: both close gracefully.
+    for (const int32_t options : {0, static_cast<int32_t>(Network::OptionDontLinger)}) {
+        SCOPED_TRACE(options);
+        Recorder recorder;
+        Lud_Session session;
+        ASSERT_TRUE(OpenRecordedSession(session, recorder));
+        RawSocket server(SOCK_STREAM);
+        ASSERT_TRUE(server.Bind());
+        ASSERT_TRUE(server.Listen());
+        ASSERT_TRUE(session.OpenSocket(kTcpSlot, Network::kStreamSocket, Loopback(0), 0, options));
+        ASSERT_TRUE(session.Connect(kTcpSlot, server.LocalAddress()));
+        const int accepted = ::accept(server.Handle(), nullptr, nullptr);
+        ASSERT_GE(accepted, 0);
+        // Small socket buffers on both ends: most of what is sent still waits in the session when it
+        // closes.
+        Network::Address local;
+        ASSERT_TRUE(session.GetLocalAddress(kTcpSlot, local));
+        const int handle = HandleBoundTo(local);
+        ASSERT_GE(handle, 0);
+        const int small = 16384;
+        ::setsockopt(handle, SOL_SOCKET, SO_SNDBUF, &small, sizeof(small));
+        ::setsockopt(accepted, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
+        const std::string payload(Network::kMaximumPayloadBytes, 'q');
+        for (int32_t type : {5, 6})
+            ASSERT_TRUE(session.Send(kTcpSlot, type, payload.data(), static_cast<uint32_t>(payload.size()),
+                                     server.LocalAddress()));
+        ASSERT_TRUE(session.CloseSocket(kTcpSlot, false));
+        Bytes read;
+        uint8_t chunk[65536];
+        ssize_t got = 0;
+        while ((got = ::recv(accepted, chunk, sizeof(chunk), 0)) > 0) read.insert(read.end(), chunk, chunk + got);
+        EXPECT_EQ(got, 0) << "an orderly end, not a reset";
+        EXPECT_TRUE(read == Join({Frame(5, payload), Frame(6, payload)})) << read.size() << " bytes";
+        ::close(accepted);
+    }
 }
 
 TEST(StreamSlot, ASynchronousReceiveWaitsForWholeFramesAndFailsOnACutOne) {
