@@ -14,6 +14,7 @@
 #include "game/levels/logic/Wendle_CheatConsole.h"
 #include "game/levels/logic/Wendle_MenuPages.h"
 #include "game/tests/Wendle_HubTesting.h"
+#include "game/testing/Wendle_ScreenChecks.h"
 #include "platform/PAL_Window.h"
 
 namespace {
@@ -97,6 +98,13 @@ TEST(HubBeds, BedsAnswerOnlyInUnlockedRoomsAndSetTheSpawnBesideThem) {
     hub.Rebuild();
     EXPECT_NEAR(hub.player().GetPositionX(), 244.0f, 0.01f);
     EXPECT_NEAR(hub.player().GetPositionY(), 46.0f, 2.0f);
+}
+
+// Each bed stands on its room's floor, drawn over the room's picture, its caption over both.
+TEST(HubBeds, EveryBedStandsOnItsFloorInFrontOfItsRoom) {
+    Hub hub(k50, 7);
+    for (const std::string& fault : WendleTesting::ScreenChecks::BedFaults(*hub.harness.GetLevel()))
+        ADD_FAILURE() << fault;
 }
 
 // ---- Doors: options, help, credits, exit
@@ -205,6 +213,9 @@ TEST(HubDoors, HelpPagesTurnInTwelveFramesAtSixtyAndStopAtTheirEnds) {
     // Page 3 with three levels unlocked: the lock of the fourth page lies over it.
     EXPECT_TRUE(hub.Object<Ludora::Sprite>("HowLock3").GetVisible());
     EXPECT_FALSE(hub.Object<Ludora::Sprite>("HowLock1").GetVisible());
+    constexpr const char* kLocks[] = {"HowLock1", "HowLock2", "HowLock3"};
+    for (const std::string& fault : WendleTesting::ScreenChecks::AbovePage(*hub.harness.GetLevel(), "HowPage", kLocks))
+        ADD_FAILURE() << fault;
     hub.harness.Tap(Input::Key_Right);
     EXPECT_FALSE(pages.IsTurning()) << "no page after the last";
     EXPECT_EQ(pages.GetHelpPage(), 3);

@@ -369,11 +369,14 @@ void ConsoleBox(const Cell& c)
 // Frame f of the bed sheet shows day 1 at frame 0 and day d at frame 8 - d for the others.
 int DayOfBedFrame(int frame) { return frame == 0 ? 1 : 8 - frame; }
 
+// The bed stands at the bottom of its cell, which reaches from the floor of its room up to the room's
+// middle, where the bed object stands.
 void Bed(const Cell& c)
 {
     cairo_t* cr = c.cr;
     const int day = DayOfBedFrame(c.frame);
     const Colour blanket = DayColour(day);
+    cairo_translate(cr, 0, c.h - 100);
     // Frame, mattress, pillow, blanket, and the day's number on the headboard.
     RoundedRect(cr, 8, 18, 26, 78, 6);
     FillAndOutline(cr, 18, 96, Hex(0xA8703C), Hex(0x6E4220), Ink::kOutline, 3);
@@ -435,14 +438,14 @@ void Room(const Cell& c, int day)
     cairo_move_to(cr, 300, 95);
     cairo_line_to(cr, 450, 95);
     StrokeWith(cr, Hex(0xF2E2C4), 5);
-    // A framed star with the day's number.
-    RoundedRect(cr, 90, 50, 80, 80, 6);
+    // A framed star with the day's number, below the room's caption and left of its bed.
+    RoundedRect(cr, 70, 84, 80, 80, 6);
     FillWith(cr, Hex(0x1A1C3E));
     StrokeWith(cr, Hex(0xC8902A), 6);
-    StarPath(cr, 130, 90, 26, 11, 5);
+    StarPath(cr, 110, 124, 26, 11, 5);
     FillWith(cr, DayColour(day));
     StrokeWith(cr, Ink::kOutline, 2);
-    DrawText(cr, std::to_string(day), 130, 92, Caption(20));
+    DrawText(cr, std::to_string(day), 110, 126, Caption(20));
 }
 
 void Door(const Cell& c)

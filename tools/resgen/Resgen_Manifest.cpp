@@ -12,7 +12,8 @@ const std::vector<SheetSpec>& Sheets()
     {"Arrow", 1, 1, 1, 128, 128},
     {"ArrowsForOptions", 1, 1, 1, 140, 48},
     {"ArrowsForUporSpace", 1, 1, 1, 330, 60},
-    {"Bed", 3, 3, 7, 200, 100},
+    // A bed's cell reaches from its room's floor up to the middle of the room, where the bed stands.
+    {"Bed", 3, 3, 7, 200, 250},
     {"BGbtmR", 1, 1, 1, 1000, 600},
     {"BGChooseJump", 1, 1, 1, 1280, 720},
     {"BGLvl1", 1, 1, 1, 2000, 480},
