@@ -18,6 +18,7 @@
 #include "game/levels/logic/Wendle_Level1.h"
 #include "game/levels/logic/Wendle_LevelCommon.h"
 #include "game/testing/Wendle_PlayerSandbox.h"
+#include "game/testing/Wendle_ScreenChecks.h"
 #include "game/tests/Wendle_LevelTesting.h"
 #include "game/tests/Wendle_WorldObjectTesting.h"
 
@@ -56,10 +57,10 @@ const ObjectRow kRows[] = {
 // empty level the game starts in.
 class LevelGame {
 public:
-    explicit LevelGame(int32_t levelNumber = 1) : m_sandbox(kRows, "Level1") {
+    explicit LevelGame(int32_t levelNumber = 1, const LayerContent& hud = kLevel4HUD) : m_sandbox(kRows, "Level1") {
         LevelPlan level = m_sandbox.GetLevels()[0];
         level.name = "Level1";
-        level.content[0] = &kLevel4HUD;
+        level.content[0] = &hud;
         LevelPlan boot = level;
         boot.name = "Boot";
         boot.levelClass = "Ludora::Level";
@@ -315,6 +316,36 @@ TEST(Level1Test, StartPlayRespawnAndTheScoreScreen) {
         }
         EXPECT_NEAR(frames, 25, 2) << "0.5 s of closing fade";
         EXPECT_EQ(wendle.currentLevel, 0);
+    }
+}
+
+// Each level's heads-up display: from the card on, the play texts show their start values (never their
+// tables' first texts), and the longest values they can hold (a six-digit score, 999:99) end inside
+// the window.
+TEST(Level1Test, PlayTextsShowTheirValuesFromTheCardAndTheirLongestFitTheWindow) {
+    const LayerContent* huds[] = {&kLevel1HUD, &kLevel2HUD, &kLevel3HUD, &kLevel4HUD,
+                                  &kLevel5HUD, &kLevel6HUD, &kLevel7HUD};
+    for (size_t i = 0; i < std::size(huds); ++i) {
+        SCOPED_TRACE(testing::Message() << "the heads-up display of Level" << i + 1);
+        LevelGame game(1, *huds[i]);
+        EXPECT_EQ(TextOf("GlobalTime"), "Time: 0:00");
+        EXPECT_EQ(TextOf("ScoreDisplay"), "Score: 0");
+        EXPECT_EQ(TextOf("CheckpointDisplay"), "Checkpoint: 0");
+        const struct {
+            const char* name;
+            const char* longest;
+        } texts[] = {{"GlobalTime", "Time: 999:99"}, {"ScoreDisplay", "Score: 999999"},
+                     {"CheckpointDisplay", "Checkpoint: 99"}};
+        for (const auto& text : texts) {
+            auto& shown = Get<Ludora::Text>(text.name);
+            shown.SetText(text.longest);
+            shown.SetVisible(true);
+        }
+        game.Step();
+        const Ludora::Game& engine = *Ludora::GetGame();
+        for (const std::string& fault : WendleTesting::ScreenChecks::HudTextsOutside(
+                 game.Level(), engine.GetResolutionWidth(), engine.GetResolutionHeight()))
+            ADD_FAILURE() << fault;
     }
 }
 

@@ -177,6 +177,9 @@ private:
     void InitProxySpikes();
     void KeepPlayerCameraPortal();
     void InitHud();
+    // Moves the clock, the score and the checkpoint display left where their longest values would not
+    // fit in the window.
+    void FitPlayTexts();
     void MakeSounds();
 
     // ---- Play passes.
@@ -184,6 +187,9 @@ private:
     void UpdateChkPts();
     void CheckRstPlayer(float dt);
     void UpdateClock(float dt);
+    void ShowScore();
+    void ShowClock();
+    void ShowCheckpoint();
 
     // ---- Helpers.
     void PauseNamed(bool on);
