@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "engine/Ludora_Camera.h"
 #include "engine/Ludora_Level.h"
 #include "engine/Ludora_Sprite.h"
 #include "engine/Ludora_Text.h"
@@ -26,6 +27,8 @@ constexpr std::string_view kShownAsBuilt[] = {"CheatEnabled"};
 constexpr float kFloorSlack = 3.0f;
 
 constexpr double kMostClearColour = 0.01;
+// World sprites this far behind the playfield (or further) are the backdrop.
+constexpr float kBackdropZ = -100.0f;
 constexpr unsigned kHubIndex = 2;
 
 // The texts of a screen that must not lie on each other, and the pieces a page holds.
@@ -212,6 +215,51 @@ std::vector<std::string> AbovePage(const Ludora::Level& level, const char* page,
     return found;
 }
 
+std::vector<Gap> BackdropGaps(const Ludora::Level& level, int32_t width, int32_t height) {
+    const Ludora::Viewport* view = level.GetViewport(0);
+    const Ludora::Camera* camera = view ? view->GetCamera() : nullptr;
+    if (!camera || height <= 0) return {};
+    const Math::Matrix4& eye = camera->GetNode()->GetWorldMatrix();
+    // The backdrop's pictures by depth; levels keep a row of copies at one depth.
+    std::vector<Box> pictures;
+    float depth = 0.0f;
+    for (const Ludora::GameObjectPtr& object : ObjectsOf(level)) {
+        auto* sprite = dynamic_cast<Ludora::Sprite*>(object.Get());
+        if (!sprite || sprite->IsHUDObject() || !Shown(*sprite) || sprite->GetZOrder() > kBackdropZ) continue;
+        Box box;
+        if (!WorldBox(*sprite, box)) continue;
+        pictures.push_back(box);
+        depth = WorldZ(*sprite);
+    }
+    if (pictures.empty()) return {};
+    const float halfHeight =
+        (eye[14] - depth) * std::tan(camera->GetFOV() * 0.5f * 3.14159265f / 180.0f);
+    const float halfWidth = halfHeight * static_cast<float>(width) / static_cast<float>(height);
+    const Box seen{eye[12] - halfWidth, eye[13] - halfHeight, eye[12] + halfWidth, eye[13] + halfHeight};
+    // The pictures that span the view's height, joined left to right from the view's left edge.
+    std::sort(pictures.begin(), pictures.end(), [](const Box& a, const Box& b) { return a.left < b.left; });
+    std::vector<Gap> gaps;
+    float bottom = -FLT_MAX, top = FLT_MAX, reached = seen.left;
+    bool started = false;
+    for (const Box& picture : pictures) {
+        if (picture.right <= seen.left || picture.left >= seen.right) continue;
+        bottom = std::max(bottom, picture.bottom);
+        top = std::min(top, picture.top);
+        if (!started) {
+            if (picture.left > seen.left) gaps.push_back({"left", picture.left - seen.left});
+            started = true;
+        } else if (picture.left > reached + 1.0f) {
+            gaps.push_back({"between", picture.left - reached});
+        }
+        reached = std::max(reached, picture.right);
+    }
+    if (!started) return {{"everywhere", seen.right - seen.left}};
+    if (reached < seen.right) gaps.push_back({"right", seen.right - reached});
+    if (bottom > seen.bottom) gaps.push_back({"bottom", bottom - seen.bottom});
+    if (top < seen.top) gaps.push_back({"top", seen.top - top});
+    return gaps;
+}
+
 std::vector<std::string> ScreenFaults(const Ludora::Level& level, unsigned levelIndex, const ScreenTour::Shot& shot) {
     if (!shot.picture) return {"no picture"};
     const ScreenTour::Picture& picture = *shot.picture;
@@ -235,7 +283,7 @@ std::vector<std::string> ScreenFaults(const Ludora::Level& level, unsigned level
         add("overlap", Overlapping(kOptionTexts, picture.width, picture.height));
         add("through the page", AbovePage(level, "OptionsPage", kOptionPieces));
     }
-    if (named("-help-")) add("through the page", AbovePage(level, "HowPage", kHelpPieces));
+    if (named("-help-0")) add("through the page", AbovePage(level, "HowPage", kHelpPieces));
     if (levelIndex == kHubIndex) add("bed", BedFaults(level));
     return found;
 }

@@ -53,6 +53,14 @@ std::vector<std::string> AbovePage(const Ludora::Level& level, const char* page,
 // standing on the floor under it.
 std::vector<std::string> BedFaults(const Ludora::Level& hub);
 
+// Where the camera's view, at the depth of the level's backdrop (the world sprites far behind the
+// playfield), reaches past the backdrop's pictures, by side: how far, in world units at that depth.
+struct Gap {
+    const char* side;  // "left", "right", "bottom" or "top"
+    float by = 0.0f;
+};
+std::vector<Gap> BackdropGaps(const Ludora::Level& level, int32_t width, int32_t height);
+
 // Every check above that applies to the tour's screen, by what the shot's name says it shows: the clear
 // colour (under 1%), placeholders and texts outside the window everywhere, overlapping texts on score
 // screens and the options page, what lies through a page, the beds in the hub.

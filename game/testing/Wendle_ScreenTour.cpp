@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <span>
 
+#include "engine/Ludora_Camera.h"
+#include "engine/Ludora_Viewport.h"
 #include "game/Wendle_DisplayText.h"
 #include "game/Wendle_PlayerClass.h"
 #include "game/levels/Wendle_LevelValues.h"
@@ -17,6 +19,7 @@
 #include "game/testing/Wendle_Level6Route.h"
 #include "game/testing/Wendle_Level7Route.h"
 #include "game/testing/Wendle_Route.h"
+#include "game/testing/Wendle_ScreenChecks.h"
 
 namespace WendleTesting {
 
@@ -107,6 +110,7 @@ bool ScreenTour::BeforeFrame() {
 }
 
 void ScreenTour::AfterFrame(const Picture* picture) {
+    WatchBackdrop();
     const std::string title = m_harness->GetTitle().c_str();
     if (m_titles.empty() || m_titles.back() != title) m_titles.push_back(title);
     if (m_pending.empty()) return;
@@ -183,6 +187,33 @@ void ScreenTour::WatchRooms() {
     }
 }
 
+// The view against the backdrop, every frame.
+void ScreenTour::WatchBackdrop() {
+    const Ludora::Level* level = m_harness->GetLevel();
+    if (!level) return;
+    const Wendle& game = m_harness->GetGame();
+    const std::vector<ScreenChecks::Gap> gaps =
+        ScreenChecks::BackdropGaps(*level, game.GetResolutionWidth(), game.GetResolutionHeight());
+    if (gaps.empty()) return;
+    const Ludora::Camera* camera = level->GetViewport(0)->GetCamera();
+    for (const ScreenChecks::Gap& gap : gaps) {
+        WorstGap& worst = m_gaps[std::string(level->GetName().c_str()) + " " + gap.side];
+        if (gap.by <= worst.by) continue;
+        worst = {gap.by, GetFrames(), camera->GetPositionX(), camera->GetPositionY()};
+    }
+}
+
+std::vector<std::string> ScreenTour::GetBackdropGaps() const {
+    std::vector<std::string> found;
+    for (const auto& [where, worst] : m_gaps) {
+        char text[160];
+        std::snprintf(text, sizeof text, "%s by %.0f at frame %d, camera (%.0f, %.0f)", where.c_str(), worst.by,
+                      worst.frame, worst.cameraX, worst.cameraY);
+        found.push_back(text);
+    }
+    return found;
+}
+
 // Play, every playInterval frames while the level runs.
 void ScreenTour::WatchPlay() {
     if (m_playLevel == 0 || !InLevelState("LEVELUDPATE")) return;
@@ -234,7 +265,7 @@ bool ScreenTour::HubPages() {
     // The options door and its page.
     if (!Walk(-623.0f, "to the options door")) return false;
     m_harness->Step(kCaptionShown);
-    ShootNow("hub-door-options");
+    ShootNow("hub-options-door");
     Tap(Input::Key_Return);
     if (!StepUntil(hubState("CONTROLS"), 10, "the hub's options page")) return false;
     m_harness->Step(2);
@@ -244,7 +275,7 @@ bool ScreenTour::HubPages() {
     // The help door and its four pages.
     if (!Walk(-392.0f, "to the help door")) return false;
     m_harness->Step(kCaptionShown);
-    ShootNow("hub-door-help");
+    ShootNow("hub-help-door");
     Tap(Input::Key_Return);
     if (!StepUntil(hubState("HOWSCREEN"), 10, "the hub's help pages")) return false;
     const InterMenu* hub = dynamic_cast<InterMenu*>(m_harness->GetLevel());
@@ -261,7 +292,7 @@ bool ScreenTour::HubPages() {
     // The credits door and its two pages.
     if (!Walk(-146.0f, "to the credits door")) return false;
     m_harness->Step(kCaptionShown);
-    ShootNow("hub-door-credits");
+    ShootNow("hub-credits-door");
     Tap(Input::Key_Return);
     if (!StepUntil(hubState("CREDITS"), 10, "the hub's credits")) return false;
     m_harness->Step(2);
@@ -338,6 +369,8 @@ bool ScreenTour::PlayLevel(int32_t number) {
     if (!InLevelState("LEVELSTART")) return Fail("the level does not start on its card");
     Tap(Input::Key_Return);
     if (!StepUntil([&] { return InLevelState("LEVELUDPATE"); }, 60, "play")) return false;
+    // Once the first hint sign has faded in.
+    m_harness->Step(kCaptionShown);
     ShootNow(prefix + "start");
     if (!PauseAndItsPages(prefix)) return false;
 

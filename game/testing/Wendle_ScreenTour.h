@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +78,10 @@ public:
     // Frames of the run so far.
     int32_t GetFrames() const;
     int32_t GetShotCount() const { return m_shots; }
+    // Where, on any frame of the run, the camera's view reached past its level's backdrop: for each level
+    // and side the farthest, with its frame and the camera's place ("Level2 bottom by 120 at frame 9034,
+    // camera (5120, -480)"); empty when the backdrops covered every view.
+    std::vector<std::string> GetBackdropGaps() const;
     // Every window title the game showed, each change once.
     const std::vector<std::string>& GetTitles() const { return m_titles; }
 
@@ -106,6 +111,14 @@ private:
     std::string m_pending;  // the name of the next frame's picture; empty for none
     int32_t m_shots = 0;
     std::vector<std::string> m_titles;
+    struct WorstGap {
+        float by = 0.0f;
+        int32_t frame = 0;
+        float cameraX = 0.0f;
+        float cameraY = 0.0f;
+    };
+    std::map<std::string, WorstGap> m_gaps;  // by "level side"
+    void WatchBackdrop();
     LevelResult m_lastLevel;
     // What the watchers picture by themselves: play every playInterval frames, each room the player enters.
     int32_t m_playLevel = 0;  // the level whose play is pictured; 0 outside play

@@ -68,6 +68,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "gameshots: the tour stopped: %s\n", tour.GetFailure().c_str());
         ++failures;
     }
+    for (const std::string& gap : tour.GetBackdropGaps())
+        std::fprintf(stderr, "gameshots: the view reaches past the backdrop: %s\n", gap.c_str());
     std::fprintf(stderr, "gameshots: %d pictures in %d frames\n", tour.GetShotCount(), tour.GetFrames());
     return failures == 0 ? 0 : 1;
 }
