@@ -3,6 +3,7 @@
 // a portal beside it, reached through the game's own road (the machine's loading state) at 0.02 s.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -347,6 +348,35 @@ TEST(Level1Test, PlayTextsShowTheirValuesFromTheCardAndTheirLongestFitTheWindow)
                  game.Level(), engine.GetResolutionWidth(), engine.GetResolutionHeight()))
             ADD_FAILURE() << fault;
     }
+}
+
+// The score screen with the longest values its counters can show: no text or the grade's medallion
+// lies on another, and "Press ENTER" never blinks out of sight.
+TEST(Level1Test, ScoreScreenHoldsItsLongestValuesApartAndItsPromptInSight) {
+    LevelGame game;
+    game.Play();
+    Put(game.Player(), 1000.0f, 60.0f);
+    ASSERT_TRUE(game.StepUntilState("SCORESCREEN", 400));
+    game.Step(270);
+    ASSERT_FLOAT_EQ(Get<Ludora::Sprite>("gradeLabel").GetOpacity(), 1.0f);
+    const struct {
+        const char* name;
+        const char* longest;
+    } values[] = {{"TimeText", "999:99"}, {"StarsText", "999"}, {"DeathText", "999"}, {"ScoreText", "999999"}};
+    for (const auto& value : values) Get<Ludora::Text>(value.name).SetText(value.longest);
+    game.Step();
+    constexpr const char* kShown[] = {"dayLabel",   "timeLabel",  "TimeText",  "starsLabel", "StarsText",  "deathLabel",
+                                      "DeathText",  "scoreLabel", "ScoreText", "gradeLabel", "anyKeyLabel"};
+    const Ludora::Game& engine = *Ludora::GetGame();
+    for (const std::string& fault : WendleTesting::ScreenChecks::Overlapping(kShown, engine.GetResolutionWidth(),
+                                                                             engine.GetResolutionHeight()))
+        ADD_FAILURE() << fault;
+    float dimmest = 1.0f;
+    for (int frame = 0; frame < 100; ++frame) {
+        game.Step();
+        dimmest = std::min(dimmest, Get<Ludora::Sprite>("anyKeyLabel").GetOpacity());
+    }
+    EXPECT_GE(dimmest, 0.4f);
 }
 
 TEST(Level1Test, PauseMenuWrapsPagesAndTheTwoWaysOut) {

@@ -106,12 +106,13 @@ void Words(const Cell& c, const char* words, double size, const Colour& fill = I
 
 // ---- Full-window pages ------------------------------------------------------------------------
 
+// Opaque to its edges: a page hides whatever screen it opens over (the pause menu, the hub, the
+// heads-up display).
 void PageBackground(cairo_t* cr, double w, double h, const char* title)
 {
-    cairo_rectangle(cr, 0, 0, w, h);
-    SetColour(cr, Hex(0x000000, 0.35));
-    cairo_fill(cr);
-    Panel(cr, 90, 30, w - 180, h - 60, 30, Hex(0x1C1E44, 0.95), Hex(0xFFFFFF, 0.35));
+    FillSky(cr, w, h, Hex(0x1E2A5E), Hex(0x120F2C));
+    StarField(cr, w, h, 90, 29, h);
+    Panel(cr, 90, 30, w - 180, h - 60, 30, Hex(0x1C1E44), Hex(0xFFFFFF, 0.35));
     DrawText(cr, title, w / 2, 78, Caption(50, Ink::kGold));
 }
 
@@ -264,8 +265,9 @@ void Credits(const Cell& c)
     Footer(cr, c.w, c.h, "LEFT / RIGHT turn pages    ESC back");
 }
 
-// The score screen: a panel whose rows hold the captions (left) and the counters (right), with the
-// grade's medallion on the right half.
+// The score screen: a panel whose rows hold the captions (left) and the counters (right of them, from
+// one column), with the grade's medallion on the right, clear of the rows. The level lays its texts
+// and medallion out on these places (the caption rows of its tables, the medallion at (340, -52)).
 void ScoreBackdrop(const Cell& c)
 {
     cairo_t* cr = c.cr;
@@ -275,14 +277,15 @@ void ScoreBackdrop(const Cell& c)
     DrawText(cr, "Day complete!", 640, 60, Caption(48, Ink::kGold));
     for (double y : {76.0, -9.0, -95.0, -181.0})
     {
-        RoundedRect(cr, 160, 360 - y - 34, 660, 68, 16);
+        RoundedRect(cr, 150, 360 - y - 34, 680, 68, 16);
         SetColour(cr, Hex(0xFFFFFF, 0.06));
         cairo_fill(cr);
     }
-    cairo_arc(cr, 640 + 226, 360 - 4, 110, 0, 2 * M_PI);
+    const double gradeX = 640 + 340, gradeY = 360 + 52;
+    cairo_arc(cr, gradeX, gradeY, 110, 0, 2 * M_PI);
     SetColour(cr, Hex(0xFFFFFF, 0.07));
     cairo_fill(cr);
-    DrawText(cr, "GRADE", 640 + 226, 360 - 4 - 100, Caption(30, Hex(0xC9C3F2)));
+    DrawText(cr, "GRADE", gradeX, gradeY - 134, Caption(30, Hex(0xC9C3F2)));
 }
 
 // Grades, frame 0 the best: S, A, B, C, D, E, F on medallions from gold to grey.
