@@ -174,6 +174,29 @@ TEST(HubDoors, OptionsRowsMoveWithoutWrappingAndApplyOrRestore) {
     EXPECT_FALSE(hub.Object<Ludora::Sprite>("chkboxMute").GetVisible());
 }
 
+// Escape anywhere in the hub opens the options page, as it opens the pause menu in a day; Escape on
+// the page closes it. With the console open, Escape is the console's.
+TEST(HubDoors, EscapeOpensTheOptionsPageAwayFromTheDoor) {
+    Hub hub(k50);
+    hub.StandAt("Day1Bed");
+    hub.harness.Tap(Input::Key_Escape);
+    EXPECT_EQ(hub.State(), "CONTROLS");
+    EXPECT_TRUE(hub.player().paused);
+    EXPECT_TRUE(hub.Object<Ludora::Sprite>("OptionsPage").GetVisible());
+    hub.harness.Tap(Input::Key_Escape);
+    EXPECT_EQ(hub.State(), "WALK");
+    EXPECT_FALSE(hub.Object<Ludora::Sprite>("OptionsPage").GetVisible());
+    EXPECT_FALSE(hub.player().paused);
+
+    hub.PressOnce(kBackquote);
+    hub.harness.Step();
+    ASSERT_TRUE(hub.hub()->GetConsole().IsOpen());
+    hub.harness.Tap(Input::Key_Escape);
+    EXPECT_FALSE(hub.hub()->GetConsole().IsOpen());
+    EXPECT_EQ(hub.State(), "WALK") << "the Escape that closed the console opened no page";
+    EXPECT_FALSE(hub.Object<Ludora::Sprite>("OptionsPage").GetVisible());
+}
+
 TEST(HubDoors, HelpPagesTurnInTwelveFramesAtSixtyAndStopAtTheirEnds) {
     Hub hub(k60, 3);
     hub.StandAt("HowD");

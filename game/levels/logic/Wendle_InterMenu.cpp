@@ -228,7 +228,8 @@ void InterMenu::SetUpRooms() {
 
 void InterMenu::Update(float dt) {
     m_clock += dt;
-    if (m_pages.IsOpen()) m_pages.Update(dt);
+    m_pagesHadKeys = m_pages.IsOpen();
+    if (m_pagesHadKeys) m_pages.Update(dt);
     m_machine->Update(dt);
 }
 
@@ -286,13 +287,17 @@ void InterMenu::UseEntryAtPlayer() {
             // The orderly shut-down that follows writes the progress file.
             Engine::Application::Exit();
         } else {
-            m_chosen = entry.door;
-            if (entry.door == Door::Options) m_pages.OpenOptions();
-            if (entry.door == Door::Help) m_pages.OpenHelp();
-            SetPlayerPaused(true);
+            OpenDoor(entry.door);
         }
         return;
     }
+}
+
+void InterMenu::OpenDoor(Door door) {
+    m_chosen = door;
+    if (door == Door::Options) m_pages.OpenOptions();
+    if (door == Door::Help) m_pages.OpenHelp();
+    SetPlayerPaused(true);
 }
 
 // ---- InterMenuSM ---------------------------------------------------------------------------------
@@ -346,7 +351,11 @@ void InterMenu::WalkUpdate(float dt) {
     const bool wasOpen = m_console.IsOpen();
     m_console.Update(dt, m_clock, true);
     // Return that closes the console is not also a step through a door.
-    if (!wasOpen && !m_console.IsOpen() && m_chosen == Door::None && IsTriggered(Input::Key_Return)) UseEntryAtPlayer();
+    if (wasOpen || m_console.IsOpen() || m_chosen != Door::None) return;
+    if (IsTriggered(Input::Key_Return)) UseEntryAtPlayer();
+    // Escape opens the options page, as it opens the pause menu in a day; not the Escape that just
+    // closed a page.
+    else if (!m_pagesHadKeys && IsTriggered(Input::Key_Escape)) OpenDoor(Door::Options);
 }
 
 void InterMenu::PageEnter(float) {
