@@ -142,8 +142,8 @@ void RenderQueue::AddScreenObject(Core::SmartPointer<Engine::ScreenObject> objec
 {
     if (!object || !object->IsDrawable()) return;
     const float depth = object->GetDepth();
-    const auto at = std::upper_bound(m_screenObjects.begin(), m_screenObjects.end(), depth,
-                                     [](float d, const Engine::ScreenObjectPtr& other) { return d < other->GetDepth(); });
+    const auto deeper = [](float d, const Engine::ScreenObjectPtr& other) { return d < other->GetDepth(); };
+    const auto at = std::upper_bound(m_screenObjects.begin(), m_screenObjects.end(), depth, deeper);
     m_screenObjects.insert(at, std::move(object));
 }
 

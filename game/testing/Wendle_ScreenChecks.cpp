@@ -202,8 +202,9 @@ std::vector<std::string> AbovePage(const Ludora::Level& level, const char* page,
         if (object.Get() == shown || !Shown(*object) || WorldZ(*object) < z) continue;
         const auto* text = dynamic_cast<const Ludora::Text*>(object.Get());
         const auto* sprite = dynamic_cast<const Ludora::Sprite*>(object.Get());
-        if (!(text && text->IsHUDObject()) && !(sprite && sprite->GetEngineSprite() && sprite->GetEngineSprite()->IsHUDObject()))
-            continue;
+        const bool hud =
+            (text && text->IsHUDObject()) || (sprite && sprite->GetEngineSprite() && sprite->IsHUDObject());
+        if (!hud) continue;
         const std::string name = object->GetName().c_str();
         if (std::find(pieces.begin(), pieces.end(), name) == pieces.end())
             found.push_back(name + " over " + page);

@@ -26,7 +26,6 @@ namespace WendleTesting {
 namespace {
 
 constexpr float kDt = 0.02f;
-constexpr unsigned kIntro = 0;
 constexpr unsigned kChooseJump = 1;
 constexpr unsigned kHub = 2;
 constexpr unsigned kLoading = 10;
@@ -111,6 +110,7 @@ bool ScreenTour::BeforeFrame() {
 
 void ScreenTour::AfterFrame(const Picture* picture) {
     WatchBackdrop();
+    WatchTexts();
     const std::string title = m_harness->GetTitle().c_str();
     if (m_titles.empty() || m_titles.back() != title) m_titles.push_back(title);
     if (m_pending.empty()) return;
@@ -200,6 +200,22 @@ void ScreenTour::WatchBackdrop() {
         WorstGap& worst = m_gaps[std::string(level->GetName().c_str()) + " " + gap.side];
         if (gap.by <= worst.by) continue;
         worst = {gap.by, GetFrames(), camera->GetPositionX(), camera->GetPositionY()};
+    }
+}
+
+// The texts, every frame.
+void ScreenTour::WatchTexts() {
+    const Ludora::Level* level = m_harness->GetLevel();
+    if (!level) return;
+    const Wendle& game = m_harness->GetGame();
+    std::vector<std::string> faults = ScreenChecks::Placeholders(*level, m_harness->GetLevelIndex());
+    for (const std::string& outside :
+         ScreenChecks::HudTextsOutside(*level, game.GetResolutionWidth(), game.GetResolutionHeight()))
+        faults.push_back("outside the window: " + outside);
+    for (const std::string& fault : faults) {
+        const std::string where = std::string(level->GetName().c_str()) + ": " + fault;
+        if (m_seenFaults.insert(where).second)
+            m_frameFaults.push_back(where + " (frame " + std::to_string(GetFrames()) + ")");
     }
 }
 

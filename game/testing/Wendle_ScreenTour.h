@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,9 @@ public:
     // and side the farthest, with its frame and the camera's place ("Level2 bottom by 120 at frame 9034,
     // camera (5120, -480)"); empty when the backdrops covered every view.
     std::vector<std::string> GetBackdropGaps() const;
+    // What any frame of the run showed that no frame may: a text holding its table's first text, a
+    // heads-up-display text reaching out of the window. Each once, with the first frame that showed it.
+    const std::vector<std::string>& GetFrameFaults() const { return m_frameFaults; }
     // Every window title the game showed, each change once.
     const std::vector<std::string>& GetTitles() const { return m_titles; }
 
@@ -119,6 +123,9 @@ private:
     };
     std::map<std::string, WorstGap> m_gaps;  // by "level side"
     void WatchBackdrop();
+    std::vector<std::string> m_frameFaults;
+    std::set<std::string> m_seenFaults;
+    void WatchTexts();
     LevelResult m_lastLevel;
     // What the watchers picture by themselves: play every playInterval frames, each room the player enters.
     int32_t m_playLevel = 0;  // the level whose play is pictured; 0 outside play

@@ -72,7 +72,9 @@ TEST(WholeGameTest, EveryScreenByTheRoutesFromTheIntroThroughEveryLevelAndBackTo
         EXPECT_GT(progress.bestScores[i], 0) << "a record for each level played";
         EXPECT_GT(progress.bestTimes[i], 0.0f);
     }
-    for (const std::string& gap : tour.GetBackdropGaps()) ADD_FAILURE() << "the view reaches past the backdrop: " << gap;
+    for (const std::string& fault : tour.GetFrameFaults()) ADD_FAILURE() << fault;
+    for (const std::string& gap : tour.GetBackdropGaps())
+        ADD_FAILURE() << "the view reaches past the backdrop: " << gap;
     for (const std::string& title : tour.GetTitles())
         EXPECT_FALSE(title.starts_with("Error") || title.starts_with("ERROR")) << title;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

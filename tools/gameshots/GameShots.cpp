@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "gameshots: the tour stopped: %s\n", tour.GetFailure().c_str());
         ++failures;
     }
+    for (const std::string& fault : tour.GetFrameFaults()) std::fprintf(stderr, "gameshots: %s\n", fault.c_str());
     for (const std::string& gap : tour.GetBackdropGaps())
         std::fprintf(stderr, "gameshots: the view reaches past the backdrop: %s\n", gap.c_str());
     std::fprintf(stderr, "gameshots: %d pictures in %d frames\n", tour.GetShotCount(), tour.GetFrames());

@@ -186,7 +186,9 @@ void HelpPages(const Cell& c)
                     {{"LEFT / RIGHT", "walk, and run when you keep going"}, {"UP or SPACE", "jump (your jump key)"},
                      {"SHIFT", "use your shoes' special move"}});
         HelpSection(cr, 385, "Shoes and menus", Ink::kTeal,
-                    {{"A S D Q W", "change shoes"}, {"ESC", "pause, or the options in the hub"}, {"ENTER", "choose, start, go on"}});
+                    {{"A S D Q W", "change shoes"},
+                     {"ESC", "pause, or the options in the hub"},
+                     {"ENTER", "choose, start, go on"}});
         break;
     case 1:
         HelpSection(cr, 112, "Running shoes (A)", Hex(0xFF6B6B),

@@ -388,11 +388,13 @@ void LevelCommon::FitPlayTexts() {
     const float halfWidth = static_cast<float>(game->GetResolutionWidth()) / 2.0f;
     float edge = FLT_MAX;
     for (const HudTextFit& fit : kSharedEdge)
-        if (Ludora::Text* text = FindObject<Ludora::Text>(fit.name)) edge = std::min(edge, FittedX(*text, fit.longest, halfWidth));
+        if (Ludora::Text* text = FindObject<Ludora::Text>(fit.name))
+            edge = std::min(edge, FittedX(*text, fit.longest, halfWidth));
     for (const HudTextFit& fit : kSharedEdge)
         if (Ludora::Text* text = FindObject<Ludora::Text>(fit.name)) text->SetPositionX(edge);
     for (const HudTextFit& fit : kOwnEdge)
-        if (Ludora::Text* text = FindObject<Ludora::Text>(fit.name)) text->SetPositionX(FittedX(*text, fit.longest, halfWidth));
+        if (Ludora::Text* text = FindObject<Ludora::Text>(fit.name))
+            text->SetPositionX(FittedX(*text, fit.longest, halfWidth));
 }
 
 void LevelCommon::MakeSounds() {
