@@ -31,10 +31,13 @@ void DisplayText::Load(Core::File& file) {
     m_fadingSM->Load(file);
 }
 
+// The object keeps the depth its level gave it: a room's picture, its bed and the bed's caption each
+// need their own (one depth for all three leaves which covers which to chance).
 void DisplayText::OnStart() {
     m_startPosition = GetPosition();
-    SetUpStandardCollision();
-    SetZOrder(-0.1f);
+    const float depth = GetZOrder();
+    SetUpStandardCollision();  // which puts the object at depth 0
+    SetZOrder(depth);
     player = FindOrReport<PlayerClass>("Player", "Error DisplayText player");
 }
 

@@ -2,7 +2,8 @@
 // DisplayText: a door, bed or room picture of the menu hub that fades another, named object (its
 // caption) in while the player stands inside a rectangle around it and out again when the player
 // leaves, optionally dimming a light sprite ("Light" and a number) while the caption shows. Its own
-// sprite is not faded. It runs only while active and in view, on its machine "FadingSM".
+// sprite is not faded and keeps the depth its level gives it; the caption lies at -0.1. It runs only
+// while active and in view, on its machine "FadingSM".
 
 #include <cstdint>
 #include <vector>

@@ -103,6 +103,7 @@ bool RenderQueue::IsLastViewport() const
 
 void RenderQueue::AddRenderItem(RenderItem& item)
 {
+    item.arrival = m_arrivals++;
     if (item.quad) {
         item.effect = m_spriteEffect;
         item.mesh = m_unitQuad;
@@ -139,14 +140,19 @@ void RenderQueue::AddScreenQuad(Engine::TextRenderContext& quad)
 
 void RenderQueue::AddScreenObject(Core::SmartPointer<Engine::ScreenObject> object)
 {
-    if (object && object->IsDrawable()) m_screenObjects.push_back(std::move(object));
+    if (!object || !object->IsDrawable()) return;
+    const float depth = object->GetDepth();
+    const auto deeper = [](float d, const Engine::ScreenObjectPtr& other) { return d < other->GetDepth(); };
+    const auto at = std::upper_bound(m_screenObjects.begin(), m_screenObjects.end(), depth, deeper);
+    m_screenObjects.insert(at, std::move(object));
 }
 
 void RenderQueue::SortByDepth(std::vector<RenderItem>& items)
 {
     for (RenderItem& item : items) item.depth = item.world[14];
-    std::sort(items.begin(), items.end(),
-              [](const RenderItem& a, const RenderItem& b) { return a.depth < b.depth; });
+    std::sort(items.begin(), items.end(), [](const RenderItem& a, const RenderItem& b) {
+        return a.depth < b.depth || (a.depth == b.depth && a.arrival < b.arrival);
+    });
 }
 
 void RenderQueue::Render()
@@ -155,7 +161,8 @@ void RenderQueue::Render()
     std::sort(m_opaque.begin(), m_opaque.end(), [](const RenderItem& a, const RenderItem& b) {
         if (a.effect.Get() != b.effect.Get()) return std::less<const void*>()(a.effect.Get(), b.effect.Get());
         if (a.mesh.Get() != b.mesh.Get()) return std::less<const void*>()(a.mesh.Get(), b.mesh.Get());
-        return a.partIndex < b.partIndex;
+        if (a.partIndex != b.partIndex) return a.partIndex < b.partIndex;
+        return a.arrival < b.arrival;
     });
     DrawItems(m_opaque);
     SortByDepth(m_blended);
@@ -167,7 +174,10 @@ void RenderQueue::Clear()
 {
     m_opaque.clear();
     m_blended.clear();
-    if (IsLastViewport()) m_hud.clear();
+    if (IsLastViewport()) {
+        m_hud.clear();
+        m_arrivals = 0;
+    }
     m_screenQuads.clear();
 }
 
@@ -317,10 +327,6 @@ void RenderQueue::DrawHUDItems()
 
 void RenderQueue::RenderScreenObjects()
 {
-    std::sort(m_screenObjects.begin(), m_screenObjects.end(),
-              [](const Engine::ScreenObjectPtr& a, const Engine::ScreenObjectPtr& b) {
-                  return a->GetDepth() < b->GetDepth();
-              });
     if (!m_renderer) {
         m_screenObjects.clear();
         return;

@@ -35,6 +35,9 @@ struct RenderItem {
     // x, y, z per vertex for items without a mesh; the submitter keeps it valid until drawn.
     const float* vertexArray = nullptr;
     float depth = 0.0f;
+    // The place of the item among those the queue received since its lists were last emptied: items of
+    // equal depth draw in the order the scene handed them over.
+    uint32_t arrival = 0;
     int32_t partIndex = -1;
     int32_t vertexCount = 0;
     int32_t sourceBlend = 6;
@@ -60,10 +63,12 @@ public:
     IRenderer* GetRenderer() const { return m_renderer; }
     void SetCamera(Core::SmartPointer<Engine::Camera> camera);
 
-    // Routes a copy of the item (possibly changed in place) into one list, or drops it.
+    // Routes a copy of the item (possibly changed in place, its arrival numbered) into one list, or
+    // drops it.
     void AddRenderItem(RenderItem& item);
     // Backgrounds: only records with a texture are kept, drawn with the screen-quad effect.
     void AddScreenQuad(Engine::TextRenderContext& quad);
+    // Kept in ascending depth; objects of equal depth stay in the order they were added.
     void AddScreenObject(Core::SmartPointer<Engine::ScreenObject> object);
     void ClearScreenObjects() { m_screenObjects.clear(); }
 
@@ -87,7 +92,8 @@ public:
     const Core::SmartPointer<ParticleEffect>& GetParticleEffect() const { return m_particleEffect; }
     const Engine::MeshPtr& GetUnitQuad() const { return m_unitQuad; }
 
-    // Sets each item's depth to the z of its translation, then sorts ascending.
+    // Sets each item's depth to the z of its translation, then sorts ascending; equal depths keep the
+    // order of arrival.
     static void SortByDepth(std::vector<RenderItem>& items);
 
 private:
@@ -110,6 +116,7 @@ private:
     EffectPtr m_screenQuadEffect;
     Core::SmartPointer<ParticleEffect> m_particleEffect;
     Engine::MeshPtr m_unitQuad;
+    uint32_t m_arrivals = 0;
 };
 
 } // namespace Renderer

@@ -18,6 +18,7 @@
 #include "game/levels/logic/Wendle_CheatConsole.h"
 #include "game/levels/logic/Wendle_MenuPages.h"
 #include "game/tests/Wendle_HubTesting.h"
+#include "game/testing/Wendle_ScreenChecks.h"
 #include "platform/PAL_Window.h"
 
 namespace {
@@ -103,6 +104,13 @@ TEST(HubBeds, BedsAnswerOnlyInUnlockedRoomsAndSetTheSpawnBesideThem) {
     EXPECT_NEAR(hub.player().GetPositionY(), 46.0f, 2.0f);
 }
 
+// Each bed stands on its room's floor, drawn over the room's picture, its caption over both.
+TEST(HubBeds, EveryBedStandsOnItsFloorInFrontOfItsRoom) {
+    Hub hub(k50, 7);
+    for (const std::string& fault : WendleTesting::ScreenChecks::BedFaults(*hub.harness.GetLevel()))
+        ADD_FAILURE() << fault;
+}
+
 // ---- Doors: options, help, credits, exit
 
 TEST(HubDoors, OptionsRowsMoveWithoutWrappingAndApplyOrRestore) {
@@ -170,6 +178,29 @@ TEST(HubDoors, OptionsRowsMoveWithoutWrappingAndApplyOrRestore) {
     EXPECT_FALSE(hub.Object<Ludora::Sprite>("chkboxMute").GetVisible());
 }
 
+// Escape anywhere in the hub opens the options page, as it opens the pause menu in a day; Escape on
+// the page closes it. With the console open, Escape is the console's.
+TEST(HubDoors, EscapeOpensTheOptionsPageAwayFromTheDoor) {
+    Hub hub(k50);
+    hub.StandAt("Day1Bed");
+    hub.harness.Tap(Input::Key_Escape);
+    EXPECT_EQ(hub.State(), "CONTROLS");
+    EXPECT_TRUE(hub.player().paused);
+    EXPECT_TRUE(hub.Object<Ludora::Sprite>("OptionsPage").GetVisible());
+    hub.harness.Tap(Input::Key_Escape);
+    EXPECT_EQ(hub.State(), "WALK");
+    EXPECT_FALSE(hub.Object<Ludora::Sprite>("OptionsPage").GetVisible());
+    EXPECT_FALSE(hub.player().paused);
+
+    hub.PressOnce(kBackquote);
+    hub.harness.Step();
+    ASSERT_TRUE(hub.hub()->GetConsole().IsOpen());
+    hub.harness.Tap(Input::Key_Escape);
+    EXPECT_FALSE(hub.hub()->GetConsole().IsOpen());
+    EXPECT_EQ(hub.State(), "WALK") << "the Escape that closed the console opened no page";
+    EXPECT_FALSE(hub.Object<Ludora::Sprite>("OptionsPage").GetVisible());
+}
+
 TEST(HubDoors, HelpPagesTurnInTwelveFramesAtSixtyAndStopAtTheirEnds) {
     Hub hub(k60, 3);
     hub.StandAt("HowD");
@@ -209,6 +240,9 @@ TEST(HubDoors, HelpPagesTurnInTwelveFramesAtSixtyAndStopAtTheirEnds) {
     // Page 3 with three levels unlocked: the lock of the fourth page lies over it.
     EXPECT_TRUE(hub.Object<Ludora::Sprite>("HowLock3").GetVisible());
     EXPECT_FALSE(hub.Object<Ludora::Sprite>("HowLock1").GetVisible());
+    constexpr const char* kLocks[] = {"HowLock1", "HowLock2", "HowLock3"};
+    for (const std::string& fault : WendleTesting::ScreenChecks::AbovePage(*hub.harness.GetLevel(), "HowPage", kLocks))
+        ADD_FAILURE() << fault;
     hub.harness.Tap(Input::Key_Right);
     EXPECT_FALSE(pages.IsTurning()) << "no page after the last";
     EXPECT_EQ(pages.GetHelpPage(), 3);

@@ -3,6 +3,7 @@
 // a portal beside it, reached through the game's own road (the machine's loading state) at 0.02 s.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +21,7 @@
 #include "game/levels/logic/Wendle_Level1.h"
 #include "game/levels/logic/Wendle_LevelCommon.h"
 #include "game/testing/Wendle_PlayerSandbox.h"
+#include "game/testing/Wendle_ScreenChecks.h"
 #include "game/tests/Wendle_LevelTesting.h"
 #include "game/tests/Wendle_WorldObjectTesting.h"
 
@@ -58,10 +60,12 @@ const ObjectRow kRows[] = {
 // empty level the game starts in.
 class LevelGame {
 public:
-    explicit LevelGame(int32_t levelNumber = 1, std::span<const ObjectRow> rows = kRows) : m_sandbox(rows, "Level1") {
+    explicit LevelGame(int32_t levelNumber = 1, std::span<const ObjectRow> rows = kRows,
+                       const LayerContent& hud = kLevel4HUD)
+        : m_sandbox(rows, "Level1") {
         LevelPlan level = m_sandbox.GetLevels()[0];
         level.name = "Level1";
-        level.content[0] = &kLevel4HUD;
+        level.content[0] = &hud;
         LevelPlan boot = level;
         boot.name = "Boot";
         boot.levelClass = "Ludora::Level";
@@ -399,6 +403,65 @@ TEST(Level1Test, StartPlayRespawnAndTheScoreScreen) {
         EXPECT_NEAR(frames, 25, 2) << "0.5 s of closing fade";
         EXPECT_EQ(wendle.currentLevel, 0);
     }
+}
+
+// Each level's heads-up display: from the card on, the play texts show their start values (never their
+// tables' first texts), and the longest values they can hold (a six-digit score, 999:99) end inside
+// the window.
+TEST(Level1Test, PlayTextsShowTheirValuesFromTheCardAndTheirLongestFitTheWindow) {
+    const LayerContent* huds[] = {&kLevel1HUD, &kLevel2HUD, &kLevel3HUD, &kLevel4HUD,
+                                  &kLevel5HUD, &kLevel6HUD, &kLevel7HUD};
+    for (size_t i = 0; i < std::size(huds); ++i) {
+        SCOPED_TRACE(testing::Message() << "the heads-up display of Level" << i + 1);
+        LevelGame game(1, kRows, *huds[i]);
+        EXPECT_EQ(TextOf("GlobalTime"), "Time: 0:00");
+        EXPECT_EQ(TextOf("ScoreDisplay"), "Score: 0");
+        EXPECT_EQ(TextOf("CheckpointDisplay"), "Checkpoint: 0");
+        const struct {
+            const char* name;
+            const char* longest;
+        } texts[] = {{"GlobalTime", "Time: 999:99"}, {"ScoreDisplay", "Score: 999999"},
+                     {"CheckpointDisplay", "Checkpoint: 99"}};
+        for (const auto& text : texts) {
+            auto& shown = Get<Ludora::Text>(text.name);
+            shown.SetText(text.longest);
+            shown.SetVisible(true);
+        }
+        game.Step();
+        const Ludora::Game& engine = *Ludora::GetGame();
+        for (const std::string& fault : WendleTesting::ScreenChecks::HudTextsOutside(
+                 game.Level(), engine.GetResolutionWidth(), engine.GetResolutionHeight()))
+            ADD_FAILURE() << fault;
+    }
+}
+
+// The score screen with the longest values its counters can show: no text or the grade's medallion
+// lies on another, and "Press ENTER" never blinks out of sight.
+TEST(Level1Test, ScoreScreenHoldsItsLongestValuesApartAndItsPromptInSight) {
+    LevelGame game;
+    game.Play();
+    Put(game.Player(), 1000.0f, 60.0f);
+    ASSERT_TRUE(game.StepUntilState("SCORESCREEN", 400));
+    game.Step(270);
+    ASSERT_FLOAT_EQ(Get<Ludora::Sprite>("gradeLabel").GetOpacity(), 1.0f);
+    const struct {
+        const char* name;
+        const char* longest;
+    } values[] = {{"TimeText", "999:99"}, {"StarsText", "999"}, {"DeathText", "999"}, {"ScoreText", "999999"}};
+    for (const auto& value : values) Get<Ludora::Text>(value.name).SetText(value.longest);
+    game.Step();
+    constexpr const char* kShown[] = {"dayLabel",   "timeLabel",  "TimeText",  "starsLabel", "StarsText",  "deathLabel",
+                                      "DeathText",  "scoreLabel", "ScoreText", "gradeLabel", "anyKeyLabel"};
+    const Ludora::Game& engine = *Ludora::GetGame();
+    for (const std::string& fault : WendleTesting::ScreenChecks::Overlapping(kShown, engine.GetResolutionWidth(),
+                                                                             engine.GetResolutionHeight()))
+        ADD_FAILURE() << fault;
+    float dimmest = 1.0f;
+    for (int frame = 0; frame < 100; ++frame) {
+        game.Step();
+        dimmest = std::min(dimmest, Get<Ludora::Sprite>("anyKeyLabel").GetOpacity());
+    }
+    EXPECT_GE(dimmest, 0.4f);
 }
 
 TEST(Level1Test, PauseMenuWrapsPagesAndTheTwoWaysOut) {

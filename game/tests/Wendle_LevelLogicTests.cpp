@@ -261,6 +261,8 @@ TEST_F(LoadingFixture, HeadingForTheHubWritesNoText) {
     StartHeadingFor(0);
     EXPECT_EQ(Text("personalHighscore"), "5620");
     EXPECT_EQ(Text("devScore"), "Loading");
+    EXPECT_LT(Opacity("LoadingScreen"), 0.1f) << "the picture fades in";
+    EXPECT_EQ(Opacity("loadingLabel"), 1.0f) << "the label reads from the first frame";
     harness->Step(12);
     EXPECT_EQ(Opacity("LoadingScreen"), 1.0f);
     EXPECT_EQ(Opacity("loadingLabel"), 1.0f);

@@ -128,6 +128,38 @@ TEST_F(RenderQueueTest, BlendedItemsDrawInAscendingZ)
     EXPECT_EQ(worlds[2][14], 5.0f);
 }
 
+// Items of one depth draw in the order the scene handed them over, in the blended and the HUD lists
+// alike; enough of them that the sort cannot fall back on an insertion sort, which keeps order anyway.
+TEST_F(RenderQueueTest, ItemsOfEqualDepthDrawInTheOrderTheyArrived)
+{
+    for (const bool hud : {false, true}) {
+        SCOPED_TRACE(hud ? "HUD items" : "blended items");
+        constexpr int kItems = 120;
+        constexpr float kDepths[] = {0.5f, -0.1f, -0.1f, 0.5f, -0.1f, 2.0f};
+        for (int i = 0; i < kItems; ++i) {
+            RenderItem item;
+            item.quad = true;
+            item.hudObject = hud;
+            item.partIndex = 0;
+            // x carries the arrival, z the depth.
+            item.world = Math::Matrix4::Translation(static_cast<float>(i), 0.0f, kDepths[i % std::size(kDepths)]);
+            Queue().AddRenderItem(item);
+        }
+        renderer->ClearCalls();
+        Queue().Render();
+        const std::vector<Math::Matrix4> worlds = WorldsOfDraws();
+        ASSERT_EQ(worlds.size(), static_cast<size_t>(kItems));
+        for (size_t i = 1; i < worlds.size(); ++i) {
+            const float z0 = worlds[i - 1][14], z1 = worlds[i][14];
+            ASSERT_LE(z0, z1) << "draw " << i;
+            if (z0 == z1) {
+                ASSERT_LT(worlds[i - 1][12], worlds[i][12]) << "draw " << i << " at z " << z1;
+            }
+        }
+        Queue().Clear();
+    }
+}
+
 TEST_F(RenderQueueTest, OpaqueItemsDrawGroupedByEffect)
 {
     const Renderer::EffectPtr effects[2] = {Renderer::CreateColorEffect(), Renderer::CreateUnfilteredTextEffect()};

@@ -1,54 +1,41 @@
-// gameshots FOLDER: plays the start of the game under the OpenGL renderer and writes what the screen
-// shows at its first screens as PNG files: the intro's first logo, the jump choice after Up, the
-// loading screen on the way to the menu hub, the menu hub with the player walked into its first room,
-// the loading screen on the way to the first level, and the first level's start card and its play,
-// then the same with the collision data of the player's layer shown: the layer's static segments and
-// circles (Level1 has none: its ground collides through the tiles) and each sprite's shapes.
-// Needs a display (Xvfb works); the pictures are the build's generated resources.
+// gameshots FOLDER: the screen tour. Plays the whole game by its routes under the OpenGL renderer and
+// writes a PNG of every screen on the way into FOLDER, numbered in the order the player meets them
+// ("000-intro-1.png" ... "042-level1-play-03.png" ...), and prints each picture's path. What a screen
+// must never show (the checks of the whole-game test) is reported on stderr as it is found. Level1 is
+// pictured once more at its start with the collision data of the player's layer and its sprites shown.
+// Needs a display (Xvfb works); the pictures are of the build's generated resources.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/Ludora_Layer.h"
-#include "engine/Ludora_Sprite.h"
-#include "game/Wendle_PlayerClass.h"
-#include "game/testing/Wendle_GameHarness.h"
+#include "engine/Ludora_Level.h"
+#include "game/testing/Wendle_ScreenChecks.h"
+#include "game/testing/Wendle_ScreenTour.h"
 
 namespace {
 
-// The game, copying the frame it has just drawn when asked to.
-class CapturingGame : public Wendle {
-public:
-    using Wendle::Wendle;
-    bool capture = false;
-    std::vector<uint8_t> pixels;  // RGB rows, bottom row first
+using WendleTesting::ScreenTour;
+namespace Checks = WendleTesting::ScreenChecks;
 
-protected:
-    void Step(float dt) override {
-        Wendle::Step(dt);
-        if (!capture) return;
-        capture = false;
-        pixels.assign(static_cast<size_t>(GetResolutionWidth()) * GetResolutionHeight() * 3, 0);
-        GetRenderer()->ReadPixels(pixels.data());
-    }
-};
-
-bool SavePng(const CapturingGame& game, const std::string& path) {
-    const int width = game.GetResolutionWidth(), height = game.GetResolutionHeight();
-    if (game.pixels.size() != static_cast<size_t>(width) * height * 3) return false;
-    std::vector<uint8_t> topDown(game.pixels.size());
-    const size_t row = static_cast<size_t>(width) * 3;
-    for (int y = 0; y < height; ++y)
-        std::copy_n(&game.pixels[static_cast<size_t>(height - 1 - y) * row], row, &topDown[static_cast<size_t>(y) * row]);
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(topDown.data(), width, height, 24, static_cast<int>(row), SDL_PIXELFORMAT_RGB24);
+bool SavePng(const ScreenTour::Picture& picture, const std::string& path) {
+    const size_t row = static_cast<size_t>(picture.width) * 3;
+    if (picture.rgb.size() != row * static_cast<size_t>(picture.height)) return false;
+    std::vector<uint8_t> topDown(picture.rgb.size());
+    for (int32_t y = 0; y < picture.height; ++y)
+        std::copy_n(&picture.rgb[static_cast<size_t>(picture.height - 1 - y) * row], row,
+                    &topDown[static_cast<size_t>(y) * row]);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(topDown.data(), picture.width, picture.height, 24,
+                                                              static_cast<int>(row), SDL_PIXELFORMAT_RGB24);
     const bool saved = surface && IMG_SavePNG(surface, path.c_str()) == 0;
     if (surface) SDL_FreeSurface(surface);
     return saved;
+}
+
+void Report(const std::string& shot, const std::vector<std::string>& faults) {
+    for (const std::string& fault : faults) std::fprintf(stderr, "gameshots: %s: %s\n", shot.c_str(), fault.c_str());
 }
 
 }  // namespace
@@ -59,94 +46,32 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
-    CapturingGame* game = nullptr;
-    WendleTesting::HarnessOptions options;
-    options.realRenderer = true;
-    options.drawing = true;
-    options.dt = 1.0f / 50.0f;
-    options.makeGame = [&game](MyLevelFactory* factory, const Engine::ApplicationParameters& parameters,
-                               unsigned start) -> Wendle* {
-        game = LUD_NEW CapturingGame(factory, parameters, start);
-        return game;
-    };
-    WendleTesting::GameHarness harness(options);
     int failures = 0;
-    const auto shoot = [&](const char* name) {
-        game->capture = true;
-        harness.Step();
-        const std::string path = folder + "/" + name;
-        if (SavePng(*game, path)) {
-            std::printf("%s\n", path.c_str());
-        } else {
+    ScreenTour* running = nullptr;
+    const auto onShot = [&](const ScreenTour::Shot& shot) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%03d-", shot.index);
+        const std::string path = folder + "/" + number + shot.name + ".png";
+        if (!shot.picture || !SavePng(*shot.picture, path)) {
             std::fprintf(stderr, "gameshots: could not write %s\n", path.c_str());
             ++failures;
+            return;
         }
+        std::printf("%s\n", path.c_str());
+        if (const Ludora::Level* level = running->Harness().GetLevel())
+            Report(shot.name, Checks::ScreenFaults(*level, running->Harness().GetLevelIndex(), shot));
     };
-    const auto stepUntilLevel = [&](unsigned index) {
-        return harness.StepUntil([&] { return harness.GetLevelIndex() == index && !game->IsSwitchRequested(); }, 600);
-    };
-
-    // The intro's first logo, half a second in.
-    harness.Step(3 + 25);
-    shoot("intro.png");
-    // The jump choice after Up.
-    harness.Tap(Input::Key_Return);
-    if (!stepUntilLevel(1)) ++failures;
-    harness.ReleaseAll();
-    harness.Step(2);
-    harness.Press(Input::Key_Up);
-    harness.Step();
-    harness.Release(Input::Key_Up);
-    shoot("choosejump.png");
-    // The loading screen on the way to the menu hub, once its picture has faded in.
-    harness.Tap(Input::Key_Return);
-    if (!stepUntilLevel(10)) ++failures;
-    harness.Step(9);
-    shoot("loading-hub.png");
-    // The menu hub, once the player has walked from the spawn into the first day's room.
-    if (!stepUntilLevel(2)) ++failures;
-    harness.Step(25);
-    harness.Press(Input::Key_Right);
-    if (!harness.StepUntil([&] {
-            const PlayerClass* player = harness.Find<PlayerClass>("Player");
-            return player && player->GetPositionX() > 300.0f;
-        }, 600))
-        ++failures;
-    harness.Release(Input::Key_Right);
-    harness.Step(50);
-    shoot("hub.png");
-    // The loading screen on the way to the first level: its card.
-    harness.GetGame().SetNextLevel(1);
-    if (!stepUntilLevel(10)) ++failures;
-    harness.Step(9);
-    shoot("loading-level1.png");
-    // Level1: its start card, then play a second after Return, the player having run right for a while.
-    if (!stepUntilLevel(3)) ++failures;
-    harness.Step(5);
-    shoot("level1-card.png");
-    harness.Tap(Input::Key_Return);
-    harness.Step(30);
-    harness.Press(Input::Key_Right);
-    harness.Step(60);
-    harness.Release(Input::Key_Right);
-    shoot("level1-play.png");
-    // What the player collides with, drawn over the play.
-    if (const PlayerClass* player = harness.Find<PlayerClass>("Player"); player && player->GetLayer()) {
-        Ludora::Layer* layer = player->GetLayer();
-        layer->SetCollisionDataColor(Math::Color(1.0f, 0.0f, 1.0f, 1.0f));
-        layer->SetVisibleCollisionData(true);
-        Ludora::GameObjectList objects;
-        layer->GetGameObjects(objects);
-        for (const Ludora::GameObjectPtr& object : objects) {
-            if (auto* sprite = dynamic_cast<Ludora::Sprite*>(object.Get())) {
-                sprite->SetCollisionDataColor(Math::Color(1.0f, 0.0f, 0.0f, 1.0f));
-                sprite->SetVisibleCollisionData(true);
-            }
-        }
-        harness.Step(2);
-        shoot("level1-collision-data.png");
-    } else {
+    ScreenTour tour({.collisionDataIn = 1, .onShot = onShot});
+    running = &tour;
+    bool played = tour.IntoTheHub() && tour.HubPages();
+    for (int32_t level = 1; played && level <= Wendle::kLevelCount; ++level) played = tour.PlayLevel(level);
+    if (!played) {
+        std::fprintf(stderr, "gameshots: the tour stopped: %s\n", tour.GetFailure().c_str());
         ++failures;
     }
+    for (const std::string& fault : tour.GetFrameFaults()) std::fprintf(stderr, "gameshots: %s\n", fault.c_str());
+    for (const std::string& gap : tour.GetBackdropGaps())
+        std::fprintf(stderr, "gameshots: the view reaches past the backdrop: %s\n", gap.c_str());
+    std::fprintf(stderr, "gameshots: %d pictures in %d frames\n", tour.GetShotCount(), tour.GetFrames());
     return failures == 0 ? 0 : 1;
 }

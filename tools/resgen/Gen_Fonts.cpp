@@ -21,8 +21,9 @@ namespace
 
 constexpr int32_t kGlyphCount = 96;
 constexpr int32_t kCellsPerRow = 10;
-// Empty columns left of every glyph's ink inside its cell, so filtering never reaches a neighbour.
-constexpr int32_t kInkColumn = 2;
+// Empty columns left of every glyph's ink (its outline included) inside its cell, so filtering never
+// reaches a neighbour.
+constexpr int32_t kClearColumns = 2;
 
 struct FontSpec
 {
@@ -30,16 +31,73 @@ struct FontSpec
     const char* face;      // file under the DejaVu folder
     int32_t imageSize;     // square image edge, pixels
     int32_t cellSize;      // glyph cell edge, pixels
-    int32_t pixelSize;     // wanted em size; shrunk until ascender and descender fit a cell
+    int32_t pixelSize;     // wanted em size; shrunk until ascender, descender and outline fit a cell
+    int32_t outline;       // width of the dark outline round the white glyphs, pixels (0: none)
 };
 
-// A plain sans for the interface, a heavy sans for big titles and counters, and a bold monospace
+// A plain sans for the interface, a heavy sans for big titles and counters (outlined: the heads-up
+// display's clock and score stay readable over white clouds and bright skies), and a bold monospace
 // for console-like messages.
 constexpr FontSpec kFonts[] = {
-    {"DefaultFont", "DejaVuSans.ttf", 256, 25, 18},
-    {"BigGothic", "DejaVuSans-Bold.ttf", 512, 51, 40},
-    {"Font1", "DejaVuSansMono-Bold.ttf", 512, 51, 36},
+    {"DefaultFont", "DejaVuSans.ttf", 256, 25, 18, 0},
+    {"BigGothic", "DejaVuSans-Bold.ttf", 512, 51, 40, 2},
+    {"Font1", "DejaVuSansMono-Bold.ttf", 512, 51, 36, 0},
 };
+
+// The outline's ink, under the white glyph.
+constexpr uint8_t kOutlineInk[3] = {24, 22, 48};
+
+// The glyph's coverage grown by the outline's width: each pixel takes the strongest coverage within
+// that distance, softened over its last pixel.
+std::vector<uint8_t> Grown(const std::vector<uint8_t>& coverage, int32_t cell, int32_t width)
+{
+    std::vector<uint8_t> grown(coverage.size(), 0);
+    for (int32_t y = 0; y < cell; ++y)
+        for (int32_t x = 0; x < cell; ++x)
+        {
+            float strongest = 0.0f;
+            for (int32_t dy = -width - 1; dy <= width + 1; ++dy)
+                for (int32_t dx = -width - 1; dx <= width + 1; ++dx)
+                {
+                    const int32_t sx = x + dx, sy = y + dy;
+                    if (sx < 0 || sy < 0 || sx >= cell || sy >= cell)
+                        continue;
+                    const float reach = std::clamp(static_cast<float>(width) + 0.5f -
+                                                       std::sqrt(static_cast<float>(dx * dx + dy * dy)),
+                                                   0.0f, 1.0f);
+                    strongest = std::max(strongest, reach * coverage[static_cast<size_t>(sy * cell + sx)]);
+                }
+            grown[static_cast<size_t>(y * cell + x)] = static_cast<uint8_t>(std::lround(strongest));
+        }
+    return grown;
+}
+
+// The white glyph over its outline, into its cell of the image (straight alpha).
+void PutGlyph(std::vector<uint8_t>& rgba, int32_t imageSize, int32_t cellX, int32_t cellY, int32_t cell,
+              const std::vector<uint8_t>& coverage, int32_t outline)
+{
+    const std::vector<uint8_t> under = outline > 0 ? Grown(coverage, cell, outline) : std::vector<uint8_t>();
+    for (int32_t y = 0; y < cell; ++y)
+        for (int32_t x = 0; x < cell; ++x)
+        {
+            const size_t at = static_cast<size_t>(y * cell + x);
+            const float glyph = coverage[at] / 255.0f;
+            const float ring = outline > 0 ? under[at] / 255.0f : 0.0f;
+            const float alpha = glyph + ring * (1.0f - glyph);
+            const size_t pixel = (static_cast<size_t>(cellY + y) * imageSize + cellX + x) * 4;
+            rgba[pixel + 3] = static_cast<uint8_t>(std::lround(alpha * 255.0f));
+            if (alpha <= 0.0f)
+            {
+                // Clear pixels take the ink of the edge they border, so filtering adds no pale fringe.
+                if (outline > 0)
+                    std::copy_n(kOutlineInk, 3, &rgba[pixel]);
+                continue;
+            }
+            for (int c = 0; c < 3; ++c)
+                rgba[pixel + c] = static_cast<uint8_t>(
+                    std::lround((255.0f * glyph + kOutlineInk[c] * ring * (1.0f - glyph)) / alpha));
+        }
+}
 
 constexpr const char* kFaceFolder = "/usr/share/fonts/truetype/dejavu/";
 
@@ -150,9 +208,10 @@ bool BuildFont(FT_Library library, const FontSpec& spec, const Output& output)
         FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
         ascender = Ceil26(face->size->metrics.ascender);
         descender = Ceil26(-face->size->metrics.descender);
-        if (ascender + descender + 2 <= cell)
+        if (ascender + descender + 2 + 2 * spec.outline <= cell)
             break;
     }
+    const int32_t inkColumn = kClearColumns + spec.outline;
     // Row of the baseline counted from the cell's top; the slack is shared above and below.
     const int32_t baseline = (cell - ascender - descender) / 2 + ascender;
     const int32_t lineHeight = Round26(face->size->metrics.height);
@@ -169,7 +228,7 @@ bool BuildFont(FT_Library library, const FontSpec& spec, const Output& output)
         const int32_t code = 32 + i;
         GlyphRecord& record = glyphs[static_cast<size_t>(i)];
         record.code = static_cast<int16_t>(code);
-        record.leftOffset = static_cast<float>(kInkColumn);
+        record.leftOffset = static_cast<float>(inkColumn);
         if (code == 127)
         {
             // DEL has no picture: it spaces like a blank.
@@ -190,10 +249,9 @@ bool BuildFont(FT_Library library, const FontSpec& spec, const Output& output)
         record.height = static_cast<int32_t>(bitmap.rows);
         // The pen stands leftOffset pixels right of the cell's edge; the ink starts at the pen
         // plus the glyph's own bearing.
-        record.leftOffset = static_cast<float>(kInkColumn - slot->bitmap_left);
+        record.leftOffset = static_cast<float>(inkColumn - slot->bitmap_left);
         record.topOffset = baseline - slot->bitmap_top;
-        const int32_t cellX = (i % kCellsPerRow) * cell;
-        const int32_t cellY = (i / kCellsPerRow) * cell;
+        std::vector<uint8_t> coverage(static_cast<size_t>(cell) * cell, 0);
         for (int32_t y = 0; y < static_cast<int32_t>(bitmap.rows); ++y)
         {
             const int32_t row = baseline - slot->bitmap_top + y;
@@ -201,14 +259,13 @@ bool BuildFont(FT_Library library, const FontSpec& spec, const Output& output)
                 continue;
             for (int32_t x = 0; x < static_cast<int32_t>(bitmap.width); ++x)
             {
-                const int32_t column = kInkColumn + x;
-                if (column >= cell - 1)
+                const int32_t column = inkColumn + x;
+                if (column >= cell - 1 - spec.outline)
                     continue;
-                const uint8_t coverage = bitmap.buffer[y * bitmap.pitch + x];
-                const size_t pixel = (static_cast<size_t>(cellY + row) * size + cellX + column) * 4;
-                rgba[pixel + 3] = coverage;
+                coverage[static_cast<size_t>(row * cell + column)] = bitmap.buffer[y * bitmap.pitch + x];
             }
         }
+        PutGlyph(rgba, size, (i % kCellsPerRow) * cell, (i / kCellsPerRow) * cell, cell, coverage, spec.outline);
     }
 
     int32_t metrics[10] = {};

@@ -106,12 +106,13 @@ void Words(const Cell& c, const char* words, double size, const Colour& fill = I
 
 // ---- Full-window pages ------------------------------------------------------------------------
 
+// Opaque to its edges: a page hides whatever screen it opens over (the pause menu, the hub, the
+// heads-up display).
 void PageBackground(cairo_t* cr, double w, double h, const char* title)
 {
-    cairo_rectangle(cr, 0, 0, w, h);
-    SetColour(cr, Hex(0x000000, 0.35));
-    cairo_fill(cr);
-    Panel(cr, 90, 30, w - 180, h - 60, 30, Hex(0x1C1E44, 0.95), Hex(0xFFFFFF, 0.35));
+    FillSky(cr, w, h, Hex(0x1E2A5E), Hex(0x120F2C));
+    StarField(cr, w, h, 90, 29, h);
+    Panel(cr, 90, 30, w - 180, h - 60, 30, Hex(0x1C1E44), Hex(0xFFFFFF, 0.35));
     DrawText(cr, title, w / 2, 78, Caption(50, Ink::kGold));
 }
 
@@ -185,7 +186,9 @@ void HelpPages(const Cell& c)
                     {{"LEFT / RIGHT", "walk, and run when you keep going"}, {"UP or SPACE", "jump (your jump key)"},
                      {"SHIFT", "use your shoes' special move"}});
         HelpSection(cr, 385, "Shoes and menus", Ink::kTeal,
-                    {{"A S D Q W", "change shoes"}, {"ESC", "pause the game"}, {"ENTER", "choose, start, go on"}});
+                    {{"A S D Q W", "change shoes"},
+                     {"ESC", "pause, or the options in the hub"},
+                     {"ENTER", "choose, start, go on"}});
         break;
     case 1:
         HelpSection(cr, 112, "Running shoes (A)", Hex(0xFF6B6B),
@@ -264,8 +267,9 @@ void Credits(const Cell& c)
     Footer(cr, c.w, c.h, "LEFT / RIGHT turn pages    ESC back");
 }
 
-// The score screen: a panel whose rows hold the captions (left) and the counters (right), with the
-// grade's medallion on the right half.
+// The score screen: a panel whose rows hold the captions (left) and the counters (right of them, from
+// one column), with the grade's medallion on the right, clear of the rows. The level lays its texts
+// and medallion out on these places (the caption rows of its tables, the medallion at (340, -52)).
 void ScoreBackdrop(const Cell& c)
 {
     cairo_t* cr = c.cr;
@@ -275,14 +279,15 @@ void ScoreBackdrop(const Cell& c)
     DrawText(cr, "Day complete!", 640, 60, Caption(48, Ink::kGold));
     for (double y : {76.0, -9.0, -95.0, -181.0})
     {
-        RoundedRect(cr, 160, 360 - y - 34, 660, 68, 16);
+        RoundedRect(cr, 150, 360 - y - 34, 680, 68, 16);
         SetColour(cr, Hex(0xFFFFFF, 0.06));
         cairo_fill(cr);
     }
-    cairo_arc(cr, 640 + 226, 360 - 4, 110, 0, 2 * M_PI);
+    const double gradeX = 640 + 340, gradeY = 360 + 52;
+    cairo_arc(cr, gradeX, gradeY, 110, 0, 2 * M_PI);
     SetColour(cr, Hex(0xFFFFFF, 0.07));
     cairo_fill(cr);
-    DrawText(cr, "GRADE", 640 + 226, 360 - 4 - 100, Caption(30, Hex(0xC9C3F2)));
+    DrawText(cr, "GRADE", gradeX, gradeY - 134, Caption(30, Hex(0xC9C3F2)));
 }
 
 // Grades, frame 0 the best: S, A, B, C, D, E, F on medallions from gold to grey.
@@ -369,11 +374,14 @@ void ConsoleBox(const Cell& c)
 // Frame f of the bed sheet shows day 1 at frame 0 and day d at frame 8 - d for the others.
 int DayOfBedFrame(int frame) { return frame == 0 ? 1 : 8 - frame; }
 
+// The bed stands at the bottom of its cell, which reaches from the floor of its room up to the room's
+// middle, where the bed object stands.
 void Bed(const Cell& c)
 {
     cairo_t* cr = c.cr;
     const int day = DayOfBedFrame(c.frame);
     const Colour blanket = DayColour(day);
+    cairo_translate(cr, 0, c.h - 100);
     // Frame, mattress, pillow, blanket, and the day's number on the headboard.
     RoundedRect(cr, 8, 18, 26, 78, 6);
     FillAndOutline(cr, 18, 96, Hex(0xA8703C), Hex(0x6E4220), Ink::kOutline, 3);
@@ -435,14 +443,14 @@ void Room(const Cell& c, int day)
     cairo_move_to(cr, 300, 95);
     cairo_line_to(cr, 450, 95);
     StrokeWith(cr, Hex(0xF2E2C4), 5);
-    // A framed star with the day's number.
-    RoundedRect(cr, 90, 50, 80, 80, 6);
+    // A framed star with the day's number, below the room's caption and left of its bed.
+    RoundedRect(cr, 70, 84, 80, 80, 6);
     FillWith(cr, Hex(0x1A1C3E));
     StrokeWith(cr, Hex(0xC8902A), 6);
-    StarPath(cr, 130, 90, 26, 11, 5);
+    StarPath(cr, 110, 124, 26, 11, 5);
     FillWith(cr, DayColour(day));
     StrokeWith(cr, Ink::kOutline, 2);
-    DrawText(cr, std::to_string(day), 130, 92, Caption(20));
+    DrawText(cr, std::to_string(day), 110, 126, Caption(20));
 }
 
 void Door(const Cell& c)

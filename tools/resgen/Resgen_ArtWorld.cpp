@@ -567,11 +567,15 @@ void CloudPicture(const Cell& c) { Resgen::Cloud(c.cr, c.w / 2, c.h / 2 + 2, c.w
 
 // ---- Level backdrops ------------------------------------------------------------------------
 
-// 2000 x 480 scenery, one look per day; the copies are mirrored in turn, so the left and right
-// edges meet themselves.
+// A day's scenery: a 480-row band of sky, hills and the day's features across the middle of the
+// cell, with more sky above it and more ground below, so that the picture covers every view the camera
+// takes however high the player climbs or low the camera goes. The copies are mirrored in turn, so the
+// left and right edges meet themselves.
 void Backdrop(const Cell& c, int day)
 {
     cairo_t* cr = c.cr;
+    constexpr double kBand = 480;
+    const double above = (c.h - kBand) / 2;
     struct Look
     {
         Colour skyTop, skyBottom, far, near, accent;
@@ -587,9 +591,17 @@ void Backdrop(const Cell& c, int day)
         {Hex(0x121A40), Hex(0x4A3A7A), Hex(0x2E2A5A), Hex(0x1E1A3E), Hex(0xFFE9A0), true},
     };
     const Look& l = looks[(day - 1) % 7];
-    FillSky(cr, c.w, c.h, l.skyTop, l.skyBottom);
+    // The sky deepens above the band.
+    cairo_rectangle(cr, 0, 0, c.w, above);
+    VerticalGradient(cr, 0, above, l.skyTop.Shade(-0.25), l.skyTop);
+    cairo_fill(cr);
     if (l.night)
-        StarField(cr, c.w, c.h, 180, static_cast<uint32_t>(day), c.h * 0.6);
+        StarField(cr, c.w, above, 120, static_cast<uint32_t>(day + 50), above);
+    cairo_save(cr);
+    cairo_translate(cr, 0, above);
+    FillSky(cr, c.w, kBand, l.skyTop, l.skyBottom);
+    if (l.night)
+        StarField(cr, c.w, kBand, 180, static_cast<uint32_t>(day), kBand * 0.6);
     // Sun or moon.
     cairo_arc(cr, 1400, 110, 46, 0, 2 * M_PI);
     RadialGradient(cr, 1400, 110, 46, l.accent, l.accent.Alpha(0.7));
@@ -601,10 +613,10 @@ void Backdrop(const Cell& c, int day)
     {
         // Jagged mountains for the dusk and ember days.
         cairo_new_path(cr);
-        cairo_move_to(cr, 0, c.h);
+        cairo_move_to(cr, 0, kBand);
         for (int i = 0; i <= 20; ++i)
             cairo_line_to(cr, i * c.w / 20, 230 + (i % 2 == 0 ? 0 : -90) + rng.Range(-30, 30));
-        cairo_line_to(cr, c.w, c.h);
+        cairo_line_to(cr, c.w, kBand);
         cairo_close_path(cr);
         SetColour(cr, l.far);
         cairo_fill(cr);
@@ -639,6 +651,11 @@ void Backdrop(const Cell& c, int day)
             cairo_fill(cr);
         }
     }
+    cairo_restore(cr);
+    // The ground darkens below the band, from the near hills' own colour.
+    cairo_rectangle(cr, 0, above + kBand, c.w, c.h - above - kBand);
+    VerticalGradient(cr, above + kBand, c.h, l.near, l.near.Shade(-0.3));
+    cairo_fill(cr);
 }
 
 // The menu hub's backdrop: a cosy night-blue wall with a faint pattern behind the rooms.

@@ -37,6 +37,21 @@ using Kind = InterMenu::EntryKind;
 using Door = InterMenu::Door;
 
 constexpr float kFade = 0.3f;
+// Depths in a room, back to front: the walls (-0.3), the room's picture, its bed, then the bed's caption
+// and the room's arrow where DisplayText puts every caption (-0.1, with the floors), the room's light (0)
+// and the player. A door stands where a bed does, its word in front of it.
+constexpr float kRoomPictureZ = -0.25f;
+constexpr float kBedZ = -0.15f;
+constexpr float kDoorZ = -0.15f;
+
+float DepthOf(InterMenu::EntryKind kind) {
+    switch (kind) {
+        case InterMenu::EntryKind::Backdrop: return kRoomPictureZ;
+        case InterMenu::EntryKind::Bed: return kBedZ;
+        case InterMenu::EntryKind::Door: break;
+    }
+    return kDoorZ;
+}
 constexpr Entry DoorEntry(const char* name, const char* target, Door door) {
     return {name, target, Kind::Door, 0, -100.0f, 100.0f, -55.0f, 200.0f, kFade, 0, door};
 }
@@ -90,6 +105,9 @@ constexpr HudPlace kEmptyBars[] = {
 };
 constexpr const char* kPages[] = {"HowPage", "OptionsPage", "CreditsPage"};
 constexpr float kPageZ = 0.3f;
+// The help pages' locks lie on the page, as in the levels.
+constexpr const char* kLocks[] = {"HowLock1", "HowLock2", "HowLock3"};
+constexpr float kLockZ = 0.35f;
 constexpr const char* kOptionObjects[] = {"optMute",  "optFS",     "optControls", "optControlsTxt", "chkboxMute",
                                           "chkboxFS", "arrowMute", "arrowFS",     "arrowControls"};
 constexpr float kOptionZ = 0.4f;
@@ -189,6 +207,8 @@ void InterMenu::SetUpHud() {
         if (Ludora::Sprite* page = FindHud<Ludora::Sprite>(name)) page->SetZOrder(kPageZ);
     for (const char* name : kOptionObjects)
         if (Ludora::Sprite* option = FindHud<Ludora::Sprite>(name)) option->SetZOrder(kOptionZ);
+    for (const char* name : kLocks)
+        if (Ludora::Sprite* lock = FindHud<Ludora::Sprite>(name)) lock->SetZOrder(kLockZ);
     FindHud<Ludora::Sprite>("BlackScreen");
     m_creditsPage = FindObject<Ludora::Sprite>("CreditsPage");
     m_pages.Find(kErrorPrefix, kErrorPrefix, true);
@@ -202,6 +222,7 @@ void InterMenu::SetUpRooms() {
         DisplayText* text = FindHud<DisplayText>(entry.name);
         if (!text) continue;
         const bool active = entry.kind == EntryKind::Door || RoomUnlocked(entry.level, unlocked);
+        text->SetZOrder(DepthOf(entry.kind));
         text->Init(text->GetPosition(), entry.x1, entry.x2, entry.y1, entry.y2, entry.fade, entry.target, entry.light,
                    active);
     }
@@ -209,7 +230,8 @@ void InterMenu::SetUpRooms() {
 
 void InterMenu::Update(float dt) {
     m_clock += dt;
-    if (m_pages.IsOpen()) m_pages.Update(dt);
+    m_pagesHadKeys = m_pages.IsOpen();
+    if (m_pagesHadKeys) m_pages.Update(dt);
     m_machine->Update(dt);
 }
 
@@ -269,13 +291,17 @@ void InterMenu::UseEntryAtPlayer() {
             // The orderly shut-down that follows writes the progress file.
             Engine::Application::Exit();
         } else {
-            m_chosen = entry.door;
-            if (entry.door == Door::Options) m_pages.OpenOptions();
-            if (entry.door == Door::Help) m_pages.OpenHelp();
-            SetPlayerPaused(true);
+            OpenDoor(entry.door);
         }
         return;
     }
+}
+
+void InterMenu::OpenDoor(Door door) {
+    m_chosen = door;
+    if (door == Door::Options) m_pages.OpenOptions();
+    if (door == Door::Help) m_pages.OpenHelp();
+    SetPlayerPaused(true);
 }
 
 // ---- InterMenuSM ---------------------------------------------------------------------------------
@@ -329,7 +355,11 @@ void InterMenu::WalkUpdate(float dt) {
     const bool wasOpen = m_console.IsOpen();
     m_console.Update(dt, m_clock, true);
     // Return that closes the console is not also a step through a door.
-    if (!wasOpen && !m_console.IsOpen() && m_chosen == Door::None && IsTriggered(Input::Key_Return)) UseEntryAtPlayer();
+    if (wasOpen || m_console.IsOpen() || m_chosen != Door::None) return;
+    if (IsTriggered(Input::Key_Return)) UseEntryAtPlayer();
+    // Escape opens the options page, as it opens the pause menu in a day; not the Escape that just
+    // closed a page.
+    else if (!m_pagesHadKeys && IsTriggered(Input::Key_Escape)) OpenDoor(Door::Options);
 }
 
 void InterMenu::PageEnter(float) {

@@ -65,6 +65,8 @@ private:
     void Respawn(float dt);
     // The first usable door or bed whose rectangle holds the player, acted on.
     void UseEntryAtPlayer();
+    // The door's page (options, help or credits) opened, the player held still.
+    void OpenDoor(Door door);
     void SetPlayerPaused(bool paused);
 
     // ---- InterMenuSM.
@@ -91,6 +93,7 @@ private:
     float m_clock = 0.0f;
     int32_t m_respawnStage = 0;
     Door m_chosen = Door::None;
+    bool m_pagesHadKeys = false;  // a page was open at the frame's start and read its keys
     bool m_creditsFresh = false;
     bool m_creditsClosed = false;
 };

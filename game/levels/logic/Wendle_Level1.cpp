@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <string>
 #include <string_view>
 
@@ -83,6 +84,30 @@ constexpr ShoeRow kShoeRows[] = {
 
 constexpr LevelValues::Level kNoValues{};
 
+// The play texts of the heads-up display stand where the tables put them, moved left where their longest
+// value would run out of the window: the clock and the score keep a shared left edge.
+struct HudTextFit {
+    const char* name;
+    const char* longest;
+};
+constexpr HudTextFit kSharedEdge[] = {{"GlobalTime", "Time: 999:99"}, {"ScoreDisplay", "Score: 999999"}};
+constexpr HudTextFit kOwnEdge[] = {{"CheckpointDisplay", "Checkpoint: 99"}};
+// Pixels kept free between a text and the window's right edge.
+constexpr float kHudMargin = 24.0f;
+
+// The left edge at which the text's longest value ends inside the window; its own x where that fits.
+float FittedX(Ludora::Text& text, const char* longest, float halfWidth) {
+    const Engine::TextPtr& node = text.GetTextNode();
+    const float x = text.GetPositionX();
+    if (!node || !node->GetFont()) return x;
+    const Core::String shown = node->GetText();
+    node->SetText(longest);
+    float minX, minY, maxX, maxY;
+    node->Layout(minX, minY, maxX, maxY);
+    node->SetText(shown);
+    return std::min(x, halfWidth - kHudMargin - maxX);
+}
+
 }  // namespace
 
 namespace LevelValues {
@@ -106,16 +131,16 @@ void LevelCommon::OnStart() {
     const Wendle* game = GetWendle();
     m_levelNumber = game ? game->currentLevel : 0;
     m_values = &LevelValues::ForLevelNumber(m_levelNumber);
-    RunStartPasses();
-    KeepPlayerCameraPortal();
-    InitHud();
-    MakeSounds();
-    if (game) Ludora::Game::GetInstance()->SetMasterVolume(game->muted ? 0.0f : 1.0f);
     m_shownScore = 0;
     m_levelTime = 0.0f;
     m_deaths = 0;
     m_respawnStage = 0;
     m_exitAction = ExitAction::None;
+    RunStartPasses();
+    KeepPlayerCameraPortal();
+    InitHud();
+    MakeSounds();
+    if (game) Ludora::Game::GetInstance()->SetMasterVolume(game->muted ? 0.0f : 1.0f);
     BuildLevelSM();
 }
 
@@ -351,6 +376,27 @@ void LevelCommon::InitHud() {
     }
     m_pages.Find("ERROR Lvl1 Onstart ", "ERROR IntMenu Onstart ", HasHelpLocks());
     m_pages.ShowValuesInForce();
+    // The play texts hold their tables' first texts until play writes them: they show their start values
+    // from the first frame.
+    ShowScore();
+    ShowClock();
+    ShowCheckpoint();
+    FitPlayTexts();
+}
+
+void LevelCommon::FitPlayTexts() {
+    const Ludora::Game* game = Ludora::Game::GetInstance();
+    if (!game) return;
+    const float halfWidth = static_cast<float>(game->GetResolutionWidth()) / 2.0f;
+    float edge = FLT_MAX;
+    for (const HudTextFit& fit : kSharedEdge)
+        if (Ludora::Text* text = FindObject<Ludora::Text>(fit.name))
+            edge = std::min(edge, FittedX(*text, fit.longest, halfWidth));
+    for (const HudTextFit& fit : kSharedEdge)
+        if (Ludora::Text* text = FindObject<Ludora::Text>(fit.name)) text->SetPositionX(edge);
+    for (const HudTextFit& fit : kOwnEdge)
+        if (Ludora::Text* text = FindObject<Ludora::Text>(fit.name))
+            text->SetPositionX(FittedX(*text, fit.longest, halfWidth));
 }
 
 void LevelCommon::MakeSounds() {
@@ -374,8 +420,21 @@ void LevelCommon::PlayUpdate(float dt) {
 // The star total is class-wide, so no star needs to be found (the last one collected is gone).
 void LevelCommon::UpdateScore() {
     if (m_shownScore < kScorePerStar * Star::GetTotal()) m_shownScore += kScoreStep;
+    ShowScore();
+}
+
+void LevelCommon::ShowScore() {
     if (auto* display = FindOrReport<Ludora::Text>("ScoreDisplay", "ERROR lvl UpdateScore() scoredisplay"))
         display->SetText("Score: " + Core::ToString(static_cast<int>(m_shownScore)));
+}
+
+void LevelCommon::ShowClock() {
+    if (Ludora::Text* clock = FindObject<Ludora::Text>("GlobalTime")) clock->SetText("Time: " + FormatTime(m_levelTime));
+}
+
+void LevelCommon::ShowCheckpoint() {
+    if (auto* display = FindOrReport<Ludora::Text>("CheckpointDisplay", "ERROR Level UpdateCheck chkptdp"))
+        display->SetText("Checkpoint: " + Core::ToString(static_cast<int>(m_currentCheckpoint)));
 }
 
 bool LevelCommon::Reaches(const Math::Vector2D& player, const Math::Vector2D& checkpoint) {
@@ -402,8 +461,7 @@ void LevelCommon::UpdateChkPts() {
             PlayFromStart(m_checkpointSound);
         }
     }
-    if (auto* display = FindOrReport<Ludora::Text>("CheckpointDisplay", "ERROR Level UpdateCheck chkptdp"))
-        display->SetText("Checkpoint: " + Core::ToString(static_cast<int>(m_currentCheckpoint)));
+    ShowCheckpoint();
 }
 
 void LevelCommon::CheckRstPlayer(float dt) {
@@ -463,7 +521,7 @@ void LevelCommon::RunResetPasses(float dt) {
 
 void LevelCommon::UpdateClock(float dt) {
     m_levelTime += dt;
-    if (Ludora::Text* clock = FindObject<Ludora::Text>("GlobalTime")) clock->SetText("Time: " + FormatTime(m_levelTime));
+    ShowClock();
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -177,6 +177,9 @@ private:
     void InitProxySpikes();
     void KeepPlayerCameraPortal();
     void InitHud();
+    // Moves the clock, the score and the checkpoint display left where their longest values would not
+    // fit in the window.
+    void FitPlayTexts();
     void MakeSounds();
 
     // ---- Play passes.
@@ -186,6 +189,9 @@ private:
     void UpdateClock(float dt);
     // The checkpoint of that index while it is in play; null once it is destroyed.
     Checkpoint* CheckpointInPlay(size_t index) const;
+    void ShowScore();
+    void ShowClock();
+    void ShowCheckpoint();
 
     // ---- Helpers.
     void PauseNamed(bool on);

@@ -34,17 +34,45 @@ void Show(const char* name, bool visible) {
     if (Ludora::GameObject* object = FindObject<Ludora::GameObject>(name)) object->SetVisible(visible);
 }
 
-// Moves an opacity towards 0 or 1 and turns at each end.
+// The dimmest a blinking label gets: it stays readable.
+constexpr float kBlinkFloor = 0.4f;
+
+// Moves an opacity towards the floor or 1 and turns at each end; from below the floor it rises.
 void Blink(Ludora::GameObject& object, float& direction, float step) {
     float opacity = object.GetOpacity() + direction * step;
     if (opacity >= 1.0f) {
         opacity = 1.0f;
         direction = -1.0f;
-    } else if (opacity <= 0.0f) {
-        opacity = 0.0f;
+    } else if (opacity <= kBlinkFloor && direction < 0.0f) {
+        opacity = kBlinkFloor;
         direction = 1.0f;
     }
     object.SetOpacity(opacity);
+}
+
+// The score screen's layout, in the heads-up display's units from the window's centre: the values
+// start on one column right of their captions and stand on their captions' middles; the grade's
+// medallion stands right of the longest values (999:99, a six-digit score); "Press ENTER" under the
+// rows. ScoreBackdrop's rows and medallion ring are drawn where these put them.
+constexpr float kValueLeft = -50.0f;
+constexpr Math::Point2D kGradeAt{340.0f, -52.0f};
+constexpr float kPressEnterY = -246.0f;
+
+void LayOutScoreScreen() {
+    if (Ludora::Sprite* screen = Sprite("scoreScreen")) screen->SetPositionX(0.0f);
+    for (const Counter& counter : kCounters) {
+        const Ludora::GameObject* caption = FindObject<Ludora::GameObject>(counter.caption);
+        Ludora::Text* text = FindObject<Ludora::Text>(counter.text);
+        if (!caption || !text || !text->GetTextNode() || !text->GetTextNode()->GetFont()) continue;
+        const Engine::TextPtr& node = text->GetTextNode();
+        const Core::String shown = node->GetText();
+        node->SetText("0");
+        float minX, minY, maxX, maxY;
+        node->Layout(minX, minY, maxX, maxY);
+        node->SetText(shown);
+        text->SetPosition(Math::Point2D(kValueLeft - minX, caption->GetPositionY() - (minY + maxY) / 2.0f));
+    }
+    if (Ludora::Sprite* grade = Sprite("gradeLabel")) grade->SetPosition(kGradeAt);
 }
 
 }  // namespace
@@ -282,6 +310,7 @@ void LevelCommon::ScoreEnter(float) {
     }
     static constexpr const char* kScreen[] = {"scoreScreen", "dayLabel"};
     ShowSet(kScreen, true, 0.0f);
+    LayOutScoreScreen();
 }
 
 void LevelCommon::ScoreUpdate(float dt) {
@@ -317,7 +346,7 @@ void LevelCommon::ScoreUpdate(float dt) {
             grade->SetOpacity(0.0f);
         }
         if (Ludora::Sprite* label = Sprite("anyKeyLabel")) {
-            label->SetPositionY(-236.0f);
+            label->SetPositionY(kPressEnterY);
             label->SetZOrder(1.0f);
             label->SetVisible(true);
             label->SetOpacity(0.0f);

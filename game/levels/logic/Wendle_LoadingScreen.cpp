@@ -57,7 +57,10 @@ void LoadingScreen::OnStart() {
         m_shown = {card, day, best, devScore, bestTime, devTime, scoreCaption1, scoreCaption2, timeCaption1,
                    timeCaption2};
     } else {
-        m_shown = {picture, label};
+        // The label reads at once: fading in with the picture it stays grey on navy for most of the
+        // fifth of a second the screen shows.
+        m_shown = {picture};
+        if (label) label->SetOpacity(1.0f);
     }
     std::erase(m_shown, nullptr);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // LoadingScreen: level 10, shown between any two screens while the game's machine waits 0.22 s.
 // Heading for a level it fades in that level's card (the day, the player's best score and time and
-// the developers' beside them); heading for the menu hub, the plain loading picture.
+// the developers' beside them); heading for the menu hub, the plain loading picture under its label.
 
 #include <vector>
 

@@ -65,6 +65,17 @@ std::string CheckImage(const std::string& enginePath)
     return Decode(enginePath, image);
 }
 
+std::string CheckOpaque(const std::string& enginePath)
+{
+    Renderer::DecodedImage image;
+    if (const std::string bad = Decode(enginePath, image); !bad.empty())
+        return bad;
+    size_t seeThrough = 0;
+    for (size_t i = 3; i < image.pixels.size(); i += 4)
+        seeThrough += image.pixels[i] != 255;
+    return seeThrough == 0 ? "" : std::to_string(seeThrough) + " pixels let what is under them show";
+}
+
 std::string CheckSpriteSheet(const std::string& enginePath, int32_t cols, int32_t rows)
 {
     Renderer::DecodedImage image;

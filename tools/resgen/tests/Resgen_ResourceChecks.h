@@ -15,6 +15,8 @@ std::string Locate(const std::string& enginePath);
 
 // Exists, decodes, and its width and height are exact multiples of the grid.
 std::string CheckSpriteSheet(const std::string& enginePath, int32_t cols, int32_t rows);
+// Every pixel fully opaque: nothing drawn under the picture shows through it.
+std::string CheckOpaque(const std::string& enginePath);
 // Exists and decodes.
 std::string CheckImage(const std::string& enginePath);
 // Decodes whole as Ogg Vorbis, mono or stereo, short enough to load whole (no streaming).

@@ -64,6 +64,16 @@ TEST(GeneratedResources, ManifestHoldsEveryNameOnceWithTheGamesSpelling)
     EXPECT_EQ(paths.count("ParticleSystems\\Plank_2.png"), 0u);
 }
 
+// The full-window pages cover the screen they open over, to the window's edges.
+TEST(GeneratedResources, PagesAreOpaqueToTheirEdges)
+{
+    if (!ResourceChecks::CheckFile("Animations\\Light.png").empty())
+        GTEST_SKIP() << "no generated resources beside the tests";
+    for (const char* page : {"Animations\\OptionsPage.png", "Animations\\HowToPlayPage.png",
+                             "Animations\\CreditsPage.png", "Animations\\ScoreScreen.png"})
+        EXPECT_EQ(ResourceChecks::CheckOpaque(page), "") << page;
+}
+
 TEST(GeneratedResources, SheetsShowNoMoreFramesThanTheyHaveCells)
 {
     for (const Resgen::SheetSpec& s : Resgen::Sheets())
