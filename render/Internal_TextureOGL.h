@@ -8,9 +8,39 @@
 
 #include "core/Core_String.h"
 #include "render/Renderer_ITexture.h"
+#include "render/Renderer_ImageScaler.h"
 #include "render/Renderer_Surface.h"
 
 namespace Renderer {
+
+// How a texture's levels are made from its image: with mipmaps or not, and what the context allows
+// (sides that are not powers of two, the longest side).
+struct TextureShape {
+    bool mipmapped = false;
+    bool npot = true;
+    int32_t maxSize = 1;
+    bool operator==(const TextureShape&) const = default;
+};
+// The current context's limits with the given mipmapping.
+TextureShape GetContextTextureShape(bool mipmapped);
+
+// An image's levels ready for upload: the image's size, and each level scaled from the full image,
+// bottom row first, its transparent texels filled.
+struct PreparedTexture {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<SurfacePtr> levels;
+};
+// Makes them without any GL call, on whichever thread asks.
+void PrepareTextureLevels(const DecodedImage& source, const TextureShape& shape, PreparedTexture& out);
+
+enum class PrefetchResult {
+    NotPrefetched, // not named, not started, prepared for another shape, or the worker ran out of memory
+    Prepared,      // out holds the file's levels
+    Failed,        // the file did not read or decode
+};
+// Takes what was prepared for name (waiting for it when in flight), and starts the next file.
+PrefetchResult TakePrefetchedImage(const Core::String& name, const TextureShape& shape, PreparedTexture& out);
 
 class TextureOGL : public ITexture {
 public:
@@ -55,12 +85,12 @@ private:
 // when mipmapped.
 std::vector<std::pair<int32_t, int32_t>> ComputeLevelSizes(int32_t width, int32_t height, bool mipmapped, bool npot,
                                                            int32_t maxSize);
-// Scales top-down RGBA pixels to a new size (GLU's box filter).
-bool ScaleImage(const DecodedImage& source, int32_t width, int32_t height, DecodedImage& out);
 
 // Made by the renderer's constructor and dropped by its destructor; textures outlive it.
 void CreateTextureCache();
 void DestroyTextureCache();
+// Whether the cache holds a live texture of exactly this name.
+bool IsTextureCached(const Core::String& name);
 // Live textures in creation order (empty without a cache).
 std::vector<TextureOGL*> GetCachedTextures();
 

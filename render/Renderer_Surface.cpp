@@ -3,10 +3,12 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
 #include "core/Core_File.h"
+#include "render/Renderer_WorkerPool.h"
 
 namespace Renderer {
 
@@ -130,9 +132,13 @@ bool DecodeImage(const uint8_t* data, std::size_t size, DecodedImage& out, int32
     const char* type = kind == ImageKind::Png ? "PNG" : kind == ImageKind::Bmp ? "BMP" : "JPG";
     SDL_Surface* decoded = IMG_LoadTyped_RW(stream, 1, type);
     if (!decoded) return false;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
-    if (!rgba) return false;
+    // Most pictures decode as RGBA already; the others are converted.
+    SDL_Surface* rgba = decoded;
+    if (decoded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(decoded);
+        if (!rgba) return false;
+    }
     // The decoder's own idea of the size wins, within the same limit.
     bool ok = rgba->w > 0 && rgba->h > 0 && rgba->w <= maxSide && rgba->h <= maxSide;
     if (ok && SDL_LockSurface(rgba) == 0) {
@@ -209,6 +215,13 @@ Surface::Surface(int32_t width, int32_t height, int32_t format) {
     Resize(width > 0 ? width : 0, height > 0 ? height : 0, format, (width > 0 ? width : 0) * 4);
 }
 
+Surface::Surface(int32_t width, int32_t height, Unfilled) {
+    m_width = width > 0 ? width : 0;
+    m_height = height > 0 ? height : 0;
+    m_pitch = m_width * 4;
+    m_pixels.resize(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * 4);
+}
+
 Surface::Surface(const Core::String& name) {
     if (LoadImage(name)) return;
     if (name.empty()) {
@@ -257,9 +270,7 @@ void Surface::MakeFallbackPattern() {
 bool Surface::LoadImage(const Core::String& name) {
     if (!HasImageExtension(name)) return false;
     std::vector<uint8_t> bytes;
-    // Compressed files far above what a 16384-pixel square needs are not read at all.
-    constexpr std::size_t kMaxFileBytes = 256u << 20;
-    if (!ReadFileBytes(name, bytes, kMaxFileBytes)) return false;
+    if (!ReadFileBytes(name, bytes, kMaxImageFileBytes)) return false;
     return LoadImageBytes(name, bytes.data(), bytes.size());
 }
 
@@ -280,26 +291,73 @@ bool Surface::LoadRawBytes(const uint8_t* data, std::size_t size) {
 }
 
 void Surface::FillFromImage(const DecodedImage& image) {
-    Resize(image.width, image.height, 0, image.width * 4);
-    const int32_t stride = image.width * 4;
-    for (int32_t row = 0; row < image.height; ++row) {
-        const int32_t sourceRow = image.height - 1 - row; // bottom row first
-        const uint8_t* source = image.pixels.data() + static_cast<std::size_t>(sourceRow) * stride;
-        uint8_t* target = m_pixels.data() + static_cast<std::size_t>(row) * stride;
-        for (int32_t x = 0; x < image.width; ++x) {
-            const uint8_t* p = source + x * 4;
-            uint8_t* q = target + x * 4;
-            if (p[3] != 0) {
-                std::memcpy(q, p, 4);
-                continue;
-            }
-            const Texel t = FillTransparentTexel(image.pixels.data(), image.width, image.height, stride, x, sourceRow);
-            q[0] = t.r;
-            q[1] = t.g;
-            q[2] = t.b;
-            q[3] = t.a;
-        }
+    m_format = 0;
+    m_width = image.width;
+    m_height = image.height;
+    m_pitch = image.width * 4;
+    const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
+    m_pixels.resize(stride * static_cast<std::size_t>(image.height));
+    for (int32_t row = 0; row < image.height; ++row) // bottom row first
+        std::memcpy(m_pixels.data() + static_cast<std::size_t>(row) * stride,
+                    image.pixels.data() + static_cast<std::size_t>(image.height - 1 - row) * stride, stride);
+    FillTransparentTexels();
+}
+
+namespace {
+
+// FillTransparentTexel for a pixel with all eight neighbours inside the image, read without bounds
+// tests: false when no neighbour is opaque (the pixel keeps its colour), which is most transparent
+// pixels of a picture.
+bool FillInsideTexel(const uint8_t* p, std::size_t stride, Texel& out) {
+    const uint8_t* neighbours[8] = {p - stride - 4, p - stride, p - stride + 4, p - 4,
+                                    p + 4,          p + stride - 4, p + stride, p + stride + 4};
+    uint32_t sum[3] = {0, 0, 0};
+    int count = 0;
+    for (const uint8_t* n : neighbours) {
+        if (n[3] == 0) continue;
+        sum[0] += n[0];
+        sum[1] += n[1];
+        sum[2] += n[2];
+        ++count;
     }
+    if (count == 0) return false;
+    const float c = static_cast<float>(count);
+    out = Texel{static_cast<uint8_t>(static_cast<float>(sum[0]) / c), static_cast<uint8_t>(static_cast<float>(sum[1]) / c),
+                static_cast<uint8_t>(static_cast<float>(sum[2]) / c), 0};
+    return true;
+}
+
+} // namespace
+
+void Surface::FillTransparentTexels() {
+    const int32_t width = m_width, height = m_height;
+    const int32_t stride = width * 4;
+    uint8_t* pixels = m_pixels.data();
+    // Only the colour of fully transparent pixels changes, and only opaque neighbours are read: the
+    // rows can be filled in place and in any order, and the result is the one a copy would give.
+    const auto fillRows = [&](int32_t begin, int32_t end) {
+        for (int32_t row = begin; row < end; ++row) {
+            uint8_t* line = pixels + static_cast<std::size_t>(row) * stride;
+            const bool insideRow = row > 0 && row + 1 < height;
+            for (int32_t x = 0; x < width; ++x) {
+                uint8_t* p = line + static_cast<std::size_t>(x) * 4;
+                if (p[3] != 0) continue;
+                Texel t;
+                if (insideRow && x > 0 && x + 1 < width) {
+                    if (!FillInsideTexel(p, static_cast<std::size_t>(stride), t)) continue;
+                } else {
+                    t = FillTransparentTexel(pixels, width, height, stride, x, row);
+                }
+                if (t.r == p[0] && t.g == p[1] && t.b == p[2]) continue;
+                p[0] = t.r;
+                p[1] = t.g;
+                p[2] = t.b;
+            }
+        }
+    };
+    constexpr int32_t kPixelsPerSlice = 1 << 16;
+    const int32_t grain = std::max(1, kPixelsPerSlice / std::max(1, width));
+    WorkerPool::Get().ParallelFor(height, grain, fillRows);
 }
 
 } // namespace Renderer

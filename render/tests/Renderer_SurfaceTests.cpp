@@ -154,6 +154,36 @@ TEST_F(SurfaceTest, TransparentTexelTakesAverageOfOpaqueNeighbours) {
     EXPECT_EQ(std::vector<uint8_t>(middle, middle + 4), (std::vector<uint8_t>{127, 0, 127, 0}));
 }
 
+// The fill works in place, its rows shared among the pixel workers: every transparent texel must
+// still see its neighbours as the decoded image has them, not as already filled.
+TEST_F(SurfaceTest, FillingInPlaceGivesWhatFillingACopyWould) {
+    DecodedImage image;
+    image.width = 301;
+    image.height = 299;
+    image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+    unsigned seed = 5;
+    for (std::size_t i = 0; i < image.pixels.size(); i += 4) {
+        for (int c = 0; c < 3; ++c) image.pixels[i + c] = static_cast<uint8_t>(rand_r(&seed) >> 5);
+        image.pixels[i + 3] = rand_r(&seed) % 3 == 0 ? 0 : 255;
+    }
+    Surface s(1, 1);
+    s.FillFromImage(image);
+    const int32_t stride = image.width * 4;
+    int filled = 0;
+    for (int32_t y = 0; y < image.height; ++y) {
+        for (int32_t x = 0; x < image.width; ++x) {
+            const uint8_t* source = image.pixels.data() + static_cast<std::size_t>(y) * stride + x * 4;
+            Texel want{source[0], source[1], source[2], source[3]};
+            if (source[3] == 0) want = FillTransparentTexel(image.pixels.data(), image.width, image.height, stride, x, y);
+            const uint8_t* got = s.GetPixel(image.height - 1 - y, x);
+            ASSERT_EQ((std::vector<int>{got[0], got[1], got[2], got[3]}), (std::vector<int>{want.r, want.g, want.b, want.a}))
+                << "pixel " << x << ", " << y;
+            filled += source[3] == 0 && (want.r != source[0] || want.g != source[1] || want.b != source[2]);
+        }
+    }
+    EXPECT_GT(filled, 10000) << "the image must exercise the fill";
+}
+
 TEST_F(SurfaceTest, RawSurfaceFileKeepsBytesInOrder) {
     std::vector<uint8_t> bytes = RawHeader(7, 2, 1, 99);
     const std::vector<uint8_t> pixels = {1, 2, 3, 4, 5, 6, 7, 8};
