@@ -3,11 +3,20 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <sys/stat.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <mutex>
 
 #include "core/Core_File.h"
+#include "core/Core_Path.h"
 #include "render/Renderer_WorkerPool.h"
 
 namespace Renderer {
@@ -161,17 +170,71 @@ bool DecodeImage(const uint8_t* data, std::size_t size, DecodedImage& out) {
     return DecodeImage(data, size, out, kMaxImageSide);
 }
 
+namespace {
+
+// What a file's header said, and the file it was said of: a file changed since (rewritten, replaced,
+// touched) is read again.
+struct HeaderRecord {
+    struct stat stamp {};
+    bool known = false;
+    int32_t width = 0, height = 0;
+};
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+bool ReadHeaderSize(const Core::String& name, int32_t& width, int32_t& height) {
+    // Most headers lie in the first bytes; JPEG puts its frame header after the tables, which may
+    // take more, and then the rest is read too.
+    constexpr std::size_t kFirstBytes = 64u << 10;
+    constexpr std::size_t kMaxHeaderFileBytes = 64u << 20;
+    Core::DiskFile file(name, 0);
+    if (!file.IsOpen()) return false;
+    const int64_t size = file.Remaining();
+    if (size <= 0 || static_cast<uint64_t>(size) > kMaxHeaderFileBytes) return false;
+    std::vector<uint8_t> bytes(std::min<std::size_t>(kFirstBytes, static_cast<std::size_t>(size)));
+    if (!file.Read(bytes.data(), static_cast<int32_t>(bytes.size()))) return false;
+    if (ReadImageHeaderSize(bytes.data(), bytes.size(), width, height)) return true;
+    if (bytes.size() == static_cast<std::size_t>(size)) return false;
+    const std::size_t first = bytes.size();
+    bytes.resize(static_cast<std::size_t>(size));
+    return file.Read(bytes.data() + first, static_cast<int32_t>(bytes.size() - first)) &&
+           ReadImageHeaderSize(bytes.data(), bytes.size(), width, height);
+}
+
+} // namespace
+
 bool ReadImageFileSize(const Core::String& name, int32_t& width, int32_t& height) {
     if (!HasImageExtension(name)) return false;
-    // JPEG puts its frame header after the tables, so the first bytes alone may not hold it.
-    constexpr std::size_t kMaxHeaderFileBytes = 64u << 20;
-    std::vector<uint8_t> bytes;
-    int32_t w = 0, h = 0;
-    if (!ReadFileBytes(name, bytes, kMaxHeaderFileBytes) || !ReadImageHeaderSize(bytes.data(), bytes.size(), w, h))
-        return false;
-    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) return false;
-    width = w;
-    height = h;
+    // Every sprite sheet a level loads is sized this way on each build, many of them several times
+    // over: each file's header is read once for as long as the file stays as it was.
+    static std::mutex mutex;
+    static std::map<Core::String, HeaderRecord> records;
+    struct stat stamp {};
+    if (::stat(Core::NativePath(name).c_str(), &stamp) != 0) return false;
+    HeaderRecord record{};
+    bool cached = false;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        const auto found = records.find(name);
+        cached = found != records.end() && SameFile(found->second.stamp, stamp);
+        if (cached) record = found->second;
+    }
+    if (!cached) {
+        record.stamp = stamp;
+        int32_t w = 0, h = 0;
+        record.known = ReadHeaderSize(name, w, h) && w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide;
+        record.width = record.known ? w : 0;
+        record.height = record.known ? h : 0;
+        const std::lock_guard<std::mutex> lock(mutex);
+        records[name] = record;
+    }
+    if (!record.known) return false;
+    width = record.width;
+    height = record.height;
     return true;
 }
 
@@ -327,6 +390,33 @@ bool FillInsideTexel(const uint8_t* p, std::size_t stride, Texel& out) {
     return true;
 }
 
+// How many pixels from x on, four at a time, need no change: each either opaque or with no opaque
+// neighbour. Interior rows only, with a pixel to either side of every group of four.
+int32_t SkipSettledPixels(const uint8_t* line, std::size_t stride, int32_t x, int32_t width) {
+    int32_t start = x;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; x >= 1 && x + 5 <= width; x += 4) {
+        const uint8_t* p = line + static_cast<std::size_t>(x) * 4;
+        const int transparent = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), zero)) & 0x8888;
+        if (transparent == 0) continue;
+        __m128i around = zero;
+        for (const uint8_t* row : {p - stride, p, p + stride}) {
+            around = _mm_or_si128(around, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row - 4)));
+            around = _mm_or_si128(around, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4)));
+            around = _mm_or_si128(around, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row)));
+        }
+        // Some alpha around the group is not zero: those pixels are looked at one by one.
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(around, zero)) & 0x8888) != 0x8888) break;
+    }
+#else
+    (void)line;
+    (void)stride;
+    (void)width;
+#endif
+    return x - start;
+}
+
 } // namespace
 
 void Surface::FillTransparentTexels() {
@@ -340,6 +430,10 @@ void Surface::FillTransparentTexels() {
             uint8_t* line = pixels + static_cast<std::size_t>(row) * stride;
             const bool insideRow = row > 0 && row + 1 < height;
             for (int32_t x = 0; x < width; ++x) {
+                if (insideRow) {
+                    x += SkipSettledPixels(line, static_cast<std::size_t>(stride), x, width);
+                    if (x >= width) break;
+                }
                 uint8_t* p = line + static_cast<std::size_t>(x) * 4;
                 if (p[3] != 0) continue;
                 Texel t;
