@@ -4,6 +4,10 @@
 #include <GL/glu.h>
 #include <SDL2/SDL.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -133,6 +137,7 @@ void TextureOGL::Reload() { Load(m_name, m_mipmapRequested); }
 void TextureOGL::ReleaseHandle() { DeleteHandle(); }
 
 void TextureOGL::Load(const Core::String& name, bool mipmapped) {
+    m_opaque = false;
     if (!SDL_GL_GetCurrentContext()) {
         // No context (tests of upper layers on the recording renderer): only the size is read, from
         // an image's header when it has one (decoding every sheet is most of a level's start; a
@@ -158,6 +163,7 @@ void TextureOGL::Load(const Core::String& name, bool mipmapped) {
 
 void TextureOGL::Upload(const SurfacePtr& surface, bool mipmapped) {
     m_format = 0;
+    m_opaque = AllOpaque(surface->GetPixels(), static_cast<std::size_t>(surface->GetWidth()) * surface->GetHeight());
     m_width = surface->GetWidth();
     m_height = surface->GetHeight();
     DeleteHandle();
@@ -225,6 +231,20 @@ std::vector<std::pair<int32_t, int32_t>> ComputeLevelSizes(int32_t width, int32_
     return sizes;
 }
 
+bool AllOpaque(const uint8_t* pixels, std::size_t count) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 4 <= count; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i * 4));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(p, alpha), alpha)) != 0xFFFF) return false;
+    }
+#endif
+    for (; i < count; ++i)
+        if (pixels[i * 4 + 3] != 255) return false;
+    return true;
+}
+
 TextureShape GetContextTextureShape(bool mipmapped) {
     return TextureShape{mipmapped, HasNonPowerOfTwo(), MaxTextureSize()};
 }
@@ -242,11 +262,14 @@ void PrepareTextureLevels(const DecodedImage& source, const TextureShape& shape,
     for (const SurfacePtr& level : levels) level->FillTransparentTexels();
     out.width = source.width;
     out.height = source.height;
+    // Averages of opaque texels are opaque: the levels are as opaque as the image.
+    out.opaque = AllOpaque(source.pixels.data(), static_cast<std::size_t>(source.width) * source.height);
     out.levels = std::move(levels);
 }
 
 bool TextureOGL::LoadImageFile(const Core::String& name, bool mipmapped, bool npot, int32_t maxSize) {
     m_width = m_height = m_format = 0;
+    m_opaque = false;
     if (!HasImageExtension(name)) return false;
     const TextureShape shape{mipmapped, npot, maxSize};
     PreparedTexture prepared;
@@ -265,6 +288,7 @@ bool TextureOGL::LoadImageFile(const Core::String& name, bool mipmapped, bool np
     }
     m_width = prepared.width;
     m_height = prepared.height;
+    m_opaque = prepared.opaque;
     m_mipmapped = mipmapped;
     UploadLevels(prepared.levels);
     return true;

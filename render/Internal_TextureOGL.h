@@ -29,6 +29,7 @@ TextureShape GetContextTextureShape(bool mipmapped);
 struct PreparedTexture {
     int32_t width = 0;
     int32_t height = 0;
+    bool opaque = false; // every texel's alpha 255
     std::vector<SurfacePtr> levels;
 };
 // Makes them without any GL call, on whichever thread asks.
@@ -56,6 +57,7 @@ public:
     void ReleaseHandle() override;
     bool IsMipmapped() const override { return m_mipmapped; }
     const Core::String& GetFileName() const override { return m_name; }
+    bool IsOpaque() const override { return m_opaque; }
 
     using ITexture::Load; // the object-stream form stays reachable
     // Without a current GL context only the size is read: the handle stays 0.
@@ -78,7 +80,11 @@ private:
     Core::String m_name;
     bool m_mipmapRequested = false;
     bool m_mipmapped = false;
+    bool m_opaque = false;
 };
+
+// Whether every pixel of RGBA data has alpha 255.
+bool AllOpaque(const uint8_t* pixels, std::size_t count);
 
 // The sizes of the levels an image of width x height is uploaded with: the target size (nearest
 // powers of two without npot support, each capped at maxSize), halved per level down to 1 x 1

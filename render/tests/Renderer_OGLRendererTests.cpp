@@ -133,6 +133,14 @@ TEST_F(GLTest, ClearedFrameReadsBackTheClearColour) {
     EXPECT_FALSE(IsGLExtensionSupported("GL_ARB_multitextur"));
 }
 
+std::vector<uint8_t> Noise(int w, int h, unsigned seed) {
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(rand_r(&seed) >> 5);
+    // Some texels fully transparent, so that filling them shows.
+    for (std::size_t i = 3; i < pixels.size(); i += 4) if (pixels[i] < 60) pixels[i] = 0;
+    return pixels;
+}
+
 // The sprite effect: colour-modulated texels, transparent ones discarded by the alpha test.
 TEST_F(GLTest, SpriteEffectModulatesAndDiscardsTransparentTexels) {
     // Top row: red, transparent; bottom row: green, white.
@@ -153,6 +161,44 @@ TEST_F(GLTest, SpriteEffectModulatesAndDiscardsTransparentTexels) {
     DrawQuad(CreateScreenQuadEffect(), texture, Math::Color(0.0f, 0.0f, 0.0f, 1.0f), 0, 0, 200, 200);
     ReadFrame();
     ExpectPixel(150, 50, {255, 255, 255}, 4);
+}
+
+// A texture knows whether every texel is opaque; drawn at full opacity, such a texture gives the
+// same pixels through the opaque sprite effect as through the blending one, scaled and filtered
+// over a busy background.
+TEST_F(GLTest, OpaqueTexturesDrawTheSamePixelsWithoutBlending) {
+    struct Case {
+        const char* name;
+        int alphaOfOne; // the alpha of one texel; 255 everywhere else
+        bool opaque;
+    };
+    const Case cases[] = {{"opaque.png", 255, true}, {"almost.png", 254, false}, {"holed.png", 0, false}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> pixels = Noise(37, 23, 9);
+        for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+        pixels[4 * 100 + 3] = static_cast<uint8_t>(c.alphaOfOne);
+        const TexturePtr texture = GetTexture(Core::String(WritePng(c.name, 37, 23, pixels)), true);
+        EXPECT_EQ(texture->IsOpaque(), c.opaque) << c.name;
+    }
+
+    const TexturePtr background = GetTexture(Core::String(WritePng("background.png", 64, 48, Noise(64, 48, 3))), false);
+    const TexturePtr picture = GetTexture(Core::String(WritePng("picture.png", 37, 23, [] {
+        std::vector<uint8_t> p = Noise(37, 23, 4);
+        for (std::size_t i = 3; i < p.size(); i += 4) p[i] = 255;
+        return p;
+    }())), true);
+    ASSERT_TRUE(picture->IsOpaque());
+    std::vector<uint8_t> frames[2];
+    const EffectPtr effects[2] = {CreateSpriteEffect(), CreateOpaqueSpriteEffect()};
+    for (int i = 0; i < 2; ++i) {
+        renderer->ClearBuffers(Math::Color(0, 0, 1, 1), 1.0f, 0);
+        DrawQuad(CreateSpriteEffect(), background, Math::Color(1, 1, 1, 1), 0, 0, kWidth, kHeight);
+        DrawQuad(effects[i], picture, Math::Color(1.0f, 0.7f, 0.4f, 1.0f), 13.3f, 7.6f, 251.7f, 190.2f);
+        DrawQuad(effects[i], picture, Math::Color(1, 1, 1, 1), 200.5f, 150.25f, 230.0f, 170.0f); // minified
+        ReadFrame();
+        frames[i] = frame;
+    }
+    EXPECT_TRUE(frames[0] == frames[1]);
 }
 
 TEST_F(GLTest, LineEffectBlendsOverAnOpaqueQuad) {
@@ -412,13 +458,6 @@ std::vector<std::vector<uint8_t>> ReadLevels(const TexturePtr& texture) {
     return levels;
 }
 
-std::vector<uint8_t> Noise(int w, int h, unsigned seed) {
-    std::vector<uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
-    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(rand_r(&seed) >> 5);
-    // Some texels fully transparent, so that filling them shows.
-    for (std::size_t i = 3; i < pixels.size(); i += 4) if (pixels[i] < 60) pixels[i] = 0;
-    return pixels;
-}
 
 // A texture whose file was prepared ahead carries, level for level, what a load of its own makes;
 // so does one asked for with other mipmapping than it was prepared with, and one whose file does
