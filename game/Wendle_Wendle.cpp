@@ -8,6 +8,7 @@
 #include "game/Wendle_FindObject.h"
 #include "game/Wendle_PlayerFacts.h"
 #include "physics/Physics_Engine.h"
+#include "platform/PAL_ThreadManager.h"
 
 #if LUD_ENGINE_HAS_HUD
 #include "gui/Gui_HUD.h"
@@ -21,6 +22,9 @@ constexpr int kSolverAccuracy = 150;
 // The factory's levels, "Intro" (0) to "LoadingScreen" (10): the contact rules apply in all of them.
 constexpr unsigned kLastRuledLevel = 10;
 const Math::Vector2D kHubStartPosition(-905.0f, -233.0f);
+// How long before the frame's deadline the wait stops sleeping and yields instead: a wake-up comes
+// a little late, and the frame should not.
+constexpr double kYieldBeforeDeadlineMs = 0.5;
 
 }  // namespace
 
@@ -51,6 +55,15 @@ Wendle::Wendle(Ludora::LevelFactory* factory, const Engine::ApplicationParameter
 
 Wendle::~Wendle() {
     gameSM = nullptr;
+}
+
+void Wendle::Idle() {
+    const double sleepFor = GetTargetFrameTime() - GetFrameElapsed() - kYieldBeforeDeadlineMs;
+    if (sleepFor > 0.0) {
+        PAL::SleepUntil(Core::GetTime() + sleepFor);
+        return;
+    }
+    Ludora::Game::Idle();
 }
 
 void Wendle::Save(Core::File& file) {

@@ -41,6 +41,9 @@ public:
     void OnUpdate(float dt) override;
     bool ContactFilter(Ludora::GameObject* object, Ludora::GameObject* other, float& restitution,
                        float& friction) override;
+    // The locked frame's wait: sleeps until shortly before the frame's deadline and gives up the
+    // time slice only for the rest, so that a game waiting for its player leaves the processor idle.
+    void Idle() override;
 
     // The contact rules; only ContactFilter asks them.
     bool CollisionResponseRules(Ludora::GameObject* object, Ludora::GameObject* other, float& restitution,

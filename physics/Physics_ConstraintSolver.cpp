@@ -212,16 +212,17 @@ void ConstraintSolver::Sweep(unsigned n) {
                 r.hi = lambda[r.frictionIndex] * r.frictionCoefficient;
                 r.lo = -r.hi;
             }
-            const float candidate = lambda[j] + delta;
-            if (candidate < r.lo) {
-                delta = r.lo - lambda[j];
-                lambda[j] = r.lo;
-            } else if (candidate > r.hi) {
-                delta = r.hi - lambda[j];
-                lambda[j] = r.hi;
-            } else {
-                lambda[j] = candidate;
-            }
+            // The projection onto the bounds as selects rather than branches: which bound holds
+            // follows the data and cannot be predicted. The values are those of the branches (the
+            // lower bound tested first, the step kept as it is within the bounds).
+            const float previous = lambda[j];
+            const float candidate = previous + delta;
+            const bool below = candidate < r.lo;
+            const bool clamped = below || candidate > r.hi;
+            const float bound = below ? r.lo : r.hi;
+            const float toBound = bound - previous;
+            delta = clamped ? toBound : delta;
+            lambda[j] = clamped ? bound : candidate;
             if (movable1) {
                 a1[0] += delta * B[0];
                 a1[1] += delta * B[1];

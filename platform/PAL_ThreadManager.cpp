@@ -1,9 +1,11 @@
 #include "platform/PAL_ThreadManager.h"
 
+#include <errno.h>
 #include <sched.h>
 #include <time.h>
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "core/Core_Memory.h"
@@ -61,6 +63,21 @@ const PriorityLevels& GetPriorityLevels() {
     return levels;
 }
 
+Thread::Thread() {
+    pthread_mutex_init(&wakeMutex, nullptr);
+    pthread_condattr_t attributes;
+    pthread_condattr_init(&attributes);
+    // Sleeps measure monotonic time, like Core::GetTime: a change of the wall clock moves no deadline.
+    pthread_condattr_setclock(&attributes, CLOCK_MONOTONIC);
+    pthread_cond_init(&wakeCondition, &attributes);
+    pthread_condattr_destroy(&attributes);
+}
+
+Thread::~Thread() {
+    pthread_cond_destroy(&wakeCondition);
+    pthread_mutex_destroy(&wakeMutex);
+}
+
 bool Thread::IsRunning(Thread* thread) {
     if (!thread) return false;
     if (!thread->stop.load() && thread->owner.load() != nullptr) return true;
@@ -68,20 +85,45 @@ bool Thread::IsRunning(Thread* thread) {
     return false;
 }
 
+void Thread::RequestStop() {
+    stop.store(true);
+    pthread_mutex_lock(&wakeMutex);
+    pthread_cond_broadcast(&wakeCondition);
+    pthread_mutex_unlock(&wakeMutex);
+}
+
 bool Sleep(unsigned milliseconds, Thread* thread) {
     if (!thread || milliseconds == 0) {
         SleepMilliseconds(milliseconds);
         return true;
     }
-    Core::Timer timer;
-    timer.Start();
-    for (;;) {
-        if (thread->stop.load()) {
-            thread->state.store(-1);
-            return false;
-        }
-        SleepMilliseconds(1);
-        if (timer.GetElapsed() >= static_cast<double>(milliseconds)) return true;
+    timespec deadline;
+    clock_gettime(CLOCK_MONOTONIC, &deadline);
+    deadline.tv_sec += static_cast<time_t>(milliseconds / 1000);
+    deadline.tv_nsec += static_cast<long>(milliseconds % 1000) * 1000000L;
+    if (deadline.tv_nsec >= 1000000000L) {
+        deadline.tv_nsec -= 1000000000L;
+        ++deadline.tv_sec;
+    }
+    // The flag is tested under the wake mutex, which a stop request takes to signal: a request made
+    // after the test finds the thread waiting and wakes it.
+    pthread_mutex_lock(&thread->wakeMutex);
+    bool stopped = thread->stop.load();
+    while (!stopped) {
+        if (pthread_cond_timedwait(&thread->wakeCondition, &thread->wakeMutex, &deadline) == ETIMEDOUT) break;
+        stopped = thread->stop.load();
+    }
+    pthread_mutex_unlock(&thread->wakeMutex);
+    if (stopped) thread->state.store(-1);
+    return !stopped;
+}
+
+void SleepUntil(double time) {
+    if (!(time > Core::GetTime())) return;
+    const double seconds = std::floor(time / 1000.0);
+    timespec deadline{static_cast<time_t>(seconds), static_cast<long>((time - seconds * 1000.0) * 1.0e6)};
+    if (deadline.tv_nsec >= 1000000000L) deadline.tv_nsec = 999999999L;
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
     }
 }
 
@@ -174,7 +216,7 @@ bool ThreadManager::IsOwnThread(Thread* thread) const {
 void ThreadManager::StopThread(Thread* thread, bool lowestPriority) {
     if (!thread || !LockMutex(m_mutex)) return;
     if (IsOwnThread(thread)) {
-        thread->stop.store(true);
+        thread->RequestStop();
         if (lowestPriority) SetLowestPriority(thread);
     }
     UnlockMutex(m_mutex);
@@ -183,7 +225,7 @@ void ThreadManager::StopThread(Thread* thread, bool lowestPriority) {
 void ThreadManager::StopAllThreads(bool lowestPriority) {
     if (!LockMutex(m_mutex)) return;
     for (Thread* thread : m_threads) {
-        thread->stop.store(true);
+        thread->RequestStop();
         if (lowestPriority) SetLowestPriority(thread);
     }
     UnlockMutex(m_mutex);

@@ -28,6 +28,11 @@ struct PriorityLevels {
 const PriorityLevels& GetPriorityLevels();
 
 struct Thread {
+    Thread();
+    ~Thread();
+    Thread(const Thread&) = delete;
+    Thread& operator=(const Thread&) = delete;
+
     pthread_t id{};
     ThreadFunction body = nullptr;
     ThreadFunction onExit = nullptr;
@@ -36,14 +41,25 @@ struct Thread {
     std::atomic<bool> stop{false};
     std::atomic<int32_t> state{0};
 
+    // A sleeping thread waits on this condition, so that a stop request wakes it at once; the
+    // mutex orders the request against the sleeper's test of the flag.
+    pthread_mutex_t wakeMutex;
+    pthread_cond_t wakeCondition;
+
     // The loop test of a thread body: true while no stop was asked and the thread has an owner;
     // otherwise marks the thread as having seen the stop (state -1).
     static bool IsRunning(Thread* thread);
+    // Sets the stop flag and wakes the thread if it sleeps.
+    void RequestStop();
 };
 
-// With no thread, or 0 ms, a plain sleep (0 yields the time slice) and true. With a thread: sleeps in
-// 1 ms steps until the time has passed (true) or the thread is asked to stop (false).
+// With no thread, or 0 ms, a plain sleep (0 yields the time slice) and true. With a thread: one
+// timed wait that ends when the time has passed (true) or as soon as the thread is asked to stop
+// (false).
 bool Sleep(unsigned milliseconds, Thread* thread);
+// Sleeps until Core::GetTime reaches time (milliseconds on the same clock), to within the
+// scheduler's wake-up rather than to whole milliseconds; returns at once when it has passed.
+void SleepUntil(double time);
 
 class ThreadManager {
 public:

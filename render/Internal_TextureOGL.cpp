@@ -4,12 +4,19 @@
 #include <GL/glu.h>
 #include <SDL2/SDL.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
 
 #include "render/Renderer_IRenderer.h"
+#include "render/Renderer_ImagePrefetch.h"
+#include "render/Renderer_ImagePrefetch.h"
+#include "render/Renderer_ImageScaler.h"
 
 namespace Renderer {
 
@@ -29,9 +36,6 @@ int32_t MaxTextureSize() {
 }
 
 bool HasNonPowerOfTwo() { return IsGLExtensionSupported("GL_ARB_texture_non_power_of_two"); }
-
-// Decoded files above this size are not read into memory.
-constexpr std::size_t kMaxImageFileBytes = 256u << 20;
 
 class UnpackAlignmentOne {
 public:
@@ -80,7 +84,16 @@ uint32_t NearestPowerOfTwo(uint32_t n) {
 
 void CreateTextureCache() { g_cache = std::make_unique<TextureCache>(); }
 
-void DestroyTextureCache() { g_cache.reset(); }
+void DestroyTextureCache() {
+    DiscardPrefetchedImages();
+    g_cache.reset();
+}
+
+bool IsTextureCached(const Core::String& name) {
+    if (!g_cache) return false;
+    const auto found = g_cache->byName.find(name);
+    return found != g_cache->byName.end() && found->second;
+}
 
 std::vector<TextureOGL*> GetCachedTextures() { return g_cache ? g_cache->textures : std::vector<TextureOGL*>(); }
 
@@ -124,6 +137,7 @@ void TextureOGL::Reload() { Load(m_name, m_mipmapRequested); }
 void TextureOGL::ReleaseHandle() { DeleteHandle(); }
 
 void TextureOGL::Load(const Core::String& name, bool mipmapped) {
+    m_opaque = false;
     if (!SDL_GL_GetCurrentContext()) {
         // No context (tests of upper layers on the recording renderer): only the size is read, from
         // an image's header when it has one (decoding every sheet is most of a level's start; a
@@ -149,6 +163,7 @@ void TextureOGL::Load(const Core::String& name, bool mipmapped) {
 
 void TextureOGL::Upload(const SurfacePtr& surface, bool mipmapped) {
     m_format = 0;
+    m_opaque = AllOpaque(surface->GetPixels(), static_cast<std::size_t>(surface->GetWidth()) * surface->GetHeight());
     m_width = surface->GetWidth();
     m_height = surface->GetHeight();
     DeleteHandle();
@@ -169,9 +184,8 @@ void TextureOGL::Upload(const SurfacePtr& surface, bool mipmapped) {
     if (maxSize < m_width || maxSize < m_height || (!npot && !powers)) {
         const int32_t tw = std::min<int32_t>(static_cast<int32_t>(NearestPowerOfTwo(static_cast<uint32_t>(m_width))), maxSize);
         const int32_t th = std::min<int32_t>(static_cast<int32_t>(NearestPowerOfTwo(static_cast<uint32_t>(m_height))), maxSize);
-        std::vector<uint8_t> scaled(static_cast<std::size_t>(tw) * th * 4);
-        gluScaleImage(GL_RGBA, m_width, m_height, GL_UNSIGNED_BYTE, surface->GetPixels(), tw, th, GL_UNSIGNED_BYTE,
-                      scaled.data());
+        PixelBytes scaled(static_cast<std::size_t>(tw) * th * 4);
+        ScaleImageInto(surface->GetPixels(), m_width, m_height, tw, th, scaled.data(), false);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, scaled.data());
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, surface->GetPixels());
@@ -185,9 +199,16 @@ void TextureOGL::UploadLevels(const std::vector<SurfacePtr>& levels) {
     glGenTextures(1, &handle);
     m_handle = handle;
     glBindTexture(GL_TEXTURE_2D, handle);
+    // With a mipmapping minification filter in place while the levels arrive, Mesa stores the chain
+    // in one block at once; under the default it keeps the levels apart until the first draw gathers
+    // them, three quarters more memory for every picture not yet shown. The default comes back at
+    // once: the filters are the texture-unit state's to set when it is applied.
+    const bool chain = levels.size() > 1;
+    if (chain) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     for (std::size_t i = 0; i < levels.size(); ++i)
         glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA, levels[i]->GetWidth(), levels[i]->GetHeight(), 0,
                      GL_RGBA, GL_UNSIGNED_BYTE, levels[i]->GetPixels());
+    if (chain) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_LINEAR);
 }
 
 std::vector<std::pair<int32_t, int32_t>> ComputeLevelSizes(int32_t width, int32_t height, bool mipmapped, bool npot,
@@ -210,48 +231,66 @@ std::vector<std::pair<int32_t, int32_t>> ComputeLevelSizes(int32_t width, int32_
     return sizes;
 }
 
-bool ScaleImage(const DecodedImage& source, int32_t width, int32_t height, DecodedImage& out) {
-    out.width = width;
-    out.height = height;
-    out.pixels.assign(static_cast<std::size_t>(width) * height * 4, 0);
-    if (source.width == width && source.height == height) {
-        out.pixels = source.pixels;
-        return true;
+bool AllOpaque(const uint8_t* pixels, std::size_t count) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 4 <= count; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i * 4));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(p, alpha), alpha)) != 0xFFFF) return false;
     }
-    GLint packAlignment = 4, unpackAlignment = 4;
-    glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const GLint result = gluScaleImage(GL_RGBA, source.width, source.height, GL_UNSIGNED_BYTE, source.pixels.data(),
-                                       width, height, GL_UNSIGNED_BYTE, out.pixels.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
-    return result == 0;
+#endif
+    for (; i < count; ++i)
+        if (pixels[i * 4 + 3] != 255) return false;
+    return true;
+}
+
+TextureShape GetContextTextureShape(bool mipmapped) {
+    return TextureShape{mipmapped, HasNonPowerOfTwo(), MaxTextureSize()};
+}
+
+void PrepareTextureLevels(const DecodedImage& source, const TextureShape& shape, PreparedTexture& out) {
+    // Every level is drawn from the full-size image, not from the level before it, straight into
+    // its surface (bottom row first), whose transparent texels are then filled.
+    std::vector<SurfacePtr> levels;
+    std::vector<ScaleTarget> targets;
+    for (const auto& [lw, lh] : ComputeLevelSizes(source.width, source.height, shape.mipmapped, shape.npot, shape.maxSize)) {
+        levels.emplace_back(LUD_NEW Surface(lw, lh, Surface::Unfilled{}));
+        targets.push_back(ScaleTarget{lw, lh, levels.back()->GetPixels()});
+    }
+    ScaleImageLevels(source.pixels.data(), source.width, source.height, targets, true);
+    for (const SurfacePtr& level : levels) level->FillTransparentTexels();
+    out.width = source.width;
+    out.height = source.height;
+    // Averages of opaque texels are opaque: the levels are as opaque as the image.
+    out.opaque = AllOpaque(source.pixels.data(), static_cast<std::size_t>(source.width) * source.height);
+    out.levels = std::move(levels);
 }
 
 bool TextureOGL::LoadImageFile(const Core::String& name, bool mipmapped, bool npot, int32_t maxSize) {
     m_width = m_height = m_format = 0;
+    m_opaque = false;
     if (!HasImageExtension(name)) return false;
-    std::vector<uint8_t> bytes;
-    DecodedImage source;
-    if (!ReadFileBytes(name, bytes, kMaxImageFileBytes) || !DecodeImage(bytes.data(), bytes.size(), source))
-        return false;
-    bytes.clear();
-    m_width = source.width;
-    m_height = source.height;
-
-    // Every level is drawn from the full-size image, not from the level before it.
-    std::vector<SurfacePtr> levels;
-    for (const auto& [lw, lh] : ComputeLevelSizes(source.width, source.height, mipmapped, npot, maxSize)) {
-        DecodedImage level;
-        if (!ScaleImage(source, lw, lh, level)) return false;
-        SurfacePtr surface(LUD_NEW Surface(lw, lh, 0));
-        surface->FillFromImage(level);
-        levels.push_back(surface);
+    const TextureShape shape{mipmapped, npot, maxSize};
+    PreparedTexture prepared;
+    switch (TakePrefetchedImage(name, shape, prepared)) {
+    case PrefetchResult::Prepared: break;
+    case PrefetchResult::Failed: return false;
+    case PrefetchResult::NotPrefetched: {
+        std::vector<uint8_t> bytes;
+        DecodedImage source;
+        if (!ReadFileBytes(name, bytes, kMaxImageFileBytes) || !DecodeImage(bytes.data(), bytes.size(), source))
+            return false;
+        bytes = std::vector<uint8_t>();
+        PrepareTextureLevels(source, shape, prepared);
+        break;
     }
+    }
+    m_width = prepared.width;
+    m_height = prepared.height;
+    m_opaque = prepared.opaque;
     m_mipmapped = mipmapped;
-    UploadLevels(levels);
+    UploadLevels(prepared.levels);
     return true;
 }
 

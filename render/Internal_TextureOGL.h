@@ -8,9 +8,40 @@
 
 #include "core/Core_String.h"
 #include "render/Renderer_ITexture.h"
+#include "render/Renderer_ImageScaler.h"
 #include "render/Renderer_Surface.h"
 
 namespace Renderer {
+
+// How a texture's levels are made from its image: with mipmaps or not, and what the context allows
+// (sides that are not powers of two, the longest side).
+struct TextureShape {
+    bool mipmapped = false;
+    bool npot = true;
+    int32_t maxSize = 1;
+    bool operator==(const TextureShape&) const = default;
+};
+// The current context's limits with the given mipmapping.
+TextureShape GetContextTextureShape(bool mipmapped);
+
+// An image's levels ready for upload: the image's size, and each level scaled from the full image,
+// bottom row first, its transparent texels filled.
+struct PreparedTexture {
+    int32_t width = 0;
+    int32_t height = 0;
+    bool opaque = false; // every texel's alpha 255
+    std::vector<SurfacePtr> levels;
+};
+// Makes them without any GL call, on whichever thread asks.
+void PrepareTextureLevels(const DecodedImage& source, const TextureShape& shape, PreparedTexture& out);
+
+enum class PrefetchResult {
+    NotPrefetched, // not named, not started, prepared for another shape, or the worker ran out of memory
+    Prepared,      // out holds the file's levels
+    Failed,        // the file did not read or decode
+};
+// Takes what was prepared for name (waiting for it when in flight), and starts the next file.
+PrefetchResult TakePrefetchedImage(const Core::String& name, const TextureShape& shape, PreparedTexture& out);
 
 class TextureOGL : public ITexture {
 public:
@@ -26,6 +57,7 @@ public:
     void ReleaseHandle() override;
     bool IsMipmapped() const override { return m_mipmapped; }
     const Core::String& GetFileName() const override { return m_name; }
+    bool IsOpaque() const override { return m_opaque; }
 
     using ITexture::Load; // the object-stream form stays reachable
     // Without a current GL context only the size is read: the handle stays 0.
@@ -48,19 +80,23 @@ private:
     Core::String m_name;
     bool m_mipmapRequested = false;
     bool m_mipmapped = false;
+    bool m_opaque = false;
 };
+
+// Whether every pixel of RGBA data has alpha 255.
+bool AllOpaque(const uint8_t* pixels, std::size_t count);
 
 // The sizes of the levels an image of width x height is uploaded with: the target size (nearest
 // powers of two without npot support, each capped at maxSize), halved per level down to 1 x 1
 // when mipmapped.
 std::vector<std::pair<int32_t, int32_t>> ComputeLevelSizes(int32_t width, int32_t height, bool mipmapped, bool npot,
                                                            int32_t maxSize);
-// Scales top-down RGBA pixels to a new size (GLU's box filter).
-bool ScaleImage(const DecodedImage& source, int32_t width, int32_t height, DecodedImage& out);
 
 // Made by the renderer's constructor and dropped by its destructor; textures outlive it.
 void CreateTextureCache();
 void DestroyTextureCache();
+// Whether the cache holds a live texture of exactly this name.
+bool IsTextureCached(const Core::String& name);
 // Live textures in creation order (empty without a cache).
 std::vector<TextureOGL*> GetCachedTextures();
 

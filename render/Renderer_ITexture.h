@@ -24,6 +24,9 @@ public:
     virtual void ReleaseHandle() = 0;
     virtual bool IsMipmapped() const = 0;
     virtual const Core::String& GetFileName() const = 0;
+    // Every texel fully opaque: drawn at full opacity, the texture hides whatever lies behind it, so
+    // it needs no blending. False when not known.
+    virtual bool IsOpaque() const { return false; }
 };
 
 using TexturePtr = Core::SmartPointer<ITexture>;

@@ -105,6 +105,13 @@ EffectPtr CreateSpriteEffect() {
                  true);
 }
 
+EffectPtr CreateOpaqueSpriteEffect() {
+    return Build(NewEffect(),
+                 {WhiteColor(), TextureUnit0(2, 1, 2), DepthTestNoWrites(), Make<AlphaBlendingState>(),
+                  Make<AlphaTestingState>(), NoLighting(), NoCulling()},
+                 false);
+}
+
 Core::SmartPointer<ParticleEffect> CreateParticleEffect() {
     Core::SmartPointer<ParticleEffect> effect(LUD_NEW ParticleEffect());
     effect->blendingState = SourceAlphaBlending();

@@ -3,10 +3,21 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <sys/stat.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <mutex>
 
 #include "core/Core_File.h"
+#include "core/Core_Path.h"
+#include "render/Renderer_WorkerPool.h"
 
 namespace Renderer {
 
@@ -130,9 +141,13 @@ bool DecodeImage(const uint8_t* data, std::size_t size, DecodedImage& out, int32
     const char* type = kind == ImageKind::Png ? "PNG" : kind == ImageKind::Bmp ? "BMP" : "JPG";
     SDL_Surface* decoded = IMG_LoadTyped_RW(stream, 1, type);
     if (!decoded) return false;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
-    if (!rgba) return false;
+    // Most pictures decode as RGBA already; the others are converted.
+    SDL_Surface* rgba = decoded;
+    if (decoded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(decoded);
+        if (!rgba) return false;
+    }
     // The decoder's own idea of the size wins, within the same limit.
     bool ok = rgba->w > 0 && rgba->h > 0 && rgba->w <= maxSide && rgba->h <= maxSide;
     if (ok && SDL_LockSurface(rgba) == 0) {
@@ -155,17 +170,71 @@ bool DecodeImage(const uint8_t* data, std::size_t size, DecodedImage& out) {
     return DecodeImage(data, size, out, kMaxImageSide);
 }
 
+namespace {
+
+// What a file's header said, and the file it was said of: a file changed since (rewritten, replaced,
+// touched) is read again.
+struct HeaderRecord {
+    struct stat stamp {};
+    bool known = false;
+    int32_t width = 0, height = 0;
+};
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+bool ReadHeaderSize(const Core::String& name, int32_t& width, int32_t& height) {
+    // Most headers lie in the first bytes; JPEG puts its frame header after the tables, which may
+    // take more, and then the rest is read too.
+    constexpr std::size_t kFirstBytes = 64u << 10;
+    constexpr std::size_t kMaxHeaderFileBytes = 64u << 20;
+    Core::DiskFile file(name, 0);
+    if (!file.IsOpen()) return false;
+    const int64_t size = file.Remaining();
+    if (size <= 0 || static_cast<uint64_t>(size) > kMaxHeaderFileBytes) return false;
+    std::vector<uint8_t> bytes(std::min<std::size_t>(kFirstBytes, static_cast<std::size_t>(size)));
+    if (!file.Read(bytes.data(), static_cast<int32_t>(bytes.size()))) return false;
+    if (ReadImageHeaderSize(bytes.data(), bytes.size(), width, height)) return true;
+    if (bytes.size() == static_cast<std::size_t>(size)) return false;
+    const std::size_t first = bytes.size();
+    bytes.resize(static_cast<std::size_t>(size));
+    return file.Read(bytes.data() + first, static_cast<int32_t>(bytes.size() - first)) &&
+           ReadImageHeaderSize(bytes.data(), bytes.size(), width, height);
+}
+
+} // namespace
+
 bool ReadImageFileSize(const Core::String& name, int32_t& width, int32_t& height) {
     if (!HasImageExtension(name)) return false;
-    // JPEG puts its frame header after the tables, so the first bytes alone may not hold it.
-    constexpr std::size_t kMaxHeaderFileBytes = 64u << 20;
-    std::vector<uint8_t> bytes;
-    int32_t w = 0, h = 0;
-    if (!ReadFileBytes(name, bytes, kMaxHeaderFileBytes) || !ReadImageHeaderSize(bytes.data(), bytes.size(), w, h))
-        return false;
-    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) return false;
-    width = w;
-    height = h;
+    // Every sprite sheet a level loads is sized this way on each build, many of them several times
+    // over: each file's header is read once for as long as the file stays as it was.
+    static std::mutex mutex;
+    static std::map<Core::String, HeaderRecord> records;
+    struct stat stamp {};
+    if (::stat(Core::NativePath(name).c_str(), &stamp) != 0) return false;
+    HeaderRecord record{};
+    bool cached = false;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        const auto found = records.find(name);
+        cached = found != records.end() && SameFile(found->second.stamp, stamp);
+        if (cached) record = found->second;
+    }
+    if (!cached) {
+        record.stamp = stamp;
+        int32_t w = 0, h = 0;
+        record.known = ReadHeaderSize(name, w, h) && w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide;
+        record.width = record.known ? w : 0;
+        record.height = record.known ? h : 0;
+        const std::lock_guard<std::mutex> lock(mutex);
+        records[name] = record;
+    }
+    if (!record.known) return false;
+    width = record.width;
+    height = record.height;
     return true;
 }
 
@@ -207,6 +276,13 @@ Texel FillTransparentTexel(const uint8_t* pixels, int32_t width, int32_t height,
 
 Surface::Surface(int32_t width, int32_t height, int32_t format) {
     Resize(width > 0 ? width : 0, height > 0 ? height : 0, format, (width > 0 ? width : 0) * 4);
+}
+
+Surface::Surface(int32_t width, int32_t height, Unfilled) {
+    m_width = width > 0 ? width : 0;
+    m_height = height > 0 ? height : 0;
+    m_pitch = m_width * 4;
+    m_pixels.resize(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * 4);
 }
 
 Surface::Surface(const Core::String& name) {
@@ -257,9 +333,7 @@ void Surface::MakeFallbackPattern() {
 bool Surface::LoadImage(const Core::String& name) {
     if (!HasImageExtension(name)) return false;
     std::vector<uint8_t> bytes;
-    // Compressed files far above what a 16384-pixel square needs are not read at all.
-    constexpr std::size_t kMaxFileBytes = 256u << 20;
-    if (!ReadFileBytes(name, bytes, kMaxFileBytes)) return false;
+    if (!ReadFileBytes(name, bytes, kMaxImageFileBytes)) return false;
     return LoadImageBytes(name, bytes.data(), bytes.size());
 }
 
@@ -280,26 +354,104 @@ bool Surface::LoadRawBytes(const uint8_t* data, std::size_t size) {
 }
 
 void Surface::FillFromImage(const DecodedImage& image) {
-    Resize(image.width, image.height, 0, image.width * 4);
-    const int32_t stride = image.width * 4;
-    for (int32_t row = 0; row < image.height; ++row) {
-        const int32_t sourceRow = image.height - 1 - row; // bottom row first
-        const uint8_t* source = image.pixels.data() + static_cast<std::size_t>(sourceRow) * stride;
-        uint8_t* target = m_pixels.data() + static_cast<std::size_t>(row) * stride;
-        for (int32_t x = 0; x < image.width; ++x) {
-            const uint8_t* p = source + x * 4;
-            uint8_t* q = target + x * 4;
-            if (p[3] != 0) {
-                std::memcpy(q, p, 4);
-                continue;
-            }
-            const Texel t = FillTransparentTexel(image.pixels.data(), image.width, image.height, stride, x, sourceRow);
-            q[0] = t.r;
-            q[1] = t.g;
-            q[2] = t.b;
-            q[3] = t.a;
-        }
+    m_format = 0;
+    m_width = image.width;
+    m_height = image.height;
+    m_pitch = image.width * 4;
+    const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
+    m_pixels.resize(stride * static_cast<std::size_t>(image.height));
+    for (int32_t row = 0; row < image.height; ++row) // bottom row first
+        std::memcpy(m_pixels.data() + static_cast<std::size_t>(row) * stride,
+                    image.pixels.data() + static_cast<std::size_t>(image.height - 1 - row) * stride, stride);
+    FillTransparentTexels();
+}
+
+namespace {
+
+// FillTransparentTexel for a pixel with all eight neighbours inside the image, read without bounds
+// tests: false when no neighbour is opaque (the pixel keeps its colour), which is most transparent
+// pixels of a picture.
+bool FillInsideTexel(const uint8_t* p, std::size_t stride, Texel& out) {
+    const uint8_t* neighbours[8] = {p - stride - 4, p - stride, p - stride + 4, p - 4,
+                                    p + 4,          p + stride - 4, p + stride, p + stride + 4};
+    uint32_t sum[3] = {0, 0, 0};
+    int count = 0;
+    for (const uint8_t* n : neighbours) {
+        if (n[3] == 0) continue;
+        sum[0] += n[0];
+        sum[1] += n[1];
+        sum[2] += n[2];
+        ++count;
     }
+    if (count == 0) return false;
+    const float c = static_cast<float>(count);
+    out = Texel{static_cast<uint8_t>(static_cast<float>(sum[0]) / c), static_cast<uint8_t>(static_cast<float>(sum[1]) / c),
+                static_cast<uint8_t>(static_cast<float>(sum[2]) / c), 0};
+    return true;
+}
+
+// How many pixels from x on, four at a time, need no change: each either opaque or with no opaque
+// neighbour. Interior rows only, with a pixel to either side of every group of four.
+int32_t SkipSettledPixels(const uint8_t* line, std::size_t stride, int32_t x, int32_t width) {
+    int32_t start = x;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; x >= 1 && x + 5 <= width; x += 4) {
+        const uint8_t* p = line + static_cast<std::size_t>(x) * 4;
+        const int transparent = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), zero)) & 0x8888;
+        if (transparent == 0) continue;
+        __m128i around = zero;
+        for (const uint8_t* row : {p - stride, p, p + stride}) {
+            around = _mm_or_si128(around, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row - 4)));
+            around = _mm_or_si128(around, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4)));
+            around = _mm_or_si128(around, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row)));
+        }
+        // Some alpha around the group is not zero: those pixels are looked at one by one.
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(around, zero)) & 0x8888) != 0x8888) break;
+    }
+#else
+    (void)line;
+    (void)stride;
+    (void)width;
+#endif
+    return x - start;
+}
+
+} // namespace
+
+void Surface::FillTransparentTexels() {
+    const int32_t width = m_width, height = m_height;
+    const int32_t stride = width * 4;
+    uint8_t* pixels = m_pixels.data();
+    // Only the colour of fully transparent pixels changes, and only opaque neighbours are read: the
+    // rows can be filled in place and in any order, and the result is the one a copy would give.
+    const auto fillRows = [&](int32_t begin, int32_t end) {
+        for (int32_t row = begin; row < end; ++row) {
+            uint8_t* line = pixels + static_cast<std::size_t>(row) * stride;
+            const bool insideRow = row > 0 && row + 1 < height;
+            for (int32_t x = 0; x < width; ++x) {
+                if (insideRow) {
+                    x += SkipSettledPixels(line, static_cast<std::size_t>(stride), x, width);
+                    if (x >= width) break;
+                }
+                uint8_t* p = line + static_cast<std::size_t>(x) * 4;
+                if (p[3] != 0) continue;
+                Texel t;
+                if (insideRow && x > 0 && x + 1 < width) {
+                    if (!FillInsideTexel(p, static_cast<std::size_t>(stride), t)) continue;
+                } else {
+                    t = FillTransparentTexel(pixels, width, height, stride, x, row);
+                }
+                if (t.r == p[0] && t.g == p[1] && t.b == p[2]) continue;
+                p[0] = t.r;
+                p[1] = t.g;
+                p[2] = t.b;
+            }
+        }
+    };
+    constexpr int32_t kPixelsPerSlice = 1 << 16;
+    const int32_t grain = std::max(1, kPixelsPerSlice / std::max(1, width));
+    WorkerPool::Get().ParallelFor(height, grain, fillRows);
 }
 
 } // namespace Renderer

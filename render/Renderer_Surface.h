@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/Core_Object.h"
@@ -15,18 +17,45 @@ namespace Renderer {
 
 // Images announcing a side longer than this are refused before decoding; raw files too.
 constexpr int32_t kMaxImageSide = 16384;
+// Compressed files far above what a 16384-pixel square needs are not read at all.
+constexpr std::size_t kMaxImageFileBytes = 256u << 20;
+
+// Pixel storage that a resize leaves as it finds it (every writer fills all of it): images are
+// large, and clearing them only to overwrite them costs as much as a copy.
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() noexcept = default;
+    template <class U>
+    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using PixelBytes = std::vector<uint8_t, UninitializedAllocator<uint8_t>>;
 
 // A decoded image as the file stores it: RGBA bytes, top row first, rows width * 4 bytes apart.
 struct DecodedImage {
     int32_t width = 0;
     int32_t height = 0;
-    std::vector<uint8_t> pixels;
+    PixelBytes pixels;
 };
 
 class Surface : public Core::Object {
 public:
     // The given size and format; pitch width * 4; all pixels zero.
     Surface(int32_t width, int32_t height, int32_t format = 0);
+    // Format 0, the given size and pitch width * 4, its pixels left for the caller to write, every one.
+    struct Unfilled {};
+    Surface(int32_t width, int32_t height, Unfilled);
     // Decodes the named image or raw surface file; the fallback pattern when neither reads.
     explicit Surface(const Core::String& name);
 
@@ -52,6 +81,10 @@ public:
     void MakeFallbackPattern();
     // Becomes a flipped copy of a top-down image, transparent texels filled from their neighbours.
     void FillFromImage(const DecodedImage& image);
+    // Gives each fully transparent pixel the colour FillTransparentTexel finds among its neighbours,
+    // in place (what FillFromImage does after its copy); large surfaces share the rows among the
+    // pixel workers.
+    void FillTransparentTexels();
 
 private:
     void Resize(int32_t width, int32_t height, int32_t format, int32_t pitch);
@@ -60,7 +93,7 @@ private:
     int32_t m_width = 0;
     int32_t m_height = 0;
     int32_t m_pitch = 0;
-    std::vector<uint8_t> m_pixels;
+    PixelBytes m_pixels;
 };
 
 using SurfacePtr = Core::SmartPointer<Surface>;

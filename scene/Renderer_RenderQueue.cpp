@@ -57,6 +57,15 @@ PassPtr FirstPass(const TechniquePtr& technique)
     return technique->GetPass(0);
 }
 
+// An opaque texture at full opacity: blending it changes no pixel.
+bool HidesWhatIsBehind(const RenderItem& item)
+{
+    return item.texture && item.texture->IsOpaque() && item.color.a >= 1.0f;
+}
+
+// A sprite at no opacity: the sprite effect's alpha test discards each of its fragments.
+bool LeavesNoPixel(const RenderItem& item) { return item.color.a <= 0.0f; }
+
 } // namespace
 
 RenderQueue::RenderQueue()
@@ -65,6 +74,7 @@ RenderQueue::RenderQueue()
     m_lineEffect = CreateLineEffect();
     m_pointEffect = CreatePointEffect();
     m_spriteEffect = CreateSpriteEffect();
+    m_opaqueSpriteEffect = CreateOpaqueSpriteEffect();
     m_screenQuadEffect = CreateScreenQuadEffect();
     m_particleEffect = CreateParticleEffect();
     BuildUnitQuad();
@@ -187,6 +197,10 @@ void RenderQueue::DrawItems(std::vector<RenderItem>& items)
     IRenderer& renderer = *m_renderer;
     const Core::SmartPointer<IRenderer> handle(m_renderer);
     for (RenderItem& item : items) {
+        if (item.quad && item.effect.Get() == m_spriteEffect.Get()) {
+            if (LeavesNoPixel(item)) continue;
+            if (HidesWhatIsBehind(item)) item.effect = m_opaqueSpriteEffect;
+        }
         if (item.quad || item.particle) {
             if (item.effect) item.effect->SetTexture(1, item.texture);
         }

@@ -86,6 +86,8 @@ public:
     const std::vector<Engine::TextRenderContext>& GetScreenQuads() const { return m_screenQuads; }
     const std::vector<Core::SmartPointer<Engine::ScreenObject>>& GetScreenObjects() const { return m_screenObjects; }
     const EffectPtr& GetSpriteEffect() const { return m_spriteEffect; }
+    // What a sprite item is drawn with in place of the sprite effect when it hides what lies behind it.
+    const EffectPtr& GetOpaqueSpriteEffect() const { return m_opaqueSpriteEffect; }
     const EffectPtr& GetLineEffect() const { return m_lineEffect; }
     const EffectPtr& GetPointEffect() const { return m_pointEffect; }
     const EffectPtr& GetScreenQuadEffect() const { return m_screenQuadEffect; }
@@ -113,6 +115,7 @@ private:
     EffectPtr m_lineEffect;
     EffectPtr m_pointEffect;
     EffectPtr m_spriteEffect;
+    EffectPtr m_opaqueSpriteEffect;
     EffectPtr m_screenQuadEffect;
     Core::SmartPointer<ParticleEffect> m_particleEffect;
     Engine::MeshPtr m_unitQuad;

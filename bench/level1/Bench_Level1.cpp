@@ -6,6 +6,8 @@
 // through OpenGL (llvmpipe under Xvfb); and the time of the level switch that builds the level.
 //
 //   bench_level1 [frames] [level]     (default 1500 frames of the route per renderer; level 1 to 7)
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -35,6 +37,13 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+double ProcessCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
 
 double Ms(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
@@ -150,7 +159,9 @@ bool RunOnce(const BenchLevel& bench, bool realRenderer, int frames) {
     game.timing = true;
     WendleTesting::RouteDriver driver(harness, bench.route());
     driver.SetFrameLimit(frames);
+    const double cpuStart = ProcessCpuMs();
     driver.Run();
+    const double cpuMs = ProcessCpuMs() - cpuStart;
     game.timing = false;
     const Split& s = game.split;
     const double n = std::max(1, s.frames);
@@ -159,6 +170,8 @@ bool RunOnce(const BenchLevel& bench, bool realRenderer, int frames) {
                 "  total %7.3f ms  (%.0f%% of the 20 ms frame)\n",
                 realRenderer ? "OpenGL" : "recording renderer", s.frames, s.update / n, s.physics / n,
                 s.collision / n, s.drawing / n, s.swap / n, total, total / 20.0 * 100.0);
+    std::printf("%-18s processor time of the whole process (the rasteriser's threads with it): %.1f ms a frame\n", "",
+                cpuMs / n);
     std::printf("%-18s %s's switch (teardown, build, start hook): %.1f ms\n", "", bench.name, buildMs);
     return true;
 }

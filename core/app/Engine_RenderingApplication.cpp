@@ -4,6 +4,10 @@
 
 #include <limits>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/Internal_Keyboard.h"
 #include "platform/Internal_Mouse.h"
 #include "platform/PAL_Error.h"
@@ -15,6 +19,20 @@ namespace
 {
 RenderingApplication* g_RenderingApplication = nullptr;
 RenderingApplication::RendererFactory g_RendererFactory = nullptr;
+
+// Pictures, their decoded pixels and their texture levels are large blocks, made on the pixel
+// workers and freed on the main thread at every level switch. Left adaptive, the C library's
+// threshold for mapping a block apart rises with the first such block freed, and from then on each
+// comes from the heap of the thread that asked, where it stays resident once freed (a hundred MiB
+// and more after a few switches). A fixed threshold maps the large blocks apart and gives them back
+// when freed; blocks below it, most textures' among them, are reused from the heaps as before.
+void KeepLargeBlocksMappedApart()
+{
+#if defined(__GLIBC__)
+    constexpr int kLargeBlockBytes = 2 << 20;
+    mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+#endif
+}
 
 void CloseToExit(PAL::Window*, bool*)
 {
@@ -31,6 +49,7 @@ void RenderingApplication::SetRendererFactory(RendererFactory factory)
 
 int32_t RenderingApplication::PrepareWindow(const ApplicationParameters& parameters)
 {
+    KeepLargeBlocksMappedApart();
     // SDL fixes the framebuffer when the window is made, so the request goes in first.
     PAL::GLAttributes attributes;
     attributes.samples = parameters.multisampleSamples > 0 ? parameters.multisampleSamples : 0;

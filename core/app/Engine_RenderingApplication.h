@@ -40,6 +40,8 @@ public:
     double GetDesiredFrameRate() const { return m_DesiredFrameRate; }
     double GetTargetFrameTime() const { return m_TargetFrameTime; }
     double GetCurrentFrameRate() const { return m_CurrentFrameRate; }
+    // Milliseconds since this frame's BeginFrame (0 between frames).
+    double GetFrameElapsed() const { return m_FrameTimer.GetElapsed(); }
     void LockFrameRate(bool lock) { m_FrameRateLocked = lock; }
     bool IsFrameRateLocked() const { return m_FrameRateLocked; }
 
@@ -52,7 +54,8 @@ public:
 
     void BeginFrame() override;
     void EndFrame() override;
-    // What the locked wait does while the frame is too short: gives up the time slice.
+    // What the locked wait does while the frame is too short: gives up the time slice. EndFrame
+    // calls it until the target frame time has passed, so a replacement may also sleep.
     virtual void Idle();
 
 private:

@@ -92,6 +92,34 @@ TEST(ThreadManager, SleepZeroReturnsAtOnceAndStopCutsASleepShort) {
     EXPECT_LT(longSleep.returnedAt - stoppedAt, 100.0);  // generous: only "not the whole 3 s"
 }
 
+TEST(ThreadManager, AnUnstoppedSleepLastsItsTimeAndAStopAskedBeforeEndsItAtOnce) {
+    PAL::ThreadManager manager;
+    Flags whole;
+    whole.sleepMs = 30;
+    const double start = Core::GetTime();
+    manager.CreateThread(&SleepOnce, nullptr, &whole, 0, true);
+    while (manager.GetThreadCount() != 0) PAL::Sleep(1, nullptr);
+    EXPECT_TRUE(whole.sleepResult);
+    EXPECT_GE(whole.returnedAt - start, 30.0);
+
+    // A thread record whose stop was asked before it sleeps: no wait at all, and the stop is seen.
+    PAL::Thread record;
+    record.RequestStop();
+    const double before = Core::GetTime();
+    EXPECT_FALSE(PAL::Sleep(3000, &record));
+    EXPECT_LT(Core::GetTime() - before, 1000.0);
+    EXPECT_EQ(record.state.load(), -1);
+}
+
+TEST(ThreadManager, SleepUntilReturnsAtItsTimeAndAtOnceForAPastOne) {
+    const double deadline = Core::GetTime() + 15.0;
+    PAL::SleepUntil(deadline);
+    EXPECT_GE(Core::GetTime(), deadline);
+    const double before = Core::GetTime();
+    PAL::SleepUntil(before - 1000.0);
+    EXPECT_LT(Core::GetTime() - before, 500.0);
+}
+
 TEST(ThreadManager, DestructionWaitsOnlyAsLongAsTheThreadRuns) {
     double start = Core::GetTime();
     {

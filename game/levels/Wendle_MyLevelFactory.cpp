@@ -1,6 +1,7 @@
 #include "game/levels/Wendle_MyLevelFactory.h"
 
 #include <cstdio>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "game/Wendle_BuilderClasses.h"
 #include "game/levels/Wendle_CollisionActors.h"
 #include "game/levels/Wendle_ObjectBuilders.h"
+#include "render/Renderer_ImagePrefetch.h"
 
 namespace {
 
@@ -79,7 +81,42 @@ Collision2D::CollisionActor* MyLevelFactory::GetCollisionActor(int32_t typeId) c
 Ludora::Level* MyLevelFactory::CreateLevel(unsigned index) {
     LoadCollisionActors();
     if (index >= m_levels.size()) return nullptr;
+    // The pictures decode on the pixel workers a few ahead of the builders that load them; whatever
+    // the build did not take goes when it ends, built or not.
+    Renderer::PrefetchImages(GetImageFiles(index), true);  // sprites and particles are mipmapped
+    struct DiscardAtEnd {
+        ~DiscardAtEnd() { Renderer::DiscardPrefetchedImages(); }
+    } discard;
     return BuildLevel(index);
+}
+
+std::vector<Core::String> MyLevelFactory::GetImageFiles(unsigned index) const {
+    std::vector<Core::String> files;
+    if (index >= m_levels.size()) return files;
+    const Core::String directory = Ludora::Game::GetInstance()->GetDirectory();
+    std::set<Core::String> named;
+    const auto add = [&](const Core::String& file) {
+        if (named.insert(file).second) files.push_back(file);
+    };
+    for (const LayerContent* content : m_levels[index].content) {
+        if (!content) continue;
+        for (const ObjectRow& row : content->rows) {
+            switch (row.form) {
+                case BuilderForm::A:
+                case BuilderForm::B:
+                case BuilderForm::C:
+                    if (row.typeId < 0 || row.typeId >= kArchetypeCount) break;  // the builder refuses it
+                    for (const ArchetypeAnimation& animation : GetArchetype(row.typeId).animations)
+                        add(directory + (Core::String("\\Resources\\Animations\\") + animation.image));
+                    break;
+                case BuilderForm::E:
+                    add(directory + (Core::String("\\Resources\\ParticleSystems\\") + row.particle.texture));
+                    break;
+                case BuilderForm::D: break;
+            }
+        }
+    }
+    return files;
 }
 
 void MyLevelFactory::ResetLevelGlobals() {

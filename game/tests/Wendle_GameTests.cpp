@@ -173,6 +173,20 @@ TEST(GameTest, SetNextLevelByKind) {
     }
 }
 
+// The locked frame's wait sleeps through most of the frame in one call, rather than giving up the
+// time slice over and over, and the frame still lasts its 20 ms.
+TEST(GameTest, TheLockedWaitSleepsToShortlyBeforeTheDeadline) {
+    GameHarness harness;
+    harness.Step();
+    Wendle& game = harness.GetGame();
+    game.BeginFrame();
+    game.Idle();
+    EXPECT_GE(game.GetFrameElapsed(), game.GetTargetFrameTime() - 1.0) << "one wait covers the frame but its end";
+    game.LockFrameRate(true);
+    game.EndFrame();
+    EXPECT_LE(game.GetCurrentFrameRate(), Wendle::kFrameRate);
+}
+
 // ---- GameSM
 
 struct GameSMFixture : ::testing::Test {

@@ -9,6 +9,7 @@
 
 #include "collision/Collision_DynamicObject.h"
 #include "engine/Ludora_ParticleSystem.h"
+#include "engine/Ludora_Sprite.h"
 #include "engine/Ludora_Text.h"
 #include "game/Wendle_BuilderClasses.h"
 #include "game/levels/Wendle_CollisionActors.h"
@@ -75,6 +76,42 @@ TEST(LevelFactoryTest, EveryLevelIsBuiltWithItsLayersCameraAndViewport) {
         EXPECT_EQ(factory.GetBuiltLevel(index), level.Get());
     }
     EXPECT_EQ(factory.CreateLevel(11), nullptr);
+}
+
+// The pictures a level's build is told to prepare ahead are the ones its objects load, each named
+// once, in the order of their first load, spelled as the texture cache is asked for them.
+TEST(LevelFactoryTest, TheImagesNamedAheadAreThoseTheBuildLoads) {
+    GameHarness harness;
+    harness.Step();
+    MyLevelFactory& factory = harness.GetFactory();
+    for (unsigned index = 0; index < factory.GetLevelCount(); ++index) {
+        const LevelPlan& plan = factory.GetLevelPlan(index);
+        const Ludora::LevelPtr level(factory.CreateLevel(index));
+        ASSERT_TRUE(level) << plan.name;
+        std::vector<std::string> loaded;
+        std::set<std::string> seen;
+        const auto add = [&](const Core::String& name) {
+            if (seen.insert(std::string(name)).second) loaded.emplace_back(name);
+        };
+        for (int layer = 0; layer < MyLevelFactory::kLayerCount; ++layer) {
+            const LayerContent* content = plan.content[static_cast<size_t>(layer)];
+            for (size_t position = 0; content && position < content->rows.size(); ++position) {
+                Ludora::GameObject* object = factory.GetObjectHandle(index, layer, position);
+                if (auto* sprite = dynamic_cast<Ludora::Sprite*>(object)) {
+                    const Engine::SpritePtr& engineSprite = sprite->GetEngineSprite();
+                    for (uint32_t a = 0; a < engineSprite->GetAnimationsCount(); ++a)
+                        add(engineSprite->GetAnimation(a)->GetTexture()->GetFileName());
+                } else if (auto* system = dynamic_cast<Ludora::ParticleSystemBase*>(object)) {
+                    add(system->GetTextureName());
+                }
+            }
+        }
+        std::vector<std::string> named;
+        for (const Core::String& name : factory.GetImageFiles(index)) named.emplace_back(name);
+        EXPECT_FALSE(named.empty()) << plan.name;
+        EXPECT_EQ(named, loaded) << plan.name;
+    }
+    EXPECT_TRUE(factory.GetImageFiles(11).empty());
 }
 
 TEST(LevelFactoryTest, ObjectCountsOfTheScreensLayers) {

@@ -112,6 +112,7 @@ TEST_F(EffectTest, PresetCombinedStateCounts) {
         {"unfiltered text", CreateUnfilteredTextEffect(), 5, false},
         {"screen quad", CreateScreenQuadEffect(), 2, false},
         {"sprite", CreateSpriteEffect(), 7, true},
+        {"opaque sprite", CreateOpaqueSpriteEffect(), 7, false},
         {"particle", EffectPtr(CreateParticleEffect().Get()), 7, true},
         {"line", CreateLineEffect(), 5, false},
         {"point", CreatePointEffect(), 5, false},

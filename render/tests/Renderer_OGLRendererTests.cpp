@@ -15,6 +15,7 @@
 #include "platform/PAL_Window.h"
 #include "render/Internal_OGLRenderer.h"
 #include "render/Internal_TextureOGL.h"
+#include "render/Renderer_ImagePrefetch.h"
 #include "render/Renderer_Light.h"
 #include "render/Renderer_PresetEffects.h"
 #include "render/Renderer_States.h"
@@ -132,6 +133,14 @@ TEST_F(GLTest, ClearedFrameReadsBackTheClearColour) {
     EXPECT_FALSE(IsGLExtensionSupported("GL_ARB_multitextur"));
 }
 
+std::vector<uint8_t> Noise(int w, int h, unsigned seed) {
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(rand_r(&seed) >> 5);
+    // Some texels fully transparent, so that filling them shows.
+    for (std::size_t i = 3; i < pixels.size(); i += 4) if (pixels[i] < 60) pixels[i] = 0;
+    return pixels;
+}
+
 // The sprite effect: colour-modulated texels, transparent ones discarded by the alpha test.
 TEST_F(GLTest, SpriteEffectModulatesAndDiscardsTransparentTexels) {
     // Top row: red, transparent; bottom row: green, white.
@@ -152,6 +161,44 @@ TEST_F(GLTest, SpriteEffectModulatesAndDiscardsTransparentTexels) {
     DrawQuad(CreateScreenQuadEffect(), texture, Math::Color(0.0f, 0.0f, 0.0f, 1.0f), 0, 0, 200, 200);
     ReadFrame();
     ExpectPixel(150, 50, {255, 255, 255}, 4);
+}
+
+// A texture knows whether every texel is opaque; drawn at full opacity, such a texture gives the
+// same pixels through the opaque sprite effect as through the blending one, scaled and filtered
+// over a busy background.
+TEST_F(GLTest, OpaqueTexturesDrawTheSamePixelsWithoutBlending) {
+    struct Case {
+        const char* name;
+        int alphaOfOne; // the alpha of one texel; 255 everywhere else
+        bool opaque;
+    };
+    const Case cases[] = {{"opaque.png", 255, true}, {"almost.png", 254, false}, {"holed.png", 0, false}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> pixels = Noise(37, 23, 9);
+        for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+        pixels[4 * 100 + 3] = static_cast<uint8_t>(c.alphaOfOne);
+        const TexturePtr texture = GetTexture(Core::String(WritePng(c.name, 37, 23, pixels)), true);
+        EXPECT_EQ(texture->IsOpaque(), c.opaque) << c.name;
+    }
+
+    const TexturePtr background = GetTexture(Core::String(WritePng("background.png", 64, 48, Noise(64, 48, 3))), false);
+    const TexturePtr picture = GetTexture(Core::String(WritePng("picture.png", 37, 23, [] {
+        std::vector<uint8_t> p = Noise(37, 23, 4);
+        for (std::size_t i = 3; i < p.size(); i += 4) p[i] = 255;
+        return p;
+    }())), true);
+    ASSERT_TRUE(picture->IsOpaque());
+    std::vector<uint8_t> frames[2];
+    const EffectPtr effects[2] = {CreateSpriteEffect(), CreateOpaqueSpriteEffect()};
+    for (int i = 0; i < 2; ++i) {
+        renderer->ClearBuffers(Math::Color(0, 0, 1, 1), 1.0f, 0);
+        DrawQuad(CreateSpriteEffect(), background, Math::Color(1, 1, 1, 1), 0, 0, kWidth, kHeight);
+        DrawQuad(effects[i], picture, Math::Color(1.0f, 0.7f, 0.4f, 1.0f), 13.3f, 7.6f, 251.7f, 190.2f);
+        DrawQuad(effects[i], picture, Math::Color(1, 1, 1, 1), 200.5f, 150.25f, 230.0f, 170.0f); // minified
+        ReadFrame();
+        frames[i] = frame;
+    }
+    EXPECT_TRUE(frames[0] == frames[1]);
 }
 
 TEST_F(GLTest, LineEffectBlendsOverAnOpaqueQuad) {
@@ -393,6 +440,89 @@ TEST_F(GLTest, TextureCacheIsKeyedByExactNameAndHoldsNoReference) {
     reloaded->Reload();
     EXPECT_NE(reloaded->GetHandle(), 0u);
     EXPECT_EQ(reloaded->GetWidth(), 1);
+}
+
+// Every level of a texture as uploaded, level 0 first.
+std::vector<std::vector<uint8_t>> ReadLevels(const TexturePtr& texture) {
+    std::vector<std::vector<uint8_t>> levels;
+    glBindTexture(GL_TEXTURE_2D, texture->GetHandle());
+    for (GLint level = 0;; ++level) {
+        GLint w = 0, h = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
+        if (w == 0 || h == 0) break;
+        levels.emplace_back(static_cast<std::size_t>(w) * h * 4);
+        glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, levels.back().data());
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return levels;
+}
+
+
+// A texture whose file was prepared ahead carries, level for level, what a load of its own makes;
+// so does one asked for with other mipmapping than it was prepared with, and one whose file does
+// not decode still gets the fallback pattern.
+TEST_F(GLTest, TexturesPreparedAheadCarryTheLevelsOfTheirOwnLoad) {
+    struct File {
+        std::string path;
+        bool mipmapped;
+    };
+    const File files[] = {
+        {WritePng("wide.png", 300, 200, Noise(300, 200, 1)), true},
+        {WritePng("odd.png", 97, 61, Noise(97, 61, 2)), true},
+        {WritePng("square.png", 64, 64, Noise(64, 64, 3)), true},
+        {WritePng("flat.png", 40, 30, Noise(40, 30, 4)), false}, // prepared with mipmaps, asked without
+        {(dir / "broken.png").string(), true},
+        {(dir / "missing.png").string(), true},
+    };
+    {
+        std::FILE* broken = std::fopen(files[4].path.c_str(), "wb");
+        ASSERT_NE(broken, nullptr);
+        std::fputs("\x89PNG not really", broken);
+        std::fclose(broken);
+    }
+    std::vector<std::vector<std::vector<uint8_t>>> own;
+    std::vector<std::pair<int32_t, int32_t>> sizes;
+    for (const File& file : files) {
+        const TexturePtr texture = GetTexture(Core::String(file.path), file.mipmapped);
+        own.push_back(ReadLevels(texture));
+        sizes.emplace_back(texture->GetWidth(), texture->GetHeight());
+    }
+    ASSERT_TRUE(GetCachedTextures().empty()) << "nothing held: every texture loads again";
+
+    std::vector<Core::String> names;
+    for (const File& file : files) names.emplace_back(file.path);
+    names.push_back(names[0]); // named twice, prepared once
+    PrefetchImages(names, true);
+    EXPECT_GT(GetPrefetchedImageCount(), 0u);
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+        const TexturePtr texture = GetTexture(Core::String(files[i].path), files[i].mipmapped);
+        EXPECT_EQ(texture->GetWidth(), sizes[i].first) << files[i].path;
+        EXPECT_EQ(texture->GetHeight(), sizes[i].second) << files[i].path;
+        EXPECT_EQ(texture->IsMipmapped(), files[i].mipmapped) << files[i].path;
+        const auto levels = ReadLevels(texture);
+        ASSERT_EQ(levels.size(), own[i].size()) << files[i].path;
+        for (std::size_t level = 0; level < levels.size(); ++level)
+            EXPECT_TRUE(levels[level] == own[i][level]) << files[i].path << ", level " << level;
+    }
+    EXPECT_EQ(GetPrefetchedImageCount(), 0u) << "every prepared file was taken";
+}
+
+// Files already loaded are not prepared again, and what was prepared and not taken goes.
+TEST_F(GLTest, PreparingAheadPassesOverLoadedFilesAndDiscardsWhatIsNotTaken) {
+    const std::string loaded = WritePng("loaded.png", 8, 8, Noise(8, 8, 5));
+    const std::string other = WritePng("other.png", 8, 8, Noise(8, 8, 6));
+    const std::string raw = (dir / "surface.raw").string();
+    const TexturePtr held = GetTexture(Core::String(loaded), true);
+    PrefetchImages({Core::String(loaded), Core::String(raw)}, true);
+    EXPECT_EQ(GetPrefetchedImageCount(), 0u) << "a loaded file, and a name without an image ending";
+    PrefetchImages({Core::String(other)}, true);
+    EXPECT_EQ(GetPrefetchedImageCount(), 1u);
+    DiscardPrefetchedImages();
+    EXPECT_EQ(GetPrefetchedImageCount(), 0u);
+    const TexturePtr later = GetTexture(Core::String(other), true);
+    EXPECT_EQ(later->GetWidth(), 8);
+    EXPECT_TRUE(later->IsMipmapped());
 }
 
 TEST_F(GLTest, AdapterListsTheWindowFramebuffer) {

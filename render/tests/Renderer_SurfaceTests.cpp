@@ -154,6 +154,59 @@ TEST_F(SurfaceTest, TransparentTexelTakesAverageOfOpaqueNeighbours) {
     EXPECT_EQ(std::vector<uint8_t>(middle, middle + 4), (std::vector<uint8_t>{127, 0, 127, 0}));
 }
 
+// The fill works in place, its rows shared among the pixel workers, and passes over whole stretches
+// of pixels at once: every transparent texel must still see its neighbours as the decoded image has
+// them, not as already filled, on wide clear areas with lone opaque or barely visible pixels as on
+// dense noise, at the borders and on images only a few pixels across.
+TEST_F(SurfaceTest, FillingInPlaceGivesWhatFillingACopyWould) {
+    enum class Kind { Noise, Islands, Blocks };
+    struct Case {
+        int32_t width, height;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {301, 299, Kind::Noise}, {301, 299, Kind::Islands}, {256, 130, Kind::Blocks}, {1, 7, Kind::Noise},
+        {2, 2, Kind::Islands},   {3, 9, Kind::Noise},       {5, 5, Kind::Islands},    {7, 3, Kind::Blocks},
+        {9, 1, Kind::Noise},     {37, 41, Kind::Islands},
+    };
+    unsigned seed = 5;
+    int filled = 0;
+    for (const Case& c : cases) {
+        DecodedImage image;
+        image.width = c.width;
+        image.height = c.height;
+        image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+        for (int32_t y = 0; y < c.height; ++y) {
+            for (int32_t x = 0; x < c.width; ++x) {
+                uint8_t* p = image.pixels.data() + (static_cast<std::size_t>(y) * c.width + x) * 4;
+                for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(rand_r(&seed) >> 5);
+                switch (c.kind) {
+                case Kind::Noise: p[3] = rand_r(&seed) % 3 == 0 ? 0 : 255; break;
+                case Kind::Islands: p[3] = rand_r(&seed) % 40 == 0 ? static_cast<uint8_t>(1 + rand_r(&seed) % 255) : 0; break;
+                case Kind::Blocks: p[3] = ((x / 11) % 3 == 1 && (y / 7) % 2 == 1) ? 255 : 0; break;
+                }
+            }
+        }
+        Surface s(1, 1);
+        s.FillFromImage(image);
+        const int32_t stride = image.width * 4;
+        for (int32_t y = 0; y < image.height; ++y) {
+            for (int32_t x = 0; x < image.width; ++x) {
+                const uint8_t* source = image.pixels.data() + static_cast<std::size_t>(y) * stride + x * 4;
+                Texel want{source[0], source[1], source[2], source[3]};
+                if (source[3] == 0)
+                    want = FillTransparentTexel(image.pixels.data(), image.width, image.height, stride, x, y);
+                const uint8_t* got = s.GetPixel(image.height - 1 - y, x);
+                ASSERT_EQ((std::vector<int>{got[0], got[1], got[2], got[3]}),
+                          (std::vector<int>{want.r, want.g, want.b, want.a}))
+                    << c.width << " x " << c.height << " kind " << int(c.kind) << ", pixel " << x << ", " << y;
+                filled += source[3] == 0 && (want.r != source[0] || want.g != source[1] || want.b != source[2]);
+            }
+        }
+    }
+    EXPECT_GT(filled, 10000) << "the images must exercise the fill";
+}
+
 TEST_F(SurfaceTest, RawSurfaceFileKeepsBytesInOrder) {
     std::vector<uint8_t> bytes = RawHeader(7, 2, 1, 99);
     const std::vector<uint8_t> pixels = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -246,6 +299,15 @@ TEST_F(SurfaceTest, FileSizeComesFromTheHeaderAlone) {
     const uint8_t width[4] = {0x00, 0x00, 0x4E, 0x20}; // 20000, big-endian
     std::memcpy(oversized.data() + 16, width, 4);
     std::filesystem::copy_file(good, Path("good.txt"));
+    // Tables of 80 KB before the frame header: more than the first bytes read.
+    std::vector<uint8_t> longJpeg = {0xFF, 0xD8};
+    for (int segment = 0; segment < 2; ++segment) {
+        const std::vector<uint8_t> app = {0xFF, 0xE1, 0x9C, 0x40}; // 40000 bytes with the length
+        longJpeg.insert(longJpeg.end(), app.begin(), app.end());
+        longJpeg.insert(longJpeg.end(), 40000 - 2, 0x00);
+    }
+    const std::vector<uint8_t> frame = {0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x01, 0x2C, 0x02, 0x58, 0x01, 0x01, 0x11, 0x00};
+    longJpeg.insert(longJpeg.end(), frame.begin(), frame.end());
 
     struct Case {
         std::string path;
@@ -255,6 +317,8 @@ TEST_F(SurfaceTest, FileSizeComesFromTheHeaderAlone) {
     const Case cases[] = {
         {good, true, 8, 6},
         {WriteBytes("cut.png", cut), true, 8, 6}, // the body is never read
+        {WriteBytes("tables.jpg", longJpeg), true, 600, 300},
+        {WriteBytes("cut.jpg", std::vector<uint8_t>(longJpeg.begin(), longJpeg.end() - 8)), false, 0, 0},
         {WriteBytes("oversized.png", oversized), false, 0, 0},
         {WriteBytes("empty.png", {}), false, 0, 0},
         {Path("missing.png"), false, 0, 0},
@@ -266,6 +330,18 @@ TEST_F(SurfaceTest, FileSizeComesFromTheHeaderAlone) {
         EXPECT_EQ(w, c.width) << c.path;
         EXPECT_EQ(h, c.height) << c.path;
     }
+
+    // A file written again after its size was read is read again.
+    const std::string changing = WritePng("changing.png", 8, 6, std::vector<uint8_t>(8 * 6 * 4, 1));
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(ReadImageFileSize(Core::String(changing), w, h));
+    EXPECT_EQ(w, 8);
+    WritePng("changing.png", 5, 3, std::vector<uint8_t>(5 * 3 * 4, 2));
+    ASSERT_TRUE(ReadImageFileSize(Core::String(changing), w, h));
+    EXPECT_EQ(w, 5);
+    EXPECT_EQ(h, 3);
+    std::filesystem::remove(changing);
+    EXPECT_FALSE(ReadImageFileSize(Core::String(changing), w, h)) << "a file gone is not sized from memory";
 }
 
 } // namespace

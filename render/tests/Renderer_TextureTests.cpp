@@ -52,6 +52,7 @@ TEST(TextureWithoutContextTest, ReadsTheSizeAndUploadsNothing) {
     const std::string path =
         (std::filesystem::temp_directory_path() / ("lud_tex_" + std::to_string(::getpid()) + ".png")).string();
     SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, 12, 5, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(image, nullptr, 0xFFFFFFFFu); // opaque white
     ASSERT_EQ(IMG_SavePNG(image, path.c_str()), 0);
     SDL_FreeSurface(image);
 
@@ -61,6 +62,7 @@ TEST(TextureWithoutContextTest, ReadsTheSizeAndUploadsNothing) {
     EXPECT_EQ(texture->GetHandle(), 0u);
     EXPECT_TRUE(texture->IsMipmapped());
     EXPECT_EQ(texture->GetType(), 1);
+    EXPECT_FALSE(texture->IsOpaque()) << "no pixel was read: not known to be opaque";
     TexturePtr missing = GetTexture("no such file.png", false);
     EXPECT_EQ(missing->GetWidth(), 256) << "the fallback pattern";
     std::filesystem::remove(path);

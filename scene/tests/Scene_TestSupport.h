@@ -20,8 +20,8 @@ namespace SceneTest {
 
 class FakeTexture : public Renderer::ITexture {
 public:
-    FakeTexture(int32_t width, int32_t height, const char* name = "fake.png")
-        : m_width(width), m_height(height), m_name(name) {}
+    FakeTexture(int32_t width, int32_t height, const char* name = "fake.png", bool opaque = false)
+        : m_width(width), m_height(height), m_name(name), m_opaque(opaque) {}
     int32_t GetWidth() const override { return m_width; }
     int32_t GetHeight() const override { return m_height; }
     int32_t GetFormat() const override { return 0; }
@@ -31,16 +31,19 @@ public:
     void ReleaseHandle() override {}
     bool IsMipmapped() const override { return false; }
     const Core::String& GetFileName() const override { return m_name; }
+    bool IsOpaque() const override { return m_opaque; }
 
 private:
     int32_t m_width;
     int32_t m_height;
     Core::String m_name;
+    bool m_opaque;
 };
 
-inline Renderer::TexturePtr MakeTexture(int32_t width, int32_t height, const char* name = "fake.png")
+inline Renderer::TexturePtr MakeTexture(int32_t width, int32_t height, const char* name = "fake.png",
+                                        bool opaque = false)
 {
-    return Renderer::TexturePtr(LUD_NEW FakeTexture(width, height, name));
+    return Renderer::TexturePtr(LUD_NEW FakeTexture(width, height, name, opaque));
 }
 
 // A 1280 x 720 recording renderer as the process renderer, and a scene graph drawing into it.

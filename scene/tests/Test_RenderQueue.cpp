@@ -160,6 +160,55 @@ TEST_F(RenderQueueTest, ItemsOfEqualDepthDrawInTheOrderTheyArrived)
     }
 }
 
+// A sprite whose texture is opaque at full opacity is drawn without blending, in its place; one at
+// no opacity leaves no pixel (the alpha test would discard each) and is not drawn at all.
+TEST_F(RenderQueueTest, SpritesThatHideWhatIsBehindSkipBlendingAndInvisibleOnesAreNotDrawn)
+{
+    enum class Drawn { Blended, Opaque, Not };
+    struct Case {
+        const char* name;
+        bool texture, opaque;
+        float alpha;
+        Drawn expected;
+    };
+    const Case cases[] = {
+        {"opaque texture, full opacity", true, true, 1.0f, Drawn::Opaque},
+        {"opaque texture, nearly full opacity", true, true, 0.99f, Drawn::Blended},
+        {"texture with transparent texels", true, false, 1.0f, Drawn::Blended},
+        {"no texture", false, false, 1.0f, Drawn::Blended},
+        {"opaque texture, no opacity", true, true, 0.0f, Drawn::Not},
+        {"transparent texels, no opacity", true, false, 0.0f, Drawn::Not},
+        {"barely visible", true, false, 0.001f, Drawn::Blended},
+    };
+    float z = 0.0f;
+    for (const Case& c : cases) {
+        RenderItem item;
+        item.quad = true;
+        item.partIndex = 0;
+        item.color = Math::Color(1.0f, 1.0f, 1.0f, c.alpha);
+        item.world = Math::Matrix4::Translation(0.0f, 0.0f, z);
+        z += 1.0f;
+        if (c.texture) item.texture = SceneTest::MakeTexture(8, 8, c.name, c.opaque);
+        Queue().AddRenderItem(item);
+    }
+    Queue().Render();
+    const std::vector<Math::Matrix4> worlds = WorldsOfDraws();
+    std::vector<float> expectedDepths;
+    const std::vector<RenderItem>& items = Queue().GetBlendedItems();
+    ASSERT_EQ(items.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        if (cases[i].expected != Drawn::Not) expectedDepths.push_back(static_cast<float>(i));
+        if (cases[i].expected == Drawn::Opaque) {
+            EXPECT_EQ(items[i].effect.Get(), Queue().GetOpaqueSpriteEffect().Get());
+        } else {
+            EXPECT_EQ(items[i].effect.Get(), Queue().GetSpriteEffect().Get());
+        }
+    }
+    ASSERT_EQ(worlds.size(), expectedDepths.size()) << "every visible sprite drawn once, the invisible ones not";
+    for (size_t i = 0; i < worlds.size(); ++i) EXPECT_EQ(worlds[i][14], expectedDepths[i]) << "draw " << i;
+}
+
 TEST_F(RenderQueueTest, OpaqueItemsDrawGroupedByEffect)
 {
     const Renderer::EffectPtr effects[2] = {Renderer::CreateColorEffect(), Renderer::CreateUnfilteredTextEffect()};
