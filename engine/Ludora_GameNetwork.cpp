@@ -76,8 +76,10 @@ bool Game::NetworkCallback(NetMessage* message) {
             break;
         }
         case NetMessage::SessionEnded: {
+            // The session is over by now (IsNetworkGame already answers false); whether this machine
+            // was its client is all that is left to tell the sides apart.
             LudNet* network = game->GetNetworkEngine();
-            const bool client = network && network->IsNetworkGame() && !network->IsServer();
+            const bool client = network && !network->IsServer();
             if (client) network->RemoveAllNetObjects();
             game->OnNetworkSessionEnded();
             if (client) network->ListenForBroadcasts();

@@ -26,6 +26,19 @@ LUD_REGISTER_CLASS(Sound, "Ludora::Sound");
     return game ? game->GetSoundEngine() : nullptr;
 }
 
+namespace {
+
+// The file's data from the engine's cache, else loaded: whole when it loops from a loop point or
+// must not stream, otherwise whole or streamed by its decoded size.
+::Sound::SoundData* FindOrLoad(::Sound::SoundEngine& engine, const Core::String& path, float loopPoint,
+                               bool loadWhole) {
+    if (::Sound::SoundData* data = engine.FindSound(path, loopPoint)) return data;
+    return (loopPoint != 0.0f || loadWhole) ? engine.LoadSound(path, loopPoint)
+                                            : engine.LoadSoundOrStream(path, Sound::kStreamThreshold);
+}
+
+}  // namespace
+
 Sound::Sound() = default;
 
 Sound::Sound(const Core::String& path, int32_t positionMode, float intensity, bool looping, float loopPoint,
@@ -39,12 +52,10 @@ void Sound::SetUp(const Core::String& path, int32_t positionMode, float intensit
                   bool loadWhole) {
     m_loadWhole = loadWhole;
     m_soundData = nullptr;
+    m_generation = 0;
     if (::Sound::SoundEngine* engine = GameSoundEngine()) {
-        m_soundData = engine->FindSound(path, loopPoint);
-        if (!m_soundData) {
-            m_soundData = (loopPoint != 0.0f || loadWhole) ? engine->LoadSound(path, loopPoint)
-                                                           : engine->LoadSoundOrStream(path, kStreamThreshold);
-        }
+        m_soundData = FindOrLoad(*engine, path, loopPoint, loadWhole);
+        m_generation = engine->GetGeneration();
     }
     m_fileName = m_soundData ? m_soundData->GetName() : path;
     m_loopPoint = loopPoint;
@@ -68,12 +79,42 @@ Sound* Sound::Clone() const {
     return clone;
 }
 
-float Sound::CurrentVolume() const { return m_source ? m_source->GetVolume() : m_volume; }
-float Sound::CurrentPitch() const { return m_source ? m_source->GetPitch() : m_pitch; }
+bool Sound::TakenFrom(const ::Sound::SoundEngine* engine) const {
+    return engine && engine->GetGeneration() == m_generation;
+}
+
+::Sound::SoundEngine* Sound::Engine() {
+    ::Sound::SoundEngine* engine = GameSoundEngine();
+    if (engine && !TakenFrom(engine)) {
+        m_source = nullptr;
+        m_soundData = nullptr;
+    }
+    return engine;
+}
+
+::Sound::SoundData* Sound::GetSoundData() const { return TakenFrom(GameSoundEngine()) ? m_soundData : nullptr; }
+
+::Sound::SoundSource* Sound::GetSource() const { return TakenFrom(GameSoundEngine()) ? m_source : nullptr; }
+
+float Sound::CurrentVolume() const {
+    const ::Sound::SoundSource* source = GetSource();
+    return source ? source->GetVolume() : m_volume;
+}
+
+float Sound::CurrentPitch() const {
+    const ::Sound::SoundSource* source = GetSource();
+    return source ? source->GetPitch() : m_pitch;
+}
 
 bool Sound::Play(bool restart) {
-    ::Sound::SoundEngine* engine = GameSoundEngine();
+    ::Sound::SoundEngine* engine = Engine();
     if (!engine) return false;
+    if (!TakenFrom(engine)) {
+        // The data went with the engine's stop-all that this sound outlived: the file is found or
+        // loaded again, as when it was made.
+        m_soundData = FindOrLoad(*engine, m_fileName, m_loopPoint, m_loadWhole);
+        m_generation = engine->GetGeneration();
+    }
     if (!m_source) {
         m_source = engine->CreateSource(m_soundData, m_positionMode == kNotPositional, m_looping);
     } else if (restart) {
@@ -87,29 +128,29 @@ bool Sound::Play(bool restart) {
 }
 
 void Sound::Stop() {
-    if (m_source)
-        if (::Sound::SoundEngine* engine = GameSoundEngine()) engine->Stop(m_source);
+    ::Sound::SoundEngine* engine = Engine();
+    if (engine && m_source) engine->Stop(m_source);
 }
 
 void Sound::Pause() {
-    if (m_source)
-        if (::Sound::SoundEngine* engine = GameSoundEngine()) engine->Pause(m_source);
+    ::Sound::SoundEngine* engine = Engine();
+    if (engine && m_source) engine->Pause(m_source);
 }
 
 void Sound::Rewind() {
-    if (m_source)
-        if (::Sound::SoundEngine* engine = GameSoundEngine()) engine->Rewind(m_source);
+    ::Sound::SoundEngine* engine = Engine();
+    if (engine && m_source) engine->Rewind(m_source);
 }
 
 bool Sound::IsPlaying() const {
-    ::Sound::SoundEngine* engine = GameSoundEngine();
-    return m_source && engine && engine->IsPlaying(m_source);
+    ::Sound::SoundSource* source = GetSource();
+    return source && GameSoundEngine()->IsPlaying(source);
 }
 
 void Sound::SetVolume(float volume) {
     if (volume < 0.0f) return;
     m_volume = volume;
-    if (m_source) m_source->SetVolume(volume);
+    if (Engine() && m_source) m_source->SetVolume(volume);
 }
 
 float Sound::GetVolume() const { return CurrentVolume(); }
@@ -117,14 +158,14 @@ float Sound::GetVolume() const { return CurrentVolume(); }
 void Sound::SetPitch(float pitch) {
     if (pitch <= 0.0f) return;
     m_pitch = pitch;
-    if (m_source) m_source->SetPitch(pitch);
+    if (Engine() && m_source) m_source->SetPitch(pitch);
 }
 
 float Sound::GetPitch() const { return CurrentPitch(); }
 
 void Sound::SetLooping(bool looping) {
     m_looping = looping;
-    if (m_source) m_source->SetLooping(looping);
+    if (Engine() && m_source) m_source->SetLooping(looping);
 }
 
 void Sound::Destroy() {
@@ -134,9 +175,8 @@ void Sound::Destroy() {
 
 void Sound::Tick(float dt) {
     GameObject::Tick(dt);
-    if (!m_source) return;
-    ::Sound::SoundEngine* engine = GameSoundEngine();
-    if (!engine) return;
+    ::Sound::SoundEngine* engine = Engine();
+    if (!engine || !m_source) return;
     m_source->SetReferenceDistance(m_intensity);
     if (m_positionMode == kListenerLayer || m_positionMode == kOwnLayer) {
         float z = 0.0f;
@@ -240,7 +280,7 @@ void Sound::NetworkSyncReceive(Core::File& file) {
     SetVolume(volume);
     SetPitch(pitch);
     if (playing) {
-        if (!m_source || !IsPlaying()) Play(true);
+        if (!GetSource() || !IsPlaying()) Play(true);
     } else {
         Stop();
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Ludora::Sound: a game object that plays one sound file through the sound engine. It finds or loads
 // the file's data when made, takes an engine voice only when first played, follows its own position
-// when it is positional, and hands the voice back as soon as it has stopped.
+// when it is positional, and hands the voice back as soon as it has stopped. Held past the engine's
+// stop-all, it forgets the freed voice and data and takes them anew when played again.
 
 #include <cstdint>
 
@@ -70,8 +71,9 @@ public:
     float GetLoopPoint() const { return m_loopPoint; }
     bool GetLoadWhole() const { return m_loadWhole; }
 
-    ::Sound::SoundData* GetSoundData() const { return m_soundData; }
-    ::Sound::SoundSource* GetSource() const { return m_source; }
+    // Null once the engine has freed what this sound took (a level switch or a load it outlived).
+    ::Sound::SoundData* GetSoundData() const;
+    ::Sound::SoundSource* GetSource() const;
 
     // ---- Methods of the script class "Sound" beyond those of "GameObject" (arguments from stack
     // position 1 on).
@@ -97,12 +99,20 @@ private:
     // The deferred part of Load: the stored file's data from the sound engine and, when it was
     // playing, a voice.
     void AttachStoredSound(bool playing);
+    // Whether the data and the voice were taken from the engine as it is now: its stop-all frees
+    // both, and a sound held past its level (by a script or a managed-object list) must then reach
+    // neither.
+    bool TakenFrom(const ::Sound::SoundEngine* engine) const;
+    // The game's sound engine, once this sound has let go of what that engine freed.
+    ::Sound::SoundEngine* Engine();
     // Volume and pitch as the voice has them, or as stored without one.
     float CurrentVolume() const;
     float CurrentPitch() const;
 
     ::Sound::SoundData* m_soundData = nullptr;
     ::Sound::SoundSource* m_source = nullptr;
+    // The engine's generation when the data was taken.
+    uint64_t m_generation = 0;
     Core::String m_fileName;
     bool m_looping = false;
     float m_loopPoint = 0.0f;

@@ -4,6 +4,7 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "core/Core_Memory.h"
@@ -47,6 +48,12 @@ constexpr ALenum kDistanceModels[] = {
     AL_EXPONENT_DISTANCE_CLAMPED,
 };
 
+// Generations count over every engine of the process, so a new engine never repeats an old one's.
+uint64_t NextGeneration() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
 bool Upload(const SoundData& data, unsigned buffer, const uint8_t* pcm, uint32_t bytes) {
     return CheckedAL([&] {
         alBufferData(buffer, data.GetFormat(), pcm, static_cast<ALsizei>(bytes),
@@ -56,7 +63,7 @@ bool Upload(const SoundData& data, unsigned buffer, const uint8_t* pcm, uint32_t
 
 }  // namespace
 
-SoundEngine::SoundEngine() {
+SoundEngine::SoundEngine() : m_generation(NextGeneration()) {
     const char* names = alcGetString(nullptr, ALC_DEVICE_SPECIFIER);
     const char* defaultName = alcGetString(nullptr, ALC_DEFAULT_DEVICE_SPECIFIER);
     for (const char* name = names; name && *name; name += std::strlen(name) + 1) {
@@ -332,6 +339,7 @@ void SoundEngine::StopAll() {
     RemoveAllSources();
     m_ownedData.clear();
     m_cache.clear();
+    m_generation = NextGeneration();
 }
 
 bool SoundEngine::Play(SoundSource* source) {

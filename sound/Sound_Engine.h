@@ -6,6 +6,7 @@
 
 #include <AL/alc.h>
 
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <vector>
@@ -60,6 +61,9 @@ public:
     bool DestroySource(SoundSource* source);
     // Removes every source (the default one too), frees every sound data and empties the cache.
     void StopAll();
+    // A value that every StopAll replaces and that no other engine of the process ever has: a holder
+    // of a source or sound data taken under another value must not touch them, they are gone.
+    uint64_t GetGeneration() const { return m_generation; }
     // False while the source is already playing; a paused source resumes.
     bool Play(SoundSource* source);
     bool Pause(SoundSource* source);
@@ -118,6 +122,7 @@ private:
     SoundSource* m_defaultSource = nullptr;
     std::list<SoundSource> m_sources;
     int m_periodMs = 1;
+    uint64_t m_generation;
 };
 
 }  // namespace Sound

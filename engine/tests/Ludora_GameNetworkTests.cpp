@@ -1,7 +1,8 @@
 // The engine game in a network session: two games in two processes, inside the test's own network
 // namespace. The host (this process) hosts through the game's own operations; the client (a peer
 // process of this program) hears it, joins, follows its level, builds its networked objects in its
-// layers and drives the one it owns with its keyboard.
+// layers and drives the one it owns with its keyboard; when the session ends, the client lets go
+// of those copies and listens for sessions again.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -18,6 +19,7 @@
 #include "engine/Ludora_Layer.h"
 #include "engine/Ludora_Level.h"
 #include "engine/testing/Ludora_GameHarness.h"
+#include "network/Network_Session.h"
 #include "network/tests/Network_LanNamespace.h"
 
 namespace {
@@ -81,8 +83,13 @@ int EngineClient(const std::vector<std::string>&) {
     ::fcntl(STDIN_FILENO, F_SETFL, ::fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
     std::string input, level, at;
     bool seen = false;
+    std::size_t heard = game.GetOnlineSessions().size();
     while (Core::GetTime() - start < 30000) {
         harness.Step();
+        if (game.GetOnlineSessions().size() != heard) {
+            heard = game.GetOnlineSessions().size();
+            Say("sessions " + std::to_string(heard));
+        }
         if (game.GetCurrentLevel() && game.GetCurrentLevel()->GetName().ToStd() != level)
             Say("level " + (level = game.GetCurrentLevel()->GetName().ToStd()));
         GameObjectList things;
@@ -163,6 +170,8 @@ TEST_F(GameSession, AClientGameFollowsTheHostsLevelBuildsItsObjectsAndDrivesItsO
     EXPECT_FALSE(game.GetKeyboard()->IsPressed(Input::Key_A));
 
     layer->RemoveGameObject(thing);
+    harness.Step(50);
+    client.Send("events");
     ASSERT_TRUE(stepUntil([&] { return client.HasLine("gone"); })) << client.Output();
     client.Send("events");
     ASSERT_TRUE(stepUntil([&] { return client.HasLine("event Joined"); })) << client.Output();
@@ -170,6 +179,55 @@ TEST_F(GameSession, AClientGameFollowsTheHostsLevelBuildsItsObjectsAndDrivesItsO
     EXPECT_TRUE(client.HasLine("event PlayerAdded Host"));
     client.Send("quit");
     ASSERT_TRUE(stepUntil([&] { return game.Heard("PlayerRemoved Guest"); }));
+    EXPECT_EQ(client.Wait(), 0);
+}
+
+// The end of a session, on each side: the client's copies of the server's objects leave its layers
+// and it listens for sessions again; the server's own objects stay and it listens for none.
+TEST_F(GameSession, AnEndedSessionTakesTheClientsCopiesAndReopensItsDiscoveryButLeavesTheServersOwn) {
+    Testing::GameHarness harness(MakeLevels(), Testing::HarnessOptions(), &MakeNetworkedGame);
+    harness.Step();
+    auto& game = harness.GetGameAs<NetworkedGame>();
+    LudNet* network = game.GetNetworkEngine();
+    ASSERT_TRUE(game.NetworkStart("vx"));
+    ASSERT_TRUE(game.HostNetworkGame("Den", "Host", "", 4));
+    NetTest::PeerProcess client({"engine-client"});
+    const auto stepUntil = [&](const std::function<bool()>& condition) {
+        const double start = Core::GetTime();
+        while (!condition()) {
+            if (Core::GetTime() - start > 15000) return false;
+            harness.Step();
+        }
+        return true;
+    };
+    ASSERT_TRUE(stepUntil([&] { return client.HasLine("join 1"); })) << client.Output();
+    // Hosting dropped the prototypes; the level built in the session registers them again.
+    game.GoToLevel("Level2");
+    ASSERT_TRUE(stepUntil([&] { return client.HasLine("level Level2"); })) << client.Output();
+    GameObject* thing = game.GetCurrentLevel()->GetLayer(0)->AddNetworkGameObject("Thing", nullptr);
+    ASSERT_NE(thing, nullptr);
+    const GameObjectPtr kept(thing);
+    ASSERT_TRUE(stepUntil([&] { return client.HasLine("thing remote"); })) << client.Output();
+    // Joined, the client hears no sessions: the one it joined drops out of its list.
+    ASSERT_TRUE(stepUntil([&] { return client.HasLine("sessions 0"); })) << client.Output();
+
+    // The host's player leaves with its listener: the server's session ends.
+    ASSERT_TRUE(network->GetSession()->StopListening(false));
+    ASSERT_TRUE(stepUntil([&] { return game.Heard("SessionEnded"); }));
+    harness.Step(3);
+    EXPECT_EQ(thing->GetLayer(), game.GetCurrentLevel()->GetLayer(0)) << "the server's own object stays";
+    Network::Address discovery;
+    EXPECT_FALSE(network->GetSession()->GetLocalAddress(Network::kBroadcastListenerSlot, discovery))
+        << "a server does not listen for sessions";
+
+    // Hosting anew closes the old session's connections: the client's session ends, and it hears
+    // the new one.
+    ASSERT_TRUE(game.HostNetworkGame("Den", "Host", "", 4));
+    ASSERT_TRUE(stepUntil([&] { return client.HasLine("gone"); })) << client.Output();
+    ASSERT_TRUE(stepUntil([&] { return client.HasLine("sessions 1"); })) << client.Output();
+    client.Send("events");
+    ASSERT_TRUE(stepUntil([&] { return client.HasLine("event SessionEnded"); })) << client.Output();
+    client.Send("quit");
     EXPECT_EQ(client.Wait(), 0);
 }
 

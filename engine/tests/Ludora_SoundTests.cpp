@@ -253,4 +253,67 @@ TEST(SoundTest, NetworkRecordStartsAndStopsTheVoice) {
     EXPECT_FALSE(receiver->IsPlaying());
 }
 
+// A sound held past its level (here by the game's managed objects, as a script may hold one): the
+// level switch and the load free every voice and every sound data of the engine. The sound must
+// reach none of what it held (AddressSanitizer sees any such read), behaves as stopped, and plays
+// again on data and a voice of its own.
+TEST(SoundTest, ASoundKeptPastItsLevelLetsGoOfWhatTheTearDownFreedAndPlaysAgain) {
+    enum class Way { LevelSwitch, Load };
+    for (const Way way : {Way::LevelSwitch, Way::Load}) {
+        SCOPED_TRACE(way == Way::Load ? "load" : "level switch");
+        SoundFixture f;
+        Ludora::Game& game = f.harness.GetGame();
+        auto* kept = LUD_NEW Ludora::Sound(f.beep, 2, 10.0f, true, 0.0f, false);
+        ASSERT_TRUE(game.AddManagedObject(kept, "tone"));
+        f.layer(0)->AddGameObject(kept);
+        kept->SetVolume(0.5f);
+        ASSERT_TRUE(kept->Play(false));
+        f.harness.Step();
+        ASSERT_TRUE(kept->IsPlaying());
+        if (way == Way::LevelSwitch) {
+            game.RestartLevel();
+            f.harness.Step();
+        } else {
+            Core::MemoryFile out;
+            game.Save(out);
+            ASSERT_TRUE(game.LoadSavedGame(out.GetData(), out.GetSize()));
+        }
+        ASSERT_EQ(f.engine().FindSound(f.beep, 0.0f), nullptr) << "the engine freed the data the sound had";
+        // Its default voice went too; no sound needs it.
+        EXPECT_EQ(f.engine().GetDefaultSource(), nullptr);
+
+        // Stopped with the rest, it keeps its settings and gives nothing back twice.
+        EXPECT_EQ(kept->GetSource(), nullptr);
+        EXPECT_EQ(kept->GetSoundData(), nullptr);
+        EXPECT_FALSE(kept->IsPlaying());
+        EXPECT_FLOAT_EQ(kept->GetVolume(), 0.5f);
+        kept->SetPitch(1.5f);
+        kept->SetLooping(true);
+        kept->Stop();
+        kept->Pause();
+        kept->Rewind();
+        kept->Tick(0.02f);
+        Core::MemoryFile stored;
+        kept->Save(stored);
+        Core::MemoryFile synced;
+        kept->NetworkSyncSend(synced);
+        const size_t voices = f.engine().GetSourceCount();
+
+        // Played again, it takes the file's data anew and a voice with what it had set.
+        ASSERT_TRUE(kept->Play(false));
+        ASSERT_NE(kept->GetSoundData(), nullptr);
+        EXPECT_EQ(kept->GetSoundData(), f.engine().FindSound(f.beep, 0.0f));
+        ASSERT_NE(kept->GetSource(), nullptr);
+        EXPECT_EQ(f.engine().GetSourceCount(), voices + 1);
+        EXPECT_TRUE(kept->IsPlaying());
+        EXPECT_FLOAT_EQ(kept->GetSource()->GetVolume(), 0.5f);
+        EXPECT_FLOAT_EQ(kept->GetSource()->GetPitch(), 1.5f);
+        kept->Destroy();
+        EXPECT_FALSE(kept->IsPlaying());
+        kept->Tick(0.02f);
+        EXPECT_EQ(kept->GetSource(), nullptr);
+        EXPECT_EQ(f.engine().GetSourceCount(), voices);
+    }
+}
+
 }  // namespace

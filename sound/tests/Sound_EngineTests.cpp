@@ -366,11 +366,18 @@ TEST_F(SoundEngineTest, DestroyingSourcesLeavesTheDataAndStopAllFreesEverything)
 
     ASSERT_NE(engine.CreateSource(data, true, false), nullptr);
     ASSERT_NE(engine.OpenStream(path, 0.01f, 2), nullptr);
+    const uint64_t before = engine.GetGeneration();
     engine.StopAll();
     EXPECT_EQ(engine.GetSourceCount(), 0u);
     EXPECT_EQ(engine.GetDefaultSource(), nullptr);
     EXPECT_EQ(engine.GetOwnedDataCount(), 0u);
     EXPECT_EQ(engine.FindSound(path, 0.0f), nullptr);
+    // What was handed out before is gone, which its holders learn from the generation; a later
+    // engine never takes up an earlier one's.
+    EXPECT_NE(engine.GetGeneration(), before);
+    SoundEngine later;
+    EXPECT_NE(later.GetGeneration(), engine.GetGeneration());
+    EXPECT_NE(later.GetGeneration(), before);
 }
 
 TEST_F(SoundEngineTest, CloseWithPlayingStreamsReturnsPromptly) {

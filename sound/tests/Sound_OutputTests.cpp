@@ -51,7 +51,33 @@ Capture ParseCapture(const Bytes& file) {
     return c;
 }
 
-TEST(SoundOutput, PlayedToneAppearsInTheCaptureInItsTimeWindow) {
+// Where the tone is loud between two times (seconds of capture): its first and last loud frames
+// and how many were loud. The tone peaks at half scale, so anything above an eighth of it is the tone.
+struct Loudness {
+    double onset = -1.0;
+    double end = -1.0;
+    std::size_t loud = 0;
+};
+
+Loudness LoudBetween(const Capture& capture, double from, double to) {
+    const std::size_t frames = capture.samples.size() / 2;
+    const auto frameAt = [&](double t) {
+        return std::min(frames, static_cast<std::size_t>(std::max(0.0, t) * 44100));
+    };
+    Loudness result;
+    for (std::size_t f = frameAt(from); f < frameAt(to); ++f) {
+        const int level = std::max(std::abs(capture.samples[2 * f]), std::abs(capture.samples[2 * f + 1]));
+        if (level < 2000) continue;
+        if (result.loud++ == 0) result.onset = static_cast<double>(f) / 44100.0;
+        result.end = static_cast<double>(f) / 44100.0;
+    }
+    return result;
+}
+
+// The tone is played, then the engine stops and frees everything (as every level switch and load
+// does, its default source included) and the tone is loaded and played again: both are heard, each
+// in its own window.
+TEST(SoundOutput, PlayedToneAppearsInTheCaptureInItsTimeWindowAlsoAfterStopAll) {
     SoundTest::TempDir dir;
     const std::string capturePath = dir.File("capture.wav");
     const std::string configPath = dir.File("alsoft.conf");
@@ -69,24 +95,30 @@ TEST(SoundOutput, PlayedToneAppearsInTheCaptureInItsTimeWindow) {
     layout.samples = SoundTest::SineSamples16(static_cast<uint32_t>(44100 * kToneSeconds), 1, 44100, 1000.0, 0.5);
     const std::string tone = dir.Write("tone.wav", MakeWav(layout));
 
-    double playAt = 0.0;
+    double playAt[2] = {};
     double openedBefore = 0.0;
     {
         Sound::SoundEngine engine;
         const auto beforeOpen = Clock::now();
         ASSERT_TRUE(engine.Initialize(-1, 30));
         const auto afterOpen = Clock::now();
-        Sound::SoundData* data = engine.LoadSound(tone, 0.0f);
-        ASSERT_NE(data, nullptr);
-        Sound::SoundSource* source = engine.CreateSource(data, true, false);
-        ASSERT_NE(source, nullptr);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        const auto play = Clock::now();
-        ASSERT_TRUE(engine.Play(source));
-        // The device's clock starts somewhere inside Initialize.
-        playAt = Seconds(play - afterOpen);
         openedBefore = Seconds(afterOpen - beforeOpen);
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        for (int i = 0; i < 2; ++i) {
+            if (i == 1) {
+                engine.StopAll();
+                ASSERT_EQ(engine.GetDefaultSource(), nullptr);
+            }
+            Sound::SoundData* data = engine.LoadSound(tone, 0.0f);
+            ASSERT_NE(data, nullptr);
+            Sound::SoundSource* source = engine.CreateSource(data, true, false);
+            ASSERT_NE(source, nullptr);
+            const auto play = Clock::now();
+            ASSERT_TRUE(engine.Play(source));
+            // The device's clock starts somewhere inside Initialize.
+            playAt[i] = Seconds(play - afterOpen);
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        }
         engine.Close();
     }
 
@@ -94,27 +126,21 @@ TEST(SoundOutput, PlayedToneAppearsInTheCaptureInItsTimeWindow) {
     ASSERT_EQ(capture.channels, 2);
     ASSERT_EQ(capture.bits, 16);
     ASSERT_EQ(capture.rate, 44100u);
-    const std::size_t frames = capture.samples.size() / 2;
-    ASSERT_GT(frames, static_cast<std::size_t>(44100 * (playAt + kToneSeconds)));
+    ASSERT_GT(capture.samples.size() / 2, static_cast<std::size_t>(44100 * (playAt[1] + kToneSeconds)));
 
-    // Loud frames: the tone peaks at half scale, so anything above an eighth of it is the tone.
-    std::size_t first = frames, last = 0, loud = 0;
-    for (std::size_t f = 0; f < frames; ++f) {
-        const int level = std::max(std::abs(capture.samples[2 * f]), std::abs(capture.samples[2 * f + 1]));
-        if (level < 2000) continue;
-        first = std::min(first, f);
-        last = f;
-        ++loud;
+    // Each play owns the capture from a little before it to a little before the next.
+    const double windows[3] = {0.0, playAt[1] - 0.05, 1e9};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const Loudness tone = LoudBetween(capture, windows[i], windows[i + 1]);
+        ASSERT_GT(tone.loud, 0u) << "the capture is silent";
+        // Silence before the play; the onset within a mixing period or two of it.
+        EXPECT_GE(tone.onset, playAt[i] - 0.02);
+        EXPECT_LE(tone.onset, playAt[i] + openedBefore + 0.15);
+        EXPECT_NEAR(tone.end - tone.onset, kToneSeconds, 0.03);
+        // A sine spends most of its time above an eighth of its peak.
+        EXPECT_GT(tone.loud, static_cast<std::size_t>(44100 * kToneSeconds * 0.8));
     }
-    ASSERT_LT(first, frames) << "the capture is silent";
-    const double onset = static_cast<double>(first) / 44100.0;
-    const double end = static_cast<double>(last) / 44100.0;
-    // Silence before the play; the onset within a mixing period or two of it.
-    EXPECT_GE(onset, playAt - 0.02);
-    EXPECT_LE(onset, playAt + openedBefore + 0.15);
-    EXPECT_NEAR(end - onset, kToneSeconds, 0.03);
-    // A sine spends most of its time above an eighth of its peak.
-    EXPECT_GT(loud, static_cast<std::size_t>(44100 * kToneSeconds * 0.8));
 }
 
 }  // namespace
