@@ -1,6 +1,7 @@
 #pragma once
 // Counting a level's content rows by name, class, type id and builder form, and finding rows by their
-// creation position (counted from 1, as the level's tables number them), for the levels' content tests.
+// creation position (counted from 1, as the level's tables number them), for the levels' content tests:
+// the table of levels (Wendle_LevelsContentTests.cpp) and each level's own checks.
 
 #include <initializer_list>
 #include <map>
@@ -13,6 +14,10 @@
 namespace WendleTesting {
 
 using Counts = std::map<std::string, int>;
+
+// The layers that hold objects: the heads-up display and layer1 (layer2 holds only the camera).
+constexpr size_t kHud = 0;
+constexpr size_t kLayer1 = 1;
 
 template <class Key>
 Counts CountBy(std::span<const ObjectRow> rows, Key key) {
@@ -66,5 +71,36 @@ inline std::vector<size_t> Join(std::initializer_list<std::vector<size_t>> parts
 }
 
 inline bool Named(const ObjectRow& row, const char* name) { return std::string(row.name) == name; }
+
+// ---- One level's own checks
+
+// The level a level's own content test program checks; its test file defines it. The helpers below read
+// that level's layers.
+const LevelPlan& LevelUnderTest();
+
+inline std::span<const ObjectRow> Rows(size_t layer) { return LayerRows(LevelUnderTest(), layer); }
+
+inline const ObjectRow& At(size_t layer, size_t position) { return Rows(layer)[position - 1]; }
+
+// The rows at positions first to last.
+inline std::span<const ObjectRow> RowsBetween(size_t layer, size_t first, size_t last) {
+    return Rows(layer).subspan(first - 1, last - first + 1);
+}
+
+template <class Test>
+std::vector<size_t> PositionsWhere(size_t layer, Test test) {
+    return PositionsWhere(Rows(layer), 1, test);
+}
+
+inline std::vector<size_t> PositionsOf(size_t layer, const std::string& name) {
+    return PositionsWhere(layer, [&](const ObjectRow& r) { return name == r.name; });
+}
+
+// The first row of the name; null where the layer places none.
+inline const ObjectRow* Find(size_t layer, const std::string& name) {
+    for (const ObjectRow& row : Rows(layer))
+        if (name == row.name) return &row;
+    return nullptr;
+}
 
 }  // namespace WendleTesting
