@@ -7,7 +7,7 @@ namespace {
 
 constexpr ObjectRow kRows[] = {
     {.builder = "CreateInteractiveMenu_BG2", .form = BuilderForm::B, .className = "Ludora::Sprite", .typeId = 37,
-         .name = "BG2", .x = 687.0f, .y = 374.0f, .z = -200.0f, .scale = {2.5f, 2.5f}},
+         .name = "BG2", .x = 687.0f, .y = 374.0f, .z = -200.0f, .scale = {5.0f, 5.0f}},
     {.builder = "CreateInteractiveMenu_Player", .form = BuilderForm::A, .className = "PlayerClass", .typeId = 38,
          .name = "Player", .x = -863.0f, .y = -176.0f, .z = -1.0f, .loop = true, .collisionType = 1,
          .thickness = 8.0f, .canCollide = {.z = {0, 1}, .count = 2}, .updateOnIdle = true, .mass = 1.0f},

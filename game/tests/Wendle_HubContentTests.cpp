@@ -64,7 +64,7 @@ struct Layer1Row {
 
 TEST(HubContent, Layer1RowsHoldTheirValues) {
     const Layer1Row rows[] = {
-        {1, "BG2", "Ludora::Sprite", 37, 687, 374, -200, 0, 0, false, 2.5f, 2.5f, 1, false},
+        {1, "BG2", "Ludora::Sprite", 37, 687, 374, -200, 0, 0, false, 5.0f, 5.0f, 1, false},
         {2, "Player", "PlayerClass", 38, -863, -176, -1, 0, 0, false, 1, 1, 1, false},
         {4, "Crate", "Crate", 40, -1512, 743, -0.3f, 0, 0, false, 1, 1, 1, false},
         {43, "BlockWall", "Ludora::Sprite", 42, 251, 897, -0.3f, 0, -65, false, 1, 1, 1, false},

@@ -110,7 +110,10 @@ std::string DumpLevel(MyLevelFactory& factory, unsigned index) {
     const ForgetHandles forget(factory);
     const LevelPlan& plan = factory.GetLevelPlan(index);
     std::string dump;
-    for (size_t i = 0; i < std::size(kColumns); ++i) dump += (i ? "\t" : "") + std::string(kColumns[i]);
+    for (size_t i = 0; i < std::size(kColumns); ++i) {
+        if (i) dump += '\t';
+        dump += kColumns[i];
+    }
     dump += "\n";
     for (int layer = 0; layer < MyLevelFactory::kLayerCount; ++layer) {
         const LayerContent* content = plan.content[static_cast<size_t>(layer)];

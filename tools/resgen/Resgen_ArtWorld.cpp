@@ -659,14 +659,17 @@ void Backdrop(const Cell& c, int day)
 }
 
 // The menu hub's backdrop: a cosy night-blue wall with a faint pattern behind the rooms.
+// Drawn at half the texel density of the screen and magnified by its sprite: a software rasteriser
+// samples a magnified picture with one bilinear fetch, while one drawn at screen density pays for
+// blending two mipmap levels on every pixel of the hub's idle frames.
 void HubBackdrop(const Cell& c)
 {
     cairo_t* cr = c.cr;
     FillSky(cr, c.w, c.h, Hex(0x2A2F5A), Hex(0x1A1C38));
-    for (double x = 25; x < c.w; x += 50)
-        for (double y = 25; y < c.h; y += 50)
+    for (double x = 12.5; x < c.w; x += 25)
+        for (double y = 12.5; y < c.h; y += 25)
         {
-            StarPath(cr, x + (static_cast<int>(y / 50) % 2) * 25, y, 5, 2, 4);
+            StarPath(cr, x + (static_cast<int>(y / 25) % 2) * 12.5, y, 2.5, 1, 4);
             SetColour(cr, Hex(0xFFFFFF, 0.06));
             cairo_fill(cr);
         }

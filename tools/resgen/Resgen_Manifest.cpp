@@ -15,8 +15,9 @@ const std::vector<SheetSpec>& Sheets()
     // A bed's cell reaches from its room's floor up to the middle of the room, where the bed stands.
     {"Bed", 3, 3, 7, 200, 250},
     // The backdrops reach past every view the camera takes: the hub's wall from the exit door to the
-    // top room, each day's scenery with sky above and ground below its band of hills.
-    {"BGbtmR", 1, 1, 1, 2048, 1024},
+    // top room (at half the screen's density, its sprite doubles it), each day's scenery with sky above
+    // and ground below its band of hills.
+    {"BGbtmR", 1, 1, 1, 1024, 512},
     {"BGChooseJump", 1, 1, 1, 1280, 720},
     {"BGLvl1", 1, 1, 1, 2000, 1000},
     {"BGLvl2", 1, 1, 1, 2000, 1000},
