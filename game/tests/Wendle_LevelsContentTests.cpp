@@ -1252,7 +1252,7 @@ const Level& Hub() {
         .bodyCentreOnce = {},
         .playing = {63, 139},
         .looping = Join({{2, 63, 139}, Span(143, 147)}),
-        .scaled = {{{1}, {2.5f, 2.5f}},
+        .scaled = {{{1}, {5.0f, 5.0f}},
                    {Join({Span(103, 105), Span(113, 116), {124}}), {0.5f, 0.5f}},
                    {Span(125, 131), {0.3f, 0.3f}},
                    {Join({Span(132, 137), {142}}), {16.5f, 8.2f}},
