@@ -152,6 +152,14 @@ public:
     void SweepAgainstStaticLineSegment(StaticCollisionLineSegment& segment, uint8_t layer);
     void SweepAgainstStaticCircle(StaticCollisionCircle& circle, uint8_t layer);
     void TestIdleAgainstStaticLineSegment(StaticCollisionLineSegment& segment, uint8_t layer);
+    // A box holding every point at which a moving sweep of this frame can meet a fixed segment: the
+    // object at each pose of its motion, widened by the farthest a test reaches (the thickness, a
+    // step's travel, a fixed point's motion relative to the turning object). False when no such box is
+    // known (a step turns too far, or the motion is not finite).
+    bool GetStaticSweepReach(LudRect& box) const;
+    // SweepAgainstStaticLineSegment, passing over a segment wholly outside `reach` (from
+    // GetStaticSweepReach this frame) with no more than what a sweep that finds nothing leaves.
+    void SweepAgainstStaticLineSegment(StaticCollisionLineSegment& segment, uint8_t layer, const LudRect& reach);
     void TestIdleAgainstStaticCircle(StaticCollisionCircle& circle, uint8_t layer);
 
     // The stored form: settings and per-frame state, not the actor, world shapes or owner.

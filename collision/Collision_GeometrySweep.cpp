@@ -12,6 +12,8 @@ namespace Collision2D {
 
 using namespace Sweep;
 
+bool Sweep::PassOverSegmentsOutOfReach = true;
+
 namespace {
 
 const Math::Point2D kOrigin(0.0f, 0.0f);
@@ -258,7 +260,72 @@ bool GrazesTargetEnd(const SegmentSweep& w, const Math::Vector2D& dir, const Mat
     return std::fabs(Math::Cross(dir, far - x)) > Math::kEpsilon;
 }
 
+// Rounding moves the points of a sweep by far less than this share of their coordinates' size; the
+// reach test below widens its boxes by it, and by half a unit, so that it never drops a contact.
+constexpr float kReachSlack = 1.0e-3f;
+
+// Whether the box of segment s lies wholly outside the box around p widened by reach.
+bool Apart(const Math::LineSegment2D& s, const Math::Point2D& p, float reach) {
+    return std::max(s.a.x, s.b.x) < p.x - reach || std::min(s.a.x, s.b.x) > p.x + reach ||
+           std::max(s.a.y, s.b.y) < p.y - reach || std::min(s.a.y, s.b.y) > p.y + reach;
+}
+
+bool Finite(const Math::Point2D& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// A target end point's motion relative to the mover over the step.
+Math::Vector2D RelativeStep(SegmentSweep& w, const Math::Point2D& q) {
+    const Math::Vector2D r = q - w.O;
+    return w.poses.InverseStep() * r - r;
+}
+
+// Every contact of the sweep below is a point of the target within the side's threshold, or within
+// its travel over the step, of an end point of the mover's start segment; or an end point of the
+// target within the threshold, or within its travel relative to the mover, of the start segment.
+// True when nothing is that near: the sweep can find no contact.
+bool OutOfReach(SegmentSweep& w) {
+    const Math::Point2D points[4] = {w.start.a, w.start.b, w.target.a, w.target.b};
+    float size = 0.0f;
+    for (const Math::Point2D& p : points) {
+        if (!Finite(p)) return false;
+        size = std::max(size, std::max(std::fabs(p.x), std::fabs(p.y)));
+    }
+    const float threshold = w.side.threshold;
+    if (!std::isfinite(threshold)) return false;
+    const float slack = 0.5f + kReachSlack * size;
+    const auto apart = [&](const Math::LineSegment2D& s, const Math::Point2D& p, float travel) {
+        const float reach = std::max(threshold, travel) + slack;
+        return std::isfinite(reach) && Apart(s, p, reach);
+    };
+    // |x| + |y| is never below a vector's length and needs no root.
+    const auto travel = [](const Math::Vector2D& v) { return std::fabs(v.x) + std::fabs(v.y); };
+    return apart(w.target, w.start.a, travel(w.end.a - w.start.a)) &&
+           apart(w.target, w.start.b, travel(w.end.b - w.start.b)) &&
+           apart(w.start, w.target.a, travel(RelativeStep(w, w.target.a))) &&
+           apart(w.start, w.target.b, travel(RelativeStep(w, w.target.b)));
+}
+
+// Whether the sweep below would find that the mover approached the target (as it does on its way to
+// any contact): an end point moving against the target's face along the mover's own, or a target end
+// point moving, relative to the mover, along the target's normal.
+bool Approaches(SegmentSweep& w) {
+    const Math::Vector2D g = LeftNormal(Normalised(w.start.b - w.start.a));
+    const Math::Vector2D h = LeftNormal(Normalised(w.target.b - w.target.a));
+    const Math::Point2D p0s[2] = {w.start.a, w.start.b}, p1s[2] = {w.end.a, w.end.b};
+    for (int e = 0; e < 2; ++e) {
+        const Math::Vector2D dir = Normalised(p1s[e] - p0s[e]);
+        if (h.Dot(dir) <= 0.0f && g.Dot(dir) >= 0.0f) return true;
+    }
+    for (const Math::Point2D& q : {w.target.b, w.target.a}) {
+        if (h.Dot(Normalised(RelativeStep(w, q))) >= 0.0f) return true;
+    }
+    return false;
+}
+
 void SweepSegmentOntoSegment(SegmentSweep& w) {
+    if (PassOverSegmentsOutOfReach && OutOfReach(w)) {
+        w.side.approached = w.side.approached || Approaches(w);
+        return;
+    }
     const Math::Vector2D g = LeftNormal(Normalised(w.start.b - w.start.a));
     const Math::Vector2D dT = Normalised(w.target.b - w.target.a);
     const Math::Vector2D h = LeftNormal(dT);

@@ -527,6 +527,95 @@ void DynamicObject::SweepAgainstStaticLineSegment(StaticCollisionLineSegment& se
                        SegmentAgainstSegment, CircleAgainstSegment, &CollisionResults::NextLNS);
 }
 
+namespace {
+
+// Rounding moves the points of a sweep by far less than this share of their coordinates' size; a reach
+// is widened by it, and by a unit, so that no contact a sweep can find falls outside.
+constexpr float kReachSlack = 1.0e-3f;
+// Steps that turn further than this (in radians) get no reach: the bound on a fixed point's motion
+// relative to the turning object grows without limit as the turn nears a radian.
+constexpr float kMostReachTurn = 0.5f;
+
+float Larger(float a, float b) { return a > b ? a : b; }
+
+}  // namespace
+
+// Every contact of SegmentAgainstSegment and CircleAgainstSegment is at a point X of the fixed segment
+// that lies within a distance of a point of the object, at the start or the end of a step:
+// - a point of the object's path over a step: within the step's travel L of where it starts;
+// - a touch at the start of a step: within the sink's limit (the thickness, or the touch tolerance);
+// - a fixed end point q met by the object's start shapes along q's motion m relative to the object.
+//   With r = q - P1 (the object's position at the step's end), |m| <= |r| a + d for a step that
+//   turns by a radians and moves by d, and the start shapes lie within e + d of P1 (e: the farthest
+//   point of the object from its position), so |r| (1 - a) <= e + 2d and q is within
+//   (e + 2d) a / (1 - a) + d of a point of the object.
+// The object at every pose lies within e of the straight path of its position, so the box around
+// that path widened by e and by the largest of those distances holds every X.
+bool DynamicObject::GetStaticSweepReach(LudRect& box) const {
+    if (!currentFrame) return false;
+    const size_t segments = currentFrame->GetLineSegments().size();
+    const size_t circles = currentFrame->GetCircles().size();
+    if (selectedLineSegments.size() < segments || oldLineSegments.size() < segments ||
+        selectedCircles.size() < circles || oldCircles.size() < circles) {
+        return false;
+    }
+    const int n = std::max(steps, 1);
+    const float f = 1.0f / static_cast<float>(n);
+    // The first step starts from the previous-pose shapes, the others from an interpolated pose; both
+    // end at an interpolated pose, which turns the local shapes about the position.
+    const Math::Matrix3 firstEnd = InterpolatedPose(f);
+    const Math::Point2D origin(0.0f, 0.0f);
+    float extent = 0.0f, firstTravel = 0.0f;
+    const auto point = [&](const Math::Point2D& local, const Math::Point2D& old, float radius) {
+        extent = Larger(extent, Larger((local - origin).Length(), (old - oldPosition).Length()) + radius);
+        firstTravel = Larger(firstTravel, (firstEnd * local - old).Length());
+    };
+    for (size_t k = 0; k < segments; ++k) {
+        const Math::LineSegment2D* local = selectedLineSegments[k];
+        if (!local) return false;
+        point(local->a, oldLineSegments[k].a, 0.0f);
+        point(local->b, oldLineSegments[k].b, 0.0f);
+    }
+    for (size_t k = 0; k < circles; ++k) {
+        const Math::Circle2D* local = selectedCircles[k];
+        if (!local) return false;
+        point(local->centre, oldCircles[k].centre, std::fabs(local->radius));
+    }
+    const float travel = (std::fabs(displacement.x) + std::fabs(displacement.y)) * f;
+    const float turn = std::fabs(rotationDelta * f) * Math::kDegToRad;
+    if (!(turn <= kMostReachTurn)) return false;
+    const float relative = (extent + 2.0f * travel) / (1.0f - turn);
+    const float stepTravel = Larger(firstTravel, travel + turn * extent);
+    const float reach = Larger(Larger(thickness, Sweep::kTouchTolerance), Larger(stepTravel, relative * turn + travel));
+    const Math::Vector2D end = oldPosition + displacement;
+    const float size = Larger(Larger(std::fabs(oldPosition.x), std::fabs(oldPosition.y)),
+                              Larger(std::fabs(end.x), std::fabs(end.y))) + extent + reach;
+    const float margin = extent + reach + 1.0f + kReachSlack * size;
+    if (!std::isfinite(margin)) return false;
+    box.left = std::min(oldPosition.x, end.x) - margin;
+    box.right = std::max(oldPosition.x, end.x) + margin;
+    box.bottom = std::min(oldPosition.y, end.y) - margin;
+    box.top = std::max(oldPosition.y, end.y) + margin;
+    return true;
+}
+
+void DynamicObject::SweepAgainstStaticLineSegment(StaticCollisionLineSegment& segment, uint8_t layer,
+                                                  const LudRect& reach) {
+    if (!currentFrame || !segment.GetShape()) return;
+    const Math::LineSegment2D& s = *segment.GetShape();
+    const bool finite = std::isfinite(s.a.x) && std::isfinite(s.a.y) && std::isfinite(s.b.x) && std::isfinite(s.b.y);
+    const bool outside = finite && (std::max(s.a.x, s.b.x) < reach.left || std::min(s.a.x, s.b.x) > reach.right ||
+                         std::max(s.a.y, s.b.y) < reach.bottom || std::min(s.a.y, s.b.y) > reach.top);
+    if (!outside) {
+        SweepAgainstStaticLineSegment(segment, layer);
+        return;
+    }
+    // A sweep that finds nothing leaves the position of its last step's end.
+    const int n = std::max(steps, 1);
+    const float f = 1.0f / static_cast<float>(n);
+    interpolatedPosition = InterpolatedPoint(Math::Point2D(0.0f, 0.0f), static_cast<float>(n) * f);
+}
+
 void DynamicObject::SweepAgainstStaticCircle(StaticCollisionCircle& circle, uint8_t layer) {
     if (!currentFrame || !circle.GetShape()) return;
     SweepAgainstStatic(*this, circle, *circle.GetShape(), results.CurrentCIR(), kStaticCircleBase, layer,

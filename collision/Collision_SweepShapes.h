@@ -119,6 +119,10 @@ void CircleAgainstSegment(DynamicObject& o, size_t k, const Step& s, const Math:
 void SegmentAgainstCircle(DynamicObject& o, size_t k, const Step& s, const Math::Circle2D& fixed, ContactSink& sink);
 void CircleAgainstCircle(DynamicObject& o, size_t k, const Step& s, const Math::Circle2D& fixed, ContactSink& sink);
 
+// Whether the pair sweeps pass over pairs of segments out of each other's reach, which find nothing
+// (on; tests turn it off to compare with the sweeps in full).
+extern bool PassOverSegmentsOutOfReach;
+
 // Motion of a point relative to the object over one step: from where it is at the step's end back to
 // where that point of the object was at its start.
 Math::Vector2D RelativeMotion(const Math::Point2D& q, const Step& s);

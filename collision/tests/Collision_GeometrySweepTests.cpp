@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "collision/Collision_Engine.h"
+#include "collision/Collision_SweepShapes.h"
+#include "core/Core_File.h"
 #include "collision/tests/Collision_TestActors.h"
 
 namespace Collision2D {
@@ -286,6 +290,57 @@ TEST_F(PairTest, RectangleObjectsGetRectangleRecordsEvenAgainstGeometry) {
     EXPECT_EQ(engine.GetCollisionResults(mover)->current_BRECT, 1);
     EXPECT_EQ(engine.GetCollisionResults(idle)->current_BRECT, 1);
     EXPECT_EQ(engine.GetCollisionResults(mover)->current_DGEO, 0);
+}
+
+// Passing over segment pairs out of each other's reach changes nothing: random pairs of boxes, both
+// moving or one idle, near each other (touching, crossing, apart), with turns, thicknesses and few
+// steps among them, leave both objects' stored form and records as the sweeps in full do.
+TEST(GeometrySweepTest, PassingOverSegmentsOutOfReachChangesNoResult) {
+    auto boxActor = Testing::MakeBoxActor(8.0f);
+    uint32_t seed = 777;
+    const auto uniform = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    int found = 0;
+    for (int i = 0; i < 2000; ++i) {
+        SCOPED_TRACE(i);
+        MaximumInterpolationValue = i % 3 == 0 ? 2 : kDefaultMaximumInterpolationValue;
+        const float thickness = uniform(0, 6);
+        struct Pose {
+            Point2D from, to;
+            float angle, turn;
+        };
+        Pose poses[2];
+        for (int k = 0; k < 2; ++k) {
+            const Point2D from = k == 0 ? Point2D(0, 0) : Point2D(uniform(-24, 24), uniform(-24, 24));
+            const bool idle = k == 1 && i % 4 == 0;
+            const Point2D to = idle ? from : from + Math::Vector2D(uniform(-12, 12), uniform(-12, 12));
+            poses[k] = {from, to, uniform(-180, 180), idle || i % 5 == 0 ? 0.0f : uniform(-30, 30)};
+        }
+        std::vector<uint8_t> bytes[2];
+        for (int pass = 0; pass < 2; ++pass) {
+            Sweep::PassOverSegmentsOutOfReach = pass == 0;
+            std::unique_ptr<DynamicObject> o[2];
+            for (int k = 0; k < 2; ++k) {
+                o[k] = Prepared(*boxActor, poses[k].from, poses[k].to, k + 1);
+                o[k]->SetCollisionThickness(thickness);
+                o[k]->SetOldOrientation(poses[k].angle);
+                o[k]->SetOrientation(poses[k].angle + poses[k].turn);
+                o[k]->Update();
+            }
+            o[0]->SweepGeometry(*o[1], 0);
+            if (pass == 0) found += o[0]->results.current_DGEO;
+            Core::MemoryFile file;
+            o[0]->Save(file);
+            o[1]->Save(file);
+            bytes[pass].assign(file.GetData(), file.GetData() + file.GetSize());
+        }
+        Sweep::PassOverSegmentsOutOfReach = true;
+        ASSERT_EQ(bytes[0], bytes[1]);
+    }
+    MaximumInterpolationValue = kDefaultMaximumInterpolationValue;
+    EXPECT_GT(found, 200);
 }
 
 }  // namespace

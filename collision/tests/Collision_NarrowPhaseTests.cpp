@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "collision/Collision_Engine.h"
@@ -380,6 +382,87 @@ TEST_F(NarrowPhaseTest, AFallingBoxNeverTunnelsThroughTheFloor) {
         }
         EXPECT_TRUE(landed);
     }
+}
+
+// The reach a layer passes static segments over by: every segment at which a sweep finds a contact
+// lies inside it, and a segment passed over leaves the object as a sweep that found nothing. Random
+// moves and turns (few steps among them, so that a step travels and turns far), thicknesses, centres
+// and segments near the path; a box of segments and a circle with its centre off the origin.
+TEST_F(NarrowPhaseTest, AStaticSegmentOutsideTheSweepReachIsNeverMet) {
+    TestActor boxActor;
+    CollisionFrame* box = boxActor.AddFrame(0);
+    box->SetBoundingRectangle(LudRect(10, -10, 10, -10), true);
+    box->AddLineSegment(Point2D(10, -10), Point2D(-10, -10), 1, true);
+    box->AddLineSegment(Point2D(10, 10), Point2D(10, -10), 2, true);
+    box->AddLineSegment(Point2D(-10, 10), Point2D(10, 10), 3, true);
+    box->AddLineSegment(Point2D(-10, -10), Point2D(-10, 10), 4, true);
+    TestActor ballActor;
+    CollisionFrame* ball = ballActor.AddFrame(0);
+    ball->SetBoundingRectangle(LudRect(8, -8, 8, -8), true);
+    ball->AddCircle(Point2D(2, -3), 6, 1, true);
+
+    uint32_t seed = 12345;
+    const auto uniform = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    int contacts = 0, passed = 0;
+    for (int i = 0; i < 4000; ++i) {
+        SCOPED_TRACE(i);
+        MaximumInterpolationValue = i % 3 == 0 ? 2 : kDefaultMaximumInterpolationValue;
+        TestActor& actor = i % 2 == 0 ? boxActor : ballActor;
+        const Point2D from(uniform(-50, 50), uniform(-50, 50));
+        const Point2D to = from + Math::Vector2D(uniform(-25, 25), uniform(-25, 25));
+        const float angle = uniform(-180, 180), turn = i % 5 == 0 ? 0.0f : uniform(-60, 60);
+        const float thickness = uniform(0, 8);
+        const Point2D centre = i % 4 == 0 ? Point2D(uniform(-5, 5), uniform(-5, 5)) : Point2D(0, 0);
+        std::unique_ptr<DynamicObject> objects[2];
+        for (auto& o : objects) {
+            o = std::make_unique<DynamicObject>();
+            o->AddCollisionData(&actor.actor, 0, 0);
+            o->SetCollisionType(1);
+            o->SetCollisionThickness(thickness);
+            o->SetCenter(centre);
+            o->SetOldPosition(from);
+            o->SetOldOrientation(angle);
+            o->SetPosition(to);
+            o->SetOrientation(angle + turn);
+            o->Update();
+        }
+        const Point2D near = from + (to - from) * uniform(0, 1);
+        // Mostly about as far from the path as the object reaches, where a contact is closest to missed.
+        const float bearing = uniform(0, 6.2831853f), distance = i % 4 == 0 ? uniform(0, 45) : uniform(6, 22);
+        const Point2D a = near + Math::Vector2D(std::cos(bearing), std::sin(bearing)) * distance;
+        const StaticCollisionLineSegment segment = Floor(a, a + Math::Vector2D(uniform(-30, 30), uniform(-30, 30)));
+        StaticCollisionLineSegment swept = segment, checked = segment;
+
+        objects[0]->SweepAgainstStaticLineSegment(swept, 0);
+        LudRect reach{0, 0, 0, 0};
+        if (!objects[1]->GetStaticSweepReach(reach)) continue;
+        objects[1]->SweepAgainstStaticLineSegment(checked, 0, reach);
+        const Math::LineSegment2D& s = *segment.GetShape();
+        const bool outside = std::max(s.a.x, s.b.x) < reach.left || std::min(s.a.x, s.b.x) > reach.right ||
+                             std::max(s.a.y, s.b.y) < reach.bottom || std::min(s.a.y, s.b.y) > reach.top;
+        const int found = objects[0]->results.current_LNS;
+        contacts += found;
+        passed += outside ? 1 : 0;
+        if (outside) {
+            EXPECT_EQ(found, 0);
+        }
+        ASSERT_EQ(objects[1]->results.current_LNS, found);
+        if (found) {
+            const LNS_C& x = objects[0]->results.lnsRecords[0];
+            const LNS_C& y = objects[1]->results.lnsRecords[0];
+            EXPECT_EQ(x.numberOfIntersectedPoints, y.numberOfIntersectedPoints);
+            EXPECT_EQ(x.contactPoint[0], y.contactPoint[0]);
+            EXPECT_EQ(x.contactPosition, y.contactPosition);
+            EXPECT_EQ(x.penetrationDistance, y.penetrationDistance);
+        }
+        EXPECT_EQ(objects[0]->interpolatedPosition, objects[1]->interpolatedPosition);
+    }
+    // Both kinds of case were met.
+    EXPECT_GT(contacts, 100);
+    EXPECT_GT(passed, 100);
 }
 
 }  // namespace
