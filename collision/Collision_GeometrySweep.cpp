@@ -973,8 +973,8 @@ bool DynamicObject::SweepLineSegmentsAgainstIdleLineSegments(DynamicObject& othe
 
 namespace {
 
-// The three moving-against-idle tests of shapes other than segment pairs: Part of the static-shape
-// geometry with the idle object's previous-pose shape as the fixed one.
+// The three moving-against-idle tests of shapes other than segment pairs: the static-shape geometry,
+// with the idle object's previous-pose shape as the fixed one.
 template <class MyShapes, class TheirShapes, class Geometry>
 bool SweepAgainstIdle(DynamicObject& me, DynamicObject& idle, float f, float i, float& fraction, const MyShapes& mine,
                       const TheirShapes& theirs, bool myShapesAreSegments, bool theirShapesAreSegments, Geometry geometry) {
