@@ -1,4 +1,4 @@
-#include "platform/PAL_ThreadManager.h"
+#include "core/PAL_ThreadManager.h"
 
 #include <errno.h>
 #include <sched.h>
