@@ -3,7 +3,7 @@
 #include <lua5.1/lua.hpp>
 
 #include "core/Core_ClassRegistry.h"
-#include "platform/PAL_ThreadManager.h"
+#include "core/PAL_ThreadManager.h"
 
 namespace Core {
 

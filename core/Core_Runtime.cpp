@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "core/Core_Memory.h"
-#include "platform/PAL_ThreadManager.h"
+#include "core/PAL_ThreadManager.h"
 
 namespace Core {
 

@@ -8,7 +8,7 @@
 #include "game/Wendle_FindObject.h"
 #include "game/Wendle_PlayerFacts.h"
 #include "physics/Physics_Engine.h"
-#include "platform/PAL_ThreadManager.h"
+#include "core/PAL_ThreadManager.h"
 
 #if LUD_ENGINE_HAS_HUD
 #include "gui/Gui_HUD.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "network/Network_SocketMessage.h"
-#include "platform/PAL_ThreadManager.h"
+#include "core/PAL_ThreadManager.h"
 
 namespace Network {
 

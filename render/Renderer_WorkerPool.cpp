@@ -7,7 +7,7 @@
 #include <deque>
 #include <exception>
 
-#include "platform/PAL_ThreadManager.h"
+#include "core/PAL_ThreadManager.h"
 
 namespace Renderer {
 

@@ -13,7 +13,7 @@
 
 #include "core/Core_String.h"
 #include "math/Math_Vector3D.h"
-#include "platform/PAL_ThreadManager.h"
+#include "core/PAL_ThreadManager.h"
 #include "sound/Sound_Data.h"
 #include "sound/Sound_Source.h"
 

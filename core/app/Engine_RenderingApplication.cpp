@@ -11,7 +11,7 @@
 #include "platform/Internal_Keyboard.h"
 #include "platform/Internal_Mouse.h"
 #include "platform/PAL_Error.h"
-#include "platform/PAL_ThreadManager.h"
+#include "core/PAL_ThreadManager.h"
 
 namespace Engine
 {

@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "core/Core_Runtime.h"
-#include "platform/PAL_ThreadManager.h"
+#include "core/PAL_ThreadManager.h"
 
 namespace {
 struct Flags {

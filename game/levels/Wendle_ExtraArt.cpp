@@ -8,7 +8,7 @@
 #include "collision/Collision_DynamicObject.h"
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_SpriteAnimation.h"
-#include "game/Wendle_BuilderClasses.h"
+#include "game/base/Wendle_BuilderClasses.h"
 #include "physics/Physics_MassProperties.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "engine/Ludora_Game.h"
-#include "game/Wendle_BuilderClasses.h"
+#include "game/base/Wendle_BuilderClasses.h"
 #include "game/levels/Wendle_CollisionActors.h"
 #include "game/levels/Wendle_ObjectBuilders.h"
 #include "render/Renderer_ImagePrefetch.h"

@@ -11,7 +11,7 @@
 #include "engine/Ludora_Sprite.h"
 #include "engine/Ludora_SpriteAnimation.h"
 #include "engine/Ludora_Text.h"
-#include "game/Wendle_BuilderClasses.h"
+#include "game/base/Wendle_BuilderClasses.h"
 #include "game/levels/Wendle_Archetypes.h"
 #include "physics/Physics_MassProperties.h"
 

@@ -1,6 +1,6 @@
 #include "game/testing/Wendle_Level1Route.h"
 
-#include "game/Wendle_PlayerClass.h"
+#include "game/player/Wendle_PlayerClass.h"
 
 namespace WendleTesting {
 

@@ -1,6 +1,6 @@
 #include "game/testing/Wendle_Level3Route.h"
 
-#include "game/Wendle_PlayerClass.h"
+#include "game/player/Wendle_PlayerClass.h"
 #include "game/testing/Wendle_RouteShoes.h"
 
 namespace WendleTesting {

@@ -16,10 +16,10 @@
 #include <span>
 #include <vector>
 
-#include "game/Wendle_CameraClass.h"
-#include "game/Wendle_Cap.h"
-#include "game/Wendle_PlayerClass.h"
-#include "game/Wendle_ShoeClass.h"
+#include "game/player/Wendle_CameraClass.h"
+#include "game/player/Wendle_Cap.h"
+#include "game/player/Wendle_PlayerClass.h"
+#include "game/player/Wendle_ShoeClass.h"
 #include "game/levels/Wendle_LevelContent.h"
 #include "game/testing/Wendle_GameHarness.h"
 

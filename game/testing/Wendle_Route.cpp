@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "game/Wendle_FindObject.h"
-#include "game/Wendle_PlayerClass.h"
+#include "game/player/Wendle_PlayerClass.h"
 
 namespace WendleTesting {
 

@@ -2,7 +2,7 @@
 // The route moves that put on each pair of shoes: one tap of the shoe's key (a shoe that the level has
 // not unlocked stays off).
 
-#include "game/Wendle_PlayerClass.h"
+#include "game/player/Wendle_PlayerClass.h"
 #include "game/testing/Wendle_Route.h"
 
 namespace WendleTesting {

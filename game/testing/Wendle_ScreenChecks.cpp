@@ -11,7 +11,7 @@
 #include "engine/Ludora_Sprite.h"
 #include "engine/Ludora_Text.h"
 #include "engine/Ludora_Viewport.h"
-#include "game/Wendle_DisplayText.h"
+#include "game/world/Wendle_DisplayText.h"
 #include "game/Wendle_FindObject.h"
 #include "game/levels/Wendle_LevelContent.h"
 #include "math/Math_Box.h"

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "game/Wendle_CharacterClass.h"
-#include "game/Wendle_ShoeClass.h"
+#include "game/base/Wendle_CharacterClass.h"
+#include "game/player/Wendle_ShoeClass.h"
 #include "game/testing/Wendle_PlayerSandbox.h"
 #include "physics/Physics_MassProperties.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/Ludora_Sprite.h"
-#include "game/Wendle_BuilderClasses.h"
+#include "game/base/Wendle_BuilderClasses.h"
 #include "game/Wendle_ContactRules.h"
 #include "game/Wendle_PlayerFacts.h"
 #include "game/testing/Wendle_GameHarness.h"

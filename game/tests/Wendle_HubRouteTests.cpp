@@ -8,8 +8,8 @@
 
 #include "collision/Collision_DynamicObject.h"
 #include "engine/Ludora_Text.h"
-#include "game/Wendle_DisplayText.h"
-#include "game/Wendle_LineClass.h"
+#include "game/world/Wendle_DisplayText.h"
+#include "game/player/Wendle_LineClass.h"
 #include "game/levels/logic/Wendle_CheatConsole.h"
 #include "game/testing/Wendle_HubRoute.h"
 #include "game/tests/Wendle_HubTesting.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/Wendle_PlayerClass.h"
+#include "game/player/Wendle_PlayerClass.h"
 #include "game/Wendle_ProgressFile.h"
 #include "game/levels/logic/Wendle_InterMenu.h"
 #include "game/testing/Wendle_GameHarness.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "game/Wendle_DisplayText.h"
-#include "game/Wendle_PlayerClass.h"
-#include "game/Wendle_TempPlatform.h"
+#include "game/world/Wendle_DisplayText.h"
+#include "game/player/Wendle_PlayerClass.h"
+#include "game/world/Wendle_TempPlatform.h"
 #include "engine/Ludora_Text.h"
 #include "game/levels/logic/Wendle_Level1.h"
 #include "game/testing/Wendle_GameHarness.h"

@@ -11,7 +11,7 @@
 #include "engine/Ludora_ParticleSystem.h"
 #include "engine/Ludora_Sprite.h"
 #include "engine/Ludora_Text.h"
-#include "game/Wendle_BuilderClasses.h"
+#include "game/base/Wendle_BuilderClasses.h"
 #include "game/levels/Wendle_CollisionActors.h"
 #include "game/levels/Wendle_ObjectBuilders.h"
 #include "game/testing/Wendle_GameHarness.h"

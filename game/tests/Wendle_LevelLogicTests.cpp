@@ -10,7 +10,7 @@
 #include "core/Core_ClassRegistry.h"
 #include "engine/Ludora_Sprite.h"
 #include "engine/Ludora_Text.h"
-#include "game/Wendle_BuilderClasses.h"
+#include "game/base/Wendle_BuilderClasses.h"
 #include "game/Wendle_PlayerFacts.h"
 #include "game/Wendle_ProgressFile.h"
 #include "game/levels/logic/Wendle_ChooseJump.h"

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "game/Wendle_FindObject.h"
-#include "game/Wendle_PlayerClass.h"
-#include "game/Wendle_ShoeClass.h"
+#include "game/player/Wendle_PlayerClass.h"
+#include "game/player/Wendle_ShoeClass.h"
 #include "game/levels/logic/Wendle_Level1.h"
 #include "game/levels/logic/Wendle_Level7.h"
 #include "game/testing/Wendle_Level2Route.h"

@@ -12,8 +12,8 @@
 
 #include "engine/Ludora_CollisionInfo.h"
 #include "platform/Input_Keyboard.h"
-#include "game/Wendle_CameraClass.h"
-#include "game/Wendle_PlayerClass.h"
+#include "game/player/Wendle_CameraClass.h"
+#include "game/player/Wendle_PlayerClass.h"
 #include "game/levels/logic/Wendle_Level1.h"
 #include "game/testing/Wendle_GameHarness.h"
 

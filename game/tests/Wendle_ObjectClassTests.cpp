@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/Wendle_FindObject.h"
-#include "game/Wendle_ObjectClass.h"
+#include "game/base/Wendle_ObjectClass.h"
 #include "game/testing/Wendle_GameHarness.h"
 
 namespace {

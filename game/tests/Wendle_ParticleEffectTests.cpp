@@ -4,16 +4,16 @@
 
 #include <cmath>
 
-#include "game/Wendle_CrateDestroyParticleSystemClass.h"
-#include "game/Wendle_DeathParticleEmitterClass.h"
-#include "game/Wendle_DeathParticleSystemClass.h"
-#include "game/Wendle_FeatherParticleSystemClass.h"
-#include "game/Wendle_FireworksParticleSystemClass.h"
-#include "game/Wendle_JetstreamParticleSystemClass.h"
-#include "game/Wendle_PortalParticleSystemClass.h"
-#include "game/Wendle_StarParticleEmitterClass.h"
-#include "game/Wendle_StarParticleSystemClass.h"
-#include "game/Wendle_StarParticleSystemClass2.h"
+#include "game/effects/Wendle_CrateDestroyParticleSystemClass.h"
+#include "game/player/Wendle_DeathParticleEmitterClass.h"
+#include "game/player/Wendle_DeathParticleSystemClass.h"
+#include "game/player/Wendle_FeatherParticleSystemClass.h"
+#include "game/effects/Wendle_FireworksParticleSystemClass.h"
+#include "game/player/Wendle_JetstreamParticleSystemClass.h"
+#include "game/effects/Wendle_PortalParticleSystemClass.h"
+#include "game/effects/Wendle_StarParticleEmitterClass.h"
+#include "game/effects/Wendle_StarParticleSystemClass.h"
+#include "game/effects/Wendle_StarParticleSystemClass2.h"
 #include "game/testing/Wendle_PlayerSandbox.h"
 
 namespace {

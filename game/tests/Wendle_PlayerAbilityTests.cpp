@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/Ludora_Sound.h"
-#include "game/Wendle_LineClass.h"
-#include "game/Wendle_ObjectServices.h"
-#include "game/Wendle_PlayerClass_AirSM_StateMachine.h"
-#include "game/Wendle_PlayerClass_GroundSM_StateMachine.h"
+#include "game/player/Wendle_LineClass.h"
+#include "game/base/Wendle_ObjectServices.h"
+#include "game/player/Wendle_PlayerClass_AirSM_StateMachine.h"
+#include "game/player/Wendle_PlayerClass_GroundSM_StateMachine.h"
 #include "game/testing/Wendle_PlayerSandbox.h"
 
 namespace {

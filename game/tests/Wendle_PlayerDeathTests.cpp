@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "collision/Collision_DynamicObject.h"
-#include "game/Wendle_DeathParticleSystemClass.h"
-#include "game/Wendle_JetstreamParticleSystemClass.h"
-#include "game/Wendle_PlayerClass_AnimationSM_StateMachine.h"
-#include "game/Wendle_PlayerClass_FlickerSM_StateMachine.h"
+#include "game/player/Wendle_DeathParticleSystemClass.h"
+#include "game/player/Wendle_JetstreamParticleSystemClass.h"
+#include "game/player/Wendle_PlayerClass_AnimationSM_StateMachine.h"
+#include "game/player/Wendle_PlayerClass_FlickerSM_StateMachine.h"
 #include "game/testing/Wendle_PlayerSandbox.h"
 
 namespace {

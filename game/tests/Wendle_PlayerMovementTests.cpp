@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/Wendle_PlayerClass_AirSM_StateMachine.h"
+#include "game/player/Wendle_PlayerClass_AirSM_StateMachine.h"
 #include "game/testing/Wendle_PlayerSandbox.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "game/Wendle_DisplayText.h"
+#include "game/world/Wendle_DisplayText.h"
 #include "game/Wendle_ProgressFile.h"
 #include "game/testing/Wendle_ScreenChecks.h"
 #include "game/testing/Wendle_ScreenTour.h"

@@ -13,7 +13,7 @@
 #include "engine/Ludora_Level.h"
 #include "engine/Ludora_Sound.h"
 #include "game/Wendle_FindObject.h"
-#include "game/Wendle_ObjectServices.h"
+#include "game/base/Wendle_ObjectServices.h"
 #include "game/testing/Wendle_PlayerSandbox.h"
 
 namespace WorldTesting {

@@ -7,15 +7,15 @@
 #include <cmath>
 #include <vector>
 
-#include "game/Wendle_Arrow.h"
-#include "game/Wendle_Checkpoint.h"
-#include "game/Wendle_Cloud.h"
-#include "game/Wendle_Crate.h"
-#include "game/Wendle_DisplayText.h"
-#include "game/Wendle_Portal.h"
-#include "game/Wendle_Spike.h"
-#include "game/Wendle_Spring.h"
-#include "game/Wendle_Star.h"
+#include "game/world/Wendle_Arrow.h"
+#include "game/world/Wendle_Checkpoint.h"
+#include "game/world/Wendle_Cloud.h"
+#include "game/world/Wendle_Crate.h"
+#include "game/world/Wendle_DisplayText.h"
+#include "game/world/Wendle_Portal.h"
+#include "game/world/Wendle_Spike.h"
+#include "game/world/Wendle_Spring.h"
+#include "game/world/Wendle_Star.h"
 #include "game/tests/Wendle_WorldObjectTesting.h"
 
 namespace {

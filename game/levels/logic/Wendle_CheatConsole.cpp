@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "game/Wendle_PlayerClass.h"
-#include "game/Wendle_ShoeClass.h"
+#include "game/player/Wendle_PlayerClass.h"
+#include "game/player/Wendle_ShoeClass.h"
 #include "game/Wendle_Wendle.h"
 #include "game/levels/logic/Wendle_LevelCommon.h"
 

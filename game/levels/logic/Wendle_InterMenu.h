@@ -10,7 +10,7 @@
 
 #include "engine/Ludora_Level.h"
 #include "engine/Ludora_Sprite.h"
-#include "game/Wendle_MachineBuilder.h"
+#include "game/base/Wendle_MachineBuilder.h"
 #include "game/levels/logic/Wendle_CheatConsole.h"
 #include "game/levels/logic/Wendle_MenuPages.h"
 #include "math/Math_Vector2D.h"

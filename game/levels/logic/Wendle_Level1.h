@@ -15,7 +15,7 @@
 #include "core/Core_String.h"
 #include "engine/Ludora_Level.h"
 #include "engine/Ludora_StateMachine.h"
-#include "game/Wendle_TempPlatformGroups.h"
+#include "game/world/Wendle_TempPlatformGroups.h"
 #include "game/levels/logic/Wendle_CheatConsole.h"
 #include "game/levels/logic/Wendle_MenuPages.h"
 #include "game/levels/Wendle_LevelValues.h"

@@ -1,7 +1,7 @@
 #include "game/levels/logic/Wendle_Level7.h"
 
-#include "game/Wendle_PlayerClass.h"
-#include "game/Wendle_PressSwitch.h"
+#include "game/player/Wendle_PlayerClass.h"
+#include "game/world/Wendle_PressSwitch.h"
 #include "game/levels/logic/Wendle_LevelCommon.h"
 
 LUD_REGISTER_CLASS(Level7, "Level7");

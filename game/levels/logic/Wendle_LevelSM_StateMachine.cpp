@@ -5,9 +5,9 @@
 
 #include "engine/Ludora_Sprite.h"
 #include "engine/Ludora_Text.h"
-#include "game/Wendle_MachineBuilder.h"
-#include "game/Wendle_PlayerClass.h"
-#include "game/Wendle_Portal.h"
+#include "game/base/Wendle_MachineBuilder.h"
+#include "game/player/Wendle_PlayerClass.h"
+#include "game/world/Wendle_Portal.h"
 #include "game/Wendle_Wendle.h"
 #include "game/levels/logic/Wendle_Level1.h"
 #include "game/levels/logic/Wendle_LevelCommon.h"

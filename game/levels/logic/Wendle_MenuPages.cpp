@@ -1,6 +1,6 @@
 #include "game/levels/logic/Wendle_MenuPages.h"
 
-#include "game/Wendle_PlayerClass.h"
+#include "game/player/Wendle_PlayerClass.h"
 #include "game/Wendle_Wendle.h"
 #include "game/levels/logic/Wendle_LevelCommon.h"
 

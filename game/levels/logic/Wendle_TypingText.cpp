@@ -1,7 +1,7 @@
 #include "game/levels/logic/Wendle_TypingText.h"
 
 #include "core/Core_ClassRegistry.h"
-#include "game/Wendle_BuilderClasses.h"
+#include "game/base/Wendle_BuilderClasses.h"
 
 LUD_REGISTER_CLASS(TypingText, "TypingText");
 WENDLE_TEXT_CLASS(TypingText, "TypingText");

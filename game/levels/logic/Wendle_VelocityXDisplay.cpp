@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/Core_ClassRegistry.h"
-#include "game/Wendle_BuilderClasses.h"
+#include "game/base/Wendle_BuilderClasses.h"
 #include "game/Wendle_FindObject.h"
 #include "game/Wendle_PlayerFacts.h"
 

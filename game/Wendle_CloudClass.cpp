@@ -1,9 +1,0 @@
-#include "game/Wendle_CloudClass.h"
-
-#include "core/Core_ClassRegistry.h"
-#include "game/Wendle_BuilderClasses.h"
-
-LUD_REGISTER_CLASS(CloudClass, "CloudClass");
-WENDLE_SPRITE_CLASS(CloudClass, "CloudClass");
-
-CloudClass* CloudClass::Clone() const { return LUD_NEW CloudClass(*this); }

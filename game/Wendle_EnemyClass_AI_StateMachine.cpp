@@ -1,7 +1,0 @@
-#include "game/Wendle_EnemyClass_AI_StateMachine.h"
-
-#include "game/Wendle_EnemyClass.h"
-
-void EnemyClass::BuildAI() {
-    m_ai = BuildMachine<EnemyClass>("AI", {{.name = "IDLE"}}, {}, EnemyAI::IDLE, this);
-}

@@ -1,5 +1,0 @@
-// The right half's own "MountSM": the rows of the left half's, over the right half.
-#include "game/Wendle_ProximitySpikesLeft_MountSM_StateMachine.h"
-#include "game/Wendle_ProximitySpikesRight.h"
-
-void ProximitySpikesRight::BuildMountSM() { m_mountSM = BuildRidingMachine(this); }
