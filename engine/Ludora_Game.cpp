@@ -1,6 +1,9 @@
 #include "engine/Ludora_Game.h"
 
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "core/Core_Runtime.h"
 #include "engine/Ludora_GameObject.h"
@@ -184,12 +187,21 @@ void Game::SwitchLevel() {
     GameObject::ResetIdCounter();
     m_level = m_levelFactory->CreateLevel(m_currentLevelIndex);
     if (m_level) m_level->OnStart();
+    ReturnFreedMemory();
     m_switchRequested = false;
     if (m_network->IsNetworkGame() && !m_network->IsServer()) {
         const int32_t localPlayer = m_network->GetLocalPlayer()->GetID();
         m_network->SendMessage(16, &localPlayer, 4, nullptr, true);
     }
     m_frameMark = Core::GetTime();
+}
+
+// A switch frees the old level's pictures and objects and builds the new one's: what the heaps keep
+// free after that is mostly the old level's, which the new one will not ask for again.
+void Game::ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 void Game::Shutdown() {
