@@ -8,7 +8,9 @@
 #include <SDL2/SDL_image.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/Ludora_Level.h"
@@ -46,6 +48,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    if (made) {
+        std::fprintf(stderr, "gameshots: could not make %s: %s\n", folder.c_str(), made.message().c_str());
+        return 1;
+    }
     int failures = 0;
     ScreenTour* running = nullptr;
     const auto onShot = [&](const ScreenTour::Shot& shot) {
