@@ -100,6 +100,17 @@ TEST(MemoryPool, AllocatorServesStandardContainers) {
 
 // ---- Exhausted memory: every allocation path throws the engine's bad_alloc, "bad allocation".
 
+#if defined(__SANITIZE_THREAD__)
+#define LUD_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define LUD_THREAD_SANITIZER 1
+#endif
+#endif
+#ifndef LUD_THREAD_SANITIZER
+#define LUD_THREAD_SANITIZER 0
+#endif
+
 namespace {
 
 void* NoMemory(std::size_t) { return nullptr; }
@@ -155,8 +166,11 @@ TEST(MemoryExhaustion, EveryAllocationPathThrowsBadAllocation) {
         {"class operator, new size-class record", [] { delete new OddSizedObject(); }},
         {"class operator, file and line", [] { delete LUD_NEW OddSizedObject(); }},
         {"class operator beyond the pool", [] { delete LUD_NEW HugeObject(); }},
+#if !LUD_THREAD_SANITIZER
+        // Under ThreadSanitizer its runtime's global operators win over ours (see cmake/Lud.cmake).
         {"global operator new", [] { ::operator delete(::operator new(64)); }},
         {"global operator new[] with file and line", [] { delete[] LUD_NEW char[64]; }},
+#endif
         {"pool block", [&] { pool.Free(pool.Allocate(kFullSize), kFullSize); }},
         {"pool block list", [&] { pool.Free(pool.Allocate(kFourBlockSize), kFourBlockSize); }, true},
         {"allocator", [] { std::vector<char, Core::Allocator<char>> values(3007); }},
