@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/Core_File.h"
 #include "physics/Physics_Globals.h"
 #include "physics/Physics_RigidBody.h"
@@ -28,12 +32,12 @@ void ConstraintSolver::Reserve(unsigned rows, unsigned bodies) {
         m_lo.assign(capacity, 0.0f);
         m_hi.assign(capacity, 0.0f);
         // Fresh arrays drop the old multipliers.
-        m_lambda.assign(capacity, 0.0f);
+        m_lambda.assign(capacity + 1, 0.0f);
     }
     m_bodyCount = bodies;
     if (m_bodyCapacity < bodies || m_accumulators.empty()) {
         m_bodyCapacity = bodies;
-        m_accumulators.assign((static_cast<std::size_t>(bodies) + 1) * kAccumulatorWidth, 0.0f);
+        m_accumulators.assign((static_cast<std::size_t>(bodies) + 2) * kAccumulatorWidth, 0.0f);
     }
     // The inverse-mass Jacobian is computed in full by every solve and needs no clearing.
     for (unsigned i = 0; i < rows; ++i) {
@@ -111,7 +115,7 @@ void ConstraintSolver::Solve() {
     float* scratch = &m_accumulators[static_cast<std::size_t>(m_bodyCapacity) * kAccumulatorWidth];
     std::fill_n(scratch, kAccumulatorWidth, 0.0f);
 
-    m_sweepRows.resize(n);
+    m_sweepRows.resize(n);  // in the rows' own order until Sweep orders them
     for (unsigned i = 0; i < n; ++i) {
         float* J = &m_jacobian[i * kRowWidth];
         float* B = &m_inverseMassJacobian[i * kRowWidth];
@@ -178,6 +182,43 @@ void ConstraintSolver::Solve() {
     Sweep(n);
 }
 
+// A row reads and writes only the accumulators of its movable bodies, its own multiplier and that of
+// its friction row. Two rows that share none of these commute, so any order that keeps, for each
+// body, the sequence of the rows on it, and for each multiplier, which rows read it before and which
+// after its row, gives every value bit for bit as the rows' own order does. The sweeps take the rows
+// by wave: a row's wave is one past the latest wave of an earlier row it must follow. The rows of
+// one wave do not depend on one another, so the sweeps work on four of them at once in vector
+// registers (SweepGroups).
+void ConstraintSolver::OrderRows(unsigned n) {
+    m_wave.assign(n, 0);
+    m_readerWave.assign(n, 0);  // one past the latest wave of an earlier row reading the row's multiplier
+    m_bodyWave.assign(static_cast<std::size_t>(m_bodyCapacity) + 1, 0);  // one past its latest row's wave
+    uint32_t waves = 0;
+    for (unsigned j = 0; j < n; ++j) {
+        const SweepRow& r = m_sweepRows[j];
+        uint32_t wave = m_readerWave[j];
+        for (const uint32_t accumulator : {r.accumulator1, r.accumulator2}) {
+            if ((accumulator & kFixed) == 0) wave = std::max(wave, m_bodyWave[accumulator / kAccumulatorWidth]);
+        }
+        const int friction = r.frictionIndex;
+        if (friction >= 0 && static_cast<unsigned>(friction) < j) wave = std::max(wave, m_wave[friction] + 1);
+        m_wave[j] = wave;
+        for (const uint32_t accumulator : {r.accumulator1, r.accumulator2}) {
+            if ((accumulator & kFixed) == 0) m_bodyWave[accumulator / kAccumulatorWidth] = wave + 1;
+        }
+        // A later row read here must wait for this one: it reads the last sweep's value.
+        if (friction >= 0 && static_cast<unsigned>(friction) > j)
+            m_readerWave[friction] = std::max(m_readerWave[friction], wave + 1);
+        waves = std::max(waves, wave + 1);
+    }
+    // A counting sort by wave, the rows of one wave in their own order.
+    m_waveStart.assign(static_cast<std::size_t>(waves) + 1, 0);
+    for (unsigned j = 0; j < n; ++j) ++m_waveStart[m_wave[j] + 1];
+    for (uint32_t w = 0; w < waves; ++w) m_waveStart[w + 1] += m_waveStart[w];
+    m_order.resize(n);
+    for (unsigned j = 0; j < n; ++j) m_order[m_waveStart[m_wave[j]]++] = j;
+}
+
 void ConstraintSolver::Sweep(unsigned n) {
     for (unsigned j = 0; j < n; ++j) {
         SweepRow& r = m_sweepRows[j];
@@ -189,11 +230,23 @@ void ConstraintSolver::Sweep(unsigned n) {
         r.hi = m_hi[j];
         r.frictionIndex = m_rowRecords[j].frictionIndex;
         r.frictionCoefficient = m_rowRecords[j].frictionCoefficient;
+        r.index = j;
     }
+    OrderRows(n);
+#if defined(__SSE2__)
+    SweepGroups();
+#else
+    SweepRows(n);
+#endif
+}
+
+void ConstraintSolver::SweepRows(unsigned n) {
+    m_orderedRows.resize(n);
+    for (unsigned j = 0; j < n; ++j) m_orderedRows[j] = m_sweepRows[m_order[j]];
     // The storage held in locals: stores through the accumulators could alias the vectors
     // themselves as far as the compiler knows, which would make it reload every data pointer for
     // every row.
-    SweepRow* rows = m_sweepRows.data();
+    SweepRow* rows = m_orderedRows.data();
     float* lambda = m_lambda.data();
     float* accumulators = m_accumulators.data();
     const unsigned iterations = m_iterations;
@@ -205,7 +258,7 @@ void ConstraintSolver::Sweep(unsigned n) {
             const bool movable1 = (r.accumulator1 & kFixed) == 0, movable2 = (r.accumulator2 & kFixed) == 0;
             float* a1 = accumulators + (r.accumulator1 & ~kFixed);
             float* a2 = accumulators + (r.accumulator2 & ~kFixed);
-            float delta = r.b - lambda[j] * r.cfmTerm;
+            float delta = r.b - lambda[r.index] * r.cfmTerm;
             if (movable1) delta = delta - (J[0] * a1[0] + J[1] * a1[1] + J[2] * a1[2]);
             if (movable2) delta = delta - (J[3] * a2[0] + J[4] * a2[1] + J[5] * a2[2]);
             if (r.frictionIndex >= 0) {
@@ -215,14 +268,14 @@ void ConstraintSolver::Sweep(unsigned n) {
             // The projection onto the bounds as selects rather than branches: which bound holds
             // follows the data and cannot be predicted. The values are those of the branches (the
             // lower bound tested first, the step kept as it is within the bounds).
-            const float previous = lambda[j];
+            const float previous = lambda[r.index];
             const float candidate = previous + delta;
             const bool below = candidate < r.lo;
             const bool clamped = below || candidate > r.hi;
             const float bound = below ? r.lo : r.hi;
             const float toBound = bound - previous;
             delta = clamped ? toBound : delta;
-            lambda[j] = clamped ? bound : candidate;
+            lambda[r.index] = clamped ? bound : candidate;
             if (movable1) {
                 a1[0] += delta * B[0];
                 a1[1] += delta * B[1];
@@ -238,10 +291,143 @@ void ConstraintSolver::Sweep(unsigned n) {
     // The friction rows' bounds as the last sweep left them.
     for (unsigned j = 0; j < n; ++j) {
         if (rows[j].frictionIndex < 0) continue;
-        m_lo[j] = rows[j].lo;
-        m_hi[j] = rows[j].hi;
+        m_lo[rows[j].index] = rows[j].lo;
+        m_hi[rows[j].index] = rows[j].hi;
     }
 }
+
+void ConstraintSolver::BuildGroups() {
+    m_groups.clear();
+    unsigned begin = 0;
+    for (std::size_t w = 0; w + 1 < m_waveStart.size(); ++w) {
+        const unsigned end = m_waveStart[w];  // OrderRows leaves each wave's end here
+        for (unsigned first = begin; first < end; first += 4) {
+            SweepGroup& q = m_groups.emplace_back();
+            for (unsigned k = 0; k < 4; ++k) {
+                if (first + k >= end) {
+                    for (int c = 0; c < kRowWidth; ++c) q.J[c][k] = q.B[c][k] = 0.0f;
+                    q.b[k] = q.cfmTerm[k] = q.lo[k] = q.hi[k] = q.frictionCoefficient[k] = 0.0f;
+                    q.movable1[k] = q.movable2[k] = q.friction[k] = q.same[k] = 0;
+                    q.accumulator1[k] = q.accumulator2[k] = SinkAccumulator();
+                    q.index[k] = q.frictionIndex[k] = SinkMultiplier();
+                    continue;
+                }
+                const SweepRow& r = m_sweepRows[m_order[first + k]];
+                for (int c = 0; c < kRowWidth; ++c) {
+                    q.J[c][k] = r.J[c];
+                    q.B[c][k] = r.B[c];
+                }
+                q.b[k] = r.b;
+                q.cfmTerm[k] = r.cfmTerm;
+                q.lo[k] = r.lo;
+                q.hi[k] = r.hi;
+                q.frictionCoefficient[k] = r.frictionCoefficient;
+                const bool movable1 = (r.accumulator1 & kFixed) == 0, movable2 = (r.accumulator2 & kFixed) == 0;
+                q.movable1[k] = movable1 ? ~0u : 0u;
+                q.movable2[k] = movable2 ? ~0u : 0u;
+                q.friction[k] = r.frictionIndex >= 0 ? ~0u : 0u;
+                q.same[k] = movable1 && movable2 && r.accumulator1 == r.accumulator2 ? ~0u : 0u;
+                q.accumulator1[k] = movable1 ? r.accumulator1 : SinkAccumulator();
+                q.accumulator2[k] = movable2 ? r.accumulator2 : SinkAccumulator();
+                q.index[k] = r.index;
+                q.frictionIndex[k] = r.frictionIndex >= 0 ? static_cast<uint32_t>(r.frictionIndex) : r.index;
+            }
+        }
+        begin = end;
+    }
+}
+
+#if defined(__SSE2__)
+namespace {
+
+__m128 Load(const float* p) { return _mm_loadu_ps(p); }
+__m128 Mask(const uint32_t* p) { return _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))); }
+__m128 Select(__m128 mask, __m128 a, __m128 b) { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); }
+__m128 Gather(const float* values, const uint32_t* at) {
+    return _mm_setr_ps(values[at[0]], values[at[1]], values[at[2]], values[at[3]]);
+}
+// J[first] a[0] + J[first + 1] a[1] + J[first + 2] a[2], lane by lane, summed left to right.
+__m128 Dot(const float (*J)[4], int first, __m128 a0, __m128 a1, __m128 a2) {
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(Load(J[first]), a0), _mm_mul_ps(Load(J[first + 1]), a1)),
+                      _mm_mul_ps(Load(J[first + 2]), a2));
+}
+
+}  // namespace
+
+// The arithmetic of SweepRows' loop lane by lane. Branches become masks: a fixed body's term and a
+// row without friction's bounds are computed and dropped, and the projection picks its bound by
+// mask (for four rows the bounds cannot be predicted together).
+void ConstraintSolver::SweepGroups() {
+    BuildGroups();
+    SweepGroup* groups = m_groups.data();
+    const std::size_t count = m_groups.size();
+    float* lambda = m_lambda.data();
+    float* accumulators = m_accumulators.data();
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    const unsigned iterations = m_iterations;
+    for (unsigned iteration = 0; iteration < iterations; ++iteration) {
+        for (std::size_t g = 0; g < count; ++g) {
+            SweepGroup& q = groups[g];
+            // Each lane's accumulator, turned so that a vector holds one component of all four.
+            __m128 p0 = Load(accumulators + q.accumulator1[0]), p1 = Load(accumulators + q.accumulator1[1]);
+            __m128 p2 = Load(accumulators + q.accumulator1[2]), p3 = Load(accumulators + q.accumulator1[3]);
+            _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
+            __m128 s0 = Load(accumulators + q.accumulator2[0]), s1 = Load(accumulators + q.accumulator2[1]);
+            __m128 s2 = Load(accumulators + q.accumulator2[2]), s3 = Load(accumulators + q.accumulator2[3]);
+            _MM_TRANSPOSE4_PS(s0, s1, s2, s3);
+
+            const __m128 previous = Gather(lambda, q.index);
+            __m128 delta = _mm_sub_ps(Load(q.b), _mm_mul_ps(previous, Load(q.cfmTerm)));
+            delta = Select(Mask(q.movable1), _mm_sub_ps(delta, Dot(q.J, 0, p0, p1, p2)), delta);
+            delta = Select(Mask(q.movable2), _mm_sub_ps(delta, Dot(q.J, 3, s0, s1, s2)), delta);
+            const __m128 friction = Mask(q.friction);
+            const __m128 frictionHi = _mm_mul_ps(Gather(lambda, q.frictionIndex), Load(q.frictionCoefficient));
+            const __m128 hi = Select(friction, frictionHi, Load(q.hi));
+            const __m128 lo = Select(friction, _mm_xor_ps(frictionHi, sign), Load(q.lo));
+            _mm_storeu_ps(q.hi, hi);
+            _mm_storeu_ps(q.lo, lo);
+
+            const __m128 candidate = _mm_add_ps(previous, delta);
+            const __m128 below = _mm_cmplt_ps(candidate, lo);
+            const __m128 clamped = _mm_or_ps(below, _mm_cmplt_ps(hi, candidate));
+            const __m128 bound = Select(below, lo, hi);
+            delta = Select(clamped, _mm_sub_ps(bound, previous), delta);
+            alignas(16) float updated[4];
+            _mm_store_ps(updated, Select(clamped, bound, candidate));
+            for (int k = 0; k < 4; ++k) lambda[q.index[k]] = updated[k];
+
+            p0 = _mm_add_ps(p0, _mm_mul_ps(delta, Load(q.B[0])));
+            p1 = _mm_add_ps(p1, _mm_mul_ps(delta, Load(q.B[1])));
+            p2 = _mm_add_ps(p2, _mm_mul_ps(delta, Load(q.B[2])));
+            // A row on one accumulator twice adds its second terms to what its first left.
+            const __m128 same = Mask(q.same);
+            s0 = _mm_add_ps(Select(same, p0, s0), _mm_mul_ps(delta, Load(q.B[3])));
+            s1 = _mm_add_ps(Select(same, p1, s1), _mm_mul_ps(delta, Load(q.B[4])));
+            s2 = _mm_add_ps(Select(same, p2, s2), _mm_mul_ps(delta, Load(q.B[5])));
+            _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
+            _mm_storeu_ps(accumulators + q.accumulator1[0], p0);
+            _mm_storeu_ps(accumulators + q.accumulator1[1], p1);
+            _mm_storeu_ps(accumulators + q.accumulator1[2], p2);
+            _mm_storeu_ps(accumulators + q.accumulator1[3], p3);
+            _MM_TRANSPOSE4_PS(s0, s1, s2, s3);
+            _mm_storeu_ps(accumulators + q.accumulator2[0], s0);
+            _mm_storeu_ps(accumulators + q.accumulator2[1], s1);
+            _mm_storeu_ps(accumulators + q.accumulator2[2], s2);
+            _mm_storeu_ps(accumulators + q.accumulator2[3], s3);
+        }
+    }
+    // The friction rows' bounds as the last sweep left them.
+    for (std::size_t g = 0; g < count; ++g) {
+        for (int k = 0; k < 4; ++k) {
+            if (!groups[g].friction[k]) continue;
+            m_lo[groups[g].index[k]] = groups[g].lo[k];
+            m_hi[groups[g].index[k]] = groups[g].hi[k];
+        }
+    }
+}
+#else
+void ConstraintSolver::SweepGroups() {}
+#endif
 
 void ConstraintSolver::SaveSettings(Core::File& file) const {
     file.WriteValue(static_cast<uint32_t>(m_iterations));

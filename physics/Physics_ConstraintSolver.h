@@ -84,6 +84,13 @@ private:
     uint32_t AccumulatorOffset(const RigidBody* body) const;
     // The projected Gauss-Seidel sweeps over the first n rows.
     void Sweep(unsigned n);
+    // m_order: the first n rows in the order the sweeps take them (see the definition).
+    void OrderRows(unsigned n);
+    // The sweeps row by row in m_order, or four rows of a wave at once where the processor has
+    // four-float vectors.
+    void SweepRows(unsigned n);
+    void SweepGroups();
+    void BuildGroups();
 
     unsigned m_iterations = kDefaultIterations;
     bool m_warmStart = false;
@@ -121,9 +128,36 @@ private:
         uint32_t accumulator2;
         int32_t frictionIndex;
         float frictionCoefficient;
+        uint32_t index;  // the row's number: where its multiplier is
     };
     static constexpr uint32_t kFixed = 0x80000000u;
-    std::vector<SweepRow> m_sweepRows;  // its storage only grows, like the arrays'
+    // The entries past the bodies' accumulators (after the scratch entry) and past the multipliers.
+    uint32_t SinkAccumulator() const { return (m_bodyCapacity + 1) * kAccumulatorWidth; }
+    uint32_t SinkMultiplier() const { return m_rowCapacity; }
+    // Their storage only grows, like the arrays': the rows in their own order, and in the sweeps'.
+    std::vector<SweepRow> m_sweepRows;
+    std::vector<SweepRow> m_orderedRows;
+    // Four rows of one wave lane by lane, for the sweeps to work on all four at once; each lane's
+    // arithmetic is a SweepRow's, in the same order. The masks have all bits set for yes. A fixed
+    // body, and a lane that no row fills, works on the sink entries of the accumulators and of the
+    // multipliers, which nothing reads.
+    struct SweepGroup {
+        float J[kRowWidth][4];
+        float B[kRowWidth][4];
+        float b[4], cfmTerm[4], lo[4], hi[4], frictionCoefficient[4];
+        uint32_t movable1[4], movable2[4];
+        uint32_t friction[4];  // the row is bound by another's multiplier
+        uint32_t same[4];      // both bodies movable and on one accumulator
+        uint32_t accumulator1[4], accumulator2[4];
+        uint32_t index[4], frictionIndex[4];
+    };
+    std::vector<SweepGroup> m_groups;
+    // OrderRows' arrays, kept so that a step allocates nothing.
+    std::vector<uint32_t> m_order;
+    std::vector<uint32_t> m_wave;
+    std::vector<uint32_t> m_readerWave;
+    std::vector<uint32_t> m_bodyWave;
+    std::vector<uint32_t> m_waveStart;
 };
 
 }  // namespace Physics2D

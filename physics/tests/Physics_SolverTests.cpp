@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "physics/Physics_ConstraintSolver.h"
 #include "physics/Physics_RigidBody.h"
@@ -167,6 +170,107 @@ TEST_F(SolverTest, PositionModeIgnoresVelocitiesAndForces) {
     EXPECT_NEAR(solver.GetAccumulator(0)[1] * 0.02f * 0.02f, 0.1f, 1e-6f);
     solver.SetPositionMode(false);
     EXPECT_FALSE(Globals::positionMode);
+}
+
+// The sweeps take the rows in an order of their own, several at once; every multiplier and
+// accumulator must still be, bit for bit, what plain Gauss-Seidel over the rows in their order
+// gives. The rows mix what that order depends on: a fixed body, runs of rows on one body, rows
+// with both ends on one body, friction rows bound by an earlier row and by a later one, and more
+// rows than the sweeps take at once.
+TEST(SolverOrderTest, SweepsGiveThePlainRowByRowValues) {
+    Testing::ResetGlobals();
+    Globals::simulationStep = 0.02f;
+    Globals::simulationInverseStep = 50.0f;
+    constexpr unsigned kBodies = 6, kRows = 41;
+    std::vector<BodyHandle> bodies;
+    for (unsigned k = 0; k <= kBodies; ++k) {
+        const float mass = k == kBodies ? 0.0f : 1.0f + 0.5f * static_cast<float>(k);  // the last is fixed
+        bodies.emplace_back(LUD_NEW RigidBody(MassProperties(mass, mass * 0.3f, Math::Point2D()), 0, nullptr, nullptr,
+                                              nullptr));
+        bodies.back()->SetVelocity(Math::Vector2D(0.3f * static_cast<float>(k), -1.0f));
+        bodies.back()->SetForceAndTorque(Math::Vector2D(0.0f, -10.0f * mass), 0.1f * static_cast<float>(k));
+    }
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f;  // [0, 1)
+    };
+    ConstraintSolver solver;
+    solver.SetIterations(20);
+    solver.SetRelaxation(1.3f);
+    solver.Allocate(kRows, kBodies + 1);
+    for (unsigned k = 0; k <= kBodies; ++k) bodies[k]->SetAccumulator(solver.GetAccumulator(k));
+    std::vector<float> B(kRows * 6), lo(kRows), hi(kRows);
+    std::vector<unsigned> first(kRows), second(kRows);
+    for (unsigned i = 0; i < kRows; ++i) {
+        first[i] = i < 8 ? 0 : static_cast<unsigned>(next() * kBodies);  // a run on body 0
+        second[i] = i % 5 == 0 ? kBodies : i % 7 == 0 ? first[i] : static_cast<unsigned>(next() * (kBodies + 1));
+        ConstraintRow& row = *solver.GetRowRecord(i);
+        row.body1 = bodies[first[i]];
+        row.body2 = bodies[second[i]];
+        for (int c = 0; c < 6; ++c) solver.GetJacobian(i)[c] = 2.0f * next() - 1.0f;
+        *solver.GetRhs(i) = next() - 0.5f;
+        *solver.GetCfm(i) = i % 3 == 0 ? 0.01f : 0.0f;
+        *solver.GetLo(i) = i % 4 == 0 ? -Globals::plusInfinity : 0.0f;
+        *solver.GetHi(i) = Globals::plusInfinity;
+        if (i % 3 == 1) {  // bound by the row before, or by one well after
+            row.frictionIndex = static_cast<int>(i % 2 ? i - 1 : std::min(i + 9, kRows - 1));
+            row.frictionCoefficient = 0.5f;
+        }
+        const MassProperties& m1 = row.body1->GetMassProperties();
+        const MassProperties& m2 = row.body2->GetMassProperties();
+        const float* J = solver.GetJacobian(i);
+        const float inverse[6] = {m1.GetInverseMass(), m1.GetInverseMass(), m1.GetInverseInertia(),
+                                  m2.GetInverseMass(), m2.GetInverseMass(), m2.GetInverseInertia()};
+        for (int c = 0; c < 6; ++c) B[i * 6 + c] = J[c] * inverse[c];
+        lo[i] = *solver.GetLo(i);
+        hi[i] = *solver.GetHi(i);
+    }
+    solver.Solve();
+
+    // Row by row, from the values the solve prepared (the scaled Jacobian, b and mixing term).
+    std::vector<float> lambda(kRows, 0.0f), accumulators((kBodies + 1) * 3, 0.0f);
+    for (int sweep = 0; sweep < 20; ++sweep) {
+        for (unsigned i = 0; i < kRows; ++i) {
+            const float* J = solver.GetJacobian(i);
+            const float* b = &B[i * 6];
+            float* a1 = &accumulators[first[i] * 3];
+            float* a2 = &accumulators[second[i] * 3];
+            const bool movable1 = b[0] != 0.0f || b[1] != 0.0f || b[2] != 0.0f;
+            const bool movable2 = b[3] != 0.0f || b[4] != 0.0f || b[5] != 0.0f;
+            float delta = solver.GetB(i) - lambda[i] * solver.GetInverseDiagonal(i);
+            if (movable1) delta = delta - (J[0] * a1[0] + J[1] * a1[1] + J[2] * a1[2]);
+            if (movable2) delta = delta - (J[3] * a2[0] + J[4] * a2[1] + J[5] * a2[2]);
+            const ConstraintRow& row = *solver.GetRowRecord(i);
+            if (row.frictionIndex >= 0) {
+                hi[i] = lambda[row.frictionIndex] * row.frictionCoefficient;
+                lo[i] = -hi[i];
+            }
+            const float candidate = lambda[i] + delta;
+            if (candidate < lo[i] || candidate > hi[i]) {
+                const float bound = candidate < lo[i] ? lo[i] : hi[i];
+                delta = bound - lambda[i];
+                lambda[i] = bound;
+            } else {
+                lambda[i] = candidate;
+            }
+            for (int c = 0; c < 3; ++c) {
+                if (movable1) a1[c] += delta * b[c];
+            }
+            for (int c = 0; c < 3; ++c) {
+                if (movable2) a2[c] += delta * b[3 + c];
+            }
+        }
+    }
+    for (unsigned i = 0; i < kRows; ++i) {
+        EXPECT_EQ(solver.GetLambda(i), lambda[i]) << "row " << i;
+        EXPECT_EQ(*solver.GetLo(i), lo[i]) << "row " << i;
+        EXPECT_EQ(*solver.GetHi(i), hi[i]) << "row " << i;
+    }
+    for (unsigned k = 0; k <= kBodies; ++k)
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(solver.GetAccumulator(k)[c], accumulators[k * 3 + c]) << "body " << k;
+    for (auto& body : bodies) body->SetAccumulator(nullptr);
+    Testing::ResetGlobals();
 }
 
 }  // namespace
