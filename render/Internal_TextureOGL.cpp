@@ -97,6 +97,19 @@ bool IsTextureCached(const Core::String& name) {
 
 std::vector<TextureOGL*> GetCachedTextures() { return g_cache ? g_cache->textures : std::vector<TextureOGL*>(); }
 
+std::size_t GetCachedTextureBytes() {
+    if (!g_cache || !SDL_GL_GetCurrentContext()) return 0;
+    const TextureShape shape = GetContextTextureShape(false);
+    std::size_t bytes = 0;
+    for (const TextureOGL* texture : g_cache->textures) {
+        if (texture->GetHandle() == 0) continue;
+        for (const auto& [w, h] : ComputeLevelSizes(texture->GetWidth(), texture->GetHeight(), texture->IsMipmapped(),
+                                                    shape.npot, shape.maxSize))
+            bytes += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    }
+    return bytes;
+}
+
 TexturePtr GetTexture(const Core::String& name, bool mipmapped) {
     if (g_cache) {
         auto found = g_cache->byName.find(name);

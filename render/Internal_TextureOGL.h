@@ -99,5 +99,8 @@ void DestroyTextureCache();
 bool IsTextureCached(const Core::String& name);
 // Live textures in creation order (empty without a cache).
 std::vector<TextureOGL*> GetCachedTextures();
+// The bytes of every level the live textures were uploaded with (RGBA, as the driver stores them),
+// as the context allows; 0 for textures that have no handle.
+std::size_t GetCachedTextureBytes();
 
 } // namespace Renderer

@@ -459,6 +459,22 @@ std::vector<std::vector<uint8_t>> ReadLevels(const TexturePtr& texture) {
 }
 
 
+// What the cache reports held is what the driver was given: every level of every texture with a
+// handle, a mipmapped one's chain included.
+TEST_F(GLTest, CachedTextureBytesAreTheLevelsUploaded) {
+    const TexturePtr chained = GetTexture(Core::String(WritePng("chain.png", 300, 200, Noise(300, 200, 5))), true);
+    const TexturePtr single = GetTexture(Core::String(WritePng("single.png", 40, 30, Noise(40, 30, 6))), false);
+    std::size_t uploaded = 0;
+    for (const TexturePtr& texture : {chained, single})
+        for (const std::vector<uint8_t>& level : ReadLevels(texture)) uploaded += level.size();
+    EXPECT_EQ(GetCachedTextureBytes(), uploaded);
+    EXPECT_GT(uploaded, std::size_t{300 * 200 * 4 + 40 * 30 * 4});
+
+    chained->ReleaseHandle();
+    EXPECT_EQ(GetCachedTextureBytes(), std::size_t{40 * 30 * 4}) << "a texture without a handle holds nothing";
+}
+
+
 // A texture whose file was prepared ahead carries, level for level, what a load of its own makes;
 // so does one asked for with other mipmapping than it was prepared with, and one whose file does
 // not decode still gets the fallback pattern.
