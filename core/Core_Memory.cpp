@@ -2,7 +2,9 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <cstring>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -93,6 +95,10 @@ struct MemoryPool::SizeClass {
         }
         blocks[blockCount++] = block;
     }
+
+    // Under the lock: frees the blocks whose every element is on the free list, keeping the order
+    // of the elements that stay.
+    std::size_t ReleaseIdle();
 };
 
 void ThrowBadAllocation() { throw BadAllocation(); }
@@ -249,6 +255,61 @@ void MemoryPool::AddBlock(SizeClass& sizeClass) {
     }
     LUD_POISON(block, element * kElementsPerBlock);
     sizeClass.freeHead = block;
+}
+
+std::size_t MemoryPool::SizeClass::ReleaseIdle() {
+    if (blockCount == 0 || !freeHead) return 0;
+    const std::size_t blockBytes = elementSize * kElementsPerBlock;
+    std::sort(blocks, blocks + blockCount, std::less<void*>());
+    const auto blockOf = [&](void* element) {
+        return static_cast<std::size_t>(std::upper_bound(blocks, blocks + blockCount, element, std::less<void*>()) -
+                                        blocks) - 1;
+    };
+    // Not through the global operators: the lock is held.
+    auto* idle = static_cast<uint32_t*>(std::calloc(blockCount, sizeof(uint32_t)));
+    if (!idle) return 0;
+    for (void* element = freeHead; element; element = ReadLink(element)) ++idle[blockOf(element)];
+    if (std::find(idle, idle + blockCount, kElementsPerBlock) == idle + blockCount) {
+        std::free(idle);
+        return 0;
+    }
+    void* kept = nullptr;  // the last element kept so far
+    for (void* element = freeHead; element;) {
+        void* next = ReadLink(element);
+        if (idle[blockOf(element)] != kElementsPerBlock) {
+            if (kept) WriteLink(kept, element);
+            else freeHead = element;
+            kept = element;
+        }
+        element = next;
+    }
+    if (kept) WriteLink(kept, nullptr);
+    else freeHead = nullptr;
+    std::size_t released = 0, stay = 0;
+    for (std::size_t i = 0; i < blockCount; ++i) {
+        if (idle[i] != kElementsPerBlock) {
+            blocks[stay++] = blocks[i];
+            continue;
+        }
+        LUD_UNPOISON(blocks[i], blockBytes);
+        std::free(blocks[i]);
+        released += blockBytes;
+    }
+    blockCount = stay;
+    std::free(idle);
+    return released;
+}
+
+std::size_t MemoryPool::ReleaseIdleBlocks() {
+    std::size_t released = 0;
+    if (g_poolTornDown.load(std::memory_order_relaxed)) return 0;
+    for (std::size_t size = 0; size <= kLargestPooledSize; ++size) {
+        SizeClass* sizeClass = m_classes[size].load(std::memory_order_acquire);
+        if (!sizeClass) continue;
+        std::lock_guard<std::mutex> guard(sizeClass->lock);
+        released += sizeClass->ReleaseIdle();
+    }
+    return released;
 }
 
 void MemoryPool::ReturnToShared(SizeClass& sizeClass, void* first, void* last, uint32_t count) {

@@ -50,6 +50,57 @@ TEST(MemoryPool, TheTwoHundredFiftySeventhElementOpensASecondBlock) {
     for (void* p : elements) pool.Free(p, size);
 }
 
+// Only a block with every element back on the shared lists goes: one with an element lent out, or
+// kept on another thread's own list, stays, and what stays is handed out as before.
+TEST(MemoryPool, IdleBlocksAreGivenBack) {
+    MemoryPool& pool = MemoryPool::GetInstance();
+    constexpr std::size_t kSize = 1111;  // a size no other test uses
+    const std::size_t perBlock = MemoryPool::kElementsPerBlock;
+    std::vector<void*> elements;
+    for (std::size_t i = 0; i < 4 * perBlock; ++i) elements.push_back(pool.Allocate(kSize));
+    ASSERT_EQ(pool.GetBlockCount(kSize), 4u);
+    void* lent = elements[perBlock + 5];  // in the second block
+    // The third block's last element is freed on a thread that keeps it on its own list.
+    void* keptByThread = elements[3 * perBlock - 1];
+    pthread_mutex_t mutex = PTHREAD_MUTEX_INITIALIZER;
+    pthread_cond_t condition = PTHREAD_COND_INITIALIZER;
+    bool freed = false, done = false;
+    std::thread other([&] {
+        pool.Free(keptByThread, kSize);
+        pthread_mutex_lock(&mutex);
+        freed = true;
+        pthread_cond_broadcast(&condition);
+        while (!done) pthread_cond_wait(&condition, &mutex);
+        pthread_mutex_unlock(&mutex);
+    });
+    pthread_mutex_lock(&mutex);
+    while (!freed) pthread_cond_wait(&condition, &mutex);
+    pthread_mutex_unlock(&mutex);
+    for (void* p : elements)
+        if (p != lent && p != keptByThread) pool.Free(p, kSize);
+    MemoryPool::FlushThreadCache();
+
+    EXPECT_GE(pool.ReleaseIdleBlocks(), 2 * perBlock * kSize);
+    EXPECT_EQ(pool.GetBlockCount(kSize), 2u) << "the blocks of the lent element and of the kept one stay";
+    EXPECT_EQ(pool.ReleaseIdleBlocks(), 0u) << "nothing idle is left";
+
+    // The free elements that stayed are handed out again, before any new block.
+    std::vector<void*> again;
+    for (std::size_t i = 0; i < 2 * perBlock - 2; ++i) again.push_back(pool.Allocate(kSize));
+    EXPECT_EQ(pool.GetBlockCount(kSize), 2u);
+    for (void* p : again) EXPECT_TRUE(p != lent && p != keptByThread);
+    for (void* p : again) pool.Free(p, kSize);
+    pool.Free(lent, kSize);
+    pthread_mutex_lock(&mutex);
+    done = true;
+    pthread_cond_broadcast(&condition);
+    pthread_mutex_unlock(&mutex);
+    other.join();  // its list goes back to the shared one at its exit
+    MemoryPool::FlushThreadCache();
+    EXPECT_GE(pool.ReleaseIdleBlocks(), 2 * perBlock * kSize);
+    EXPECT_EQ(pool.GetBlockCount(kSize), 0u);
+}
+
 TEST(MemoryPool, LastFreedIsFirstReused) {
     MemoryPool& pool = MemoryPool::GetInstance();
     void* a = pool.Allocate(48);
