@@ -15,7 +15,14 @@ namespace Core {
 class MemoryPool {
 public:
     static constexpr std::size_t kLargestPooledSize = 4095;
-    static constexpr std::size_t kElementsPerBlock = 256;
+    static constexpr std::size_t kElementsPerBlock = 256;  // the most one block holds
+    // Nor does a block hold more bytes than this unless one element needs them: a size class that
+    // lends out a few large elements keeps a few, not 256 (a megabyte at the largest size).
+    static constexpr std::size_t kMostBlockBytes = 16384;
+    static constexpr std::size_t ElementsPerBlock(std::size_t elementSize) {
+        const std::size_t fit = elementSize > 0 ? kMostBlockBytes / elementSize : kElementsPerBlock;
+        return fit < 1 ? 1 : (fit > kElementsPerBlock ? kElementsPerBlock : fit);
+    }
 
     static MemoryPool& GetInstance();
 

@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -36,11 +37,23 @@ TEST(MemoryPool, BoundaryBetweenPoolAndHeap) {
     pool.Free(pooled, 4095);
 }
 
-TEST(MemoryPool, TheTwoHundredFiftySeventhElementOpensASecondBlock) {
+TEST(MemoryPool, ABlockHoldsAtMostItsCountAndItsBytes) {
+    const struct {
+        std::size_t elementSize, perBlock;
+    } cases[] = {{8, 256}, {64, 256}, {65, 252}, {777, 21}, {4095, 4}, {20000, 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(MemoryPool::ElementsPerBlock(c.elementSize), c.perBlock) << c.elementSize;
+        EXPECT_LE(MemoryPool::ElementsPerBlock(c.elementSize) * c.elementSize,
+                  std::max(MemoryPool::kMostBlockBytes, c.elementSize))
+            << c.elementSize;
+    }
+}
+
+TEST(MemoryPool, TheElementAfterAFullBlockOpensASecondBlock) {
     MemoryPool& pool = MemoryPool::GetInstance();
     const std::size_t size = 777;  // a size no other test uses
     std::vector<void*> elements;
-    for (std::size_t i = 0; i < MemoryPool::kElementsPerBlock; ++i) elements.push_back(pool.Allocate(size));
+    for (std::size_t i = 0; i < MemoryPool::ElementsPerBlock(size); ++i) elements.push_back(pool.Allocate(size));
     EXPECT_EQ(pool.GetBlockCount(size), 1u);
     // Elements of one block are handed out in address order.
     for (std::size_t i = 1; i < elements.size(); ++i)
@@ -55,7 +68,7 @@ TEST(MemoryPool, TheTwoHundredFiftySeventhElementOpensASecondBlock) {
 TEST(MemoryPool, IdleBlocksAreGivenBack) {
     MemoryPool& pool = MemoryPool::GetInstance();
     constexpr std::size_t kSize = 1111;  // a size no other test uses
-    const std::size_t perBlock = MemoryPool::kElementsPerBlock;
+    const std::size_t perBlock = MemoryPool::ElementsPerBlock(kSize);
     std::vector<void*> elements;
     for (std::size_t i = 0; i < 4 * perBlock; ++i) elements.push_back(pool.Allocate(kSize));
     ASSERT_EQ(pool.GetBlockCount(kSize), 4u);
@@ -190,11 +203,12 @@ TEST(MemoryExhaustion, EveryAllocationPathThrowsBadAllocation) {
     // A size class whose only block is lent out completely: the next element needs a new block.
     constexpr std::size_t kFullSize = 3003;
     std::vector<void*> full;
-    for (std::size_t i = 0; i < MemoryPool::kElementsPerBlock; ++i) full.push_back(pool.Allocate(kFullSize));
+    for (std::size_t i = 0; i < MemoryPool::ElementsPerBlock(kFullSize); ++i) full.push_back(pool.Allocate(kFullSize));
     // One whose block list is at its first capacity (four blocks): the next block grows the list.
     constexpr std::size_t kFourBlockSize = 3005;
     std::vector<void*> fourBlocks;
-    for (std::size_t i = 0; i < 4 * MemoryPool::kElementsPerBlock; ++i) fourBlocks.push_back(pool.Allocate(kFourBlockSize));
+    for (std::size_t i = 0; i < 4 * MemoryPool::ElementsPerBlock(kFourBlockSize); ++i)
+        fourBlocks.push_back(pool.Allocate(kFourBlockSize));
     ASSERT_EQ(pool.GetBlockCount(kFourBlockSize), 4u);
 
     struct Case {
