@@ -2,7 +2,9 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <cstring>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -71,6 +73,7 @@ void* HeapAllocate(std::size_t size) {
 // here, so the smallest element is pointer-sized rather than 4 bytes.
 struct MemoryPool::SizeClass {
     std::size_t elementSize = 0;
+    std::size_t perBlock = 0;  // elements in each block
     void* freeHead = nullptr;
     // The pool's own bookkeeping lives on the C heap directly: it must not re-enter the global
     // operators while a size-class lock is held.
@@ -93,6 +96,10 @@ struct MemoryPool::SizeClass {
         }
         blocks[blockCount++] = block;
     }
+
+    // Under the lock: frees the blocks whose every element is on the free list, keeping the order
+    // of the elements that stay.
+    std::size_t ReleaseIdle();
 };
 
 void ThrowBadAllocation() { throw BadAllocation(); }
@@ -143,6 +150,7 @@ MemoryPool::SizeClass* MemoryPool::GetClass(std::size_t size) {
         void* storage = HeapAllocate(sizeof(SizeClass));
         sizeClass = new (storage) SizeClass;
         sizeClass->elementSize = size < sizeof(void*) ? sizeof(void*) : size;
+        sizeClass->perBlock = ElementsPerBlock(sizeClass->elementSize);
         m_classes[size].store(sizeClass, std::memory_order_release);
     }
     return sizeClass;
@@ -240,15 +248,71 @@ void* MemoryPool::Allocate(std::size_t size) {
 
 void MemoryPool::AddBlock(SizeClass& sizeClass) {
     const std::size_t element = sizeClass.elementSize;
-    char* block = static_cast<char*>(HeapAllocate(element * kElementsPerBlock));
+    const std::size_t count = sizeClass.perBlock;
+    char* block = static_cast<char*>(HeapAllocate(element * count));
     sizeClass.AddBlock(block);
     // Linked in address order: the first element of a block is handed out first.
-    for (std::size_t i = 0; i < kElementsPerBlock; ++i) {
-        void* next = i + 1 < kElementsPerBlock ? block + (i + 1) * element : nullptr;
+    for (std::size_t i = 0; i < count; ++i) {
+        void* next = i + 1 < count ? block + (i + 1) * element : nullptr;
         std::memcpy(block + i * element, &next, sizeof next);
     }
-    LUD_POISON(block, element * kElementsPerBlock);
+    LUD_POISON(block, element * count);
     sizeClass.freeHead = block;
+}
+
+std::size_t MemoryPool::SizeClass::ReleaseIdle() {
+    if (blockCount == 0 || !freeHead) return 0;
+    const std::size_t blockBytes = elementSize * perBlock;
+    std::sort(blocks, blocks + blockCount, std::less<void*>());
+    const auto blockOf = [&](void* element) {
+        return static_cast<std::size_t>(std::upper_bound(blocks, blocks + blockCount, element, std::less<void*>()) -
+                                        blocks) - 1;
+    };
+    // Not through the global operators: the lock is held.
+    auto* idle = static_cast<uint32_t*>(std::calloc(blockCount, sizeof(uint32_t)));
+    if (!idle) return 0;
+    for (void* element = freeHead; element; element = ReadLink(element)) ++idle[blockOf(element)];
+    if (std::find(idle, idle + blockCount, perBlock) == idle + blockCount) {
+        std::free(idle);
+        return 0;
+    }
+    void* kept = nullptr;  // the last element kept so far
+    for (void* element = freeHead; element;) {
+        void* next = ReadLink(element);
+        if (idle[blockOf(element)] != perBlock) {
+            if (kept) WriteLink(kept, element);
+            else freeHead = element;
+            kept = element;
+        }
+        element = next;
+    }
+    if (kept) WriteLink(kept, nullptr);
+    else freeHead = nullptr;
+    std::size_t released = 0, stay = 0;
+    for (std::size_t i = 0; i < blockCount; ++i) {
+        if (idle[i] != perBlock) {
+            blocks[stay++] = blocks[i];
+            continue;
+        }
+        LUD_UNPOISON(blocks[i], blockBytes);
+        std::free(blocks[i]);
+        released += blockBytes;
+    }
+    blockCount = stay;
+    std::free(idle);
+    return released;
+}
+
+std::size_t MemoryPool::ReleaseIdleBlocks() {
+    std::size_t released = 0;
+    if (g_poolTornDown.load(std::memory_order_relaxed)) return 0;
+    for (std::size_t size = 0; size <= kLargestPooledSize; ++size) {
+        SizeClass* sizeClass = m_classes[size].load(std::memory_order_acquire);
+        if (!sizeClass) continue;
+        std::lock_guard<std::mutex> guard(sizeClass->lock);
+        released += sizeClass->ReleaseIdle();
+    }
+    return released;
 }
 
 void MemoryPool::ReturnToShared(SizeClass& sizeClass, void* first, void* last, uint32_t count) {
@@ -342,7 +406,7 @@ void MemoryPool::Teardown() {
         SizeClass* sizeClass = pool->m_classes[size].load(std::memory_order_acquire);
         if (!sizeClass || sizeClass->outstanding != 0) continue;
         for (std::size_t i = 0; i < sizeClass->blockCount; ++i) {
-            LUD_UNPOISON(sizeClass->blocks[i], sizeClass->elementSize * kElementsPerBlock);
+            LUD_UNPOISON(sizeClass->blocks[i], sizeClass->elementSize * sizeClass->perBlock);
             std::free(sizeClass->blocks[i]);
         }
         std::free(sizeClass->blocks);

@@ -1,7 +1,7 @@
 #pragma once
 // The engine's small-object pool and the allocator that standard containers and Core::String use.
-// Blocks below 4096 bytes come from exact-size classes that keep their memory until exit; larger ones
-// come from the C heap. The pool takes a lock on every path: strings and containers allocate from it on
+// Blocks below 4096 bytes come from exact-size classes that keep their memory until exit or until
+// ReleaseIdleBlocks gives back the blocks nothing is lent from; larger ones come from the C heap. The pool takes a lock on every path: strings and containers allocate from it on
 // the sound and network threads too.
 
 #include <atomic>
@@ -15,12 +15,24 @@ namespace Core {
 class MemoryPool {
 public:
     static constexpr std::size_t kLargestPooledSize = 4095;
-    static constexpr std::size_t kElementsPerBlock = 256;
+    static constexpr std::size_t kElementsPerBlock = 256;  // the most one block holds
+    // Nor does a block hold more bytes than this unless one element needs them: a size class that
+    // lends out a few large elements keeps a few, not 256 (a megabyte at the largest size).
+    static constexpr std::size_t kMostBlockBytes = 16384;
+    static constexpr std::size_t ElementsPerBlock(std::size_t elementSize) {
+        const std::size_t fit = elementSize > 0 ? kMostBlockBytes / elementSize : kElementsPerBlock;
+        return fit < 1 ? 1 : (fit > kElementsPerBlock ? kElementsPerBlock : fit);
+    }
 
     static MemoryPool& GetInstance();
 
     void* Allocate(std::size_t size);
     void Free(void* block, std::size_t size);
+
+    // Frees every block all of whose elements are on the shared free lists (none lent out, none kept
+    // by a thread's own list), and returns the bytes freed. A level's objects leave whole blocks idle
+    // when it ends, which the next level may not need again.
+    std::size_t ReleaseIdleBlocks();
 
     // Introspection for tests and benchmarks.
     std::size_t GetElementSize(std::size_t size) const;

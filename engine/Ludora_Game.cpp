@@ -5,6 +5,7 @@
 #include <malloc.h>
 #endif
 
+#include "core/Core_Memory.h"
 #include "core/Core_Runtime.h"
 #include "engine/Ludora_GameObject.h"
 #include "engine/Ludora_Level.h"
@@ -197,8 +198,12 @@ void Game::SwitchLevel() {
 }
 
 // A switch frees the old level's pictures and objects and builds the new one's: what the heaps keep
-// free after that is mostly the old level's, which the new one will not ask for again.
+// free after that is mostly the old level's, which the new one will not ask for again. The small-object
+// pool's idle blocks go first (the main thread's own idle elements back to the shared lists, so that
+// their blocks count as idle), then the C heaps give back their free pages.
 void Game::ReturnFreedMemory() {
+    Core::MemoryPool::FlushThreadCache();
+    Core::MemoryPool::GetInstance().ReleaseIdleBlocks();
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -97,6 +98,13 @@ bool IsTextureCached(const Core::String& name) {
 
 std::vector<TextureOGL*> GetCachedTextures() { return g_cache ? g_cache->textures : std::vector<TextureOGL*>(); }
 
+std::size_t GetCachedTextureBytes() {
+    std::size_t bytes = 0;
+    if (g_cache)
+        for (const TextureOGL* texture : g_cache->textures) bytes += texture->GetUploadedBytes();
+    return bytes;
+}
+
 TexturePtr GetTexture(const Core::String& name, bool mipmapped) {
     if (g_cache) {
         auto found = g_cache->byName.find(name);
@@ -130,6 +138,7 @@ void TextureOGL::DeleteHandle() {
         glDeleteTextures(1, &handle);
         m_handle = 0;
     }
+    m_uploadedBytes = 0;
 }
 
 void TextureOGL::Reload() { Load(m_name, m_mipmapRequested); }
@@ -172,14 +181,16 @@ void TextureOGL::Upload(const SurfacePtr& surface, bool mipmapped) {
     glGenTextures(1, &handle);
     m_handle = handle;
     glBindTexture(GL_TEXTURE_2D, handle);
+    const int32_t maxSize = MaxTextureSize();
+    const bool npot = HasNonPowerOfTwo();
+    for (const auto& [w, h] : ComputeLevelSizes(m_width, m_height, mipmapped, npot && !mipmapped, maxSize))
+        m_uploadedBytes += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
     if (mipmapped) {
         m_mipmapped = true;
         gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, surface->GetPixels());
         return;
     }
     m_mipmapped = false;
-    const int32_t maxSize = MaxTextureSize();
-    const bool npot = HasNonPowerOfTwo();
     const bool powers = IsPowerOfTwo(static_cast<uint32_t>(m_width)) && IsPowerOfTwo(static_cast<uint32_t>(m_height));
     if (maxSize < m_width || maxSize < m_height || (!npot && !powers)) {
         const int32_t tw = std::min<int32_t>(static_cast<int32_t>(NearestPowerOfTwo(static_cast<uint32_t>(m_width))), maxSize);
@@ -203,6 +214,9 @@ void TextureOGL::UploadLevels(const std::vector<SurfacePtr>& levels) {
     // in one block at once; under the default it keeps the levels apart until the first draw gathers
     // them, three quarters more memory for every picture not yet shown. The default comes back at
     // once: the filters are the texture-unit state's to set when it is applied.
+    m_uploadedBytes = 0;
+    for (const SurfacePtr& level : levels)
+        m_uploadedBytes += static_cast<std::size_t>(level->GetWidth()) * static_cast<std::size_t>(level->GetHeight()) * 4;
     const bool chain = levels.size() > 1;
     if (chain) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     for (std::size_t i = 0; i < levels.size(); ++i)
@@ -249,7 +263,33 @@ TextureShape GetContextTextureShape(bool mipmapped) {
     return TextureShape{mipmapped, HasNonPowerOfTwo(), MaxTextureSize()};
 }
 
+namespace {
+
+// Whether every pixel of the image is the first one, and that one opaque.
+bool IsOneOpaqueColour(const DecodedImage& image) {
+    const std::size_t count = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+    if (count == 0 || image.pixels[3] != 255) return false;
+    const uint8_t* first = image.pixels.data();
+    for (std::size_t i = 1; i < count; ++i)
+        if (std::memcmp(first, first + i * 4, 4) != 0) return false;
+    return true;
+}
+
+} // namespace
+
 void PrepareTextureLevels(const DecodedImage& source, const TextureShape& shape, PreparedTexture& out) {
+    out.width = source.width;
+    out.height = source.height;
+    // An opaque picture of one colour (a fade's black) samples as that colour wherever and however
+    // it is drawn, at any level and with any filter, as the effects repeat or clamp to the edge: one
+    // texel holds it, where the whole chain of a screen-sized page is megabytes at the driver.
+    if (IsOneOpaqueColour(source)) {
+        SurfacePtr texel(LUD_NEW Surface(1, 1, Surface::Unfilled{}));
+        std::memcpy(texel->GetPixels(), source.pixels.data(), 4);
+        out.opaque = true;
+        out.levels = {texel};
+        return;
+    }
     // Every level is drawn from the full-size image, not from the level before it, straight into
     // its surface (bottom row first), whose transparent texels are then filled.
     std::vector<SurfacePtr> levels;
@@ -260,8 +300,6 @@ void PrepareTextureLevels(const DecodedImage& source, const TextureShape& shape,
     }
     ScaleImageLevels(source.pixels.data(), source.width, source.height, targets, true);
     for (const SurfacePtr& level : levels) level->FillTransparentTexels();
-    out.width = source.width;
-    out.height = source.height;
     // Averages of opaque texels are opaque: the levels are as opaque as the image.
     out.opaque = AllOpaque(source.pixels.data(), static_cast<std::size_t>(source.width) * source.height);
     out.levels = std::move(levels);

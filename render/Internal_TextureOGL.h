@@ -25,7 +25,7 @@ struct TextureShape {
 TextureShape GetContextTextureShape(bool mipmapped);
 
 // An image's levels ready for upload: the image's size, and each level scaled from the full image,
-// bottom row first, its transparent texels filled.
+// bottom row first, its transparent texels filled; an opaque image of one colour is one texel of it.
 struct PreparedTexture {
     int32_t width = 0;
     int32_t height = 0;
@@ -58,6 +58,8 @@ public:
     bool IsMipmapped() const override { return m_mipmapped; }
     const Core::String& GetFileName() const override { return m_name; }
     bool IsOpaque() const override { return m_opaque; }
+    // The bytes of the levels given to the driver (0 without a handle).
+    std::size_t GetUploadedBytes() const { return m_uploadedBytes; }
 
     using ITexture::Load; // the object-stream form stays reachable
     // Without a current GL context only the size is read: the handle stays 0.
@@ -81,6 +83,7 @@ private:
     bool m_mipmapRequested = false;
     bool m_mipmapped = false;
     bool m_opaque = false;
+    std::size_t m_uploadedBytes = 0;
 };
 
 // Whether every pixel of RGBA data has alpha 255.
@@ -99,5 +102,8 @@ void DestroyTextureCache();
 bool IsTextureCached(const Core::String& name);
 // Live textures in creation order (empty without a cache).
 std::vector<TextureOGL*> GetCachedTextures();
+// The bytes of every level the live textures were uploaded with (RGBA, as the driver stores them);
+// nothing for textures that have no handle.
+std::size_t GetCachedTextureBytes();
 
 } // namespace Renderer

@@ -5,7 +5,8 @@
 // the same display. Prints processor time as % of one core: the game's main thread (user and
 // system) beside the work its frames need (BeginFrame to the end of the buffer swap), the whole
 // process beside the small program's, the game's frame intervals (median and 99th percentile) and
-// its memory in the hub (resident, and the peak so far).
+// its memory in the hub (resident, and the peak so far, and where it lies: anonymous memory, the GL
+// driver's files, other files, shared memory).
 //
 //   bench_idle [seconds]      (default 10; needs a display: xvfb-run -a -s "-screen 0 1280x720x24")
 #include <malloc.h>
@@ -24,6 +25,7 @@
 #include "core/Core_Runtime.h"
 #include "game/testing/Wendle_GameHarness.h"
 #include "platform/Input_Keyboard.h"
+#include "platform/PAL_MemoryUsage.h"
 #include "render/Internal_TextureOGL.h"
 
 namespace {
@@ -145,16 +147,16 @@ bool RunGame(double seconds) {
     std::printf("  frame interval                median %.2f ms, 99th percentile %.2f ms\n", Percentile(intervals, 0.5),
                 Percentile(intervals, 0.99));
     const struct mallinfo2 heap = mallinfo2();
-    double textureMiB = 0.0;
-    for (const Renderer::TextureOGL* texture : Renderer::GetCachedTextures()) {
-        for (const auto& [w, h] : Renderer::ComputeLevelSizes(texture->GetWidth(), texture->GetHeight(),
-                                                              texture->IsMipmapped(), true, 16384))
-            textureMiB += static_cast<double>(w) * h * 4 / 1048576.0;
-    }
     std::printf("  memory                        resident %.0f MiB, peak %.0f MiB; C heap: %.0f MiB in use, %.0f MiB free"
                 " but held, %.0f MiB mapped apart; %zu textures of %.0f MiB\n",
                 StatusMiB("VmRSS"), StatusMiB("VmHWM"), heap.uordblks / 1048576.0, heap.fordblks / 1048576.0,
-                heap.hblkhd / 1048576.0, Renderer::GetCachedTextures().size(), textureMiB);
+                heap.hblkhd / 1048576.0, Renderer::GetCachedTextures().size(),
+                static_cast<double>(Renderer::GetCachedTextureBytes()) / 1048576.0);
+    const PAL::MemoryUsage usage = PAL::ReadMemoryUsage();
+    const auto mib = [](uint64_t kib) { return static_cast<double>(kib) / 1024.0; };
+    std::printf("    where it lies               anonymous %.0f MiB (heaps, stacks, the driver's textures and shaders),"
+                " driver files %.0f MiB (Mesa, LLVM, GL), other files %.0f MiB, shared %.0f MiB\n",
+                mib(usage.anonymousKiB), mib(usage.driverKiB), mib(usage.fileKiB), mib(usage.sharedKiB));
     std::fflush(stdout);
     return true;
 }

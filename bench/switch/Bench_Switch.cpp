@@ -6,6 +6,8 @@
 // step here, so it takes only as long as those frames), and the memory resident once the new level
 // stands; through OpenGL (llvmpipe under Xvfb) beside the same switches on the recording renderer,
 // which loads no pixels. Each renderer runs in a child process of its own, so that each peak is its own.
+// A second table shows where the resident memory lies once each level stands, as /proc/self/smaps
+// lists it.
 //
 //   bench_switch [level]      (default every level, 1 to 7; needs a display: xvfb-run -a)
 
@@ -22,6 +24,7 @@
 
 #include "game/testing/Wendle_GameHarness.h"
 #include "platform/Input_Keyboard.h"
+#include "platform/PAL_MemoryUsage.h"
 #include "render/Renderer_RecordingRenderer.h"
 
 namespace {
@@ -44,6 +47,7 @@ struct Switch {
     double longestMs = 0.0;  // the longest frame of the wait: the build
     double waitMs = 0.0;     // request to the new level's first frame
     double residentMiB = 0.0;
+    PAL::MemoryUsage memory;  // where the resident memory lies then
     int frames = 0;
     bool done = false;
 };
@@ -79,6 +83,7 @@ Switch Wait(WendleTesting::GameHarness& harness, unsigned index) {
         if (harness.GetLevelIndex() == index && !harness.GetGame().IsSwitchRequested()) {
             result.waitMs = std::chrono::duration<double, std::milli>(after - start).count();
             result.residentMiB = StatusMiB("VmRSS");
+            result.memory = PAL::ReadMemoryUsage();
             result.done = true;
             break;
         }
@@ -149,6 +154,15 @@ void PrintRow(const char* what, const Switch& recording, const Switch& opengl) {
                 opengl.residentMiB, opengl.frames);
 }
 
+double MiB(uint64_t kib) { return static_cast<double>(kib) / 1024.0; }
+
+void PrintMemoryRow(const char* what, const Switch& recording, const Switch& opengl) {
+    const PAL::MemoryUsage& m = opengl.memory;
+    std::printf("  %-16s %9.0f %9.0f %9.0f %9.0f %9.0f  | %9.0f %9.0f\n", what, MiB(m.residentKiB), MiB(m.anonymousKiB),
+                MiB(m.driverKiB), MiB(m.fileKiB), MiB(m.sharedKiB), MiB(recording.memory.residentKiB),
+                MiB(recording.memory.anonymousKiB));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -181,6 +195,16 @@ int main(int argc, char** argv) {
         PrintRow("  -> hub", recording.back[number - 1], opengl.back[number - 1]);
         longestInto = std::max(longestInto, opengl.into[number - 1].longestMs);
         longestBack = std::max(longestBack, opengl.back[number - 1].longestMs);
+    }
+    std::printf("  resident once the level stands, MiB (anonymous: heaps, stacks and the driver's textures and\n"
+                "  shaders; driver: the files of Mesa, LLVM and GL; files: every other file mapped)\n");
+    std::printf("  %-16s %9s %9s %9s %9s %9s  | %9s %9s\n", "OpenGL:", "resident", "anonymous", "driver", "files",
+                "shared", "recording", "anonymous");
+    for (int number = 1; number <= kLevels; ++number) {
+        if (only != 0 && number != only) continue;
+        const std::string into = "hub -> Level" + std::to_string(number);
+        PrintMemoryRow(into.c_str(), recording.into[number - 1], opengl.into[number - 1]);
+        PrintMemoryRow("  -> hub", recording.back[number - 1], opengl.back[number - 1]);
     }
     std::printf("  OpenGL: longest build frame %.0f ms into a level, %.0f ms back into the hub\n", longestInto, longestBack);
     std::printf("  peak resident: recording renderer %.0f MiB, OpenGL %.0f MiB\n", recording.peakMiB, opengl.peakMiB);

@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -36,11 +37,23 @@ TEST(MemoryPool, BoundaryBetweenPoolAndHeap) {
     pool.Free(pooled, 4095);
 }
 
-TEST(MemoryPool, TheTwoHundredFiftySeventhElementOpensASecondBlock) {
+TEST(MemoryPool, ABlockHoldsAtMostItsCountAndItsBytes) {
+    const struct {
+        std::size_t elementSize, perBlock;
+    } cases[] = {{8, 256}, {64, 256}, {65, 252}, {777, 21}, {4095, 4}, {20000, 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(MemoryPool::ElementsPerBlock(c.elementSize), c.perBlock) << c.elementSize;
+        EXPECT_LE(MemoryPool::ElementsPerBlock(c.elementSize) * c.elementSize,
+                  std::max(MemoryPool::kMostBlockBytes, c.elementSize))
+            << c.elementSize;
+    }
+}
+
+TEST(MemoryPool, TheElementAfterAFullBlockOpensASecondBlock) {
     MemoryPool& pool = MemoryPool::GetInstance();
     const std::size_t size = 777;  // a size no other test uses
     std::vector<void*> elements;
-    for (std::size_t i = 0; i < MemoryPool::kElementsPerBlock; ++i) elements.push_back(pool.Allocate(size));
+    for (std::size_t i = 0; i < MemoryPool::ElementsPerBlock(size); ++i) elements.push_back(pool.Allocate(size));
     EXPECT_EQ(pool.GetBlockCount(size), 1u);
     // Elements of one block are handed out in address order.
     for (std::size_t i = 1; i < elements.size(); ++i)
@@ -48,6 +61,57 @@ TEST(MemoryPool, TheTwoHundredFiftySeventhElementOpensASecondBlock) {
     elements.push_back(pool.Allocate(size));
     EXPECT_EQ(pool.GetBlockCount(size), 2u);
     for (void* p : elements) pool.Free(p, size);
+}
+
+// Only a block with every element back on the shared lists goes: one with an element lent out, or
+// kept on another thread's own list, stays, and what stays is handed out as before.
+TEST(MemoryPool, IdleBlocksAreGivenBack) {
+    MemoryPool& pool = MemoryPool::GetInstance();
+    constexpr std::size_t kSize = 1111;  // a size no other test uses
+    const std::size_t perBlock = MemoryPool::ElementsPerBlock(kSize);
+    std::vector<void*> elements;
+    for (std::size_t i = 0; i < 4 * perBlock; ++i) elements.push_back(pool.Allocate(kSize));
+    ASSERT_EQ(pool.GetBlockCount(kSize), 4u);
+    void* lent = elements[perBlock + 5];  // in the second block
+    // The third block's last element is freed on a thread that keeps it on its own list.
+    void* keptByThread = elements[3 * perBlock - 1];
+    pthread_mutex_t mutex = PTHREAD_MUTEX_INITIALIZER;
+    pthread_cond_t condition = PTHREAD_COND_INITIALIZER;
+    bool freed = false, done = false;
+    std::thread other([&] {
+        pool.Free(keptByThread, kSize);
+        pthread_mutex_lock(&mutex);
+        freed = true;
+        pthread_cond_broadcast(&condition);
+        while (!done) pthread_cond_wait(&condition, &mutex);
+        pthread_mutex_unlock(&mutex);
+    });
+    pthread_mutex_lock(&mutex);
+    while (!freed) pthread_cond_wait(&condition, &mutex);
+    pthread_mutex_unlock(&mutex);
+    for (void* p : elements)
+        if (p != lent && p != keptByThread) pool.Free(p, kSize);
+    MemoryPool::FlushThreadCache();
+
+    EXPECT_GE(pool.ReleaseIdleBlocks(), 2 * perBlock * kSize);
+    EXPECT_EQ(pool.GetBlockCount(kSize), 2u) << "the blocks of the lent element and of the kept one stay";
+    EXPECT_EQ(pool.ReleaseIdleBlocks(), 0u) << "nothing idle is left";
+
+    // The free elements that stayed are handed out again, before any new block.
+    std::vector<void*> again;
+    for (std::size_t i = 0; i < 2 * perBlock - 2; ++i) again.push_back(pool.Allocate(kSize));
+    EXPECT_EQ(pool.GetBlockCount(kSize), 2u);
+    for (void* p : again) EXPECT_TRUE(p != lent && p != keptByThread);
+    for (void* p : again) pool.Free(p, kSize);
+    pool.Free(lent, kSize);
+    pthread_mutex_lock(&mutex);
+    done = true;
+    pthread_cond_broadcast(&condition);
+    pthread_mutex_unlock(&mutex);
+    other.join();  // its list goes back to the shared one at its exit
+    MemoryPool::FlushThreadCache();
+    EXPECT_GE(pool.ReleaseIdleBlocks(), 2 * perBlock * kSize);
+    EXPECT_EQ(pool.GetBlockCount(kSize), 0u);
 }
 
 TEST(MemoryPool, LastFreedIsFirstReused) {
@@ -150,11 +214,12 @@ TEST(MemoryExhaustion, EveryAllocationPathThrowsBadAllocation) {
     // A size class whose only block is lent out completely: the next element needs a new block.
     constexpr std::size_t kFullSize = 3003;
     std::vector<void*> full;
-    for (std::size_t i = 0; i < MemoryPool::kElementsPerBlock; ++i) full.push_back(pool.Allocate(kFullSize));
+    for (std::size_t i = 0; i < MemoryPool::ElementsPerBlock(kFullSize); ++i) full.push_back(pool.Allocate(kFullSize));
     // One whose block list is at its first capacity (four blocks): the next block grows the list.
     constexpr std::size_t kFourBlockSize = 3005;
     std::vector<void*> fourBlocks;
-    for (std::size_t i = 0; i < 4 * MemoryPool::kElementsPerBlock; ++i) fourBlocks.push_back(pool.Allocate(kFourBlockSize));
+    for (std::size_t i = 0; i < 4 * MemoryPool::ElementsPerBlock(kFourBlockSize); ++i)
+        fourBlocks.push_back(pool.Allocate(kFourBlockSize));
     ASSERT_EQ(pool.GetBlockCount(kFourBlockSize), 4u);
 
     struct Case {

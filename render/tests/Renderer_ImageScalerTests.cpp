@@ -178,6 +178,39 @@ TEST(ScaleImageLevelsTest, MatchesEachSizeScaledAlone) {
     }
 }
 
+// An opaque picture of one colour is uploaded as one texel of it: that is exact only because every
+// level its chain would have is that colour in every texel.
+TEST(ScaleImageLevelsTest, AnOpaquePictureOfOneColourIsThatColourAtEveryLevel) {
+    const uint8_t colours[][4] = {{0, 0, 0, 255}, {255, 255, 255, 255}, {13, 200, 77, 255}, {1, 2, 254, 255}};
+    const struct {
+        int32_t w, h;
+        bool npot;
+    } sizes[] = {{1280, 1440, true}, {300, 200, true}, {37, 1000, true}, {300, 200, false}};
+    for (const auto& colour : colours) {
+        for (const auto& size : sizes) {
+            DecodedImage source;
+            source.width = size.w;
+            source.height = size.h;
+            source.pixels.resize(static_cast<std::size_t>(size.w) * size.h * 4);
+            for (std::size_t i = 0; i < source.pixels.size(); i += 4) std::memcpy(&source.pixels[i], colour, 4);
+            std::vector<std::vector<uint8_t>> levels;
+            std::vector<ScaleTarget> targets;
+            for (const auto& [w, h] : ComputeLevelSizes(size.w, size.h, true, size.npot, 4096)) {
+                levels.emplace_back(static_cast<std::size_t>(w) * h * 4, 0xA5);
+                targets.push_back(ScaleTarget{w, h, levels.back().data()});
+            }
+            ScaleImageLevels(source.pixels.data(), size.w, size.h, targets, true);
+            for (std::size_t l = 0; l < levels.size(); ++l) {
+                bool same = true;
+                for (std::size_t i = 0; i < levels[l].size() && same; i += 4)
+                    same = std::memcmp(&levels[l][i], colour, 4) == 0;
+                EXPECT_TRUE(same) << "colour " << int(colour[0]) << "," << int(colour[1]) << "," << int(colour[2])
+                                  << ", " << size.w << " x " << size.h << ", level " << l;
+            }
+        }
+    }
+}
+
 // Each level of a mipmapped texture is drawn from the full image (GLU from the full image, within a
 // step), bottom row first.
 TEST_F(ScalerTest, MipmapLevelsAreScaledFromTheFullImage) {

@@ -459,6 +459,62 @@ std::vector<std::vector<uint8_t>> ReadLevels(const TexturePtr& texture) {
 }
 
 
+// What the cache reports held is what the driver was given: every level of every texture with a
+// handle, a mipmapped one's chain included.
+TEST_F(GLTest, CachedTextureBytesAreTheLevelsUploaded) {
+    const TexturePtr chained = GetTexture(Core::String(WritePng("chain.png", 300, 200, Noise(300, 200, 5))), true);
+    const TexturePtr single = GetTexture(Core::String(WritePng("single.png", 40, 30, Noise(40, 30, 6))), false);
+    std::size_t uploaded = 0;
+    for (const TexturePtr& texture : {chained, single})
+        for (const std::vector<uint8_t>& level : ReadLevels(texture)) uploaded += level.size();
+    EXPECT_EQ(GetCachedTextureBytes(), uploaded);
+    EXPECT_GT(uploaded, std::size_t{300 * 200 * 4 + 40 * 30 * 4});
+
+    chained->ReleaseHandle();
+    EXPECT_EQ(GetCachedTextureBytes(), std::size_t{40 * 30 * 4}) << "a texture without a handle holds nothing";
+}
+
+
+// An opaque picture of one colour reaches the driver as one texel of it, with the picture's size
+// kept for its frames; a picture that is nearly so, or of one colour not opaque, keeps its chain.
+TEST_F(GLTest, AnOpaquePictureOfOneColourIsOneTexel) {
+    const auto filled = [](int w, int h, std::vector<uint8_t> texel) {
+        std::vector<uint8_t> pixels;
+        for (int i = 0; i < w * h; ++i) pixels.insert(pixels.end(), texel.begin(), texel.end());
+        return pixels;
+    };
+    std::vector<uint8_t> nearly = filled(300, 200, {0, 0, 0, 255});
+    nearly[(150 * 300 + 7) * 4] = 1;
+    const struct {
+        const char* name;
+        std::vector<uint8_t> pixels;
+        bool mipmapped;
+        bool oneTexel;
+    } cases[] = {
+        {"black.png", filled(300, 200, {0, 0, 0, 255}), true, true},
+        {"green.png", filled(300, 200, {13, 200, 77, 255}), false, true},
+        {"nearly.png", nearly, true, false},
+        {"veil.png", filled(300, 200, {0, 0, 0, 128}), true, false},
+    };
+    for (const auto& c : cases) {
+        const TexturePtr texture = GetTexture(Core::String(WritePng(c.name, 300, 200, c.pixels)), c.mipmapped);
+        EXPECT_EQ(texture->GetWidth(), 300) << c.name;
+        EXPECT_EQ(texture->GetHeight(), 200) << c.name;
+        EXPECT_EQ(texture->IsOpaque(), c.pixels[3] == 255) << c.name;
+        const std::vector<std::vector<uint8_t>> levels = ReadLevels(texture);
+        ASSERT_FALSE(levels.empty()) << c.name;
+        if (c.oneTexel) {
+            ASSERT_EQ(levels.size(), 1u) << c.name;
+            EXPECT_EQ(levels[0], std::vector<uint8_t>(c.pixels.begin(), c.pixels.begin() + 4)) << c.name;
+            EXPECT_EQ(GetCachedTextureBytes(), 4u) << c.name;
+        } else {
+            EXPECT_EQ(levels.size(), c.mipmapped ? 9u : 1u) << c.name;
+            EXPECT_EQ(levels[0].size(), std::size_t{300 * 200 * 4}) << c.name;
+        }
+    }
+}
+
+
 // A texture whose file was prepared ahead carries, level for level, what a load of its own makes;
 // so does one asked for with other mipmapping than it was prepared with, and one whose file does
 // not decode still gets the fallback pattern.
