@@ -234,10 +234,25 @@ void ConstraintSolver::Sweep(unsigned n) {
     }
     OrderRows(n);
 #if defined(__SSE2__)
-    SweepGroups();
-#else
-    SweepRows(n);
+    if (m_sweepPath == SweepPath::Groups || (m_sweepPath == SweepPath::Chosen && WavesFillGroups(n))) {
+        SweepGroups();
+        return;
+    }
 #endif
+    SweepRows(n);
+}
+
+// A group of four lanes costs about two rows swept one by one, so the groups pay only where the
+// waves fill at least half their lanes.
+bool ConstraintSolver::WavesFillGroups(unsigned n) const {
+    std::size_t groups = 0;
+    unsigned begin = 0;
+    for (std::size_t w = 0; w + 1 < m_waveStart.size(); ++w) {
+        const unsigned end = m_waveStart[w];  // OrderRows leaves each wave's end here
+        groups += (end - begin + 3) / 4;
+        begin = end;
+    }
+    return 2 * groups <= n;
 }
 
 void ConstraintSolver::SweepRows(unsigned n) {

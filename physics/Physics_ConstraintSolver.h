@@ -46,6 +46,11 @@ public:
 
     unsigned GetIterations() const { return m_iterations; }
     void SetIterations(unsigned iterations) { m_iterations = iterations; }
+    // Which sweeps a solve takes: by default four rows at once where the waves are wide enough to
+    // fill the lanes, row by row where they are not (rows chained on one body, as a character's
+    // contacts are). Both give the same values to the bit; tests force each.
+    enum class SweepPath { Chosen, Rows, Groups };
+    void SetSweepPath(SweepPath path) { m_sweepPath = path; }
     bool GetWarmStart() const { return m_warmStart; }
     void SetWarmStart(bool on) { m_warmStart = on; }
     float GetRelaxation() const { return m_relaxation; }
@@ -90,9 +95,11 @@ private:
     // four-float vectors.
     void SweepRows(unsigned n);
     void SweepGroups();
+    bool WavesFillGroups(unsigned n) const;
     void BuildGroups();
 
     unsigned m_iterations = kDefaultIterations;
+    SweepPath m_sweepPath = SweepPath::Chosen;
     bool m_warmStart = false;
     float m_relaxation = 1.0f;
     std::vector<float> m_jacobian;

@@ -177,7 +177,13 @@ TEST_F(SolverTest, PositionModeIgnoresVelocitiesAndForces) {
 // gives. The rows mix what that order depends on: a fixed body, runs of rows on one body, rows
 // with both ends on one body, friction rows bound by an earlier row and by a later one, and more
 // rows than the sweeps take at once.
-TEST(SolverOrderTest, SweepsGiveThePlainRowByRowValues) {
+struct OrderCase {
+    const char* name;
+    ConstraintSolver::SweepPath path;
+    bool chained;  // every row on body 0: each wave one row
+};
+
+void ExpectThePlainRowByRowValues(const OrderCase& orderCase) {
     Testing::ResetGlobals();
     Globals::simulationStep = 0.02f;
     Globals::simulationInverseStep = 50.0f;
@@ -198,12 +204,13 @@ TEST(SolverOrderTest, SweepsGiveThePlainRowByRowValues) {
     ConstraintSolver solver;
     solver.SetIterations(20);
     solver.SetRelaxation(1.3f);
+    solver.SetSweepPath(orderCase.path);
     solver.Allocate(kRows, kBodies + 1);
     for (unsigned k = 0; k <= kBodies; ++k) bodies[k]->SetAccumulator(solver.GetAccumulator(k));
     std::vector<float> B(kRows * 6), lo(kRows), hi(kRows);
     std::vector<unsigned> first(kRows), second(kRows);
     for (unsigned i = 0; i < kRows; ++i) {
-        first[i] = i < 8 ? 0 : static_cast<unsigned>(next() * kBodies);  // a run on body 0
+        first[i] = orderCase.chained || i < 8 ? 0 : static_cast<unsigned>(next() * kBodies);  // a run on body 0
         second[i] = i % 5 == 0 ? kBodies : i % 7 == 0 ? first[i] : static_cast<unsigned>(next() * (kBodies + 1));
         ConstraintRow& row = *solver.GetRowRecord(i);
         row.body1 = bodies[first[i]];
@@ -271,6 +278,21 @@ TEST(SolverOrderTest, SweepsGiveThePlainRowByRowValues) {
         for (int c = 0; c < 3; ++c) EXPECT_EQ(solver.GetAccumulator(k)[c], accumulators[k * 3 + c]) << "body " << k;
     for (auto& body : bodies) body->SetAccumulator(nullptr);
     Testing::ResetGlobals();
+}
+
+TEST(SolverOrderTest, SweepsGiveThePlainRowByRowValues) {
+    using Path = ConstraintSolver::SweepPath;
+    const OrderCase cases[] = {
+        {"rows over several bodies, as chosen", Path::Chosen, false},
+        {"rows over several bodies, row by row", Path::Rows, false},
+        {"rows over several bodies, four at once", Path::Groups, false},
+        {"rows chained on one body, as chosen", Path::Chosen, true},
+        {"rows chained on one body, four at once", Path::Groups, true},
+    };
+    for (const OrderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectThePlainRowByRowValues(c);
+    }
 }
 
 }  // namespace
