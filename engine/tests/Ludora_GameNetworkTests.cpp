@@ -127,6 +127,16 @@ struct Registration {
 
 class GameSession : public NetTest::LanTest {};
 
+// Steps the game until the condition holds: at most 15 s, as the peer process answers in its own time.
+bool StepUntil(Testing::GameHarness& harness, const std::function<bool()>& condition) {
+    const double start = Core::GetTime();
+    while (!condition()) {
+        if (Core::GetTime() - start > 15000) return false;
+        harness.Step();
+    }
+    return true;
+}
+
 TEST_F(GameSession, AClientGameFollowsTheHostsLevelBuildsItsObjectsAndDrivesItsOwn) {
     Testing::GameHarness harness(MakeLevels(), Testing::HarnessOptions(), &MakeNetworkedGame);
     harness.Step();
@@ -140,45 +150,37 @@ TEST_F(GameSession, AClientGameFollowsTheHostsLevelBuildsItsObjectsAndDrivesItsO
     EXPECT_TRUE(network->IsServer());
 
     NetTest::PeerProcess client({"engine-client"});
-    const auto stepUntil = [&](const std::function<bool()>& condition) {
-        const double start = Core::GetTime();
-        while (!condition()) {
-            if (Core::GetTime() - start > 15000) return false;
-            harness.Step();
-        }
-        return true;
-    };
-    ASSERT_TRUE(stepUntil([&] { return game.Heard("PlayerAdded Guest"); })) << client.Output();
-    ASSERT_TRUE(stepUntil([&] { return client.HasLine("join 1"); })) << client.Output();
+    ASSERT_TRUE(StepUntil(harness, [&] { return game.Heard("PlayerAdded Guest"); })) << client.Output();
+    ASSERT_TRUE(StepUntil(harness, [&] { return client.HasLine("join 1"); })) << client.Output();
     LudPlayer* guest = network->QueryPlayer("Guest");
     ASSERT_NE(guest, nullptr);
 
     game.GoToLevel("Level2");
-    ASSERT_TRUE(stepUntil([&] { return client.HasLine("level Level2"); })) << client.Output();
+    ASSERT_TRUE(StepUntil(harness, [&] { return client.HasLine("level Level2"); })) << client.Output();
     Layer* layer = game.GetCurrentLevel()->GetLayer(0);
     GameObject* thing = layer->AddNetworkGameObject("Thing", guest);
     ASSERT_NE(thing, nullptr);
     thing->SetPosition(Math::Point2D(40.0f, 20.0f));
-    ASSERT_TRUE(stepUntil([&] { return client.HasLine("at 40 20"); })) << client.Output();
+    ASSERT_TRUE(StepUntil(harness, [&] { return client.HasLine("at 40 20"); })) << client.Output();
     EXPECT_TRUE(client.HasLine("thing remote")) << "the client shows the server's object";
 
     Input::Keyboard* driving = thing->GetNetworkKeyboard();
     ASSERT_NE(driving, nullptr);
     EXPECT_NE(driving, game.GetKeyboard()) << "the owner's keys, not the host's";
     client.Send("press");
-    ASSERT_TRUE(stepUntil([&] { return driving->IsPressed(Input::Key_A); })) << client.Output();
+    ASSERT_TRUE(StepUntil(harness, [&] { return driving->IsPressed(Input::Key_A); })) << client.Output();
     EXPECT_FALSE(game.GetKeyboard()->IsPressed(Input::Key_A));
 
     layer->RemoveGameObject(thing);
     harness.Step(50);
     client.Send("events");
-    ASSERT_TRUE(stepUntil([&] { return client.HasLine("gone"); })) << client.Output();
+    ASSERT_TRUE(StepUntil(harness, [&] { return client.HasLine("gone"); })) << client.Output();
     client.Send("events");
-    ASSERT_TRUE(stepUntil([&] { return client.HasLine("event Joined"); })) << client.Output();
+    ASSERT_TRUE(StepUntil(harness, [&] { return client.HasLine("event Joined"); })) << client.Output();
     EXPECT_TRUE(client.HasLine("event JoinResult 0")) << "an accepted join reaches the hook as 0";
     EXPECT_TRUE(client.HasLine("event PlayerAdded Host"));
     client.Send("quit");
-    ASSERT_TRUE(stepUntil([&] { return game.Heard("PlayerRemoved Guest"); }));
+    ASSERT_TRUE(StepUntil(harness, [&] { return game.Heard("PlayerRemoved Guest"); }));
     EXPECT_EQ(client.Wait(), 0);
 }
 
@@ -192,28 +194,20 @@ TEST_F(GameSession, AnEndedSessionTakesTheClientsCopiesAndReopensItsDiscoveryBut
     ASSERT_TRUE(game.NetworkStart("vx"));
     ASSERT_TRUE(game.HostNetworkGame("Den", "Host", "", 4));
     NetTest::PeerProcess client({"engine-client"});
-    const auto stepUntil = [&](const std::function<bool()>& condition) {
-        const double start = Core::GetTime();
-        while (!condition()) {
-            if (Core::GetTime() - start > 15000) return false;
-            harness.Step();
-        }
-        return true;
-    };
-    ASSERT_TRUE(stepUntil([&] { return client.HasLine("join 1"); })) << client.Output();
+    ASSERT_TRUE(StepUntil(harness, [&] { return client.HasLine("join 1"); })) << client.Output();
     // Hosting dropped the prototypes; the level built in the session registers them again.
     game.GoToLevel("Level2");
-    ASSERT_TRUE(stepUntil([&] { return client.HasLine("level Level2"); })) << client.Output();
+    ASSERT_TRUE(StepUntil(harness, [&] { return client.HasLine("level Level2"); })) << client.Output();
     GameObject* thing = game.GetCurrentLevel()->GetLayer(0)->AddNetworkGameObject("Thing", nullptr);
     ASSERT_NE(thing, nullptr);
     const GameObjectPtr kept(thing);
-    ASSERT_TRUE(stepUntil([&] { return client.HasLine("thing remote"); })) << client.Output();
+    ASSERT_TRUE(StepUntil(harness, [&] { return client.HasLine("thing remote"); })) << client.Output();
     // Joined, the client hears no sessions: the one it joined drops out of its list.
-    ASSERT_TRUE(stepUntil([&] { return client.HasLine("sessions 0"); })) << client.Output();
+    ASSERT_TRUE(StepUntil(harness, [&] { return client.HasLine("sessions 0"); })) << client.Output();
 
     // The host's player leaves with its listener: the server's session ends.
     ASSERT_TRUE(network->GetSession()->StopListening(false));
-    ASSERT_TRUE(stepUntil([&] { return game.Heard("SessionEnded"); }));
+    ASSERT_TRUE(StepUntil(harness, [&] { return game.Heard("SessionEnded"); }));
     harness.Step(3);
     EXPECT_EQ(thing->GetLayer(), game.GetCurrentLevel()->GetLayer(0)) << "the server's own object stays";
     Network::Address discovery;
@@ -223,10 +217,10 @@ TEST_F(GameSession, AnEndedSessionTakesTheClientsCopiesAndReopensItsDiscoveryBut
     // Hosting anew closes the old session's connections: the client's session ends, and it hears
     // the new one.
     ASSERT_TRUE(game.HostNetworkGame("Den", "Host", "", 4));
-    ASSERT_TRUE(stepUntil([&] { return client.HasLine("gone"); })) << client.Output();
-    ASSERT_TRUE(stepUntil([&] { return client.HasLine("sessions 1"); })) << client.Output();
+    ASSERT_TRUE(StepUntil(harness, [&] { return client.HasLine("gone"); })) << client.Output();
+    ASSERT_TRUE(StepUntil(harness, [&] { return client.HasLine("sessions 1"); })) << client.Output();
     client.Send("events");
-    ASSERT_TRUE(stepUntil([&] { return client.HasLine("event SessionEnded"); })) << client.Output();
+    ASSERT_TRUE(StepUntil(harness, [&] { return client.HasLine("event SessionEnded"); })) << client.Output();
     client.Send("quit");
     EXPECT_EQ(client.Wait(), 0);
 }

@@ -23,6 +23,16 @@ constexpr int32_t kUdpSlot = 5;
 
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// Frames of type 1 whose payloads count from 0, back to back.
+Bytes NumberedFrames(int count) {
+    Bytes stream;
+    for (int i = 0; i < count; ++i) {
+        const Bytes frame = Frame(1, std::to_string(i));
+        stream.insert(stream.end(), frame.begin(), frame.end());
+    }
+    return stream;
+}
+
 class ListeningSession : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -203,12 +213,7 @@ TEST_F(ListeningSession, AStreamThatFloodsAFullQueueLosesItsConnectionAndTheOthe
     RawSocket flooder(SOCK_STREAM), polite(SOCK_STREAM);
     const uint32_t flooderId = Accept(flooder);
     const uint32_t politeId = Accept(polite);
-    Bytes flood;
-    for (int i = 0; i < 1000; ++i) {
-        const Bytes frame = Frame(1, std::to_string(i));
-        flood.insert(flood.end(), frame.begin(), frame.end());
-    }
-    ASSERT_TRUE(flooder.Write(flood));
+    ASSERT_TRUE(flooder.Write(NumberedFrames(1000)));
     // Nothing is delivered until the flood has filled the queue.
     const double start = Core::GetTime();
     while (session.GetDroppedCount() == 0 && Core::GetTime() - start < 3000) Pause(1);
@@ -227,13 +232,8 @@ TEST_F(ListeningSession, AQueueOneStreamFilledCostsThatStreamItsConnectionNotThe
     RawSocket flooder(SOCK_STREAM), polite(SOCK_STREAM);
     const uint32_t flooderId = Accept(flooder);
     const uint32_t politeId = Accept(polite);
-    Bytes flood;
-    for (int i = 0; i < 64; ++i) {
-        const Bytes frame = Frame(1, std::to_string(i));
-        flood.insert(flood.end(), frame.begin(), frame.end());
-    }
     // Just enough to fill the queue: the flood itself meets no bound.
-    ASSERT_TRUE(flooder.Write(flood));
+    ASSERT_TRUE(flooder.Write(NumberedFrames(64)));
     const double start = Core::GetTime();
     while (session.GetQueue().GetCount() < 64 && Core::GetTime() - start < 3000) Pause(1);
     ASSERT_EQ(session.GetQueue().GetCount(), 64u);
