@@ -260,14 +260,9 @@ bool GrazesTargetEnd(const SegmentSweep& w, const Math::Vector2D& dir, const Mat
     return std::fabs(Math::Cross(dir, far - x)) > Math::kEpsilon;
 }
 
-// Rounding moves the points of a sweep by far less than this share of their coordinates' size; the
-// reach test below widens its boxes by it, and by half a unit, so that it never drops a contact.
-constexpr float kReachSlack = 1.0e-3f;
-
 // Whether the box of segment s lies wholly outside the box around p widened by reach.
 bool Apart(const Math::LineSegment2D& s, const Math::Point2D& p, float reach) {
-    return std::max(s.a.x, s.b.x) < p.x - reach || std::min(s.a.x, s.b.x) > p.x + reach ||
-           std::max(s.a.y, s.b.y) < p.y - reach || std::min(s.a.y, s.b.y) > p.y + reach;
+    return OutsideBox(s, LudRect(p.y + reach, p.x - reach, p.x + reach, p.y - reach));
 }
 
 bool Finite(const Math::Point2D& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
@@ -291,6 +286,7 @@ bool OutOfReach(SegmentSweep& w) {
     }
     const float threshold = w.side.threshold;
     if (!std::isfinite(threshold)) return false;
+    // Half a unit more than rounding needs.
     const float slack = 0.5f + kReachSlack * size;
     const auto apart = [&](const Math::LineSegment2D& s, const Math::Point2D& p, float travel) {
         const float reach = std::max(threshold, travel) + slack;

@@ -529,9 +529,6 @@ void DynamicObject::SweepAgainstStaticLineSegment(StaticCollisionLineSegment& se
 
 namespace {
 
-// Rounding moves the points of a sweep by far less than this share of their coordinates' size; a reach
-// is widened by it, and by a unit, so that no contact a sweep can find falls outside.
-constexpr float kReachSlack = 1.0e-3f;
 // Steps that turn further than this (in radians) get no reach: the bound on a fixed point's motion
 // relative to the turning object grows without limit as the turn nears a radian.
 constexpr float kMostReachTurn = 0.5f;
@@ -590,7 +587,8 @@ bool DynamicObject::GetStaticSweepReach(LudRect& box) const {
     const Math::Vector2D end = oldPosition + displacement;
     const float size = Larger(Larger(std::fabs(oldPosition.x), std::fabs(oldPosition.y)),
                               Larger(std::fabs(end.x), std::fabs(end.y))) + extent + reach;
-    const float margin = extent + reach + 1.0f + kReachSlack * size;
+    // A unit more than rounding needs.
+    const float margin = extent + reach + 1.0f + Sweep::kReachSlack * size;
     if (!std::isfinite(margin)) return false;
     box.left = std::min(oldPosition.x, end.x) - margin;
     box.right = std::max(oldPosition.x, end.x) + margin;
@@ -604,8 +602,7 @@ void DynamicObject::SweepAgainstStaticLineSegment(StaticCollisionLineSegment& se
     if (!currentFrame || !segment.GetShape()) return;
     const Math::LineSegment2D& s = *segment.GetShape();
     const bool finite = std::isfinite(s.a.x) && std::isfinite(s.a.y) && std::isfinite(s.b.x) && std::isfinite(s.b.y);
-    const bool outside = finite && (std::max(s.a.x, s.b.x) < reach.left || std::min(s.a.x, s.b.x) > reach.right ||
-                         std::max(s.a.y, s.b.y) < reach.bottom || std::min(s.a.y, s.b.y) > reach.top);
+    const bool outside = finite && Sweep::OutsideBox(s, reach);
     if (!outside) {
         SweepAgainstStaticLineSegment(segment, layer);
         return;

@@ -15,6 +15,16 @@ namespace Collision2D::Sweep {
 inline constexpr float kNoDistance = 2000000.0f;
 inline constexpr float kNoFraction = 2.0f;
 
+// Rounding moves the points of a sweep by far less than this share of their coordinates' size; the
+// reach tests widen their boxes by it, so that they never drop a contact a sweep can find.
+inline constexpr float kReachSlack = 1.0e-3f;
+
+// Whether the box of segment s lies wholly outside box (one that touches it is not outside).
+inline bool OutsideBox(const Math::LineSegment2D& s, const LudRect& box) {
+    return std::max(s.a.x, s.b.x) < box.left || std::min(s.a.x, s.b.x) > box.right ||
+           std::max(s.a.y, s.b.y) < box.bottom || std::min(s.a.y, s.b.y) > box.top;
+}
+
 inline Math::Vector2D Normalised(Math::Vector2D v) {
     v.Normalize();
     return v;

@@ -232,11 +232,13 @@ void ConstraintSolver::Sweep(unsigned n) {
         r.frictionCoefficient = m_rowRecords[j].frictionCoefficient;
         r.index = j;
     }
-    OrderRows(n);
 #if defined(__SSE2__)
-    if (m_sweepPath == SweepPath::Groups || (m_sweepPath == SweepPath::Chosen && WavesFillGroups(n))) {
-        SweepGroups();
-        return;
+    if (m_sweepPath != SweepPath::Rows) {
+        OrderRows(n);
+        if (m_sweepPath == SweepPath::Groups || WavesFillGroups(n)) {
+            SweepGroups();
+            return;
+        }
     }
 #endif
     SweepRows(n);
@@ -256,12 +258,10 @@ bool ConstraintSolver::WavesFillGroups(unsigned n) const {
 }
 
 void ConstraintSolver::SweepRows(unsigned n) {
-    m_orderedRows.resize(n);
-    for (unsigned j = 0; j < n; ++j) m_orderedRows[j] = m_sweepRows[m_order[j]];
     // The storage held in locals: stores through the accumulators could alias the vectors
     // themselves as far as the compiler knows, which would make it reload every data pointer for
     // every row.
-    SweepRow* rows = m_orderedRows.data();
+    SweepRow* rows = m_sweepRows.data();
     float* lambda = m_lambda.data();
     float* accumulators = m_accumulators.data();
     const unsigned iterations = m_iterations;

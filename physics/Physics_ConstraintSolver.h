@@ -91,8 +91,8 @@ private:
     void Sweep(unsigned n);
     // m_order: the first n rows in the order the sweeps take them (see the definition).
     void OrderRows(unsigned n);
-    // The sweeps row by row in m_order, or four rows of a wave at once where the processor has
-    // four-float vectors.
+    // The sweeps row by row in the rows' own order, or four rows of a wave at once (in m_order)
+    // where the processor has four-float vectors.
     void SweepRows(unsigned n);
     void SweepGroups();
     bool WavesFillGroups(unsigned n) const;
@@ -141,9 +141,8 @@ private:
     // The entries past the bodies' accumulators (after the scratch entry) and past the multipliers.
     uint32_t SinkAccumulator() const { return (m_bodyCapacity + 1) * kAccumulatorWidth; }
     uint32_t SinkMultiplier() const { return m_rowCapacity; }
-    // Their storage only grows, like the arrays': the rows in their own order, and in the sweeps'.
+    // Its storage only grows, like the arrays'.
     std::vector<SweepRow> m_sweepRows;
-    std::vector<SweepRow> m_orderedRows;
     // Four rows of one wave lane by lane, for the sweeps to work on all four at once; each lane's
     // arithmetic is a SweepRow's, in the same order. The masks have all bits set for yes. A fixed
     // body, and a lane that no row fills, works on the sink entries of the accumulators and of the

@@ -33,13 +33,6 @@ std::map<std::string, PeerRole>& Roles() {
     return roles;
 }
 
-std::vector<char*> Pointers(std::vector<std::string>& arguments) {
-    std::vector<char*> pointers;
-    for (std::string& argument : arguments) pointers.push_back(argument.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
 }  // namespace
 
 const std::string& LanSkipReason() { return g_skipReason; }

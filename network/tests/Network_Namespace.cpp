@@ -22,13 +22,6 @@ namespace {
 // Set in the program that runs inside the namespace.
 constexpr const char* kInsideVariable = "LUD_NET_NAMESPACE";
 
-std::vector<char*> Pointers(std::vector<std::string>& arguments) {
-    std::vector<char*> pointers;
-    for (std::string& argument : arguments) pointers.push_back(argument.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
 // Runs a program and waits for it; its exit status, -1 when it could not run.
 int RunAndWait(std::vector<std::string> arguments) {
     std::vector<char*> argv = Pointers(arguments);
@@ -60,6 +53,13 @@ bool BringLoopbackUp() {
 }
 
 }  // namespace
+
+std::vector<char*> Pointers(std::vector<std::string>& arguments) {
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments) pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
 
 std::string SelfPath() {
     char path[PATH_MAX] = {};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace NetTest {
 
@@ -14,5 +15,8 @@ std::string EnterNetworkNamespace(int argc, char** argv);
 
 // The path of this program.
 std::string SelfPath();
+
+// The arguments as an argv for exec: pointers into them, ending in a null.
+std::vector<char*> Pointers(std::vector<std::string>& arguments);
 
 }  // namespace NetTest
