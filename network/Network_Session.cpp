@@ -397,21 +397,23 @@ void Lud_Session::Post(SocketMessage&& message, PAL::Thread* thread) {
 bool Lud_Session::Send(int32_t slot, int32_t type, const void* data, uint32_t length, const Address& destination,
                        int32_t* sentBytes) {
     if (!m_open.load() || length > kMaximumPayloadBytes || (length != 0 && !data)) return false;
-    std::vector<uint8_t> frame;
-    BuildFrame(frame, type, data, length);
     std::shared_lock<std::shared_mutex> lock(m_listLock);
     Socket* record = FindSlot(slot);
     if (!record) return false;
-    if (record->mode.load() & kModeQueuedSends) {
+    const bool queued = (record->mode.load() & kModeQueuedSends) != 0;
+    if (!queued && !record->IsStream()) {
+        SocketUse use(record);
+        lock.unlock();
+        return SendDatagram(record, type, data, length, destination, sentBytes);
+    }
+    // Queued and stream sends keep their frame past the call.
+    std::vector<uint8_t> frame;
+    BuildFrame(frame, type, data, length);
+    if (queued) {
         // Into the inbox, which the I/O thread empties at its next pass.
         std::lock_guard<std::mutex> guard(m_sendInboxLock);
         m_sendInbox.push_back({slot, destination, std::move(frame)});
         return true;
-    }
-    if (!record->IsStream()) {
-        SocketUse use(record);
-        lock.unlock();
-        return SendDatagram(record, frame, destination, sentBytes);
     }
     Socket* target = record;
     if (!record->connected) {
@@ -425,9 +427,12 @@ bool Lud_Session::Send(int32_t slot, int32_t type, const void* data, uint32_t le
     return SendStream(target, std::move(frame), sentBytes);
 }
 
-bool Lud_Session::SendDatagram(Socket* record, const std::vector<uint8_t>& frame, const Address& destination,
-                               int32_t* sentBytes) {
+bool Lud_Session::SendDatagram(Socket* record, int32_t type, const void* data, uint32_t length,
+                               const Address& destination, int32_t* sentBytes) {
     std::lock_guard<std::mutex> guard(record->sendMutex);
+    // Built in the socket's own buffer, kept between sends: a game sends its state every frame.
+    std::vector<uint8_t>& frame = record->sendBuffer;
+    BuildFrame(frame, type, data, length);
     const ssize_t sent = ::sendto(record->handle, frame.data(), frame.size(), MSG_NOSIGNAL | MSG_DONTWAIT,
                                   destination.GetSockAddr(), sizeof(sockaddr_in));
     if (sent < 0) return false;

@@ -228,7 +228,7 @@ private:
     bool QueueClose(Socket* record, std::atomic<bool>* done);
     void Post(SocketMessage&& message, PAL::Thread* thread);
     bool SendStream(Socket* record, std::vector<uint8_t> frame, int32_t* sentBytes);
-    bool SendDatagram(Socket* record, const std::vector<uint8_t>& frame, const Address& destination,
+    bool SendDatagram(Socket* record, int32_t type, const void* data, uint32_t length, const Address& destination,
                       int32_t* sentBytes);
     bool ReceiveStreamNow(Socket* record, const Address& remote, int deadlineMs, std::vector<SocketMessage>& out);
     bool ReceiveDatagramsNow(Socket* record, int deadlineMs, std::vector<SocketMessage>& out);

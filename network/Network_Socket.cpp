@@ -136,7 +136,6 @@ bool OutgoingStream::Queue(std::vector<uint8_t> frame, bool report) {
     const std::size_t charge = frame.size() + kFrameShareBytes;
     if (m_charge != 0 && m_charge + charge > kLimitBytes) return false;
     m_charge += charge;
-    m_queuedBytes += frame.size();
     m_frames.push_back({std::move(frame), report});
     m_pending.store(true);
     return true;
@@ -155,7 +154,6 @@ OutgoingStream::Result OutgoingStream::Write(int handle, std::size_t maxBytes, i
         }
         written += static_cast<std::size_t>(sent);
         m_offset += static_cast<std::size_t>(sent);
-        m_queuedBytes -= static_cast<std::size_t>(sent);
         if (m_offset < front.bytes.size()) continue;
         reported += front.report ? 1 : 0;
         m_charge -= front.bytes.size() + kFrameShareBytes;
@@ -172,7 +170,6 @@ int OutgoingStream::Discard() {
     m_frames.clear();
     m_offset = 0;
     m_charge = 0;
-    m_queuedBytes = 0;
     m_pending.store(false);
     return reported;
 }
@@ -181,7 +178,6 @@ void OutgoingStream::MoveTo(OutgoingStream& empty) {
     empty.m_frames.swap(m_frames);
     empty.m_offset = std::exchange(m_offset, 0);
     empty.m_charge = std::exchange(m_charge, 0);
-    empty.m_queuedBytes = std::exchange(m_queuedBytes, 0);
     empty.m_pending.store(m_pending.exchange(false));
 }
 

@@ -92,7 +92,6 @@ public:
     // from the locks this one is under.
     void MoveTo(OutgoingStream& empty);
     bool HasPending() const { return m_pending.load(); }
-    std::size_t GetQueuedBytes() const { return m_queuedBytes; }
 
 private:
     struct Frame {
@@ -104,7 +103,6 @@ private:
     std::size_t m_offset = 0;
     // What the queued frames count against the bound.
     std::size_t m_charge = 0;
-    std::size_t m_queuedBytes = 0;
     std::atomic<bool> m_pending{false};
 };
 

@@ -16,7 +16,6 @@
 
 #include "render/Renderer_IRenderer.h"
 #include "render/Renderer_ImagePrefetch.h"
-#include "render/Renderer_ImagePrefetch.h"
 #include "render/Renderer_ImageScaler.h"
 
 namespace Renderer {
@@ -183,9 +182,9 @@ void TextureOGL::Upload(const SurfacePtr& surface, bool mipmapped) {
     glBindTexture(GL_TEXTURE_2D, handle);
     const int32_t maxSize = MaxTextureSize();
     const bool npot = HasNonPowerOfTwo();
-    for (const auto& [w, h] : ComputeLevelSizes(m_width, m_height, mipmapped, npot && !mipmapped, maxSize))
-        m_uploadedBytes += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
     if (mipmapped) {
+        for (const auto& [w, h] : ComputeLevelSizes(m_width, m_height, true, false, maxSize))
+            m_uploadedBytes += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
         m_mipmapped = true;
         gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, surface->GetPixels());
         return;
@@ -198,7 +197,9 @@ void TextureOGL::Upload(const SurfacePtr& surface, bool mipmapped) {
         PixelBytes scaled(static_cast<std::size_t>(tw) * th * 4);
         ScaleImageInto(surface->GetPixels(), m_width, m_height, tw, th, scaled.data(), false);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, scaled.data());
+        m_uploadedBytes = scaled.size();
     } else {
+        m_uploadedBytes = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * 4;
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, surface->GetPixels());
     }
 }
@@ -214,7 +215,6 @@ void TextureOGL::UploadLevels(const std::vector<SurfacePtr>& levels) {
     // in one block at once; under the default it keeps the levels apart until the first draw gathers
     // them, three quarters more memory for every picture not yet shown. The default comes back at
     // once: the filters are the texture-unit state's to set when it is applied.
-    m_uploadedBytes = 0;
     for (const SurfacePtr& level : levels)
         m_uploadedBytes += static_cast<std::size_t>(level->GetWidth()) * static_cast<std::size_t>(level->GetHeight()) * 4;
     const bool chain = levels.size() > 1;

@@ -8,7 +8,6 @@
 
 #include "core/Core_String.h"
 #include "render/Renderer_ITexture.h"
-#include "render/Renderer_ImageScaler.h"
 #include "render/Renderer_Surface.h"
 
 namespace Renderer {

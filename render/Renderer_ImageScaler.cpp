@@ -19,10 +19,6 @@ namespace Renderer {
 
 namespace {
 
-// A slice of target rows is given at least this many source pixels of work, so that small images
-// stay on the calling thread.
-constexpr int64_t kPixelsPerSlice = 1 << 16;
-
 struct Tap {
     int32_t index;
     float weight;

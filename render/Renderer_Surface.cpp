@@ -449,7 +449,6 @@ void Surface::FillTransparentTexels() {
             }
         }
     };
-    constexpr int32_t kPixelsPerSlice = 1 << 16;
     const int32_t grain = std::max(1, kPixelsPerSlice / std::max(1, width));
     WorkerPool::Get().ParallelFor(height, grain, fillRows);
 }

@@ -11,6 +11,10 @@
 
 namespace Renderer {
 
+// The pixels of work a slice of an image job is given at least, so that small images stay on the
+// calling thread.
+inline constexpr int32_t kPixelsPerSlice = 1 << 16;
+
 class WorkerPool {
 public:
     // One job given to Post: whether it has run, and a wait for it.

@@ -115,7 +115,8 @@ void RenderQueue::AddRenderItem(RenderItem& item)
 {
     item.arrival = m_arrivals++;
     if (item.quad) {
-        item.effect = m_spriteEffect;
+        // Blending an opaque texture at full opacity changes no pixel.
+        item.effect = HidesWhatIsBehind(item) ? m_opaqueSpriteEffect : m_spriteEffect;
         item.mesh = m_unitQuad;
         if (item.hudObject) {
             if (IsLastViewport()) m_hud.push_back(item);
@@ -197,10 +198,7 @@ void RenderQueue::DrawItems(std::vector<RenderItem>& items)
     IRenderer& renderer = *m_renderer;
     const Core::SmartPointer<IRenderer> handle(m_renderer);
     for (RenderItem& item : items) {
-        if (item.quad && item.effect.Get() == m_spriteEffect.Get()) {
-            if (LeavesNoPixel(item)) continue;
-            if (HidesWhatIsBehind(item)) item.effect = m_opaqueSpriteEffect;
-        }
+        if (item.quad && LeavesNoPixel(item)) continue;
         if (item.quad || item.particle) {
             if (item.effect) item.effect->SetTexture(1, item.texture);
         }
