@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -279,10 +278,9 @@ void RemoveLeftoverTemporaries(const std::string& path) {
 void ProgressParser::Feed(std::string_view piece) {
     size_t at = 0;
     while (at < piece.size() && !Done()) {
-        if (!m_inValue) {
+        if (m_value.empty()) {  // between values
             while (at < piece.size() && IsSpace(piece[at])) ++at;
             if (at == piece.size()) return;
-            m_inValue = true;
         }
         size_t end = at;
         while (end < piece.size() && !IsSpace(piece[end])) ++end;
@@ -316,12 +314,11 @@ void ProgressParser::EndValue() {
         ++(taken ? m_reading.taken : m_reading.refused);
     }
     m_value.clear();
-    m_inValue = false;
     m_valueTooLong = false;
 }
 
 ProgressReading ProgressParser::End() {
-    if (m_inValue && !Done()) EndValue();
+    if (!m_value.empty() && !Done()) EndValue();
     return m_reading;
 }
 
@@ -397,6 +394,10 @@ std::string FormatProgress(const Progress& progress) {
     return text;
 }
 
+namespace {
+
+// A copy of the file at path beside it (path plus kUnreadableCopySuffix, replacing an older copy),
+// made whole through a temporary file; its path, or empty when the copy could not be made.
 std::string KeepUnreadableCopy(const std::string& path) {
     const int source = OpenRegularFile(path);
     if (source < 0) return std::string();
@@ -424,6 +425,8 @@ std::string KeepUnreadableCopy(const std::string& path) {
     close(source);
     return FinishTemporary(fd, copied, temporary, copy) ? copy : std::string();
 }
+
+}  // namespace
 
 ProgressSave WriteProgressFile(const std::string& path, const Progress& progress, WriteCall write) {
     ProgressSave save;

@@ -85,7 +85,6 @@ private:
     ProgressReading m_reading;
     int m_next = 0;
     std::string m_value;
-    bool m_inValue = false;
     bool m_valueTooLong = false;
     bool m_first = true;  // the first value may carry a byte-order mark
 };
@@ -116,7 +115,3 @@ struct ProgressSave {
 // bytes go through (tests pass one that fails part-way).
 using WriteCall = ssize_t (*)(int fd, const void* data, size_t size);
 ProgressSave WriteProgressFile(const std::string& path, const Progress& progress, WriteCall write = nullptr);
-
-// A copy of the file at path beside it (path plus kUnreadableCopySuffix, replacing an older copy),
-// made whole through a temporary file; its path, or empty when the copy could not be made.
-std::string KeepUnreadableCopy(const std::string& path);

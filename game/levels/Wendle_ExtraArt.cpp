@@ -9,6 +9,7 @@
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_SpriteAnimation.h"
 #include "game/base/Wendle_BuilderClasses.h"
+#include "game/levels/Wendle_ObjectBuilders.h"
 #include "physics/Physics_MassProperties.h"
 
 namespace {
@@ -128,7 +129,7 @@ BuilderClasses::Animations BuildAnimations(const Archetype& archetype) {
     BuilderClasses::Animations animations;
     for (const ArchetypeAnimation& plan : archetype.animations) {
         const std::vector<float> delays(plan.frames, plan.delay);
-        const Core::String path = directory + (Core::String("\\Resources\\Animations\\") + plan.image);
+        const Core::String path = AnimationImagePath(directory, plan.image);
         Ludora::SpriteAnimationPtr animation(
             new (kTag, __LINE__) Ludora::SpriteAnimation(path, plan.columns, plan.rows, delays));
         animation->SetName(plan.name);

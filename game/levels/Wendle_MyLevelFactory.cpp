@@ -107,10 +107,10 @@ std::vector<Core::String> MyLevelFactory::GetImageFiles(unsigned index) const {
                 case BuilderForm::C:
                     if (row.typeId < 0 || row.typeId >= kArchetypeCount) break;  // the builder refuses it
                     for (const ArchetypeAnimation& animation : GetArchetype(row.typeId).animations)
-                        add(directory + (Core::String("\\Resources\\Animations\\") + animation.image));
+                        add(AnimationImagePath(directory, animation.image));
                     break;
                 case BuilderForm::E:
-                    add(directory + (Core::String("\\Resources\\ParticleSystems\\") + row.particle.texture));
+                    add(ParticleTexturePath(directory, row.particle.texture));
                     break;
                 case BuilderForm::D: break;
             }

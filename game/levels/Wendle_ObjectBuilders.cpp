@@ -31,7 +31,7 @@ BuilderClasses::Animations BuildAnimations(const ObjectRow& row, const Allocatio
     std::vector<float> delays;
     for (const ArchetypeAnimation& plan : archetype.animations) {
         delays.assign(plan.frames, plan.delay);
-        const Core::String path = directory + (Core::String("\\Resources\\Animations\\") + plan.image);
+        const Core::String path = AnimationImagePath(directory, plan.image);
         Ludora::SpriteAnimationPtr animation(
             new (tag.file, tag.line) Ludora::SpriteAnimation(path, plan.columns, plan.rows, delays));
         animation->SetName(plan.name);
@@ -142,7 +142,7 @@ void BuildParticleSystem(const BuildContext& context, const ObjectRow& row, cons
     const ParticleValues& p = row.particle;
     const Ludora::ParticleEmitterPtr emitter(new (tag.file, tag.line) Ludora::PointEmitter(
         Math::Point2D(0.0f, 0.0f), p.emitterAngles.first, p.emitterAngles.second));
-    const Core::String texture = Directory() + (Core::String("\\Resources\\ParticleSystems\\") + p.texture);
+    const Core::String texture = ParticleTexturePath(Directory(), p.texture);
     Ludora::ParticleSystem* system = make(texture, p.count, p.size, p.gravity, tag);
     const Ludora::ParticleSystemPtr held(system);
     handle = system;
@@ -174,6 +174,14 @@ void BuildParticleSystem(const BuildContext& context, const ObjectRow& row, cons
 }
 
 }  // namespace
+
+Core::String AnimationImagePath(const Core::String& directory, const char* image) {
+    return directory + (Core::String("\\Resources\\Animations\\") + image);
+}
+
+Core::String ParticleTexturePath(const Core::String& directory, const char* texture) {
+    return directory + (Core::String("\\Resources\\ParticleSystems\\") + texture);
+}
 
 bool MakesCollisionAndBody() {
     const Ludora::LudNet* network = Ludora::GetGame()->GetNetworkEngine();

@@ -26,5 +26,10 @@ struct BuildContext {
 // for a class the table does not hold and std::out_of_range for a type id without an archetype.
 void BuildObject(const BuildContext& context, const ObjectRow& row, size_t position, Ludora::GameObject*& handle);
 
+// The files the builders load, under the game's directory: an archetype's animation picture and a
+// particle system's texture (the level factory names them ahead of a build, so the two must agree).
+Core::String AnimationImagePath(const Core::String& directory, const char* image);
+Core::String ParticleTexturePath(const Core::String& directory, const char* texture);
+
 // Whether forms A and B make their collision object and rigid body: not a network game, or its server.
 bool MakesCollisionAndBody();

@@ -7,23 +7,25 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <span>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/Ludora_Layer.h"
 #include "engine/Ludora_Level.h"
+#include "game/levels/Wendle_LevelValues.h"
 #include "game/levels/logic/Wendle_Level7.h"
 #include "game/testing/Wendle_GameHarness.h"
 #include "network/Ludora_LudNet.h"
 #include "network/Ludora_NetProtocol.h"
+#include "network/Network_Frame.h"
 
 namespace {
 
 using WendleTesting::GameHarness;
 
-constexpr unsigned kLevel7Index = 9;
+const unsigned kLevel7Index = LevelValues::kLevel7.factoryIndex;
 constexpr size_t kLayer1 = 1;
 
 // A server that takes one join and says nothing more; it keeps the connection open while it lives.
@@ -51,13 +53,9 @@ public:
             uint8_t request[512];
             if (::recv(m_connection, request, sizeof(request), 0) <= 0) return;
             const Ludora::NetProtocol::Bytes code = Ludora::NetProtocol::BuildInt32(id);
-            uint8_t reply[12];
-            const int32_t type = Ludora::NetProtocol::MsgJoinReply;
-            const uint32_t total = sizeof(reply);
-            std::memcpy(reply, &type, 4);
-            std::memcpy(reply + 4, &total, 4);
-            std::memcpy(reply + 8, code.data(), 4);
-            ::send(m_connection, reply, sizeof(reply), MSG_NOSIGNAL);
+            std::vector<uint8_t> reply;
+            Network::BuildFrame(reply, Ludora::NetProtocol::MsgJoinReply, code.data(), static_cast<uint32_t>(code.size()));
+            ::send(m_connection, reply.data(), reply.size(), MSG_NOSIGNAL);
         });
     }
     void Wait() {
