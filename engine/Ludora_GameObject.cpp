@@ -462,9 +462,9 @@ void GameObject::Load(Core::File& file) {
     m_scriptTemplate = nullptr;
     if (file.Failed() || !StoresManagedObjects()) return;
     StoredManagedObjects stored;
-    if (!ReadManagedObjects(file, stored) || !LoadedForm::IsOpen()) return;
+    if (!ReadManagedObjects(file, stored)) return;
     // No script code runs while the form may still be refused; the name came from the form.
-    LoadedForm::Start([self = GameObjectPtr(this), stored]() mutable { self->StartLoadedScript(stored); });
+    LoadedForm::Start(this, [stored](GameObject& self) mutable { self.StartLoadedScript(stored); });
 }
 
 bool GameObject::AddPhysicalProperties(const Physics2D::MassProperties& massProperties, int solverKind) {

@@ -300,13 +300,13 @@ void Level::Load(Core::File& file) {
     if (!LoadedForm::IsOpen()) return;
     // Its music plays only once the whole form has been taken.
     if (m_jukebox) {
-        LoadedForm::Link([self = LevelPtr(this)] {
-            if (!self->m_cleanedUp && self->m_jukebox) self->m_jukebox->AttachStoredMusic();
+        LoadedForm::Link(this, [](Level& self) {
+            if (!self.m_cleanedUp && self.m_jukebox) self.m_jukebox->AttachStoredMusic();
         });
     }
     // The script runs only once the whole form has been taken; its name came from the form.
     if (!m_scriptName.empty())
-        LoadedForm::Start([self = LevelPtr(this), stored]() mutable { self->StartLoadedScript(stored); });
+        LoadedForm::Start(this, [stored](Level& self) mutable { self.StartLoadedScript(stored); });
 }
 
 namespace {

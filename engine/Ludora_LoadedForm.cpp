@@ -38,7 +38,7 @@ void LoadedForm::Take() {
     if (!m_open) return;
     m_open = false;
     g_open = m_outer;
-    std::vector<std::function<void()>> links, starts;
+    std::vector<Step> links, starts;
     links.swap(m_links);
     starts.swap(m_starts);
     // Scripts find the sounds and music of their objects in place.
@@ -46,16 +46,7 @@ void LoadedForm::Take() {
     for (const std::function<void()>& start : starts) start();
 }
 
-void LoadedForm::Link(std::function<void()> link) {
-    if (g_open) g_open->m_links.push_back(std::move(link));
-    else link();
-}
-
-bool LoadedForm::Start(std::function<void()> start) {
-    if (!g_open) return false;
-    g_open->m_starts.push_back(std::move(start));
-    return true;
-}
+void LoadedForm::Queue(std::vector<Step> LoadedForm::*steps, Step step) { (g_open->*steps).push_back(std::move(step)); }
 
 bool AppendManagedObject(std::vector<Core::Object*>& objects, std::vector<Core::String>& names, Core::Object* object,
                          const Core::String& name) {

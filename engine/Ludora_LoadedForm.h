@@ -5,9 +5,9 @@
 // innermost open LoadedForm instead of running them. The game's load takes the form only once it
 // has torn the running level down, and then runs the links, then the script starts, each in the
 // order they were asked for. A link asked for while no form is open runs at once; a script start is
-// dropped (no script code runs from a stored form outside a load that takes it). A reader that would
-// hand over a counted handle to itself asks IsOpen first: when nothing holds the reader yet (one on
-// the stack, say), dropping that handle at once would delete it.
+// dropped (no script code runs from a stored form outside a load that takes it). A queued link or
+// start holds its reader counted until it runs; none is made when nothing is queued, so a reader that
+// nothing holds yet (one on the stack, say) is not deleted on the way.
 //
 // The managed objects of a scripted owner are stored so that a reader takes them without the script
 // that made them: an int32 count, then per object its class name, its script-global name and its own
@@ -37,16 +37,33 @@ public:
     // Closes the form and runs its links, then its script starts.
     void Take();
     static bool IsOpen();
-    // Runs `link` once the innermost open form is taken, or at once when none is open.
-    static void Link(std::function<void()> link);
-    // Queues a script start with the innermost open form; false, and nothing queued, when none is.
-    static bool Start(std::function<void()> start);
+    // Runs link(*reader) once the innermost open form is taken, or at once when none is open.
+    template <class T, class F>
+    static void Link(T* reader, F link) {
+        if (!IsOpen()) {
+            link(*reader);
+            return;
+        }
+        Queue(&LoadedForm::m_links, Held(reader, std::move(link)));
+    }
+    // Queues start(*reader) with the innermost open form; nothing when none is open.
+    template <class T, class F>
+    static void Start(T* reader, F start) {
+        if (IsOpen()) Queue(&LoadedForm::m_starts, Held(reader, std::move(start)));
+    }
 
 private:
+    using Step = std::function<void()>;
+    template <class T, class F>
+    static Step Held(T* reader, F f) {
+        return [held = Core::SmartPointer<T>(reader), f = std::move(f)]() mutable { f(*held); };
+    }
+    static void Queue(std::vector<Step> LoadedForm::*steps, Step step);
+
     LoadedForm* m_outer;
     bool m_open = true;
-    std::vector<std::function<void()>> m_links;
-    std::vector<std::function<void()>> m_starts;
+    std::vector<Step> m_links;
+    std::vector<Step> m_starts;
 };
 
 struct StoredManagedObject {

@@ -189,10 +189,7 @@ void ParticleEmitter::Load(Core::File& file) {
         StoredManagedObjects stored;
         if (!ReadManagedObjects(file, stored)) return;
         // No script code runs while the form may still be refused.
-        if (LoadedForm::IsOpen()) {
-            LoadedForm::Start(
-                [self = ParticleEmitterPtr(this), stored]() mutable { self->StartLoadedScript(stored); });
-        }
+        LoadedForm::Start(this, [stored](ParticleEmitter& self) mutable { self.StartLoadedScript(stored); });
     }
     LoadShape(file);
 }

@@ -240,11 +240,7 @@ void Sound::Load(Core::File& file) {
     m_loadWhole = loadWhole;
     m_volume = volume >= 0.0f ? volume : 1.0f;
     m_pitch = pitch > 0.0f ? pitch : 1.0f;
-    if (!LoadedForm::IsOpen()) {
-        AttachStoredSound(playing);
-        return;
-    }
-    LoadedForm::Link([self = SoundPtr(this), playing] { self->AttachStoredSound(playing); });
+    LoadedForm::Link(this, [playing](Sound& self) { self.AttachStoredSound(playing); });
 }
 
 void Sound::AttachStoredSound(bool playing) {
