@@ -230,17 +230,11 @@ void Game::Shutdown() {
 }
 
 void Game::DeleteManagedObjects() {
-    // Each managed object holds one reference of ours; one that something took up since survives.
-    std::vector<Core::Object*> objects;
-    objects.swap(m_managedObjects);
-    m_managedObjectNames.clear();
-    for (Core::Object* object : objects) object->Release();
+    ReleaseManagedObjects(m_managedObjects, m_managedObjectNames);
 }
 
 bool Game::AddManagedObject(Core::Object* object, const Core::String& name) {
-    // Only an object no one holds: one owned elsewhere would be freed twice.
-    if (!object || object == this || object->GetReferenceCount() != 0) return false;
-    return AppendManagedObject(m_managedObjects, m_managedObjectNames, object, name);
+    return AdoptManagedObject(m_managedObjects, m_managedObjectNames, this, object, name);
 }
 
 bool Game::ContactFilter(GameObject* object, GameObject* other, float& restitution, float& friction) {

@@ -118,11 +118,7 @@ void GameObject::PushToLua(lua_State* state) {
 }
 
 void GameObject::DeleteManagedObjects() {
-    // Each managed object holds one reference of ours; one that something took up since survives.
-    std::vector<Core::Object*> objects;
-    objects.swap(m_managedObjects);
-    m_managedObjectNames.clear();
-    for (Core::Object* object : objects) object->Release();
+    ReleaseManagedObjects(m_managedObjects, m_managedObjectNames);
 }
 
 void GameObject::CloneManagedObjects(const GameObject& source) {
@@ -653,10 +649,7 @@ bool GameObject::RunScript(bool skipConstructor) {
 }
 
 bool GameObject::AddManagedObject(Core::Object* object, const Core::String& name) {
-    // Only an object no one holds: one owned elsewhere (a layer, a smart pointer, another object's
-    // managed list) would be freed twice.
-    if (!object || object == this || object->GetReferenceCount() != 0) return false;
-    return AppendManagedObject(m_managedObjects, m_managedObjectNames, object, name);
+    return AdoptManagedObject(m_managedObjects, m_managedObjectNames, this, object, name);
 }
 
 }  // namespace Ludora

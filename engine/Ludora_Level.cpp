@@ -220,11 +220,7 @@ void Level::CleanUp() {
     }
     LuaScript::Destroy(m_script);
     m_script = nullptr;
-    // Each managed object holds one reference of ours; one that something took up since survives.
-    std::vector<Core::Object*> managed;
-    managed.swap(m_managedObjects);
-    m_managedObjectNames.clear();
-    for (Core::Object* object : managed) object->Release();
+    ReleaseManagedObjects(m_managedObjects, m_managedObjectNames);
     m_cleanedUp = true;
 }
 

@@ -57,6 +57,19 @@ bool AppendManagedObject(std::vector<Core::Object*>& objects, std::vector<Core::
     return true;
 }
 
+bool AdoptManagedObject(std::vector<Core::Object*>& objects, std::vector<Core::String>& names,
+                        const Core::Object* owner, Core::Object* object, const Core::String& name) {
+    if (!object || object == owner || object->GetReferenceCount() != 0) return false;
+    return AppendManagedObject(objects, names, object, name);
+}
+
+void ReleaseManagedObjects(std::vector<Core::Object*>& objects, std::vector<Core::String>& names) {
+    std::vector<Core::Object*> held;
+    held.swap(objects);
+    names.clear();
+    for (Core::Object* object : held) object->Release();
+}
+
 void WriteManagedObjects(Core::File& file, const std::vector<Core::Object*>& objects,
                          const std::vector<Core::String>& names) {
     file.WriteValue<int32_t>(static_cast<int32_t>(objects.size()));

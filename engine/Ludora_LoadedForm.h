@@ -80,6 +80,14 @@ constexpr int32_t kMaximumStoredManagedObjects = 1024;
 bool AppendManagedObject(std::vector<Core::Object*>& objects, std::vector<Core::String>& names, Core::Object* object,
                          const Core::String& name);
 
+// AppendManagedObject for an object no one holds yet, and other than its owner: one owned elsewhere
+// (a layer, a smart pointer, another owner's list) would be freed twice.
+bool AdoptManagedObject(std::vector<Core::Object*>& objects, std::vector<Core::String>& names,
+                        const Core::Object* owner, Core::Object* object, const Core::String& name);
+// Empties the lists and lets go of the reference each object held of the owner's; one that something
+// took up since survives.
+void ReleaseManagedObjects(std::vector<Core::Object*>& objects, std::vector<Core::String>& names);
+
 void WriteManagedObjects(Core::File& file, const std::vector<Core::Object*>& objects,
                          const std::vector<Core::String>& names);
 // False, with the file failed, for a bad count, an unknown class or managed objects nested too deep.
