@@ -101,7 +101,11 @@ MemoryUsage ReadMemoryUsage()
 {
     std::ifstream file("/proc/self/smaps");
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return ParseMemoryMappings(text);
+    MemoryUsage usage = ParseMemoryMappings(text);
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (StartsWith(line, "VmHWM:")) usage.peakKiB = FieldKiB(line);
+    return usage;
 }
 
 } // namespace PAL

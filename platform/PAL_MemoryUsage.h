@@ -18,12 +18,13 @@ struct MemoryUsage
     uint64_t driverKiB = 0;    // the files of Mesa, LLVM and the GL dispatch, with their written pages
     uint64_t fileKiB = 0;      // every other file mapped: libraries, fonts, resources
     uint64_t sharedKiB = 0;    // shared memory (the window's shared images among them)
+    uint64_t peakKiB = 0;      // the most ever resident (only ReadMemoryUsage, from /proc/self/status)
     bool read = false;         // false when the listing could not be read
 };
 
 // Sums a listing in the format of /proc/<pid>/smaps.
 MemoryUsage ParseMemoryMappings(std::string_view smaps);
-// This process's, from /proc/self/smaps.
+// This process's, from /proc/self/smaps, with its peak.
 MemoryUsage ReadMemoryUsage();
 
 } // namespace PAL

@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -41,14 +40,6 @@ Cpu Usage(int who) {
     getrusage(who, &usage);
     return {usage.ru_utime.tv_sec * 1000.0 + usage.ru_utime.tv_usec / 1000.0,
             usage.ru_stime.tv_sec * 1000.0 + usage.ru_stime.tv_usec / 1000.0};
-}
-
-// VmRSS or VmHWM of this process in MiB.
-double StatusMiB(const char* field) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind(field, 0) == 0) return std::atof(line.c_str() + std::string(field).size() + 1) / 1024.0;
-    return 0.0;
 }
 
 double ThreadCpuMs() {
@@ -146,14 +137,14 @@ bool RunGame(double seconds) {
                 percent(process1.user - process0.user + process1.system - process0.system));
     std::printf("  frame interval                median %.2f ms, 99th percentile %.2f ms\n", Percentile(intervals, 0.5),
                 Percentile(intervals, 0.99));
+    const PAL::MemoryUsage usage = PAL::ReadMemoryUsage();
+    const auto mib = [](uint64_t kib) { return static_cast<double>(kib) / 1024.0; };
     const struct mallinfo2 heap = mallinfo2();
     std::printf("  memory                        resident %.0f MiB, peak %.0f MiB; C heap: %.0f MiB in use, %.0f MiB free"
                 " but held, %.0f MiB mapped apart; %zu textures of %.0f MiB\n",
-                StatusMiB("VmRSS"), StatusMiB("VmHWM"), heap.uordblks / 1048576.0, heap.fordblks / 1048576.0,
+                mib(usage.residentKiB), mib(usage.peakKiB), heap.uordblks / 1048576.0, heap.fordblks / 1048576.0,
                 heap.hblkhd / 1048576.0, Renderer::GetCachedTextures().size(),
                 static_cast<double>(Renderer::GetCachedTextureBytes()) / 1048576.0);
-    const PAL::MemoryUsage usage = PAL::ReadMemoryUsage();
-    const auto mib = [](uint64_t kib) { return static_cast<double>(kib) / 1024.0; };
     std::printf("    where it lies               anonymous %.0f MiB (heaps, stacks, the driver's textures and shaders),"
                 " driver files %.0f MiB (Mesa, LLVM, GL), other files %.0f MiB, shared %.0f MiB\n",
                 mib(usage.anonymousKiB), mib(usage.driverKiB), mib(usage.fileKiB), mib(usage.sharedKiB));

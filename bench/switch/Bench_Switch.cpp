@@ -18,7 +18,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -35,18 +34,11 @@ constexpr unsigned kLevel1Index = 3;  // Level1 to Level7 follow the hub in the 
 
 using Clock = std::chrono::steady_clock;
 
-// VmRSS or VmHWM of this process in MiB.
-double StatusMiB(const char* field) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind(field, 0) == 0) return std::atof(line.c_str() + std::string(field).size() + 1) / 1024.0;
-    return 0.0;
-}
+double MiB(uint64_t kib) { return static_cast<double>(kib) / 1024.0; }
 
 struct Switch {
     double longestMs = 0.0;  // the longest frame of the wait: the build
     double waitMs = 0.0;     // request to the new level's first frame
-    double residentMiB = 0.0;
     PAL::MemoryUsage memory;  // where the resident memory lies then
     int frames = 0;
     bool done = false;
@@ -82,7 +74,6 @@ Switch Wait(WendleTesting::GameHarness& harness, unsigned index) {
         ++result.frames;
         if (harness.GetLevelIndex() == index && !harness.GetGame().IsSwitchRequested()) {
             result.waitMs = std::chrono::duration<double, std::milli>(after - start).count();
-            result.residentMiB = StatusMiB("VmRSS");
             result.memory = PAL::ReadMemoryUsage();
             result.done = true;
             break;
@@ -120,7 +111,7 @@ Results Run(bool realRenderer, int only) {
         if (!results.back[number - 1].done) return results;
         StepFrames(harness, 25);
     }
-    results.peakMiB = StatusMiB("VmHWM");
+    results.peakMiB = MiB(PAL::ReadMemoryUsage().peakKiB);
     results.ok = true;
     return results;
 }
@@ -150,11 +141,9 @@ bool RunInChild(bool realRenderer, int only, Results& out) {
 
 void PrintRow(const char* what, const Switch& recording, const Switch& opengl) {
     std::printf("  %-16s %8.0f ms %8.0f ms %6.0f MiB  | %8.0f ms %8.0f ms %6.0f MiB  (%d frames)\n", what,
-                recording.longestMs, recording.waitMs, recording.residentMiB, opengl.longestMs, opengl.waitMs,
-                opengl.residentMiB, opengl.frames);
+                recording.longestMs, recording.waitMs, MiB(recording.memory.residentKiB), opengl.longestMs, opengl.waitMs,
+                MiB(opengl.memory.residentKiB), opengl.frames);
 }
-
-double MiB(uint64_t kib) { return static_cast<double>(kib) / 1024.0; }
 
 void PrintMemoryRow(const char* what, const Switch& recording, const Switch& opengl) {
     const PAL::MemoryUsage& m = opengl.memory;
