@@ -279,10 +279,7 @@ Surface::Surface(int32_t width, int32_t height, int32_t format) {
 }
 
 Surface::Surface(int32_t width, int32_t height, Unfilled) {
-    m_width = width > 0 ? width : 0;
-    m_height = height > 0 ? height : 0;
-    m_pitch = m_width * 4;
-    m_pixels.resize(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * 4);
+    Shape(width > 0 ? width : 0, height > 0 ? height : 0, 0, (width > 0 ? width : 0) * 4);
 }
 
 Surface::Surface(const Core::String& name) {
@@ -311,12 +308,17 @@ Surface::Surface(const Core::String& name) {
     if (!file.Read(m_pixels.data(), static_cast<int32_t>(m_pixels.size()))) MakeFallbackPattern();
 }
 
-void Surface::Resize(int32_t width, int32_t height, int32_t format, int32_t pitch) {
+void Surface::Shape(int32_t width, int32_t height, int32_t format, int32_t pitch) {
     m_format = format;
     m_width = width;
     m_height = height;
     m_pitch = pitch;
-    m_pixels.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    m_pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+}
+
+void Surface::Resize(int32_t width, int32_t height, int32_t format, int32_t pitch) {
+    Shape(width, height, format, pitch);
+    std::fill(m_pixels.begin(), m_pixels.end(), uint8_t{0});
 }
 
 void Surface::MakeFallbackPattern() {
@@ -354,12 +356,8 @@ bool Surface::LoadRawBytes(const uint8_t* data, std::size_t size) {
 }
 
 void Surface::FillFromImage(const DecodedImage& image) {
-    m_format = 0;
-    m_width = image.width;
-    m_height = image.height;
-    m_pitch = image.width * 4;
+    Shape(image.width, image.height, 0, image.width * 4);
     const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
-    m_pixels.resize(stride * static_cast<std::size_t>(image.height));
     for (int32_t row = 0; row < image.height; ++row) // bottom row first
         std::memcpy(m_pixels.data() + static_cast<std::size_t>(row) * stride,
                     image.pixels.data() + static_cast<std::size_t>(image.height - 1 - row) * stride, stride);

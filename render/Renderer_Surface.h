@@ -87,6 +87,9 @@ public:
     void FillTransparentTexels();
 
 private:
+    // Sets the shape and sizes the pixels, leaving them as they are (each caller fills every byte).
+    void Shape(int32_t width, int32_t height, int32_t format, int32_t pitch);
+    // Shape, with every pixel cleared.
     void Resize(int32_t width, int32_t height, int32_t format, int32_t pitch);
 
     int32_t m_format = 0;
