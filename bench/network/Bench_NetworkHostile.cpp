@@ -39,6 +39,7 @@
 #include "network/Network_Frame.h"
 #include "network/Network_Session.h"
 #include "network/tests/Network_Namespace.h"
+#include "network/tests/Network_TestSupport.h"
 #include "network/tests/Network_TestWorld.h"
 
 namespace {
@@ -70,12 +71,6 @@ Bytes Int32(int32_t value) {
     Bytes bytes(4);
     std::memcpy(bytes.data(), &value, 4);
     return bytes;
-}
-
-Bytes Concat(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
 }
 
 Bytes TextOf(const char* text) {
@@ -506,13 +501,13 @@ std::vector<std::pair<int32_t, Bytes>> EveryType(int32_t self, const Network::Ad
         {Protocol::MsgGroupDestroy, Protocol::BuildIdPair(self, 40)},
         {Protocol::MsgObjectCreate, box},
         {Protocol::MsgObjectRemove, Protocol::BuildIdPair(self, 99)},
-        {Protocol::MsgObjectSync, Concat({Int32(1), Int32(self), Int32(99), Int32(0), Int32(0)})},
+        {Protocol::MsgObjectSync, NetTest::Join({Int32(1), Int32(self), Int32(99), Int32(0), Int32(0)})},
         {Protocol::MsgText, Protocol::BuildText({self, 1, "cut"})},
         {Protocol::MsgData, Protocol::BuildData(self, 1, 3, abc, 3)},
         {Protocol::MsgLevelName, TextOf("Level2")},
-        {Protocol::MsgObjectList, Concat({Int32(1), box})},
-        {Protocol::MsgKeyboard, Concat({Int32(self), key, key})},
-        {Protocol::MsgMouse, Concat({Int32(self), mouse})},
+        {Protocol::MsgObjectList, NetTest::Join({Int32(1), box})},
+        {Protocol::MsgKeyboard, NetTest::Join({Int32(self), key, key})},
+        {Protocol::MsgMouse, NetTest::Join({Int32(self), mouse})},
         {Protocol::MsgClientReady, Int32(self)},
         {Protocol::MsgPing, Int32(5)},
         {Protocol::MsgPingReply, Int32(self)},

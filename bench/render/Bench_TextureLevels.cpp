@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     std::vector<uint8_t> bytes;
     Renderer::DecodedImage image;
-    if (!Renderer::ReadFileBytes(Core::String(picture), bytes, 256u << 20) ||
+    if (!Renderer::ReadFileBytes(Core::String(picture), bytes, Renderer::kMaxImageFileBytes) ||
         !Renderer::DecodeImage(bytes.data(), bytes.size(), image)) {
         std::fprintf(stderr, "cannot read %s\n", picture.c_str());
         return 1;
