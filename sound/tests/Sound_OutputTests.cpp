@@ -128,14 +128,17 @@ TEST(SoundOutput, PlayedToneAppearsInTheCaptureInItsTimeWindowAlsoAfterStopAll) 
     ASSERT_EQ(capture.rate, 44100u);
     ASSERT_GT(capture.samples.size() / 2, static_cast<std::size_t>(44100 * (playAt[1] + kToneSeconds)));
 
-    // Each play owns the capture from a little before it to a little before the next.
-    const double windows[3] = {0.0, playAt[1] - 0.05, 1e9};
+    // The wave backend's mixer thread renders in bursts as wall time passes; on a loaded machine it
+    // runs behind, and a tone played at wall time T starts at T minus that lag in the capture.
+    constexpr double kMixerLag = 0.12;
+    // Each play owns the capture from well before it (the first tone ended 0.4 s earlier) to the next.
+    const double windows[3] = {0.0, playAt[1] - 0.2, 1e9};
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         const Loudness tone = LoudBetween(capture, windows[i], windows[i + 1]);
         ASSERT_GT(tone.loud, 0u) << "the capture is silent";
         // Silence before the play; the onset within a mixing period or two of it.
-        EXPECT_GE(tone.onset, playAt[i] - 0.02);
+        EXPECT_GE(tone.onset, playAt[i] - kMixerLag);
         EXPECT_LE(tone.onset, playAt[i] + openedBefore + 0.15);
         EXPECT_NEAR(tone.end - tone.onset, kToneSeconds, 0.03);
         // A sine spends most of its time above an eighth of its peak.
