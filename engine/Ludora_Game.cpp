@@ -99,7 +99,10 @@ void Game::Update() {
         m_gameStarted = true;
         m_level = m_levelFactory->CreateLevel(m_currentLevelIndex);
         OnGameStart();
-        if (m_level) m_level->OnStart();
+        if (m_level) {
+            m_level->OnStart();
+            m_level->RestHiddenPictures();
+        }
         m_frameMark = Core::GetTime();
     }
     // The step of a frame gets the duration of the previous frame; the first frame has none.
@@ -187,7 +190,10 @@ void Game::SwitchLevel() {
     if (m_network->IsNetworkGame()) m_network->ClearBaseNetObjects();
     GameObject::ResetIdCounter();
     m_level = m_levelFactory->CreateLevel(m_currentLevelIndex);
-    if (m_level) m_level->OnStart();
+    if (m_level) {
+        m_level->OnStart();
+        m_level->RestHiddenPictures();
+    }
     ReturnFreedMemory();
     m_switchRequested = false;
     if (m_network->IsNetworkGame() && !m_network->IsServer()) {

@@ -265,6 +265,7 @@ void Game::Load(Core::File& file) {
     RelinkCollisionOwners();
     orphanStrays();
     form.Take();
+    m_level->RestHiddenPictures();
 }
 
 void Game::RelinkCollisionOwners() {

@@ -138,14 +138,19 @@ void TextureOGL::DeleteHandle() {
         m_handle = 0;
     }
     m_uploadedBytes = 0;
+    m_released = false;
 }
 
 void TextureOGL::Reload() { Load(m_name, m_mipmapRequested); }
 
-void TextureOGL::ReleaseHandle() { DeleteHandle(); }
+void TextureOGL::ReleaseHandle() {
+    DeleteHandle();
+    m_released = true;
+}
 
 void TextureOGL::Load(const Core::String& name, bool mipmapped) {
     m_opaque = false;
+    m_released = false;
     if (!SDL_GL_GetCurrentContext()) {
         // No context (tests of upper layers on the recording renderer): only the size is read, from
         // an image's header when it has one (decoding every sheet is most of a level's start; a

@@ -54,6 +54,7 @@ public:
     uint32_t GetHandle() const override { return m_handle; }
     void Reload() override;
     void ReleaseHandle() override;
+    bool IsReleased() const override { return m_released; }
     bool IsMipmapped() const override { return m_mipmapped; }
     const Core::String& GetFileName() const override { return m_name; }
     bool IsOpaque() const override { return m_opaque; }
@@ -82,6 +83,7 @@ private:
     bool m_mipmapRequested = false;
     bool m_mipmapped = false;
     bool m_opaque = false;
+    bool m_released = false;
     std::size_t m_uploadedBytes = 0;
 };
 

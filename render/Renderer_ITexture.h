@@ -21,7 +21,11 @@ public:
     virtual int32_t GetType() const = 0;
     virtual uint32_t GetHandle() const = 0;
     virtual void Reload() = 0;
+    // Gives the driver's copy back; the size and opacity stay known, and the renderer reloads the
+    // texture when it is next bound.
     virtual void ReleaseHandle() = 0;
+    // Released and not loaded since.
+    virtual bool IsReleased() const { return false; }
     virtual bool IsMipmapped() const = 0;
     virtual const Core::String& GetFileName() const = 0;
     // Every texel fully opaque: drawn at full opacity, the texture hides whatever lies behind it, so

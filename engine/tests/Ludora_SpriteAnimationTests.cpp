@@ -1,4 +1,5 @@
-// Sprite animations: frames cut from a sheet, shared textures, names and the script table.
+// Sprite animations: frames cut from a sheet, shared textures, the pictures of hidden sprites, names
+// and the script table.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -13,6 +14,9 @@
 #include <lua5.1/lua.hpp>
 
 #include "core/Core_Memory.h"
+#include "engine/Ludora_Layer.h"
+#include "engine/Ludora_Level.h"
+#include "engine/Ludora_Sprite.h"
 #include "engine/Ludora_SpriteAnimation.h"
 #include "engine/testing/Ludora_GameHarness.h"
 #include "scene/Engine_Sprite.h"
@@ -110,6 +114,65 @@ TEST(SpriteAnimationTest, OneTextureAndRenamesReachTheSprite) {
     sprite->SetCurrentAnimationName("sprint", true);
     EXPECT_EQ(sprite->GetCurrentAnimationIndex(), 1u);
     EXPECT_EQ(sprite->GetCurrentAnimationName(), "sprint");
+}
+
+// A level whose large picture only hidden sprites show gives that picture's driver copy back once it
+// stands; the first frame that draws it loads it again. Small pictures, and pictures a shown sprite
+// also draws, stay loaded.
+TEST(SpriteAnimationTest, LargePicturesOnlyHiddenSpritesShowRestUntilTheyAreDrawn) {
+    const Sheet page(512, 512), shared(512, 256), small(128, 128), backdrop(1024, 512);
+    ASSERT_TRUE(page.saved && shared.saved && small.saved && backdrop.saved);
+    struct Placed {
+        const Sheet& sheet;
+        bool visible;
+        const char* name;
+    };
+    const std::vector<Placed> placed = {{page, false, "page"},       {shared, false, "sharedHidden"},
+                                        {shared, true, "sharedShown"}, {small, false, "small"},
+                                        {backdrop, true, "backdrop"}};
+    auto* factory = LUD_NEW TestLevelFactory();
+    factory->AddLevel("pages", [&placed](unsigned) {
+        Ludora::Level* level = MakeBasicLevel("pages", 1);
+        for (const Placed& p : placed) {
+            Ludora::SpriteAnimationPtr animation(LUD_NEW Ludora::SpriteAnimation(Core::String(p.sheet.path), 1, 1, {1.0f}));
+            auto* sprite = LUD_NEW Ludora::Sprite({animation});
+            sprite->SetName(p.name);
+            sprite->SetHUDObject(true);
+            sprite->SetVisible(p.visible);
+            level->GetLayer(0)->AddGameObject(sprite);
+        }
+        return level;
+    });
+    GameHarness harness(factory, AnimationFixture::Options());
+    harness.Step(2);
+    const auto spriteNamed = [&](const char* name) -> Ludora::Sprite* {
+        const Ludora::GameObjectList* found = harness.GetLevel()->GetLayer(0)->FindGameObjectsByName(Core::String(name));
+        return found ? dynamic_cast<Ludora::Sprite*>(found->front().Get()) : nullptr;
+    };
+    const auto textureOf = [&](const char* name) {
+        const Ludora::Sprite* sprite = spriteNamed(name);
+        return sprite ? sprite->GetEngineSprite()->GetAnimation(0)->GetTexture() : Renderer::TexturePtr();
+    };
+    const struct {
+        const char* name;
+        bool rests;
+    } expected[] = {{"page", true}, {"sharedHidden", false}, {"small", false}, {"backdrop", false}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.name);
+        const Renderer::TexturePtr texture = textureOf(e.name);
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(texture->IsReleased(), e.rests);
+        EXPECT_EQ(texture->GetHandle() == 0, e.rests);
+        // The size stays known for the sprite's frames.
+        EXPECT_GT(texture->GetWidth(), 0);
+    }
+
+    spriteNamed("page")->SetVisible(true);
+    harness.Step();
+    const Renderer::TexturePtr page512 = textureOf("page");
+    EXPECT_FALSE(page512->IsReleased());
+    EXPECT_NE(page512->GetHandle(), 0u);
+    EXPECT_EQ(page512->GetWidth(), 512);
 }
 
 TEST(SpriteAnimationTest, ColumnsOrRowsOfZeroDoNotDivideByZero) {
