@@ -151,10 +151,9 @@ void Level::GetGameObjects(GameObjectList& out) const {
 }
 
 // A page a player may never open costs several MiB of driver memory for the whole level; read again
-// when first shown, it costs that frame a few tens of milliseconds instead. Small pictures stay: their
-// hitch would buy nothing.
+// when first shown, it costs that frame a few tens of milliseconds instead. The level's factory may
+// have made such pictures at rest already; this catches the rest, and those the level's start hid.
 void Level::RestHiddenPictures() const {
-    constexpr int64_t kLargeTexels = 512 * 512;
     std::unordered_set<const Renderer::ITexture*> shown;
     std::vector<Renderer::TexturePtr> hidden;
     // Held, not only mapped: a level that has just been built has all its objects still waiting to enter.
@@ -175,7 +174,7 @@ void Level::RestHiddenPictures() const {
     }
     for (const Renderer::TexturePtr& texture : hidden) {
         if (shown.contains(texture.Get()) || texture->IsReleased()) continue;
-        if (int64_t{texture->GetWidth()} * texture->GetHeight() >= kLargeTexels) texture->ReleaseHandle();
+        if (int64_t{texture->GetWidth()} * texture->GetHeight() >= Renderer::kRestingTexels) texture->ReleaseHandle();
     }
 }
 

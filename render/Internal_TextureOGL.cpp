@@ -13,6 +13,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "render/Renderer_IRenderer.h"
 #include "render/Renderer_ImagePrefetch.h"
@@ -28,6 +29,9 @@ struct TextureCache {
     std::map<Core::String, TextureOGL*> byName; // byte-wise order: exact, case-sensitive names
 };
 std::unique_ptr<TextureCache> g_cache;
+// Set by a build, with or without the cache (upper layers' tests run without one), and empty
+// outside builds.
+std::unique_ptr<std::set<Core::String>> g_madeAtRest;
 
 int32_t MaxTextureSize() {
     GLint size = 0;
@@ -104,6 +108,10 @@ std::size_t GetCachedTextureBytes() {
     return bytes;
 }
 
+void SetTexturesMadeAtRest(const std::vector<Core::String>& names) {
+    g_madeAtRest = names.empty() ? nullptr : std::make_unique<std::set<Core::String>>(names.begin(), names.end());
+}
+
 TexturePtr GetTexture(const Core::String& name, bool mipmapped) {
     if (g_cache) {
         auto found = g_cache->byName.find(name);
@@ -117,8 +125,16 @@ TexturePtr GetTexture(const Core::String& name, bool mipmapped) {
 // ---- Texture -------------------------------------------------------------------------------
 
 TextureOGL::TextureOGL(const Core::String& name, bool mipmapped) : m_name(name) {
-    Load(name, mipmapped);
+    if (!StartAtRest(name, mipmapped)) Load(name, mipmapped);
     if (g_cache) g_cache->textures.push_back(this);
+}
+
+bool TextureOGL::StartAtRest(const Core::String& name, bool mipmapped) {
+    if (!g_madeAtRest || !g_madeAtRest->contains(name)) return false;
+    if (!ReadImageFileSize(name, m_width, m_height)) return false;
+    m_mipmapRequested = m_mipmapped = mipmapped;
+    m_released = true;
+    return true;
 }
 
 TextureOGL::~TextureOGL() {

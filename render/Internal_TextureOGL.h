@@ -74,6 +74,8 @@ public:
 
 private:
     void DeleteHandle();
+    // Released from the start when the cache names it so: only the size is read.
+    bool StartAtRest(const Core::String& name, bool mipmapped);
 
     int32_t m_width = 0;
     int32_t m_height = 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/Core_Object.h"
 #include "core/Core_SmartPointer.h"
@@ -38,6 +39,13 @@ using TexturePtr = Core::SmartPointer<ITexture>;
 // The live texture of that name, or a newly loaded one (which never fails: a missing or broken file
 // gives the fallback pattern). The mipmap flag only matters for the first request of a name.
 TexturePtr GetTexture(const Core::String& name, bool mipmapped);
+
+// Pictures of at least this many texels are worth giving back to the driver while nothing shows
+// them; a smaller one's reload would cost its first frame more than its memory is worth.
+constexpr int64_t kRestingTexels = 512 * 512;
+// Until the next call, a texture first made under one of these names starts released: only its size
+// is read, and it loads when first bound (for pictures a build knows only hidden objects show).
+void SetTexturesMadeAtRest(const std::vector<Core::String>& names);
 
 bool IsPowerOfTwo(uint32_t n);
 // 1 for 0; else the power of two above the highest set bit (a power of two maps to its double).
