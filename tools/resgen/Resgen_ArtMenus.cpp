@@ -108,12 +108,13 @@ void Words(const Cell& c, const char* words, double size, const Colour& fill = I
 
 // Opaque to its edges: a page hides whatever screen it opens over (the pause menu, the hub, the
 // heads-up display).
-void PageBackground(cairo_t* cr, double w, double h, const char* title)
+// The page's panel runs from top down to 30 px above the bottom, its title just inside the top.
+void PageBackground(cairo_t* cr, double w, double h, const char* title, double top = 30)
 {
     FillSky(cr, w, h, Hex(0x1E2A5E), Hex(0x120F2C));
     StarField(cr, w, h, 90, 29, h);
-    Panel(cr, 90, 30, w - 180, h - 60, 30, Hex(0x1C1E44), Hex(0xFFFFFF, 0.35));
-    DrawText(cr, title, w / 2, 78, Caption(50, Ink::kGold));
+    Panel(cr, 90, top, w - 180, h - 30 - top, 30, Hex(0x1C1E44), Hex(0xFFFFFF, 0.35));
+    DrawText(cr, title, w / 2, top + 48, Caption(50, Ink::kGold));
 }
 
 void Footer(cairo_t* cr, double w, double h, const char* words)
@@ -134,7 +135,9 @@ void PauseBackdrop(const Cell& c)
 
 void OptionsBackdrop(const Cell& c)
 {
-    PageBackground(c.cr, c.w, c.h, "Options");
+    // Three rows need only the lower part of the screen: a panel of full height would leave a
+    // band of nothing between the title and the first row.
+    PageBackground(c.cr, c.w, c.h, "Options", 200);
     // Row guides under the three options (jump key, sound, full screen).
     for (double y : {13.0, -106.0, -228.0})
     {
