@@ -7,7 +7,8 @@
 // stands; through OpenGL (llvmpipe under Xvfb) beside the same switches on the recording renderer,
 // which loads no pixels. Each renderer runs in a child process of its own, so that each peak is its own.
 // A second table shows where the resident memory lies once each level stands, as /proc/self/smaps
-// lists it.
+// lists it. Last, what the first frame that shows each of the hub's pictures at rest (its pages)
+// pays to load it.
 //
 //   bench_switch [level]      (default every level, 1 to 7; needs a display: xvfb-run -a)
 
@@ -24,6 +25,7 @@
 #include "game/testing/Wendle_GameHarness.h"
 #include "platform/Input_Keyboard.h"
 #include "platform/PAL_MemoryUsage.h"
+#include "render/Internal_TextureOGL.h"
 #include "render/Renderer_RecordingRenderer.h"
 
 namespace {
@@ -44,12 +46,34 @@ struct Switch {
     bool done = false;
 };
 
+// A picture at rest and the time its load takes the frame that first shows it.
+struct Wake {
+    char name[40] = {};
+    double ms = 0.0;
+};
+
 struct Results {
     Switch into[kLevels];
     Switch back[kLevels];
     double peakMiB = 0.0;
+    Wake wakes[16];
+    int wakeCount = 0;
     bool ok = false;
 };
+
+// Each picture at rest in the live cache loaded as its first drawing would, then put back to rest.
+void TimeWakes(Results& results) {
+    for (Renderer::TextureOGL* texture : Renderer::GetCachedTextures()) {
+        if (!texture->IsReleased() || results.wakeCount == static_cast<int>(std::size(results.wakes))) continue;
+        Wake& wake = results.wakes[results.wakeCount++];
+        const std::string file(texture->GetFileName());
+        std::snprintf(wake.name, sizeof wake.name, "%s", file.substr(file.find_last_of('\\') + 1).c_str());
+        const auto start = Clock::now();
+        texture->Reload();
+        wake.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        texture->ReleaseHandle();
+    }
+}
 
 // One frame; the recording renderer keeps every call it is given, which must not pile up over the run.
 void StepFrame(WendleTesting::GameHarness& harness) {
@@ -112,6 +136,7 @@ Results Run(bool realRenderer, int only) {
         StepFrames(harness, 25);
     }
     results.peakMiB = MiB(PAL::ReadMemoryUsage().peakKiB);
+    if (realRenderer) TimeWakes(results);
     results.ok = true;
     return results;
 }
@@ -197,6 +222,10 @@ int main(int argc, char** argv) {
     }
     std::printf("  OpenGL: longest build frame %.0f ms into a level, %.0f ms back into the hub\n", longestInto, longestBack);
     std::printf("  peak resident: recording renderer %.0f MiB, OpenGL %.0f MiB\n", recording.peakMiB, opengl.peakMiB);
+    std::printf("  OpenGL: the first frame showing a hub picture at rest loads it:");
+    for (int i = 0; i < opengl.wakeCount; ++i)
+        std::printf("%s %s %.0f ms", i % 4 == 0 ? "\n   " : ",", opengl.wakes[i].name, opengl.wakes[i].ms);
+    std::printf("\n");
     if (getloadavg(load, 3) >= 1) std::printf("  load average %.1f at the end\n", load[0]);
     return 0;
 }
