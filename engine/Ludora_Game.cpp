@@ -99,10 +99,7 @@ void Game::Update() {
         m_gameStarted = true;
         m_level = m_levelFactory->CreateLevel(m_currentLevelIndex);
         OnGameStart();
-        if (m_level) {
-            m_level->OnStart();
-            m_level->RestHiddenPictures();
-        }
+        StartLevel();
         m_frameMark = Core::GetTime();
     }
     // The step of a frame gets the duration of the previous frame; the first frame has none.
@@ -155,6 +152,12 @@ void Game::Step(float dt) {
 #endif
 }
 
+void Game::StartLevel() {
+    if (!m_level) return;
+    m_level->OnStart();
+    m_level->RestHiddenPictures();
+}
+
 void Game::EndCurrentLevel(bool runGameEnd) {
     if (!m_level) return;
     m_level->EndGameObjects();
@@ -190,10 +193,7 @@ void Game::SwitchLevel() {
     if (m_network->IsNetworkGame()) m_network->ClearBaseNetObjects();
     GameObject::ResetIdCounter();
     m_level = m_levelFactory->CreateLevel(m_currentLevelIndex);
-    if (m_level) {
-        m_level->OnStart();
-        m_level->RestHiddenPictures();
-    }
+    StartLevel();
     ReturnFreedMemory();
     m_switchRequested = false;
     if (m_network->IsNetworkGame() && !m_network->IsServer()) {

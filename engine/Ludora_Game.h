@@ -252,6 +252,8 @@ protected:
     virtual void Step(float dt);
     // The level switch, run by the step when one was requested.
     void SwitchLevel();
+    // A newly built level's start hook, then its hidden pages put to rest.
+    void StartLevel();
     // Gives the heaps' free memory back to the system once a switch has built its level.
     static void ReturnFreedMemory();
     // Every object's and the level's end hooks, the game's end hook (shutdown only), then the level's

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Core_String.h"
 #include "game/testing/Wendle_GameHarness.h"
 #include "platform/Input_Keyboard.h"
 #include "platform/PAL_MemoryUsage.h"
@@ -66,8 +67,7 @@ void TimeWakes(Results& results) {
     for (Renderer::TextureOGL* texture : Renderer::GetCachedTextures()) {
         if (!texture->IsReleased() || results.wakeCount == static_cast<int>(std::size(results.wakes))) continue;
         Wake& wake = results.wakes[results.wakeCount++];
-        const std::string file(texture->GetFileName());
-        std::snprintf(wake.name, sizeof wake.name, "%s", file.substr(file.find_last_of('\\') + 1).c_str());
+        std::snprintf(wake.name, sizeof wake.name, "%s", Core::GetFileName(texture->GetFileName()).c_str());
         const auto start = Clock::now();
         texture->Reload();
         wake.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
