@@ -1,8 +1,9 @@
 #pragma once
 // The engine's small-object pool and the allocator that standard containers and Core::String use.
 // Blocks below 4096 bytes come from exact-size classes that keep their memory until exit or until
-// ReleaseIdleBlocks gives back the blocks nothing is lent from; larger ones come from the C heap. The pool takes a lock on every path: strings and containers allocate from it on
-// the sound and network threads too.
+// ReleaseIdleBlocks gives back the blocks nothing is lent from; larger ones come from the C heap.
+// The pool takes a lock on every path: strings and containers allocate from it on the sound and
+// network threads too.
 
 #include <atomic>
 #include <cstddef>

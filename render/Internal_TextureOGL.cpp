@@ -33,6 +33,11 @@ std::unique_ptr<TextureCache> g_cache;
 // outside builds.
 std::unique_ptr<std::set<Core::String>> g_madeAtRest;
 
+// What the driver keeps of an RGBA level of that size.
+std::size_t RgbaBytes(int32_t width, int32_t height) {
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
 int32_t MaxTextureSize() {
     GLint size = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
@@ -205,7 +210,7 @@ void TextureOGL::Upload(const SurfacePtr& surface, bool mipmapped) {
     const bool npot = HasNonPowerOfTwo();
     if (mipmapped) {
         for (const auto& [w, h] : ComputeLevelSizes(m_width, m_height, true, false, maxSize))
-            m_uploadedBytes += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+            m_uploadedBytes += RgbaBytes(w, h);
         m_mipmapped = true;
         gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, surface->GetPixels());
         return;
@@ -220,7 +225,7 @@ void TextureOGL::Upload(const SurfacePtr& surface, bool mipmapped) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, scaled.data());
         m_uploadedBytes = scaled.size();
     } else {
-        m_uploadedBytes = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * 4;
+        m_uploadedBytes = RgbaBytes(m_width, m_height);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, surface->GetPixels());
     }
 }
@@ -237,7 +242,7 @@ void TextureOGL::UploadLevels(const std::vector<SurfacePtr>& levels) {
     // them, three quarters more memory for every picture not yet shown. The default comes back at
     // once: the filters are the texture-unit state's to set when it is applied.
     for (const SurfacePtr& level : levels)
-        m_uploadedBytes += static_cast<std::size_t>(level->GetWidth()) * static_cast<std::size_t>(level->GetHeight()) * 4;
+        m_uploadedBytes += RgbaBytes(level->GetWidth(), level->GetHeight());
     const bool chain = levels.size() > 1;
     if (chain) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     for (std::size_t i = 0; i < levels.size(); ++i)
