@@ -2,9 +2,7 @@
 
 #include <pthread.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <functional>
 #include <cstring>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -28,8 +26,15 @@ namespace Core {
 namespace {
 
 std::atomic<pthread_mutex_t*> g_allocatorMutex{nullptr};
-std::atomic<bool> g_poolTornDown{false};
 std::atomic<MemoryPool*> g_pool{nullptr};
+
+// The threads that can still touch the pool: a thread joins on its first request (when it makes its
+// own list of elements) and leaves at its exit, once that list is back on the shared ones. A thread
+// with no list of its own (before it joins and after it leaves) makes each request under this lock.
+// The exit-time teardown frees the pool under it, and only when no other thread has joined.
+std::mutex g_usersLock;
+std::size_t g_users = 0;     // guarded by g_usersLock
+bool g_poolTornDown = false; // guarded by g_usersLock; set once, by the teardown
 
 // Holds the allocator mutex, when there is one, for one allocation or release.
 class AllocatorLock {
@@ -73,7 +78,6 @@ void* HeapAllocate(std::size_t size) {
 // here, so the smallest element is pointer-sized rather than 4 bytes.
 struct MemoryPool::SizeClass {
     std::size_t elementSize = 0;
-    std::size_t perBlock = 0;  // elements in each block
     void* freeHead = nullptr;
     // The pool's own bookkeeping lives on the C heap directly: it must not re-enter the global
     // operators while a size-class lock is held.
@@ -96,10 +100,6 @@ struct MemoryPool::SizeClass {
         }
         blocks[blockCount++] = block;
     }
-
-    // Under the lock: frees the blocks whose every element is on the free list, keeping the order
-    // of the elements that stay.
-    std::size_t ReleaseIdle();
 };
 
 void ThrowBadAllocation() { throw BadAllocation(); }
@@ -150,7 +150,6 @@ MemoryPool::SizeClass* MemoryPool::GetClass(std::size_t size) {
         void* storage = HeapAllocate(sizeof(SizeClass));
         sizeClass = new (storage) SizeClass;
         sizeClass->elementSize = size < sizeof(void*) ? sizeof(void*) : size;
-        sizeClass->perBlock = ElementsPerBlock(sizeClass->elementSize);
         m_classes[size].store(sizeClass, std::memory_order_release);
     }
     return sizeClass;
@@ -197,50 +196,90 @@ struct ThreadCacheOwner {
 };
 thread_local ThreadCacheOwner t_cacheOwner;
 
+// This thread's own list, made (and the thread joined to the pool's users) on its first request;
+// null before the list is made when it cannot be, once the thread has left, and once the pool is
+// torn down.
 ThreadCache* GetThreadCache() {
     if (t_cache || t_cacheGone) return t_cache;
     (void)&t_cacheOwner;  // constructs the owner, whose destructor returns the cache at thread exit
     void* storage = std::calloc(1, sizeof(ThreadCache));
     if (!storage) return nullptr;
+    {
+        std::lock_guard<std::mutex> users(g_usersLock);
+        if (g_poolTornDown) {
+            std::free(storage);
+            t_cacheGone = true;
+            return nullptr;
+        }
+        ++g_users;
+    }
     t_cache = new (storage) ThreadCache;
     return t_cache;
 }
 
+// Gives this thread's list back and takes the thread off the pool's users; its later requests are
+// made under the users' lock.
+void LeavePool() {
+    ThreadCache* cache = t_cache;
+    if (!cache) return;
+    MemoryPool::FlushThreadCache();
+    t_cache = nullptr;
+    t_cacheGone = true;
+    std::free(cache);
+    std::lock_guard<std::mutex> users(g_usersLock);
+    --g_users;
+}
+
+ThreadCacheOwner::~ThreadCacheOwner() { LeavePool(); }
+
 }  // namespace
 
+// Under the class's lock: the head of the shared list, and with batchHead a batch after it for the
+// thread's own list, in list order.
+void* MemoryPool::TakeShared(SizeClass& sizeClass, void** batchHead, uint32_t* batchCount) {
+    std::lock_guard<std::mutex> guard(sizeClass.lock);
+    if (!sizeClass.freeHead) AddBlock(sizeClass);
+    void* element = sizeClass.freeHead;
+    void* rest = ReadLink(element);
+    uint32_t taken = 1;
+    if (batchHead && rest) {
+        void* last = rest;
+        uint32_t batch = 1;
+        for (void* next = ReadLink(last); next && batch < kBatch; next = ReadLink(last)) {
+            last = next;
+            ++batch;
+        }
+        sizeClass.freeHead = ReadLink(last);
+        WriteLink(last, nullptr);
+        *batchHead = rest;
+        *batchCount = batch;
+        taken += batch;
+    } else {
+        sizeClass.freeHead = rest;
+    }
+    sizeClass.outstanding += taken;
+    return element;
+}
+
 void* MemoryPool::Allocate(std::size_t size) {
-    if (size > kLargestPooledSize || g_poolTornDown.load(std::memory_order_relaxed)) return HeapAllocate(size);
-    SizeClass* sizeClass = GetClass(size);
+    if (size > kLargestPooledSize) return HeapAllocate(size);
     void* element = nullptr;
     ThreadCache* cache = GetThreadCache();
-    if (cache && cache->entries[size].head) {
+    if (!cache) {
+        std::unique_lock<std::mutex> users(g_usersLock);
+        if (g_poolTornDown) {
+            users.unlock();
+            return HeapAllocate(size);
+        }
+        element = TakeShared(*GetClass(size), nullptr, nullptr);
+    } else if (cache->entries[size].head) {
         ThreadCache::Entry& entry = cache->entries[size];
         element = entry.head;
         entry.head = ReadLink(element);
         --entry.count;
     } else {
-        std::lock_guard<std::mutex> guard(sizeClass->lock);
-        if (!sizeClass->freeHead) AddBlock(*sizeClass);
-        // Take the head, and a batch after it into this thread's list, in list order.
-        element = sizeClass->freeHead;
-        void* rest = ReadLink(element);
-        uint32_t taken = 1;
-        if (cache && rest) {
-            void* last = rest;
-            uint32_t batch = 1;
-            for (void* next = ReadLink(last); next && batch < kBatch; next = ReadLink(last)) {
-                last = next;
-                ++batch;
-            }
-            sizeClass->freeHead = ReadLink(last);
-            WriteLink(last, nullptr);
-            cache->entries[size].head = rest;
-            cache->entries[size].count = batch;
-            taken += batch;
-        } else {
-            sizeClass->freeHead = rest;
-        }
-        sizeClass->outstanding += taken;
+        ThreadCache::Entry& entry = cache->entries[size];
+        element = TakeShared(*GetClass(size), &entry.head, &entry.count);
     }
     LUD_UNPOISON(element, size);
     return element;
@@ -248,7 +287,7 @@ void* MemoryPool::Allocate(std::size_t size) {
 
 void MemoryPool::AddBlock(SizeClass& sizeClass) {
     const std::size_t element = sizeClass.elementSize;
-    const std::size_t count = sizeClass.perBlock;
+    const std::size_t count = kElementsPerBlock;
     char* block = static_cast<char*>(HeapAllocate(element * count));
     sizeClass.AddBlock(block);
     // Linked in address order: the first element of a block is handed out first.
@@ -258,61 +297,6 @@ void MemoryPool::AddBlock(SizeClass& sizeClass) {
     }
     LUD_POISON(block, element * count);
     sizeClass.freeHead = block;
-}
-
-std::size_t MemoryPool::SizeClass::ReleaseIdle() {
-    if (blockCount == 0 || !freeHead) return 0;
-    const std::size_t blockBytes = elementSize * perBlock;
-    std::sort(blocks, blocks + blockCount, std::less<void*>());
-    const auto blockOf = [&](void* element) {
-        return static_cast<std::size_t>(std::upper_bound(blocks, blocks + blockCount, element, std::less<void*>()) -
-                                        blocks) - 1;
-    };
-    // Not through the global operators: the lock is held.
-    auto* idle = static_cast<uint32_t*>(std::calloc(blockCount, sizeof(uint32_t)));
-    if (!idle) return 0;
-    for (void* element = freeHead; element; element = ReadLink(element)) ++idle[blockOf(element)];
-    if (std::find(idle, idle + blockCount, perBlock) == idle + blockCount) {
-        std::free(idle);
-        return 0;
-    }
-    void* kept = nullptr;  // the last element kept so far
-    for (void* element = freeHead; element;) {
-        void* next = ReadLink(element);
-        if (idle[blockOf(element)] != perBlock) {
-            if (kept) WriteLink(kept, element);
-            else freeHead = element;
-            kept = element;
-        }
-        element = next;
-    }
-    if (kept) WriteLink(kept, nullptr);
-    else freeHead = nullptr;
-    std::size_t released = 0, stay = 0;
-    for (std::size_t i = 0; i < blockCount; ++i) {
-        if (idle[i] != perBlock) {
-            blocks[stay++] = blocks[i];
-            continue;
-        }
-        LUD_UNPOISON(blocks[i], blockBytes);
-        std::free(blocks[i]);
-        released += blockBytes;
-    }
-    blockCount = stay;
-    std::free(idle);
-    return released;
-}
-
-std::size_t MemoryPool::ReleaseIdleBlocks() {
-    std::size_t released = 0;
-    if (g_poolTornDown.load(std::memory_order_relaxed)) return 0;
-    for (std::size_t size = 0; size <= kLargestPooledSize; ++size) {
-        SizeClass* sizeClass = m_classes[size].load(std::memory_order_acquire);
-        if (!sizeClass) continue;
-        std::lock_guard<std::mutex> guard(sizeClass->lock);
-        released += sizeClass->ReleaseIdle();
-    }
-    return released;
 }
 
 void MemoryPool::ReturnToShared(SizeClass& sizeClass, void* first, void* last, uint32_t count) {
@@ -328,14 +312,17 @@ void MemoryPool::Free(void* block, std::size_t size) {
         std::free(block);
         return;
     }
-    if (g_poolTornDown.load(std::memory_order_relaxed)) return;  // its storage went with the pool
-    SizeClass* sizeClass = GetClass(size);
-    LUD_POISON(block, sizeClass->elementSize);
     ThreadCache* cache = GetThreadCache();
     if (!cache) {
+        std::lock_guard<std::mutex> users(g_usersLock);
+        if (g_poolTornDown) return;  // its storage went with the pool
+        SizeClass* sizeClass = GetClass(size);
+        LUD_POISON(block, sizeClass->elementSize);
         ReturnToShared(*sizeClass, block, block, 1);
         return;
     }
+    SizeClass* sizeClass = GetClass(size);
+    LUD_POISON(block, sizeClass->elementSize);
     ThreadCache::Entry& entry = cache->entries[size];
     WriteLink(block, entry.head);
     entry.head = block;
@@ -355,31 +342,21 @@ void MemoryPool::Free(void* block, std::size_t size) {
     ReturnToShared(*sizeClass, first, last, count);
 }
 
+// Only a thread that has joined the pool has a list, and the pool is not torn down while it has.
 void MemoryPool::FlushThreadCache() {
     ThreadCache* cache = t_cache;
     if (!cache) return;
     MemoryPool* pool = g_pool.load(std::memory_order_acquire);
-    if (pool && !g_poolTornDown.load(std::memory_order_relaxed)) {
-        for (std::size_t size = 0; size <= kLargestPooledSize; ++size) {
-            ThreadCache::Entry& entry = cache->entries[size];
-            if (!entry.head) continue;
-            void* last = entry.head;
-            for (void* next = ReadLink(last); next; next = ReadLink(last)) last = next;
-            pool->ReturnToShared(*pool->GetClass(size), entry.head, last, entry.count);
-            entry = ThreadCache::Entry{};
-        }
+    if (!pool) return;
+    for (std::size_t size = 0; size <= kLargestPooledSize; ++size) {
+        ThreadCache::Entry& entry = cache->entries[size];
+        if (!entry.head) continue;
+        void* last = entry.head;
+        for (void* next = ReadLink(last); next; next = ReadLink(last)) last = next;
+        ReturnToShared(*pool->GetClass(size), entry.head, last, entry.count);
+        entry = ThreadCache::Entry{};
     }
 }
-
-namespace {
-ThreadCacheOwner::~ThreadCacheOwner() {
-    MemoryPool::FlushThreadCache();
-    ThreadCache* cache = t_cache;
-    t_cache = nullptr;
-    t_cacheGone = true;  // later releases on this thread go straight to the shared lists
-    std::free(cache);
-}
-}  // namespace
 
 std::size_t MemoryPool::GetElementSize(std::size_t size) const {
     if (size > kLargestPooledSize) return 0;
@@ -395,18 +372,25 @@ std::size_t MemoryPool::GetBlockCount(std::size_t size) const {
     return sizeClass->blockCount;
 }
 
-// Exit-time teardown. A size class whose elements are all back is freed; one that still lends
-// elements to a static object that outlives the pool keeps its blocks, so that object's destructor
-// does not read freed memory. Later requests go to the C heap and later releases are ignored.
+// Exit-time teardown, after the exiting thread's own thread-local destructors. It frees the pool
+// only when no other thread can still touch it: one that has joined and not yet left (a worker
+// still running, or one whose thread-local destructors have not yet given its list back) may still
+// take or return elements, so the pool is then left as it is, for them, until the process ends.
+// When it frees: a size class whose elements are all back is freed; one that still lends elements
+// to a static object that outlives the pool keeps its blocks, so that object's destructor does not
+// read freed memory. Later requests go to the C heap and later releases are ignored.
 void MemoryPool::Teardown() {
     MemoryPool* pool = g_pool.load(std::memory_order_acquire);
     if (!pool) return;
-    g_poolTornDown.store(true, std::memory_order_relaxed);
+    LeavePool();  // the exiting thread's list, when its destructors have not given it back
+    std::lock_guard<std::mutex> users(g_usersLock);
+    if (g_users != 0) return;
+    g_poolTornDown = true;
     for (std::size_t size = 0; size <= kLargestPooledSize; ++size) {
         SizeClass* sizeClass = pool->m_classes[size].load(std::memory_order_acquire);
         if (!sizeClass || sizeClass->outstanding != 0) continue;
         for (std::size_t i = 0; i < sizeClass->blockCount; ++i) {
-            LUD_UNPOISON(sizeClass->blocks[i], sizeClass->elementSize * sizeClass->perBlock);
+            LUD_UNPOISON(sizeClass->blocks[i], sizeClass->elementSize * kElementsPerBlock);
             std::free(sizeClass->blocks[i]);
         }
         std::free(sizeClass->blocks);

@@ -1,9 +1,9 @@
 #pragma once
 // The engine's small-object pool and the allocator that standard containers and Core::String use.
-// Blocks below 4096 bytes come from exact-size classes that keep their memory until exit or until
-// ReleaseIdleBlocks gives back the blocks nothing is lent from; larger ones come from the C heap.
-// The pool takes a lock on every path: strings and containers allocate from it on the sound and
-// network threads too.
+// Blocks below 4096 bytes come from exact-size classes, each block 256 elements whatever their size,
+// and pooled memory never goes back to the C heap before the process exits; larger ones come from
+// the C heap. The pool takes a lock on every path that is not a thread's own list: strings and
+// containers allocate from it on the sound and network threads too.
 
 #include <atomic>
 #include <cstddef>
@@ -16,24 +16,12 @@ namespace Core {
 class MemoryPool {
 public:
     static constexpr std::size_t kLargestPooledSize = 4095;
-    static constexpr std::size_t kElementsPerBlock = 256;  // the most one block holds
-    // Nor does a block hold more bytes than this unless one element needs them: a size class that
-    // lends out a few large elements keeps a few, not 256 (a megabyte at the largest size).
-    static constexpr std::size_t kMostBlockBytes = 16384;
-    static constexpr std::size_t ElementsPerBlock(std::size_t elementSize) {
-        const std::size_t fit = elementSize > 0 ? kMostBlockBytes / elementSize : kElementsPerBlock;
-        return fit < 1 ? 1 : (fit > kElementsPerBlock ? kElementsPerBlock : fit);
-    }
+    static constexpr std::size_t kElementsPerBlock = 256;  // every block of every size class
 
     static MemoryPool& GetInstance();
 
     void* Allocate(std::size_t size);
     void Free(void* block, std::size_t size);
-
-    // Frees every block all of whose elements are on the shared free lists (none lent out, none kept
-    // by a thread's own list), and returns the bytes freed. A level's objects leave whole blocks idle
-    // when it ends, which the next level may not need again.
-    std::size_t ReleaseIdleBlocks();
 
     // Introspection for tests and benchmarks.
     std::size_t GetElementSize(std::size_t size) const;
@@ -46,6 +34,9 @@ private:
     SizeClass* GetClass(std::size_t size);
     static void AddBlock(SizeClass& sizeClass);
     static void ReturnToShared(SizeClass& sizeClass, void* first, void* last, uint32_t count);
+    static void* TakeShared(SizeClass& sizeClass, void** batchHead, uint32_t* batchCount);
+    // At process exit: frees the pool's memory when no other thread can still touch it, and
+    // otherwise leaves it to them (see the definition).
     static void Teardown();
 
 public:

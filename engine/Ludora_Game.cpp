@@ -203,13 +203,11 @@ void Game::SwitchLevel() {
     m_frameMark = Core::GetTime();
 }
 
-// A switch frees the old level's pictures and objects and builds the new one's: what the heaps keep
-// free after that is mostly the old level's, which the new one will not ask for again. The small-object
-// pool's idle blocks go first (the main thread's own idle elements back to the shared lists, so that
-// their blocks count as idle), then the C heaps give back their free pages.
+// A switch frees the old level's pictures and objects and builds the new one's: what the C heaps
+// keep free after that is mostly the old level's, which the new one will not ask for again, and they
+// give back their free pages. The small-object pool keeps its blocks until the process exits (Part
+// 1.102).
 void Game::ReturnFreedMemory() {
-    Core::MemoryPool::FlushThreadCache();
-    Core::MemoryPool::GetInstance().ReleaseIdleBlocks();
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif

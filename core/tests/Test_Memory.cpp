@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <pthread.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -37,81 +43,58 @@ TEST(MemoryPool, BoundaryBetweenPoolAndHeap) {
     pool.Free(pooled, 4095);
 }
 
-TEST(MemoryPool, ABlockHoldsAtMostItsCountAndItsBytes) {
-    const struct {
-        std::size_t elementSize, perBlock;
-    } cases[] = {{8, 256}, {64, 256}, {65, 252}, {777, 21}, {4095, 4}, {20000, 1}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(MemoryPool::ElementsPerBlock(c.elementSize), c.perBlock) << c.elementSize;
-        EXPECT_LE(MemoryPool::ElementsPerBlock(c.elementSize) * c.elementSize,
-                  std::max(MemoryPool::kMostBlockBytes, c.elementSize))
-            << c.elementSize;
+// Part 1.102: a block is 256 elements whatever their size, up to the largest pooled sizes.
+TEST(MemoryPool, ABlockHolds256ElementsWhateverTheirSize) {
+    MemoryPool& pool = MemoryPool::GetInstance();
+    EXPECT_EQ(MemoryPool::kElementsPerBlock, 256u);
+    for (std::size_t size : {std::size_t{777}, std::size_t{4000}, std::size_t{4093}}) {  // sizes no other test uses
+        std::vector<void*> elements;
+        for (std::size_t i = 0; i < MemoryPool::kElementsPerBlock; ++i) elements.push_back(pool.Allocate(size));
+        EXPECT_EQ(pool.GetBlockCount(size), 1u) << size;
+        // Elements of one block are handed out in address order, element size apart: one block of
+        // 256 x size bytes.
+        for (std::size_t i = 1; i < elements.size(); ++i)
+            ASSERT_EQ(static_cast<char*>(elements[i]) - static_cast<char*>(elements[i - 1]),
+                      static_cast<std::ptrdiff_t>(size))
+                << size << ", element " << i;
+        elements.push_back(pool.Allocate(size));  // the 257th opens a second block
+        EXPECT_EQ(pool.GetBlockCount(size), 2u) << size;
+        for (void* p : elements) pool.Free(p, size);
     }
 }
 
-TEST(MemoryPool, TheElementAfterAFullBlockOpensASecondBlock) {
-    MemoryPool& pool = MemoryPool::GetInstance();
-    const std::size_t size = 777;  // a size no other test uses
-    std::vector<void*> elements;
-    for (std::size_t i = 0; i < MemoryPool::ElementsPerBlock(size); ++i) elements.push_back(pool.Allocate(size));
-    EXPECT_EQ(pool.GetBlockCount(size), 1u);
-    // Elements of one block are handed out in address order.
-    for (std::size_t i = 1; i < elements.size(); ++i)
-        EXPECT_EQ(static_cast<char*>(elements[i]) - static_cast<char*>(elements[i - 1]), static_cast<std::ptrdiff_t>(size));
-    elements.push_back(pool.Allocate(size));
-    EXPECT_EQ(pool.GetBlockCount(size), 2u);
-    for (void* p : elements) pool.Free(p, size);
-}
-
-// Only a block with every element back on the shared lists goes: one with an element lent out, or
-// kept on another thread's own list, stays, and what stays is handed out as before.
-TEST(MemoryPool, IdleBlocksAreGivenBack) {
+// Pooled memory never goes back to the C heap before the process exits: with every element back on
+// the shared lists, from this thread and from one that has ended, and the C heap trimmed as a level
+// switch trims it, the blocks stay, and the same elements are handed out again before any new block.
+TEST(MemoryPool, BlocksStayWhenEveryElementIsBack) {
     MemoryPool& pool = MemoryPool::GetInstance();
     constexpr std::size_t kSize = 1111;  // a size no other test uses
-    const std::size_t perBlock = MemoryPool::ElementsPerBlock(kSize);
+    const std::size_t perBlock = MemoryPool::kElementsPerBlock;
     std::vector<void*> elements;
     for (std::size_t i = 0; i < 4 * perBlock; ++i) elements.push_back(pool.Allocate(kSize));
     ASSERT_EQ(pool.GetBlockCount(kSize), 4u);
-    void* lent = elements[perBlock + 5];  // in the second block
-    // The third block's last element is freed on a thread that keeps it on its own list.
-    void* keptByThread = elements[3 * perBlock - 1];
-    pthread_mutex_t mutex = PTHREAD_MUTEX_INITIALIZER;
-    pthread_cond_t condition = PTHREAD_COND_INITIALIZER;
-    bool freed = false, done = false;
+    // The third block goes back on a thread that then ends: its list returns to the shared one.
     std::thread other([&] {
-        pool.Free(keptByThread, kSize);
-        pthread_mutex_lock(&mutex);
-        freed = true;
-        pthread_cond_broadcast(&condition);
-        while (!done) pthread_cond_wait(&condition, &mutex);
-        pthread_mutex_unlock(&mutex);
+        for (std::size_t i = 2 * perBlock; i < 3 * perBlock; ++i) pool.Free(elements[i], kSize);
     });
-    pthread_mutex_lock(&mutex);
-    while (!freed) pthread_cond_wait(&condition, &mutex);
-    pthread_mutex_unlock(&mutex);
-    for (void* p : elements)
-        if (p != lent && p != keptByThread) pool.Free(p, kSize);
+    other.join();
+    for (std::size_t i = 0; i < 4 * perBlock; ++i)
+        if (i < 2 * perBlock || i >= 3 * perBlock) pool.Free(elements[i], kSize);
     MemoryPool::FlushThreadCache();
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    EXPECT_EQ(pool.GetBlockCount(kSize), 4u) << "no block goes back";
 
-    EXPECT_GE(pool.ReleaseIdleBlocks(), 2 * perBlock * kSize);
-    EXPECT_EQ(pool.GetBlockCount(kSize), 2u) << "the blocks of the lent element and of the kept one stay";
-    EXPECT_EQ(pool.ReleaseIdleBlocks(), 0u) << "nothing idle is left";
-
-    // The free elements that stayed are handed out again, before any new block.
     std::vector<void*> again;
-    for (std::size_t i = 0; i < 2 * perBlock - 2; ++i) again.push_back(pool.Allocate(kSize));
-    EXPECT_EQ(pool.GetBlockCount(kSize), 2u);
-    for (void* p : again) EXPECT_TRUE(p != lent && p != keptByThread);
+    for (std::size_t i = 0; i < 4 * perBlock; ++i) again.push_back(pool.Allocate(kSize));
+    EXPECT_EQ(pool.GetBlockCount(kSize), 4u);
+    std::vector<void*> before = elements, after = again;
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(before, after) << "the same elements, from the same blocks";
     for (void* p : again) pool.Free(p, kSize);
-    pool.Free(lent, kSize);
-    pthread_mutex_lock(&mutex);
-    done = true;
-    pthread_cond_broadcast(&condition);
-    pthread_mutex_unlock(&mutex);
-    other.join();  // its list goes back to the shared one at its exit
-    MemoryPool::FlushThreadCache();
-    EXPECT_GE(pool.ReleaseIdleBlocks(), 2 * perBlock * kSize);
-    EXPECT_EQ(pool.GetBlockCount(kSize), 0u);
+    EXPECT_EQ(pool.GetBlockCount(kSize), 4u);
 }
 
 TEST(MemoryPool, LastFreedIsFirstReused) {
@@ -214,11 +197,11 @@ TEST(MemoryExhaustion, EveryAllocationPathThrowsBadAllocation) {
     // A size class whose only block is lent out completely: the next element needs a new block.
     constexpr std::size_t kFullSize = 3003;
     std::vector<void*> full;
-    for (std::size_t i = 0; i < MemoryPool::ElementsPerBlock(kFullSize); ++i) full.push_back(pool.Allocate(kFullSize));
+    for (std::size_t i = 0; i < MemoryPool::kElementsPerBlock; ++i) full.push_back(pool.Allocate(kFullSize));
     // One whose block list is at its first capacity (four blocks): the next block grows the list.
     constexpr std::size_t kFourBlockSize = 3005;
     std::vector<void*> fourBlocks;
-    for (std::size_t i = 0; i < 4 * MemoryPool::ElementsPerBlock(kFourBlockSize); ++i)
+    for (std::size_t i = 0; i < 4 * MemoryPool::kElementsPerBlock; ++i)
         fourBlocks.push_back(pool.Allocate(kFourBlockSize));
     ASSERT_EQ(pool.GetBlockCount(kFourBlockSize), 4u);
 
@@ -257,4 +240,44 @@ TEST(MemoryExhaustion, EveryAllocationPathThrowsBadAllocation) {
     EXPECT_EQ(pool.GetBlockCount(kFourBlockSize), 5u);
     for (void* p : full) pool.Free(p, kFullSize);
     for (void* p : fourBlocks) pool.Free(p, kFourBlockSize);
+}
+
+// ---- The exit-time teardown and the threads that can still touch the pool.
+
+namespace {
+
+std::atomic<bool> g_listKept{false};
+std::atomic<bool> g_exitBegun{false};
+
+// Registered after the pool's teardown, so run before it: lets the thread below end, and gives it
+// the time to return its list while this thread goes on towards the teardown.
+void LetTheThreadEnd() {
+    g_exitBegun = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+}  // namespace
+
+// A thread gives its own list of elements back in its thread-local destructors, as the process
+// exits: the teardown must come after that or leave the pool to the thread, never free the size
+// classes under it. Under ThreadSanitizer the child reports (and exits with 66) when nothing orders
+// the two.
+TEST(MemoryPoolDeathTest, TheExitTeardownNeverFreesThePoolUnderAThreadUsingIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::thread([] {
+                constexpr std::size_t kSize = 2999;  // a size no other test uses
+                MemoryPool& pool = MemoryPool::GetInstance();
+                std::vector<void*> elements;
+                for (int i = 0; i < 64; ++i) elements.push_back(pool.Allocate(kSize));
+                for (void* p : elements) pool.Free(p, kSize);  // kept on this thread's own list
+                g_listKept = true;
+                while (!g_exitBegun) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }).detach();
+            while (!g_listKept) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::atexit(&LetTheThreadEnd);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
