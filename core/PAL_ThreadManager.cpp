@@ -186,11 +186,31 @@ Thread* ThreadManager::CreateThread(ThreadFunction body, ThreadFunction onExit, 
     return thread;
 }
 
+// Ends a thread's membership of its manager's list. Made first on the thread, it is destroyed last
+// of its thread-local objects (after those a destructor makes, too), so that a manager's wait sees the
+// thread running until nothing of its own is left to run: the small-object pool gets a thread's own
+// list of elements back in those destructors.
+struct ThreadEnd {
+    Thread* thread = nullptr;
+    ~ThreadEnd() {
+        if (thread) ThreadManager::Retire(thread);
+    }
+};
+
+namespace {
+thread_local ThreadEnd t_threadEnd;
+}  // namespace
+
 void* ThreadManager::ThreadMain(void* argument) {
     Thread* thread = static_cast<Thread*>(argument);
+    t_threadEnd.thread = thread;
     thread->id = pthread_self();
     if (thread->body) thread->body(thread);
     if (thread->onExit) thread->onExit(thread);
+    return nullptr;
+}
+
+void ThreadManager::Retire(Thread* thread) {
     // The owner may change while we wait for its mutex (a manager handing its threads over).
     for (;;) {
         ThreadManager* owner = thread->owner.load();
@@ -203,10 +223,9 @@ void* ThreadManager::ThreadMain(void* argument) {
         owner->m_threads.remove(thread);
         delete thread;
         owner->UnlockMutex(owner->m_mutex);
-        return nullptr;
+        return;
     }
     delete thread;
-    return nullptr;
 }
 
 bool ThreadManager::IsOwnThread(Thread* thread) const {

@@ -2,7 +2,8 @@
 // PAL::ThreadManager: the engine's only access to threads and locks. It starts detached threads that
 // poll a stop flag, makes and keeps every mutex, read-write lock and condition variable it hands out,
 // and on destruction stops its threads, waits a bounded time for them and destroys its locks. Threads
-// that outlive their manager are handed over to the process-wide manager.
+// that outlive their manager are handed over to the process-wide manager. A thread counts as running
+// (it stays on its manager's list) until its last thread-local destructor has run.
 
 #include <pthread.h>
 
@@ -100,7 +101,10 @@ public:
     void DestroyMutex(void* mutex) { DestroyMutex(static_cast<MutexHandle>(mutex)); }
 
 private:
+    friend struct ThreadEnd;
     static void* ThreadMain(void* argument);
+    // Takes the record off the list of its owner at that moment and frees it.
+    static void Retire(Thread* thread);
     bool IsOwnThread(Thread* thread) const;
 
     std::list<Thread*> m_threads;

@@ -27,10 +27,28 @@ void SleepOnce(PAL::Thread* thread) {
 }
 
 void ReturnAfter100Ms(PAL::Thread*) { PAL::Sleep(100, nullptr); }
+// What a thread handed over to the process-wide manager shares with its test, in static storage: the
+// thread goes on after the test function has returned when the test fails early.
+struct HandOver {
+    std::atomic<bool> release{false};
+    std::atomic<bool> ended{false};
+};
 void NeverReturnsUntilReleased(PAL::Thread* thread) {
-    auto* release = static_cast<std::atomic<bool>*>(thread->userData);
-    while (!release->load()) PAL::Sleep(1, nullptr);
+    auto* handOver = static_cast<HandOver*>(thread->userData);
+    while (!handOver->release.load()) PAL::Sleep(1, nullptr);
 }
+void MarkEnded(PAL::Thread* thread) { static_cast<HandOver*>(thread->userData)->ended = true; }
+
+// A thread-local object whose destructor, run after the thread's body has returned, takes a while.
+struct SlowThreadLocal {
+    std::atomic<bool>* done = nullptr;
+    ~SlowThreadLocal() {
+        PAL::Sleep(100, nullptr);
+        if (done) done->store(true);
+    }
+};
+thread_local SlowThreadLocal t_slow;
+void ReturnLeavingASlowDestructor(PAL::Thread* thread) { t_slow.done = static_cast<std::atomic<bool>*>(thread->userData); }
 void CountExit(PAL::Thread* thread) { ++static_cast<Flags*>(thread->userData)->exits; }
 }  // namespace
 
@@ -132,14 +150,28 @@ TEST(ThreadManager, DestructionWaitsOnlyAsLongAsTheThreadRuns) {
 }
 
 TEST(ThreadManager, ThreadOutlivingItsManagerIsHandedOver) {
-    std::atomic<bool> release{false};
+    static HandOver handOver;
     double start = Core::GetTime();
     {
         PAL::ThreadManager manager;
         manager.SetGraceCount(50);
-        ASSERT_NE(manager.CreateThread(&NeverReturnsUntilReleased, nullptr, &release, 0, true), nullptr);
+        ASSERT_NE(manager.CreateThread(&NeverReturnsUntilReleased, &MarkEnded, &handOver, 0, true), nullptr);
     }
     EXPECT_GE(Core::GetTime() - start, 50.0);
-    release = true;  // it now ends under the process-wide manager, which only frees its record
-    PAL::Sleep(30, nullptr);
+    handOver.release = true;  // it now ends under the process-wide manager, which only frees its record
+    // Its exit callback is the last it does with the test's state.
+    const double released = Core::GetTime();
+    while (!handOver.ended.load() && Core::GetTime() - released < 10000.0) PAL::Sleep(1, nullptr);
+    EXPECT_TRUE(handOver.ended.load());
+}
+
+// A thread counts as running until its last thread-local destructor has run: the manager's
+// destruction waits for a destructor that ends 100 ms after the body has returned.
+TEST(ThreadManager, AThreadRunsUntilItsThreadLocalDestructorsHaveRun) {
+    std::atomic<bool> destroyed{false};
+    {
+        PAL::ThreadManager manager;
+        ASSERT_NE(manager.CreateThread(&ReturnLeavingASlowDestructor, nullptr, &destroyed, 0, true), nullptr);
+    }
+    EXPECT_TRUE(destroyed.load());
 }
