@@ -366,12 +366,37 @@ void Surface::FillFromImage(const DecodedImage& image) {
 
 namespace {
 
-// FillTransparentTexel for a pixel with all eight neighbours inside the image, read without bounds
-// tests: false when no neighbour is opaque (the pixel keeps its colour), which is most transparent
-// pixels of a picture.
-bool FillInsideTexel(const uint8_t* p, std::size_t stride, Texel& out) {
-    const uint8_t* neighbours[8] = {p - stride - 4, p - stride, p - stride + 4, p - 4,
-                                    p + 4,          p + stride - 4, p + stride, p + stride + 4};
+// FillTransparentTexel for the pixel at x of line, with the rows beside it given apart: above and
+// below (null past the image's edge) may be copies, and every neighbour is read through them.
+Texel FillTexelBetween(const uint8_t* above, const uint8_t* line, const uint8_t* below, int32_t x, int32_t width) {
+    uint32_t sum[3] = {0, 0, 0};
+    int count = 0;
+    for (const uint8_t* row : {above, line, below}) {
+        if (!row) continue;
+        for (int32_t nx = x - 1; nx <= x + 1; ++nx) {
+            if ((row == line && nx == x) || nx < 0 || nx >= width) continue;
+            const uint8_t* n = row + static_cast<std::size_t>(nx) * 4;
+            if (n[3] == 0) continue;
+            sum[0] += n[0];
+            sum[1] += n[1];
+            sum[2] += n[2];
+            ++count;
+        }
+    }
+    const uint8_t* self = line + static_cast<std::size_t>(x) * 4;
+    if (count == 0) return Texel{self[0], self[1], self[2], self[3]};
+    const float n = static_cast<float>(count);
+    return Texel{static_cast<uint8_t>(static_cast<float>(sum[0]) / n), static_cast<uint8_t>(static_cast<float>(sum[1]) / n),
+                 static_cast<uint8_t>(static_cast<float>(sum[2]) / n), 0};
+}
+
+// The same for a pixel with all eight neighbours inside the image, read without bounds tests: false
+// when no neighbour is opaque (the pixel keeps its colour), which is most transparent pixels of a
+// picture.
+bool FillInsideTexel(const uint8_t* above, const uint8_t* line, const uint8_t* below, int32_t x, Texel& out) {
+    const std::size_t at = static_cast<std::size_t>(x) * 4;
+    const uint8_t* neighbours[8] = {above + at - 4, above + at, above + at + 4, line + at - 4,
+                                    line + at + 4,  below + at - 4, below + at, below + at + 4};
     uint32_t sum[3] = {0, 0, 0};
     int count = 0;
     for (const uint8_t* n : neighbours) {
@@ -389,17 +414,18 @@ bool FillInsideTexel(const uint8_t* p, std::size_t stride, Texel& out) {
 }
 
 // How many pixels from x on, four at a time, need no change: each either opaque or with no opaque
-// neighbour. Interior rows only, with a pixel to either side of every group of four.
-int32_t SkipSettledPixels(const uint8_t* line, std::size_t stride, int32_t x, int32_t width) {
+// neighbour. Rows with a row above and below, and a pixel to either side of every group of four.
+int32_t SkipSettledPixels(const uint8_t* above, const uint8_t* line, const uint8_t* below, int32_t x, int32_t width) {
     int32_t start = x;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     for (; x >= 1 && x + 5 <= width; x += 4) {
-        const uint8_t* p = line + static_cast<std::size_t>(x) * 4;
-        const int transparent = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), zero)) & 0x8888;
+        const std::size_t at = static_cast<std::size_t>(x) * 4;
+        const int transparent =
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at)), zero)) & 0x8888;
         if (transparent == 0) continue;
         __m128i around = zero;
-        for (const uint8_t* row : {p - stride, p, p + stride}) {
+        for (const uint8_t* row : {above + at, line + at, below + at}) {
             around = _mm_or_si128(around, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row - 4)));
             around = _mm_or_si128(around, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4)));
             around = _mm_or_si128(around, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row)));
@@ -408,47 +434,78 @@ int32_t SkipSettledPixels(const uint8_t* line, std::size_t stride, int32_t x, in
         if ((_mm_movemask_epi8(_mm_cmpeq_epi8(around, zero)) & 0x8888) != 0x8888) break;
     }
 #else
+    (void)above;
     (void)line;
-    (void)stride;
+    (void)below;
     (void)width;
 #endif
     return x - start;
+}
+
+// Fills the transparent pixels of one row in place, reading the rows beside it through above and
+// below (null past the image's edge).
+void FillRow(uint8_t* line, const uint8_t* above, const uint8_t* below, int32_t width) {
+    const bool insideRow = above && below;
+    for (int32_t x = 0; x < width; ++x) {
+        if (insideRow) {
+            x += SkipSettledPixels(above, line, below, x, width);
+            if (x >= width) break;
+        }
+        uint8_t* p = line + static_cast<std::size_t>(x) * 4;
+        if (p[3] != 0) continue;
+        Texel t;
+        if (insideRow && x > 0 && x + 1 < width) {
+            if (!FillInsideTexel(above, line, below, x, t)) continue;
+        } else {
+            t = FillTexelBetween(above, line, below, x, width);
+        }
+        if (t.r == p[0] && t.g == p[1] && t.b == p[2]) continue;
+        p[0] = t.r;
+        p[1] = t.g;
+        p[2] = t.b;
+    }
 }
 
 } // namespace
 
 void Surface::FillTransparentTexels() {
     const int32_t width = m_width, height = m_height;
-    const int32_t stride = width * 4;
+    if (width <= 0 || height <= 0) return;
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
     uint8_t* pixels = m_pixels.data();
-    // Only the colour of fully transparent pixels changes, and only opaque neighbours are read: the
-    // rows can be filled in place and in any order, and the result is the one a copy would give.
-    const auto fillRows = [&](int32_t begin, int32_t end) {
-        for (int32_t row = begin; row < end; ++row) {
+    // Only the colour of fully transparent pixels changes, and only alphas and the colour of opaque
+    // neighbours are read: the rows can be filled in place and in any order, and the result is the
+    // one a copy would give. The rows are shared among the pixel workers in bands. A band reads and
+    // writes only its own rows, but for the row beside each of its two ends, which the neighbouring
+    // band writes: that row is read from a copy taken before the pass (whole groups of pixels are
+    // read at once, so in place a band would read the colour bytes its neighbour writes).
+    WorkerPool& workers = WorkerPool::Get();
+    const int32_t grain = std::max(1, kPixelsPerSlice / width);
+    const int32_t participants = workers.GetWorkerCount() + 1;
+    const int32_t bandRows = std::max(grain, (height + participants * 4 - 1) / (participants * 4));
+    const int32_t bands = (height + bandRows - 1) / bandRows;
+    // For the boundary below band k (k = 1 ... bands - 1): the last row of band k - 1, then the first
+    // of band k.
+    PixelBytes edges(static_cast<std::size_t>(bands - 1) * 2 * stride);
+    for (int32_t k = 1; k < bands; ++k)
+        std::memcpy(edges.data() + static_cast<std::size_t>(k - 1) * 2 * stride,
+                    pixels + static_cast<std::size_t>(k * bandRows - 1) * stride, 2 * stride);
+    const auto fillBand = [&](int32_t band) {
+        const int32_t first = band * bandRows, end = std::min(height, first + bandRows);
+        for (int32_t row = first; row < end; ++row) {
             uint8_t* line = pixels + static_cast<std::size_t>(row) * stride;
-            const bool insideRow = row > 0 && row + 1 < height;
-            for (int32_t x = 0; x < width; ++x) {
-                if (insideRow) {
-                    x += SkipSettledPixels(line, static_cast<std::size_t>(stride), x, width);
-                    if (x >= width) break;
-                }
-                uint8_t* p = line + static_cast<std::size_t>(x) * 4;
-                if (p[3] != 0) continue;
-                Texel t;
-                if (insideRow && x > 0 && x + 1 < width) {
-                    if (!FillInsideTexel(p, static_cast<std::size_t>(stride), t)) continue;
-                } else {
-                    t = FillTransparentTexel(pixels, width, height, stride, x, row);
-                }
-                if (t.r == p[0] && t.g == p[1] && t.b == p[2]) continue;
-                p[0] = t.r;
-                p[1] = t.g;
-                p[2] = t.b;
-            }
+            const uint8_t* above = row == 0 ? nullptr
+                                   : row == first ? edges.data() + static_cast<std::size_t>(band - 1) * 2 * stride
+                                                  : line - stride;
+            const uint8_t* below = row + 1 == height ? nullptr
+                                   : row + 1 == end ? edges.data() + (static_cast<std::size_t>(band) * 2 + 1) * stride
+                                                    : line + stride;
+            FillRow(line, above, below, width);
         }
     };
-    const int32_t grain = std::max(1, kPixelsPerSlice / std::max(1, width));
-    WorkerPool::Get().ParallelFor(height, grain, fillRows);
+    workers.ParallelFor(bands, 1, [&](int32_t begin, int32_t end) {
+        for (int32_t band = begin; band < end; ++band) fillBand(band);
+    });
 }
 
 } // namespace Renderer

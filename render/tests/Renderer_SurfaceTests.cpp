@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "render/Renderer_Surface.h"
+#include "render/Renderer_WorkerPool.h"
 
 namespace {
 
@@ -205,6 +206,58 @@ TEST_F(SurfaceTest, FillingInPlaceGivesWhatFillingACopyWould) {
         }
     }
     EXPECT_GT(filled, 10000) << "the images must exercise the fill";
+}
+
+// The pixel workers fill the rows in slices; the rows either side of a boundary between two slices
+// are where one worker's reads meet another's writes. A picture opaque but for a few transparent
+// pixels in those rows, each with opaque neighbours (so its colour changes), filled as a single
+// thread would fill it. Under ThreadSanitizer this is also the test that the slices share nothing.
+TEST_F(SurfaceTest, SliceEdgesAreFilledAsOneThreadWould) {
+    // Four grains of rows: ParallelFor's slices are then exactly a grain each, whatever the number
+    // of workers (it gives each participant at most four slices, and none below the grain).
+    constexpr int32_t kWidth = 256;
+    const int32_t grain = kPixelsPerSlice / kWidth;
+    const int32_t height = 4 * grain;
+    DecodedImage image;
+    image.width = kWidth;
+    image.height = height;
+    image.pixels.resize(static_cast<std::size_t>(kWidth) * height * 4);
+    unsigned seed = 11;
+    for (std::size_t i = 0; i < image.pixels.size(); i += 4) {
+        for (int k = 0; k < 3; ++k) image.pixels[i + k] = static_cast<uint8_t>(rand_r(&seed) >> 7);
+        image.pixels[i + 3] = 255;
+    }
+    const int32_t stride = kWidth * 4;
+    const int32_t columns[] = {9, 10, 41, 96, 97, 98, 160, 233};
+    int transparent = 0;
+    for (int32_t boundary = grain; boundary < height; boundary += grain) {
+        for (int32_t surfaceRow : {boundary - 1, boundary}) {
+            const int32_t y = height - 1 - surfaceRow;  // the surface keeps the bottom row first
+            for (int32_t x : columns) {
+                image.pixels[static_cast<std::size_t>(y) * stride + x * 4 + 3] = 0;
+                ++transparent;
+            }
+        }
+    }
+    if (WorkerPool::Get().GetWorkerCount() == 0) GTEST_SKIP() << "a single processor: no slices run at once";
+    for (int round = 0; round < 8; ++round) {
+        Surface s(1, 1);
+        s.FillFromImage(image);
+        int changed = 0;
+        for (int32_t y = 0; y < height; ++y) {
+            for (int32_t x = 0; x < kWidth; ++x) {
+                const uint8_t* source = image.pixels.data() + static_cast<std::size_t>(y) * stride + x * 4;
+                Texel want{source[0], source[1], source[2], source[3]};
+                if (source[3] == 0) want = FillTransparentTexel(image.pixels.data(), kWidth, height, stride, x, y);
+                const uint8_t* got = s.GetPixel(height - 1 - y, x);
+                ASSERT_EQ((std::vector<int>{got[0], got[1], got[2], got[3]}),
+                          (std::vector<int>{want.r, want.g, want.b, want.a}))
+                    << "round " << round << ", pixel " << x << ", " << y;
+                changed += source[3] == 0 && (want.r != source[0] || want.g != source[1] || want.b != source[2]);
+            }
+        }
+        EXPECT_GT(changed, transparent * 9 / 10) << "nearly every transparent pixel takes its neighbours' colour";
+    }
 }
 
 TEST_F(SurfaceTest, RawSurfaceFileKeepsBytesInOrder) {
