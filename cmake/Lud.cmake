@@ -21,6 +21,22 @@ if(LUD_TSAN)
   # (strongly, unlike AddressSanitizer's); both end in the runtime's malloc, so either may win.
   add_link_options(-fsanitize=thread LINKER:--allow-multiple-definition)
 endif()
+
+# lud_without_tsan(<target>...): the targets are compiled and linked without ThreadSanitizer, for a
+# build tool that runs during the build (the resource generator: cairo's own locking, which the
+# sanitizer cannot see into, would make it exit with 66 and fail the step). What they link must be
+# built without it too.
+function(lud_without_tsan)
+  foreach(target IN LISTS ARGN)
+    foreach(property COMPILE_OPTIONS LINK_OPTIONS)
+      get_target_property(options ${target} ${property})
+      if(options)
+        list(REMOVE_ITEM options -fsanitize=thread "LINKER:--allow-multiple-definition")
+        set_target_properties(${target} PROPERTIES ${property} "${options}")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
 if(LUD_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "LUD_FUZZ needs clang")

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Sets everything up, builds the whole tree with ThreadSanitizer (clang) in build/tsan, then runs under
+# it the tests of the libraries that start threads (core, render, sound, network) and Level1 played by
+# its route, under a virtual display with OpenAL's null backend. Fails on any report: races that
+# ThreadSanitizer finds inside the system libraries it cannot see into are listed, each with its
+# reason, in scripts/tsan.supp; nothing of the project's own is.
+#
+# Apart from scripts/test.sh: the sanitizer suite there already takes most of CI's time on a machine
+# of two cores, and this build and run would take it past its limit.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+# One test program of build/tsan/bin with its gtest filter, its output in $logs (the runs below).
+if [ "${1:-}" = "--one" ]; then
+  program=$2 filter=$3 status=0
+  (cd build/tsan/bin && "./$program" --gtest_filter="$filter") >"$logs/$program.log" 2>&1 || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "FAILED: $program ($filter), exit $status; its output:"
+    grep -E -m1 -A60 "WARNING: ThreadSanitizer|\[  FAILED  \]" "$logs/$program.log" || tail -60 "$logs/$program.log"
+    exit 1
+  fi
+  touch "$logs/$program.passed"
+  echo "passed: $program ($filter), $(grep -E '^\[  PASSED  \]' "$logs/$program.log")"
+  exit 0
+fi
+
+bash scripts/setup.sh
+
+build=build/tsan
+mkdir -p build
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+jobs=${LUD_JOBS:-$(nproc)}
+CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUD_TSAN=ON "${launcher[@]}" \
+  >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
+if ! cmake --build "$build" -j"$jobs" >"$build.build.log" 2>&1; then
+  grep -E -A3 "error|Error" "$build.build.log" | head -80
+  exit 1
+fi
+
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp"
+export LIBGL_ALWAYS_SOFTWARE=1
+export ALSOFT_DRIVERS=null
+export SDL_AUDIODRIVER=dummy
+
+# Each line: a test program of build/tsan/bin and its gtest filter.
+runs=(
+  "core_tests *"
+  "render_tests *"
+  "render_gl_tests *"
+  "sound_tests *"
+  "sound_output_tests *"
+  "lud_network_tests *"
+  "lud_network_lan_tests *"
+  "game_level_tests Level1PlayTest.*"
+)
+logs="$build/tsan-logs"
+rm -rf "$logs"
+mkdir -p "$logs"
+export logs
+status=0
+parallel=$(( $(nproc) > 1 ? $(nproc) / 2 : 1 ))
+printf '%s\n' "${runs[@]}" |
+  xvfb-run -a -s "-screen 0 1280x720x24 -noreset" xargs -P "$parallel" -L1 bash scripts/test-tsan.sh --one ||
+  status=1
+passed=$(find "$logs" -name '*.passed' | wc -l)
+echo "ThreadSanitizer: $passed passed, $(( ${#runs[@]} - passed )) failed"
+exit "$status"
