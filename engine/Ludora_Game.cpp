@@ -205,8 +205,7 @@ void Game::SwitchLevel() {
 
 // A switch frees the old level's pictures and objects and builds the new one's: what the C heaps
 // keep free after that is mostly the old level's, which the new one will not ask for again, and they
-// give back their free pages. The small-object pool keeps its blocks until the process exits (Part
-// 1.102).
+// give back their free pages. The small-object pool keeps its blocks until the process exits.
 void Game::ReturnFreedMemory() {
 #if defined(__GLIBC__)
     malloc_trim(0);

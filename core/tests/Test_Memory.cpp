@@ -43,7 +43,7 @@ TEST(MemoryPool, BoundaryBetweenPoolAndHeap) {
     pool.Free(pooled, 4095);
 }
 
-// Part 1.102: a block is 256 elements whatever their size, up to the largest pooled sizes.
+// A block is 256 elements whatever their size, up to the largest pooled sizes.
 TEST(MemoryPool, ABlockHolds256ElementsWhateverTheirSize) {
     MemoryPool& pool = MemoryPool::GetInstance();
     EXPECT_EQ(MemoryPool::kElementsPerBlock, 256u);
