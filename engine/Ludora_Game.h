@@ -265,6 +265,8 @@ protected:
     void TearDownLevel();
     // Steps 1 to 3 of the frame: replay data written or read, then a pending save, load or replay start.
     void PerformFileOperations();
+    // The replay data file of the replay named by m_replayName.
+    Core::String GetReplayDataPath() const;
     // Replaces the input with the next replay frame; returns the dt for the rest of the step.
     float PlayReplayFrame(float dt);
     void RecordReplayFrame(float dt);
@@ -309,6 +311,7 @@ private:
     Core::String m_loadPath;
     Core::File* m_fileInUse = nullptr;
     ReplayFrameList m_replayFrames;
+    // The name of the replay being recorded or started, as given (its files add their suffixes).
     Core::String m_replayName;
     int32_t m_playbackIndex = 0;
     std::unique_ptr<Collision2D::CollisionEngine> m_stashedCollisionEngine;

@@ -52,6 +52,10 @@ Core::String Game::GetSavesDirectory() const {
     return GetDirectory() + "\\Saves";
 }
 
+Core::String Game::GetReplayDataPath() const {
+    return GetSavesDirectory() + "\\" + m_replayName + kReplayDataSuffix;
+}
+
 // ---- The stored form ----
 
 void Game::Save(Core::File& file) {
@@ -347,10 +351,8 @@ void Game::ReplayRecordingStart(const Core::String& name) {
 void Game::ReplayRecordingStop() {
     if (!m_recording || m_replaying) return;
     m_recording = false;
-    const Core::String path = GetSavesDirectory() + "\\" + m_replayName + kReplayDataSuffix;
     if (m_network->IsNetworkGame()) return;
     m_pendingFileOperation = kWriteReplay;
-    m_replayName = path;
 }
 
 void Game::ReplayStart(const Core::String& name) {
@@ -361,7 +363,7 @@ void Game::ReplayStart(const Core::String& name) {
     RequestLoad(name + kGameSavedSuffix);
     if (!m_network->IsNetworkGame()) {
         m_pendingFileOperation = kStartReplay;
-        m_replayName = GetSavesDirectory() + "\\" + name + kReplayDataSuffix;
+        m_replayName = name;
     }
     m_playbackIndex = 0;
 }
@@ -389,13 +391,14 @@ bool MakeParentFolder(const Core::String& path) {
 void Game::PerformFileOperations() {
     FinishFailedLoad();
     if (m_pendingFileOperation == kWriteReplay) {
-        if (MakeParentFolder(m_replayName)) {
-            Core::DiskFile file(m_replayName, 1);
+        const Core::String path = GetReplayDataPath();
+        if (MakeParentFolder(path)) {
+            Core::DiskFile file(path, 1);
             if (file.IsOpen()) WriteReplayData(file, m_replayFrames);
         }
     }
     if (m_pendingFileOperation == kStartReplay) {
-        Core::DiskFile file(m_replayName, 0);
+        Core::DiskFile file(GetReplayDataPath(), 0);
         if (!file.IsOpen() || !ReadReplayData(file, m_replayFrames)) {
             m_pendingFileOperation = kNone;
             m_replaying = false;
