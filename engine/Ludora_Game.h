@@ -265,6 +265,10 @@ protected:
     void TearDownLevel();
     // Steps 1 to 3 of the frame: replay data written or read, then a pending save, load or replay start.
     void PerformFileOperations();
+    // The pending save or the recorded replay written whole under its name, or the previous file of
+    // that name left as it was and the failure said on standard error; false then.
+    bool WriteSaveFile();
+    bool WriteReplayFile();
     // The replay data file of the replay named by m_replayName.
     Core::String GetReplayDataPath() const;
     // Replaces the input with the next replay frame; returns the dt for the rest of the step.

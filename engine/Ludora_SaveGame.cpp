@@ -2,6 +2,7 @@
 // of the frame step, input recording and playback, and the listings of the saves folder.
 #include <lua5.1/lua.hpp>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -379,24 +380,52 @@ void Game::ReplayStop() {
 namespace {
 
 // The saves folder is made when the first save is written.
-bool MakeParentFolder(const Core::String& path) {
+bool MakeParentFolder(const Core::String& path, std::string& why) {
     std::error_code error;
     const std::filesystem::path native(Core::NativePath(path));
     std::filesystem::create_directories(native.parent_path(), error);
+    if (error) why = "cannot make the folder " + native.parent_path().string() + ": " + error.message();
     return !error;
+}
+
+// A file that could not be written is said on standard error; the one it was to replace is left as it
+// was (the stream writes a temporary file that replaces it only once complete on disk).
+bool SayNotWritten(const char* what, const std::string& why) {
+    std::fprintf(stderr, "Ludora: %s could not be written (%s); the previous file of that name is kept\n", what,
+                 why.c_str());
+    return false;
+}
+
+bool Finish(Core::DiskFile& file, const char* what) {
+    return file.Close() || SayNotWritten(what, file.GetError());
 }
 
 }  // namespace
 
+bool Game::WriteReplayFile() {
+    const Core::String path = GetReplayDataPath();
+    std::string why;
+    if (!MakeParentFolder(path, why)) return SayNotWritten("the replay", why);
+    Core::DiskFile file(path, 1);
+    if (!file.IsOpen()) return Finish(file, "the replay");
+    WriteReplayData(file, m_replayFrames);
+    return Finish(file, "the replay");
+}
+
+bool Game::WriteSaveFile() {
+    std::string why;
+    if (!MakeParentFolder(m_savePath, why)) return SayNotWritten("the saved game", why);
+    Core::DiskFile file(m_savePath, 1);
+    if (!file.IsOpen()) return Finish(file, "the saved game");
+    m_fileInUse = &file;
+    Save(file);
+    m_fileInUse = nullptr;
+    return Finish(file, "the saved game");
+}
+
 void Game::PerformFileOperations() {
     FinishFailedLoad();
-    if (m_pendingFileOperation == kWriteReplay) {
-        const Core::String path = GetReplayDataPath();
-        if (MakeParentFolder(path)) {
-            Core::DiskFile file(path, 1);
-            if (file.IsOpen()) WriteReplayData(file, m_replayFrames);
-        }
-    }
+    if (m_pendingFileOperation == kWriteReplay) WriteReplayFile();
     if (m_pendingFileOperation == kStartReplay) {
         Core::DiskFile file(GetReplayDataPath(), 0);
         if (!file.IsOpen() || !ReadReplayData(file, m_replayFrames)) {
@@ -406,14 +435,7 @@ void Game::PerformFileOperations() {
     }
     const int32_t operation = m_pendingFileOperation;
     m_pendingFileOperation = kNone;
-    auto save = [this] {
-        if (!MakeParentFolder(m_savePath)) return;
-        Core::DiskFile file(m_savePath, 1);
-        if (!file.IsOpen()) return;
-        m_fileInUse = &file;
-        Save(file);
-        m_fileInUse = nullptr;
-    };
+    auto save = [this] { WriteSaveFile(); };
     // False when the file did not open or did not hold a whole game (the game is then unchanged).
     auto load = [this]() -> bool {
         bool loaded = false;
