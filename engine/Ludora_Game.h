@@ -32,6 +32,7 @@ class HUD;
 
 namespace Ludora {
 
+class Camera;
 class GameObject;
 class Level;
 
@@ -277,6 +278,12 @@ protected:
     // After a failed Load, once its file is gone: objects read from a bad file are destroyed while
     // stand-in engines are installed, so they cannot reach the running ones; these come back here.
     void FinishFailedLoad();
+    // Load in its two halves: the whole form read aside (false, and nothing running changed but
+    // what the caller puts back, when it is refused), then the running level torn down and the form
+    // taken in its place.
+    struct StoredGame;
+    bool ReadStoredGame(Core::File& file, StoredGame& stored);
+    void TakeStoredGame(StoredGame& stored, Camera* runningListener);
     // After a load: every body gets the game objects' transform callbacks and the object of its id as
     // owner (neither is stored).
     void RelinkPhysicsBodies();
