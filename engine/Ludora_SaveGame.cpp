@@ -62,7 +62,7 @@ Core::String Game::GetReplayDataPath() const {
 namespace {
 
 // The game's own values of its stored form in the order they are stored, between the level and the
-// heads-up display.
+// heads-up display; Save and Load both walk them through Fields, so the two cannot drift apart.
 struct StoredGameValues {
     double frameTime = 0.0;
     int32_t resolutionWidth = 0;
@@ -73,33 +73,43 @@ struct StoredGameValues {
     uint8_t switchRequested = 0;
     uint8_t oneWayCollision = 0;
     uint8_t recording = 0;
-};
 
-// False, with the file failed, when the stream ran out.
-bool ReadValues(Core::File& file, StoredGameValues& values) {
-    file.ReadValue(values.frameTime);
-    file.ReadValue(values.resolutionWidth);
-    file.ReadValue(values.resolutionHeight);
-    file.ReadValue(values.currentLevelIndex);
-    file.ReadValue(values.startingLevelIndex);
-    file.ReadValue(values.requestedLevelIndex);
-    file.ReadValue(values.switchRequested);
-    file.ReadValue(values.oneWayCollision);
-    file.ReadValue(values.recording);
-    return !file.Failed();
-}
+    template <class Visit>
+    void Fields(Visit&& visit) {
+        visit(frameTime);
+        visit(resolutionWidth);
+        visit(resolutionHeight);
+        visit(currentLevelIndex);
+        visit(startingLevelIndex);
+        visit(requestedLevelIndex);
+        visit(switchRequested);
+        visit(oneWayCollision);
+        visit(recording);
+    }
+};
 
 // The values stored after the active listener, before the physics engine.
 struct StoredLinkValues {
     int32_t idCounter = 0;
     int32_t contactGenerator = 0;  // 1: the physics engine's contact callback is the game's generator
     int32_t gameAsUserData = 0;    // 1: the callback's user data is the game
+    template <class Visit>
+    void Fields(Visit&& visit) {
+        visit(idCounter);
+        visit(contactGenerator);
+        visit(gameAsUserData);
+    }
 };
 
-bool ReadValues(Core::File& file, StoredLinkValues& values) {
-    file.ReadValue(values.idCounter);
-    file.ReadValue(values.contactGenerator);
-    file.ReadValue(values.gameAsUserData);
+template <class Values>
+void WriteValues(Core::File& file, Values values) {
+    values.Fields([&file](const auto& value) { file.WriteValue(value); });
+}
+
+// False, with the file failed, when the stream ran out.
+template <class Values>
+bool ReadValues(Core::File& file, Values& values) {
+    values.Fields([&file](auto& value) { file.ReadValue(value); });
     return !file.Failed();
 }
 
@@ -202,23 +212,27 @@ void Game::Save(Core::File& file) {
     for (const auto& actor : m_collisionAssets) actor->Save(file);
     m_collisionEngine->Save(file);
     file.WriteObject(m_level.Get());
-    file.WriteValue<double>(m_frameTime);
-    file.WriteValue<int32_t>(m_resolutionWidth);
-    file.WriteValue<int32_t>(m_resolutionHeight);
-    file.WriteValue<int32_t>(static_cast<int32_t>(m_currentLevelIndex));
-    file.WriteValue<int32_t>(static_cast<int32_t>(m_startingLevelIndex));
-    file.WriteValue<int32_t>(static_cast<int32_t>(m_requestedLevelIndex));
-    file.WriteValue<uint8_t>(m_switchRequested ? 1 : 0);
-    file.WriteValue<uint8_t>(s_oneWayCollision ? 1 : 0);
-    file.WriteValue<uint8_t>(m_recording ? 1 : 0);
+    StoredGameValues values;
+    values.frameTime = m_frameTime;
+    values.resolutionWidth = m_resolutionWidth;
+    values.resolutionHeight = m_resolutionHeight;
+    values.currentLevelIndex = static_cast<int32_t>(m_currentLevelIndex);
+    values.startingLevelIndex = static_cast<int32_t>(m_startingLevelIndex);
+    values.requestedLevelIndex = static_cast<int32_t>(m_requestedLevelIndex);
+    values.switchRequested = m_switchRequested ? 1 : 0;
+    values.oneWayCollision = s_oneWayCollision ? 1 : 0;
+    values.recording = m_recording ? 1 : 0;
+    WriteValues(file, values);
 #if LUD_ENGINE_HAS_HUD
     m_hud->Save(file);
 #endif
     Core::WriteString(file, GetTitle());
     Camera::SaveActiveListener(file);
-    file.WriteValue<int32_t>(GameObject::GetIdCounter());
-    file.WriteValue<int32_t>(m_physicsEngine->GetContactListUpdate() == &Game::GenerateContacts ? 1 : 0);
-    file.WriteValue<int32_t>(m_physicsEngine->GetContactListUpdateData() == this ? 1 : 0);
+    StoredLinkValues links;
+    links.idCounter = GameObject::GetIdCounter();
+    links.contactGenerator = m_physicsEngine->GetContactListUpdate() == &Game::GenerateContacts ? 1 : 0;
+    links.gameAsUserData = m_physicsEngine->GetContactListUpdateData() == this ? 1 : 0;
+    WriteValues(file, links);
     file.WriteObject(m_physicsEngine.Get());
 }
 
