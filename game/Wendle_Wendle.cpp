@@ -146,7 +146,8 @@ std::string WhyNotWhole(const ProgressReading& reading) {
     std::vector<std::string> reasons;
     if (reading.refused > 0) reasons.push_back(Count(reading.refused, " value was refused", " values were refused"));
     if (reading.partial > 0)
-        reasons.push_back(Count(reading.partial, " value had text after its number", " values had text after their number"));
+        reasons.push_back(
+            Count(reading.partial, " value had text after its number", " values had text after their number"));
     const int values = reading.taken + reading.refused;
     if (reading.endedInValue) reasons.push_back("it ends in the middle of value " + std::to_string(values + 1));
     else if (reading.Short()) reasons.push_back("it ends after " + Count(values, " value", " values") + " of 30");
