@@ -474,7 +474,10 @@ bool SayNotWritten(const char* what, const std::string& why) {
 }
 
 bool Finish(Core::DiskFile& file, const char* what) {
-    return file.Close() || SayNotWritten(what, file.GetError());
+    if (file.Close()) return true;
+    // A stream failed by its writer rather than by the disk has no reason of its own.
+    const std::string why = file.GetError();
+    return SayNotWritten(what, why.empty() ? "its stored form could not be made" : why);
 }
 
 }  // namespace
