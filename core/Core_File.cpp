@@ -1,7 +1,14 @@
 #include "core/Core_File.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstring>
+#include <dirent.h>
+#include <string_view>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_Path.h"
@@ -96,28 +103,225 @@ Object* File::ReadObject() {
     return object;
 }
 
+// ---- ReplacingFile ----
+
+namespace {
+
+constexpr std::size_t kReplacingBufferBytes = 64 * 1024;
+// Links followed before a path is taken as it is (the system's own limit).
+constexpr int kMaximumLinks = 40;
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+std::string BaseNameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// name is prefix, ".", and the six letters or digits mkstemp puts in place of "XXXXXX".
+bool IsTemporaryOf(std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + 7 || name.substr(0, prefix.size()) != prefix || name[prefix.size()] != '.')
+        return false;
+    for (char c : name.substr(prefix.size() + 1))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+void SyncFolder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+// The permission bits the target has, or those a plain create would give.
+mode_t ModeFor(const std::string& target) {
+    struct stat info;
+    if (stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+std::string Reason(int error) {
+    switch (error) {
+        case ENOSPC: return "the disk is full";
+        case EDQUOT: return "the disk quota is used up";
+        case EFBIG: return "the file is larger than this process may write";
+        case EACCES:
+        case EPERM: return "permission denied";
+        case EROFS: return "the file system is read-only";
+        case EISDIR: return "a folder has its name";
+        default: return std::strerror(error);
+    }
+}
+
+}  // namespace
+
+std::string FinalTarget(std::string path) {
+    for (int links = 0; links < kMaximumLinks; ++links) {
+        struct stat info;
+        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        std::vector<char> text(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4096) + 1);
+        const ssize_t length = readlink(path.c_str(), text.data(), text.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= text.size()) return path;
+        const std::string link(text.data(), static_cast<std::size_t>(length));
+        path = link.front() == '/' ? link : FolderOf(path) + "/" + link;
+    }
+    return path;
+}
+
+void RemoveLeftoverTemporaries(const std::string& nativePath, const char* temporaryPrefix) {
+    const std::string target = FinalTarget(nativePath);
+    const std::string folder = FolderOf(target);
+    const std::string prefix = temporaryPrefix + BaseNameOf(target);
+    DIR* listing = opendir(folder.c_str());
+    if (!listing) return;
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = readdir(listing))
+        if (IsTemporaryOf(entry->d_name, prefix)) leftovers.emplace_back(folder + "/" + entry->d_name);
+    closedir(listing);
+    for (const std::string& leftover : leftovers) {
+        struct stat info;
+        if (lstat(leftover.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(leftover.c_str());
+    }
+}
+
+ReplacingFile::ReplacingFile(const std::string& nativePath, const char* temporaryPrefix, WriteCall write)
+    : m_write(write ? write : &::write), m_target(FinalTarget(nativePath)) {
+    RemoveLeftoverTemporaries(m_target, temporaryPrefix);
+    m_temporary = FolderOf(m_target) + "/" + temporaryPrefix + BaseNameOf(m_target) + ".XXXXXX";
+    m_fd = mkostemp(m_temporary.data(), O_CLOEXEC);
+    if (m_fd < 0) {
+        const int error = errno;
+        Fail("cannot create a file in " + FolderOf(m_target), error);
+        m_temporary.clear();
+        return;
+    }
+    if (fchmod(m_fd, ModeFor(m_target)) != 0) {
+        const int error = errno;
+        Fail("cannot set the permissions of " + m_temporary, error);
+        Abandon();
+        return;
+    }
+    m_buffer.reserve(kReplacingBufferBytes);
+}
+
+ReplacingFile::~ReplacingFile() { Abandon(); }
+
+void ReplacingFile::Fail(const std::string& what, int error) {
+    m_failed = true;
+    if (m_error.empty()) m_error = what + ": " + Reason(error);
+}
+
+void ReplacingFile::Abandon() {
+    if (m_fd >= 0) close(m_fd);
+    m_fd = -1;
+    if (!m_temporary.empty()) unlink(m_temporary.c_str());
+    m_temporary.clear();
+}
+
+bool ReplacingFile::Flush() {
+    std::size_t done = 0;
+    while (done < m_buffer.size() && !m_failed) {
+        const ssize_t written = m_write(m_fd, m_buffer.data() + done, m_buffer.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        const int error = errno;
+        if (written < 0) Fail("cannot write " + m_target, error);
+        else if (written == 0) Fail("cannot write " + m_target, ENOSPC);
+        else done += static_cast<std::size_t>(written);
+    }
+    m_buffer.clear();
+    return !m_failed;
+}
+
+bool ReplacingFile::Write(const void* data, std::size_t size) {
+    if (m_fd < 0 || m_failed) return false;
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const std::size_t room = kReplacingBufferBytes - m_buffer.size();
+        const std::size_t part = std::min(size, room);
+        m_buffer.insert(m_buffer.end(), bytes, bytes + part);
+        bytes += part;
+        size -= part;
+        if (m_buffer.size() == kReplacingBufferBytes && !Flush()) return false;
+    }
+    return true;
+}
+
+bool ReplacingFile::Commit() {
+    if (m_fd < 0 || m_failed || !Flush()) {
+        Abandon();
+        return false;
+    }
+    if (fsync(m_fd) != 0) {
+        const int error = errno;
+        Fail("cannot put " + m_target + " on the disk", error);
+    }
+    const int fd = m_fd;
+    m_fd = -1;
+    if (close(fd) != 0 && !m_failed) {
+        const int error = errno;
+        Fail("cannot close " + m_target, error);
+    }
+    if (!m_failed && std::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+        const int error = errno;
+        Fail("cannot replace " + m_target, error);
+    }
+    if (m_failed) {
+        Abandon();
+        return false;
+    }
+    m_temporary.clear();
+    SyncFolder(FolderOf(m_target));
+    return true;
+}
+
 // ---- DiskFile ----
 
 DiskFile::DiskFile(const String& path, int mode) {
-    const char* openMode = mode == 0 ? "rb" : mode == 1 ? "wb" : nullptr;
-    if (!openMode) return;
-    m_stream = std::fopen(NativePath(path).c_str(), openMode);
+    if (mode == 1) {
+        // Hidden: a save's name never starts with a dot, so a leftover is never taken for a save.
+        m_replacing = std::make_unique<ReplacingFile>(NativePath(path), ".");
+        if (!m_replacing->IsOpen()) SetFailed();
+        return;
+    }
+    if (mode != 0) return;
+    m_stream = std::fopen(NativePath(path).c_str(), "rb");
     if (!m_stream) return;
-    if (mode == 0 && std::fseek(m_stream, 0, SEEK_END) == 0) {
+    if (std::fseek(m_stream, 0, SEEK_END) == 0) {
         long size = std::ftell(m_stream);
         m_size = size > 0 ? size : 0;
         std::fseek(m_stream, 0, SEEK_SET);
     }
 }
 
-DiskFile::~DiskFile() {
-    if (m_stream) std::fclose(m_stream);
+DiskFile::~DiskFile() { Close(); }
+
+bool DiskFile::Close() {
+    if (m_stream) {
+        std::fclose(m_stream);
+        m_stream = nullptr;
+        return !m_failed;
+    }
+    if (!m_replacing || !m_replacing->IsOpen()) return false;
+    const bool committed = !m_failed && m_replacing->Commit();
+    if (!committed) {
+        m_replacing->Abandon();
+        SetFailed();
+    }
+    return committed;
 }
 
+std::string DiskFile::GetError() const { return m_replacing ? m_replacing->GetError() : std::string(); }
+
 bool DiskFile::Write(const void* data, int32_t count) {
-    if (!m_stream || count < 0 || m_failed) return false;
+    if (!m_replacing || !m_replacing->IsOpen() || count < 0 || m_failed) return false;
     if (count == 0) return true;
-    if (std::fwrite(data, 1, static_cast<std::size_t>(count), m_stream) != static_cast<std::size_t>(count)) {
+    if (!m_replacing->Write(data, static_cast<std::size_t>(count))) {
         SetFailed();
         return false;
     }
@@ -149,7 +353,10 @@ bool DiskFile::Read(void* data, int32_t count) {
 
 int64_t DiskFile::Remaining() const { return m_stream ? std::max<int64_t>(0, m_size - m_position) : 0; }
 
-bool DiskFile::Fail() const { return !m_stream || m_failed || m_atEnd || std::ferror(m_stream); }
+bool DiskFile::Fail() const {
+    if (m_replacing) return !m_replacing->IsOpen() || m_failed;
+    return !m_stream || m_failed || m_atEnd || std::ferror(m_stream);
+}
 
 // ---- MemoryFile ----
 

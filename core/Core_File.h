@@ -6,8 +6,11 @@
 // failed, leaves the destination unchanged and every later read fails too.
 
 #include <cstdint>
+#include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <sys/types.h>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -86,11 +89,65 @@ private:
     int m_readDepth = 0;
 };
 
-// A binary file on disk. Mode 0 reads, mode 1 writes (created or truncated); any other mode opens
+// A file on disk replaced whole or not at all: the bytes go to a temporary file in the target's folder
+// (the prefix, the target's name, "." and six letters or digits), made with the permission bits the
+// target has (or those of a plain create), and only Commit syncs it and renames it over the target.
+// A symbolic link at the path is written through: its final target is replaced and the link stays.
+// What is not committed is removed, so a failed or interrupted write leaves the previous file as it
+// was; temporary files of that form left by a process killed while writing are removed on opening.
+class ReplacingFile {
+public:
+    // The system call the bytes go through (tests pass one that fails).
+    using WriteCall = ssize_t (*)(int fd, const void* data, std::size_t size);
+
+    // nativePath is a native path; a prefix of "." hides the temporary file from folder listings.
+    explicit ReplacingFile(const std::string& nativePath, const char* temporaryPrefix = "",
+                           WriteCall write = nullptr);
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+    ~ReplacingFile();
+
+    bool IsOpen() const { return m_fd >= 0; }
+    // False once any write failed; the bytes are buffered and go out in large writes.
+    bool Write(const void* data, std::size_t size);
+    // Writes what is buffered, syncs and closes the temporary file and renames it over the target;
+    // false (and the temporary file removed) when any of it failed, or an earlier step had.
+    bool Commit();
+    // What failed and why ("the disk is full", ...), with the file it concerns; empty while all went well.
+    const std::string& GetError() const { return m_error; }
+    // The file that is replaced: the path, or the final target of the link at the path.
+    const std::string& GetTarget() const { return m_target; }
+    // Gives the write up: the temporary file goes and the target stays as it was.
+    void Abandon();
+
+private:
+    bool Flush();
+    void Fail(const std::string& what, int error);
+
+    WriteCall m_write;
+    std::string m_target;
+    std::string m_temporary;
+    std::string m_error;
+    std::vector<char> m_buffer;
+    int m_fd = -1;
+    bool m_failed = false;
+};
+
+// The file a write to nativePath reaches: the final target of the chain of symbolic links at the path
+// (which need not exist yet), or the path itself.
+std::string FinalTarget(std::string nativePath);
+
+// Removes the regular files ReplacingFile(nativePath, temporaryPrefix) would have made as its
+// temporary files, which a write that was killed leaves behind.
+void RemoveLeftoverTemporaries(const std::string& nativePath, const char* temporaryPrefix = "");
+
+// A binary file on disk. Mode 0 reads; mode 1 writes, through a ReplacingFile (a hidden temporary
+// file renamed over the file when the stream is closed without a failed write); any other mode opens
 // nothing. The path goes through Core::NativePath.
 class DiskFile : public File {
 public:
     DiskFile(const String& path, int mode);
+    // A written file is closed as by Close; its result is lost, so writers that care call Close.
     ~DiskFile() override;
 
     bool Write(const void* data, int32_t count) override;
@@ -98,10 +155,16 @@ public:
     int64_t Remaining() const override;
     // True when no file is open, or the stream has failed or reached its end.
     bool Fail() const;
-    bool IsOpen() const { return m_stream != nullptr; }
+    bool IsOpen() const { return m_stream != nullptr || (m_replacing && m_replacing->IsOpen()); }
+    // Written files: puts the file in place; false, with the previous file left as it was, when a
+    // write, the sync or the rename failed. Reading files: closes them. Later writes fail.
+    bool Close();
+    // Written files: what failed and why, empty while all went well.
+    std::string GetError() const;
 
 private:
     std::FILE* m_stream = nullptr;
+    std::unique_ptr<ReplacingFile> m_replacing;
     int64_t m_size = 0;
     int64_t m_position = 0;
     bool m_atEnd = false;

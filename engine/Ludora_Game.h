@@ -32,6 +32,7 @@ class HUD;
 
 namespace Ludora {
 
+class Camera;
 class GameObject;
 class Level;
 
@@ -265,12 +266,24 @@ protected:
     void TearDownLevel();
     // Steps 1 to 3 of the frame: replay data written or read, then a pending save, load or replay start.
     void PerformFileOperations();
+    // The pending save or the recorded replay written whole under its name, or the previous file of
+    // that name left as it was and the failure said on standard error; false then.
+    bool WriteSaveFile();
+    bool WriteReplayFile();
+    // The replay data file of the replay named by m_replayName.
+    Core::String GetReplayDataPath() const;
     // Replaces the input with the next replay frame; returns the dt for the rest of the step.
     float PlayReplayFrame(float dt);
     void RecordReplayFrame(float dt);
     // After a failed Load, once its file is gone: objects read from a bad file are destroyed while
     // stand-in engines are installed, so they cannot reach the running ones; these come back here.
     void FinishFailedLoad();
+    // Load in its two halves: the whole form read aside (false, and nothing running changed but
+    // what the caller puts back, when it is refused), then the running level torn down and the form
+    // taken in its place.
+    struct StoredGame;
+    bool ReadStoredGame(Core::File& file, StoredGame& stored);
+    void TakeStoredGame(StoredGame& stored, Camera* runningListener);
     // After a load: every body gets the game objects' transform callbacks and the object of its id as
     // owner (neither is stored).
     void RelinkPhysicsBodies();
@@ -309,6 +322,7 @@ private:
     Core::String m_loadPath;
     Core::File* m_fileInUse = nullptr;
     ReplayFrameList m_replayFrames;
+    // The name of the replay being recorded or started, as given (its files add their suffixes).
     Core::String m_replayName;
     int32_t m_playbackIndex = 0;
     std::unique_ptr<Collision2D::CollisionEngine> m_stashedCollisionEngine;

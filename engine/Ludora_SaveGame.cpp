@@ -2,6 +2,7 @@
 // of the frame step, input recording and playback, and the listings of the saves folder.
 #include <lua5.1/lua.hpp>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -52,30 +53,186 @@ Core::String Game::GetSavesDirectory() const {
     return GetDirectory() + "\\Saves";
 }
 
+Core::String Game::GetReplayDataPath() const {
+    return GetSavesDirectory() + "\\" + m_replayName + kReplayDataSuffix;
+}
+
 // ---- The stored form ----
+
+namespace {
+
+// The game's own values of its stored form in the order they are stored, between the level and the
+// heads-up display; Save and Load both walk them through Fields, so the two cannot drift apart.
+struct StoredGameValues {
+    double frameTime = 0.0;
+    int32_t resolutionWidth = 0;
+    int32_t resolutionHeight = 0;
+    int32_t currentLevelIndex = 0;
+    int32_t startingLevelIndex = 0;
+    int32_t requestedLevelIndex = 0;
+    uint8_t switchRequested = 0;
+    uint8_t oneWayCollision = 0;
+    uint8_t recording = 0;
+
+    template <class Visit>
+    void Fields(Visit&& visit) {
+        visit(frameTime);
+        visit(resolutionWidth);
+        visit(resolutionHeight);
+        visit(currentLevelIndex);
+        visit(startingLevelIndex);
+        visit(requestedLevelIndex);
+        visit(switchRequested);
+        visit(oneWayCollision);
+        visit(recording);
+    }
+};
+
+// The values stored after the active listener, before the physics engine.
+struct StoredLinkValues {
+    int32_t idCounter = 0;
+    int32_t contactGenerator = 0;  // 1: the physics engine's contact callback is the game's generator
+    int32_t gameAsUserData = 0;    // 1: the callback's user data is the game
+    template <class Visit>
+    void Fields(Visit&& visit) {
+        visit(idCounter);
+        visit(contactGenerator);
+        visit(gameAsUserData);
+    }
+};
+
+template <class Values>
+void WriteValues(Core::File& file, Values values) {
+    values.Fields([&file](const auto& value) { file.WriteValue(value); });
+}
+
+// False, with the file failed, when the stream ran out.
+template <class Values>
+bool ReadValues(Core::File& file, Values& values) {
+    values.Fields([&file](auto& value) { file.ReadValue(value); });
+    return !file.Failed();
+}
+
+// What reading a stored form touches of the running game, put back when the form turns out bad.
+struct RunningStateGuard {
+    explicit RunningStateGuard(Game* owner) : game(owner), title(owner->GetTitle()) {}
+    Game* game;
+    Core::String title;
+    Camera* listener = Camera::GetActiveListener();
+    // Objects built while reading take ids.
+    int32_t idCounter = GameObject::GetIdCounter();
+    // Reading collision layers sets the process-wide collision counters.
+    Collision2D::CollisionGlobals collisionGlobals = Collision2D::CollisionGlobals::Capture();
+    // Reading a physics engine sets the process-wide physics values.
+    float maximumSimulationStep = Physics2D::Globals::maximumSimulationStep;
+    float scale = Physics2D::Globals::scale;
+    float epsilon = Physics2D::Globals::epsilon;
+    float maximumAngularSpeed = Physics2D::Globals::maximumAngularSpeed;
+    float plusInfinity = Physics2D::Globals::plusInfinity;
+    bool positionMode = Physics2D::Globals::positionMode;
+    bool committed = false;
+    ~RunningStateGuard() {
+        if (committed) return;
+        Physics2D::Globals::maximumSimulationStep = maximumSimulationStep;
+        Physics2D::Globals::scale = scale;
+        Physics2D::Globals::epsilon = epsilon;
+        Physics2D::Globals::maximumAngularSpeed = maximumAngularSpeed;
+        Physics2D::Globals::plusInfinity = plusInfinity;
+        Physics2D::Globals::positionMode = positionMode;
+        GameObject::SetIdCounter(idCounter);
+        collisionGlobals.Restore();
+        if (game->GetTitle() != title) game->SetTitle(title);
+        // A camera read from the file that made itself the listener lets go when it is destroyed.
+        if (listener) listener->MakeActiveListener();
+        // The running engines come back once the file holding the objects read is gone
+        // (FinishFailedLoad).
+    }
+};
+
+// Objects the form made that the loaded game does not hold go with the file; the pointers they were
+// read with are cut first, so that on their way out they reach nothing.
+struct StrayOrphaner {
+    Core::File& file;
+    Game* game;
+    bool done = false;
+    void operator()() {
+        done = true;
+        Level* level = game->GetCurrentLevel();
+        std::unordered_map<GameObject*, Layer*> held;
+        std::unordered_set<const Core::Object*> kept;
+        if (level) {
+            held = level->GetHeldObjects();
+            kept.insert(level);
+            for (int32_t i = 0; i < level->GetLayersCount(); ++i) kept.insert(level->GetLayer(i));
+        }
+        for (const Core::SmartPointer<Core::Object>& object : file.GetReadObjects()) {
+            if (auto* gameObject = dynamic_cast<GameObject*>(object.Get())) {
+                if (!held.count(gameObject)) gameObject->Orphan();
+            } else if (kept.count(object.Get())) {
+                continue;
+            } else if (auto* layer = dynamic_cast<Layer*>(object.Get())) {
+                layer->Orphan();
+            } else if (auto* loadedLevel = dynamic_cast<Level*>(object.Get())) {
+                loadedLevel->Orphan();
+            }
+        }
+    }
+    ~StrayOrphaner() {
+        // A refused form: the running level is not among what it read.
+        if (!done) (*this)();
+    }
+};
+
+}  // namespace
+
+// A whole stored form read aside; the collision engine it read is the stand-in the game holds.
+struct Game::StoredGame {
+    std::vector<std::unique_ptr<Collision2D::CollisionActor>> assets;
+    struct FreeUnused {
+        std::vector<std::unique_ptr<Collision2D::CollisionActor>>& assets;
+        // An actor does not free its animations by itself; taken ones have moved out.
+        ~FreeUnused() {
+            for (const auto& actor : assets)
+                if (actor) actor->DeleteAnimationsAndFrames();
+        }
+    } freeUnused{assets};
+    LevelPtr level;
+    StoredGameValues values;
+#if LUD_ENGINE_HAS_HUD
+    std::unique_ptr<GUI::StoredHUD> hud;
+#endif
+    Core::String title;
+    Core::SmartPointer<Camera> listener;
+    StoredLinkValues links;
+    Core::SmartPointer<Physics2D::PhysicsEngine> physics;
+};
 
 void Game::Save(Core::File& file) {
     file.WriteValue<int32_t>(static_cast<int32_t>(m_collisionAssets.size()));
     for (const auto& actor : m_collisionAssets) actor->Save(file);
     m_collisionEngine->Save(file);
     file.WriteObject(m_level.Get());
-    file.WriteValue<double>(m_frameTime);
-    file.WriteValue<int32_t>(m_resolutionWidth);
-    file.WriteValue<int32_t>(m_resolutionHeight);
-    file.WriteValue<int32_t>(static_cast<int32_t>(m_currentLevelIndex));
-    file.WriteValue<int32_t>(static_cast<int32_t>(m_startingLevelIndex));
-    file.WriteValue<int32_t>(static_cast<int32_t>(m_requestedLevelIndex));
-    file.WriteValue<uint8_t>(m_switchRequested ? 1 : 0);
-    file.WriteValue<uint8_t>(s_oneWayCollision ? 1 : 0);
-    file.WriteValue<uint8_t>(m_recording ? 1 : 0);
+    StoredGameValues values;
+    values.frameTime = m_frameTime;
+    values.resolutionWidth = m_resolutionWidth;
+    values.resolutionHeight = m_resolutionHeight;
+    values.currentLevelIndex = static_cast<int32_t>(m_currentLevelIndex);
+    values.startingLevelIndex = static_cast<int32_t>(m_startingLevelIndex);
+    values.requestedLevelIndex = static_cast<int32_t>(m_requestedLevelIndex);
+    values.switchRequested = m_switchRequested ? 1 : 0;
+    values.oneWayCollision = s_oneWayCollision ? 1 : 0;
+    values.recording = m_recording ? 1 : 0;
+    WriteValues(file, values);
 #if LUD_ENGINE_HAS_HUD
     m_hud->Save(file);
 #endif
     Core::WriteString(file, GetTitle());
     Camera::SaveActiveListener(file);
-    file.WriteValue<int32_t>(GameObject::GetIdCounter());
-    file.WriteValue<int32_t>(m_physicsEngine->GetContactListUpdate() == &Game::GenerateContacts ? 1 : 0);
-    file.WriteValue<int32_t>(m_physicsEngine->GetContactListUpdateData() == this ? 1 : 0);
+    StoredLinkValues links;
+    links.idCounter = GameObject::GetIdCounter();
+    links.contactGenerator = m_physicsEngine->GetContactListUpdate() == &Game::GenerateContacts ? 1 : 0;
+    links.gameAsUserData = m_physicsEngine->GetContactListUpdateData() == this ? 1 : 0;
+    WriteValues(file, links);
     file.WriteObject(m_physicsEngine.Get());
 }
 
@@ -87,140 +244,67 @@ void Game::Load(Core::File& file) {
     // reached no sound engine and run no script code.
     FinishFailedLoad();
     LoadedForm form;
-    struct Restore {
-        explicit Restore(Game* owner) : game(owner), title(owner->GetTitle()) {}
-        Game* game;
-        Core::String title;
-        Camera* listener = Camera::GetActiveListener();
-        // Objects built while reading take ids.
-        int32_t idCounter = GameObject::GetIdCounter();
-        // Reading collision layers sets the process-wide collision counters.
-        Collision2D::CollisionGlobals collisionGlobals = Collision2D::CollisionGlobals::Capture();
-        // Reading a physics engine sets the process-wide physics values.
-        float maximumSimulationStep = Physics2D::Globals::maximumSimulationStep;
-        float scale = Physics2D::Globals::scale;
-        float epsilon = Physics2D::Globals::epsilon;
-        float maximumAngularSpeed = Physics2D::Globals::maximumAngularSpeed;
-        float plusInfinity = Physics2D::Globals::plusInfinity;
-        bool positionMode = Physics2D::Globals::positionMode;
-        bool committed = false;
-        ~Restore() {
-            if (committed) return;
-            Physics2D::Globals::maximumSimulationStep = maximumSimulationStep;
-            Physics2D::Globals::scale = scale;
-            Physics2D::Globals::epsilon = epsilon;
-            Physics2D::Globals::maximumAngularSpeed = maximumAngularSpeed;
-            Physics2D::Globals::plusInfinity = plusInfinity;
-            Physics2D::Globals::positionMode = positionMode;
-            GameObject::SetIdCounter(idCounter);
-            collisionGlobals.Restore();
-            if (game->GetTitle() != title) game->SetTitle(title);
-            // A camera read from the file that made itself the listener lets go when it is destroyed.
-            if (listener) listener->MakeActiveListener();
-            // The running engines come back once the file holding the objects read is gone
-            // (FinishFailedLoad).
-        }
-    } restore(this);
-    // Objects the form made that the loaded game does not hold go with the file; the pointers they
-    // were read with are cut first, so that on their way out they reach nothing.
-    struct OrphanStrays {
-        Core::File& file;
-        Game* game;
-        bool done = false;
-        void operator()() {
-            done = true;
-            Level* level = game->m_level.Get();
-            std::unordered_map<GameObject*, Layer*> held;
-            std::unordered_set<const Core::Object*> kept;
-            if (level) {
-                held = level->GetHeldObjects();
-                kept.insert(level);
-                for (int32_t i = 0; i < level->GetLayersCount(); ++i) kept.insert(level->GetLayer(i));
-            }
-            for (const Core::SmartPointer<Core::Object>& object : file.GetReadObjects()) {
-                if (auto* gameObject = dynamic_cast<GameObject*>(object.Get())) {
-                    if (!held.count(gameObject)) gameObject->Orphan();
-                } else if (kept.count(object.Get())) {
-                    continue;
-                } else if (auto* layer = dynamic_cast<Layer*>(object.Get())) {
-                    layer->Orphan();
-                } else if (auto* loadedLevel = dynamic_cast<Level*>(object.Get())) {
-                    loadedLevel->Orphan();
-                }
-            }
-        }
-        ~OrphanStrays() {
-            // A refused form: the running level is not among what it read.
-            if (!done) (*this)();
-        }
-    } orphanStrays{file, this};
+    RunningStateGuard restore(this);
+    StrayOrphaner orphanStrays{file, this};
     m_stashedStaticBody = Physics2D::Globals::staticBody;
     m_stashedCollisionEngine = std::move(m_collisionEngine);
     m_collisionEngine = std::make_unique<Collision2D::CollisionEngine>();
     m_stashedPhysicsEngine = m_physicsEngine;
     m_physicsEngine = LUD_NEW Physics2D::PhysicsEngine();
 
-    std::vector<std::unique_ptr<Collision2D::CollisionActor>> assets;
-    struct FreeUnused {
-        std::vector<std::unique_ptr<Collision2D::CollisionActor>>& assets;
-        // An actor does not free its animations by itself; taken ones have moved out.
-        ~FreeUnused() {
-            for (const auto& actor : assets)
-                if (actor) actor->DeleteAnimationsAndFrames();
-        }
-    } freeUnused{assets};
+    StoredGame stored;
+    if (!ReadStoredGame(file, stored)) return;
+    restore.committed = true;
+    TakeStoredGame(stored, restore.listener);
+    orphanStrays();
+    form.Take();
+    m_level->RestHiddenPictures();
+}
+
+bool Game::ReadStoredGame(Core::File& file, StoredGame& stored) {
     int32_t count = 0;
-    if (!file.ReadCount(count, kMaximumCollisionAssets)) return;
+    if (!file.ReadCount(count, kMaximumCollisionAssets)) return false;
     for (int32_t i = 0; i < count && !file.Failed(); ++i) {
-        assets.push_back(std::make_unique<Collision2D::CollisionActor>());
-        assets.back()->Load(file);
+        stored.assets.push_back(std::make_unique<Collision2D::CollisionActor>());
+        stored.assets.back()->Load(file);
     }
-    if (file.Failed()) return;
+    if (file.Failed()) return false;
     m_collisionEngine->Load(file);
-    if (file.Failed()) return;
-    Core::SmartPointer<Core::Object> levelObject(file.ReadObject());
-    LevelPtr level(dynamic_cast<Level*>(levelObject.Get()));
-    if (!level) {
+    if (file.Failed()) return false;
+    const Core::SmartPointer<Core::Object> levelObject(file.ReadObject());
+    stored.level = dynamic_cast<Level*>(levelObject.Get());
+    if (!stored.level) {
         file.SetFailed();
-        return;
+        return false;
     }
-    double frameTime = 0.0;
-    int32_t indices[5] = {};
-    uint8_t flags[3] = {};
-    file.ReadValue(frameTime);
-    for (int32_t& value : indices) file.ReadValue(value);
-    for (uint8_t& value : flags) file.ReadValue(value);
-    if (file.Failed()) return;
+    if (!ReadValues(file, stored.values)) return false;
     // The level indices reach the factory at the next switch: only indices of its levels are taken.
     const unsigned levels = GetLevelsCount();
-    for (int i = 2; i < 5; ++i) {
-        if (levels != 0 && (indices[i] < 0 || static_cast<unsigned>(indices[i]) >= levels)) {
+    for (const int32_t index : {stored.values.currentLevelIndex, stored.values.startingLevelIndex,
+                                stored.values.requestedLevelIndex}) {
+        if (levels != 0 && (index < 0 || static_cast<unsigned>(index) >= levels)) {
             file.SetFailed();
-            return;
+            return false;
         }
     }
 #if LUD_ENGINE_HAS_HUD
-    // Read aside: the tear-down below clears the running heads-up display, and a refused form must
-    // leave it as it was.
-    std::unique_ptr<GUI::StoredHUD> hud = m_hud->Read(file);
-    if (!hud) return;
+    // Read aside: the tear-down clears the running heads-up display, and a refused form must leave it
+    // as it was.
+    stored.hud = m_hud->Read(file);
+    if (!stored.hud) return false;
 #endif
-    Core::String title;
-    Core::ReadString(file, title);
-    if (file.Failed()) return;
+    Core::ReadString(file, stored.title);
+    if (file.Failed()) return false;
     Camera::LoadActiveListener(file);
-    const Core::SmartPointer<Camera> listener(Camera::GetActiveListener());
-    int32_t idCounter = 0, contactFlag = 0, userDataFlag = 0;
-    file.ReadValue(idCounter);
-    file.ReadValue(contactFlag);
-    file.ReadValue(userDataFlag);
-    if (file.Failed()) return;
-    Core::SmartPointer<Core::Object> physicsObject(file.ReadObject());
-    const Core::SmartPointer<Physics2D::PhysicsEngine> physics(
-        dynamic_cast<Physics2D::PhysicsEngine*>(physicsObject.Get()));
-    if (!physics) file.SetFailed();
-    if (file.Failed()) return;
-    restore.committed = true;
+    stored.listener = Camera::GetActiveListener();
+    if (!ReadValues(file, stored.links)) return false;
+    const Core::SmartPointer<Core::Object> physicsObject(file.ReadObject());
+    stored.physics = dynamic_cast<Physics2D::PhysicsEngine*>(physicsObject.Get());
+    if (!stored.physics) file.SetFailed();
+    return !file.Failed();
+}
+
+void Game::TakeStoredGame(StoredGame& stored, Camera* runningListener) {
     // The stored counters outlive the running engine's reset below.
     const Collision2D::CollisionGlobals loadedCollisionGlobals = Collision2D::CollisionGlobals::Capture();
     // The running level's clean-up still sees its own listener and engines.
@@ -229,43 +313,41 @@ void Game::Load(Core::File& file) {
     m_physicsEngine = m_stashedPhysicsEngine;
     m_stashedPhysicsEngine = nullptr;
     Physics2D::Globals::staticBody = m_stashedStaticBody;
-    if (restore.listener) restore.listener->MakeActiveListener();
+    if (runningListener) runningListener->MakeActiveListener();
 
     TearDownLevel();
     if (m_levelFactory) m_levelFactory->ResetLevelGlobals();
     GameObject::ResetIdCounter();
     m_switchRequested = false;
 #if LUD_ENGINE_HAS_HUD
-    m_hud->Take(std::move(*hud));
+    m_hud->Take(std::move(*stored.hud));
 #endif
 
-    m_collisionAssets = std::move(assets);
-    assets.clear();
+    m_collisionAssets = std::move(stored.assets);
+    stored.assets.clear();
     m_collisionEngine = std::move(collision);
     loadedCollisionGlobals.Restore();
-    m_level = level;
+    m_level = stored.level;
     m_level->LinkLayersToScene();
-    m_frameTime = frameTime;
-    m_resolutionWidth = indices[0];
-    m_resolutionHeight = indices[1];
-    m_currentLevelIndex = static_cast<unsigned>(indices[2]);
-    m_startingLevelIndex = static_cast<unsigned>(indices[3]);
-    m_requestedLevelIndex = static_cast<unsigned>(indices[4]);
-    m_switchRequested = flags[0] != 0;
-    s_oneWayCollision = flags[1] != 0;
-    m_recording = flags[2] != 0;
-    SetTitle(title);
-    if (listener) listener->MakeActiveListener();
-    GameObject::SetIdCounter(idCounter);
-    m_physicsEngine = physics;
+    const StoredGameValues& values = stored.values;
+    m_frameTime = values.frameTime;
+    m_resolutionWidth = values.resolutionWidth;
+    m_resolutionHeight = values.resolutionHeight;
+    m_currentLevelIndex = static_cast<unsigned>(values.currentLevelIndex);
+    m_startingLevelIndex = static_cast<unsigned>(values.startingLevelIndex);
+    m_requestedLevelIndex = static_cast<unsigned>(values.requestedLevelIndex);
+    m_switchRequested = values.switchRequested != 0;
+    s_oneWayCollision = values.oneWayCollision != 0;
+    m_recording = values.recording != 0;
+    SetTitle(stored.title);
+    if (stored.listener) stored.listener->MakeActiveListener();
+    GameObject::SetIdCounter(stored.links.idCounter);
+    m_physicsEngine = stored.physics;
     Physics2D::Globals::staticBody = m_physicsEngine->GetOwnStaticBody();
-    if (contactFlag == 1) m_physicsEngine->SetContactListUpdate(&Game::GenerateContacts);
-    if (userDataFlag == 1) m_physicsEngine->SetContactListUpdateData(this);
+    if (stored.links.contactGenerator == 1) m_physicsEngine->SetContactListUpdate(&Game::GenerateContacts);
+    if (stored.links.gameAsUserData == 1) m_physicsEngine->SetContactListUpdateData(this);
     RelinkPhysicsBodies();
     RelinkCollisionOwners();
-    orphanStrays();
-    form.Take();
-    m_level->RestHiddenPictures();
 }
 
 void Game::RelinkCollisionOwners() {
@@ -347,10 +429,8 @@ void Game::ReplayRecordingStart(const Core::String& name) {
 void Game::ReplayRecordingStop() {
     if (!m_recording || m_replaying) return;
     m_recording = false;
-    const Core::String path = GetSavesDirectory() + "\\" + m_replayName + kReplayDataSuffix;
     if (m_network->IsNetworkGame()) return;
     m_pendingFileOperation = kWriteReplay;
-    m_replayName = path;
 }
 
 void Game::ReplayStart(const Core::String& name) {
@@ -361,7 +441,7 @@ void Game::ReplayStart(const Core::String& name) {
     RequestLoad(name + kGameSavedSuffix);
     if (!m_network->IsNetworkGame()) {
         m_pendingFileOperation = kStartReplay;
-        m_replayName = GetSavesDirectory() + "\\" + name + kReplayDataSuffix;
+        m_replayName = name;
     }
     m_playbackIndex = 0;
 }
@@ -377,25 +457,57 @@ void Game::ReplayStop() {
 namespace {
 
 // The saves folder is made when the first save is written.
-bool MakeParentFolder(const Core::String& path) {
+bool MakeParentFolder(const Core::String& path, std::string& why) {
     std::error_code error;
     const std::filesystem::path native(Core::NativePath(path));
     std::filesystem::create_directories(native.parent_path(), error);
+    if (error) why = "cannot make the folder " + native.parent_path().string() + ": " + error.message();
     return !error;
+}
+
+// A file that could not be written is said on standard error; the one it was to replace is left as it
+// was (the stream writes a temporary file that replaces it only once complete on disk).
+bool SayNotWritten(const char* what, const std::string& why) {
+    std::fprintf(stderr, "Ludora: %s could not be written (%s); the previous file of that name is kept\n", what,
+                 why.c_str());
+    return false;
+}
+
+bool Finish(Core::DiskFile& file, const char* what) {
+    if (file.Close()) return true;
+    // A stream failed by its writer rather than by the disk has no reason of its own.
+    const std::string why = file.GetError();
+    return SayNotWritten(what, why.empty() ? "its stored form could not be made" : why);
 }
 
 }  // namespace
 
+bool Game::WriteReplayFile() {
+    const Core::String path = GetReplayDataPath();
+    std::string why;
+    if (!MakeParentFolder(path, why)) return SayNotWritten("the replay", why);
+    Core::DiskFile file(path, 1);
+    if (!file.IsOpen()) return Finish(file, "the replay");
+    WriteReplayData(file, m_replayFrames);
+    return Finish(file, "the replay");
+}
+
+bool Game::WriteSaveFile() {
+    std::string why;
+    if (!MakeParentFolder(m_savePath, why)) return SayNotWritten("the saved game", why);
+    Core::DiskFile file(m_savePath, 1);
+    if (!file.IsOpen()) return Finish(file, "the saved game");
+    m_fileInUse = &file;
+    Save(file);
+    m_fileInUse = nullptr;
+    return Finish(file, "the saved game");
+}
+
 void Game::PerformFileOperations() {
     FinishFailedLoad();
-    if (m_pendingFileOperation == kWriteReplay) {
-        if (MakeParentFolder(m_replayName)) {
-            Core::DiskFile file(m_replayName, 1);
-            if (file.IsOpen()) WriteReplayData(file, m_replayFrames);
-        }
-    }
+    if (m_pendingFileOperation == kWriteReplay) WriteReplayFile();
     if (m_pendingFileOperation == kStartReplay) {
-        Core::DiskFile file(m_replayName, 0);
+        Core::DiskFile file(GetReplayDataPath(), 0);
         if (!file.IsOpen() || !ReadReplayData(file, m_replayFrames)) {
             m_pendingFileOperation = kNone;
             m_replaying = false;
@@ -403,14 +515,7 @@ void Game::PerformFileOperations() {
     }
     const int32_t operation = m_pendingFileOperation;
     m_pendingFileOperation = kNone;
-    auto save = [this] {
-        if (!MakeParentFolder(m_savePath)) return;
-        Core::DiskFile file(m_savePath, 1);
-        if (!file.IsOpen()) return;
-        m_fileInUse = &file;
-        Save(file);
-        m_fileInUse = nullptr;
-    };
+    auto save = [this] { WriteSaveFile(); };
     // False when the file did not open or did not hold a whole game (the game is then unchanged).
     auto load = [this]() -> bool {
         bool loaded = false;

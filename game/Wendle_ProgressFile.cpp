@@ -1,13 +1,12 @@
 #include "game/Wendle_ProgressFile.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
+#include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <pwd.h>
@@ -15,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/Core_File.h"
 #include "core/Core_Path.h"
 
 const std::array<int32_t, 7> kDevScores = {49000, 46000, 44040, 49000, 51000, 49500, 95000};
@@ -109,17 +109,18 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// An optional sign and decimal digits, nothing else.
-bool IsInteger(std::string_view text) {
+// The length of the longest beginning of text that is an integer: an optional sign and decimal
+// digits; 0 when there is none.
+size_t IntegerLength(std::string_view text) {
     size_t i = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
     const size_t digits = i;
     while (i < text.size() && IsDigit(text[i])) ++i;
-    return i > digits && i == text.size();
+    return i > digits ? i : 0;
 }
 
-// An optional sign, digits with or without a point and fraction, and an optional exponent with
-// digits; nothing else (no "inf", "nan" or hexadecimal).
-bool IsReal(std::string_view text) {
+// The same for a time: an optional sign, digits with or without a point and fraction, and an
+// exponent when digits follow its letter (no "inf", "nan" or hexadecimal).
+size_t RealLength(std::string_view text) {
     size_t i = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
     size_t digits = 0;
     while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
@@ -127,20 +128,19 @@ bool IsReal(std::string_view text) {
         ++i;
         while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
     }
-    if (digits == 0) return false;
+    if (digits == 0) return 0;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         size_t j = i + 1;
         if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
         const size_t exponentDigits = j;
         while (j < text.size() && IsDigit(text[j])) ++j;
-        if (j == exponentDigits) return false;
-        i = j;
+        if (j > exponentDigits) i = j;
     }
-    return i == text.size();
+    return i;
 }
 
+// text is a whole integer (IntegerLength).
 std::optional<int32_t> IntegerOf(std::string_view text, const Slot& slot) {
-    if (!IsInteger(text)) return std::nullopt;
     // from_chars takes no '+'.
     if (text[0] == '+') text.remove_prefix(1);
     int32_t value = 0;
@@ -163,41 +163,13 @@ std::optional<float> AsWritten(float time) {
     return written;
 }
 
+// text is a whole time (RealLength).
 std::optional<float> TimeOf(std::string_view text) {
-    if (!IsReal(text)) return std::nullopt;
     const std::string copy(text);
     errno = 0;
     const float value = std::strtof(copy.c_str(), nullptr);
     if (errno == ERANGE) return std::nullopt;
     return AsWritten(value);
-}
-
-bool WriteAll(int fd, std::string_view bytes, WriteCall write) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        done += static_cast<size_t>(written);
-    }
-    return true;
-}
-
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-}
-
-std::string BaseNameOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-void SyncFolderOf(const std::string& path) {
-    const int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
 }
 
 // A regular file opened for reading, or -1: FIFOs, devices and folders are not opened at all (the
@@ -212,63 +184,6 @@ int OpenRegularFile(const std::string& path) {
         return -1;
     }
     return fd;
-}
-
-// A temporary file beside path (path, ".", six letters or digits), made with the permissions a
-// plain create would give (mkstemp makes the file private); its name goes into temporary.
-int CreateTemporaryBeside(const std::string& path, std::string& temporary) {
-    temporary = path + ".XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return -1;
-    const mode_t mask = umask(0);
-    umask(mask);
-    if (fchmod(fd, 0666 & ~mask) != 0) {
-        close(fd);
-        unlink(temporary.c_str());
-        return -1;
-    }
-    return fd;
-}
-
-// Syncs and closes fd, then renames temporary over path; on any failure the temporary file goes.
-bool FinishTemporary(int fd, bool written, const std::string& temporary, const std::string& path) {
-    written = written && fsync(fd) == 0;
-    const bool closed = close(fd) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return false;
-    }
-    SyncFolderOf(path);
-    return true;
-}
-
-// name is prefix, ".", and the six letters or digits mkstemp puts in place of "XXXXXX".
-bool IsTemporaryOf(std::string_view name, std::string_view prefix) {
-    if (name.size() != prefix.size() + 7 || name.substr(0, prefix.size()) != prefix || name[prefix.size()] != '.')
-        return false;
-    for (char c : name.substr(prefix.size() + 1))
-        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
-    return true;
-}
-
-// The temporary files of saves and copies that were killed before their rename: regular files only.
-void RemoveLeftoverTemporaries(const std::string& path) {
-    const std::string folder = FolderOf(path);
-    const std::string file = BaseNameOf(path);
-    const std::string copy = file + kUnreadableCopySuffix;
-    DIR* listing = opendir(folder.c_str());
-    if (!listing) return;
-    std::vector<std::string> leftovers;
-    while (const dirent* entry = readdir(listing)) {
-        const std::string_view name(entry->d_name);
-        if (IsTemporaryOf(name, file) || IsTemporaryOf(name, copy)) leftovers.emplace_back(name);
-    }
-    closedir(listing);
-    for (const std::string& name : leftovers) {
-        const std::string leftover = folder + "/" + name;
-        struct stat info;
-        if (lstat(leftover.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(leftover.c_str());
-    }
 }
 
 }  // namespace
@@ -299,26 +214,30 @@ void ProgressParser::EndValue() {
     m_first = false;
     if (!value.empty() || m_valueTooLong) {
         const Slot slot = SlotsOf(m_progress)[static_cast<size_t>(m_next++)];
+        const size_t length = slot.kind == Kind::Integer ? IntegerLength(value) : RealLength(value);
+        const std::string_view number = value.substr(0, length);
+        // A number that runs to the end of what was kept of a longer value goes on past it.
+        const bool fits = !(m_valueTooLong && length == value.size());
         bool taken = false;
-        if (m_valueTooLong) {
-            // Refused unread.
-        } else if (slot.kind == Kind::Integer) {
-            const std::optional<int32_t> integer = IntegerOf(value, slot);
+        if (length > 0 && fits && slot.kind == Kind::Integer) {
+            const std::optional<int32_t> integer = IntegerOf(number, slot);
             if (integer) *slot.integer = *integer;
             taken = integer.has_value();
-        } else {
-            const std::optional<float> time = TimeOf(value);
+        } else if (length > 0 && fits) {
+            const std::optional<float> time = TimeOf(number);
             if (time) *slot.real = *time;
             taken = time.has_value();
         }
         ++(taken ? m_reading.taken : m_reading.refused);
+        if (taken && (length < value.size() || m_valueTooLong)) ++m_reading.partial;
     }
     m_value.clear();
     m_valueTooLong = false;
 }
 
 ProgressReading ProgressParser::End() {
-    if (!m_value.empty() && !Done()) EndValue();
+    // Every written value ends its line: one the text ends inside was cut by the end.
+    if (!m_value.empty() && !Done()) m_reading.endedInValue = true;
     return m_reading;
 }
 
@@ -397,52 +316,53 @@ std::string FormatProgress(const Progress& progress) {
 namespace {
 
 // A copy of the file at path beside it (path plus kUnreadableCopySuffix, replacing an older copy),
-// made whole through a temporary file; its path, or empty when the copy could not be made.
-std::string KeepUnreadableCopy(const std::string& path) {
+// made whole through a temporary file; its path, or empty (and why in `why`) when it could not be made.
+std::string KeepUnreadableCopy(const std::string& path, std::string& why) {
     const int source = OpenRegularFile(path);
-    if (source < 0) return std::string();
-    const std::string copy = path + kUnreadableCopySuffix;
-    std::string temporary;
-    const int fd = CreateTemporaryBeside(copy, temporary);
-    if (fd < 0) {
-        close(source);
+    if (source < 0) {
+        why = "cannot open " + path + " again to copy it";
         return std::string();
     }
+    Core::ReplacingFile copy(path + kUnreadableCopySuffix);
     std::vector<char> buffer(64 * 1024);
-    bool copied = true;
     for (;;) {
         const ssize_t count = read(source, buffer.data(), buffer.size());
         if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) {
-            copied = count == 0;
-            break;
+        if (count < 0) {
+            why = "cannot read " + path + " to copy it: " + std::strerror(errno);
+            copy.Abandon();
         }
-        if (!WriteAll(fd, std::string_view(buffer.data(), static_cast<size_t>(count)), &::write)) {
-            copied = false;
-            break;
-        }
+        if (count <= 0 || !copy.Write(buffer.data(), static_cast<size_t>(count))) break;
     }
     close(source);
-    return FinishTemporary(fd, copied, temporary, copy) ? copy : std::string();
+    if (copy.Commit()) return copy.GetTarget();
+    if (why.empty()) why = copy.GetError();
+    return std::string();
 }
 
 }  // namespace
 
 ProgressSave WriteProgressFile(const std::string& path, const Progress& progress, WriteCall write) {
     ProgressSave save;
-    if (path.empty()) return save;
-    if (!write) write = &::write;
-    RemoveLeftoverTemporaries(path);
+    if (path.empty()) {
+        save.error = "no home folder was found to keep it in";
+        return save;
+    }
+    // A link at the path stays: its target is read, copied and replaced.
+    const std::string target = Core::FinalTarget(path);
+    Core::RemoveLeftoverTemporaries(target);
+    Core::RemoveLeftoverTemporaries(target + kUnreadableCopySuffix);
     Progress found;
-    const ProgressReading reading = ReadProgressFile(path, found);
+    const ProgressReading reading = ReadProgressFile(target, found);
     if (reading.found && !reading.Whole()) {
         save.foundUnreadable = true;
-        save.keptCopy = KeepUnreadableCopy(path);
+        save.keptCopy = KeepUnreadableCopy(target, save.error);
         if (save.keptCopy.empty()) return save;
     }
-    std::string temporary;
-    const int fd = CreateTemporaryBeside(path, temporary);
-    if (fd < 0) return save;
-    save.written = FinishTemporary(fd, WriteAll(fd, FormatProgress(progress), write), temporary, path);
+    Core::ReplacingFile file(target, "", write);
+    const std::string text = FormatProgress(progress);
+    file.Write(text.data(), text.size());
+    save.written = file.Commit();
+    if (!save.written) save.error = file.GetError();
     return save;
 }

@@ -43,37 +43,50 @@ std::string ProgressFilePath();
 // is written as its default, 0, so that what is written always reads back as it was read.
 std::string FormatProgress(const Progress& progress);
 
+// How many values a progress text holds.
+inline constexpr int kProgressValueCount = 30;
+
 // What reading a progress text came to.
 struct ProgressReading {
     bool found = false;  // files only: a regular file was there and was opened
     int taken = 0;       // values taken into the progress
     int refused = 0;     // values that kept what the progress held
+    int partial = 0;     // of the values taken, those with text after their number (dropped)
     bool cut = false;    // the text stopped before its end (too long, or a read failed)
-    // Every value the text holds was taken: a save that replaces it loses nothing.
-    bool Whole() const { return refused == 0 && !cut; }
+    bool endedInValue = false;  // the text ends inside a value, which is not taken
+    // The text ends, not cut, before its last value (a value it ends inside counts as missing).
+    bool Short() const { return !cut && taken + refused < kProgressValueCount; }
+    // Every value the text holds was taken whole, and it holds them all: a save that replaces it
+    // loses nothing.
+    bool Whole() const { return refused == 0 && partial == 0 && !cut && !Short(); }
 };
 
 // The reading rules. The values come in file order, separated by white space (spaces, tabs, line
-// breaks, in any amount); a byte-order mark before the first is passed over. A value is refused, and
-// its field keeps what it held, when it is not wholly a number of its kind (an optional sign and
-// decimal digits; a time may have a point, a fraction and an exponent), when it lies beyond its type
-// (an integer beyond int32, a time beyond float or too small for one), or when the game could not be
-// played with it (a jump key other than 0 or 1, more than seven levels unlocked or fewer than none).
-// The values after a refused one are read as usual. A time is kept as its six significant digits
-// hold it, which is how it is written back. Text after the thirtieth value is ignored.
+// breaks, in any amount); a byte-order mark before the first is passed over. Of each value the
+// longest beginning that forms a number of its kind is read (an optional sign and decimal digits; a
+// time may have a point, a fraction and an exponent), so "12abc" is 12 (a partial value). A value is
+// refused, and its field keeps what it held, when it does not begin with such a number, when the
+// number lies beyond its type (an integer beyond int32, a time beyond float or too small for one), or
+// when the game could not be played with it (a jump key other than 0 or 1, more than seven levels
+// unlocked or fewer than none). The values after a refused one are read as usual. A value is whole
+// only once white space follows it: the text ending right after a value's last character means it
+// was cut there (every written value ends its line), and that value is not taken. A time is kept as
+// its six significant digits hold it, which is how it is written back. Text after the thirtieth
+// value is ignored.
 //
 // The parser takes the text in pieces, which may split a value anywhere.
 class ProgressParser {
 public:
-    static constexpr int kValueCount = 30;
-    // Longer values are refused unread (no number of the file needs as many characters).
+    static constexpr int kValueCount = kProgressValueCount;
+    // Of a longer value only this beginning is looked at; a number that fills it is refused (no
+    // number of the file needs as many characters).
     static constexpr size_t kMaximumValueLength = 64;
 
     explicit ProgressParser(Progress& progress) : m_progress(progress) {}
     void Feed(std::string_view piece);
     // All thirty values are read: the rest of the text does not matter.
     bool Done() const { return m_next >= kValueCount; }
-    // The text ended here; a value in progress is complete.
+    // The text ended here; a value in progress was cut by the end.
     ProgressReading End();
     // The text stops here although it goes on; a value in progress is dropped.
     ProgressReading Cut();
@@ -104,14 +117,17 @@ struct ProgressSave {
     // copy could be made the file is left as it was and nothing is written.
     bool foundUnreadable = false;
     std::string keptCopy;  // the copy's path, when one was made
+    std::string error;     // when not written: what failed, with the file it concerns, and why
     explicit operator bool() const { return written; }
 };
 
 // Writes the file whole through a temporary file in the same folder (the path followed by "." and
-// six letters or digits): written, flushed and synced, then renamed over the old file. Temporary
-// files of that exact form left by an earlier save that was killed are removed first; before the old
-// file is replaced, it is copied to its path plus kUnreadableCopySuffix when it could not be read
-// whole. Not written (and the old file untouched) when any step fails. `write` is the system call the
-// bytes go through (tests pass one that fails part-way).
+// six letters or digits): written, flushed and synced, then renamed over the old file, whose
+// permission bits it takes (Core::ReplacingFile). A symbolic link at the path stays a link: its final
+// target is what is read, copied and replaced. Temporary files of that exact form left by an earlier
+// save that was killed are removed first; before the old file is replaced, it is copied to its path
+// plus kUnreadableCopySuffix when it could not be read whole. Not written (and the old file untouched)
+// when any step fails. `write` is the system call the bytes go through (tests pass one that fails
+// part-way).
 using WriteCall = ssize_t (*)(int fd, const void* data, size_t size);
 ProgressSave WriteProgressFile(const std::string& path, const Progress& progress, WriteCall write = nullptr);

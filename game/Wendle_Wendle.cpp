@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/Ludora_GameObject.h"
 #include "game/Wendle_ContactRules.h"
@@ -133,31 +134,59 @@ void Wendle::SetProgress(const Progress& progress) {
     devTimes = progress.devTimes;
 }
 
-// A file that cannot be read whole is told of on the console: its refused values play with their
-// defaults, and the save at the exit keeps a copy of it before replacing it.
+namespace {
+
+// "1 value was" or "2 values were", with what follows.
+std::string Count(int count, const char* one, const char* more) {
+    return std::to_string(count) + (count == 1 ? one : more);
+}
+
+// Why a progress file was not read whole, as a player reads it: "a, b, and c".
+std::string WhyNotWhole(const ProgressReading& reading) {
+    std::vector<std::string> reasons;
+    if (reading.refused > 0) reasons.push_back(Count(reading.refused, " value was refused", " values were refused"));
+    if (reading.partial > 0)
+        reasons.push_back(
+            Count(reading.partial, " value had text after its number", " values had text after their number"));
+    const int values = reading.taken + reading.refused;
+    if (reading.endedInValue) reasons.push_back("it ends in the middle of value " + std::to_string(values + 1));
+    else if (reading.Short()) reasons.push_back("it ends after " + Count(values, " value", " values") + " of 30");
+    if (reading.cut) reasons.push_back("it could not be read to its end");
+    std::string why;
+    for (size_t i = 0; i < reasons.size(); ++i) why += (i == 0 ? "" : ", and ") + reasons[i];
+    return why;
+}
+
+}  // namespace
+
+// A file that cannot be read whole is told of on the console: its refused or missing values play with
+// their defaults, and the save at the exit keeps a copy of it before replacing it.
 void Wendle::ReadProgress() {
     Progress progress = GetProgress();
     const std::string path = ProgressFilePath();
     const ProgressReading reading = ReadProgressFile(path, progress);
     SetProgress(progress);
     if (!reading.found || reading.Whole()) return;
-    std::string why;
-    if (reading.refused > 0)
-        why = std::to_string(reading.refused) + (reading.refused == 1 ? " value was" : " values were") + " refused";
-    if (reading.cut) why += std::string(why.empty() ? "" : ", and ") + "it could not be read to its end";
     std::fprintf(stderr, "Vyx: the progress file %s could not be read whole (%s); the game goes on with defaults "
-                 "in their place\n", path.c_str(), why.c_str());
+                 "in their place\n", path.c_str(), WhyNotWhole(reading).c_str());
 }
 
-// A failed write leaves the previous file whole; only a file that was not read whole is told of.
+// A failed write leaves the previous file whole, and says why; so does a copy that could not be kept
+// of a file that was not read whole.
 void Wendle::WriteProgress() {
     const std::string path = ProgressFilePath();
     const ProgressSave save = WriteProgressFile(path, GetProgress());
     if (!save.keptCopy.empty())
         std::fprintf(stderr, "Vyx: the progress file as it was is kept as %s\n", save.keptCopy.c_str());
-    else if (save.foundUnreadable)
-        std::fprintf(stderr, "Vyx: no copy of the progress file %s could be kept, so it is left as it was\n",
-                     path.c_str());
+    if (save.written) return;
+    if (save.foundUnreadable && save.keptCopy.empty())
+        std::fprintf(stderr, "Vyx: no copy of the progress file %s could be kept, so it is left as it was (%s)\n",
+                     path.c_str(), save.error.c_str());
+    else if (path.empty())
+        std::fprintf(stderr, "Vyx: the progress could not be saved (%s)\n", save.error.c_str());
+    else
+        std::fprintf(stderr, "Vyx: the progress could not be saved to %s (%s); the file there is left as it was\n",
+                     path.c_str(), save.error.c_str());
 }
 
 bool Wendle::ContactFilter(Ludora::GameObject* object, Ludora::GameObject* other, float& restitution,

@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "core/Core_ClassRegistry.h"
@@ -242,4 +250,151 @@ TEST(DiskFile, BackslashPathsReachTheFileSystem) {
     ASSERT_NE(f, nullptr);
     std::fclose(f);
     std::remove((dir + "core_backslash.bin").c_str());
+}
+
+namespace {
+
+// A folder of the test's own, removed afterwards.
+struct Folder {
+    Folder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "core-replacing-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~Folder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string File(const char* name) const { return path + "/" + name; }
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(path)) names.push_back(entry.path().filename());
+        return names;
+    }
+    std::string path;
+};
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A save of a megabyte and more: many small writes, as a game's stored form makes them.
+void WriteLargeSave(Core::File& file, int megabytes) {
+    for (int32_t i = 0; i < megabytes * (1 << 18); ++i) file.WriteValue<int32_t>(i);
+}
+
+// Runs body in a child process; its exit status, or -1 when it did not exit by itself.
+template <class Body>
+int InChild(Body body) {
+    const pid_t child = fork();
+    if (child == 0) _exit(body());
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+// A write beyond what the process may write (as a full disk would refuse it; the limit binds the
+// superuser too) fails the stream: the previous file stays byte for byte and the temporary goes.
+TEST(DiskFileWrite, AFailedWriteLeavesThePreviousFileAndNoOther) {
+    Folder folder;
+    const std::string path = folder.File("slot");
+    WriteAll(path, "the previous save");
+    const int status = InChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+        Core::DiskFile file(path.c_str(), 1);
+        if (!file.IsOpen()) return 3;
+        WriteLargeSave(file, 1);
+        if (!file.Fail()) return 4;
+        if (file.Close()) return 5;
+        return file.GetError().find("larger than this process may write") != std::string::npos ? 0 : 6;
+    });
+    EXPECT_EQ(status, 0) << "2 setrlimit, 3 not open, 4 no failed write, 5 Close succeeded, 6 the reason";
+    EXPECT_EQ(ReadAll(path), "the previous save");
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"slot"});
+}
+
+// A writer killed half-way through leaves the previous file as it was and its hidden temporary file,
+// which the next write of that name removes.
+TEST(DiskFileWrite, AKillDuringALargeWriteLeavesThePreviousFile) {
+    Folder folder;
+    const std::string path = folder.File("slot");
+    WriteAll(path, "the previous save");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        Core::DiskFile file(path.c_str(), 1);
+        WriteLargeSave(file, 4);
+        const char byte = 1;
+        if (write(ready[1], &byte, 1) != 1) _exit(1);
+        for (;;) WriteLargeSave(file, 1);
+    }
+    char byte = 0;
+    EXPECT_EQ(read(ready[0], &byte, 1), 1);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(ReadAll(path), "the previous save");
+    for (const std::string& name : folder.Entries())
+        EXPECT_TRUE(name == "slot" || name.rfind(".slot.", 0) == 0) << name;
+
+    {
+        Core::DiskFile file(path.c_str(), 1);
+        file.WriteValue<int32_t>(7);
+        EXPECT_TRUE(file.Close());
+    }
+    EXPECT_EQ(ReadAll(path), std::string("\x07\0\0\0", 4));
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"slot"}) << "the killed write's temporary file is gone";
+}
+
+// A link at the path stays a link and its target gets the bytes; the target's permission bits stay.
+TEST(ReplacingFileTest, WritesThroughALinkAndKeepsThePermissionBits) {
+    Folder folder;
+    std::filesystem::create_directory(folder.File("elsewhere"));
+    const std::string target = folder.File("elsewhere/file");
+    const std::string link = folder.File("link");
+    WriteAll(target, "old");
+    ASSERT_EQ(chmod(target.c_str(), 0604), 0);
+    ASSERT_EQ(symlink("elsewhere/file", link.c_str()), 0);
+    Core::ReplacingFile file(link);
+    EXPECT_EQ(file.GetTarget(), target);
+    ASSERT_TRUE(file.Write("new", 3));
+    ASSERT_TRUE(file.Commit());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadAll(target), "new");
+    struct stat info;
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0604u);
+
+    // A link to a file not there yet makes it.
+    ASSERT_EQ(symlink("elsewhere/later", folder.File("dangling").c_str()), 0);
+    Core::ReplacingFile later(folder.File("dangling"));
+    ASSERT_TRUE(later.Write("x", 1));
+    ASSERT_TRUE(later.Commit());
+    EXPECT_EQ(ReadAll(folder.File("elsewhere/later")), "x");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.File("dangling")));
+}
+
+// A write never committed leaves the target as it was.
+TEST(ReplacingFileTest, AWriteGivenUpLeavesTheTarget) {
+    Folder folder;
+    const std::string path = folder.File("file");
+    WriteAll(path, "old");
+    {
+        Core::ReplacingFile file(path);
+        ASSERT_TRUE(file.Write("new", 3));
+    }
+    EXPECT_EQ(ReadAll(path), "old");
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"file"});
 }

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <string>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "collision/Collision_DynamicObject.h"
@@ -146,6 +148,37 @@ TEST_F(SaveGameTest, MissingFileOrFolderChangesNothing) {
     EXPECT_EQ(game().GetCurrentLevel(), level);
     EXPECT_FALSE(std::filesystem::exists(SavesFolder(game())));
     EXPECT_EQ(Thing(game(), 1)->GetPosition().y, -5.0f);
+}
+
+// A save that cannot be written whole (here the file-size limit, which binds the superuser too, where
+// a full disk would stop it) keeps the previous save of that name byte for byte, leaves no other file
+// and says so on standard error.
+TEST_F(SaveGameTest, AFailedSaveKeepsThePreviousSaveAndSaysSo) {
+    game().RequestSave("slot");
+    harness->Step();
+    const Bytes previous = ReadBytes(SavePath("slot"));
+    ASSERT_GT(previous.size(), 64u);
+    Thing(game(), 1)->SetPosition(42.0f, 7.5f);
+
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{previous.size() / 2, old.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    testing::internal::CaptureStderr();
+    game().RequestSave("slot");
+    harness->Step();
+    const std::string said = testing::internal::GetCapturedStderr();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(ReadBytes(SavePath("slot")), previous);
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(SavesFolder(game())))
+        entries.push_back(entry.path().filename());
+    EXPECT_EQ(entries, std::vector<std::string>{"slot"});
+    EXPECT_EQ(said, "Ludora: the saved game could not be written (cannot write " + SavePath("slot").string() +
+                        ": the file is larger than this process may write); the previous file of that name is kept\n");
 }
 
 // Hostile stored forms and names: each is refused and the running game is left as it was.

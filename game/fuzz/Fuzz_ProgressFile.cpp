@@ -45,7 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ProgressParser parser(pieces);
     for (size_t at = 0; at < size; at += piece) parser.Feed(text.substr(at, piece));
     const ProgressReading inPieces = parser.End();
-    Require(inPieces.taken == reading.taken && inPieces.refused == reading.refused && Same(pieces, first));
+    Require(inPieces.taken == reading.taken && inPieces.refused == reading.refused &&
+            inPieces.partial == reading.partial && inPieces.endedInValue == reading.endedInValue &&
+            Same(pieces, first));
 
     const std::string written = FormatProgress(first);
     Progress second;

@@ -2,6 +2,7 @@
 // level requests, and the road of GameSM through the loading screen.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -154,6 +155,42 @@ TEST(GameTest, ADamagedFileKeepsWhatCanBeReadAndIsCopiedBeforeTheExitReplacesIt)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the written file reads whole";
     EXPECT_EQ(next.GetGame().bestTimes, expected.bestTimes);
     EXPECT_EQ(next.ReadProgressFile(), written);
+}
+
+// A file that ends inside a value (here in the second level's best score) is told of at the start,
+// and kept beside the new file at the exit.
+TEST(GameTest, AFileCutInAValueIsToldOfAndKept) {
+    const std::string cut = "1\r\n5\r\n1500\r\n12.5\r\n49000\r\n71.31\r\n12";
+    testing::internal::CaptureStderr();
+    GameHarness harness(WithFile(cut));
+    harness.Step();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Vyx: the progress file " + harness.GetProgressPath() +
+                  " could not be read whole (it ends in the middle of value 7); the game goes on with defaults in "
+                  "their place\n");
+    EXPECT_EQ(harness.GetGame().bestScores[1], 0) << "the cut value is not taken";
+    EXPECT_EQ(harness.GetGame().bestScores[0], 1500);
+    testing::internal::CaptureStderr();
+    harness.Shutdown();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Vyx: the progress file as it was is kept as " + harness.GetProgressPath() + ".unreadable\n");
+    std::ifstream copy(harness.GetProgressPath() + ".unreadable", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), cut);
+}
+
+// The exit's save that fails (a folder has taken the file's name) says so, with the path and why.
+TEST(GameTest, AFailedSaveAtTheExitIsToldOf) {
+    GameHarness harness;
+    harness.Step();
+    const std::string path = harness.GetProgressPath();
+    std::filesystem::create_directory(path);
+    testing::internal::CaptureStderr();
+    harness.Shutdown();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Vyx: the progress could not be saved to " + path + " (cannot replace " + path +
+                  ": a folder has its name); the file there is left as it was\n");
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    std::filesystem::remove(path);
 }
 
 TEST(GameTest, SetNextLevelByKind) {

@@ -112,28 +112,33 @@ TEST(ProgressFileTest, ReadingRules) {
         std::string text;
         int taken;
         int refused;
+        int partial;
         int32_t jumpKey;
         int32_t levelsUnlocked;
         int32_t firstBestScore;
         float firstBestTime;
     } cases[] = {
-        {"empty", "", 0, 0, 0, 0, 0, 0.0f},
-        {"two lines", Lines({"1", "5"}), 2, 0, 1, 5, 0, 0.0f},
-        {"letters on line 3", Lines({"1", "4", "abc", "12.5"}), 3, 1, 1, 4, 0, 12.5f},
-        {"integer overflow", Lines({"1", "2147483648", "7"}), 2, 1, 1, 0, 7, 0.0f},
-        {"negative overflow", Lines({"-2147483649", "3"}), 1, 1, 0, 3, 0, 0.0f},
-        {"two values on one line", "1 3\r\n250\r\n12.5\r\n", 4, 0, 1, 3, 250, 12.5f},
-        {"tabs and blank lines", "\t1\n\n\n 2 \t 30\n4.5e1", 4, 0, 1, 2, 30, 45.0f},
-        {"digits then letters", "1 2 33x 9", 3, 1, 1, 2, 0, 9.0f},
-        {"a point starts a time", Lines({"0", "0", "10", ".5"}), 4, 0, 0, 0, 10, 0.5f},
-        {"an exponent without digits", Lines({"0", "0", "10", "2e"}), 3, 1, 0, 0, 10, 0.0f},
-        {"plus signs", "+1 +2 +3 +4.25", 4, 0, 1, 2, 3, 4.25f},
-        {"a time where an integer belongs", Lines({"1.5", "6"}), 1, 1, 0, 6, 0, 0.0f},
-        {"a jump key and an unlocked count the game cannot play with", Lines({"9", "99", "5"}), 1, 2, 0, 0, 5, 0.0f},
-        {"a negative unlocked count", Lines({"1", "-1"}), 1, 1, 1, 0, 0, 0.0f},
-        {"the largest values that play", Lines({"1", "7", "-2147483648", "3.40282e+38"}), 4, 0, 1, 7, INT32_MIN,
+        {"empty", "", 0, 0, 0, 0, 0, 0, 0.0f},
+        {"two lines", Lines({"1", "5"}), 2, 0, 0, 1, 5, 0, 0.0f},
+        {"letters on line 3", Lines({"1", "4", "abc", "12.5"}), 3, 1, 0, 1, 4, 0, 12.5f},
+        {"integer overflow", Lines({"1", "2147483648", "7"}), 2, 1, 0, 1, 0, 7, 0.0f},
+        {"negative overflow", Lines({"-2147483649", "3"}), 1, 1, 0, 0, 3, 0, 0.0f},
+        {"two values on one line", "1 3\r\n250\r\n12.5\r\n", 4, 0, 0, 1, 3, 250, 12.5f},
+        {"tabs and blank lines", "\t1\n\n\n 2 \t 30\n4.5e1\n", 4, 0, 0, 1, 2, 30, 45.0f},
+        {"digits then letters: the digits", "1 2 33x 9\n", 4, 0, 1, 1, 2, 33, 9.0f},
+        {"digits then a long tail", "1 2 12" + std::string(100, 'x') + " 9\n", 4, 0, 1, 1, 2, 12, 9.0f},
+        {"a point starts a time", Lines({"0", "0", "10", ".5"}), 4, 0, 0, 0, 0, 10, 0.5f},
+        {"an exponent without digits: the number before it", Lines({"0", "0", "10", "2e"}), 4, 0, 1, 0, 0, 10, 2.0f},
+        {"a fraction after a time's exponent", Lines({"0", "0", "10", "2e1.5"}), 4, 0, 1, 0, 0, 10, 20.0f},
+        {"plus signs", "+1 +2 +3 +4.25\n", 4, 0, 0, 1, 2, 3, 4.25f},
+        {"a time where an integer belongs: its integer part", Lines({"1.5", "6"}), 2, 0, 1, 1, 6, 0, 0.0f},
+        {"a jump key and an unlocked count the game cannot play with", Lines({"9", "99", "5"}), 1, 2, 0, 0, 0, 5,
+         0.0f},
+        {"a negative unlocked count", Lines({"1", "-1"}), 1, 1, 0, 1, 0, 0, 0.0f},
+        {"the largest values that play", Lines({"1", "7", "-2147483648", "3.40282e+38"}), 4, 0, 0, 1, 7, INT32_MIN,
          3.40282e38f},
-        {"a sign alone", Lines({"-", "+", "2"}), 1, 2, 0, 0, 2, 0.0f},
+        {"a sign alone", Lines({"-", "+", "2"}), 1, 2, 0, 0, 0, 2, 0.0f},
+        {"a number out of range before letters is refused", Lines({"1", "8x"}), 1, 1, 0, 1, 0, 0, 0.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -141,7 +146,9 @@ TEST(ProgressFileTest, ReadingRules) {
         const ProgressReading reading = ParseProgress(c.text, p);
         EXPECT_EQ(reading.taken, c.taken);
         EXPECT_EQ(reading.refused, c.refused);
+        EXPECT_EQ(reading.partial, c.partial);
         EXPECT_FALSE(reading.cut);
+        EXPECT_FALSE(reading.endedInValue);
         EXPECT_EQ(p.jumpKey, c.jumpKey);
         EXPECT_EQ(p.levelsUnlocked, c.levelsUnlocked);
         EXPECT_EQ(p.bestScores[0], c.firstBestScore);
@@ -175,6 +182,7 @@ struct HostileFile {
     const char* what;
     std::string text;
     int refused;
+    int partial;      // values of which only the number they begin with is taken
     Damage expected;  // Stored() as the file leaves it
 };
 
@@ -182,24 +190,24 @@ std::vector<HostileFile> HostileFiles() {
     const std::string bom = "\xEF\xBB\xBF";
     const auto none = [](Progress&) {};
     return {
-        {"a time beyond float", StoredWith(3, "1e39"), 1, [](Progress& p) { p.bestTimes[0] = 0.0f; }},
-        {"a time too small for a float", StoredWith(7, "1e-40"), 1, [](Progress& p) { p.bestTimes[1] = 0.0f; }},
-        {"not a number", StoredWith(3, "nan"), 1, [](Progress& p) { p.bestTimes[0] = 0.0f; }},
-        {"infinity", StoredWith(11, "-inf"), 1, [](Progress& p) { p.bestTimes[2] = 0.0f; }},
-        {"a hexadecimal time", StoredWith(3, "0x1p3"), 1, [](Progress& p) { p.bestTimes[0] = 0.0f; }},
-        {"an integer beyond 32 bits", StoredWith(2, "4294967296"), 1, [](Progress& p) { p.bestScores[0] = 0; }},
-        {"digits then letters", StoredWith(6, "2500x"), 1, [](Progress& p) { p.bestScores[1] = 0; }},
-        {"jump key 9", StoredWith(0, "9"), 1, [](Progress& p) { p.jumpKey = 0; }},
-        {"eight levels unlocked", StoredWith(1, "8"), 1, [](Progress& p) { p.levelsUnlocked = 0; }},
-        {"a line of ten megabytes", StoredWith(2, std::string(10u << 20, '7')), 1,
+        {"a time beyond float", StoredWith(3, "1e39"), 1, 0, [](Progress& p) { p.bestTimes[0] = 0.0f; }},
+        {"a time too small for a float", StoredWith(7, "1e-40"), 1, 0, [](Progress& p) { p.bestTimes[1] = 0.0f; }},
+        {"not a number", StoredWith(3, "nan"), 1, 0, [](Progress& p) { p.bestTimes[0] = 0.0f; }},
+        {"infinity", StoredWith(11, "-inf"), 1, 0, [](Progress& p) { p.bestTimes[2] = 0.0f; }},
+        {"a hexadecimal time: its leading 0", StoredWith(3, "0x1p3"), 0, 1, [](Progress& p) { p.bestTimes[0] = 0.0f; }},
+        {"an integer beyond 32 bits", StoredWith(2, "4294967296"), 1, 0, [](Progress& p) { p.bestScores[0] = 0; }},
+        {"digits then letters: the digits", StoredWith(6, "2500x"), 0, 1, none},
+        {"jump key 9", StoredWith(0, "9"), 1, 0, [](Progress& p) { p.jumpKey = 0; }},
+        {"eight levels unlocked", StoredWith(1, "8"), 1, 0, [](Progress& p) { p.levelsUnlocked = 0; }},
+        {"a line of ten megabytes", StoredWith(2, std::string(10u << 20, '7')), 1, 0,
          [](Progress& p) { p.bestScores[0] = 0; }},
-        {"ten megabytes of blanks before a value", StoredWith(2, std::string(10u << 20, ' ') + "3500"), 0,
+        {"ten megabytes of blanks before a value", StoredWith(2, std::string(10u << 20, ' ') + "3500"), 0, 0,
          [](Progress& p) { p.bestScores[0] = 3500; }},
-        {"a byte-order mark", bom + FormatProgress(Stored()), 0, none},
-        {"a byte-order mark on a line of its own", bom + "\r\n" + FormatProgress(Stored()), 0, none},
-        {"a byte-order mark later on", StoredWith(2, bom + "1500"), 1, [](Progress& p) { p.bestScores[0] = 0; }},
-        {"a NUL inside a value", StoredWith(6, std::string("25\0" "00", 5)), 1,
-         [](Progress& p) { p.bestScores[1] = 0; }},
+        {"a byte-order mark", bom + FormatProgress(Stored()), 0, 0, none},
+        {"a byte-order mark on a line of its own", bom + "\r\n" + FormatProgress(Stored()), 0, 0, none},
+        {"a byte-order mark later on", StoredWith(2, bom + "1500"), 1, 0, [](Progress& p) { p.bestScores[0] = 0; }},
+        {"a NUL inside a value: the digits before it", StoredWith(6, std::string("25\0" "00", 5)), 0, 1,
+         [](Progress& p) { p.bestScores[1] = 25; }},
     };
 }
 
@@ -209,8 +217,9 @@ TEST(ProgressFileTest, EachBadValueKeepsItsDefaultAloneAndTheRestAreRead) {
         Progress read = Defaults();
         const ProgressReading reading = ParseProgress(file.text, read);
         EXPECT_EQ(reading.refused, file.refused);
+        EXPECT_EQ(reading.partial, file.partial);
         EXPECT_EQ(reading.taken, 30 - file.refused);
-        EXPECT_EQ(reading.Whole(), file.refused == 0);
+        EXPECT_EQ(reading.Whole(), file.refused == 0 && file.partial == 0);
         Progress expected = Stored();
         file.expected(expected);
         EXPECT_EQ(FormatProgress(read), FormatProgress(expected));
@@ -248,7 +257,7 @@ TEST(ProgressFileTest, NeverWritesAValueTheReaderRefuses) {
 // first wrote.
 TEST(ProgressFileTest, ATimeIsKeptAsItsSixDigitsHoldIt) {
     Progress p;
-    ASSERT_TRUE(ParseProgress(Lines({"0", "0", "0", "123.456789"}), p).Whole());
+    ASSERT_EQ(ParseProgress(Lines({"0", "0", "0", "123.456789"}), p).taken, 4);
     EXPECT_EQ(p.bestTimes[0], 123.457f);
     EXPECT_EQ(FormatProgress(p).substr(0, 18), "0\r\n0\r\n0\r\n123.457\r\n");
 }
@@ -305,7 +314,8 @@ TEST(ProgressFileTest, ReadingAFileTakesOnlyARegularFileOfBoundedLength) {
     p = Progress();
     ProgressReading reading = ReadProgressFile(path, p);
     EXPECT_TRUE(reading.found);
-    EXPECT_TRUE(reading.Whole());
+    EXPECT_EQ(reading.taken, 4);
+    EXPECT_EQ(reading.refused, 0);
     EXPECT_EQ(p.bestScores[0], 1500);
     EXPECT_EQ(p.bestTimes[0], 12.5f);
 
@@ -320,6 +330,83 @@ TEST(ProgressFileTest, ReadingAFileTakesOnlyARegularFileOfBoundedLength) {
     EXPECT_EQ(reading.refused, 0) << "the value cut at the bound is neither taken nor refused";
     EXPECT_EQ(p.levelsUnlocked, 5);
     EXPECT_EQ(p.bestScores[0], 0);
+}
+
+// A file that ends before its thirty values, or inside one, cannot have been written whole: what it
+// holds is read, a value it ends inside is not (its number may have lost digits), and the save keeps
+// the file as it was beside the new one.
+TEST(ProgressFileTest, AFileThatEndsEarlyIsKeptAsACopy) {
+    const std::string stored = FormatProgress(Stored());
+    const std::string withoutLevelOne = [&] {
+        // Lines 3 to 6 (the first level's four values) taken out.
+        std::istringstream lines(stored);
+        std::string result, line;
+        for (int i = 0; std::getline(lines, line); ++i)
+            if (i < 2 || i > 5) result += line + "\n";
+        return result;
+    }();
+    const struct {
+        const char* what;
+        std::string text;
+        int taken;
+        bool endedInValue;
+        int32_t thirdLevelScore;
+    } cases[] = {
+        {"short by one value", stored.substr(0, stored.rfind("113.81")), 29, false, 3500},
+        {"short by the four lines of level 1", withoutLevelOne, 26, false, 4500},
+        {"cut in a value", stored.substr(0, stored.find("3500") + 2), 10, true, 0},
+        {"the last value without its line end", stored.substr(0, stored.size() - 2), 29, true, 3500},
+        {"empty", "", 0, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Progress read;
+        const ProgressReading reading = ParseProgress(c.text, read);
+        EXPECT_EQ(reading.taken, c.taken);
+        EXPECT_EQ(reading.refused, 0);
+        EXPECT_EQ(reading.endedInValue, c.endedInValue);
+        EXPECT_TRUE(reading.Short());
+        EXPECT_FALSE(reading.Whole());
+        EXPECT_EQ(read.bestScores[2], c.thirdLevelScore) << "a cut 3500 is not taken as 35";
+
+        TemporaryFolder folder;
+        const std::string path = folder.File("Vyx_save.txt");
+        WriteText(path, c.text);
+        const ProgressSave save = WriteProgressFile(path, read);
+        ASSERT_TRUE(save);
+        EXPECT_TRUE(save.foundUnreadable);
+        EXPECT_EQ(save.keptCopy, path + ".unreadable");
+        EXPECT_EQ(ReadAll(path + ".unreadable"), c.text);
+        EXPECT_EQ(ReadAll(path), FormatProgress(read));
+    }
+}
+
+// A progress file that is a link stays one: its target gets the progress and keeps its permission
+// bits, and a copy of a target that could not be read whole is kept beside the target.
+TEST(ProgressFileTest, ALinkStaysALinkAndThePermissionBitsStay) {
+    TemporaryFolder folder;
+    std::filesystem::create_directory(folder.File("real"));
+    const std::string target = folder.File("real/progress.txt");
+    const std::string path = folder.File("Vyx_save.txt");
+    WriteText(target, FormatProgress(Defaults()));
+    ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+    ASSERT_EQ(symlink("real/progress.txt", path.c_str()), 0);
+    Progress p = Stored();
+    ASSERT_TRUE(WriteProgressFile(path, p));
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(ReadAll(target), FormatProgress(p));
+    struct stat info;
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(folder.EntryCount(), 2u);
+
+    WriteText(target, "1\r\n");
+    const ProgressSave save = WriteProgressFile(path, p);
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save.keptCopy, target + ".unreadable");
+    EXPECT_EQ(ReadAll(target + ".unreadable"), "1\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(ReadAll(path), FormatProgress(p));
 }
 
 TEST(ProgressFileTest, WriteReplacesTheFileWhole) {
@@ -410,14 +497,18 @@ TEST(ProgressFileTest, AWriteThatFailsPartWayLeavesThePreviousFile) {
     WriteText(path, previous);
     Progress p = Defaults();
     p.levelsUnlocked = 7;
-    EXPECT_FALSE(WriteProgressFile(path, p, &WriteHalfThenFail));
+    const ProgressSave save = WriteProgressFile(path, p, &WriteHalfThenFail);
+    EXPECT_FALSE(save);
+    EXPECT_EQ(save.error, "cannot write " + path + ": the disk is full");
     EXPECT_EQ(ReadAll(path), previous);
     EXPECT_EQ(folder.EntryCount(), 1u) << "the partial temporary file is removed";
 }
 
 TEST(ProgressFileTest, AFolderThatCannotBeWrittenLeavesThePreviousFile) {
     // Not even the superuser may create files here.
-    EXPECT_FALSE(WriteProgressFile("/proc/Vyx_save.txt", Defaults()));
+    const ProgressSave save = WriteProgressFile("/proc/Vyx_save.txt", Defaults());
+    EXPECT_FALSE(save);
+    EXPECT_EQ(save.error.rfind("cannot create a file in /proc: ", 0), 0u) << save.error;
     if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     TemporaryFolder folder;
     const std::string path = folder.File("Vyx_save.txt");
@@ -436,7 +527,9 @@ TEST(ProgressFileTest, AFailedRenameRemovesTheTemporaryFile) {
     // A folder where the file should be: the finished temporary file cannot replace it.
     std::filesystem::create_directory(path);
     WriteText(path + "/kept", "x");
-    EXPECT_FALSE(WriteProgressFile(path, Defaults()));
+    const ProgressSave save = WriteProgressFile(path, Defaults());
+    EXPECT_FALSE(save);
+    EXPECT_EQ(save.error, "cannot replace " + path + ": a folder has its name");
     EXPECT_TRUE(std::filesystem::is_directory(path));
     EXPECT_EQ(ReadAll(path + "/kept"), "x");
     EXPECT_EQ(folder.EntryCount(), 1u);
