@@ -86,10 +86,12 @@ private:
     int m_readDepth = 0;
 };
 
-// A binary file on disk. Mode 0 reads, mode 1 writes (created or truncated); any other mode opens
-// nothing. The path goes through Core::NativePath.
+// A binary file on disk. Mode kRead (0) reads, kWrite (1) writes (created or truncated); any other
+// mode opens nothing. The path goes through Core::NativePath.
 class DiskFile : public File {
 public:
+    static constexpr int kRead = 0;
+    static constexpr int kWrite = 1;
     DiskFile(const String& path, int mode);
     ~DiskFile() override;
 

@@ -96,7 +96,7 @@ bool BitmapFont::ReadMetrics(Core::File& file, Metrics& out)
 
 void BitmapFont::LoadFile()
 {
-    Core::DiskFile file(m_name + ".fbf", 0);
+    Core::DiskFile file(m_name + ".fbf", Core::DiskFile::kRead);
     if (!file.IsOpen()) return;
     Metrics metrics;
     // An unreadable file leaves the zero metrics of a missing one.

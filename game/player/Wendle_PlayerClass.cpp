@@ -181,16 +181,16 @@ void PlayerClass::OnStart() {
     maxHealth = 1000.0;
     SetScale(scale, scale);
     if (Collision2D::DynamicObject* collision = GetCollisionObject()) {
-        collision->SetCanCollid(1, true);
-        collision->SetCanCollid(2, true);
-        collision->SetCanCollid(0, true);
-        collision->SetZCollision(0);
+        collision->SetCanCollid(kGroupWorld, true);
+        collision->SetCanCollid(kGroupSheep, true);
+        collision->SetCanCollid(kGroupCharacters, true);
+        collision->SetZCollision(kGroupCharacters);
     }
     SetZOrder(0.1f);
     paused = false;
     frozen = false;
     savedVelocity = Math::Vector2D(0.0f, 0.0f);
-    controlFlags[5] = true;
+    controlFlags[kStarted] = true;
     ApplyUnlocks();
 }
 

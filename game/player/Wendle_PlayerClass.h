@@ -67,7 +67,9 @@ public:
         kFrictionOff = 0,
         kGravityOff = 1,
         kMovementLocked = 2,  // no walking and no jumping
+        kSpareFlag = 3,  // read by nothing
         kShoeControlsLocked = 4,  // no shoe change and no ability key
+        kStarted = 5,  // set at start; read by nothing
     };
     static constexpr int32_t kControlFlagCount = 6;
 

@@ -208,8 +208,8 @@ void LevelCommon::ApplyZOrders(std::span<const LevelValues::NamedZOrder> layerin
     for (const LevelValues::NamedZOrder& named : layering) {
         for (const Ludora::GameObjectPtr& object : ObjectsNamed(*this, named.name)) {
             if (Collision2D::DynamicObject* collision = object->GetCollisionObject()) {
-                collision->SetZCollision(1);
-                collision->SetCanCollid(0, true);
+                collision->SetZCollision(kGroupWorld);
+                collision->SetCanCollid(kGroupCharacters, true);
             }
             object->SetZOrder(named.zOrder);
         }
