@@ -19,9 +19,6 @@ BitmapFont* MakeFont(const Core::String& name)
     return LUD_NEW BitmapFont(name);
 }
 
-// Metric numbers in the order the file stores them.
-constexpr int32_t kFileMetricOrder[8] = {0, 1, 2, 3, 4, 5, 9, 8};
-
 struct MeasureBox {
     float left = 0.0f;
     float top = 0.0f;

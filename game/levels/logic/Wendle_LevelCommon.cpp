@@ -78,19 +78,15 @@ constexpr LevelValues::NamedZOrder kLayering[] = {
     {"VSpikes", 0.0f},       {"Spikes", 0.0f},        {"PressSwitchBase", 0.0f},
 };
 
-// The HUD's shoe rows from the top: icon, stamina bar and empty bar.
+// The HUD's shoe rows from the top (icon, stamina bar and empty bar of PlayerClass::kShoeHud): the
+// shoe and the row's height.
 struct ShoeRow {
-    const char* icon;
-    const char* bar;
-    const char* empty;
+    int32_t shoe;
     float y;
 };
 constexpr ShoeRow kShoeRows[] = {
-    {"RunningIcon", "RunningStamina", "RunningStaminaEmpty", 325.0f},
-    {"JetstreamIcon", "JetstreamStamina", "JetstreamStaminaEmpty", 305.0f},
-    {"IceSkateIcon", "IceSkateStamina", "IceSkateStaminaEmpty", 285.0f},
-    {"HeavyIcon", "HeavyStamina", "HeavyStaminaEmpty", 265.0f},
-    {"WingedIcon", "WingedStamina", "WingedStaminaEmpty", 245.0f},
+    {PlayerClass::kRunning, 325.0f}, {PlayerClass::kJetstream, 305.0f}, {PlayerClass::kIceSkates, 285.0f},
+    {PlayerClass::kHeavy, 265.0f},   {PlayerClass::kWinged, 245.0f},
 };
 
 constexpr LevelValues::Level kNoValues{};
@@ -380,10 +376,11 @@ void LevelCommon::InitHud() {
     place(HudSprite("Face"), -0.1f, -566.0f, 309.0f);
     place(HudSprite("IconBackground"), -0.2f, -236.0f, 294.0f);
     for (const ShoeRow& row : kShoeRows) {
-        place(HudSprite(row.icon), -0.1f, -236.0f, 294.0f);
-        place(HudSprite(row.bar), -0.1f, -420.0f, row.y);
-        place(FindOrReport<LineClass>(row.empty, Core::String("ERROR Lvl1 Onstart ") + row.empty), 0.0f, -335.0f,
-              row.y);
+        const PlayerClass::ShoeHud& hud = PlayerClass::kShoeHud[row.shoe];
+        place(HudSprite(hud.icon), -0.1f, -236.0f, 294.0f);
+        place(HudSprite(hud.bar), -0.1f, -420.0f, row.y);
+        place(FindOrReport<LineClass>(hud.emptyBar, Core::String("ERROR Lvl1 Onstart ") + hud.emptyBar), 0.0f,
+              -335.0f, row.y);
     }
     m_pages.Find("ERROR Lvl1 Onstart ", "ERROR IntMenu Onstart ", HasHelpLocks());
     m_pages.ShowValuesInForce();
