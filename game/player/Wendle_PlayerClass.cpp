@@ -608,7 +608,9 @@ bool PlayerClass::LineOrSpriteLine(uint32_t id) const {
     return info.IsCollidedWithLineSegment(id) || info.IsCollidedWithSpriteLineSegment(id);
 }
 
-// Ground is geometry with user id 0 (tops) or 12 (crate tops).
+// Ground is geometry with user id 0 (tops), segments or circles. Crate tops (id 12) are left out on
+// purpose: the platform machine lands on them by a transition of its own, which a ground stomp does
+// not take.
 bool PlayerClass::TouchesGround() const {
     const Ludora::CollisionInfo info = GetCollisionInfo();
     return info.IsCollidedWithLineSegment(0) || info.IsCollidedWithSpriteLineSegment(0) ||
