@@ -6,10 +6,10 @@
 #include "collision/Collision_GeometricData.h"
 #include "collision/Collision_Layer.h"
 #include "core/Core_ClassRegistry.h"
-#include "core/Core_StoredFields.h"
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_StaticCollisionFile.h"
 #include "math/Math_Matrix4.h"
+#include "math/Math_StoredFields.h"
 
 namespace Ludora {
 
@@ -53,14 +53,9 @@ GameObjectPtr ReadGameObject(Core::File& file) {
 
 // How a layer's stored fields go to the stream and come back. Object references that are not game
 // objects are skipped; counts are bounded by the stream (at the least bytes an element takes).
-struct LayerCodec : Core::BasicCodec {
-    using BasicCodec::Read;
-    using BasicCodec::Write;
-    static void Write(Core::File& file, const Math::Vector2D& v) { Math::WriteVector2D(file, v); }
-    static bool Read(Core::File& file, Math::Vector2D& v) { return !Math::ReadVector2D(file, v).Failed(); }
-    static void Write(Core::File& file, const Math::Color& c) { Math::WriteColor(file, c); }
-    static bool Read(Core::File& file, Math::Color& c) { return !Math::ReadColor(file, c).Failed(); }
-
+struct LayerCodec : Math::MathCodec {
+    using MathCodec::Read;
+    using MathCodec::Write;
     static void Write(Core::File& file, const GameObjectList& list) {
         file.WriteValue<int32_t>(static_cast<int32_t>(list.size()));
         for (const GameObjectPtr& object : list) file.WriteObject(object.Get());

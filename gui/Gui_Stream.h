@@ -9,10 +9,8 @@
 
 #include "core/Core_File.h"
 #include "core/Core_SmartPointer.h"
-#include "core/Core_StoredFields.h"
 #include "gui/Gui_Rectangle.h"
-#include "math/Math_Color.h"
-#include "math/Math_Vector2D.h"
+#include "math/Math_StoredFields.h"
 
 namespace GUI {
 
@@ -84,16 +82,12 @@ void WriteList(Core::File& file, const std::vector<Core::SmartPointer<T>>& list)
 
 // How the controls' stored fields go to the stream and come back (Core::FieldWriter, FieldStager):
 // scalars at their own width, counted objects and lists checked for their class, plain pointers too.
-struct StreamCodec : Core::BasicCodec {
+struct StreamCodec : Math::MathCodec {
     // Most children (or pending removals, or tab stops) one stored list may hold.
     static constexpr int32_t kMaximumListLength = 65536;
 
-    using BasicCodec::Read;
-    using BasicCodec::Write;
-    static void Write(Core::File& file, const Math::Vector2D& v) { Math::WriteVector2D(file, v); }
-    static bool Read(Core::File& file, Math::Vector2D& v) { return !Math::ReadVector2D(file, v).Failed(); }
-    static void Write(Core::File& file, const Math::Color& c) { Math::WriteColor(file, c); }
-    static bool Read(Core::File& file, Math::Color& c) { return !Math::ReadColor(file, c).Failed(); }
+    using MathCodec::Read;
+    using MathCodec::Write;
     static void Write(Core::File& file, const NRectangle& r) { file << r; }
     static bool Read(Core::File& file, NRectangle& r) { return !(file >> r).Failed(); }
     template <class T>
