@@ -141,11 +141,13 @@ std::string FinalTarget(std::string nativePath);
 // temporary files, which a write that was killed leaves behind.
 void RemoveLeftoverTemporaries(const std::string& nativePath, const char* temporaryPrefix = "");
 
-// A binary file on disk. Mode 0 reads; mode 1 writes, through a ReplacingFile (a hidden temporary
-// file renamed over the file when the stream is closed without a failed write); any other mode opens
-// nothing. The path goes through Core::NativePath.
+// A binary file on disk. Mode kRead (0) reads; kWrite (1) writes, through a ReplacingFile (a hidden
+// temporary file renamed over the file when the stream is closed without a failed write); any other
+// mode opens nothing. The path goes through Core::NativePath.
 class DiskFile : public File {
 public:
+    static constexpr int kRead = 0;
+    static constexpr int kWrite = 1;
     DiskFile(const String& path, int mode);
     // A written file is closed as by Close; its result is lost, so writers that care call Close.
     ~DiskFile() override;

@@ -73,10 +73,10 @@ const ScriptMethod<Camera>* CameraMethodTable() {
     static const std::vector<ScriptMethod<Camera>> table = [] {
         std::vector<ScriptMethod<Camera>> t;
         Append(t, kObjectFunction);
-        Append(t, kListA);
-        Append(t, kListB);
+        Append(t, kPlacementAndLinks);
+        Append(t, kContactQueries);
         Append(t, kSetScriptRunScript);
-        Append(t, kListD);
+        Append(t, kNetworkData);
         Append(t, kAddManagedObject);
         Append<Camera>(t, {
             {"SetFOV", &Camera::ScriptSetFOV},

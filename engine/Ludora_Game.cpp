@@ -12,6 +12,7 @@
 #include "engine/Lua_GameScripts.h"
 #include "script/Lua_ScriptEngine.h"
 #include "collision/Collision_ScriptMethods.h"
+#include "network/Ludora_NetProtocol.h"
 #include "platform/PAL_FileSystem.h"
 
 #if LUD_ENGINE_HAS_HUD
@@ -198,7 +199,7 @@ void Game::SwitchLevel() {
     m_switchRequested = false;
     if (m_network->IsNetworkGame() && !m_network->IsServer()) {
         const int32_t localPlayer = m_network->GetLocalPlayer()->GetID();
-        m_network->SendMessage(16, &localPlayer, 4, nullptr, true);
+        m_network->SendMessage(NetProtocol::MsgClientReady, &localPlayer, static_cast<int32_t>(sizeof localPlayer), nullptr, true);
     }
     m_frameMark = Core::GetTime();
 }

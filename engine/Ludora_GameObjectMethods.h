@@ -1,7 +1,7 @@
 #pragma once
-// The script methods that every game-object class shares, in the four recurring lists (A: placement,
-// looks, collision and physics links, network input; B: contact queries; C: contact records; D:
-// network data) and the single methods placed differently by each class. Each class composes its
+// The script methods that every game-object class shares, in the four recurring lists (placement,
+// looks, collision and physics links and network input; contact queries; contact records; network
+// data) and the single methods placed differently by each class. Each class composes its
 // table from these with Append, so no list is written twice.
 
 #include <cstddef>
@@ -37,7 +37,7 @@ inline constexpr Record kSetScriptRunScript[] = {
     {"RunScript", &GameObject::ScriptRunScript},
 };
 
-inline constexpr Record kListA[] = {
+inline constexpr Record kPlacementAndLinks[] = {
     {"Mount", &GameObject::ScriptMount},
     {"GetMount", &GameObject::ScriptGetMount},
     {"UnMount", &GameObject::ScriptUnMount},
@@ -124,7 +124,7 @@ inline constexpr Record kListA[] = {
     {"GetNetworkOwner", &GameObject::ScriptGetNetworkOwner},
 };
 
-inline constexpr Record kListB[] = {
+inline constexpr Record kContactQueries[] = {
     {"GetNumberOfCollidedSprites", &GameObject::ScriptGetNumberOfCollidedSprites},
     {"GetNumberOfCollidedCircles", &GameObject::ScriptGetNumberOfCollidedCircles},
     {"GetNumberOfCollidedLineSegments", &GameObject::ScriptGetNumberOfCollidedLineSegments},
@@ -146,14 +146,14 @@ inline constexpr Record kListB[] = {
     {"GetTileMapStaticEntries_UsingHotSpot", &GameObject::ScriptGetTileMapStaticEntries_UsingHotSpot},
 };
 
-inline constexpr Record kListC[] = {
+inline constexpr Record kContactRecords[] = {
     {"GetCollidedCircleData", &GameObject::ScriptGetCollidedCircleData},
     {"GetCollidedLineSegmentData", &GameObject::ScriptGetCollidedLineSegmentData},
     {"GetCollidedTileMapData", &GameObject::ScriptGetCollidedTileMapData},
     {"GetCollidedSpriteData", &GameObject::ScriptGetCollidedSpriteData},
 };
 
-inline constexpr Record kListD[] = {
+inline constexpr Record kNetworkData[] = {
     {"SaveNetworkData", &GameObject::ScriptSaveNetworkData},
     {"LoadNetworkData", &GameObject::ScriptLoadNetworkData},
 };

@@ -656,10 +656,10 @@ const ScriptMethod<GameObject>* GameObjectMethodTable() {
         std::vector<ScriptMethod<GameObject>> t;
         Append(t, kObjectFunction);
         Append(t, kAddManagedObject);
-        Append(t, kListA);
+        Append(t, kPlacementAndLinks);
         Append(t, kChangeNetworkOwner);
-        Append(t, kListB);
-        Append(t, kListC);
+        Append(t, kContactQueries);
+        Append(t, kContactRecords);
         Append(t, kSetScriptRunScript);
         return Finish(std::move(t));
     }();

@@ -9,6 +9,7 @@
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_StaticCollisionFile.h"
 #include "math/Math_Matrix4.h"
+#include "math/Math_StoredFields.h"
 
 namespace Ludora {
 
@@ -49,6 +50,61 @@ GameObjectPtr ReadGameObject(Core::File& file) {
     Core::SmartPointer<Core::Object> object(file.ReadObject());
     return GameObjectPtr(dynamic_cast<GameObject*>(object.Get()));
 }
+
+// How a layer's stored fields go to the stream and come back. Object references that are not game
+// objects are skipped; counts are bounded by the stream (at the least bytes an element takes).
+struct LayerCodec : Math::MathCodec {
+    using MathCodec::Read;
+    using MathCodec::Write;
+    static void Write(Core::File& file, const GameObjectList& list) {
+        file.WriteValue<int32_t>(static_cast<int32_t>(list.size()));
+        for (const GameObjectPtr& object : list) file.WriteObject(object.Get());
+    }
+    static bool Read(Core::File& file, GameObjectList& list) {
+        int32_t count = 0;
+        if (!file.ReadCount(count, kMaximumStoredEntries)) return false;
+        for (int32_t i = 0; i < count && !file.Failed(); ++i) {
+            if (GameObjectPtr object = ReadGameObject(file)) list.push_back(object);
+        }
+        return !file.Failed();
+    }
+    // The name index: each name with its list.
+    static void Write(Core::File& file, const std::map<Core::String, GameObjectList>& index) {
+        file.WriteValue<int32_t>(static_cast<int32_t>(index.size()));
+        for (const auto& entry : index) {
+            Core::WriteString(file, entry.first);
+            Write(file, entry.second);
+        }
+    }
+    static bool Read(Core::File& file, std::map<Core::String, GameObjectList>& index) {
+        int32_t entries = 0;
+        if (!file.ReadCount(entries, kMaximumStoredEntries, 8)) return false;
+        for (int32_t i = 0; i < entries && !file.Failed(); ++i) {
+            Core::String key;
+            Core::ReadString(file, key);
+            if (!Read(file, index[key])) return false;
+        }
+        return !file.Failed();
+    }
+    // The objects by id.
+    static void Write(Core::File& file, const std::map<uint32_t, GameObjectPtr>& objects) {
+        file.WriteValue<int32_t>(static_cast<int32_t>(objects.size()));
+        for (const auto& entry : objects) {
+            file.WriteValue<int32_t>(static_cast<int32_t>(entry.first));
+            file.WriteObject(entry.second.Get());
+        }
+    }
+    static bool Read(Core::File& file, std::map<uint32_t, GameObjectPtr>& objects) {
+        int32_t count = 0;
+        if (!file.ReadCount(count, kMaximumStoredEntries, 5)) return false;
+        for (int32_t i = 0; i < count && !file.Failed(); ++i) {
+            int32_t id = 0;
+            file.ReadValue(id);
+            if (GameObjectPtr object = ReadGameObject(file)) objects[static_cast<uint32_t>(id)] = object;
+        }
+        return !file.Failed();
+    }
+};
 
 }  // namespace
 
@@ -370,120 +426,28 @@ void Layer::SetLayerPartitionColor(const Math::Color& color) {
     for (GameObject* object : m_partitionObjects) object->SetModulationColor(color);
 }
 
+// The stored form, in stream order.
+template <class Walker>
+bool Layer::WalkStored(Walker& walk) {
+    return walk(m_name) && walk(m_zOrder) && walk(m_scaleX) && walk(m_scaleY) && walk(m_rotation) &&
+           walk(m_index) && walk(m_released) && walk(m_collisionLayerId) && walk(m_nameIndex) && walk(m_objects) &&
+           walk(m_pendingAdditions) && walk(m_pendingRemovals) && walk(m_collisionDataVisible) &&
+           walk(m_layerPartitionVisible) && walk(m_collisionDataColor) && walk(m_layerPartitionColor) &&
+           walk(m_collisionOrigin) && walk(m_collisionWidth) && walk(m_collisionHeight) && walk(m_collisionCellSize);
+}
+
 void Layer::Save(Core::File& file) {
-    Core::WriteString(file, m_name);
-    file.WriteValue<float>(m_zOrder);
-    file.WriteValue<float>(m_scaleX);
-    file.WriteValue<float>(m_scaleY);
-    file.WriteValue<float>(m_rotation);
-    file.WriteValue<int32_t>(m_index);
-    file.WriteValue<bool>(m_released);
-    file.WriteValue<uint8_t>(m_collisionLayerId);
-    file.WriteValue<int32_t>(static_cast<int32_t>(m_nameIndex.size()));
-    for (const auto& entry : m_nameIndex) {
-        Core::WriteString(file, entry.first);
-        file.WriteValue<int32_t>(static_cast<int32_t>(entry.second.size()));
-        for (const GameObjectPtr& object : entry.second) file.WriteObject(object.Get());
-    }
-    file.WriteValue<int32_t>(static_cast<int32_t>(m_objects.size()));
-    for (const auto& entry : m_objects) {
-        file.WriteValue<int32_t>(static_cast<int32_t>(entry.first));
-        file.WriteObject(entry.second.Get());
-    }
-    for (const GameObjectList* list : {&m_pendingAdditions, &m_pendingRemovals}) {
-        file.WriteValue<int32_t>(static_cast<int32_t>(list->size()));
-        for (const GameObjectPtr& object : *list) file.WriteObject(object.Get());
-    }
-    file.WriteValue<bool>(m_collisionDataVisible);
-    file.WriteValue<bool>(m_layerPartitionVisible);
-    Math::WriteColor(file, m_collisionDataColor);
-    Math::WriteColor(file, m_layerPartitionColor);
-    Math::WriteVector2D(file, m_collisionOrigin);
-    file.WriteValue<int32_t>(m_collisionWidth);
-    file.WriteValue<int32_t>(m_collisionHeight);
-    file.WriteValue<int32_t>(m_collisionCellSize);
+    Core::FieldWriter<LayerCodec> writer(file);
+    WalkStored(writer);
 }
 
 void Layer::Load(Core::File& file) {
-    // Everything is read into locals first: a stream that does not read back whole changes nothing.
-    Core::String name;
-    float zOrder = 0.0f, scaleX = 1.0f, scaleY = 1.0f, rotation = 0.0f;
-    int32_t index = 0;
-    bool released = false;
-    uint8_t collisionLayerId = 0;
-    Core::ReadString(file, name);
-    file.ReadValue(zOrder);
-    file.ReadValue(scaleX);
-    file.ReadValue(scaleY);
-    file.ReadValue(rotation);
-    file.ReadValue(index);
-    file.ReadValue(released);
-    file.ReadValue(collisionLayerId);
-
-    std::map<Core::String, GameObjectList> nameIndex;
-    int32_t entries = 0;
-    if (!file.ReadCount(entries, kMaximumStoredEntries, 8)) return;
-    for (int32_t i = 0; i < entries && !file.Failed(); ++i) {
-        Core::String key;
-        int32_t length = 0;
-        Core::ReadString(file, key);
-        if (!file.ReadCount(length, kMaximumStoredEntries)) return;
-        GameObjectList& list = nameIndex[key];
-        for (int32_t k = 0; k < length && !file.Failed(); ++k) {
-            if (GameObjectPtr object = ReadGameObject(file)) list.push_back(object);
-        }
-    }
-    std::map<uint32_t, GameObjectPtr> objects;
-    int32_t count = 0;
-    if (!file.ReadCount(count, kMaximumStoredEntries, 5)) return;
-    for (int32_t i = 0; i < count && !file.Failed(); ++i) {
-        int32_t id = 0;
-        file.ReadValue(id);
-        if (GameObjectPtr object = ReadGameObject(file)) objects[static_cast<uint32_t>(id)] = object;
-    }
-    GameObjectList pending[2];
-    for (GameObjectList& list : pending) {
-        if (!file.ReadCount(count, kMaximumStoredEntries)) return;
-        for (int32_t i = 0; i < count && !file.Failed(); ++i) {
-            if (GameObjectPtr object = ReadGameObject(file)) list.push_back(object);
-        }
-    }
-    bool collisionDataVisible = false, layerPartitionVisible = false;
-    Math::Color collisionDataColor, layerPartitionColor;
-    Math::Point2D origin;
-    int32_t width = 1, height = 1, cellSize = 1;
-    file.ReadValue(collisionDataVisible);
-    file.ReadValue(layerPartitionVisible);
-    Math::ReadColor(file, collisionDataColor);
-    Math::ReadColor(file, layerPartitionColor);
-    Math::ReadVector2D(file, origin);
-    file.ReadValue(width);
-    file.ReadValue(height);
-    file.ReadValue(cellSize);
-    if (file.Failed()) return;
-
-    m_name = name;
-    m_zOrder = zOrder;
-    m_scaleX = scaleX;
-    m_scaleY = scaleY;
-    m_rotation = rotation;
-    m_index = index;
-    m_released = released;
-    m_collisionLayerId = collisionLayerId;
+    // Everything is staged first: a stream that does not read back whole changes nothing.
+    Core::FieldStager<LayerCodec> staged(file);
+    if (!WalkStored(staged)) return;
+    staged.Commit();
     UpdateTransformation();
-    m_nameIndex = std::move(nameIndex);
-    m_objects = std::move(objects);
     for (const auto& entry : m_objects) m_node->AddChild(Engine::NodePtr(entry.second->GetNode().Get()));
-    m_pendingAdditions = std::move(pending[0]);
-    m_pendingRemovals = std::move(pending[1]);
-    m_collisionDataVisible = collisionDataVisible;
-    m_layerPartitionVisible = layerPartitionVisible;
-    m_collisionDataColor = collisionDataColor;
-    m_layerPartitionColor = layerPartitionColor;
-    m_collisionOrigin = origin;
-    m_collisionWidth = width;
-    m_collisionHeight = height;
-    m_collisionCellSize = cellSize;
     FindCollisionDataObjects();
 }
 

@@ -159,6 +159,9 @@ private:
     void ShowCollisionData();
     // After a load: the display's objects are the layer's own circles and lines of its name.
     void FindCollisionDataObjects();
+    // The stored fields in stream order, walked by Save and by Load (core/Core_StoredFields.h).
+    template <class Walker>
+    bool WalkStored(Walker& walk);
 
     Engine::TransformationGroupPtr m_node;
     GameObjectList m_pendingAdditions;

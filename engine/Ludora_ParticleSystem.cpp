@@ -728,11 +728,11 @@ const ScriptMethod<ParticleSystem>* ParticleSystemMethodTable() {
     static const std::vector<ScriptMethod<ParticleSystem>> table = [] {
         std::vector<ScriptMethod<ParticleSystem>> t;
         Append(t, kObjectFunction);
-        Append(t, kListA);
-        Append(t, kListB);
+        Append(t, kPlacementAndLinks);
+        Append(t, kContactQueries);
         Append(t, kAddManagedObject);
         Append(t, kSetScriptRunScript);
-        Append(t, kListD);
+        Append(t, kNetworkData);
         Append<ParticleSystem>(t, {
             {"SetSrcBlendFactor", &ParticleSystem::ScriptSetSrcBlendFactor},
             {"GetSrcBlendFactor", &ParticleSystem::ScriptGetSrcBlendFactor},

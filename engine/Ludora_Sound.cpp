@@ -360,10 +360,10 @@ const ScriptMethod<Sound>* SoundMethodTable() {
         std::vector<ScriptMethod<Sound>> t;
         Append(t, kObjectFunction);
         Append(t, kAddManagedObject);
-        Append(t, kListA);
-        Append(t, kListB);
+        Append(t, kPlacementAndLinks);
+        Append(t, kContactQueries);
         Append(t, kSetScriptRunScript);
-        Append(t, kListD);
+        Append(t, kNetworkData);
         Append<Sound>(t, {
             {"GetFileName", &Sound::ScriptGetFileName},
             {"Play", &Sound::ScriptPlay},

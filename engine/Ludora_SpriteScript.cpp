@@ -221,12 +221,12 @@ const ScriptMethod<Sprite>* SpriteMethodTable() {
     static const std::vector<ScriptMethod<Sprite>> table = [] {
         std::vector<ScriptMethod<Sprite>> t;
         Append(t, kObjectFunction);
-        Append(t, kListA);
-        Append(t, kListB);
-        Append(t, kListC);
+        Append(t, kPlacementAndLinks);
+        Append(t, kContactQueries);
+        Append(t, kContactRecords);
         Append(t, kSetScriptRunScript);
         Append(t, kAddManagedObject);
-        Append(t, kListD);
+        Append(t, kNetworkData);
         Append<Sprite>(t, {
             {"SetFlipHorizontal", &Sprite::ScriptSetFlipHorizontal},
             {"GetFlipHorizontal", &Sprite::ScriptGetFlipHorizontal},

@@ -159,7 +159,7 @@ void ParseStaticCollision(std::string_view text, StaticCollisionSink& sink) {
 }
 
 bool ReadStaticCollisionFile(const Core::String& path, StaticCollisionSink& sink) {
-    Core::DiskFile file(path, 0);
+    Core::DiskFile file(path, Core::DiskFile::kRead);
     if (!file.IsOpen()) return false;
     const int64_t size = file.Remaining();
     if (size < 0 || size > kMaximumStaticCollisionFileBytes) return false;

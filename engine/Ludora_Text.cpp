@@ -28,10 +28,10 @@ const ScriptMethod<Text>* TextMethodTable() {
         std::vector<ScriptMethod<Text>> t;
         Append(t, kObjectFunction);
         Append(t, kAddManagedObject);
-        Append(t, kListA);
-        Append(t, kListB);
+        Append(t, kPlacementAndLinks);
+        Append(t, kContactQueries);
         Append(t, kSetScriptRunScript);
-        Append(t, kListD);
+        Append(t, kNetworkData);
         Append<Text>(t, {
             {"SetText", &Text::ScriptSetText},
             {"GetText", &Text::ScriptGetText},

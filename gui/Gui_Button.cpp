@@ -103,26 +103,26 @@ void Button::Render(float) {
     }
 }
 
+// The stored form after the control's, in stream order.
+template <class Walker>
+bool Button::WalkStored(Walker& walk) {
+    return walk(m_normalCell) && walk(m_pressedCell) && walk(m_hoverCell) && walk(m_disabledCell) &&
+           walk(m_focusedCell) && walk(m_state) && walk(m_image);
+}
+
 void Button::Save(Core::File& file) {
     Control::Save(file);
-    for (int32_t v : {m_normalCell, m_pressedCell, m_hoverCell, m_disabledCell, m_focusedCell, m_state}) file.WriteValue(v);
-    file.WriteObject(m_image.Get());
+    FieldWriter writer(file);
+    WalkStored(writer);
 }
 
 void Button::Load(Core::File& file) {
     LoadingScope scope(this);
     Control::Load(file);
-    int32_t v[6] = {};
-    for (int32_t& value : v) file.ReadValue(value);
-    GuiImagePtr image;
-    if (file.Failed() || !ReadOwned(file, image)) return;
-    m_normalCell = v[0];
-    m_pressedCell = v[1];
-    m_hoverCell = v[2];
-    m_disabledCell = v[3];
-    m_focusedCell = v[4];
-    m_state = v[5];
-    m_image = image;
+    if (file.Failed()) return;
+    FieldStager staged(file);
+    if (!WalkStored(staged)) return;
+    staged.Commit();
     LoadOverlays();
 }
 

@@ -36,6 +36,9 @@ protected:
 
 private:
     void LoadOverlays();
+    // The stored fields in stream order, walked by Save and by Load (core/Core_StoredFields.h).
+    template <class Walker>
+    bool WalkStored(Walker& walk);
 
     int32_t m_normalCell = 0;
     int32_t m_pressedCell = 1;

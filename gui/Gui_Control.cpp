@@ -47,9 +47,6 @@ bool KeyTriggered(int key) {
     return keyboard && keyboard->IsTriggered(key);
 }
 
-// Sane upper bound of the children and tab stops of one stored control.
-constexpr int32_t kMaximumStoredChildren = 65536;
-
 }  // namespace
 
 Control::Control() : Control(Math::Vector2D(0.0f, 0.0f), Math::Vector2D(64.0f, 64.0f)) {}
@@ -594,163 +591,46 @@ void Control::Update(float seconds) {
 
 // ---- Stored form
 
+// The stored form, in stream order.
+template <class Walker>
+bool Control::WalkStored(Walker& walk) {
+    return walk(m_position) && walk(m_rectangle) && walk(m_clientRectangle) && walk(m_clippedRectangle) &&
+           walk(m_clippedClientRectangle) && walk(m_children) && walk(m_pendingRemovals) && walk(m_parent) &&
+           walk(m_lastAddedChild) && walk(m_selectedChild) && walk(m_name) && walk(m_cursor) &&
+           walk(m_modulationColor) && walk(m_textModulationColor) && walk(m_opacity) && walk(m_visible) &&
+           walk(m_enabled) && walk(m_tabStop) && walk(m_focused) && walk(m_firstUpdatePending) &&
+           walk(m_tabIndex) && walk(m_text) && walk(m_fontName) && walk(m_skinName) && walk(m_depth) &&
+           walk(m_clipMode) && walk(m_tabCursor) && walk(m_previousTabCursor) && walk(m_userData) &&
+           walk(m_tabStops) && walk(m_width) && walk(m_height) && walk(m_previousMousePosition) &&
+           walk(m_mouseInside) && walk(m_pressPending) && walk(m_partOfParent) && walk(m_firstClickPending) &&
+           walk(m_doubleClickMinimum) && walk(m_doubleClickMaximum) && walk(m_timeSinceClick) &&
+           walk(m_returnClicks) && walk(m_mouseOver) && walk(m_mousePosition) && walk(m_frontChild);
+}
+
 void Control::Save(Core::File& file) {
-    Math::WriteVector2D(file, m_position);
-    file << m_rectangle << m_clientRectangle << m_clippedRectangle << m_clippedClientRectangle;
-    WriteList(file, m_children);
-    WriteList(file, m_pendingRemovals);
-    file.WriteObject(m_parent);
-    file.WriteObject(m_lastAddedChild);
-    file.WriteObject(m_selectedChild);
-    Core::WriteString(file, m_name);
-    file.WriteObject(m_cursor.Get());
-    Math::WriteColor(file, m_modulationColor);
-    Math::WriteColor(file, m_textModulationColor);
-    file.WriteValue(m_opacity);
-    file.WriteValue(m_visible);
-    file.WriteValue(m_enabled);
-    file.WriteValue(m_tabStop);
-    file.WriteValue(m_focused);
-    file.WriteValue(m_firstUpdatePending);
-    file.WriteValue(m_tabIndex);
-    Core::WriteString(file, m_text);
-    Core::WriteString(file, m_fontName);
-    Core::WriteString(file, m_skinName);
-    file.WriteValue(m_depth);
-    file.WriteValue(m_clipMode);
-    file.WriteValue(m_tabCursor);
-    file.WriteValue(m_previousTabCursor);
-    file.WriteObject(m_userData);
-    WriteList(file, m_tabStops);
-    file.WriteValue(m_width);
-    file.WriteValue(m_height);
-    Math::WriteVector2D(file, m_previousMousePosition);
-    file.WriteValue(m_mouseInside);
-    file.WriteValue(m_pressPending);
-    file.WriteValue(m_partOfParent);
-    file.WriteValue(m_firstClickPending);
-    file.WriteValue(m_doubleClickMinimum);
-    file.WriteValue(m_doubleClickMaximum);
-    file.WriteValue(m_timeSinceClick);
-    file.WriteValue(m_returnClicks);
-    file.WriteValue(m_mouseOver);
-    Math::WriteVector2D(file, m_mousePosition);
-    file.WriteObject(m_frontChild.Get());
+    FieldWriter writer(file);
+    WalkStored(writer);
 }
 
 void Control::Load(Core::File& file) {
     LoadingScope scope(this);
-    Math::Vector2D position;
-    NRectangle rects[4];
-    std::vector<ControlPtr> children, pending, tabStops;
-    Control *parent = nullptr, *lastAdded = nullptr, *selected = nullptr;
-    Core::String name, text, fontName, skinName;
-    Math::Color modulation, textModulation;
-    float opacity = 1, depth = 0, width = 0, height = 0, dcMin = 0, dcMax = 0, sinceClick = 0;
-    bool visible = true, enabled = true, tabStop = true, focused = false, firstUpdate = true;
-    bool mouseInside = false, pressPending = false, partOfParent = false, firstClick = false;
-    bool returnClicks = true, mouseOver = false;
-    int32_t tabIndex = 0, clipMode = 2, tabCursor = -1, previousTabCursor = -1;
-    Math::Vector2D previousMouse, mouse;
-
-    Math::ReadVector2D(file, position);
-    for (NRectangle& r : rects) file >> r;
-    if (!ReadOwnedList(file, children, kMaximumStoredChildren) ||
-        !ReadOwnedList(file, pending, kMaximumStoredChildren))
-        return;
-    if (!ReadPointer(file, parent) || !ReadPointer(file, lastAdded) || !ReadPointer(file, selected)) return;
-    Core::ReadString(file, name);
-    CursorPtr cursor;
-    if (!ReadOwned(file, cursor)) return;
-    Math::ReadColor(file, modulation);
-    Math::ReadColor(file, textModulation);
-    file.ReadValue(opacity);
-    file.ReadValue(visible);
-    file.ReadValue(enabled);
-    file.ReadValue(tabStop);
-    file.ReadValue(focused);
-    file.ReadValue(firstUpdate);
-    file.ReadValue(tabIndex);
-    Core::ReadString(file, text);
-    Core::ReadString(file, fontName);
-    Core::ReadString(file, skinName);
-    file.ReadValue(depth);
-    file.ReadValue(clipMode);
-    file.ReadValue(tabCursor);
-    file.ReadValue(previousTabCursor);
-    Core::Object* userData = file.ReadObject();
-    if (!ReadOwnedList(file, tabStops, kMaximumStoredChildren)) return;
-    file.ReadValue(width);
-    file.ReadValue(height);
-    Math::ReadVector2D(file, previousMouse);
-    file.ReadValue(mouseInside);
-    file.ReadValue(pressPending);
-    file.ReadValue(partOfParent);
-    file.ReadValue(firstClick);
-    file.ReadValue(dcMin);
-    file.ReadValue(dcMax);
-    file.ReadValue(sinceClick);
-    file.ReadValue(returnClicks);
-    file.ReadValue(mouseOver);
-    Math::ReadVector2D(file, mouse);
-    ControlPtr front;
-    if (!ReadOwned(file, front)) return;
+    FieldStager staged(file);
+    if (!WalkStored(staged)) return;
     // A font name from the stream is only ever a bare name under the fonts folder.
+    const Core::String& fontName = staged[m_fontName];
     if (!fontName.empty() && !Core::IsBareName(fontName.View())) {
         file.SetFailed();
         return;
     }
     // The tab cursors index the tab-stop list.
-    const int32_t stops = static_cast<int32_t>(tabStops.size());
+    const int32_t stops = static_cast<int32_t>(staged[m_tabStops].size());
+    const int32_t tabCursor = staged[m_tabCursor];
+    const int32_t previousTabCursor = staged[m_previousTabCursor];
     if (tabCursor < -1 || tabCursor >= stops || previousTabCursor < -1 || previousTabCursor >= stops) {
         file.SetFailed();
         return;
     }
-
-    m_position = position;
-    m_rectangle = rects[0];
-    m_clientRectangle = rects[1];
-    m_clippedRectangle = rects[2];
-    m_clippedClientRectangle = rects[3];
-    m_children = std::move(children);
-    m_pendingRemovals = std::move(pending);
-    m_parent = parent;
-    m_lastAddedChild = lastAdded;
-    m_selectedChild = selected;
-    m_name = name;
-    m_cursor = cursor;
-    m_modulationColor = modulation;
-    m_textModulationColor = textModulation;
-    m_opacity = opacity;
-    m_visible = visible;
-    m_enabled = enabled;
-    m_tabStop = tabStop;
-    m_focused = focused;
-    m_firstUpdatePending = firstUpdate;
-    m_tabIndex = tabIndex;
-    m_text = text;
-    m_fontName = fontName;
-    m_skinName = skinName;
-    m_depth = depth;
-    m_clipMode = clipMode;
-    m_tabCursor = tabCursor;
-    m_previousTabCursor = previousTabCursor;
-    m_userData = userData;
-    m_tabStops = std::move(tabStops);
-    m_width = width;
-    m_height = height;
-    m_previousMousePosition = previousMouse;
-    m_mouseInside = mouseInside;
-    m_pressPending = pressPending;
-    m_partOfParent = partOfParent;
-    m_firstClickPending = firstClick;
-    m_doubleClickMinimum = dcMin;
-    m_doubleClickMaximum = dcMax;
-    m_timeSinceClick = sinceClick;
-    m_returnClicks = returnClicks;
-    m_mouseOver = mouseOver;
-    m_mousePosition = mouse;
-    m_frontChild = front;
+    staged.Commit();
     m_font = m_fontName.empty() ? FontPtr() : GUI::GetFont(GetFontPath(m_fontName));
 }
 

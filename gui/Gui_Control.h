@@ -238,6 +238,11 @@ protected:
     bool m_mouseOver = false;
     Math::Vector2D m_mousePosition;
     ControlPtr m_frontChild;
+
+private:
+    // The stored fields in stream order, walked by Save and by Load (core/Core_StoredFields.h).
+    template <class Walker>
+    bool WalkStored(Walker& walk);
 };
 
 }  // namespace GUI

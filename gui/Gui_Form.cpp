@@ -316,65 +316,33 @@ void Form::Render(float seconds) {
     }
 }
 
+// The stored form after the control's, in stream order.
+template <class Walker>
+bool Form::WalkStored(Walker& walk) {
+    return walk(m_captionImage) && walk(m_bottomImage) && walk(m_leftImage) && walk(m_rightImage) &&
+           walk(m_closeButton) && walk(m_pictureName) && walk(m_closeButtonVisible) && walk(m_showOnlyControls) &&
+           walk(m_flashing) && walk(m_flashPhase) && walk(m_modal) && walk(m_flashToggleTime) && walk(m_flashTime) &&
+           walk(m_captionHeight) && walk(m_bottomBorderHeight) && walk(m_leftBorderWidth) &&
+           walk(m_rightBorderWidth) && walk(m_inactiveModulationColor) && walk(m_dragging) && walk(m_dragOffset);
+}
+
 void Form::Save(Core::File& file) {
     Control::Save(file);
-    for (const GuiImagePtr& image : {m_captionImage, m_bottomImage, m_leftImage, m_rightImage})
-        file.WriteObject(image.Get());
-    file.WriteObject(m_closeButton.Get());
-    Core::WriteString(file, m_pictureName);
-    for (bool flag : {m_closeButtonVisible, m_showOnlyControls, m_flashing, m_flashPhase, m_modal}) file.WriteValue(flag);
-    for (float value : {m_flashToggleTime, m_flashTime, m_captionHeight, m_bottomBorderHeight, m_leftBorderWidth,
-                        m_rightBorderWidth})
-        file.WriteValue(value);
-    Math::WriteColor(file, m_inactiveModulationColor);
-    file.WriteValue(m_dragging);
-    Math::WriteVector2D(file, m_dragOffset);
+    FieldWriter writer(file);
+    WalkStored(writer);
 }
 
 void Form::Load(Core::File& file) {
     LoadingScope scope(this);
     Control::Load(file);
     if (file.Failed()) return;
-    GuiImagePtr images[4];
-    ButtonPtr closeButton;
-    for (GuiImagePtr& image : images)
-        if (!ReadOwned(file, image)) return;
-    if (!ReadOwned(file, closeButton)) return;
-    Core::String picture;
-    Core::ReadString(file, picture);
-    bool flags[5] = {};
-    for (bool& flag : flags) file.ReadValue(flag);
-    float values[6] = {};
-    for (float& value : values) file.ReadValue(value);
-    Math::Color inactive;
-    Math::ReadColor(file, inactive);
-    bool dragging = false;
-    Math::Vector2D offset;
-    file.ReadValue(dragging);
-    Math::ReadVector2D(file, offset);
-    if (file.Failed()) return;
-    m_captionImage = images[0];
-    m_bottomImage = images[1];
-    m_leftImage = images[2];
-    m_rightImage = images[3];
-    m_closeButton = closeButton;
+    FieldStager staged(file);
+    if (!WalkStored(staged)) return;
     // A stored picture is trusted only as a bare file name in the skins folder.
+    Core::String& picture = staged[m_pictureName];
     const Core::String bare = Core::LastPathComponent(picture.View());
-    m_pictureName = Core::IsBareName(bare.View()) ? GetSkinsFolder() + "\\" + bare : Core::String();
-    m_closeButtonVisible = flags[0];
-    m_showOnlyControls = flags[1];
-    m_flashing = flags[2];
-    m_flashPhase = flags[3];
-    m_modal = flags[4];
-    m_flashToggleTime = values[0];
-    m_flashTime = values[1];
-    m_captionHeight = values[2];
-    m_bottomBorderHeight = values[3];
-    m_leftBorderWidth = values[4];
-    m_rightBorderWidth = values[5];
-    m_inactiveModulationColor = inactive;
-    m_dragging = dragging;
-    m_dragOffset = offset;
+    picture = Core::IsBareName(bare.View()) ? GetSkinsFolder() + "\\" + bare : Core::String();
+    staged.Commit();
     m_pictureTexture = m_pictureName.empty() ? Renderer::TexturePtr() : Renderer::GetTexture(m_pictureName, false);
     m_pictureDrawable = LUD_NEW ImageRenderContext();
     if (m_closeButton) m_closeButton->AddEventHandler(kClickEvent, this, &Form::OnCloseButtonClick);

@@ -72,6 +72,9 @@ public:
 
 private:
     void PlaceFrameImages();
+    // The stored fields in stream order, walked by Save and by Load (core/Core_StoredFields.h).
+    template <class Walker>
+    bool WalkStored(Walker& walk);
     void UpdateFrameImageSizes();
     void SizeCloseButton();
     void PlaceCloseButton();

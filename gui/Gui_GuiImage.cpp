@@ -35,7 +35,7 @@ void GuiImage::LoadSkin(const Core::String& path) {
     m_opacity = 1.0f;
     m_visible = true;
     {
-        Core::DiskFile file(path + ".gui", 0);
+        Core::DiskFile file(path + ".gui", Core::DiskFile::kRead);
         std::vector<SkinCell> cells;
         if (file.IsOpen() && ReadSkinCells(file, cells)) m_cells = std::move(cells);
     }

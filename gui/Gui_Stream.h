@@ -9,6 +9,8 @@
 
 #include "core/Core_File.h"
 #include "core/Core_SmartPointer.h"
+#include "gui/Gui_Rectangle.h"
+#include "math/Math_StoredFields.h"
 
 namespace GUI {
 
@@ -77,5 +79,43 @@ void WriteList(Core::File& file, const std::vector<Core::SmartPointer<T>>& list)
     file.WriteValue(static_cast<int32_t>(list.size()));
     for (const auto& item : list) file.WriteObject(item.Get());
 }
+
+// How the controls' stored fields go to the stream and come back (Core::FieldWriter, FieldStager):
+// scalars at their own width, counted objects and lists checked for their class, plain pointers too.
+struct StreamCodec : Math::MathCodec {
+    // Most children (or pending removals, or tab stops) one stored list may hold.
+    static constexpr int32_t kMaximumListLength = 65536;
+
+    using MathCodec::Read;
+    using MathCodec::Write;
+    static void Write(Core::File& file, const NRectangle& r) { file << r; }
+    static bool Read(Core::File& file, NRectangle& r) { return !(file >> r).Failed(); }
+    template <class T>
+    static void Write(Core::File& file, T* const& object) {
+        file.WriteObject(object);
+    }
+    template <class T>
+    static bool Read(Core::File& file, T*& object) {
+        return ReadPointer(file, object);
+    }
+    template <class T>
+    static void Write(Core::File& file, const Core::SmartPointer<T>& object) {
+        file.WriteObject(object.Get());
+    }
+    template <class T>
+    static bool Read(Core::File& file, Core::SmartPointer<T>& object) {
+        return ReadOwned(file, object);
+    }
+    template <class T>
+    static void Write(Core::File& file, const std::vector<Core::SmartPointer<T>>& list) {
+        WriteList(file, list);
+    }
+    template <class T>
+    static bool Read(Core::File& file, std::vector<Core::SmartPointer<T>>& list) {
+        return ReadOwnedList(file, list, kMaximumListLength);
+    }
+};
+using FieldWriter = Core::FieldWriter<StreamCodec>;
+using FieldStager = Core::FieldStager<StreamCodec>;
 
 }  // namespace GUI

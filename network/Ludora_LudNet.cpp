@@ -19,7 +19,7 @@ int32_t g_playerCounter = 0;
 
 // The engine's settings of its sessions: every callback runs on the main thread inside Update.
 constexpr int32_t kSessionPriority = 0;
-constexpr int32_t kPollIntervalMs = 1;
+constexpr Network::SessionSettings kSettings{.priority = kSessionPriority, .pollMs = 1};
 // The streams of reliable messages: read by the I/O thread, their sends queued for it.
 constexpr int32_t kReliableSlotMode = Network::kModeReadByIoThread | Network::kModeQueuedSends;
 
@@ -57,12 +57,10 @@ bool LudNet::Start(bool isServer, NetMessageCallback callback, const Core::Strin
     Network::Lud_Session::Callback handler;
     if (isServer) {
         handler = [this](Network::SocketMessage& message) { return OnServerMessage(message); };
-        m_session = m_manager.CreateSession(sessionName, password, !password.empty(), std::move(handler),
-                                            kSessionPriority, false, 0, 0, kPollIntervalMs);
+        m_session = m_manager.CreateSession(sessionName, password, !password.empty(), std::move(handler), kSettings);
     } else {
         handler = [this](Network::SocketMessage& message) { return OnClientMessage(message); };
-        m_session = m_manager.CreateSession(sessionName, Core::String(), false, std::move(handler), kSessionPriority,
-                                            false, 0, 0, kPollIntervalMs);
+        m_session = m_manager.CreateSession(sessionName, Core::String(), false, std::move(handler), kSettings);
     }
     if (!m_session) {
         g_activeManager = nullptr;

@@ -14,7 +14,7 @@ Lud_Broadcast_Data::Lud_Broadcast_Data(Lud_Session* session, Socket* socket, std
     : m_session(session), m_socket(socket), m_frame(std::move(frame)), m_intervalMs(intervalMs) {}
 
 // The use of slot 0 was taken for this record under the list lock; it ends with the record.
-Lud_Broadcast_Data::~Lud_Broadcast_Data() { m_socket->useCount.fetch_sub(1); }
+Lud_Broadcast_Data::~Lud_Broadcast_Data() { m_socket->EndUse(); }
 
 void Lud_Broadcast_Data::SetPayload(const void* data, uint32_t length) {
     std::lock_guard<std::mutex> guard(m_mutex);

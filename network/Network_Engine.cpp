@@ -13,13 +13,10 @@ bool Lud_Network_Manager::Initialize() {
 }
 
 Lud_Session* Lud_Network_Manager::CreateSession(const Core::String& name, const Core::String& password,
-                                                bool hasPassword, Lud_Session::Callback callback, int32_t priority,
-                                                bool threadedDispatch, int32_t maxWorkers, int32_t idleSleepMs,
-                                                int32_t pollMs) {
+                                                bool hasPassword, Lud_Session::Callback callback,
+                                                const SessionSettings& settings) {
     auto session = std::make_unique<Lud_Session>();
-    if (!session->Open(name, password, hasPassword, std::move(callback), priority, threadedDispatch, maxWorkers,
-                       idleSleepMs, pollMs))
-        return nullptr;
+    if (!session->Open(name, password, hasPassword, std::move(callback), settings)) return nullptr;
     m_sessions.push_back(std::move(session));
     return m_sessions.back().get();
 }

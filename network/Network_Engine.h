@@ -25,8 +25,7 @@ public:
 
     // A new open session (the arguments of Lud_Session::Open), or null when it did not open.
     Lud_Session* CreateSession(const Core::String& name, const Core::String& password, bool hasPassword,
-                               Lud_Session::Callback callback, int32_t priority, bool threadedDispatch,
-                               int32_t maxWorkers, int32_t idleSleepMs, int32_t pollMs);
+                               Lud_Session::Callback callback, const SessionSettings& settings);
     // Closes and destroys one of this manager's sessions; false for null, a session it does not hold,
     // or one that does not close.
     bool DestroySession(Lud_Session* session);

@@ -120,7 +120,7 @@ void Lud_Session::ProcessCloseRequests(PassState& pass) {
     for (auto request = m_closeRequests.begin(); request != m_closeRequests.end();) {
         Socket* record = FindRecord(request->socketId);
         if (!record) {
-            if (request->done) request->done->store(true);
+            if (request->done) request->done->Set();
             request = m_closeRequests.erase(request);
             continue;
         }
@@ -285,7 +285,7 @@ void Lud_Session::FinishReleases(PAL::Thread* thread, PassState& pass) {
     for (Released& released : pass.released) {
         PostSent(thread, released.watch, released.unsent->Discard(), true);
         Post(std::move(released.closed), thread);
-        if (released.done) released.done->store(true);
+        if (released.done) released.done->Set();
     }
     pass.released.clear();
 }

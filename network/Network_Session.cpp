@@ -56,10 +56,6 @@ bool ConnectWithin(int handle, const Address& address, int deadlineMs) {
     return connected;
 }
 
-void WaitUntilDone(const std::atomic<bool>& done) {
-    while (!done.load()) PAL::Sleep(0, nullptr);
-}
-
 }  // namespace
 
 Lud_Session::Lud_Session() = default;
@@ -84,21 +80,22 @@ bool Lud_Session::ResolveLocalHost() {
 }
 
 bool Lud_Session::Open(const Core::String& name, const Core::String& password, bool hasPassword, Callback callback,
-                       int32_t priority, bool threadedDispatch, int32_t maxWorkers, int32_t idleSleepMs,
-                       int32_t pollMs) {
+                       const SessionSettings& settings) {
     if (m_open.load() || m_ioThread) return false;
     if (!ResolveLocalHost()) return false;
-    if (!m_queue.Start(&Lud_Session::DeliverMessage, threadedDispatch, maxWorkers, priority, idleSleepMs)) return false;
+    if (!m_queue.Start(&Lud_Session::DeliverMessage, settings.threadedDispatch, settings.maxWorkers, settings.priority,
+                       settings.idleSleepMs))
+        return false;
     m_callback = std::move(callback);
     m_name = name;
     m_password = password;
     m_hasPassword = hasPassword;
-    m_pollMs = pollMs > 0 ? pollMs : 0;
+    m_pollMs = settings.pollMs > 0 ? settings.pollMs : 0;
     {
         std::lock_guard<std::mutex> guard(m_stopMutex);
         m_ioRunning = true;
     }
-    m_ioThread = m_queue.GetThreadManager().CreateThread(&Lud_Session::IoThread, nullptr, this, priority, true);
+    m_ioThread = m_queue.GetThreadManager().CreateThread(&Lud_Session::IoThread, nullptr, this, settings.priority, true);
     if (!m_ioThread) {
         m_ioRunning = false;
         m_queue.Stop();
@@ -131,15 +128,22 @@ void Lud_Session::StopThreads() {
 bool Lud_Session::Close() {
     if (!m_open.exchange(false)) return false;
     StopThreads();
-    // Threads of the session's owner (dispatch threads) may still be inside Send or ReceiveNow.
+    // Threads of the session's owner (dispatch threads) may still be inside Send or ReceiveNow: wait,
+    // without the list lock, until each record's uses have ended. The I/O thread, the one that erases
+    // records, has stopped, and the lists hold their records in place, so the record stays valid.
     for (;;) {
-        std::shared_lock<std::shared_mutex> lock(m_listLock);
-        bool used = false;
-        for (const Socket& record : m_sockets) used = used || record.useCount.load() > 0;
-        for (const Socket& record : m_connections) used = used || record.useCount.load() > 0;
+        Socket* used = nullptr;
+        int32_t uses = 0;
+        {
+            std::shared_lock<std::shared_mutex> lock(m_listLock);
+            for (std::list<Socket>* list : {&m_sockets, &m_connections}) {
+                for (Socket& record : *list) {
+                    if (!used && (uses = record.useCount.load()) > 0) used = &record;
+                }
+            }
+        }
         if (!used) break;
-        lock.unlock();
-        PAL::Sleep(0, nullptr);
+        used->useCount.wait(uses);
     }
     {
         std::unique_lock<std::shared_mutex> lock(m_listLock);
@@ -159,7 +163,7 @@ bool Lud_Session::Close() {
         m_sockets.clear();
         m_connections.clear();
         for (CloseRequest& request : m_closeRequests) {
-            if (request.done) request.done->store(true);
+            if (request.done) request.done->Set();
         }
         m_closeRequests.clear();
         m_connectRequests.clear();
@@ -230,7 +234,7 @@ bool Lud_Session::OpenSocket(int32_t slot, int32_t type, const Address& address,
     return true;
 }
 
-bool Lud_Session::QueueClose(Socket* record, std::atomic<bool>* done) {
+bool Lud_Session::QueueClose(Socket* record, CloseDone* done) {
     if (!record || record->closing) return false;
     record->closing = true;
     m_closeRequests.push_back({record->id, done});
@@ -239,7 +243,7 @@ bool Lud_Session::QueueClose(Socket* record, std::atomic<bool>* done) {
 }
 
 bool Lud_Session::CloseSocket(int32_t slot, bool wait) {
-    std::atomic<bool> done{false};
+    CloseDone done;
     {
         std::unique_lock<std::shared_mutex> lock(m_listLock);
         Socket* record = FindSlot(slot);
@@ -248,19 +252,19 @@ bool Lud_Session::CloseSocket(int32_t slot, bool wait) {
         if (slot == kBroadcastSenderSlot && m_broadcast) return false;
         QueueClose(record, wait ? &done : nullptr);
     }
-    if (wait) WaitUntilDone(done);
+    if (wait) done.Wait();
     return true;
 }
 
 bool Lud_Session::CloseConnection(int32_t slot, const Address& address, bool wait) {
-    std::atomic<bool> done{false};
+    CloseDone done;
     {
         std::unique_lock<std::shared_mutex> lock(m_listLock);
         Socket* record = FindConnection(slot, address);
         if (!record) return false;
         QueueClose(record, wait ? &done : nullptr);
     }
-    if (wait) WaitUntilDone(done);
+    if (wait) done.Wait();
     return true;
 }
 
@@ -592,7 +596,7 @@ bool Lud_Session::ReceiveConnectionsNow(int32_t slot, int deadlineMs, std::vecto
             }
         }
     }
-    for (Held& entry : held) entry.record->useCount.fetch_sub(1);
+    for (Held& entry : held) entry.record->EndUse();
     return result;
 }
 

@@ -55,6 +55,35 @@ constexpr int32_t kDefaultMaximumConnections = 64;
 
 class Lud_Broadcast_Data;
 
+// How an opened session runs its threads.
+struct SessionSettings {
+    int32_t priority = 0;           // of the I/O thread and the queue's dispatch threads
+    bool threadedDispatch = false;  // events reach the callback on dispatch threads, not through Dispatch
+    int32_t maxWorkers = 0;         // worker threads of a threaded dispatch at once
+    int32_t idleSleepMs = 0;        // a dispatch thread's sleep when the queue is empty
+    int32_t pollMs = 0;             // the I/O thread's poll timeout; negative counts as 0
+};
+
+// A queued close's end, told by the thread that releases the record to the thread that asked for it.
+class CloseDone {
+public:
+    void Set() {
+        // Notified under the lock: the waiter, whose object this is, cannot return before it is done.
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_done = true;
+        m_condition.notify_all();
+    }
+    void Wait() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_condition.wait(lock, [this] { return m_done; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_condition;
+    bool m_done = false;
+};
+
 class Lud_Session : public Core::Object {
 public:
     // Receives every event of the session. For Received, true lets the frame go; false keeps it with
@@ -68,7 +97,7 @@ public:
     // Resolves this machine's address, starts the receive queue and the I/O thread and delivers
     // SessionOpened on this thread. A session is opened once.
     bool Open(const Core::String& name, const Core::String& password, bool hasPassword, Callback callback,
-              int32_t priority, bool threadedDispatch, int32_t maxWorkers, int32_t idleSleepMs, int32_t pollMs);
+              const SessionSettings& settings);
     // Stops the broadcast and I/O threads and waits for both, releases every record (SocketClosed per
     // slot, ConnectionClosed per connection), delivers what the queue still holds on this thread and
     // then SessionClosed. False when the session is not open.
@@ -158,7 +187,7 @@ public:
 private:
     struct CloseRequest {
         uint32_t socketId;
-        std::atomic<bool>* done;
+        CloseDone* done;
     };
     struct ConnectRequest {
         int32_t slot;
@@ -198,7 +227,7 @@ private:
         Watch watch;
         std::unique_ptr<OutgoingStream> unsent;
         SocketMessage closed;
-        std::atomic<bool>* done;
+        CloseDone* done;
     };
     struct PassState {
         std::vector<pollfd> fds;
@@ -225,7 +254,7 @@ private:
     Socket* FindRecord(uint32_t id);
     // With the list lock held for writing: marks the record closing and queues its close for the I/O
     // thread, which sets `done` (when given) once the record is released.
-    bool QueueClose(Socket* record, std::atomic<bool>* done);
+    bool QueueClose(Socket* record, CloseDone* done);
     void Post(SocketMessage&& message, PAL::Thread* thread);
     bool SendStream(Socket* record, std::vector<uint8_t> frame, int32_t* sentBytes);
     bool SendDatagram(Socket* record, int32_t type, const void* data, uint32_t length, const Address& destination,

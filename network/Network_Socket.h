@@ -135,6 +135,11 @@ struct Socket {
     Address remoteAddress;
     // Threads working on the record outside the list lock; the record is released only at 0.
     std::atomic<int32_t> useCount{0};
+    // Ends a use, waking a close that waits for the record's uses to end.
+    void EndUse() {
+        useCount.fetch_sub(1);
+        useCount.notify_all();
+    }
     bool isConnection = false;
     bool listening = false;
     bool connectPending = false;
@@ -167,7 +172,7 @@ public:
         if (m_socket) m_socket->useCount.fetch_add(1);
     }
     ~SocketUse() {
-        if (m_socket) m_socket->useCount.fetch_sub(1);
+        if (m_socket) m_socket->EndUse();
     }
     SocketUse(const SocketUse&) = delete;
     SocketUse& operator=(const SocketUse&) = delete;

@@ -65,106 +65,156 @@ SDL_Surface* DecodePng(const uint8_t* p, size_t n)
     return out;
 }
 
-// The classic form: a BITMAPINFOHEADER whose height counts the colour rows and the mask rows,
-// an optional palette, the colour rows bottom-up, then the 1-bit mask rows bottom-up.
-SDL_Surface* DecodeDib(const uint8_t* p, size_t n)
+// Where the parts of a classic DIB lie: a BITMAPINFOHEADER whose height counts the colour rows and
+// the mask rows, an optional palette, the colour rows bottom-up, then the 1-bit mask rows bottom-up.
+struct DibLayout
+{
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint16_t bits = 0;
+    uint32_t paletteCount = 0;
+    size_t paletteOffset = 0;
+    size_t colorOffset = 0;
+    size_t colorStride = 0;
+    size_t maskOffset = 0;
+    size_t maskStride = 0;
+    bool hasMask = false;
+};
+
+// The header's sizes, when they are ones this reader takes.
+bool ReadDibSize(const uint8_t* p, size_t n, DibLayout& layout, uint32_t& headerSize)
 {
     if (n < kInfoHeaderBytes)
-        return nullptr;
-    const uint32_t headerSize = U32(p);
+        return false;
+    headerSize = U32(p);
     const int32_t width = static_cast<int32_t>(U32(p + 4));
     const int32_t doubleHeight = static_cast<int32_t>(U32(p + 8));
     const uint16_t planes = U16(p + 12);
     const uint16_t bits = U16(p + 14);
     const uint32_t compression = U32(p + 16);
-    uint32_t colorsUsed = U32(p + 32);
     if (headerSize < kInfoHeaderBytes || headerSize > n || planes != 1 || compression != 0)
-        return nullptr;
+        return false;
     if (width <= 0 || static_cast<uint32_t>(width) > kMaxSide || doubleHeight <= 0 || (doubleHeight % 2) != 0 ||
         static_cast<uint32_t>(doubleHeight / 2) > kMaxSide)
-        return nullptr;
+        return false;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
-        return nullptr;
-    const uint32_t w = static_cast<uint32_t>(width);
-    const uint32_t h = static_cast<uint32_t>(doubleHeight / 2);
+        return false;
+    layout.width = static_cast<uint32_t>(width);
+    layout.height = static_cast<uint32_t>(doubleHeight / 2);
+    layout.bits = bits;
+    return true;
+}
 
-    uint32_t paletteCount = 0;
-    if (bits <= 8)
+// The layout of the n bytes at p, or false where they do not hold a whole image.
+bool ReadDibLayout(const uint8_t* p, size_t n, DibLayout& layout)
+{
+    uint32_t headerSize = 0;
+    if (!ReadDibSize(p, n, layout, headerSize))
+        return false;
+    if (layout.bits <= 8)
     {
-        const uint32_t maxColors = 1u << bits;
-        paletteCount = colorsUsed == 0 ? maxColors : colorsUsed;
-        if (paletteCount > maxColors)
-            return nullptr;
+        const uint32_t maxColors = 1u << layout.bits;
+        const uint32_t colorsUsed = U32(p + 32);
+        layout.paletteCount = colorsUsed == 0 ? maxColors : colorsUsed;
+        if (layout.paletteCount > maxColors)
+            return false;
     }
-    const size_t paletteOffset = headerSize;
-    const size_t paletteBytes = static_cast<size_t>(paletteCount) * 4;
-    const size_t colorStride = ((static_cast<size_t>(w) * bits + 31) / 32) * 4;
-    const size_t maskStride = ((static_cast<size_t>(w) + 31) / 32) * 4;
-    const size_t colorOffset = paletteOffset + paletteBytes;
-    const size_t maskOffset = colorOffset + colorStride * h;
-    const size_t end = maskOffset + maskStride * h;
+    layout.paletteOffset = headerSize;
+    layout.colorStride = ((static_cast<size_t>(layout.width) * layout.bits + 31) / 32) * 4;
+    layout.maskStride = ((static_cast<size_t>(layout.width) + 31) / 32) * 4;
+    layout.colorOffset = layout.paletteOffset + static_cast<size_t>(layout.paletteCount) * 4;
+    layout.maskOffset = layout.colorOffset + layout.colorStride * layout.height;
+    const size_t end = layout.maskOffset + layout.maskStride * layout.height;
     // 32-bit images carry alpha; some writers leave the mask out of them.
-    const bool hasMask = end <= n;
-    if (!hasMask && (bits != 32 || maskOffset > n))
-        return nullptr;
+    layout.hasMask = end <= n;
+    return layout.hasMask || (layout.bits == 32 && layout.maskOffset <= n);
+}
 
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, static_cast<int>(h), 32, SDL_PIXELFORMAT_ARGB8888);
+// The mask row of a surface row (rows are stored bottom-up), or null without a mask.
+const uint8_t* MaskRow(const DibLayout& layout, const uint8_t* p, uint32_t row)
+{
+    return layout.hasMask ? p + layout.maskOffset + layout.maskStride * (layout.height - 1 - row) : nullptr;
+}
+
+bool MaskClear(const uint8_t* mask, uint32_t x)
+{
+    return mask && ((mask[x / 8] >> (7 - x % 8)) & 1);
+}
+
+uint32_t* SurfaceRow(SDL_Surface* s, uint32_t row)
+{
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(s->pitch) * row);
+}
+
+// Pixel x of a colour row as ARGB, before the mask; anyAlpha notes a 32-bit pixel with alpha.
+uint32_t DibPixel(const DibLayout& layout, const uint8_t* palette, const uint8_t* src, uint32_t x, bool& anyAlpha)
+{
+    const uint32_t bits = layout.bits;
+    uint32_t b = 0, g = 0, r = 0, a = 255;
+    if (bits >= 24)
+    {
+        const uint8_t* px = src + x * (bits / 8);
+        b = px[0];
+        g = px[1];
+        r = px[2];
+        if (bits == 32)
+        {
+            a = px[3];
+            anyAlpha = anyAlpha || a != 0;
+        }
+    }
+    else
+    {
+        const uint32_t perByte = 8 / bits;
+        const uint32_t byte = src[x / perByte];
+        const uint32_t shift = 8 - bits * (x % perByte + 1);
+        const uint32_t index = (byte >> shift) & ((1u << bits) - 1);
+        if (index < layout.paletteCount)
+        {
+            b = palette[index * 4];
+            g = palette[index * 4 + 1];
+            r = palette[index * 4 + 2];
+        }
+    }
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+// A 32-bit image whose alpha is all zero is an old writer's: its mask decides.
+void ApplyMaskAsAlpha(const DibLayout& layout, const uint8_t* p, SDL_Surface* s)
+{
+    for (uint32_t row = 0; row < layout.height; ++row)
+    {
+        const uint8_t* mask = MaskRow(layout, p, row);
+        uint32_t* dst = SurfaceRow(s, row);
+        for (uint32_t x = 0; x < layout.width; ++x)
+            dst[x] = MaskClear(mask, x) ? (dst[x] & 0x00FFFFFFu) : (dst[x] | 0xFF000000u);
+    }
+}
+
+SDL_Surface* DecodeDib(const uint8_t* p, size_t n)
+{
+    DibLayout layout;
+    if (!ReadDibLayout(p, n, layout))
+        return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(layout.width), static_cast<int>(layout.height),
+                                                    32, SDL_PIXELFORMAT_ARGB8888);
     if (!s)
         return nullptr;
-    const uint8_t* palette = p + paletteOffset;
+    const uint8_t* palette = p + layout.paletteOffset;
     bool anyAlpha = false;
-    for (uint32_t row = 0; row < h; ++row)
+    for (uint32_t row = 0; row < layout.height; ++row)
     {
-        const uint8_t* src = p + colorOffset + colorStride * (h - 1 - row);
-        const uint8_t* mask = hasMask ? p + maskOffset + maskStride * (h - 1 - row) : nullptr;
-        uint32_t* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(s->pitch) * row);
-        for (uint32_t x = 0; x < w; ++x)
+        const uint8_t* src = p + layout.colorOffset + layout.colorStride * (layout.height - 1 - row);
+        const uint8_t* mask = MaskRow(layout, p, row);
+        uint32_t* dst = SurfaceRow(s, row);
+        for (uint32_t x = 0; x < layout.width; ++x)
         {
-            uint32_t b = 0, g = 0, r = 0, a = 255;
-            if (bits >= 24)
-            {
-                const uint8_t* px = src + x * (bits / 8);
-                b = px[0];
-                g = px[1];
-                r = px[2];
-                if (bits == 32)
-                {
-                    a = px[3];
-                    anyAlpha = anyAlpha || a != 0;
-                }
-            }
-            else
-            {
-                const uint32_t perByte = 8 / bits;
-                const uint32_t byte = src[x / perByte];
-                const uint32_t shift = 8 - bits * (x % perByte + 1);
-                const uint32_t index = (byte >> shift) & ((1u << bits) - 1);
-                if (index < paletteCount)
-                {
-                    b = palette[index * 4];
-                    g = palette[index * 4 + 1];
-                    r = palette[index * 4 + 2];
-                }
-            }
-            if (mask && bits != 32 && ((mask[x / 8] >> (7 - x % 8)) & 1))
-                a = 0;
-            dst[x] = (a << 24) | (r << 16) | (g << 8) | b;
+            const uint32_t pixel = DibPixel(layout, palette, src, x, anyAlpha);
+            dst[x] = layout.bits != 32 && MaskClear(mask, x) ? pixel & 0x00FFFFFFu : pixel;
         }
     }
-    // A 32-bit image whose alpha is all zero is an old writer's: its mask decides.
-    if (bits == 32 && !anyAlpha)
-    {
-        for (uint32_t row = 0; row < h; ++row)
-        {
-            const uint8_t* mask = hasMask ? p + maskOffset + maskStride * (h - 1 - row) : nullptr;
-            uint32_t* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(s->pitch) * row);
-            for (uint32_t x = 0; x < w; ++x)
-            {
-                const bool clear = mask && ((mask[x / 8] >> (7 - x % 8)) & 1);
-                dst[x] = clear ? (dst[x] & 0x00FFFFFFu) : (dst[x] | 0xFF000000u);
-            }
-        }
-    }
+    if (layout.bits == 32 && !anyAlpha)
+        ApplyMaskAsAlpha(layout, p, s);
     return s;
 }
 } // namespace

@@ -92,7 +92,7 @@ OGLRenderer::OGLRenderer(const RenderingParameters& parameters) : StateKeepingRe
     request.stencilBits = parameters.stencilBits;
     request.samples = parameters.multisampleSamples;
     request.multisample = parameters.multisampleSamples != 0;
-    request.swapMethod = 1;
+    request.swapMethod = kSwapExchange;
     if (parameters.window) parameters.window->SetPixelFormat(m_adapter->GetPixelFormat(request));
 
     m_context = RenderingContextPtr(LUD_NEW RenderingContext(parameters.window));

@@ -162,7 +162,7 @@ void Adapter::FillPixelFormats() {
         format.stencilBits = GLAttribute(SDL_GL_STENCIL_SIZE);
         format.multisample = GLAttribute(SDL_GL_MULTISAMPLEBUFFERS) != 0;
         format.samples = format.multisample ? GLAttribute(SDL_GL_MULTISAMPLESAMPLES) : 0;
-        format.swapMethod = 1;
+        format.swapMethod = kSwapExchange;
         m_pixelFormats.push_back(format);
         if (m_multisampleSupported && format.multisample) m_sampleCounts.push_back(format.samples);
         SDL_GL_MakeCurrent(window.GetHandle(), nullptr);

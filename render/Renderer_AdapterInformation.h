@@ -37,6 +37,9 @@ struct DisplayMode {
 };
 
 // A listed pixel format, and the request for choosing one (index 0 in a request).
+// How a pixel format's buffer swap treats the back buffer.
+enum SwapMethod : int32_t { kSwapNotStated = 0, kSwapExchange = 1, kSwapCopy = 2, kSwapUndefined = 3 };
+
 struct PixelFormatInfo {
     int32_t index = 0;
     int32_t colorBits = 0;
@@ -48,7 +51,7 @@ struct PixelFormatInfo {
     int32_t stencilBits = 0;
     int32_t samples = 0;
     bool multisample = false;
-    int32_t swapMethod = 0; // 0 not stated, 1 exchange, 2 copy, 3 undefined
+    int32_t swapMethod = kSwapNotStated;  // a SwapMethod
 };
 
 // The primary display's modes, arranged by depth, then resolution, then refresh rate.

@@ -19,9 +19,6 @@ BitmapFont* MakeFont(const Core::String& name)
     return LUD_NEW BitmapFont(name);
 }
 
-// Metric numbers in the order the file stores them.
-constexpr int32_t kFileMetricOrder[8] = {0, 1, 2, 3, 4, 5, 9, 8};
-
 struct MeasureBox {
     float left = 0.0f;
     float top = 0.0f;
@@ -96,7 +93,7 @@ bool BitmapFont::ReadMetrics(Core::File& file, Metrics& out)
 
 void BitmapFont::LoadFile()
 {
-    Core::DiskFile file(m_name + ".fbf", 0);
+    Core::DiskFile file(m_name + ".fbf", Core::DiskFile::kRead);
     if (!file.IsOpen()) return;
     Metrics metrics;
     // An unreadable file leaves the zero metrics of a missing one.

@@ -12,20 +12,9 @@
 #include "core/Core_SmartPointer.h"
 #include "core/Core_String.h"
 #include "render/Renderer_ITexture.h"
+#include "scene/Engine_FontFile.h"
 
 namespace Engine {
-
-struct Glyph {
-    int16_t code = 0;
-    int32_t width = 0;
-    int32_t advance = 0;
-    int32_t height = 0;
-    int32_t reserved1 = 0;
-    int32_t reserved2 = 0;
-    float leftOffset = 0.0f;
-    int32_t kerning = 0;
-    int32_t topOffset = 0;
-};
 
 // Corners bottom left, bottom right, top right, top left, as (u, v) pairs.
 struct GlyphQuad {

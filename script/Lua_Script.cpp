@@ -357,7 +357,7 @@ bool LuaScript::LoadFile(const Core::String& path, ScriptOrigin origin)
     m_fileName = path;
     m_chunk.reset();
     const Core::String name = Core::GetFileName(path);
-    Core::DiskFile file(path, 0);
+    Core::DiskFile file(path, Core::DiskFile::kRead);
     if (file.Fail()) return Fail(origin, "cannot open script " + Printable(name));
     const int64_t size = file.Remaining();
     if (size < 0 || size > kMaximumScriptBytes) return Fail(origin, "script too large: " + Printable(name));

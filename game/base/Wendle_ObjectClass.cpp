@@ -23,8 +23,8 @@ int32_t ObjectClass::IsTouchingPlayer(int32_t segmentId) const {
 
 void ObjectClass::SetUpStandardCollision() {
     if (Collision2D::DynamicObject* collision = GetCollisionObject()) {
-        collision->SetZCollision(1);
-        collision->SetCanCollid(0, true);
+        collision->SetZCollision(kGroupWorld);
+        collision->SetCanCollid(kGroupCharacters, true);
     }
     SetZOrder(0.0f);
 }

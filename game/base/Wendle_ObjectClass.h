@@ -41,6 +41,12 @@ public:
     // of this frame involves one of this object's own segments with that user id; else 0. The two
     // questions are separate: they need not be the same contact.
     int32_t IsTouchingPlayer(int32_t segmentId) const;
+    // User ids of the segments of the objects' collision frames (each type's collision actor gives
+    // them): a platform's top edge, the part that reacts to the player's touch (a star, a spike's
+    // points, a gate's deadly top, a switch's plate, the portal), and a crate's top.
+    static constexpr int32_t kTopSegments = 0;
+    static constexpr int32_t kTouchSegments = 3;
+    static constexpr int32_t kCrateTopSegments = 12;
 
     const Math::Vector2D& GetStartPosition() const { return m_startPosition; }
     Ludora::Sound* GetSound() const { return m_sound; }

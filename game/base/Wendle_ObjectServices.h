@@ -3,8 +3,18 @@
 // copy of a particle template, and the window-title report through which the game shows what it
 // could not find.
 
+#include <cstdint>
+
 #include "core/Core_String.h"
 #include "math/Math_Vector2D.h"
+
+// The collision z-groups of the game's dynamic objects: an object's z-collision byte says its group,
+// and its can-collide table the groups it meets.
+enum CollisionGroup : uint8_t {
+    kGroupCharacters = 0,  // the player, the bosses, and what the levels place without a group
+    kGroupWorld = 1,       // platforms, walls, switches and the other world objects the player meets
+    kGroupSheep = 2,
+};
 
 namespace Ludora {
 class Layer;

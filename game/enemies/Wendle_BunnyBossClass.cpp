@@ -57,8 +57,8 @@ void BunnyBossClass::OnStart() {
     player = FindObject<PlayerClass>("Player");
     if (!player) ReportInTitle("Error in Enemy Onstart player");
     if (Collision2D::DynamicObject* collision = GetCollisionObject()) {
-        collision->SetZCollision(0);
-        collision->SetCanCollid(0, true);
+        collision->SetZCollision(kGroupCharacters);
+        collision->SetCanCollid(kGroupCharacters, true);
     }
     SetZOrder(0.0f);
 }

@@ -4,6 +4,7 @@
 #include "core/Core_ClassRegistry.h"
 #include "engine/Ludora_Random.h"
 #include "game/base/Wendle_BuilderClasses.h"
+#include "game/base/Wendle_ObjectServices.h"
 
 LUD_REGISTER_CLASS(SheepClass, "SheepClass");
 WENDLE_SPRITE_CLASS(SheepClass, "SheepClass");
@@ -60,9 +61,9 @@ void SheepClass::OnStart() {
     phaseTimer[kIdle] = Ludora::RandomFloat(1.0f, 2.0f);
     phaseTimer[kTimeInPhase] = 0.0;
     if (Collision2D::DynamicObject* collision = GetCollisionObject()) {
-        collision->SetZCollision(2);
-        collision->SetCanCollid(0, true);
-        collision->SetCanCollid(1, true);
+        collision->SetZCollision(kGroupSheep);
+        collision->SetCanCollid(kGroupCharacters, true);
+        collision->SetCanCollid(kGroupWorld, true);
     }
     ApplyGravity();
 }

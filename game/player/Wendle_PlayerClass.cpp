@@ -27,20 +27,16 @@ namespace {
 // What each shoe gives the player, by shoe index.
 struct ShoeValues {
     const char* name;
-    const char* icon;
-    const char* bar;
-    const char* emptyBar;
     double maxStamina, moveForce, jumpForce, gravity, friction, abilityValue;
     int32_t maxJumps;
     double deceleration;
 };
 constexpr ShoeValues kShoes[PlayerClass::kShoeCount] = {
-    {"RunningShoes", "RunningIcon", "RunningStamina", "RunningStaminaEmpty", 2, 200, 1600, 50, 0.93, 300, 1, 1.75},
-    {"JetstreamShoes", "JetstreamIcon", "JetstreamStamina", "JetstreamStaminaEmpty", 2, 200, 2000, 50, 0.93, 1600, 1,
-     1.75},
-    {"HeavyShoes", "HeavyIcon", "HeavyStamina", "HeavyStaminaEmpty", 2, 200, 1600, 75, 0.93, 0, 1, 1.75},
-    {"IceSkates", "IceSkateIcon", "IceSkateStamina", "IceSkateStaminaEmpty", 2, 0, 1600, 50, 1.0, 1.0, 1, 0.1},
-    {"WingedShoes", "WingedIcon", "WingedStamina", "WingedStaminaEmpty", 2, 200, 1600, 50, 0.93, 0, 2, 1.75},
+    {"RunningShoes", 2, 200, 1600, 50, 0.93, 300, 1, 1.75},
+    {"JetstreamShoes", 2, 200, 2000, 50, 0.93, 1600, 1, 1.75},
+    {"HeavyShoes", 2, 200, 1600, 75, 0.93, 0, 1, 1.75},
+    {"IceSkates", 2, 0, 1600, 50, 1.0, 1.0, 1, 0.1},
+    {"WingedShoes", 2, 200, 1600, 50, 0.93, 0, 2, 1.75},
 };
 
 struct SoundFile {
@@ -181,16 +177,16 @@ void PlayerClass::OnStart() {
     maxHealth = 1000.0;
     SetScale(scale, scale);
     if (Collision2D::DynamicObject* collision = GetCollisionObject()) {
-        collision->SetCanCollid(1, true);
-        collision->SetCanCollid(2, true);
-        collision->SetCanCollid(0, true);
-        collision->SetZCollision(0);
+        collision->SetCanCollid(kGroupWorld, true);
+        collision->SetCanCollid(kGroupSheep, true);
+        collision->SetCanCollid(kGroupCharacters, true);
+        collision->SetZCollision(kGroupCharacters);
     }
     SetZOrder(0.1f);
     paused = false;
     frozen = false;
     savedVelocity = Math::Vector2D(0.0f, 0.0f);
-    controlFlags[5] = true;
+    controlFlags[kStarted] = true;
     ApplyUnlocks();
 }
 
@@ -512,7 +508,7 @@ void PlayerClass::Sprint(float dt) {
 
 void PlayerClass::UpdateStaminaBars() {
     for (int32_t i = 0; i < kShoeCount; ++i) {
-        LineClass* bar = FindObject<LineClass>(kShoes[i].emptyBar);
+        LineClass* bar = FindObject<LineClass>(kShoeHud[i].emptyBar);
         if (!bar) continue;
         const ShoeClass& shoe = GetShoe(i);
         // A shoe without stamina to spend shows its bar used up.
@@ -547,11 +543,11 @@ void PlayerClass::ShowOnlyShoe(int32_t index) {
 
 // The worn shoe's icon, and its bar marked with frame 1.
 void PlayerClass::ShowHudOfShoe(int32_t index) {
-    for (const ShoeValues& values : kShoes)
-        if (Ludora::Sprite* icon = FindObject<Ludora::Sprite>(values.icon)) icon->SetVisible(false);
-    if (Ludora::Sprite* icon = FindObject<Ludora::Sprite>(kShoes[index].icon)) icon->SetVisible(true);
-    for (const ShoeValues& values : kShoes) SetFrameOf(FindObject<Ludora::Sprite>(values.bar), 0);
-    SetFrameOf(FindObject<Ludora::Sprite>(kShoes[index].bar), 1);
+    for (const ShoeHud& hud : kShoeHud)
+        if (Ludora::Sprite* icon = FindObject<Ludora::Sprite>(hud.icon)) icon->SetVisible(false);
+    if (Ludora::Sprite* icon = FindObject<Ludora::Sprite>(kShoeHud[index].icon)) icon->SetVisible(true);
+    for (const ShoeHud& hud : kShoeHud) SetFrameOf(FindObject<Ludora::Sprite>(hud.bar), 0);
+    SetFrameOf(FindObject<Ludora::Sprite>(kShoeHud[index].bar), 1);
 }
 
 void PlayerClass::PlaceShoes() {
@@ -612,7 +608,9 @@ bool PlayerClass::LineOrSpriteLine(uint32_t id) const {
     return info.IsCollidedWithLineSegment(id) || info.IsCollidedWithSpriteLineSegment(id);
 }
 
-// Ground is geometry with user id 0 (tops) or 12 (crate tops).
+// Ground is geometry with user id 0 (tops), segments or circles. Crate tops (id 12) are left out on
+// purpose: the platform machine lands on them by a transition of its own, which a ground stomp does
+// not take.
 bool PlayerClass::TouchesGround() const {
     const Ludora::CollisionInfo info = GetCollisionInfo();
     return info.IsCollidedWithLineSegment(0) || info.IsCollidedWithSpriteLineSegment(0) ||

@@ -28,6 +28,20 @@ public:
     // Shoe indices, used for the shoes array, the worn shoe and the shoe machine.
     enum Shoe : int32_t { kRunning = 0, kJetstream = 1, kHeavy = 2, kIceSkates = 3, kWinged = 4 };
     static constexpr int32_t kShoeCount = 5;
+    // The heads-up display's objects of each shoe, by index: its icon, its stamina bar and the line
+    // that shows the bar's spent part.
+    struct ShoeHud {
+        const char* icon;
+        const char* bar;
+        const char* emptyBar;
+    };
+    static constexpr ShoeHud kShoeHud[kShoeCount] = {
+        {"RunningIcon", "RunningStamina", "RunningStaminaEmpty"},
+        {"JetstreamIcon", "JetstreamStamina", "JetstreamStaminaEmpty"},
+        {"HeavyIcon", "HeavyStamina", "HeavyStaminaEmpty"},
+        {"IceSkateIcon", "IceSkateStamina", "IceSkateStaminaEmpty"},
+        {"WingedIcon", "WingedStamina", "WingedStaminaEmpty"},
+    };
 
     // Action codes: what the player is doing.
     enum Action : int32_t {
@@ -67,7 +81,9 @@ public:
         kFrictionOff = 0,
         kGravityOff = 1,
         kMovementLocked = 2,  // no walking and no jumping
+        kSpareFlag = 3,  // read by nothing
         kShoeControlsLocked = 4,  // no shoe change and no ability key
+        kStarted = 5,  // set at start; read by nothing
     };
     static constexpr int32_t kControlFlagCount = 6;
 

@@ -48,7 +48,7 @@ bool Crate::IsSmashed() const {
     if (!player) return false;
     if (!(std::fabs(player->GetPositionY() - m_startPosition.y) < kReachY)) return false;
     if (!(std::fabs(player->GetPositionX() - m_startPosition.x) < kReachX)) return false;
-    return IsTouchingPlayer(12) || IsTouchingPlayer(3);
+    return IsTouchingPlayer(kCrateTopSegments) || IsTouchingPlayer(kTouchSegments);
 }
 
 void Crate::Smash() {

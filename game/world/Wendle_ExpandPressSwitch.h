@@ -11,7 +11,7 @@ class ExpandPressSwitch : public ObjectClass {
     LUD_CLASS(ExpandPressSwitch)
 public:
     // The outline part the player steps on.
-    static constexpr int32_t kTopId = 3;
+    static constexpr int32_t kTopId = kTouchSegments;
     static constexpr uint32_t kReleasedFrame = 0;
     static constexpr uint32_t kPressedFrame = 1;
 

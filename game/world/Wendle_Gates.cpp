@@ -13,7 +13,7 @@ WENDLE_SPRITE_CLASS(Gates, "Gates");
 namespace {
 
 // Segment ids of the gate's outline and of the platforms' top and bottom edges.
-constexpr int32_t kDeadlyTop = 3;
+constexpr int32_t kDeadlyTop = ObjectClass::kTouchSegments;
 constexpr int32_t kBottom = 5;
 constexpr uint32_t kPlatformTop = 0;
 constexpr uint32_t kPlatformBottom = 4;

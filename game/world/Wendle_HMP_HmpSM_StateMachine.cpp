@@ -29,7 +29,7 @@ void HMP::UnmountPlayer(float dt) {
 
 bool HMP::PlayerOnTop(float dt) {
     (void)dt;
-    return IsTouchingPlayer(0) != 0;
+    return IsTouchingPlayer(kTopSegments) != 0;
 }
 
 bool HMP::PlayerOffTop(float dt) { return !PlayerOnTop(dt); }

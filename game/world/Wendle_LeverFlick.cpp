@@ -4,7 +4,7 @@
 #include "game/player/Wendle_PlayerClass.h"
 
 Flick FlickOf(const ObjectClass& lever, const PlayerClass* player) {
-    if (!player || !lever.IsTouchingPlayer(3)) return Flick::kNone;
+    if (!player || !lever.IsTouchingPlayer(ObjectClass::kTouchSegments)) return Flick::kNone;
     Math::Vector2D v;
     player->GetVelocity(v);
     const float d = lever.GetDirection().x;

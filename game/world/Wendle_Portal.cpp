@@ -57,7 +57,7 @@ void Portal::TakeParticleSystem() {
 void Portal::Update(float dt) {
     if (!IsInView()) return;
     if (!m_paused) {
-        if (IsTouchingPlayer(3)) activated = true;
+        if (IsTouchingPlayer(kTouchSegments)) activated = true;
         SetPositionY(GetPositionY() + bob.Advance());
     }
     if (!activated) return;

@@ -39,8 +39,8 @@ void PressSwitch::Init(const Math::Vector2D& position, double pressSeconds) {
 
 void PressSwitch::OnStart() {
     if (Collision2D::DynamicObject* collision = GetCollisionObject()) {
-        collision->SetZCollision(1);
-        collision->SetCanCollid(0, true);
+        collision->SetZCollision(kGroupWorld);
+        collision->SetCanCollid(kGroupCharacters, true);
     }
     SetZOrder(-0.1f);
     depth = 17.0f;

@@ -60,7 +60,7 @@ void PressSwitch::Release(float dt) {
 
 bool PressSwitch::PlayerOn(float dt) {
     (void)dt;
-    return IsTouchingPlayer(3) != 0;
+    return IsTouchingPlayer(kTouchSegments) != 0;
 }
 
 bool PressSwitch::PlayerOff(float dt) { return !PlayerOn(dt); }

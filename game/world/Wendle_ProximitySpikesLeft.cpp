@@ -84,7 +84,7 @@ void ProximitySpikesLeft::UpdateMachines(float dt) {
 }
 
 void ProximitySpikesLeft::KillOnFace() {
-    if (!player || !IsInView() || !IsTouchingPlayer(3)) return;
+    if (!player || !IsInView() || !IsTouchingPlayer(kTouchSegments)) return;
     if (player->actionCode == PlayerClass::kDead || !player->GetVisible()) return;
     player->PlayerSetDead();
 }

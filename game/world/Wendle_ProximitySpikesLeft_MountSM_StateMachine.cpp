@@ -16,10 +16,10 @@ void ProximitySpikesLeft::StopRiding(float dt) {
 
 bool ProximitySpikesLeft::PlayerOffTop(float dt) {
     (void)dt;
-    return !IsTouchingPlayer(0);
+    return !IsTouchingPlayer(kTopSegments);
 }
 
 bool ProximitySpikesLeft::PlayerOnTopInView(float dt) {
     (void)dt;
-    return IsInView() && IsTouchingPlayer(0);
+    return IsInView() && IsTouchingPlayer(kTopSegments);
 }

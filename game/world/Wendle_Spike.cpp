@@ -20,7 +20,7 @@ void Spike::OnStart() {
 // first kills and stabs.
 void Spike::Update(float dt) {
     (void)dt;
-    if (!player || !IsTouchingPlayer(3)) return;
+    if (!player || !IsTouchingPlayer(kTouchSegments)) return;
     if (player->actionCode == PlayerClass::kDead || !player->GetVisible()) return;
     player->PlayerSetDead();
     PlayFromStart(stabSound);

@@ -37,7 +37,7 @@ void Spring::OnStart() {
 
 void Spring::Update(float dt) {
     (void)dt;
-    if (!IsInView() || !IsTouchingPlayer(3)) return;
+    if (!IsInView() || !IsTouchingPlayer(kTouchSegments)) return;
     if (player) Launch();
 }
 

@@ -25,7 +25,7 @@ void Star::OnStart() {
 
 void Star::Update(float dt) {
     (void)dt;
-    if (!IsInView() || !IsTouchingPlayer(3)) return;
+    if (!IsInView() || !IsTouchingPlayer(kTouchSegments)) return;
     Burst();
     s_total += value;
     Destroy();

@@ -42,7 +42,7 @@ void Switch::Rise(float dt) {
 
 bool Switch::PlayerOn(float dt) {
     (void)dt;
-    return IsTouchingPlayer(3) != 0;
+    return IsTouchingPlayer(kTouchSegments) != 0;
 }
 
 bool Switch::PlayerOff(float dt) { return !PlayerOn(dt); }

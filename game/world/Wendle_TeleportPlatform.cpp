@@ -48,7 +48,7 @@ void TeleportPlatform::OnStart() {
     m_startPosition = GetPosition();
     fadeInSound = AddLayerSound(GetLayer(), "TeleportFadeIn.ogg", "FadeIn", 1.0f, 1.0f);
     fadeOutSound = AddLayerSound(GetLayer(), "TeleportFadeOut.ogg", "FadeOut", 1.0f, 1.0f);
-    if (Collision2D::DynamicObject* collision = GetCollisionObject()) collision->SetZCollision(1);
+    if (Collision2D::DynamicObject* collision = GetCollisionObject()) collision->SetZCollision(kGroupWorld);
     SetZOrder(0.0f);
     Resume();
 }

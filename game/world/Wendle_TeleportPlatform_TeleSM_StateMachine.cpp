@@ -110,7 +110,7 @@ void TeleportPlatform::ReleaseCamera(float dt) {
 // A player already faded does not start another teleport.
 bool TeleportPlatform::PlayerReadyOnPad(float dt) {
     (void)dt;
-    return player && IsInView() && IsTouchingPlayer(0) && player->GetOpacity() >= 1.0f;
+    return player && IsInView() && IsTouchingPlayer(kTopSegments) && player->GetOpacity() >= 1.0f;
 }
 
 bool TeleportPlatform::PlayerShown(float dt) {
@@ -120,7 +120,7 @@ bool TeleportPlatform::PlayerShown(float dt) {
 
 bool TeleportPlatform::PlayerOffPad(float dt) {
     (void)dt;
-    return !IsTouchingPlayer(0);
+    return !IsTouchingPlayer(kTopSegments);
 }
 
 bool TeleportPlatform::PlayerGone(float dt) {

@@ -21,7 +21,7 @@ void TempPlatform::OnStart() {
     elapsed = 0.0f;
     fallDistance = 100.0f;
     triggered = false;
-    if (Collision2D::DynamicObject* collision = GetCollisionObject()) collision->SetZCollision(1);
+    if (Collision2D::DynamicObject* collision = GetCollisionObject()) collision->SetZCollision(kGroupWorld);
     SetZOrder(0.0f);
     m_paused = false;
     MakeSound("TempPlatform.ogg", "TempPlatform", 0.6f, 0.8f);
@@ -31,7 +31,7 @@ void TempPlatform::OnStart() {
 // delay; a paused platform keeps its count and forces but adds neither.
 void TempPlatform::Update(float dt) {
     if (m_paused) return;
-    if (IsInView() && IsTouchingPlayer(0)) {
+    if (IsInView() && IsTouchingPlayer(kTopSegments)) {
         triggered = true;
         PlaySound();
     }

@@ -29,7 +29,7 @@ void VMP::UnmountPlayer(float dt) {
 
 bool VMP::PlayerOnTop(float dt) {
     (void)dt;
-    return IsTouchingPlayer(0) != 0;
+    return IsTouchingPlayer(kTopSegments) != 0;
 }
 
 bool VMP::PlayerOffTop(float dt) { return !PlayerOnTop(dt); }

@@ -630,8 +630,8 @@ TEST(NetworkManager, StartsOnceAndDestroysOnlyItsOwnSessions) {
     Network::Lud_Network_Manager manager, other;
     EXPECT_TRUE(manager.Initialize());
     EXPECT_FALSE(manager.Initialize());
-    Network::Lud_Session* mine = manager.CreateSession("a", "", false, recorder.Callback(), 0, false, 0, 0, 1);
-    Network::Lud_Session* theirs = other.CreateSession("b", "", false, recorder.Callback(), 0, false, 0, 0, 1);
+    Network::Lud_Session* mine = manager.CreateSession("a", "", false, recorder.Callback(), {.pollMs = 1});
+    Network::Lud_Session* theirs = other.CreateSession("b", "", false, recorder.Callback(), {.pollMs = 1});
     ASSERT_NE(mine, nullptr);
     ASSERT_NE(theirs, nullptr);
     EXPECT_FALSE(manager.DestroySession(nullptr));
@@ -651,8 +651,8 @@ TEST(NetworkManager, DestructionClosesItsSessionsInCreationOrder) {
     };
     {
         Network::Lud_Network_Manager manager;
-        ASSERT_NE(manager.CreateSession("first", "", false, noting("first"), 0, false, 0, 0, 1), nullptr);
-        ASSERT_NE(manager.CreateSession("second", "", false, noting("second"), 0, false, 0, 0, 1), nullptr);
+        ASSERT_NE(manager.CreateSession("first", "", false, noting("first"), {.pollMs = 1}), nullptr);
+        ASSERT_NE(manager.CreateSession("second", "", false, noting("second"), {.pollMs = 1}), nullptr);
     }
     EXPECT_EQ(closed, (std::vector<std::string>{"first", "second"}));
 }
@@ -660,7 +660,7 @@ TEST(NetworkManager, DestructionClosesItsSessionsInCreationOrder) {
 TEST(SessionPassword, IsComparedWholeAndNeverByPrefix) {
     Recorder recorder;
     Lud_Session session;
-    ASSERT_TRUE(session.Open("s", "secret", true, recorder.Callback(), 0, false, 0, 0, 1));
+    ASSERT_TRUE(session.Open("s", "secret", true, recorder.Callback(), {.pollMs = 1}));
     const auto matches = [&](const std::string& candidate) {
         return session.PasswordMatches(reinterpret_cast<const uint8_t*>(candidate.data()), candidate.size());
     };

@@ -121,7 +121,7 @@ public:
 
 // A session on this machine with the engine's settings and a recorder behind it.
 inline bool OpenRecordedSession(Network::Lud_Session& session, Recorder& recorder) {
-    return session.Open("test", "", false, recorder.Callback(), 0, false, 0, 0, 1);
+    return session.Open("test", "", false, recorder.Callback(), {.pollMs = 1});
 }
 
 // A raw socket descriptor that closes itself.

@@ -66,35 +66,11 @@ FontFixture::FontFixture()
     }
 }
 
-namespace {
-// Grows the vector and copies into it: gcc 12 misreads the insert of a small array as an overflow.
-template <class T>
-void Put(std::vector<uint8_t>& out, T value)
-{
-    const std::size_t at = out.size();
-    out.resize(at + sizeof(T));
-    std::memcpy(out.data() + at, &value, sizeof(T));
-}
-} // namespace
-
 std::vector<uint8_t> FontFixture::Bytes() const
 {
-    std::vector<uint8_t> out;
-    Put<int32_t>(out, faceNameLength);
-    for (int32_t i = 0; i < faceNameLength && i < 1000; ++i) Put<uint16_t>(out, static_cast<uint16_t>('a' + i % 26));
-    for (int index : {0, 1, 2, 3, 4, 5, 9, 8}) Put<int32_t>(out, metrics[index]);
-    for (const Engine::Glyph& g : glyphs) {
-        Put(out, g.code);
-        Put(out, g.width);
-        Put(out, g.advance);
-        Put(out, g.height);
-        Put(out, g.reserved1);
-        Put(out, g.reserved2);
-        Put(out, g.leftOffset);
-        Put(out, g.kerning);
-        Put(out, g.topOffset);
-    }
-    return out;
+    std::vector<uint16_t> name;
+    for (int32_t i = 0; i < faceNameLength && i < 1000; ++i) name.push_back(static_cast<uint16_t>('a' + i % 26));
+    return Engine::EncodeFontFile(faceNameLength, name, metrics, glyphs);
 }
 
 std::string FontFixture::WriteTo(const std::string& folder, const std::string& name) const

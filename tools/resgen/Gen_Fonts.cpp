@@ -2,7 +2,6 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "scene/Engine_FontFile.h"
+#include "tools/resgen/Resgen_Png.h"
 #include "tools/resgen/Resgen_Registry.h"
 
 namespace Resgen
@@ -101,26 +102,7 @@ void PutGlyph(std::vector<uint8_t>& rgba, int32_t imageSize, int32_t cellX, int3
 
 constexpr const char* kFaceFolder = "/usr/share/fonts/truetype/dejavu/";
 
-struct GlyphRecord
-{
-    int16_t code = 0;
-    int32_t width = 0;
-    int32_t advance = 0;
-    int32_t height = 0;
-    int32_t reserved1 = 0;
-    int32_t reserved2 = 0;
-    float leftOffset = 0.0f;
-    int32_t kerning = 0;
-    int32_t topOffset = 0;
-};
-
-template <class T>
-void Put(std::vector<uint8_t>& out, T value)
-{
-    uint8_t bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof(T));
-    out.insert(out.end(), bytes, bytes + sizeof(T));
-}
+using GlyphRecord = Engine::Glyph;
 
 int32_t Round26(FT_Pos value)
 {
@@ -132,62 +114,13 @@ int32_t Ceil26(FT_Pos value)
     return static_cast<int32_t>((value + 63) >> 6);
 }
 
-void PngWrite(png_structp png, png_bytep data, png_size_t length)
-{
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-
-void PngFlush(png_structp) {}
-
-// Straight RGBA, top row first.
-bool EncodePng(const std::vector<uint8_t>& rgba, int32_t width, int32_t height, std::vector<uint8_t>& out)
-{
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png)
-        return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png)))
-    {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        return false;
-    }
-    png_set_write_fn(png, &out, PngWrite, PngFlush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int32_t y = 0; y < height; ++y)
-        png_write_row(png, const_cast<png_bytep>(&rgba[static_cast<size_t>(y) * width * 4]));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
-// The ".fbf" layout: face-name length and UTF-16 name, eight metrics in the order 0, 1, 2, 3, 4,
-// 5, 9, 8, then 96 glyph records.
 std::vector<uint8_t> EncodeMetrics(const std::string& faceName, const int32_t (&metrics)[10],
                                    const std::vector<GlyphRecord>& glyphs)
 {
-    std::vector<uint8_t> out;
-    Put<int32_t>(out, static_cast<int32_t>(faceName.size()));
+    std::vector<uint16_t> name;
     for (char c : faceName)
-        Put<uint16_t>(out, static_cast<uint16_t>(static_cast<unsigned char>(c)));
-    for (int index : {0, 1, 2, 3, 4, 5, 9, 8})
-        Put<int32_t>(out, metrics[index]);
-    for (const GlyphRecord& g : glyphs)
-    {
-        Put(out, g.code);
-        Put(out, g.width);
-        Put(out, g.advance);
-        Put(out, g.height);
-        Put(out, g.reserved1);
-        Put(out, g.reserved2);
-        Put(out, g.leftOffset);
-        Put(out, g.kerning);
-        Put(out, g.topOffset);
-    }
-    return out;
+        name.push_back(static_cast<uint16_t>(static_cast<unsigned char>(c)));
+    return Engine::EncodeFontFile(static_cast<int32_t>(name.size()), name, metrics, glyphs);
 }
 
 bool BuildFont(FT_Library library, const FontSpec& spec, const Output& output)
@@ -282,7 +215,7 @@ bool BuildFont(FT_Library library, const FontSpec& spec, const Output& output)
     FT_Done_Face(face);
 
     std::vector<uint8_t> png;
-    if (!EncodePng(rgba, size, size, png))
+    if (!EncodePng(Image{size, size, std::move(rgba)}, png, kDefaultDeflate))
         return false;
     const std::string base = std::string("Fonts\\") + spec.name + "\\" + spec.name;
     return output.Write(base + ".png", png) && output.Write(base + ".fbf", EncodeMetrics(faceName, metrics, glyphs));

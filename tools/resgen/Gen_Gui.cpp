@@ -1,7 +1,5 @@
 #include "tools/resgen/Gen_Gui.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,50 +7,13 @@
 #include <vector>
 
 #include "tools/resgen/Resgen_Canvas.h"
+#include "tools/resgen/Resgen_Png.h"
 #include "tools/resgen/Resgen_Registry.h"
 
 namespace Resgen
 {
 namespace
 {
-
-// ---- Encoding --------------------------------------------------------------------------------
-
-void PngAppend(png_structp png, png_bytep data, png_size_t length)
-{
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-
-void PngNoFlush(png_structp) {}
-
-bool EncodePng(const Image& image, std::vector<uint8_t>& out)
-{
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png)
-        return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png)))
-    {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        return false;
-    }
-    png_set_write_fn(png, &out, PngAppend, PngNoFlush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int32_t y = 0; y < image.height; ++y)
-        png_write_row(png, const_cast<png_bytep>(image.Pixel(0, y)));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
-bool WritePng(const Output& output, const std::string& path, const Image& image)
-{
-    std::vector<uint8_t> bytes;
-    return EncodePng(image, bytes) && output.Write(path, bytes);
-}
 
 // ---- Skin files ------------------------------------------------------------------------------
 
@@ -112,7 +73,7 @@ struct Atlas
 
 bool WriteSkin(const Output& output, const std::string& base, const Atlas& atlas)
 {
-    return WritePng(output, base + ".png", atlas.image) && output.Write(base + ".gui", EncodeCells(atlas.cells));
+    return WritePng(output, base + ".png", atlas.image, kDefaultDeflate) && output.Write(base + ".gui", EncodeCells(atlas.cells));
 }
 
 // ---- Drawing helpers (unit coordinates of one cell: u right, v down) ------------------------------
@@ -320,16 +281,16 @@ bool WriteOverlay(const Output& output, const std::string& name, const Image& im
 {
     const std::vector<Cell> cell = {Cell{0, 0, 16, 16, 4, 12, 4, 12}};
     const std::string base = "Skins\\Overlays\\" + name;
-    return WritePng(output, base + ".png", image) && output.Write(base + ".gui", EncodeCells(cell));
+    return WritePng(output, base + ".png", image, kDefaultDeflate) && output.Write(base + ".gui", EncodeCells(cell));
 }
 
 } // namespace
 
 bool GenerateGui(const Output& output)
 {
-    bool ok = WritePng(output, "Skins\\White.png", Flat(8, 8, Gray(1.0f), Gray(1.0f)));
-    ok = WritePng(output, "Skins\\Gray.png", Flat(64, 64, Gray(0.86f), Gray(0.76f))) && ok;
-    ok = WritePng(output, "Cursors\\Arrow.png", ArrowCursor()) && ok;
+    bool ok = WritePng(output, "Skins\\White.png", Flat(8, 8, Gray(1.0f), Gray(1.0f)), kDefaultDeflate);
+    ok = WritePng(output, "Skins\\Gray.png", Flat(64, 64, Gray(0.86f), Gray(0.76f)), kDefaultDeflate) && ok;
+    ok = WritePng(output, "Cursors\\Arrow.png", ArrowCursor(), kDefaultDeflate) && ok;
     ok = WriteOverlay(output, "ComboDown", DownArrow(Gray(0.1f))) && ok;
     ok = WriteOverlay(output, "ComboDownDisabled", DownArrow(Gray(0.6f))) && ok;
     ok = WriteSkin(output, "Skins\\DefaultFormSkin\\DefaultFormSkin", FormSkin()) && ok;

@@ -17,7 +17,7 @@ void Append(png_structp png, png_bytep data, png_size_t length)
 void NoFlush(png_structp) {}
 } // namespace
 
-bool EncodePng(const Image& image, std::vector<uint8_t>& out)
+bool EncodePng(const Image& image, std::vector<uint8_t>& out, int deflateLevel)
 {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)
@@ -32,8 +32,8 @@ bool EncodePng(const Image& image, std::vector<uint8_t>& out)
         return false;
     }
     png_set_write_fn(png, &out, Append, NoFlush);
-    // The generator runs in every build: a quick deflate level keeps it fast for a few percent of size.
-    png_set_compression_level(png, 3);
+    if (deflateLevel != kDefaultDeflate)
+        png_set_compression_level(png, deflateLevel);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -44,10 +44,10 @@ bool EncodePng(const Image& image, std::vector<uint8_t>& out)
     return true;
 }
 
-bool WritePng(const Output& output, const std::string& enginePath, const Image& image)
+bool WritePng(const Output& output, const std::string& enginePath, const Image& image, int deflateLevel)
 {
     std::vector<uint8_t> bytes;
-    return EncodePng(image, bytes) && output.Write(enginePath, bytes);
+    return EncodePng(image, bytes, deflateLevel) && output.Write(enginePath, bytes);
 }
 
 } // namespace Resgen

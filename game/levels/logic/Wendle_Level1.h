@@ -3,8 +3,8 @@
 // start it hands every world object its values from the level's values table and prepares the
 // heads-up display; its machine "LevelSM" then runs the start card, play (clock, score, checkpoints,
 // respawn with the world's resets), the pause menu with its pages, the score screen with the records
-// and the closing fade. LevelCommon holds everything a level class shares; a level with passes of
-// its own derives from it and overrides the hooks.
+// and the closing fade. LevelCommon (Wendle_LevelCommon.cpp) holds everything a level class shares;
+// a level with passes of its own derives from it and overrides the hooks.
 
 #include <array>
 #include <span>

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "core/Core_File.h"
+#include "core/Core_StoredFields.h"
+
+namespace {
+
+// A class with a stored form of four fields of three kinds.
+struct Record {
+    int32_t count = 0;
+    float weight = 0.0f;
+    bool on = false;
+    Core::String name;
+
+    template <class Walker>
+    bool WalkStored(Walker& walk) {
+        return walk(count) && walk(weight) && walk(on) && walk(name);
+    }
+};
+
+std::vector<uint8_t> Stored(Record record) {
+    Core::MemoryFile out;
+    Core::FieldWriter<Core::BasicCodec> writer(out);
+    record.WalkStored(writer);
+    return std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetSize());
+}
+
+TEST(StoredFields, WriterAndStagerWalkTheSameBytes) {
+    const std::vector<uint8_t> out = Stored({7, 2.5f, true, "seven"});
+    // The scalars at their own width, the string as its length and bytes.
+    EXPECT_EQ(out.size(), 4u + 4 + 1 + 4 + 5);
+    Core::MemoryFile in(out.data(), static_cast<int32_t>(out.size()));
+    Record read;
+    Core::FieldStager<Core::BasicCodec> staged(in);
+    ASSERT_TRUE(read.WalkStored(staged));
+    EXPECT_EQ(read.count, 0) << "nothing is written before Commit";
+    staged.Commit();
+    EXPECT_EQ(read.count, 7);
+    EXPECT_EQ(read.weight, 2.5f);
+    EXPECT_TRUE(read.on);
+    EXPECT_EQ(read.name, Core::String("seven"));
+}
+
+TEST(StoredFields, AStreamCutAnywhereStopsTheWalkAndStagesNothingIntoTheFields) {
+    const std::vector<uint8_t> out = Stored({7, 2.5f, true, "seven"});
+    for (int32_t length = 0; length < static_cast<int32_t>(out.size()); ++length) {
+        Core::MemoryFile in(out.data(), length);
+        Record read{1, 1.0f, false, "kept"};
+        Core::FieldStager<Core::BasicCodec> staged(in);
+        EXPECT_FALSE(read.WalkStored(staged)) << length;
+        EXPECT_TRUE(in.Failed()) << length;
+        EXPECT_EQ(read.count, 1) << length;
+        EXPECT_EQ(read.name, Core::String("kept")) << length;
+    }
+}
+
+TEST(StoredFields, AStagedValueCanBeCheckedAndAmendedBeforeCommit) {
+    const std::vector<uint8_t> out = Stored({7, 2.5f, true, "seven"});
+    Core::MemoryFile in(out.data(), static_cast<int32_t>(out.size()));
+    Record read;
+    Core::FieldStager<Core::BasicCodec> staged(in);
+    ASSERT_TRUE(read.WalkStored(staged));
+    EXPECT_EQ(staged[read.count], 7);
+    staged[read.name] = "amended";
+    staged.Commit();
+    EXPECT_EQ(read.name, Core::String("amended"));
+    EXPECT_EQ(read.count, 7);
+}
+
+}  // namespace
