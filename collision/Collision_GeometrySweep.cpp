@@ -85,6 +85,7 @@ struct Side {
     }
 };
 
+// Fills a sub-record; a negative penetration is stored as 0.
 void Fill(ShapeContact_C& sub, int n, const Math::Point2D* points, const Math::Vector2D* normals, float penetration,
           int32_t userId, bool ownIsSegment, int32_t ownUserId) {
     sub.numberOfIntersectedPoints = n;
@@ -680,6 +681,13 @@ void DynamicObject::SweepLineSegmentsAgainstCircles(DynamicObject& other, uint8_
             auto forA = [&](ShapeContact_C* sub, const Math::Point2D& p, const Math::Vector2D& normal, float pen) {
                 Fill1(sub, p, normal, pen, circleId, true, segmentId);
             };
+            // A point of the segment already inside the circle at the step's start keeps its
+            // penetration as measured, negative when it has left the circle by the frame's end.
+            auto overlapForA = [&](ShapeContact_C* sub, const Math::Point2D& p, const Math::Vector2D& normal,
+                                   float pen) {
+                Fill1(sub, p, normal, pen, circleId, true, segmentId);
+                if (sub) sub->penetrationDistance = pen;
+            };
             auto forB = [&](ShapeContact_C* sub, const Math::Point2D& p, const Math::Vector2D& normal, float pen) {
                 Fill1(sub, p, normal, pen, segmentId, false, circleId);
             };
@@ -708,7 +716,7 @@ void DynamicObject::SweepLineSegmentsAgainstCircles(DynamicObject& other, uint8_
                             if (depth < A.threshold) {
                                 A.threshold = depth;
                                 A.hit = true;
-                                forA(A.Protocol(Circles, 0.0f), e, n, (e - vEnd).Dot(n));
+                                overlapForA(A.Protocol(Circles, 0.0f), e, n, (e - vEnd).Dot(n));
                                 skipB = true;
                             }
                         }
@@ -753,7 +761,7 @@ void DynamicObject::SweepLineSegmentsAgainstCircles(DynamicObject& other, uint8_
                     if (depth < A.threshold) {
                         A.threshold = depth;
                         A.hit = true;
-                        forA(A.Protocol(Circles, 0.0f), ep.m, n, (ep.m - pEnd).Dot(n));
+                        overlapForA(A.Protocol(Circles, 0.0f), ep.m, n, (ep.m - pEnd).Dot(n));
                         skipB = true;
                     }
                 }
