@@ -502,6 +502,13 @@ float PointBehind(const Line& s, const Math::Point2D& p) {
     return -rel.Dot(s.n);
 }
 
+// How far p lies behind the whole line of s, over the segment or beside it; kNoReach when the
+// segment has no length.
+template <class Line>
+float PointBehindLine(const Line& s, const Math::Point2D& p) {
+    return s.valid ? -(p - s.a).Dot(s.n) : kNoReach;
+}
+
 // How far a circle reaches behind the face of s: its radius less its centre's distance from the
 // face, or from the nearer end point when the centre is past either end.
 template <class Line>
@@ -630,7 +637,8 @@ bool CollisionLayer::LimitUnsweptMove(const DynamicObject& o, Math::Vector2D& po
     bool past = false;
     for (size_t face = 0; face < m_faceLines.size() && !past; ++face) {
         for (size_t k = 0; k < segments && !past; ++k)
-            past = o.selectedLineSegments[k] && pastTheReach(Reach{face, k, 0, 2, 0.0f});
+            past = o.selectedLineSegments[k] &&
+                   (pastTheReach(Reach{face, k, 0, 1, 0.0f}) || pastTheReach(Reach{face, k, 1, 1, 0.0f}));
         past = past || (segments > 0 && (pastTheReach(Reach{face, 0, 2, 1, 0.0f}) ||
                                          pastTheReach(Reach{face, 0, 3, 1, 0.0f})));
         for (size_t k = 0; k < circles && !past; ++k)
@@ -644,11 +652,21 @@ bool CollisionLayer::LimitUnsweptMove(const DynamicObject& o, Math::Vector2D& po
         // Holds already past the reach, or with no point over the face, are not this move's doing.
         const auto watch = [&](size_t shape, int point, int points) {
             const Reach r{face, shape, point, points, 0.0f};
-            const float depth = reach(r);
+            float depth = reach(r);
+            // An end point beside the face but in front of its line can be carried over the face
+            // and past its reach in one move, as a corner turning from one face of a valley into
+            // the next does: it is watched too.
+            if (depth == kNoReach && shape < segments && point < 2) {
+                const Line& s = m_movedSegments[shape];
+                depth = PointBehindLine(m_faceLines[face], point == 0 ? s.a : s.b);
+            }
             if (depth != kNoReach && depth <= limit) m_reaches.push_back(Reach{face, shape, point, points, depth});
         };
-        for (size_t k = 0; k < segments; ++k)
-            if (o.selectedLineSegments[k]) watch(k, 0, 2);
+        for (size_t k = 0; k < segments; ++k) {
+            if (!o.selectedLineSegments[k]) continue;
+            watch(k, 0, 1);
+            watch(k, 1, 1);
+        }
         if (segments > 0) {
             watch(0, 2, 1);
             watch(0, 3, 1);
