@@ -383,27 +383,24 @@ void CollisionLayer::EnterDynamicObjectsIntoGrid() {
 }
 
 void CollisionLayer::FindCandidatePairs() {
-    for (int32_t c = 0; c < m_grid.GetColumns(); ++c) {
-        for (int32_t r = 0; r < m_grid.GetRows(); ++r) {
-            const GridIdList& list = m_grid.Cell(c, r).dynamicObjects;
-            for (int32_t i = 0; i < list.count; ++i) {
-                DynamicObject* a = m_dynamic.At(list[i]);
-                if (!a) continue;
-                for (int32_t j = i + 1; j < list.count; ++j) {
-                    DynamicObject* b = m_dynamic.At(list[j]);
-                    // Only a's table is consulted.
-                    if (!b || !a->GetCanCollid(b->zCollision) ||
-                        !RectanglesOverlap(a->sweptRectangle, b->sweptRectangle)) {
-                        continue;
-                    }
-                    if (a->moved) a->AddCandidate(list[j]);
-                    else if (b->moved) b->AddCandidate(list[i]);
-                    else if (a->updateOnIdle) a->AddCandidate(list[j]);
-                    else if (b->updateOnIdle) b->AddCandidate(list[i]);
+    // Cell by cell in the grid's order; cells no object reached this frame hold no pair.
+    m_grid.ForEachDynamicList([this](const GridIdList& list) {
+        for (int32_t i = 0; i < list.count; ++i) {
+            DynamicObject* a = m_dynamic.At(list[i]);
+            if (!a) continue;
+            for (int32_t j = i + 1; j < list.count; ++j) {
+                DynamicObject* b = m_dynamic.At(list[j]);
+                // Only a's table is consulted.
+                if (!b || !a->GetCanCollid(b->zCollision) || !RectanglesOverlap(a->sweptRectangle, b->sweptRectangle)) {
+                    continue;
                 }
+                if (a->moved) a->AddCandidate(list[j]);
+                else if (b->moved) b->AddCandidate(list[i]);
+                else if (a->updateOnIdle) a->AddCandidate(list[j]);
+                else if (b->updateOnIdle) b->AddCandidate(list[i]);
             }
         }
-    }
+    });
 }
 
 void CollisionLayer::TestCandidates() {
