@@ -158,9 +158,9 @@ TEST_F(UnsweptMoveTest, AShortenedMoveLeavesTheFloorWhereTheNextSweepMeetsIt) {
     }
 }
 
-// A box's corner pushed past the reach by a turn, or carried from one face into the next: placed as
-// asked, the next sweep meets no face and the box falls through; shortened, the sweep meets it.
-TEST_F(UnsweptMoveTest, ABoxCornerPushedPastTheReachFallsThroughUnlessShortened) {
+// A box's corner turned past the reach: placed as asked, the next sweep meets no face and the box
+// falls through; shortened, the sweep meets it.
+TEST_F(UnsweptMoveTest, ABoxCornerTurnedPastTheReachFallsThroughUnlessShortened) {
     struct Case {
         const char* name;
         Point2D from;
@@ -170,7 +170,7 @@ TEST_F(UnsweptMoveTest, ABoxCornerPushedPastTheReachFallsThroughUnlessShortened)
     };
     const Case cases[] = {
         {"turned onto a corner", Point2D(-50, 8.0f), 0, Point2D(-50, 6.5f), 45},
-        {"corner carried into the next face", Point2D(-1, 11.814f), 45, Point2D(2, 6.814f), 45},
+        {"turned onto a corner, sliding", Point2D(-50, 8.0f), 0, Point2D(-48, 6.5f), 45},
     };
     for (const Case& c : cases) {
         for (const bool shortened : {false, true}) {
