@@ -85,6 +85,7 @@ struct Side {
     }
 };
 
+// Fills a sub-record; a negative penetration is stored as 0.
 void Fill(ShapeContact_C& sub, int n, const Math::Point2D* points, const Math::Vector2D* normals, float penetration,
           int32_t userId, bool ownIsSegment, int32_t ownUserId) {
     sub.numberOfIntersectedPoints = n;
@@ -649,6 +650,225 @@ void DynamicObject::SweepLineSegmentsAgainstLineSegments(DynamicObject& other, u
     EndOfTest(A, true, B, true);
 }
 
+namespace {
+
+// One pair of the segments-against-circles test: this object's segment at the step's end (a1 to b1,
+// direction d, normal nA) and the other object's circle at the step's start (c0, radius r) and end
+// (c1, radius r1).
+struct SegmentCirclePair {
+    Side& A;
+    Side& B;
+    StepPoses& myPoses;
+    StepPoses& theirPoses;
+    Math::Point2D O, OB;  // both objects' interpolated positions at the step's end
+    const Math::LineSegment2D& A1;
+    Math::Point2D a1, b1;
+    Math::Vector2D d, nA;
+    const Math::Circle2D& C0;
+    Math::Point2D c0, c1;
+    float r, r1;
+    Math::Point2D otherCentreEnd;  // the circle's centre at the end of the frame
+    int32_t segmentId, circleId;
+
+    // A point of this object: where it was at the step's start, and where it is at the frame's end.
+    Math::Point2D StartOf(const Math::Point2D& p) { return myPoses.InverseStep() * (p - O) + O; }
+    Math::Point2D EndOfFrame(const Math::Point2D& p) { return myPoses.FromEndToFrameEnd() * (p - O) + O; }
+    void ForA(ShapeContact_C* sub, const Math::Point2D& p, const Math::Vector2D& normal, float pen) const {
+        Fill1(sub, p, normal, pen, circleId, true, segmentId);
+    }
+    // A point of the segment already inside the circle at the step's start keeps its penetration as
+    // measured, negative when it has left the circle by the frame's end.
+    void OverlapForA(ShapeContact_C* sub, const Math::Point2D& p, const Math::Vector2D& normal, float pen) const {
+        ForA(sub, p, normal, pen);
+        if (sub) sub->penetrationDistance = pen;
+    }
+    void ForB(ShapeContact_C* sub, const Math::Point2D& p, const Math::Vector2D& normal, float pen) const {
+        Fill1(sub, p, normal, pen, segmentId, false, circleId);
+    }
+};
+
+// A.1: the segment's foot v on the circle's centre, inside the circle, entered it over the step
+// (or was inside already). True when a contact was recorded.
+bool SegmentFootIntoCircle(SegmentCirclePair& w, const Math::Point2D& v) {
+    const Math::Point2D vStart = w.StartOf(v);
+    const float L = (vStart - v).Length();
+    const Math::Vector2D u = Normalised(vStart - v);
+    if (!(w.nA.Dot(u) <= 0.0f)) return false;
+    w.A.approached = true;
+    Math::Point2D e, e2;
+    if (Math::Ray2D(v, u).ClassifyToCircle(w.C0, e, e2) != Math::Result::OnePoint) return false;
+    const float k = (v - e).Length();
+    const Math::Vector2D outward = Normalised(e - w.c0);
+    const Math::Point2D vEnd = w.EndOfFrame(v);
+    if (L >= k) {
+        w.A.hit = true;
+        w.ForA(w.A.Protocol(Circles, Fraction(L - k, L)), e, outward, (e - vEnd).Dot(outward));
+        return true;
+    }
+    const float depth = std::max(0.0f, (e - v).Dot(outward));
+    if (!(depth < w.A.threshold)) return false;
+    w.A.threshold = depth;
+    w.A.hit = true;
+    w.OverlapForA(w.A.Protocol(Circles, 0.0f), e, outward, (e - vEnd).Dot(outward));
+    return true;
+}
+
+// A.2: the foot beside the segment; the end point nearer its way into the circle entered it over
+// the step (or was inside already). True when a contact was recorded.
+bool SegmentEndIntoCircle(SegmentCirclePair& w) {
+    struct EndPoint {
+        Math::Point2D p;
+        Math::Point2D m;
+        float k = kNoDistance;
+        float L = 0.0f;
+    };
+    EndPoint ends[2] = {{w.a1, w.a1}, {w.b1, w.b1}};
+    for (EndPoint& ep : ends) {
+        const Math::Point2D start = w.StartOf(ep.p);
+        ep.L = (start - ep.p).Length();
+        const Math::Vector2D u = Normalised(start - ep.p);
+        const int where = ep.p.ClassifyToCircle(w.C0);
+        if (w.nA.Dot(u) > 0.0f) continue;
+        Math::Point2D m, m2;
+        if (where == Math::Result::Inside) {
+            w.A.approached = true;
+            if (Math::Ray2D(ep.p, u).ClassifyToCircle(w.C0, m, m2) == Math::Result::OnePoint) {
+                ep.k = (start - m).Length();
+                ep.m = m;
+            }
+        } else if (where == Math::Result::Hit) {
+            w.A.approached = true;
+            ep.k = ep.L;
+            ep.m = ep.p;
+        }
+    }
+    const EndPoint& ep = ends[1].k > ends[0].k ? ends[0] : ends[1];
+    const Math::Vector2D outward = Normalised(ep.m - w.c0);
+    const Math::Point2D pEnd = w.EndOfFrame(ep.p);
+    if (ep.k <= ep.L) {
+        w.A.hit = true;
+        w.ForA(w.A.Protocol(Circles, Fraction(ep.k, ep.L)), ep.m, outward, (ep.m - pEnd).Dot(outward));
+        return true;
+    }
+    if (ep.k == kNoDistance) return false;
+    const float depth = (ep.m - ep.p).Dot(outward);
+    if (!(depth < w.A.threshold)) return false;
+    w.A.threshold = depth;
+    w.A.hit = true;
+    w.OverlapForA(w.A.Protocol(Circles, 0.0f), ep.m, outward, (ep.m - pEnd).Dot(outward));
+    return true;
+}
+
+// A.3: the circle touching the segment's line exactly, at the foot v on the segment, with the
+// segment's solid side leading. True when a contact was recorded.
+bool SegmentTouchingCircle(SegmentCirclePair& w, const Math::Point2D& v) {
+    const Math::Vector2D u = Normalised(w.StartOf(v) - v);
+    if (!(w.nA.Dot(u) <= 0.0f)) return false;
+    w.A.hit = true;
+    w.A.approached = true;
+    const Math::Vector2D outward = Normalised(v - w.c0);
+    w.ForA(w.A.Protocol(Circles, 1.0f), v, outward, (v - w.EndOfFrame(v)).Dot(outward));
+    return true;
+}
+
+// A. The segment moving into the circle, for this object's record. True when a contact was recorded.
+bool SegmentIntoCircle(SegmentCirclePair& w) {
+    Math::Point2D v;
+    const float dist = w.c0.DistanceToLine(w.a1, w.d, v);
+    if (w.r > dist && (w.a1 - v).Dot(w.b1 - v) < 0.0f) return SegmentFootIntoCircle(w, v);
+    if (w.r > dist) return SegmentEndIntoCircle(w);
+    if (w.r == dist && (w.a1 - v).Dot(w.b1 - v) <= 0.0f) return SegmentTouchingCircle(w, v);
+    return false;
+}
+
+// B.1 to B.3: the circle's point deepest toward the segment moving onto its face, for the other's
+// record. True when the segment's end points need no test.
+bool CircleIntoSegmentFace(SegmentCirclePair& w) {
+    const Math::Point2D gp = w.c0 - w.nA * w.r;
+    const Math::Vector2D um = w.c1 - w.c0;
+    const float L = um.Length();
+    const Math::Vector2D u = Normalised(um);
+    if (!(w.nA.Dot(u) <= 0.0f)) return false;
+    w.B.approached = true;
+    Math::Point2D x;
+    Math::LineSegment2D overlap;
+    const int code = w.A1.ClassifyToRay(Math::Ray2D(gp, u), x, overlap);
+    if (code == Math::Result::Hit) {
+        const float k = (x - gp).Length();
+        if (L >= k) {
+            w.B.hit = true;
+            const Math::Point2D deep = w.otherCentreEnd - w.nA * w.r;
+            w.ForB(w.B.Protocol(Segments, Fraction(k, L)), x, w.nA, (x - deep).Dot(w.nA));
+        }
+        return true;
+    }
+    if (code == Math::Result::Coincident) {
+        const float k = std::min((w.a1 - gp).Length(), (w.b1 - gp).Length());
+        if (k <= L) {
+            w.B.hit = true;
+            w.ForB(w.B.Protocol(Segments, Fraction(k, L)), gp, Normalised(w.c0 - gp), 0.0f);
+        }
+        return true;
+    }
+    if (w.A1.ClassifyToRay(Math::Ray2D(gp, w.nA), x, overlap) == Math::Result::Hit) {
+        const float depth = (gp - x).Length();
+        if (w.B.threshold > depth) {
+            w.B.threshold = depth;
+            w.B.hit = true;
+            Math::Point2D foot;
+            const float pen = (w.otherCentreEnd - w.nA * w.r1).DistanceToLine(w.a1, w.b1 - w.a1, foot);
+            w.ForB(w.B.Protocol(Segments, 0.0f), gp, w.nA, pen);
+        }
+    }
+    return code != Math::Result::None;
+}
+
+// B.4: the segment's end points moving, relative to the circle, into it, for the other's record.
+void SegmentEndsIntoMovingCircle(SegmentCirclePair& w) {
+    struct EndPoint {
+        Math::Point2D p;
+        Math::Vector2D w;
+        float k = kNoDistance;
+        float L = 0.0f;
+    };
+    EndPoint ends[2] = {{w.a1, {}}, {w.b1, {}}};
+    for (EndPoint& ep : ends) {
+        const Math::Vector2D rel = ep.p - w.OB;
+        const Math::Vector2D mw = w.theirPoses.InverseStep() * rel - rel;
+        ep.L = mw.Length();
+        ep.w = Normalised(mw);
+        Math::Point2D p1, p2;
+        if (w.nA.Dot(ep.w) >= 0.0f) {
+            w.B.approached = true;
+            if (Math::Ray2D(ep.p, ep.w).ClassifyToCircle(w.C0, p1, p2) != Math::Result::None) {
+                ep.k = (ep.p - p1).Length();
+            }
+        }
+    }
+    const EndPoint& ep = ends[1].k > ends[0].k ? ends[0] : ends[1];
+    if (ep.k <= ep.L) {
+        w.B.hit = true;
+        const float c = Fraction(ep.k, ep.L);
+        const Math::Point2D q = w.c0 + (w.c1 - w.c0) * c;
+        const Math::Vector2D towardCentre = Normalised(q - ep.p);
+        const Math::Point2D deep = w.otherCentreEnd - towardCentre * w.r;
+        w.ForB(w.B.Protocol(Segments, c), ep.p, towardCentre, (ep.p - deep).Dot(towardCentre));
+        return;
+    }
+    if (!(w.nA.Dot(ep.w) >= 0.0f)) return;
+    Math::Point2D m, m2;
+    if (Math::Ray2D(ep.p, -ep.w).ClassifyToCircle(w.C0, m, m2) != Math::Result::OnePoint) return;
+    const float depth = (m - ep.p).Length();
+    if (!(w.B.threshold > depth)) return;
+    w.B.threshold = depth;
+    w.B.hit = true;
+    const Math::Vector2D towardCentre = Normalised(w.c0 - ep.p);
+    const Math::Point2D deep = w.otherCentreEnd - towardCentre * w.r1;
+    w.ForB(w.B.Protocol(Segments, 0.0f), ep.p, towardCentre, (ep.p - deep).Dot(towardCentre));
+}
+
+}  // namespace
+
 void DynamicObject::SweepLineSegmentsAgainstCircles(DynamicObject& other, uint8_t, float f, float i, float& myFraction,
                                                     float& otherFraction, int n, bool& myHit, bool& otherHit) {
     const StepTimes t = Times(f, i, n);
@@ -657,200 +877,23 @@ void DynamicObject::SweepLineSegmentsAgainstCircles(DynamicObject& other, uint8_
     const Math::Point2D O = myPoses.End() * kOrigin, OB = theirPoses.End() * kOrigin;
     interpolatedPosition = O;
     other.interpolatedPosition = OB;
-    // A point of this object: where it was at the step's start, and at the end of the frame.
-    auto startOf = [&](const Math::Point2D& p) { return myPoses.InverseStep() * (p - O) + O; };
-    auto endOfFrame = [&](const Math::Point2D& p) { return myPoses.FromEndToFrameEnd() * (p - O) + O; };
     const auto& mySegments = currentFrame->GetLineSegments();
     const auto& theirCircles = other.currentFrame->GetCircles();
     if (!mySegments.empty()) AllCircleEnds(other, theirCircles.size(), t, theirPoses, other.stepStartCircles);
     for (size_t ka = 0; ka < mySegments.size(); ++ka) {
         Math::LineSegment2D A0, A1;
         SegmentEnds(*this, ka, t, myPoses, A0, A1);
-        const int32_t segmentId = mySegments[ka]->userId;
-        const Math::Point2D a1 = A1.a, b1 = A1.b;
-        const Math::Vector2D d = Normalised(b1 - a1);
+        const Math::Vector2D d = Normalised(A1.b - A1.a);
         const Math::Vector2D nA = LeftNormal(d);
         for (size_t kb = 0; kb < theirCircles.size(); ++kb) {
             const Math::Circle2D& C0 = other.stepStartCircles[kb];
             const Math::Circle2D& C1 = other.workCircles[kb];
-            const int32_t circleId = theirCircles[kb]->userId;
-            const Math::Point2D c0 = C0.centre, c1 = C1.centre;
-            const float r = C0.radius, r1 = C1.radius;
-            const Math::Point2D otherCentreEnd = theirPoses.FrameEnd() * other.selectedCircles[kb]->centre;
-            auto forA = [&](ShapeContact_C* sub, const Math::Point2D& p, const Math::Vector2D& normal, float pen) {
-                Fill1(sub, p, normal, pen, circleId, true, segmentId);
-            };
-            auto forB = [&](ShapeContact_C* sub, const Math::Point2D& p, const Math::Vector2D& normal, float pen) {
-                Fill1(sub, p, normal, pen, segmentId, false, circleId);
-            };
-
-            // A. This segment moving into the circle.
-            Math::Point2D v;
-            const float dist = c0.DistanceToLine(a1, d, v);
-            bool skipB = false;
-            if (r > dist && (a1 - v).Dot(b1 - v) < 0.0f) {
-                const Math::Point2D vStart = startOf(v);
-                const float L = (vStart - v).Length();
-                const Math::Vector2D u = Normalised(vStart - v);
-                Math::Point2D e, e2;
-                if (nA.Dot(u) <= 0.0f) {
-                    A.approached = true;
-                    if (Math::Ray2D(v, u).ClassifyToCircle(C0, e, e2) == Math::Result::OnePoint) {
-                        const float k = (v - e).Length();
-                        const Math::Vector2D n = Normalised(e - c0);
-                        const Math::Point2D vEnd = endOfFrame(v);
-                        if (L >= k) {
-                            A.hit = true;
-                            forA(A.Protocol(Circles, Fraction(L - k, L)), e, n, (e - vEnd).Dot(n));
-                            skipB = true;
-                        } else {
-                            const float depth = std::max(0.0f, (e - v).Dot(n));
-                            if (depth < A.threshold) {
-                                A.threshold = depth;
-                                A.hit = true;
-                                forA(A.Protocol(Circles, 0.0f), e, n, (e - vEnd).Dot(n));
-                                skipB = true;
-                            }
-                        }
-                    }
-                }
-            } else if (r > dist) {
-                struct EndPoint {
-                    Math::Point2D p;
-                    Math::Point2D m;
-                    float k = kNoDistance;
-                    float L = 0.0f;
-                };
-                EndPoint ends[2] = {{a1, a1}, {b1, b1}};
-                for (EndPoint& ep : ends) {
-                    const Math::Point2D start = startOf(ep.p);
-                    ep.L = (start - ep.p).Length();
-                    const Math::Vector2D u = Normalised(start - ep.p);
-                    const int where = ep.p.ClassifyToCircle(C0);
-                    if (nA.Dot(u) > 0.0f) continue;
-                    Math::Point2D m, m2;
-                    if (where == Math::Result::Inside) {
-                        A.approached = true;
-                        if (Math::Ray2D(ep.p, u).ClassifyToCircle(C0, m, m2) == Math::Result::OnePoint) {
-                            ep.k = (start - m).Length();
-                            ep.m = m;
-                        }
-                    } else if (where == Math::Result::Hit) {
-                        A.approached = true;
-                        ep.k = ep.L;
-                        ep.m = ep.p;
-                    }
-                }
-                const EndPoint& ep = ends[1].k > ends[0].k ? ends[0] : ends[1];
-                const Math::Vector2D n = Normalised(ep.m - c0);
-                const Math::Point2D pEnd = endOfFrame(ep.p);
-                if (ep.k <= ep.L) {
-                    A.hit = true;
-                    forA(A.Protocol(Circles, Fraction(ep.k, ep.L)), ep.m, n, (ep.m - pEnd).Dot(n));
-                    skipB = true;
-                } else if (ep.k != kNoDistance) {
-                    const float depth = (ep.m - ep.p).Dot(n);
-                    if (depth < A.threshold) {
-                        A.threshold = depth;
-                        A.hit = true;
-                        forA(A.Protocol(Circles, 0.0f), ep.m, n, (ep.m - pEnd).Dot(n));
-                        skipB = true;
-                    }
-                }
-            } else if (r == dist && (a1 - v).Dot(b1 - v) <= 0.0f) {
-                const Math::Vector2D u = Normalised(startOf(v) - v);
-                if (nA.Dot(u) <= 0.0f) {
-                    A.hit = true;
-                    A.approached = true;
-                    const Math::Vector2D n = Normalised(v - c0);
-                    forA(A.Protocol(Circles, 1.0f), v, n, (v - endOfFrame(v)).Dot(n));
-                    skipB = true;
-                }
-            }
-            if (skipB || A.hit) continue;
-
-            // B. The circle moving into this segment, for the other's record.
-            const Math::Point2D gp = c0 - nA * r;
-            const Math::Vector2D um = c1 - c0;
-            const float L = um.Length();
-            const Math::Vector2D u = Normalised(um);
-            int code = Math::Result::None;
-            if (nA.Dot(u) <= 0.0f) {
-                B.approached = true;
-                Math::Point2D x;
-                Math::LineSegment2D overlap;
-                code = A1.ClassifyToRay(Math::Ray2D(gp, u), x, overlap);
-                if (code == Math::Result::Hit) {
-                    const float k = (x - gp).Length();
-                    if (L >= k) {
-                        B.hit = true;
-                        const Math::Point2D deep = otherCentreEnd - nA * r;
-                        forB(B.Protocol(Segments, Fraction(k, L)), x, nA, (x - deep).Dot(nA));
-                    }
-                    continue;
-                }
-                if (code == Math::Result::Coincident) {
-                    const float k = std::min((a1 - gp).Length(), (b1 - gp).Length());
-                    if (k <= L) {
-                        B.hit = true;
-                        forB(B.Protocol(Segments, Fraction(k, L)), gp, Normalised(c0 - gp), 0.0f);
-                    }
-                    continue;
-                }
-                if (A1.ClassifyToRay(Math::Ray2D(gp, nA), x, overlap) == Math::Result::Hit) {
-                    const float depth = (gp - x).Length();
-                    if (B.threshold > depth) {
-                        B.threshold = depth;
-                        B.hit = true;
-                        Math::Point2D foot;
-                        const float pen = (otherCentreEnd - nA * r1).DistanceToLine(a1, b1 - a1, foot);
-                        forB(B.Protocol(Segments, 0.0f), gp, nA, pen);
-                    }
-                }
-                if (code != Math::Result::None) continue;
-            }
-            // The segment's end points moving, relative to the circle, into it.
-            struct EndPoint {
-                Math::Point2D p;
-                Math::Vector2D w;
-                float k = kNoDistance;
-                float L = 0.0f;
-            };
-            EndPoint ends[2] = {{a1, {}}, {b1, {}}};
-            for (EndPoint& ep : ends) {
-                const Math::Vector2D rel = ep.p - OB;
-                const Math::Vector2D mw = theirPoses.InverseStep() * rel - rel;
-                ep.L = mw.Length();
-                ep.w = Normalised(mw);
-                Math::Point2D p1, p2;
-                if (nA.Dot(ep.w) >= 0.0f) {
-                    B.approached = true;
-                    if (Math::Ray2D(ep.p, ep.w).ClassifyToCircle(C0, p1, p2) != Math::Result::None) {
-                        ep.k = (ep.p - p1).Length();
-                    }
-                }
-            }
-            const EndPoint& ep = ends[1].k > ends[0].k ? ends[0] : ends[1];
-            if (ep.k <= ep.L) {
-                B.hit = true;
-                const float c = Fraction(ep.k, ep.L);
-                const Math::Point2D q = c0 + (c1 - c0) * c;
-                const Math::Vector2D n = Normalised(q - ep.p);
-                const Math::Point2D deep = otherCentreEnd - n * r;
-                forB(B.Protocol(Segments, c), ep.p, n, (ep.p - deep).Dot(n));
-            } else if (nA.Dot(ep.w) >= 0.0f) {
-                Math::Point2D m, m2;
-                if (Math::Ray2D(ep.p, -ep.w).ClassifyToCircle(C0, m, m2) == Math::Result::OnePoint) {
-                    const float depth = (m - ep.p).Length();
-                    if (B.threshold > depth) {
-                        B.threshold = depth;
-                        B.hit = true;
-                        const Math::Vector2D n = Normalised(c0 - ep.p);
-                        const Math::Point2D deep = otherCentreEnd - n * r1;
-                        forB(B.Protocol(Segments, 0.0f), ep.p, n, (ep.p - deep).Dot(n));
-                    }
-                }
-            }
+            SegmentCirclePair pair{A, B, myPoses, theirPoses, O, OB, A1, A1.a, A1.b, d, nA, C0, C0.centre, C1.centre,
+                                   C0.radius, C1.radius,
+                                   theirPoses.FrameEnd() * other.selectedCircles[kb]->centre,
+                                   mySegments[ka]->userId, theirCircles[kb]->userId};
+            if (SegmentIntoCircle(pair) || A.hit) continue;
+            if (!CircleIntoSegmentFace(pair)) SegmentEndsIntoMovingCircle(pair);
         }
     }
     EndOfTest(A, true, B, false);

@@ -78,7 +78,11 @@ void Grid::Build(const Math::Vector2D& origin, int32_t width, int32_t height, in
     }
 }
 
-void Grid::Release() { Vector<GridCell>().swap(m_cells); }
+void Grid::Release() {
+    Vector<GridCell>().swap(m_cells);
+    m_dynamicCells.clear();
+    m_dynamicCellsKnown = false;
+}
 
 void Grid::CellOf(float x, float y, int32_t& column, int32_t& row) const {
     column = TruncateClamped((x - m_origin.x) / m_cellSize, 0, m_columns - 1);
@@ -86,7 +90,13 @@ void Grid::CellOf(float x, float y, int32_t& column, int32_t& row) const {
 }
 
 void Grid::ClearAllDynamic() {
-    for (GridCell& cell : m_cells) cell.dynamicObjects.count = 0;
+    if (m_dynamicCellsKnown) {
+        for (size_t index : m_dynamicCells) m_cells[index].dynamicObjects.count = 0;
+    } else {
+        for (GridCell& cell : m_cells) cell.dynamicObjects.count = 0;
+    }
+    m_dynamicCells.clear();
+    m_dynamicCellsKnown = !m_cells.empty();
 }
 
 void Grid::ClampCell(int32_t& column, int32_t& row) const {

@@ -3,6 +3,7 @@
 // crosses it and the static line segments that cross it (entered once per shape).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "collision/Collision_Containers.h"
@@ -57,9 +58,25 @@ public:
     void CellOf(float x, float y, int32_t& column, int32_t& row) const;
 
     void ClearDynamic(int32_t column, int32_t row) { Cell(column, row).dynamicObjects.count = 0; }
-    // Empties the dynamic list of every cell.
+    // Empties the dynamic list of every cell: only those filled since the last time, once the grid
+    // knows them (dynamic lists are filled through InsertDynamic).
     void ClearAllDynamic();
-    void InsertDynamic(int32_t column, int32_t row, int32_t id) { Cell(column, row).dynamicObjects.Append(id); }
+    void InsertDynamic(int32_t column, int32_t row, int32_t id) {
+        GridIdList& list = Cell(column, row).dynamicObjects;
+        if (list.count == 0) m_dynamicCells.push_back(Index(column, row));
+        list.Append(id);
+    }
+    // Visits the dynamic list of every cell that may hold one, in the cells' column-major order.
+    template <class Visit>
+    void ForEachDynamicList(Visit&& visit) {
+        if (!m_dynamicCellsKnown) {
+            for (const GridCell& cell : m_cells) visit(cell.dynamicObjects);
+            return;
+        }
+        std::sort(m_dynamicCells.begin(), m_dynamicCells.end());
+        m_dynamicCells.erase(std::unique(m_dynamicCells.begin(), m_dynamicCells.end()), m_dynamicCells.end());
+        for (size_t index : m_dynamicCells) visit(m_cells[index].dynamicObjects);
+    }
     // Clamp the cell into the grid, then append unless the id is listed already.
     void InsertStaticCircle(int32_t column, int32_t row, int32_t id);
     void InsertStaticLineSegment(int32_t column, int32_t row, int32_t id);
@@ -95,6 +112,10 @@ private:
     float m_cellSize = 0.0f;
     // Column-major: cell (c, r) at c * rows + r.
     Vector<GridCell> m_cells;
+    // The cells given a dynamic entry since the last clear, when that clear emptied every list the
+    // grid held (a built or loaded grid has not been cleared yet); some may be listed twice.
+    Vector<size_t> m_dynamicCells;
+    bool m_dynamicCellsKnown = false;
 };
 
 // Truncation toward zero of a float, clamped into [low, high] without an out-of-range conversion

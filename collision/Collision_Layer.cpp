@@ -383,27 +383,24 @@ void CollisionLayer::EnterDynamicObjectsIntoGrid() {
 }
 
 void CollisionLayer::FindCandidatePairs() {
-    for (int32_t c = 0; c < m_grid.GetColumns(); ++c) {
-        for (int32_t r = 0; r < m_grid.GetRows(); ++r) {
-            const GridIdList& list = m_grid.Cell(c, r).dynamicObjects;
-            for (int32_t i = 0; i < list.count; ++i) {
-                DynamicObject* a = m_dynamic.At(list[i]);
-                if (!a) continue;
-                for (int32_t j = i + 1; j < list.count; ++j) {
-                    DynamicObject* b = m_dynamic.At(list[j]);
-                    // Only a's table is consulted.
-                    if (!b || !a->GetCanCollid(b->zCollision) ||
-                        !RectanglesOverlap(a->sweptRectangle, b->sweptRectangle)) {
-                        continue;
-                    }
-                    if (a->moved) a->AddCandidate(list[j]);
-                    else if (b->moved) b->AddCandidate(list[i]);
-                    else if (a->updateOnIdle) a->AddCandidate(list[j]);
-                    else if (b->updateOnIdle) b->AddCandidate(list[i]);
+    // Cell by cell in the grid's order; cells no object reached this frame hold no pair.
+    m_grid.ForEachDynamicList([this](const GridIdList& list) {
+        for (int32_t i = 0; i < list.count; ++i) {
+            DynamicObject* a = m_dynamic.At(list[i]);
+            if (!a) continue;
+            for (int32_t j = i + 1; j < list.count; ++j) {
+                DynamicObject* b = m_dynamic.At(list[j]);
+                // Only a's table is consulted.
+                if (!b || !a->GetCanCollid(b->zCollision) || !RectanglesOverlap(a->sweptRectangle, b->sweptRectangle)) {
+                    continue;
                 }
+                if (a->moved) a->AddCandidate(list[j]);
+                else if (b->moved) b->AddCandidate(list[i]);
+                else if (a->updateOnIdle) a->AddCandidate(list[j]);
+                else if (b->updateOnIdle) b->AddCandidate(list[i]);
             }
         }
-    }
+    });
 }
 
 void CollisionLayer::TestCandidates() {
@@ -500,6 +497,13 @@ float PointBehind(const Line& s, const Math::Point2D& p) {
     const float along = rel.Dot(s.d);
     if (along < 0.0f || along > s.length) return kNoReach;
     return -rel.Dot(s.n);
+}
+
+// How far p lies behind the whole line of s, over the segment or beside it; kNoReach when the
+// segment has no length.
+template <class Line>
+float PointBehindLine(const Line& s, const Math::Point2D& p) {
+    return s.valid ? -(p - s.a).Dot(s.n) : kNoReach;
 }
 
 // How far a circle reaches behind the face of s: its radius less its centre's distance from the
@@ -630,7 +634,8 @@ bool CollisionLayer::LimitUnsweptMove(const DynamicObject& o, Math::Vector2D& po
     bool past = false;
     for (size_t face = 0; face < m_faceLines.size() && !past; ++face) {
         for (size_t k = 0; k < segments && !past; ++k)
-            past = o.selectedLineSegments[k] && pastTheReach(Reach{face, k, 0, 2, 0.0f});
+            past = o.selectedLineSegments[k] &&
+                   (pastTheReach(Reach{face, k, 0, 1, 0.0f}) || pastTheReach(Reach{face, k, 1, 1, 0.0f}));
         past = past || (segments > 0 && (pastTheReach(Reach{face, 0, 2, 1, 0.0f}) ||
                                          pastTheReach(Reach{face, 0, 3, 1, 0.0f})));
         for (size_t k = 0; k < circles && !past; ++k)
@@ -644,11 +649,21 @@ bool CollisionLayer::LimitUnsweptMove(const DynamicObject& o, Math::Vector2D& po
         // Holds already past the reach, or with no point over the face, are not this move's doing.
         const auto watch = [&](size_t shape, int point, int points) {
             const Reach r{face, shape, point, points, 0.0f};
-            const float depth = reach(r);
+            float depth = reach(r);
+            // An end point beside the face but in front of its line can be carried over the face
+            // and past its reach in one move, as a corner turning from one face of a valley into
+            // the next does: it is watched too.
+            if (depth == kNoReach && shape < segments && point < 2) {
+                const Line& s = m_movedSegments[shape];
+                depth = PointBehindLine(m_faceLines[face], point == 0 ? s.a : s.b);
+            }
             if (depth != kNoReach && depth <= limit) m_reaches.push_back(Reach{face, shape, point, points, depth});
         };
-        for (size_t k = 0; k < segments; ++k)
-            if (o.selectedLineSegments[k]) watch(k, 0, 2);
+        for (size_t k = 0; k < segments; ++k) {
+            if (!o.selectedLineSegments[k]) continue;
+            watch(k, 0, 1);
+            watch(k, 1, 1);
+        }
         if (segments > 0) {
             watch(0, 2, 1);
             watch(0, 3, 1);

@@ -2,9 +2,12 @@
 // between two walls and stepped 600 times at 1/60 s, through the engine game (sprites with collision
 // actors and rigid bodies, the real frame step without drawing) and, when built with it, through
 // Box2D with the same sizes, masses, gravity, friction and restitution. Prints milliseconds per step
-// of each and their ratio. The engine runs at the solver's default accuracy and at the game's (150
-// sweeps) unless --accuracy=A[,B...] names others. The engine half needs a display (Xvfb), as the
-// game harness does.
+// of each and their ratio, and where the engine's step goes: the collision update, the contact
+// generation, the solver (the velocity pass with the integration, and the position pass) and the rest
+// of the frame (the game's and the level's updates, the scene, the harness's frame). The engine runs
+// at the solver's default accuracy and at the game's (150 sweeps) unless --accuracy=A[,B...] names
+// others, on 100, 400 and 1600 bodies unless others are named. The engine half needs a display
+// (Xvfb), as the game harness does.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -22,6 +25,10 @@
 #include "engine/Ludora_Layer.h"
 #include "engine/Ludora_Level.h"
 #include "engine/Ludora_Sprite.h"
+#include "network/Ludora_LudNet.h"
+#include "platform/Input_Keyboard.h"
+#include "platform/Input_Mouse.h"
+#include "scene/Engine_SceneGraph.h"
 #include "engine/testing/Ludora_GameHarness.h"
 #include "physics/Physics_Engine.h"
 #include "physics/Physics_Force.h"
@@ -85,8 +92,14 @@ std::vector<Segment> Floor() {
     return segments;
 }
 
+// Milliseconds per step of each phase of the engine's frame step.
+struct Phases {
+    double collision = 0.0, contacts = 0.0, solver = 0.0, rest = 0.0;
+};
+
 struct Result {
     double msPerStep = 0.0;
+    Phases phases;
     int kept = 0;            // bodies inside the walls and above the floor's lowest point at the end
     uint64_t checksum = 0;  // of the engine's final positions and angles, to show a change kept every bit
 };
@@ -140,11 +153,83 @@ Physics2D::MassProperties MassOf(bool circle) {
     return Physics2D::MassProperties(kMass, inertia, Math::Point2D());
 }
 
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// The game with its frame step taken apart into timed phases, in the engine's own order (the step
+// without drawing, which the scene never does); the contact generation is the physics engine's
+// contact callback, timed by a wrapper around the game's own. Frames before the timing starts, the
+// level's build among them, run the engine's step whole.
+class TimedGame : public Ludora::Game {
+public:
+    using Ludora::Game::Game;
+    Phases sum;  // over the timed steps, in milliseconds
+
+    void StartTiming() {
+        GetPhysicsEngine()->SetContactListUpdate(&TimedGame::TimedContacts);
+        GetPhysicsEngine()->SetContactListUpdateData(this);
+        m_timing = true;
+    }
+
+protected:
+    void Step(float dt) override {
+        if (!m_timing || IsSwitchRequested()) {
+            Ludora::Game::Step(dt);
+            return;
+        }
+        PerformFileOperations();
+        if (Input::Mouse* mouse = GetMouse()) mouse->Update();
+        if (Input::Keyboard* keyboard = GetKeyboard()) keyboard->Update();
+        OnUpdate(dt);
+        const Ludora::LevelPtr level(GetCurrentLevel());
+        if (level) {
+            level->UpdateLevel(dt);
+            level->RunPrePhysicsHook1(dt);
+            level->RunPrePhysicsHook2(dt);
+        }
+        const auto t1 = Clock::now();
+        GetPhysicsEngine()->Update(dt);
+        const auto t2 = Clock::now();
+        GetCollisionEngine()->Update(dt);
+        const auto t3 = Clock::now();
+        OnPostCollision(dt);
+        m_contacts = 0.0;
+        GetPhysicsEngine()->PostCollisionUpdate(dt);
+        const auto t4 = Clock::now();
+        GetNetworkEngine()->UpdatePlayerInputs(dt);
+        GetNetworkEngine()->Update(dt);
+        if (level) level->UpdateNodeMatrices();
+        GetSceneGraph()->UpdateScene(dt);
+        sum.collision += Ms(t2, t3);
+        sum.contacts += m_contacts;
+        sum.solver += Ms(t1, t2) + Ms(t3, t4) - m_contacts;
+    }
+
+private:
+    static void TimedContacts(Physics2D::PhysicsEngine* engine, void* data) {
+        auto* self = static_cast<TimedGame*>(data);
+        const auto start = Clock::now();
+        Ludora::Game::GenerateContacts(engine, self);
+        self->m_contacts += Ms(start, Clock::now());
+    }
+
+    bool m_timing = false;
+    double m_contacts = 0.0;
+};
+
 Result RunEngine(int n, unsigned accuracy) {
     Actor boxActor(false), circleActor(true);
     auto* factory = LUD_NEW Ludora::Testing::TestLevelFactory();
     factory->AddLevel("rain", [](unsigned) { return Ludora::Testing::MakeBasicLevel("rain", 1); });
-    Ludora::Testing::GameHarness harness(factory);
+    Ludora::Testing::GameHarness harness(factory, Ludora::Testing::HarnessOptions(),
+                                         [](Ludora::LevelFactory* levels, const Engine::ApplicationParameters& parameters,
+                                            unsigned startingLevel) -> Ludora::Game* {
+                                             return LUD_NEW TimedGame(levels, parameters, startingLevel);
+                                         });
+    auto& game = harness.GetGameAs<TimedGame>();
     harness.GetGame().SetDrawingEnabled(false);
     harness.GetGame().GetPhysicsEngine()->SetAccuracy(accuracy);
     harness.Step();
@@ -172,12 +257,16 @@ Result RunEngine(int n, unsigned accuracy) {
     }
     harness.Step();  // the layer takes in its objects
 
-    const auto start = std::chrono::steady_clock::now();
+    game.StartTiming();
+    const auto start = Clock::now();
     harness.Step(g_steps);
-    const auto end = std::chrono::steady_clock::now();
+    const auto end = Clock::now();
 
     Result result;
-    result.msPerStep = std::chrono::duration<double, std::milli>(end - start).count() / g_steps;
+    result.msPerStep = Ms(start, end) / g_steps;
+    result.phases = {game.sum.collision / g_steps, game.sum.contacts / g_steps, game.sum.solver / g_steps, 0.0};
+    result.phases.rest =
+        result.msPerStep - result.phases.collision - result.phases.contacts - result.phases.solver;
     std::vector<Math::Point2D> positions;
     for (const auto& sprite : sprites) positions.push_back(sprite->GetPosition());
     result.kept = CountKept(positions);
@@ -265,6 +354,16 @@ std::vector<unsigned> ParseAccuracies(const char* argument) {
     return accuracies;
 }
 
+// One row of the phase table: where the step went, in milliseconds and as a share of the step.
+void PrintPhases(int n, unsigned accuracy, const Result& r) {
+    const auto share = [&](double ms) { return r.msPerStep > 0.0 ? 100.0 * ms / r.msPerStep : 0.0; };
+    std::printf("N=%3d  engine, accuracy %3u  phases ms/step: collision %7.3f (%2.0f%%)  contacts %7.3f (%2.0f%%)"
+                "  solver %7.3f (%2.0f%%)  rest %7.3f (%2.0f%%)\n",
+                n, accuracy, r.phases.collision, share(r.phases.collision), r.phases.contacts,
+                share(r.phases.contacts), r.phases.solver, share(r.phases.solver), r.phases.rest,
+                share(r.phases.rest));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -284,7 +383,7 @@ int main(int argc, char** argv) {
     }
     if (!numbers.empty()) g_steps = numbers.front();
     std::vector<int> counts(numbers.size() > 1 ? numbers.begin() + 1 : numbers.end(), numbers.end());
-    if (counts.empty()) counts = {100, 400};
+    if (counts.empty()) counts = {100, 400, 1600};
     if (accuracies.empty()) accuracies = {Physics2D::ConstraintSolver::kDefaultIterations, kGameAccuracy};
     std::printf("rain: %d steps of %.4f s, boxes and circles of size %.0f, mass %.0f, gravity %.0f\n", g_steps, kDt,
                 2.0f * kHalf, kMass, kGravity);
@@ -298,6 +397,7 @@ int main(int argc, char** argv) {
             engineMs.push_back(engine.msPerStep);
             std::printf("N=%3d  engine, accuracy %3u  %8.3f ms/step  (%d of %d kept between the walls)  checksum %016llx\n",
                         n, accuracy, engine.msPerStep, engine.kept, n, static_cast<unsigned long long>(engine.checksum));
+            PrintPhases(n, accuracy, engine);
             std::fflush(stdout);
         }
 #if LUD_HAVE_BOX2D

@@ -66,6 +66,23 @@ protected:
         return -lowest;
     }
 
+    // The position pass places the object: its next frame starts there.
+    void Place(uint32_t id, Point2D to, float degrees) {
+        engine.SetObjectOldPosition(id, to);
+        engine.SetObjectPosition(id, to);
+        engine.SetObjectOldOrientation(id, degrees);
+        engine.SetObjectOrientation(id, degrees);
+        engine.Update(1.0f / 60.0f);
+    }
+    // Whether a fall of 2 from where the object stands records a contact with a static segment.
+    bool MeetsTheFloorFalling(uint32_t id) {
+        const DynamicObject& o = *engine.GetDynamicObject(id);
+        engine.SetObjectPosition(id, o.position + o.center - Math::Vector2D(0.0f, 2.0f));
+        engine.Update(1.0f / 60.0f);
+        const CollisionResults* results = engine.GetCollisionResults(id);
+        return results && results->current_LNS > 0;
+    }
+
     std::unique_ptr<Testing::TestActor> boxActor = Testing::MakeBoxActor(kHalf);
     std::unique_ptr<Testing::TestActor> circleActor = MakeCircleActor(kHalf);
     CollisionEngine engine;
@@ -87,8 +104,13 @@ TEST_F(UnsweptMoveTest, MovesPastAFacesReachAreShortenedOthersAreLeft) {
         {"circle clear of a face pushed 6 in", true, Point2D(-50, 8.05f), 0, Point2D(-50, 2.05f), 0, true},
         {"circle clear of the peak pushed 5 in", true, Point2D(20, 14.1f), 0, Point2D(20, 9.1f), 0, true},
         {"box clear of a face pushed 6 in", false, Point2D(-50, 8.1f), 0, Point2D(-51, 2.1f), 0, true},
-        // A corner 4.8 in, but each side it ends has its other end above the face: those meet it.
-        {"box pushed in onto a corner", false, Point2D(-50, 8.0f), 0, Point2D(-50, 6.5f), 45, false},
+        // A corner turned 4.8 in: the sides it ends cross the face, but no sweep meets a corner
+        // past the reach (the rain scene's boxes left through its walls so).
+        {"box turned in onto a corner", false, Point2D(-50, 8.0f), 0, Point2D(-50, 6.5f), 45, true},
+        // A corner carried from over the flat face into the rising one, 4.9 behind that.
+        {"box corner carried into the next face", false, Point2D(-1, 11.814f), 45, Point2D(2, 6.814f), 45, true},
+        {"box corner carried into the next face within the reach", false, Point2D(-1, 11.814f), 45,
+         Point2D(1, 10.814f), 45, false},
         {"circle pushed in within its thickness", true, Point2D(-50, 8.05f), 0, Point2D(-50, 5.0f), 0, false},
         {"box resting on a face, pushed in by 3", false, Point2D(-50, 8.0f), 0, Point2D(-50, 5.0f), 0, false},
         {"box sliding over the peak", false, Point2D(14, 14.2f), 0, Point2D(26, 14.2f), 0, false},
@@ -111,7 +133,8 @@ TEST_F(UnsweptMoveTest, MovesPastAFacesReachAreShortenedOthersAreLeft) {
         }
         // Shortened along the move, to where the sweep still touches what the object reached.
         const Math::Vector2D asked = c.to - c.from, kept = to - c.from;
-        const float part = kept.Length() / asked.Length();
+        const float part = asked.Length() > 0.0f ? kept.Length() / asked.Length()
+                                                 : (degrees - c.fromDegrees) / (c.toDegrees - c.fromDegrees);
         EXPECT_GT(part, 0.0f) << c.name;
         EXPECT_LT(part, 1.0f) << c.name;
         EXPECT_NEAR(kept.x * asked.y - kept.y * asked.x, 0.0f, 1e-3f) << c.name << ": off the move's line";
@@ -129,18 +152,37 @@ TEST_F(UnsweptMoveTest, AShortenedMoveLeavesTheFloorWhereTheNextSweepMeetsIt) {
         Point2D to(-50, 2.05f);
         float degrees = 0.0f;
         ASSERT_TRUE(engine.LimitUnsweptMove(id, to, degrees));
-        // The position pass places the object: its next frame starts there.
-        engine.SetObjectOldPosition(id, to);
-        engine.SetObjectPosition(id, to);
-        engine.SetObjectOldOrientation(id, degrees);
-        engine.SetObjectOrientation(id, degrees);
-        engine.Update(1.0f / 60.0f);
+        Place(id, to, degrees);
         EXPECT_LE(BelowFloor(id), 0.5f * kThickness + 1e-3f) << circle;
-        engine.SetObjectPosition(id, to - Math::Vector2D(0.0f, 2.0f));
-        engine.Update(1.0f / 60.0f);
-        const CollisionResults* results = engine.GetCollisionResults(id);
-        ASSERT_NE(results, nullptr);
-        EXPECT_GT(results->current_LNS, 0) << (circle ? "circle" : "box") << " fell through the floor";
+        EXPECT_TRUE(MeetsTheFloorFalling(id)) << (circle ? "circle" : "box") << " fell through the floor";
+    }
+}
+
+// A box's corner turned past the reach: placed as asked, the next sweep meets no face and the box
+// falls through; shortened, the sweep meets it.
+TEST_F(UnsweptMoveTest, ABoxCornerTurnedPastTheReachFallsThroughUnlessShortened) {
+    struct Case {
+        const char* name;
+        Point2D from;
+        float fromDegrees;
+        Point2D to;
+        float toDegrees;
+    };
+    const Case cases[] = {
+        {"turned onto a corner", Point2D(-50, 8.0f), 0, Point2D(-50, 6.5f), 45},
+        {"turned onto a corner, sliding", Point2D(-50, 8.0f), 0, Point2D(-48, 6.5f), 45},
+    };
+    for (const Case& c : cases) {
+        for (const bool shortened : {false, true}) {
+            engine.Reset();
+            SetUp();
+            const uint32_t id = Add(false, c.from, c.fromDegrees);
+            Point2D to = c.to;
+            float degrees = c.toDegrees;
+            if (shortened) EXPECT_TRUE(engine.LimitUnsweptMove(id, to, degrees)) << c.name;
+            Place(id, to, degrees);
+            EXPECT_EQ(MeetsTheFloorFalling(id), shortened) << c.name << (shortened ? ", shortened" : ", as asked");
+        }
     }
 }
 
