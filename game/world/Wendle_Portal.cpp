@@ -18,9 +18,6 @@ namespace {
 
 // 3.5 degrees per spin step, in radians.
 constexpr float kSpinStep = 0.061086524f;
-// The ring of particles (90 units round the portal) circles just behind the portal's depth, so where
-// an exit stands by a wall or on a floor the ring passes behind them instead of through them.
-constexpr float kRingBehind = 0.05f;
 
 }  // namespace
 
@@ -49,7 +46,6 @@ void Portal::TakeParticleSystem() {
     particleSystem->Reset();
     particleSystem->orbitCentre = m_startPosition;
     particleSystem->SetPosition(m_startPosition);
-    particleSystem->SetZOrder(GetZOrder() - kRingBehind);
     Ludora::Game* game = Ludora::GetGame();
     Ludora::Level* level = game ? game->GetCurrentLevel() : nullptr;
     Ludora::Layer* layer = level ? level->GetLayer(0) : nullptr;
