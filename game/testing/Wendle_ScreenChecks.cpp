@@ -40,6 +40,15 @@ constexpr const char* kOptionPieces[] = {"optControls", "optControlsTxt", "optMu
                                          "chkboxFS",    "arrowControls",  "arrowMute", "arrowFS"};
 constexpr const char* kHelpPieces[] = {"HowLock1", "HowLock2", "HowLock3"};
 
+// The hub's ground line: the bottom of its lowest floor (the platforms at y -280, 26 units high).
+constexpr float kHubGroundY = -293.0f;
+constexpr const char* kHubLowestFloor = "LargePlatform1";
+// Pixels of other pictures' edges that happen to be dark blue: far fewer than a band of sky.
+constexpr double kMostSkyBelowGround = 0.002;
+constexpr double kLeastCaptionContrast = 4.5;
+constexpr const char* kHubPages[] = {"OptionsPage", "HowPage", "CreditsPage"};
+constexpr float kDegrees = 3.14159265f / 180.0f;
+
 std::string Describe(const Box& box) {
     char text[96];
     std::snprintf(text, sizeof text, "(%.0f, %.0f)-(%.0f, %.0f)", box.left, box.bottom, box.right, box.top);
@@ -91,6 +100,49 @@ Ludora::GameObjectList ObjectsOf(const Ludora::Level& level) {
     Ludora::GameObjectList objects;
     level.GetGameObjects(objects);
     return objects;
+}
+
+// Where a world point at depth z lands in the window (origin at the bottom left, y up), through the
+// level's camera, which looks straight down its z axis.
+bool WorldToWindow(const Ludora::Level& level, float x, float y, float z, int32_t width, int32_t height, float& outX,
+                   float& outY) {
+    const Ludora::Viewport* view = level.GetViewport(0);
+    const Ludora::Camera* camera = view ? view->GetCamera() : nullptr;
+    if (!camera || height <= 0) return false;
+    const Math::Matrix4& eye = camera->GetNode()->GetWorldMatrix();
+    const float halfHeight = (eye[14] - z) * std::tan(camera->GetFOV() * 0.5f * kDegrees);
+    if (!(halfHeight > 0.0f)) return false;
+    const float pixels = static_cast<float>(height) / 2.0f / halfHeight;
+    outX = static_cast<float>(width) / 2.0f + (x - eye[12]) * pixels;
+    outY = static_cast<float>(height) / 2.0f + (y - eye[13]) * pixels;
+    return true;
+}
+
+// The night sky's colours: dark, with blue well above red and green. Earth, wood and stone are not.
+bool IsNightSky(const uint8_t* rgb) {
+    const int r = rgb[0], g = rgb[1], b = rgb[2];
+    return b <= 150 && b >= r + 14 && b >= g + 8;
+}
+
+// The relative luminance of an sRGB pixel (0 black to 1 white).
+double Luminance(const uint8_t* rgb) {
+    const auto linear = [](uint8_t c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(rgb[0]) + 0.7152 * linear(rgb[1]) + 0.0722 * linear(rgb[2]);
+}
+
+double Contrast(double lighter, double darker) {
+    return (std::max(lighter, darker) + 0.05) / (std::min(lighter, darker) + 0.05);
+}
+
+bool HubPageShown() {
+    for (const char* page : kHubPages) {
+        const Ludora::GameObject* shown = FindObject<Ludora::GameObject>(page);
+        if (shown && Shown(*shown)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -261,6 +313,69 @@ std::vector<Gap> BackdropGaps(const Ludora::Level& level, int32_t width, int32_t
     return gaps;
 }
 
+std::vector<std::string> SkyBelowGround(const Ludora::Level& hub, const ScreenTour::Picture& picture) {
+    if (HubPageShown()) return {};
+    Ludora::GameObjectList floors;
+    hub.GetGameObjectsByName(kHubLowestFloor, floors);
+    if (floors.empty()) return {"the hub's lowest floor is missing"};
+    float x = 0.0f, line = 0.0f;
+    if (!WorldToWindow(hub, 0.0f, kHubGroundY, WorldZ(*floors.front()), picture.width, picture.height, x, line))
+        return {};
+    const int32_t rows = std::clamp(static_cast<int32_t>(std::floor(line)), 0, picture.height);
+    if (rows == 0 || picture.rgb.size() < static_cast<size_t>(picture.width) * picture.height * 3) return {};
+    size_t sky = 0;
+    for (size_t i = 0; i < static_cast<size_t>(rows) * picture.width * 3; i += 3) sky += IsNightSky(&picture.rgb[i]);
+    const double share = static_cast<double>(sky) / (static_cast<double>(rows) * picture.width);
+    if (share <= kMostSkyBelowGround) return {};
+    char text[128];
+    std::snprintf(text, sizeof text, "%.1f%% of the %d rows under the lowest floor show the night sky", share * 100.0,
+                  rows);
+    return {text};
+}
+
+double ContrastIn(const ScreenTour::Picture& picture, const Box& box) {
+    std::vector<double> light;
+    const int32_t left = std::max(0, static_cast<int32_t>(box.left));
+    const int32_t right = std::min(picture.width, static_cast<int32_t>(box.right));
+    const int32_t bottom = std::max(0, static_cast<int32_t>(box.bottom));
+    const int32_t top = std::min(picture.height, static_cast<int32_t>(box.top));
+    for (int32_t y = bottom; y < top; ++y)
+        for (int32_t x = left; x < right; ++x)
+            light.push_back(Luminance(&picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3]));
+    if (light.size() < 20) return 1.0;
+    std::sort(light.begin(), light.end());
+    const auto at = [&light](double share) { return light[static_cast<size_t>(share * (light.size() - 1))]; };
+    return Contrast(at(0.97), at(0.5));
+}
+
+std::vector<std::string> CaptionContrast(const Ludora::Level& hub, const ScreenTour::Picture& picture) {
+    std::vector<std::string> found;
+    if (HubPageShown()) return found;
+    for (int32_t day = 1; day <= 7; ++day) {
+        const std::string number = std::to_string(day);
+        auto* caption = FindObject<Ludora::Sprite>(("Day" + number).c_str());
+        const auto* light = FindObject<Ludora::Sprite>(("Light" + number).c_str());
+        if (!caption || !Shown(*caption) || caption->GetOpacity() < 0.99f) continue;
+        if (light && Shown(*light) && light->GetOpacity() > 0.05f) continue;  // a locked room, dark by design
+        Box world, box;
+        if (!WorldBox(*caption, world)) continue;
+        const float z = WorldZ(*caption);
+        if (!WorldToWindow(hub, world.left, world.bottom, z, picture.width, picture.height, box.left, box.bottom) ||
+            !WorldToWindow(hub, world.right, world.top, z, picture.width, picture.height, box.right, box.top))
+            continue;
+        if (box.left < 0.0f || box.bottom < 0.0f || box.right > static_cast<float>(picture.width) ||
+            box.top > static_cast<float>(picture.height))
+            continue;  // partly out of the view
+        const double ratio = ContrastIn(picture, box);
+        if (ratio < kLeastCaptionContrast) {
+            char text[96];
+            std::snprintf(text, sizeof text, "Day%d's caption reads at %.1f : 1 against its wall at ", day, ratio);
+            found.push_back(text + Describe(box));
+        }
+    }
+    return found;
+}
+
 std::vector<std::string> ScreenFaults(const Ludora::Level& level, unsigned levelIndex, const ScreenTour::Shot& shot) {
     if (!shot.picture) return {"no picture"};
     const ScreenTour::Picture& picture = *shot.picture;
@@ -285,7 +400,11 @@ std::vector<std::string> ScreenFaults(const Ludora::Level& level, unsigned level
         add("through the page", AbovePage(level, "OptionsPage", kOptionPieces));
     }
     if (named("-help-0")) add("through the page", AbovePage(level, "HowPage", kHelpPieces));
-    if (levelIndex == kHubIndex) add("bed", BedFaults(level));
+    if (levelIndex == kHubIndex) {
+        add("bed", BedFaults(level));
+        add("ground", SkyBelowGround(level, picture));
+        add("caption", CaptionContrast(level, picture));
+    }
     return found;
 }
 

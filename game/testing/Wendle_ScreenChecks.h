@@ -61,9 +61,24 @@ struct Gap {
 };
 std::vector<Gap> BackdropGaps(const Ludora::Level& level, int32_t width, int32_t height);
 
+// The hub stands on ground: the pixels of the view below the bottom of its lowest floor (each column
+// under that line) that show the night sky, as a share of that part of the view; one line when the
+// share is above what edges of other pictures explain. A page over the hub (options, help, credits)
+// hides the hub, so nothing is found then.
+std::vector<std::string> SkyBelowGround(const Ludora::Level& hub, const ScreenTour::Picture& picture);
+
+// The contrast ratio (1 to 21) of light words against the ground they stand on, in a window box of the
+// picture: its lightest few percent of pixels (the words' fill) against its median (the ground, which
+// covers most of a caption's box), by relative luminance. A dark outline around the words does not count.
+double ContrastIn(const ScreenTour::Picture& picture, const Box& box);
+
+// The hub's room captions that are shown in full over a lit room: each must read against what lies
+// behind it (a contrast ratio of at least 4.5 between its words and its ground).
+std::vector<std::string> CaptionContrast(const Ludora::Level& hub, const ScreenTour::Picture& picture);
+
 // Every check above that applies to the tour's screen, by what the shot's name says it shows: the clear
 // colour (under 1%), placeholders and texts outside the window everywhere, overlapping texts on score
-// screens and the options page, what lies through a page, the beds in the hub.
+// screens and the options page, what lies through a page, the beds, the ground and the captions in the hub.
 std::vector<std::string> ScreenFaults(const Ludora::Level& level, unsigned levelIndex, const ScreenTour::Shot& shot);
 
 }  // namespace WendleTesting::ScreenChecks

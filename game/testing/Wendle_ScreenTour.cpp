@@ -107,6 +107,7 @@ int32_t ScreenTour::GetFrames() const {
 bool ScreenTour::BeforeFrame() {
     WatchRooms();
     WatchPlay();
+    WatchHubWalk();
     return !m_pending.empty();
 }
 
@@ -230,6 +231,20 @@ std::vector<std::string> ScreenTour::GetBackdropGaps() const {
         found.push_back(text);
     }
     return found;
+}
+
+// Walking in the hub, every hubWalkInterval frames of its walking state while no switch is under way.
+void ScreenTour::WatchHubWalk() {
+    const InterMenu* hub =
+        m_harness->GetLevelIndex() == kHub ? dynamic_cast<InterMenu*>(m_harness->GetLevel()) : nullptr;
+    if (!hub || m_options.hubWalkInterval <= 0 || hub->GetMachine()->GetCurrentStateName() != "WALK" ||
+        m_harness->GetGame().IsSwitchRequested()) {
+        m_hubWalkFrames = 0;
+        return;
+    }
+    if (++m_hubWalkFrames < m_options.hubWalkInterval || !m_pending.empty()) return;
+    m_hubWalkFrames = 0;
+    Shoot(Numbered("hub-walk-", ++m_hubWalkShots));
 }
 
 // Play, every playInterval frames while the level runs.

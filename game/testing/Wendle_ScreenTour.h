@@ -50,6 +50,9 @@ public:
         // The level (1 to 7) pictured once more at its start with the collision data of the player's
         // layer and of every sprite in it shown ("level1-collision-data"); 0 for none.
         int32_t collisionDataIn = 0;
+        // Frames between two pictures of the hub while the player walks in it ("hub-walk-07"), outside
+        // its fades and pages; 1 pictures every such frame, 0 none.
+        int32_t hubWalkInterval = 0;
         ShotHandler onShot;
     };
 
@@ -112,6 +115,7 @@ private:
     bool CollisionData(const std::string& prefix);
     void WatchRooms();
     void WatchPlay();
+    void WatchHubWalk();
 
     Options m_options;
     std::unique_ptr<GameHarness> m_harness;
@@ -139,6 +143,8 @@ private:
     int32_t m_roomFrames = 0;
     int32_t m_roomShot = 0;   // the room pictured last
     int32_t m_roomVisit = 0;  // counts the visits, for the names
+    int32_t m_hubWalkFrames = 0;
+    int32_t m_hubWalkShots = 0;
 };
 
 }  // namespace WendleTesting

@@ -111,6 +111,34 @@ TEST(HubBeds, EveryBedStandsOnItsFloorInFrontOfItsRoom) {
         ADD_FAILURE() << fault;
 }
 
+// A caption's contrast is its words' fill against the ground most of its box shows: a dark outline
+// round light words on a wall of nearly their own colour does not make them read.
+TEST(HubCaptions, ContrastIsTheWordsAgainstTheirGroundNotTheirOutline) {
+    struct Case {
+        const char* what;
+        uint8_t ground[3];
+        uint8_t words[3];
+        bool reads;
+    };
+    const Case cases[] = {
+        {"white words on a dark plaque", {0x15, 0x16, 0x2E}, {0xFF, 0xFF, 0xFF}, true},
+        {"light green words on a green wall", {66, 117, 85}, {143, 219, 131}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // 40 x 20: three rows of words (15 %) outlined by two dark rows (10 %), the rest ground.
+        WendleTesting::ScreenTour::Picture picture{40, 20, {}};
+        for (int32_t y = 0; y < picture.height; ++y)
+            for (int32_t x = 0; x < picture.width; ++x) {
+                const uint8_t outline[3] = {0x1E, 0x1A, 0x2E};
+                const uint8_t* colour = y >= 8 && y < 11 ? c.words : (y == 7 || y == 11) ? outline : c.ground;
+                picture.rgb.insert(picture.rgb.end(), colour, colour + 3);
+            }
+        const double ratio = WendleTesting::ScreenChecks::ContrastIn(picture, {0.0f, 0.0f, 40.0f, 20.0f});
+        EXPECT_EQ(ratio >= 4.5, c.reads) << ratio;
+    }
+}
+
 // ---- Doors: options, help, credits, exit
 
 TEST(HubDoors, OptionsRowsMoveWithoutWrappingAndApplyOrRestore) {

@@ -1,8 +1,8 @@
 // The whole game in one run, by keys alone, from a fresh progress file, as the screen tour plays it:
 // the intro, the jump choice, the hub with its pages, and each level entered from its bed, paused with
-// its pages looked at, finished by its route, back in the hub after each. Every pictured frame is held
-// against what a player must never see; at the end every bed answers and the progress file the orderly
-// exit writes holds all seven records.
+// its pages looked at, finished by its route, back in the hub after each. Every pictured frame (each
+// frame of walking in the hub among them) is held against what a player must never see; at the end
+// every bed answers and the progress file the orderly exit writes holds all seven records.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,7 +33,9 @@ void CheckShot(ScreenTour& tour, const ScreenTour::Shot& shot) {
 TEST(WholeGameTest, EveryScreenByTheRoutesFromTheIntroThroughEveryLevelAndBackToTheHub) {
     const auto started = std::chrono::steady_clock::now();
     ScreenTour* running = nullptr;
-    ScreenTour tour({.onShot = [&running](const ScreenTour::Shot& shot) { CheckShot(*running, shot); }});
+    // Every frame of walking in the hub is pictured: the hub's ground and captions are held on each.
+    ScreenTour tour({.hubWalkInterval = 1,
+                     .onShot = [&running](const ScreenTour::Shot& shot) { CheckShot(*running, shot); }});
     running = &tour;
     WendleTesting::GameHarness& harness = tour.Harness();
     Wendle& game = harness.GetGame();

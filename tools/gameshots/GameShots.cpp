@@ -1,7 +1,8 @@
 // gameshots FOLDER: the screen tour. Plays the whole game by its routes under the OpenGL renderer and
 // writes a PNG of every screen on the way into FOLDER, numbered in the order the player meets them
 // ("000-intro-1.png" ... "042-level1-play-03.png" ...), and prints each picture's path. What a screen
-// must never show (the checks of the whole-game test) is reported on stderr as it is found. Level1 is
+// must never show (the checks of the whole-game test) is reported on stderr as it is found. Walking in the
+// hub is pictured every second ("hub-walk-07"). Level1 is
 // pictured once more at its start with the collision data of the player's layer and its sprites shown.
 // Needs a display (Xvfb works); the pictures are of the build's generated resources.
 #include <SDL2/SDL.h>
@@ -20,6 +21,9 @@
 namespace {
 
 using WendleTesting::ScreenTour;
+
+// The hub pictured every second of walking in it.
+constexpr int32_t kHubWalkInterval = 50;
 namespace Checks = WendleTesting::ScreenChecks;
 
 bool SavePng(const ScreenTour::Picture& picture, const std::string& path) {
@@ -69,7 +73,7 @@ int main(int argc, char** argv) {
         if (const Ludora::Level* level = running->Harness().GetLevel())
             Report(shot.name, Checks::ScreenFaults(*level, running->Harness().GetLevelIndex(), shot));
     };
-    ScreenTour tour({.collisionDataIn = 1, .onShot = onShot});
+    ScreenTour tour({.collisionDataIn = 1, .hubWalkInterval = kHubWalkInterval, .onShot = onShot});
     running = &tour;
     bool played = tour.IntoTheHub() && tour.HubPages();
     for (int32_t level = 1; played && level <= Wendle::kLevelCount; ++level) played = tour.PlayLevel(level);

@@ -5,6 +5,18 @@
 namespace Resgen
 {
 
+Colour ShoeColour(int shoe)
+{
+    static constexpr Colour kShoes[5] = {Hex(0xE8323C), Hex(0x2F7DE1), Hex(0x8A909A), Hex(0x6FD3F5), Hex(0x3DBB6B)};
+    return kShoes[shoe];
+}
+
+const char* ShoeKey(int shoe)
+{
+    static const char* kKeys[5] = {"A", "S", "Q", "D", "W"};
+    return kKeys[shoe];
+}
+
 Colour DayColour(int day)
 {
     static constexpr Colour kDays[7] = {

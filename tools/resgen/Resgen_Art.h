@@ -25,6 +25,11 @@ constexpr Colour kPanel = Hex(0x0C0D22, 0.62);
 // The colour of day 1..7 (each level is a day and keeps its colour on every screen).
 Colour DayColour(int day);
 
+// The five shoes by index (running, jetstream, heavy, ice skates, winged): the colour of each and its
+// key, the mark its stamina bar, its badge and its help page carry.
+Colour ShoeColour(int shoe);
+const char* ShoeKey(int shoe);
+
 // A small deterministic generator, so every build draws the same pictures.
 class Rng
 {

@@ -2,6 +2,7 @@
 // their locks, the credits, the score screen with its captions and grades, the start card's
 // caption and prompt, the stamina bars, the icon badge and the console box; and the menu hub's
 // rooms, doors, door words, beds, day labels, arrow and the signs of every level.
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -117,9 +118,10 @@ void PageBackground(cairo_t* cr, double w, double h, const char* title, double t
     DrawText(cr, title, w / 2, top + 48, Caption(50, Ink::kGold));
 }
 
+// The page's key hints, midway between the last section's bottom (by 640) and the panel's, 30 px up.
 void Footer(cairo_t* cr, double w, double h, const char* words)
 {
-    DrawText(cr, words, w / 2, h - 48, Caption(22, Hex(0xC9C3F2)));
+    DrawText(cr, words, w / 2, h - 58, Caption(22, Hex(0xC9C3F2)));
 }
 
 void PauseBackdrop(const Cell& c)
@@ -127,7 +129,8 @@ void PauseBackdrop(const Cell& c)
     cairo_t* cr = c.cr;
     if (c.frame != 0)
         return;
-    RoundedRect(cr, 390, 80, 500, 630, 34);
+    // Ends 40 px above the window's bottom, with the last entry (at y -248, about 110 px tall) inside it.
+    RoundedRect(cr, 390, 80, 500, 600, 34);
     FillWith(cr, Hex(0x15173A, 0.9));
     StrokeWith(cr, Hex(0xFFFFFF, 0.35), 3);
     DrawText(cr, "PAUSED", 640, 42, Caption(40, Ink::kGold));
@@ -135,17 +138,27 @@ void PauseBackdrop(const Cell& c)
 
 void OptionsBackdrop(const Cell& c)
 {
-    // Three rows need only the lower part of the screen: a panel of full height would leave a
-    // band of nothing between the title and the first row.
-    PageBackground(c.cr, c.w, c.h, "Options", 200);
+    // The panel keeps the same margin above and below; the three rows sit in its lower part, so the
+    // band between the title and the first row holds what the rows are about.
+    constexpr double kMargin = 40;
+    cairo_t* cr = c.cr;
+    FillSky(cr, c.w, c.h, Hex(0x1E2A5E), Hex(0x120F2C));
+    StarField(cr, c.w, c.h, 90, 29, c.h);
+    Panel(cr, 90, kMargin, c.w - 180, c.h - 2 * kMargin, 30, Hex(0x1C1E44), Hex(0xFFFFFF, 0.35));
+    DrawText(cr, "Options", c.w / 2, kMargin + 70, Caption(64, Ink::kGold));
+    DrawText(cr, "Your jump key, the sound and the window", c.w / 2, kMargin + 150, Caption(28, Hex(0xC9C3F2)));
+    cairo_rectangle(cr, 340, kMargin + 190, 600, 3);
+    SetColour(cr, Hex(0xFFC940, 0.5));
+    cairo_fill(cr);
     // Row guides under the three options (jump key, sound, full screen).
     for (double y : {13.0, -106.0, -228.0})
     {
-        RoundedRect(c.cr, 240, 360 - y - 40, 800, 80, 18);
-        SetColour(c.cr, Hex(0xFFFFFF, 0.05));
-        cairo_fill(c.cr);
+        RoundedRect(cr, 240, 360 - y - 40, 800, 80, 18);
+        SetColour(cr, Hex(0xFFFFFF, 0.05));
+        cairo_fill(cr);
     }
-    Footer(c.cr, c.w, c.h, "UP / DOWN choose    ENTER change    ESC back");
+    DrawText(cr, "UP / DOWN choose    ENTER change    ESC back", c.w / 2, c.h - kMargin - 26,
+             Caption(22, Hex(0xC9C3F2)));
 }
 
 struct HelpLine
@@ -154,9 +167,13 @@ struct HelpLine
     const char* words;
 };
 
+// The two sections of a help page, each with its title and up to three rows; a lock covers one.
+constexpr double kSectionTops[2] = {112, 385};
+constexpr double kSectionHeight = 240;
+
 void HelpSection(cairo_t* cr, double y, const char* title, const Colour& colour, const std::vector<HelpLine>& lines)
 {
-    Panel(cr, 130, y, 1020, 255, 22, Hex(0x0C0D22, 0.55));
+    Panel(cr, 130, y, 1020, kSectionHeight, 22, Hex(0x0C0D22, 0.55));
     DrawText(cr, title, 170, y + 36, Caption(34, colour, Align::Left));
     double row = y + 88;
     for (const HelpLine& line : lines)
@@ -185,30 +202,30 @@ void HelpPages(const Cell& c)
     switch (c.frame)
     {
     case 0:
-        HelpSection(cr, 112, "Moving", Ink::kTeal,
+        HelpSection(cr, kSectionTops[0], "Moving", Ink::kTeal,
                     {{"LEFT / RIGHT", "walk, and run when you keep going"}, {"UP or SPACE", "jump (your jump key)"},
                      {"SHIFT", "use your shoes' special move"}});
-        HelpSection(cr, 385, "Shoes and menus", Ink::kTeal,
+        HelpSection(cr, kSectionTops[1], "Shoes and menus", Ink::kTeal,
                     {{"A S D Q W", "change shoes"},
                      {"ESC", "pause, or the options in the hub"},
                      {"ENTER", "choose, start, go on"}});
         break;
     case 1:
-        HelpSection(cr, 112, "Running shoes (A)", Hex(0xFF6B6B),
+        HelpSection(cr, kSectionTops[0], "Running shoes (A)", Hex(0xFF6B6B),
                     {{"SHIFT", "sprint while the bar lasts"}, {"", "the shoes you start every day with"}});
-        HelpSection(cr, 385, "Jetstream shoes (S)", Hex(0x6FB2FF),
+        HelpSection(cr, kSectionTops[1], "Jetstream shoes (S)", Hex(0x6FB2FF),
                     {{"", "jump at a yellow wall to hang on it"}, {"JUMP", "leap off the wall and climb"}});
         break;
     case 2:
-        HelpSection(cr, 112, "Ice skates (D)", Hex(0x9FE8F8),
+        HelpSection(cr, kSectionTops[0], "Ice skates (D)", Hex(0x9FE8F8),
                     {{"", "glide fast along the ground"}, {"SHIFT", "slide under low gaps"}});
-        HelpSection(cr, 385, "Heavy shoes (Q)", Hex(0xC9CED6),
+        HelpSection(cr, kSectionTops[1], "Heavy shoes (Q)", Hex(0xC9CED6),
                     {{"SHIFT", "stomp the ground from the air"}, {"", "heavy steps, strong landings"}});
         break;
     default:
-        HelpSection(cr, 112, "Winged shoes (W)", Hex(0x7CF08A),
+        HelpSection(cr, kSectionTops[0], "Winged shoes (W)", Hex(0x7CF08A),
                     {{"JUMP", "jump again in the air"}, {"SHIFT", "hover for a moment"}});
-        HelpSection(cr, 385, "The world", Ink::kGold,
+        HelpSection(cr, kSectionTops[1], "The world", Ink::kGold,
                     {{"", "grab stars, mind the spikes"}, {"", "flags keep your place, portals end the day"}});
         break;
     }
@@ -219,12 +236,12 @@ void HelpPages(const Cell& c)
 void HelpLock(const Cell& c, bool upper, int day)
 {
     cairo_t* cr = c.cr;
-    const double y = upper ? 112 : 385;
-    RoundedRect(cr, 130, y, 1020, 255, 22);
+    const double y = kSectionTops[upper ? 0 : 1];
+    RoundedRect(cr, 130, y, 1020, kSectionHeight, 22);
     FillWith(cr, Hex(0x08081A, 0.94));
     StrokeWith(cr, Hex(0xFFFFFF, 0.3), 3);
     // Padlock.
-    const double cx = 400, cy = y + 140;
+    const double cx = 400, cy = y + kSectionHeight / 2 + 12;
     cairo_arc(cr, cx, cy - 20, 26, M_PI, 2 * M_PI);
     cairo_line_to(cr, cx + 26, cy);
     cairo_move_to(cr, cx - 26, cy);
@@ -327,13 +344,8 @@ void LoadingEnd(const Cell& c)
 
 // ---- HUD pieces -----------------------------------------------------------------------------
 
-Colour ShoeColour(int shoe)
-{
-    static constexpr Colour kShoes[5] = {Hex(0xE8323C), Hex(0x2F7DE1), Hex(0x8A909A), Hex(0x6FD3F5), Hex(0x3DBB6B)};
-    return kShoes[shoe];
-}
-
-// A stamina bar in its shoe's colour: frame 0 dimmed (not worn), frame 1 bright (worn).
+// A stamina bar in its shoe's colour, its shoe's key in a disc at the left end (the end that stays
+// uncovered longest as the bar empties from the right): frame 0 dimmed (not worn), frame 1 bright (worn).
 void StaminaBar(const Cell& c, int shoe)
 {
     cairo_t* cr = c.cr;
@@ -341,9 +353,15 @@ void StaminaBar(const Cell& c, int shoe)
     const Colour colour = worn ? ShoeColour(shoe) : ShoeColour(shoe).Mix(Hex(0x606070), 0.6);
     RoundedRect(cr, 1.5, 1.5, c.w - 3, c.h - 3, (c.h - 3) / 2);
     FillAndOutline(cr, 0, c.h, colour.Shade(0.35), colour.Shade(-0.15), worn ? Hex(0xFFFFFF) : Ink::kOutline, 2);
-    cairo_rectangle(cr, 8, 4, c.w - 16, 2);
+    cairo_rectangle(cr, 22, 4, c.w - 30, 2);
     SetColour(cr, Hex(0xFFFFFF, worn ? 0.55 : 0.25));
     cairo_fill(cr);
+    cairo_arc(cr, c.h / 2, c.h / 2, c.h / 2 - 0.5, 0, 2 * M_PI);
+    FillWith(cr, Hex(0x15162E));
+    StrokeWith(cr, colour.Shade(0.2), 1.5);
+    TextStyle key = Caption(11.5, worn ? Ink::kText : Hex(0xB8BCCC));
+    key.outlineWidth = 0;
+    DrawText(cr, ShoeKey(shoe), c.h / 2, c.h / 2 + 0.5, key);
 }
 
 // The used part of a bar: the left half is opaque dark, the right half clear (the game scales it).
@@ -406,16 +424,22 @@ void Bed(const Cell& c)
     DrawText(cr, std::to_string(day), 21, 34, Caption(18));
 }
 
+// A room's caption: a dark plaque with a rim in the day's colour and white words, so it reads on
+// any wall (the room's picture is light where the caption hangs).
 void DayLabel(const Cell& c)
 {
+    cairo_t* cr = c.cr;
     const int day = c.frame + 1;
-    TextStyle style = Caption(34, DayColour(day).Shade(0.3));
-    style.outlineWidth = 3.5;
-    DrawText(c.cr, "Day " + std::to_string(day), c.w / 2, c.h / 2, style);
+    RoundedRect(cr, 8, 3, c.w - 16, c.h - 6, (c.h - 6) / 2);
+    FillWith(cr, Hex(0x15162E));
+    StrokeWith(cr, DayColour(day), 3);
+    TextStyle style = Caption(30, Ink::kText);
+    style.outlineWidth = 0;
+    DrawText(cr, "Day " + std::to_string(day), c.w / 2, c.h / 2, style);
 }
 
-// A room of the hub: wall in its day's colour, wooden floor, a window with the day's sky.
-void Room(const Cell& c, int day)
+// The room itself, in a cell of 528 x 262.
+void RoomInterior(const Cell& c, int day)
 {
     cairo_t* cr = c.cr;
     const Colour wall = DayColour(day).Mix(Hex(0x2A2F5A), 0.55);
@@ -454,6 +478,80 @@ void Room(const Cell& c, int day)
     FillWith(cr, DayColour(day));
     StrokeWith(cr, Ink::kOutline, 2);
     DrawText(cr, std::to_string(day), 110, 126, Caption(20));
+}
+
+// The hub is one house: each room's picture holds the room (528 x 262, under its light) in its middle
+// and, around it, the part of the house the room stands in up to the next room, the outer walls or the
+// roof, as a dark timbered interior; beyond the house the picture is clear. The house's shape is the
+// hub's walls and floors, in world units.
+struct HouseCell
+{
+    double x, y;  // the room's centre
+    std::vector<std::array<double, 2>> outline;
+};
+
+const HouseCell& HouseCellOf(int day)
+{
+    // Outer walls' inner faces 80 and 1277 (1397 above the right wall's step), floors' middles -293,
+    // -2, 276, 555, the middle post at 679, and the roof's underside meeting at the ridge (750, 1129).
+    static const HouseCell kCells[7] = {
+        {354, -143, {{80, -293}, {679, -293}, {679, -2}, {80, -2}}},
+        {1004, -143, {{679, -293}, {1277, -293}, {1277, -2}, {679, -2}}},
+        {354, 136, {{80, -2}, {679, -2}, {679, 276}, {80, 276}}},
+        {1004, 135, {{679, -2}, {1277, -2}, {1277, 276}, {679, 276}}},
+        {354, 414, {{80, 276}, {679, 276}, {679, 555}, {80, 555}}},
+        {1004, 413, {{679, 276}, {1397, 276}, {1397, 555}, {679, 555}}},
+        {610, 693, {{80, 555}, {1397, 555}, {1397, 826}, {750, 1129}, {80, 818}}},
+    };
+    return kCells[day - 1];
+}
+
+// The house around a room: dark boards, the timber frame along the cell's edges and a few beams.
+void HouseInterior(cairo_t* cr, const Cell& c, int day)
+{
+    const HouseCell& cell = HouseCellOf(day);
+    const auto px = [&](double x) { return c.w / 2 + (x - cell.x); };
+    const auto py = [&](double y) { return c.h / 2 - (y - cell.y); };
+    cairo_save(cr);
+    cairo_new_path(cr);
+    for (const auto& [x, y] : cell.outline)
+        cairo_line_to(cr, px(x), py(y));
+    cairo_close_path(cr);
+    cairo_clip_preserve(cr);
+    VerticalGradient(cr, 0, c.h, Hex(0x3A2A30), Hex(0x2A1E26));
+    cairo_fill_preserve(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    StrokeWith(cr, Hex(0x5A3E2A), 18);
+    for (double x = 12; x < c.w; x += 36)
+    {
+        cairo_rectangle(cr, x, 0, 2, c.h);
+        SetColour(cr, Hex(0x000000, 0.18));
+        cairo_fill(cr);
+    }
+    // Diagonal braces in the wide parts beside the room.
+    const double left = (c.w - 528) / 2, right = left + 528;
+    for (double x0 : {0.0, right})
+    {
+        const double x1 = x0 == 0 ? left : c.w;
+        if (x1 - x0 < 40)
+            continue;
+        cairo_move_to(cr, x0 + 6, c.h / 2 + 120);
+        cairo_line_to(cr, x1 - 6, c.h / 2 - 120);
+        cairo_move_to(cr, x0 + 6, c.h / 2 - 120);
+        cairo_line_to(cr, x1 - 6, c.h / 2 + 120);
+        StrokeWith(cr, Hex(0x4A3222), 10);
+    }
+    cairo_restore(cr);
+}
+
+// A room of the hub: wall in its day's colour, wooden floor, a window with the day's sky.
+void Room(const Cell& c, int day)
+{
+    cairo_t* cr = c.cr;
+    HouseInterior(cr, c, day);
+    cairo_translate(cr, (c.w - 528) / 2, (c.h - 262) / 2);
+    const Cell room{cr, c.frame, c.frames, 528, 262};
+    RoomInterior(room, day);
 }
 
 void Door(const Cell& c)

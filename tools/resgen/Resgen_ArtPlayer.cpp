@@ -681,10 +681,19 @@ void ShoeSheet(const Cell& c, Shoe shoe, Move move, int frames)
     ShoesOfPose(c.cr, shoe, PoseOf(move, c.frame, frames));
 }
 
-// The shoe icon: one big shoe in side view on the 256 x 256 badge.
+// The shoe icon: one big shoe in side view on the 256 x 256 badge, and the shoe's key in a disc of its
+// colour at the lower right, the mark its stamina bar carries too.
 void ShoeIcon(const Cell& c, Shoe shoe)
 {
-    DrawShoe(c.cr, shoe, 122, 100, Deg(0), false, 7);
+    cairo_t* cr = c.cr;
+    DrawShoe(cr, shoe, 122, 100, Deg(0), false, 7);
+    const int index = static_cast<int>(shoe);
+    cairo_arc(cr, 190, 190, 40, 0, 2 * M_PI);
+    FillWith(cr, ShoeColour(index));
+    StrokeWith(cr, Ink::kOutline, 7);
+    TextStyle key = Caption(48, Ink::kText);
+    key.outlineWidth = 5;
+    DrawText(cr, ShoeKey(index), 190, 192, key);
 }
 
 // The player's face for the HUD: the head in a round frame.

@@ -181,12 +181,16 @@ void ChooseUp(const Cell& c)
     KeyCaption(c.cr, "Up arrow", 190, 145, chosen);
 }
 
+// The prompt's object stands 27 px right of the window's middle: the pill fills the cell's left 600 px,
+// so it sits centred on the screen, and the cell's right 54 px stay clear.
 void ChooseConfirm(const Cell& c)
 {
-    RoundedRect(c.cr, 4, 6, c.w - 8, c.h - 12, (c.h - 12) / 2);
+    constexpr double kOffCentre = 27;
+    const double w = c.w - 2 * kOffCentre;
+    RoundedRect(c.cr, 4, 6, w - 8, c.h - 12, (c.h - 12) / 2);
     FillWith(c.cr, Hex(0x0A0A1E, 0.7));
     StrokeWith(c.cr, Ink::kGold, 3);
-    DrawText(c.cr, "Press ENTER to confirm", c.w / 2, c.h / 2, Caption(36));
+    DrawText(c.cr, "Press ENTER to confirm", w / 2, c.h / 2, Caption(36));
 }
 
 // ---- Loading screen and level card -----------------------------------------------------------

@@ -430,50 +430,84 @@ void Lever(const Cell& c)
 }
 
 // A barred gate with hazard stripes at its foot (the edge that comes down).
+// The gate hangs on a chain: the cell is the gate (40 x 280, its collision box) in the middle, the chain
+// above it running up past the top of any view the gate is seen in, and clear below, so the gate never
+// floats with nothing above it, raised or lowered.
 void Gate(const Cell& c)
 {
+    constexpr double kGate = 280;
     cairo_t* cr = c.cr;
-    cairo_rectangle(cr, 1.5, 1.5, c.w - 3, c.h - 3);
-    FillAndOutline(cr, 0, c.h, Hex(0x4D5566), Hex(0x2E3442), Ink::kOutline, 2.5);
+    const double top = (c.h - kGate) / 2;
+    // Links alternate: one seen from the side (a bar), one face on (an oval); outline, then metal.
+    const auto link = [&](double y, bool side) {
+        if (side)
+        {
+            cairo_rectangle(cr, c.w / 2 - 1.5, y - 11, 3, 22);
+            return;
+        }
+        cairo_save(cr);
+        cairo_translate(cr, c.w / 2, y);
+        cairo_scale(cr, 0.55, 1.0);
+        cairo_arc(cr, 0, 0, 11, 0, 2 * M_PI);
+        cairo_restore(cr);
+    };
+    for (double y = top - 10; y > -20; y -= 18)
+    {
+        const bool side = static_cast<int>((top - y) / 18) % 2 == 1;
+        link(y, side);
+        StrokeWith(cr, Ink::kOutline, 5);
+        link(y, side);
+        StrokeWith(cr, Hex(0xA7B0C2), 2.5);
+    }
+    // The shackle the chain holds, on the gate's top.
+    PolygonPath(cr, {c.w / 2 - 9, top + 2, c.w / 2 - 5, top - 10, c.w / 2 + 5, top - 10, c.w / 2 + 9, top + 2});
+    FillWith(cr, Hex(0x7A8496));
+    StrokeWith(cr, Ink::kOutline, 2);
+    cairo_translate(cr, 0, top);
+    const double h = kGate;
+    cairo_rectangle(cr, 1.5, 1.5, c.w - 3, h - 3);
+    FillAndOutline(cr, 0, h, Hex(0x4D5566), Hex(0x2E3442), Ink::kOutline, 2.5);
     for (double x : {10.0, 20.0, 30.0})
     {
-        cairo_rectangle(cr, x - 2.5, 6, 5, c.h - 30);
+        cairo_rectangle(cr, x - 2.5, 6, 5, h - 30);
         FillWith(cr, Hex(0xA7B0C2));
         StrokeWith(cr, Ink::kOutline, 1.2);
     }
-    for (double y = 40; y < c.h - 30; y += 60)
+    for (double y = 40; y < h - 30; y += 60)
     {
         cairo_rectangle(cr, 3, y, c.w - 6, 5);
         FillWith(cr, Hex(0x7A8496));
         StrokeWith(cr, Ink::kOutline, 1.2);
     }
     cairo_save(cr);
-    cairo_rectangle(cr, 2, c.h - 22, c.w - 4, 20);
+    cairo_rectangle(cr, 2, h - 22, c.w - 4, 20);
     cairo_clip(cr);
     SetColour(cr, Hex(0xFFD23F));
     cairo_paint(cr);
     for (int i = -2; i < 8; ++i)
     {
         const double x = i * 10.0;
-        PolygonPath(cr, {x, c.h, x + 5, c.h, x + 25, c.h - 22, x + 20, c.h - 22});
+        PolygonPath(cr, {x, h, x + 5, h, x + 25, h - 22, x + 20, h - 22});
         SetColour(cr, Hex(0x1E1A2E));
         cairo_fill(cr);
     }
     cairo_restore(cr);
-    cairo_rectangle(cr, 2, c.h - 22, c.w - 4, 20);
+    cairo_rectangle(cr, 2, h - 22, c.w - 4, 20);
     StrokeWith(cr, Ink::kOutline, 2);
 }
 
 // ---- The portal, the checkpoint, the puff, the cloud -------------------------------------------
 
-// A violet whirl turning once over its 23 frames.
+// A violet whirl turning once over its 23 frames. Its glow keeps within 40 px of the middle: the exits
+// stand as close as 47 px to a wall.
 void Portal(const Cell& c)
 {
+    constexpr double kRadius = 36;
     cairo_t* cr = c.cr;
     const double cx = c.w / 2, cy = c.h / 2;
     const double turn = 2 * M_PI * c.frame / c.frames;
-    cairo_arc(cr, cx, cy, 48, 0, 2 * M_PI);
-    RadialGradient(cr, cx, cy, 48, Hex(0xFFFFFF, 0.95), Hex(0x8A2BE2, 0));
+    cairo_arc(cr, cx, cy, kRadius + 4, 0, 2 * M_PI);
+    RadialGradient(cr, cx, cy, kRadius + 4, Hex(0xFFFFFF, 0.95), Hex(0x8A2BE2, 0));
     cairo_fill(cr);
     for (int arm = 0; arm < 4; ++arm)
     {
@@ -482,7 +516,7 @@ void Portal(const Cell& c)
         for (int i = 0; i <= 30; ++i)
         {
             const double t = i / 30.0;
-            const double r = 6 + 38 * t;
+            const double r = 5 + (kRadius - 6) * t;
             const double a = a0 + t * 2.4;
             const double x = cx + r * std::cos(a), y = cy + r * std::sin(a);
             if (i == 0)
@@ -492,13 +526,13 @@ void Portal(const Cell& c)
         }
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         SetColour(cr, arm % 2 == 0 ? Hex(0xE05CFF, 0.9) : Hex(0x6A4CFF, 0.9));
-        cairo_set_line_width(cr, 7);
+        cairo_set_line_width(cr, 6);
         cairo_stroke(cr);
     }
-    cairo_arc(cr, cx, cy, 9, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, 8, 0, 2 * M_PI);
     SetColour(cr, Hex(0xFFFFFF));
     cairo_fill(cr);
-    cairo_arc(cr, cx, cy, 44, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, kRadius, 0, 2 * M_PI);
     StrokeWith(cr, Hex(0xF0B8FF, 0.8), 3);
 }
 
@@ -658,21 +692,80 @@ void Backdrop(const Cell& c, int day)
     cairo_fill(cr);
 }
 
-// The menu hub's backdrop: a cosy night-blue wall with a faint pattern behind the rooms.
-// Drawn at half the texel density of the screen and magnified by its sprite: a software rasteriser
-// samples a magnified picture with one bilinear fetch, while one drawn at screen density pays for
-// blending two mipmap levels on every pixel of the hub's idle frames.
+// Pine trees along a hill line: trunks and three stacked triangles, in one colour.
+void Pines(cairo_t* cr, double w, double baseY, int count, uint32_t seed, double size, const Colour& fill)
+{
+    Rng rng(seed);
+    for (int i = 0; i < count; ++i)
+    {
+        const double x = (i + rng.Range(0.1, 0.9)) * w / count, h = size * rng.Range(0.7, 1.3);
+        const double y = baseY + rng.Range(-4, 6);
+        cairo_rectangle(cr, x - h * 0.05, y - h * 0.2, h * 0.1, h * 0.3);
+        for (int tier = 0; tier < 3; ++tier)
+        {
+            const double top = y - h * (0.55 + 0.22 * tier), half = h * (0.32 - 0.07 * tier);
+            PolygonPath(cr, {x, top - h * 0.3, x + half, top + h * 0.05, x - half, top + h * 0.05});
+        }
+        SetColour(cr, fill);
+        cairo_fill(cr);
+    }
+}
+
+// The menu hub's backdrop, seen behind and below the house: a night sky with the moon, far hills, a
+// wooded ridge on the horizon and, below the horizon, the ground the house stands on (grass, then
+// earth with stones and roots). Its sprite (five times its size, 200 units behind the playfield) puts
+// the top of the ground, row 384, at the house's lowest floor or above it wherever the camera stands.
+// Drawn at a fifth of the texel density and magnified by its sprite: a software rasteriser samples a
+// magnified picture with one bilinear fetch, while one drawn at screen density pays for blending two
+// mipmap levels on every pixel of the hub's idle frames.
 void HubBackdrop(const Cell& c)
 {
+    constexpr double kGround = 384;
     cairo_t* cr = c.cr;
-    FillSky(cr, c.w, c.h, Hex(0x2A2F5A), Hex(0x1A1C38));
-    for (double x = 12.5; x < c.w; x += 25)
-        for (double y = 12.5; y < c.h; y += 25)
-        {
-            StarPath(cr, x + (static_cast<int>(y / 25) % 2) * 12.5, y, 2.5, 1, 4);
-            SetColour(cr, Hex(0xFFFFFF, 0.06));
-            cairo_fill(cr);
-        }
+    FillSky(cr, c.w, kGround, Hex(0x10143A), Hex(0x2E3570));
+    StarField(cr, c.w, kGround, 260, 52, 300);
+    Moon(cr, 790, 86, 26, Hex(0xFFF2C2));
+    Cloud(cr, 300, 150, 90, Hex(0xFFFFFF, 0.07));
+    Cloud(cr, 640, 220, 70, Hex(0xFFFFFF, 0.06));
+    Hills(cr, c.w, 330, 24, 2.2, 0.8, Hex(0x232A56));
+    Pines(cr, c.w, 352, 26, 7, 34, Hex(0x1A3326));
+    Hills(cr, c.w, 368, 12, 3.4, 2.1, Hex(0x1F3A26));
+    Pines(cr, c.w, 376, 34, 9, 26, Hex(0x132A1B));
+    // Grass along the horizon, then the earth down to the picture's bottom.
+    cairo_rectangle(cr, 0, kGround, c.w, c.h - kGround);
+    VerticalGradient(cr, kGround, c.h, Hex(0x5A3C26), Hex(0x2A1A10));
+    cairo_fill(cr);
+    cairo_rectangle(cr, 0, kGround - 2, c.w, 6);
+    SetColour(cr, Hex(0x3F6A2E));
+    cairo_fill(cr);
+    Rng rng(31);
+    for (int band = 0; band < 4; ++band)
+    {
+        const double y = kGround + 24 + band * 27;
+        cairo_move_to(cr, 0, y);
+        for (double x = 0; x <= c.w; x += 32)
+            cairo_line_to(cr, x, y + rng.Range(-3, 3));
+        StrokeWith(cr, Hex(0x000000, 0.16), 2);
+    }
+    for (int i = 0; i < 90; ++i)
+    {
+        const double x = rng.Range(0, c.w), y = rng.Range(kGround + 10, c.h - 4), r = rng.Range(2, 6);
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, 1.4, 1.0);
+        cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
+        cairo_restore(cr);
+        FillWith(cr, Hex(0x7A6656));
+        StrokeWith(cr, Hex(0x2A1C12), 1);
+    }
+    for (int i = 0; i < 24; ++i)
+    {
+        const double x = rng.Range(0, c.w);
+        cairo_move_to(cr, x, kGround + 3);
+        cairo_curve_to(cr, x + rng.Range(-8, 8), kGround + 14, x + rng.Range(-14, 14), kGround + 20,
+                       x + rng.Range(-18, 18), kGround + rng.Range(22, 34));
+        StrokeWith(cr, Hex(0x3A2616), 1.5);
+    }
 }
 
 } // namespace

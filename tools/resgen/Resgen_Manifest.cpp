@@ -14,9 +14,9 @@ const std::vector<SheetSpec>& Sheets()
     {"ArrowsForUporSpace", 1, 1, 1, 330, 60},
     // A bed's cell reaches from its room's floor up to the middle of the room, where the bed stands.
     {"Bed", 3, 3, 7, 200, 250},
-    // The backdrops reach past every view the camera takes: the hub's wall from the exit door to the
-    // top room (at half the screen's density, its sprite doubles it), each day's scenery with sky above
-    // and ground below its band of hills.
+    // The backdrops reach past every view the camera takes: the hub's night landscape over its ground
+    // from the exit door to the top room (its sprite magnifies it five times), each day's scenery with
+    // sky above and ground below its band of hills.
     {"BGbtmR", 1, 1, 1, 1024, 512},
     {"BGChooseJump", 1, 1, 1, 1280, 720},
     {"BGLvl1", 1, 1, 1, 2000, 1000},
@@ -35,7 +35,7 @@ const std::vector<SheetSpec>& Sheets()
     {"Carrot", 1, 1, 1, 32, 64},
     {"Checkboxes", 2, 1, 2, 48, 48},
     {"Checkpoint", 5, 4, 20, 80, 140},
-    {"CJConfirmation", 1, 1, 1, 600, 80},
+    {"CJConfirmation", 1, 1, 1, 654, 80},
     {"CJSpace", 2, 1, 2, 380, 170},
     {"CJUp", 2, 1, 2, 380, 170},
     {"Cloud", 1, 1, 1, 32, 32},
@@ -126,13 +126,14 @@ const std::vector<SheetSpec>& Sheets()
     {"QUITTITLE", 2, 1, 2, 400, 100},
     {"RestartTitle", 2, 1, 2, 400, 100},
     {"ResumeTitle", 2, 1, 2, 400, 100},
-    {"Room1", 1, 1, 1, 528, 262},
-    {"Room2", 1, 1, 1, 528, 262},
-    {"Room3", 1, 1, 1, 528, 262},
-    {"Room4", 1, 1, 1, 528, 262},
-    {"Room5", 1, 1, 1, 528, 262},
-    {"Room6", 1, 1, 1, 528, 262},
-    {"Room7", 1, 1, 1, 528, 262},
+    // A room's cell is the room with the part of the house around it up to its neighbours and walls.
+    {"Room1", 1, 1, 1, 650, 300},
+    {"Room2", 1, 1, 1, 650, 300},
+    {"Room3", 1, 1, 1, 650, 280},
+    {"Room4", 1, 1, 1, 650, 282},
+    {"Room5", 1, 1, 1, 650, 282},
+    {"Room6", 1, 1, 1, 786, 284},
+    {"Room7", 1, 1, 1, 1574, 872},
     {"Run", 4, 4, 14, 64, 80},
     {"RunningShoeDeath", 2, 2, 4, 64, 28},
     {"RunningShoeDrop", 2, 2, 4, 64, 28},
@@ -160,7 +161,8 @@ const std::vector<SheetSpec>& Sheets()
     {"STARS", 1, 1, 1, 80, 80},
     {"StarsLabel", 1, 1, 1, 200, 50},
     {"Switch", 2, 1, 2, 40, 40},
-    {"SWITCHGATE", 1, 1, 1, 40, 280},
+    // The gate's cell is its collision box with its chain above it (and as much clear below).
+    {"SWITCHGATE", 1, 1, 1, 40, 1680},
     {"TadrelIcon", 1, 1, 1, 256, 256},
     {"TeleportPlatform", 1, 1, 1, 80, 40},
     {"TempPlatform", 1, 1, 1, 80, 26},
