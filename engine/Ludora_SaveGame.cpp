@@ -265,7 +265,6 @@ void Game::Load(Core::File& file) {
     RelinkCollisionOwners();
     orphanStrays();
     form.Take();
-    m_level->RestHiddenPictures();
 }
 
 void Game::RelinkCollisionOwners() {
