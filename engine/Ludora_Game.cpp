@@ -156,7 +156,6 @@ void Game::Step(float dt) {
 void Game::StartLevel() {
     if (!m_level) return;
     m_level->OnStart();
-    m_level->RestHiddenPictures();
 }
 
 void Game::EndCurrentLevel(bool runGameEnd) {

@@ -253,7 +253,7 @@ protected:
     virtual void Step(float dt);
     // The level switch, run by the step when one was requested.
     void SwitchLevel();
-    // A newly built level's start hook, then its hidden pages put to rest.
+    // A newly built level's start hook (the first build and a switch alike).
     void StartLevel();
     // Gives the heaps' free memory back to the system once a switch has built its level.
     static void ReturnFreedMemory();

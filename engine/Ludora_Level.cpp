@@ -150,34 +150,6 @@ void Level::GetGameObjects(GameObjectList& out) const {
     }
 }
 
-// A page a player may never open costs several MiB of driver memory for the whole level; read again
-// when first shown, it costs that frame a few tens of milliseconds instead. The level's factory may
-// have made such pictures at rest already; this catches the rest, and those the level's start hid.
-void Level::RestHiddenPictures() const {
-    std::unordered_set<const Renderer::ITexture*> shown;
-    std::vector<Renderer::TexturePtr> hidden;
-    // Held, not only mapped: a level that has just been built has all its objects still waiting to enter.
-    for (const auto& [object, layer] : GetHeldObjects()) {
-        const auto* sprite = dynamic_cast<const Sprite*>(object);
-        if (!sprite || !sprite->GetEngineSprite()) continue;
-        const Engine::Sprite& drawable = *sprite->GetEngineSprite();
-        for (uint32_t i = 0; i < drawable.GetAnimationsCount(); ++i) {
-            const Engine::SpriteAnimationPtr animation = drawable.GetAnimation(i);
-            if (!animation || !animation->GetTexture()) continue;
-            const Renderer::TexturePtr& texture = animation->GetTexture();
-            if (sprite->GetVisible()) {
-                shown.insert(texture.Get());
-            } else {
-                hidden.push_back(texture);
-            }
-        }
-    }
-    for (const Renderer::TexturePtr& texture : hidden) {
-        if (shown.contains(texture.Get()) || texture->IsReleased()) continue;
-        if (int64_t{texture->GetWidth()} * texture->GetHeight() >= Renderer::kRestingTexels) texture->ReleaseHandle();
-    }
-}
-
 void Level::GetGameObjectsByName(const Core::String& name, GameObjectList& out) const {
     out.clear();
     GameObjectList layerObjects;

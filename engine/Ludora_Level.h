@@ -101,9 +101,6 @@ public:
     // Layer by layer, objects in id order.
     void GetGameObjects(GameObjectList& out) const;
     void GetGameObjectsByName(const Core::String& name, GameObjectList& out) const;
-    // Once the level stands: the large pictures that only hidden sprites show (pages, pause and score
-    // screens) give their driver copies back until they are next drawn.
-    void RestHiddenPictures() const;
 
     // The passes of the frame step.
     void UpdateLevel(float dt);

@@ -258,7 +258,6 @@ void Game::Load(Core::File& file) {
     TakeStoredGame(stored, restore.listener);
     orphanStrays();
     form.Take();
-    m_level->RestHiddenPictures();
 }
 
 bool Game::ReadStoredGame(Core::File& file, StoredGame& stored) {

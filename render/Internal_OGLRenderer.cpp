@@ -344,8 +344,6 @@ void OGLRenderer::ApplyTexture(int32_t unit) {
     SelectTextureUnit(unit);
     const Core::SmartPointer<ITexture>& texture = m_textures[unit];
     if (texture) {
-        // A released picture comes back the first time something draws with it again.
-        if (texture->IsReleased()) texture->Reload();
         glBindTexture(texture->GetType() == 1 ? GL_TEXTURE_2D : GL_TEXTURE_1D, texture->GetHandle());
     } else {
         glBindTexture(GL_TEXTURE_1D, 0);

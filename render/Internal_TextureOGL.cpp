@@ -13,7 +13,6 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <set>
 
 #include "render/Renderer_IRenderer.h"
 #include "render/Renderer_ImagePrefetch.h"
@@ -29,9 +28,6 @@ struct TextureCache {
     std::map<Core::String, TextureOGL*> byName; // byte-wise order: exact, case-sensitive names
 };
 std::unique_ptr<TextureCache> g_cache;
-// Set by a build, with or without the cache (upper layers' tests run without one), and empty
-// outside builds.
-std::unique_ptr<std::set<Core::String>> g_madeAtRest;
 
 // What the driver keeps of an RGBA level of that size.
 std::size_t RgbaBytes(int32_t width, int32_t height) {
@@ -113,10 +109,6 @@ std::size_t GetCachedTextureBytes() {
     return bytes;
 }
 
-void SetTexturesMadeAtRest(const std::vector<Core::String>& names) {
-    g_madeAtRest = names.empty() ? nullptr : std::make_unique<std::set<Core::String>>(names.begin(), names.end());
-}
-
 TexturePtr GetTexture(const Core::String& name, bool mipmapped) {
     if (g_cache) {
         auto found = g_cache->byName.find(name);
@@ -130,16 +122,8 @@ TexturePtr GetTexture(const Core::String& name, bool mipmapped) {
 // ---- Texture -------------------------------------------------------------------------------
 
 TextureOGL::TextureOGL(const Core::String& name, bool mipmapped) : m_name(name) {
-    if (!StartAtRest(name, mipmapped)) Load(name, mipmapped);
+    Load(name, mipmapped);
     if (g_cache) g_cache->textures.push_back(this);
-}
-
-bool TextureOGL::StartAtRest(const Core::String& name, bool mipmapped) {
-    if (!g_madeAtRest || !g_madeAtRest->contains(name)) return false;
-    if (!ReadImageFileSize(name, m_width, m_height)) return false;
-    m_mipmapRequested = m_mipmapped = mipmapped;
-    m_released = true;
-    return true;
 }
 
 TextureOGL::~TextureOGL() {
@@ -159,19 +143,14 @@ void TextureOGL::DeleteHandle() {
         m_handle = 0;
     }
     m_uploadedBytes = 0;
-    m_released = false;
 }
 
 void TextureOGL::Reload() { Load(m_name, m_mipmapRequested); }
 
-void TextureOGL::ReleaseHandle() {
-    DeleteHandle();
-    m_released = true;
-}
+void TextureOGL::ReleaseHandle() { DeleteHandle(); }
 
 void TextureOGL::Load(const Core::String& name, bool mipmapped) {
     m_opaque = false;
-    m_released = false;
     if (!SDL_GL_GetCurrentContext()) {
         // No context (tests of upper layers on the recording renderer): only the size is read, from
         // an image's header when it has one (decoding every sheet is most of a level's start; a
@@ -205,6 +184,7 @@ void TextureOGL::Upload(const SurfacePtr& surface, bool mipmapped) {
     GLuint handle = 0;
     glGenTextures(1, &handle);
     m_handle = handle;
+    ++m_uploads;
     glBindTexture(GL_TEXTURE_2D, handle);
     const int32_t maxSize = MaxTextureSize();
     const bool npot = HasNonPowerOfTwo();
@@ -236,6 +216,7 @@ void TextureOGL::UploadLevels(const std::vector<SurfacePtr>& levels) {
     GLuint handle = 0;
     glGenTextures(1, &handle);
     m_handle = handle;
+    ++m_uploads;
     glBindTexture(GL_TEXTURE_2D, handle);
     // With a mipmapping minification filter in place while the levels arrive, Mesa stores the chain
     // in one block at once; under the default it keeps the levels apart until the first draw gathers

@@ -54,12 +54,14 @@ public:
     uint32_t GetHandle() const override { return m_handle; }
     void Reload() override;
     void ReleaseHandle() override;
-    bool IsReleased() const override { return m_released; }
     bool IsMipmapped() const override { return m_mipmapped; }
     const Core::String& GetFileName() const override { return m_name; }
     bool IsOpaque() const override { return m_opaque; }
     // The bytes of the levels given to the driver (0 without a handle).
     std::size_t GetUploadedBytes() const { return m_uploadedBytes; }
+    // How many times the file's levels went to the driver: once for the texture's life, each upload
+    // following one read of the file, unless something asks for a reload.
+    int32_t GetUploadCount() const { return m_uploads; }
 
     using ITexture::Load; // the object-stream form stays reachable
     // Without a current GL context only the size is read: the handle stays 0.
@@ -74,8 +76,6 @@ public:
 
 private:
     void DeleteHandle();
-    // Released from the start when the cache names it so: only the size is read.
-    bool StartAtRest(const Core::String& name, bool mipmapped);
 
     int32_t m_width = 0;
     int32_t m_height = 0;
@@ -85,8 +85,8 @@ private:
     bool m_mipmapRequested = false;
     bool m_mipmapped = false;
     bool m_opaque = false;
-    bool m_released = false;
     std::size_t m_uploadedBytes = 0;
+    int32_t m_uploads = 0;
 };
 
 // Whether every pixel of RGBA data has alpha 255.

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "core/Core_Object.h"
 #include "core/Core_SmartPointer.h"
@@ -22,11 +21,8 @@ public:
     virtual int32_t GetType() const = 0;
     virtual uint32_t GetHandle() const = 0;
     virtual void Reload() = 0;
-    // Gives the driver's copy back; the size and opacity stay known, and the renderer reloads the
-    // texture when it is next bound.
+    // Deletes the driver's copy; the object and its cache entry stay, and Reload makes a new one.
     virtual void ReleaseHandle() = 0;
-    // Released and not loaded since.
-    virtual bool IsReleased() const { return false; }
     virtual bool IsMipmapped() const = 0;
     virtual const Core::String& GetFileName() const = 0;
     // Every texel fully opaque: drawn at full opacity, the texture hides whatever lies behind it, so
@@ -39,13 +35,6 @@ using TexturePtr = Core::SmartPointer<ITexture>;
 // The live texture of that name, or a newly loaded one (which never fails: a missing or broken file
 // gives the fallback pattern). The mipmap flag only matters for the first request of a name.
 TexturePtr GetTexture(const Core::String& name, bool mipmapped);
-
-// Pictures of at least this many texels are worth giving back to the driver while nothing shows
-// them; a smaller one's reload would cost its first frame more than its memory is worth.
-constexpr int64_t kRestingTexels = 512 * 512;
-// Until the next call, a texture first made under one of these names starts released: only its size
-// is read, and it loads when first bound (for pictures a build knows only hidden objects show).
-void SetTexturesMadeAtRest(const std::vector<Core::String>& names);
 
 bool IsPowerOfTwo(uint32_t n);
 // 1 for 0; else the power of two above the highest set bit (a power of two maps to its double).

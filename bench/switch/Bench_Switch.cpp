@@ -7,8 +7,8 @@
 // stands; through OpenGL (llvmpipe under Xvfb) beside the same switches on the recording renderer,
 // which loads no pixels. Each renderer runs in a child process of its own, so that each peak is its own.
 // A second table shows where the resident memory lies once each level stands, as /proc/self/smaps
-// lists it. Last, what the first frame that shows each of the hub's pictures at rest (its pages)
-// pays to load it.
+// lists it. Last, what the first frame that shows each of the hub's pages (the large pictures only
+// hidden sprites draw) costs, beside an ordinary hub frame: the pictures are in the driver already.
 //
 //   bench_switch [level]      (default every level, 1 to 7; needs a display: xvfb-run -a)
 
@@ -23,11 +23,14 @@
 #include <vector>
 
 #include "core/Core_String.h"
+#include "engine/Ludora_Level.h"
+#include "engine/Ludora_Sprite.h"
 #include "game/testing/Wendle_GameHarness.h"
 #include "platform/Input_Keyboard.h"
 #include "platform/PAL_MemoryUsage.h"
-#include "render/Internal_TextureOGL.h"
+#include "render/Renderer_ITexture.h"
 #include "render/Renderer_RecordingRenderer.h"
+#include "scene/Engine_Sprite.h"
 
 namespace {
 
@@ -47,8 +50,8 @@ struct Switch {
     bool done = false;
 };
 
-// A picture at rest and the time its load takes the frame that first shows it.
-struct Wake {
+// A hub page and the time of the first frame that shows it.
+struct PageShow {
     char name[40] = {};
     double ms = 0.0;
 };
@@ -57,23 +60,11 @@ struct Results {
     Switch into[kLevels];
     Switch back[kLevels];
     double peakMiB = 0.0;
-    Wake wakes[16];
-    int wakeCount = 0;
+    PageShow pages[16];
+    int pageCount = 0;
+    double hubFrameMs = 0.0;  // the median of the hub's frames with every page hidden
     bool ok = false;
 };
-
-// Each picture at rest in the live cache loaded as its first drawing would, then put back to rest.
-void TimeWakes(Results& results) {
-    for (Renderer::TextureOGL* texture : Renderer::GetCachedTextures()) {
-        if (!texture->IsReleased() || results.wakeCount == static_cast<int>(std::size(results.wakes))) continue;
-        Wake& wake = results.wakes[results.wakeCount++];
-        std::snprintf(wake.name, sizeof wake.name, "%s", Core::GetFileName(texture->GetFileName()).c_str());
-        const auto start = Clock::now();
-        texture->Reload();
-        wake.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        texture->ReleaseHandle();
-    }
-}
 
 // One frame; the recording renderer keeps every call it is given, which must not pile up over the run.
 void StepFrame(WendleTesting::GameHarness& harness) {
@@ -84,6 +75,53 @@ void StepFrame(WendleTesting::GameHarness& harness) {
 
 void StepFrames(WendleTesting::GameHarness& harness, int frames) {
     for (int i = 0; i < frames; ++i) StepFrame(harness);
+}
+
+double TimeFrame(WendleTesting::GameHarness& harness) {
+    const auto start = Clock::now();
+    StepFrame(harness);
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Pictures of at least this many texels are the pages: screens, menus and pause panels.
+constexpr int64_t kPageTexels = 512 * 512;
+
+// The hidden sprites of the level whose picture is a page, one for each picture.
+std::vector<Ludora::Sprite*> HiddenPages(const Ludora::Level& level) {
+    Ludora::GameObjectList objects;
+    level.GetGameObjects(objects);
+    std::vector<Ludora::Sprite*> pages;
+    std::vector<const Renderer::ITexture*> seen;
+    for (const auto& object : objects) {
+        auto* sprite = dynamic_cast<Ludora::Sprite*>(object.Get());
+        if (!sprite || sprite->GetVisible() || !sprite->GetEngineSprite()) continue;
+        const Engine::SpriteAnimationPtr animation = sprite->GetEngineSprite()->GetAnimation(0);
+        const Renderer::ITexture* texture = animation ? animation->GetTexture().Get() : nullptr;
+        if (!texture || int64_t{texture->GetWidth()} * texture->GetHeight() < kPageTexels ||
+            std::find(seen.begin(), seen.end(), texture) != seen.end())
+            continue;
+        seen.push_back(texture);
+        pages.push_back(sprite);
+    }
+    return pages;
+}
+
+// Each hub page shown for one frame, which is timed, and hidden again; beside the median hub frame.
+void TimePageShows(WendleTesting::GameHarness& harness, Results& results) {
+    std::vector<double> frames;
+    for (int i = 0; i < 25; ++i) frames.push_back(TimeFrame(harness));
+    std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
+    results.hubFrameMs = frames[frames.size() / 2];
+    for (Ludora::Sprite* sprite : HiddenPages(*harness.GetLevel())) {
+        if (results.pageCount == static_cast<int>(std::size(results.pages))) break;
+        PageShow& page = results.pages[results.pageCount++];
+        const Renderer::TexturePtr& texture = sprite->GetEngineSprite()->GetAnimation(0)->GetTexture();
+        std::snprintf(page.name, sizeof page.name, "%s", Core::GetFileName(texture->GetFileName()).c_str());
+        sprite->SetVisible(true);
+        page.ms = TimeFrame(harness);
+        sprite->SetVisible(false);
+        StepFrames(harness, 2);
+    }
 }
 
 // Steps frame by frame from a request until the level of that index has drawn its first frame.
@@ -136,7 +174,7 @@ Results Run(bool realRenderer, int only) {
         StepFrames(harness, 25);
     }
     results.peakMiB = MiB(PAL::ReadMemoryUsage().peakKiB);
-    if (realRenderer) TimeWakes(results);
+    if (realRenderer) TimePageShows(harness, results);
     results.ok = true;
     return results;
 }
@@ -222,9 +260,9 @@ int main(int argc, char** argv) {
     }
     std::printf("  OpenGL: longest build frame %.0f ms into a level, %.0f ms back into the hub\n", longestInto, longestBack);
     std::printf("  peak resident: recording renderer %.0f MiB, OpenGL %.0f MiB\n", recording.peakMiB, opengl.peakMiB);
-    std::printf("  OpenGL: the first frame showing a hub picture at rest loads it:");
-    for (int i = 0; i < opengl.wakeCount; ++i)
-        std::printf("%s %s %.0f ms", i % 4 == 0 ? "\n   " : ",", opengl.wakes[i].name, opengl.wakes[i].ms);
+    std::printf("  OpenGL: the first frame showing each hub page, beside a hub frame of %.1f ms:", opengl.hubFrameMs);
+    for (int i = 0; i < opengl.pageCount; ++i)
+        std::printf("%s %s %.1f ms", i % 4 == 0 ? "\n   " : ",", opengl.pages[i].name, opengl.pages[i].ms);
     std::printf("\n");
     if (getloadavg(load, 3) >= 1) std::printf("  load average %.1f at the end\n", load[0]);
     return 0;

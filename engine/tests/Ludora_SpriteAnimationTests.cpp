@@ -1,5 +1,5 @@
-// Sprite animations: frames cut from a sheet, shared textures, the pictures of hidden sprites, names
-// and the script table.
+// Sprite animations: frames cut from a sheet, shared textures, the pictures of hidden sprites loaded
+// once, names and the script table.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -19,6 +19,7 @@
 #include "engine/Ludora_Sprite.h"
 #include "engine/Ludora_SpriteAnimation.h"
 #include "engine/testing/Ludora_GameHarness.h"
+#include "render/Internal_TextureOGL.h"
 #include "scene/Engine_Sprite.h"
 #include "script/Lua_ScriptEngine.h"
 
@@ -116,20 +117,17 @@ TEST(SpriteAnimationTest, OneTextureAndRenamesReachTheSprite) {
     EXPECT_EQ(sprite->GetCurrentAnimationName(), "sprint");
 }
 
-// A level whose large picture only hidden sprites show gives that picture's driver copy back once it
-// stands; the first frame that draws it loads it again. Small pictures, and pictures a shown sprite
-// also draws, stay loaded.
-TEST(SpriteAnimationTest, LargePicturesOnlyHiddenSpritesShowRestUntilTheyAreDrawn) {
-    const Sheet page(512, 512), shared(512, 256), small(128, 128), backdrop(1024, 512);
-    ASSERT_TRUE(page.saved && shared.saved && small.saved && backdrop.saved);
-    struct Placed {
+// Every picture of a level is read and uploaded once, as its sprite is built, whether a shown or a
+// hidden sprite draws it and whatever its size; showing and hiding a page (a screen-sized picture
+// only a hidden sprite draws) never loads it again, and it stays in the driver between showings.
+TEST(SpriteAnimationTest, APageIsUploadedOnceWhileItIsHiddenShownHiddenAndShownAgain) {
+    const Sheet page(512, 512), small(128, 128), backdrop(1024, 512);
+    ASSERT_TRUE(page.saved && small.saved && backdrop.saved);
+    const struct Placed {
         const Sheet& sheet;
         bool visible;
         const char* name;
-    };
-    const std::vector<Placed> placed = {{page, false, "page"},       {shared, false, "sharedHidden"},
-                                        {shared, true, "sharedShown"}, {small, false, "small"},
-                                        {backdrop, true, "backdrop"}};
+    } placed[] = {{page, false, "page"}, {small, false, "small"}, {backdrop, true, "backdrop"}};
     auto* factory = LUD_NEW TestLevelFactory();
     factory->AddLevel("pages", [&placed](unsigned) {
         Ludora::Level* level = MakeBasicLevel("pages", 1);
@@ -149,30 +147,31 @@ TEST(SpriteAnimationTest, LargePicturesOnlyHiddenSpritesShowRestUntilTheyAreDraw
         const Ludora::GameObjectList* found = harness.GetLevel()->GetLayer(0)->FindGameObjectsByName(Core::String(name));
         return found ? dynamic_cast<Ludora::Sprite*>(found->front().Get()) : nullptr;
     };
-    const auto textureOf = [&](const char* name) {
-        const Ludora::Sprite* sprite = spriteNamed(name);
-        return sprite ? sprite->GetEngineSprite()->GetAnimation(0)->GetTexture() : Renderer::TexturePtr();
-    };
-    const struct {
-        const char* name;
-        bool rests;
-    } expected[] = {{"page", true}, {"sharedHidden", false}, {"small", false}, {"backdrop", false}};
-    for (const auto& e : expected) {
-        SCOPED_TRACE(e.name);
-        const Renderer::TexturePtr texture = textureOf(e.name);
-        ASSERT_TRUE(texture);
-        EXPECT_EQ(texture->IsReleased(), e.rests);
-        EXPECT_EQ(texture->GetHandle() == 0, e.rests);
-        // The size stays known for the sprite's frames.
-        EXPECT_GT(texture->GetWidth(), 0);
+    std::vector<const Renderer::TextureOGL*> textures;
+    std::vector<uint32_t> handles;
+    for (const Placed& p : placed) {
+        const Ludora::Sprite* sprite = spriteNamed(p.name);
+        ASSERT_NE(sprite, nullptr) << p.name;
+        textures.push_back(dynamic_cast<const Renderer::TextureOGL*>(sprite->GetEngineSprite()->GetAnimation(0)->GetTexture().Get()));
+        ASSERT_NE(textures.back(), nullptr) << p.name;
+        handles.push_back(textures.back()->GetHandle());
     }
-
-    spriteNamed("page")->SetVisible(true);
-    harness.Step();
-    const Renderer::TexturePtr page512 = textureOf("page");
-    EXPECT_FALSE(page512->IsReleased());
-    EXPECT_NE(page512->GetHandle(), 0u);
-    EXPECT_EQ(page512->GetWidth(), 512);
+    const auto expectLoadedOnce = [&](const std::string& when) {
+        for (std::size_t i = 0; i < textures.size(); ++i) {
+            SCOPED_TRACE(when + ": " + placed[i].name);
+            EXPECT_TRUE(Renderer::IsTextureCached(Core::String(placed[i].sheet.path)));
+            EXPECT_EQ(textures[i]->GetUploadCount(), 1);
+            EXPECT_NE(textures[i]->GetHandle(), 0u);
+            EXPECT_EQ(textures[i]->GetHandle(), handles[i]);
+            EXPECT_GT(textures[i]->GetUploadedBytes(), std::size_t{0});
+        }
+    };
+    expectLoadedOnce("built, the page hidden");
+    for (const bool visible : {true, false, true}) {
+        spriteNamed("page")->SetVisible(visible);
+        harness.Step(2);
+        expectLoadedOnce(visible ? "the page shown" : "the page hidden again");
+    }
 }
 
 TEST(SpriteAnimationTest, ColumnsOrRowsOfZeroDoNotDivideByZero) {

@@ -10,9 +10,7 @@
 #include "game/base/Wendle_BuilderClasses.h"
 #include "game/levels/Wendle_CollisionActors.h"
 #include "game/levels/Wendle_ObjectBuilders.h"
-#include "render/Renderer_ITexture.h"
 #include "render/Renderer_ImagePrefetch.h"
-#include "render/Renderer_Surface.h"
 
 namespace {
 
@@ -84,30 +82,21 @@ Ludora::Level* MyLevelFactory::CreateLevel(unsigned index) {
     LoadCollisionActors();
     if (index >= m_levels.size()) return nullptr;
     // The pictures decode on the pixel workers a few ahead of the builders that load them; whatever
-    // the build did not take goes when it ends, built or not. The pages nothing shows yet are not
-    // decoded at all until they are.
-    const ImageFiles images = GetImageFiles(index);
-    Renderer::SetTexturesMadeAtRest(images.atRest);
-    Renderer::PrefetchImages(images.ahead, true);  // sprites and particles are mipmapped
-    struct EndOfBuild {
-        ~EndOfBuild() {
-            Renderer::DiscardPrefetchedImages();
-            Renderer::SetTexturesMadeAtRest({});
-        }
-    } end;
+    // the build did not take goes when it ends, built or not.
+    Renderer::PrefetchImages(GetImageFiles(index), true);  // sprites and particles are mipmapped
+    struct DiscardAtEnd {
+        ~DiscardAtEnd() { Renderer::DiscardPrefetchedImages(); }
+    } discard;
     return BuildLevel(index);
 }
 
-MyLevelFactory::ImageFiles MyLevelFactory::GetImageFiles(unsigned index) const {
-    ImageFiles result;
-    if (index >= m_levels.size()) return result;
-    const Core::String directory = Ludora::Game::GetInstance()->GetDirectory();
+std::vector<Core::String> MyLevelFactory::GetImageFiles(unsigned index) const {
     std::vector<Core::String> files;
+    if (index >= m_levels.size()) return files;
+    const Core::String directory = Ludora::Game::GetInstance()->GetDirectory();
     std::set<Core::String> named;
-    std::set<Core::String> shown;
-    const auto add = [&](const Core::String& file, bool visible) {
+    const auto add = [&](const Core::String& file) {
         if (named.insert(file).second) files.push_back(file);
-        if (visible) shown.insert(file);
     };
     for (const LayerContent* content : m_levels[index].content) {
         if (!content) continue;
@@ -118,22 +107,16 @@ MyLevelFactory::ImageFiles MyLevelFactory::GetImageFiles(unsigned index) const {
                 case BuilderForm::C:
                     if (row.typeId < 0 || row.typeId >= kArchetypeCount) break;  // the builder refuses it
                     for (const ArchetypeAnimation& animation : GetArchetype(row.typeId).animations)
-                        add(AnimationImagePath(directory, animation.image), row.visible);
+                        add(AnimationImagePath(directory, animation.image));
                     break;
                 case BuilderForm::E:
-                    add(ParticleTexturePath(directory, row.particle.texture), true);
+                    add(ParticleTexturePath(directory, row.particle.texture));
                     break;
                 case BuilderForm::D: break;
             }
         }
     }
-    for (const Core::String& file : files) {
-        int32_t width = 0, height = 0;
-        const bool rests = !shown.contains(file) && Renderer::ReadImageFileSize(file, width, height) &&
-                           int64_t{width} * height >= Renderer::kRestingTexels;
-        (rests ? result.atRest : result.ahead).push_back(file);
-    }
-    return result;
+    return files;
 }
 
 void MyLevelFactory::ResetLevelGlobals() {

@@ -39,13 +39,8 @@ public:
     Collision2D::CollisionActor* GetCollisionActor(int32_t typeId) const;
 
     // The picture files a level's sprites and particle systems load, each once, in the order their
-    // builders first load them (the names exactly as the texture cache will be asked for them):
-    // the large ones that only hidden rows show are made at rest, the others prepared ahead.
-    struct ImageFiles {
-        std::vector<Core::String> ahead;
-        std::vector<Core::String> atRest;
-    };
-    ImageFiles GetImageFiles(unsigned index) const;
+    // builders first load them (the names exactly as the texture cache will be asked for them).
+    std::vector<Core::String> GetImageFiles(unsigned index) const;
 
     const LevelPlan& GetLevelPlan(unsigned index) const { return m_levels[index]; }
     std::span<const LevelPlan> GetLevelPlans() const { return m_levels; }

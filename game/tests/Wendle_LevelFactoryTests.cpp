@@ -2,7 +2,6 @@
 // collision actors of the archetypes, the object builders of the five forms and the content tables.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -79,10 +78,9 @@ TEST(LevelFactoryTest, EveryLevelIsBuiltWithItsLayersCameraAndViewport) {
     EXPECT_EQ(factory.CreateLevel(11), nullptr);
 }
 
-// The pictures a level's build is told about are the ones its objects load, each named once, in the
-// order of their first load, spelled as the texture cache is asked for them: those named to be made
-// at rest come out of the build released (the pages only hidden sprites show), the others loaded.
-TEST(LevelFactoryTest, TheImagesNamedAheadOrAtRestAreThoseTheBuildLoads) {
+// The pictures a level's build is told to prepare ahead are the ones its objects load, each named
+// once, in the order of their first load, spelled as the texture cache is asked for them.
+TEST(LevelFactoryTest, TheImagesNamedAheadAreThoseTheBuildLoads) {
     GameHarness harness;
     harness.Step();
     MyLevelFactory& factory = harness.GetFactory();
@@ -90,10 +88,10 @@ TEST(LevelFactoryTest, TheImagesNamedAheadOrAtRestAreThoseTheBuildLoads) {
         const LevelPlan& plan = factory.GetLevelPlan(index);
         const Ludora::LevelPtr level(factory.CreateLevel(index));
         ASSERT_TRUE(level) << plan.name;
-        std::vector<std::string> loadedAhead, loadedAtRest;
+        std::vector<std::string> loaded;
         std::set<std::string> seen;
-        const auto add = [&](const Core::String& name, bool released) {
-            if (seen.insert(std::string(name)).second) (released ? loadedAtRest : loadedAhead).emplace_back(name);
+        const auto add = [&](const Core::String& name) {
+            if (seen.insert(std::string(name)).second) loaded.emplace_back(name);
         };
         for (int layer = 0; layer < MyLevelFactory::kLayerCount; ++layer) {
             const LayerContent* content = plan.content[static_cast<size_t>(layer)];
@@ -101,28 +99,19 @@ TEST(LevelFactoryTest, TheImagesNamedAheadOrAtRestAreThoseTheBuildLoads) {
                 Ludora::GameObject* object = factory.GetObjectHandle(index, layer, position);
                 if (auto* sprite = dynamic_cast<Ludora::Sprite*>(object)) {
                     const Engine::SpritePtr& engineSprite = sprite->GetEngineSprite();
-                    for (uint32_t a = 0; a < engineSprite->GetAnimationsCount(); ++a) {
-                        const Renderer::TexturePtr& texture = engineSprite->GetAnimation(a)->GetTexture();
-                        add(texture->GetFileName(), texture->IsReleased());
-                    }
+                    for (uint32_t a = 0; a < engineSprite->GetAnimationsCount(); ++a)
+                        add(engineSprite->GetAnimation(a)->GetTexture()->GetFileName());
                 } else if (auto* system = dynamic_cast<Ludora::ParticleSystemBase*>(object)) {
-                    add(system->GetTextureName(), false);
+                    add(system->GetTextureName());
                 }
             }
         }
-        const MyLevelFactory::ImageFiles images = factory.GetImageFiles(index);
-        const std::vector<std::string> ahead(images.ahead.begin(), images.ahead.end());
-        const std::vector<std::string> atRest(images.atRest.begin(), images.atRest.end());
-        EXPECT_FALSE(ahead.empty()) << plan.name;
-        EXPECT_EQ(ahead, loadedAhead) << plan.name;
-        EXPECT_EQ(atRest, loadedAtRest) << plan.name;
+        std::vector<std::string> named;
+        for (const Core::String& name : factory.GetImageFiles(index)) named.emplace_back(name);
+        EXPECT_FALSE(named.empty()) << plan.name;
+        EXPECT_EQ(named, loaded) << plan.name;
     }
-    unsigned hubIndex = 0;
-    ASSERT_TRUE(factory.GetLevelIndex("InteractiveMenu", hubIndex));
-    const auto hub = factory.GetImageFiles(hubIndex).atRest;
-    EXPECT_TRUE(std::ranges::any_of(hub, [](const Core::String& file) { return file.ends_with("HowToPlayPage.png"); }));
-    EXPECT_TRUE(factory.GetImageFiles(11).ahead.empty());
-    EXPECT_TRUE(factory.GetImageFiles(11).atRest.empty());
+    EXPECT_TRUE(factory.GetImageFiles(11).empty());
 }
 
 TEST(LevelFactoryTest, ObjectCountsOfTheScreensLayers) {
