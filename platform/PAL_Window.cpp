@@ -116,8 +116,11 @@ VideoSession::VideoSession()
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     KeepToDisplayDrivers();
     // An X server that resets when its last client leaves refuses connections for a moment: a
-    // failed start is tried again briefly before it counts as no display.
-    for (int attempt = 0; attempt < 4 && !m_Valid; ++attempt)
+    // failed start is tried again briefly before it counts as no display. Once it has so counted,
+    // a later session tries once (each try may print a library's complaint).
+    static bool noDisplayBefore = false;
+    const int attempts = noDisplayBefore ? 1 : 4;
+    for (int attempt = 0; attempt < attempts && !m_Valid; ++attempt)
     {
         if (attempt > 0)
             SDL_Delay(50);
@@ -125,6 +128,7 @@ VideoSession::VideoSession()
     }
     if (!m_Valid)
     {
+        noDisplayBefore = true;
         m_Failure = DescribeNoDisplay(SDL_getenv("DISPLAY"), SDL_getenv("WAYLAND_DISPLAY"), SDL_GetError());
         return;
     }
