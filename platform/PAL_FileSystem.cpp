@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 
 #include "core/Core_Path.h"
@@ -66,6 +67,14 @@ bool IsDirectory(const Core::String& path)
 {
     struct stat st;
     return Stat(path, st) && S_ISDIR(st.st_mode);
+}
+
+int32_t DirectoryError(const Core::String& path)
+{
+    struct stat st;
+    if (!Stat(path, st))
+        return errno;
+    return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
 }
 
 bool IsSystemFile(const Core::String& path)

@@ -2,6 +2,7 @@
 // Where the program runs from (the base of every resource and save path) and the few file-system
 // queries the engine makes. Paths may use backslashes; they are made native at this boundary.
 
+#include <cstdint>
 #include <vector>
 
 #include "core/Core_String.h"
@@ -18,6 +19,8 @@ void SplitExecutablePath(const Core::String& path, Core::String& directory, Core
 
 // False for a path that cannot be stat'ed.
 bool IsDirectory(const Core::String& path);
+// 0 for a folder; otherwise why the path is not one: stat's errno, or ENOTDIR for anything else.
+int32_t DirectoryError(const Core::String& path);
 // Linux has no system attribute: dot-files and anything that is neither a regular file nor a
 // directory (devices, sockets, pipes) count as system files. False when stat fails.
 bool IsSystemFile(const Core::String& path);

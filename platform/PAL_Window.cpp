@@ -1,7 +1,13 @@
 #include "platform/PAL_Window.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include "core/Core_FileNotice.h"
+#include "core/Core_Path.h"
 #include "platform/PAL_Error.h"
 #include "platform/PAL_Icon.h"
 
@@ -37,7 +43,62 @@ bool EnsureEvents()
     static const bool ok = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
     return ok;
 }
+
+// SDL's drivers that draw where no one can see.
+bool ShowsNothing(const char* driver)
+{
+    for (const char* blind : {"offscreen", "dummy", "evdev"})
+        if (SDL_strcasecmp(driver, blind) == 0)
+            return true;
+    return false;
+}
+
+// Unless SDL_VIDEODRIVER names a driver, SDL may choose only among those that reach a display, in
+// its own order; with none of them available, starting video fails with SDL's reason.
+void KeepToDisplayDrivers()
+{
+    static const bool kept = [] {
+        const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        if (named && *named)
+            return false;
+        Core::String drivers;
+        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+        {
+            const char* driver = SDL_GetVideoDriver(i);
+            if (!driver || ShowsNothing(driver))
+                continue;
+            if (!drivers.empty())
+                drivers += ',';
+            drivers += driver;
+        }
+        return SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str()) == SDL_TRUE;
+    }();
+    (void)kept;
+}
+
+Core::String DisplayVariable(const char* name, const char* value)
+{
+    Core::String text(name);
+    if (value && *value)
+        text += Core::String(" is \"") + value + "\"";
+    else
+        text += " is not set";
+    return text;
+}
 } // namespace
+
+Core::String DescribeNoDisplay(const char* x11Display, const char* waylandDisplay, const char* reason)
+{
+    Core::String text("No display could be opened (");
+    if ((!x11Display || !*x11Display) && (!waylandDisplay || !*waylandDisplay))
+        text += "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    else
+        text += DisplayVariable("DISPLAY", x11Display) + "; " + DisplayVariable("WAYLAND_DISPLAY", waylandDisplay);
+    text += ")";
+    if (reason && *reason)
+        text += Core::String(": ") + reason;
+    return text;
+}
 
 void SetGLAttributes(const GLAttributes& attributes)
 {
@@ -53,13 +114,23 @@ VideoSession::VideoSession()
 {
     // Closing the last window is a close request for the application to judge, not a quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    KeepToDisplayDrivers();
     // An X server that resets when its last client leaves refuses connections for a moment: a
-    // failed start is tried again briefly before the program goes on without a display.
-    for (int attempt = 0; attempt < 4 && !m_Valid; ++attempt)
+    // failed start is tried again briefly before it counts as no display. Once it has so counted,
+    // a later session tries once (each try may print a library's complaint).
+    static bool noDisplayBefore = false;
+    const int attempts = noDisplayBefore ? 1 : 4;
+    for (int attempt = 0; attempt < attempts && !m_Valid; ++attempt)
     {
         if (attempt > 0)
             SDL_Delay(50);
         m_Valid = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    if (!m_Valid)
+    {
+        noDisplayBefore = true;
+        m_Failure = DescribeNoDisplay(SDL_getenv("DISPLAY"), SDL_getenv("WAYLAND_DISPLAY"), SDL_GetError());
+        return;
     }
     // Once started, video stays up for the process: every stop and start would reconnect to the
     // display (and could meet such a reset).
@@ -88,7 +159,10 @@ ClientPlacement PlaceClientRect(int32_t width, int32_t height, int32_t workWidth
 Window::Window(int32_t width, int32_t height)
 {
     if (!m_Video.IsValid())
+    {
+        KeepFailure("SDL_InitSubSystem", m_Video.GetFailure(), __LINE__);
         return;
+    }
     SDL_Rect work = {0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &work) != 0)
         SDL_GetDisplayBounds(0, &work);
@@ -97,15 +171,34 @@ Window::Window(int32_t width, int32_t height)
     const GLAttributes& a = Attributes();
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
     ApplyGLAttributes(a, a.samples > 0);
+    int32_t createLine = __LINE__ + 1;
     m_Handle = SDL_CreateWindow("", work.x + place.left, work.y + place.top, width, height, flags);
     if (!m_Handle && a.samples > 0)
     {
         // No multisampled visual: a plain one still gives a working window.
         ApplyGLAttributes(a, false);
+        createLine = __LINE__ + 1;
         m_Handle = SDL_CreateWindow("", work.x + place.left, work.y + place.top, width, height, flags);
     }
     if (m_Handle)
         SDL_SetWindowData(m_Handle, kWindowDataKey, this);
+    else // SDL's own reason, kept before a later call (a GL context on no window) replaces it
+        KeepFailure("SDL_CreateWindow", SDL_GetError(), createLine);
+}
+
+void Window::KeepFailure(const char* call, const Core::String& text, int32_t line)
+{
+    m_FailedCall = call;
+    m_FailureText = text;
+    m_FailureLine = line;
+}
+
+void Window::ReportCreationFailure() const
+{
+    // The context's line is the one before the call it names.
+    SetErrorContext(m_FailedCall ? m_FailedCall : "SDL_CreateWindow", "PAL::Window::Window", m_FailureLine - 1,
+                    "PAL_Window");
+    ReportFailure(m_FailedCall ? m_FailureText : Core::String("The window was destroyed"));
 }
 
 Window::~Window()
@@ -257,7 +350,17 @@ void Window::SetIcon(const Core::String& path)
     {
         SDL_SetWindowIcon(m_Handle, icon);
         SDL_FreeSurface(icon);
+        return;
     }
+    if (path.empty())
+        return;
+    struct stat info = {};
+    const bool found = ::stat(Core::NativePath(path.View()).c_str(), &info) == 0;
+    Core::NoteUnreadableFile("picture", path.View(),
+                             !found ? std::strerror(errno)
+                             : S_ISDIR(info.st_mode)
+                                 ? "it is a folder"
+                                 : "it is not an icon that can be read (damaged, or over 4 MiB)");
 }
 
 void Window::HandleCloseRequest()

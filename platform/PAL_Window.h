@@ -25,6 +25,9 @@ GLAttributes GetGLAttributes();
 
 // Start of SDL's video subsystem; a window holds one for its life. The renderer may hold its own
 // to query displays before any window exists. Once started, video stays up until the process ends.
+// Only drivers that show something on a display are tried, unless SDL_VIDEODRIVER names one:
+// SDL would otherwise settle for its offscreen driver, and a program without a display would run
+// on with nothing to see.
 class VideoSession
 {
 public:
@@ -33,10 +36,16 @@ public:
     VideoSession(const VideoSession&) = delete;
     VideoSession& operator=(const VideoSession&) = delete;
     bool IsValid() const { return m_Valid; }
+    // Why video could not start, naming the display asked for; empty once started.
+    const Core::String& GetFailure() const { return m_Failure; }
 
 private:
     bool m_Valid = false;
+    Core::String m_Failure;
 };
+
+// The text of a failure to reach any display: the display variables as set, and SDL's reason.
+Core::String DescribeNoDisplay(const char* x11Display, const char* waylandDisplay, const char* reason);
 
 // Where a client rectangle of width x height goes in a work area: centred when both fit strictly.
 struct ClientPlacement
@@ -59,6 +68,10 @@ public:
 
     // Unbinds the current GL context from this window and destroys it; safe to call repeatedly.
     void Destory();
+
+    // Ends the process with the failure report of a window that could not be made (no display, or
+    // SDL refused the window), with SDL's own reason. Only for a window whose handle is null.
+    [[noreturn]] void ReportCreationFailure() const;
 
     // The SDL window (null when creation failed or after Destory). SDL has no device context:
     // GetDeviceContext answers the same window, which is what GL contexts and swaps bind to.
@@ -93,7 +106,8 @@ public:
 
     void SetTitle(const Core::String& text);
     const Core::String& GetTitle() const { return m_Title; }
-    // Loads an .ico file; a file that cannot be read leaves the window without an icon.
+    // Loads an .ico file; a file that cannot be read leaves the window without an icon and is named
+    // once on standard error.
     void SetIcon(const Core::String& path);
     const Core::String& GetIcon() const { return m_IconPath; }
 
@@ -109,8 +123,14 @@ public:
     static Window* FromWindowId(uint32_t id);
 
 private:
+    void KeepFailure(const char* call, const Core::String& text, int32_t line);
+
     VideoSession m_Video;
     SDL_Window* m_Handle = nullptr;
+    // The call that failed when the handle is null, SDL's text for it and the line it was made on.
+    const char* m_FailedCall = nullptr;
+    Core::String m_FailureText;
+    int32_t m_FailureLine = 0;
     Core::String m_Title;
     Core::String m_IconPath;
     bool m_MinimizeBox = true;

@@ -75,15 +75,11 @@ OGLRenderer::OGLRenderer(const RenderingParameters& parameters) : StateKeepingRe
     if (m_parameters.fullScreen) {
         m_adapter->SetRequestedDisplayMode(
             DisplayMode{parameters.width, parameters.height, parameters.colorBits, parameters.refreshRate});
-        if (m_adapter->TestDisplayMode()) {
-            m_adapter->SetFullScreenMode(true);
-            // Full screen is what the display took; otherwise the borderless window stays.
-            m_parameters.fullScreen = m_adapter->IsDisplayModeChanged();
-        } else {
-            m_parameters.fullScreen = false;
-        }
-        // The application laid the window out borderless for full screen; it stays so.
-        m_borderlessFallback = !m_parameters.fullScreen;
+        if (m_adapter->TestDisplayMode()) m_adapter->SetFullScreenMode(true);
+        // The application laid the window out borderless over the screen for full screen. Where the
+        // display cannot take the mode, that window stands in for it: full screen is still what the
+        // player sees, so it is what the renderer reports and the options page shows.
+        m_borderlessFallback = !m_adapter->IsDisplayModeChanged();
     }
 
     PixelFormatInfo request;
@@ -163,38 +159,38 @@ void OGLRenderer::ApplyVSync() {
 
 void OGLRenderer::ToggleFullScreen() {
     PAL::Window* window = m_parameters.window;
-    if (!m_parameters.fullScreen && !m_borderlessFallback) {
+    if (!window) {
+        ApplyVSync();
+        return;
+    }
+    glFinish();
+    if (!m_parameters.fullScreen) {
+        // Into full screen: the display's own mode where it takes it, else the borderless window over
+        // the screen that stands in for it at start-up too. Either way the window is full screen.
         m_adapter->SetRequestedDisplayMode(
             DisplayMode{m_parameters.width, m_parameters.height, m_parameters.colorBits, m_parameters.refreshRate});
-        if (!window || !m_adapter->TestDisplayMode()) {
-            ApplyVSync();
-            return;
-        }
-        glFinish();
         window->GetPosition(m_savedWindowX, m_savedWindowY);
         window->Show(false);
-        m_adapter->SetFullScreenMode(true);
-        if (!m_adapter->IsDisplayModeChanged()) {
-            // The display did not take the mode: lay the window out borderless over the screen.
-            window->SetBorder(false);
+        if (m_adapter->TestDisplayMode()) m_adapter->SetFullScreenMode(true);
+        m_borderlessFallback = !m_adapter->IsDisplayModeChanged();
+        // SDL keeps a full-screen window's frame as it is; the switch is still recorded, so the window
+        // says what it is in both cases.
+        window->SetBorder(false);
+        if (m_borderlessFallback) {
             window->SetPosition(0, 0);
             window->SetClientSize(m_parameters.width, m_parameters.height);
         }
         window->Show(true);
         window->SetTopmost(true);
-        m_parameters.fullScreen = m_adapter->IsDisplayModeChanged();
-        m_borderlessFallback = !m_parameters.fullScreen;
+        m_parameters.fullScreen = true;
     } else {
         // Leaving full screen, or the borderless layout that stood in for it.
-        glFinish();
         m_adapter->SetFullScreenMode(false);
-        if (window) {
-            window->SetBorder(true);
-            window->SetClientSize(m_parameters.width, m_parameters.height);
-            window->SetPosition(m_savedWindowX, m_savedWindowY);
-            window->Show(true);
-            window->SetTopmost(false);
-        }
+        window->SetBorder(true);
+        window->SetClientSize(m_parameters.width, m_parameters.height);
+        window->SetPosition(m_savedWindowX, m_savedWindowY);
+        window->Show(true);
+        window->SetTopmost(false);
         m_parameters.fullScreen = false;
         m_borderlessFallback = false;
     }

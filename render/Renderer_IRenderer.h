@@ -196,6 +196,8 @@ public:
     virtual void SetParameters(const RenderingParameters& parameters) = 0;
     virtual RenderingParameters GetParameters() = 0;
     virtual RendererInfo GetInfo() = 0;
+    // Full screen and a framed window in turn. Where the display cannot take the mode, full screen is
+    // the borderless window over the screen; GetParameters().fullScreen always says which one shows.
     virtual void ToggleFullScreen() = 0;
     virtual void SetVSync(bool enabled) = 0;
     virtual bool GetVSync() = 0;

@@ -10,12 +10,15 @@
 #endif
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <map>
 #include <mutex>
+#include <string>
 
 #include "core/Core_File.h"
+#include "core/Core_FileNotice.h"
 #include "core/Core_Path.h"
 #include "render/Renderer_WorkerPool.h"
 
@@ -272,6 +275,35 @@ Texel FillTransparentTexel(const uint8_t* pixels, int32_t width, int32_t height,
                  static_cast<uint8_t>(static_cast<float>(sum[2]) / n), 0};
 }
 
+namespace {
+
+// Why a named file gave no picture: looked for again only once it has failed, for the notice.
+std::string WhyNoPicture(const Core::String& name) {
+    const std::string native = Core::NativePath(name.View());
+    struct stat info {};
+    if (::stat(native.c_str(), &info) != 0) return std::strerror(errno);
+    if (S_ISDIR(info.st_mode)) return "it is a folder";
+    if (!HasImageExtension(name)) return "it is not a raw surface file, or its pixels are cut short";
+    if (static_cast<uint64_t>(info.st_size) > kMaxImageFileBytes)
+        return "it is larger than the " + std::to_string(kMaxImageFileBytes >> 20) + " MiB a picture may take";
+    std::vector<uint8_t> bytes;
+    errno = 0;
+    if (!ReadFileBytes(name, bytes, kMaxImageFileBytes)) return errno ? std::strerror(errno) : "it cannot be read";
+    const ImageKind kind = DetectKind(bytes.data(), bytes.size());
+    const char* kindName = kind == ImageKind::Png ? "PNG" : kind == ImageKind::Bmp ? "BMP" : "JPEG";
+    if (kind == ImageKind::None) return "it is not a PNG, BMP or JPEG picture";
+    int32_t width = 0, height = 0;
+    if (!ReadImageHeaderSize(bytes.data(), bytes.size(), width, height))
+        return std::string("it is a damaged ") + kindName + " picture: its header cannot be read";
+    if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide)
+        return "its size, " + std::to_string(width) + " x " + std::to_string(height) + ", is outside 1 to " +
+               std::to_string(kMaxImageSide) + " pixels a side";
+    // The decoder's own complaint, where it makes one, is on standard error already.
+    return std::string("it is a damaged ") + kindName + " picture: its pixels cannot be decoded";
+}
+
+}  // namespace
+
 // ---- Surface -------------------------------------------------------------------------------
 
 Surface::Surface(int32_t width, int32_t height, int32_t format) {
@@ -283,29 +315,22 @@ Surface::Surface(int32_t width, int32_t height, Unfilled) {
 }
 
 Surface::Surface(const Core::String& name) {
-    if (LoadImage(name)) return;
-    if (name.empty()) {
-        MakeFallbackPattern();
-        return;
-    }
+    if (LoadImage(name) || LoadRawFile(name)) return;
+    MakeFallbackPattern();
+    if (!name.empty()) Core::NoteUnreadableFile("picture", name.View(), WhyNoPicture(name));
+}
+
+bool Surface::LoadRawFile(const Core::String& name) {
+    if (name.empty()) return false;
     Core::DiskFile file(name, 0);
-    if (!file.IsOpen()) {
-        MakeFallbackPattern();
-        return;
-    }
+    if (!file.IsOpen()) return false;
     uint8_t header[kRawHeaderBytes];
     const int64_t total = file.Remaining();
-    if (total < static_cast<int64_t>(kRawHeaderBytes) || !file.Read(header, kRawHeaderBytes)) {
-        MakeFallbackPattern();
-        return;
-    }
+    if (total < static_cast<int64_t>(kRawHeaderBytes) || !file.Read(header, kRawHeaderBytes)) return false;
     int32_t width = 0, height = 0;
-    if (!RawHeaderFits(header, static_cast<uint64_t>(file.Remaining()), width, height)) {
-        MakeFallbackPattern();
-        return;
-    }
+    if (!RawHeaderFits(header, static_cast<uint64_t>(file.Remaining()), width, height)) return false;
     Resize(width, height, ReadLittleEndian32(header), ReadLittleEndian32(header + 12));
-    if (!file.Read(m_pixels.data(), static_cast<int32_t>(m_pixels.size()))) MakeFallbackPattern();
+    return file.Read(m_pixels.data(), static_cast<int32_t>(m_pixels.size()));
 }
 
 void Surface::Shape(int32_t width, int32_t height, int32_t format, int32_t pitch) {

@@ -56,7 +56,8 @@ public:
     // Format 0, the given size and pitch width * 4, its pixels left for the caller to write, every one.
     struct Unfilled {};
     Surface(int32_t width, int32_t height, Unfilled);
-    // Decodes the named image or raw surface file; the fallback pattern when neither reads.
+    // Decodes the named image or raw surface file; the fallback pattern when neither reads, the file
+    // then named once on standard error with the reason.
     explicit Surface(const Core::String& name);
 
     int32_t GetFormat() const { return m_format; }
@@ -87,6 +88,8 @@ public:
     void FillTransparentTexels();
 
 private:
+    // The raw surface file: false for a bad header or short pixels (the surface is then to be refilled).
+    bool LoadRawFile(const Core::String& name);
     // Sets the shape and sizes the pixels, leaving them as they are (each caller fills every byte).
     void Shape(int32_t width, int32_t height, int32_t format, int32_t pitch);
     // Shape, with every pixel cleared.

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
+#include "core/Core_FileNotice.h"
 #include "core/Core_Path.h"
 #include "sound/Sound_Vorbis.h"
 
@@ -158,9 +160,29 @@ int SoundData::Open(const Core::String& name) {
     m_name.clear();
     m_format = 0;
     const int kind = ChooseReader(name);
-    if (kind < 0) return kind;
+    if (kind < 0) {
+        NoteUnreadable(name, kind, 0);
+        return kind;
+    }
     m_readerKind = kind;
-    return kind == kReaderOgg ? OpenOgg(name) : OpenWave(name);
+    const int status = kind == kReaderOgg ? OpenOgg(name) : OpenWave(name);
+    NoteUnreadable(name, status, errno);
+    return status;
+}
+
+void SoundData::NoteUnreadable(const Core::String& name, int status, int openError) {
+    const char* why = nullptr;
+    switch (status) {
+        case kBadName:
+            why = openError ? std::strerror(openError) : "its name ends neither in .wav nor in .ogg";
+            break;
+        case kBadFile:
+            why = ChooseReader(name) < 0 ? "its name ends neither in .wav nor in .ogg"
+                                         : "it is not a WAV or Ogg Vorbis sound that can be played, or it is damaged";
+            break;
+        default: return;  // read, or the decoder is the program's own fault
+    }
+    if (!name.empty()) Core::NoteUnreadableFile("sound", name.View(), why);
 }
 
 int SoundData::OpenOgg(const Core::String& name) {
@@ -337,7 +359,11 @@ int SoundData::Rewind() {
 int SoundData::LoadAll(const Core::String& name) {
     const int status = Open(name);
     if (status != kOk) return status;
-    return m_ogg ? LoadAllOgg() : LoadAllWave();
+    const int decoded = m_ogg ? LoadAllOgg() : LoadAllWave();
+    if (decoded != kOk)
+        Core::NoteUnreadableFile("sound", name.View(),
+                                 "its samples cannot be loaded whole (over 256 MiB decoded, or a read error)");
+    return decoded;
 }
 
 int SoundData::LoadAllOgg() {

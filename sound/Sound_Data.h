@@ -101,6 +101,8 @@ private:
     void CloseFile();
     void ClearOgg();
     int ChooseFormat();
+    // Names a file that Open could not read on standard error (once), with the reason for status.
+    static void NoteUnreadable(const Core::String& name, int status, int openError);
     int OpenOgg(const Core::String& name);
     int OpenWave(const Core::String& name);
     int LoadAllOgg();

@@ -60,6 +60,10 @@ int32_t RenderingApplication::PrepareWindow(const ApplicationParameters& paramet
 RenderingApplication::RenderingApplication(const ApplicationParameters& parameters)
     : m_Window(PrepareWindow(parameters), parameters.height)
 {
+    // Without a window nothing can be shown: the program ends with the window's own failure.
+    // Tests that draw on a recording renderer go on without one.
+    if (!m_Window.GetHandle() && !g_RendererFactory)
+        m_Window.ReportCreationFailure();
     g_RenderingApplication = this;
     Engine::FontCache::SetFontMap(&m_FontMap);
     Engine::SpriteAnimation::SetBasePathSource(&m_BasePath);

@@ -206,6 +206,33 @@ TEST(HubDoors, OptionsRowsMoveWithoutWrappingAndApplyOrRestore) {
     EXPECT_FALSE(hub.Object<Ludora::Sprite>("chkboxMute").GetVisible());
 }
 
+// The full-screen box and the window agree, on the real renderer: under Xvfb the display cannot
+// change modes, so ticking the box gives the borderless window over the screen and the box stays
+// ticked; unticking it brings the frame back.
+TEST(HubDoors, TheFullScreenBoxAlwaysSaysWhatTheWindowIs) {
+    HarnessOptions options = HubAlone(k50);
+    options.realRenderer = true;
+    HubFixture hub(options);
+    hub.harness.Step(3);
+    hub.harness.Tap(Input::Key_Escape);
+    hub.harness.Tap(Input::Key_Down);
+    hub.harness.Tap(Input::Key_Down);
+    ASSERT_EQ(hub.State(), "FULLSCREEN");
+    const PAL::Window& window = hub.game().GetWindow();
+    const auto box = [&] { return hub.Object<Ludora::Sprite>("chkboxFS").GetCurrentFrameIndex(); };
+    bool fullScreen = hub.game().IsFullScreen();
+    EXPECT_EQ(window.HasBorder(), !fullScreen);
+    EXPECT_EQ(box(), fullScreen ? 1u : 0u);
+    for (int flip = 0; flip < 3; ++flip) {
+        for (int32_t key : {Input::Key_Return, Input::Key_Right, Input::Key_Return}) hub.harness.Tap(key);
+        fullScreen = !fullScreen;
+        EXPECT_EQ(hub.State(), "FULLSCREEN");
+        EXPECT_EQ(hub.game().IsFullScreen(), fullScreen) << "flip " << flip;
+        EXPECT_EQ(window.HasBorder(), !fullScreen) << "flip " << flip;
+        EXPECT_EQ(box(), fullScreen ? 1u : 0u) << "flip " << flip;
+    }
+}
+
 // Escape anywhere in the hub opens the options page, as it opens the pause menu in a day; Escape on
 // the page closes it. With the console open, Escape is the console's.
 TEST(HubDoors, EscapeOpensTheOptionsPageAwayFromTheDoor) {

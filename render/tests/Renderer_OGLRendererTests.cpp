@@ -711,38 +711,54 @@ TEST_F(GLTest, DrawRangeDrawsExactlyTheNamedElements) {
     EXPECT_GT(At(220, 20).r, 128);
 }
 
-// Under Xvfb the display cannot change mode: full screen is not claimed, the window keeps the
-// borderless layout, and toggling returns it to a framed window.
-TEST_F(GLTest, FullScreenFallsBackToABorderlessWindow) {
+// Under Xvfb the display cannot change mode: the borderless window over the screen stands in for
+// full screen, and the flag the options page shows always says which of the two the window is.
+TEST_F(GLTest, FullScreenFlagAlwaysSaysWhatTheWindowIs) {
     renderer.Reset();
     window->SetBorder(false);
+    window->SetPosition(0, 0);
     RenderingParameters parameters(kWidth, kHeight);
     parameters.window = window.get();
     parameters.fullScreen = true;
     parameters.refreshRate = 85;
     renderer = CreateRenderer(parameters);
     ogl = static_cast<OGLRenderer*>(renderer.Get());
-    const bool changed = renderer->GetParameters().fullScreen;
-    EXPECT_EQ(ogl->IsBorderlessFallback(), !changed);
-    if (changed) GTEST_SKIP() << "this display can change modes";
+    if (!ogl->IsBorderlessFallback()) GTEST_SKIP() << "this display can change modes";
 
+    const auto expectLayout = [&](bool fullScreen, const char* step) {
+        int32_t w = 0, h = 0;
+        window->GetClientSize(w, h);
+        EXPECT_EQ(renderer->GetParameters().fullScreen, fullScreen) << step;
+        EXPECT_EQ(ogl->IsBorderlessFallback(), fullScreen) << step;
+        EXPECT_EQ(window->HasBorder(), !fullScreen) << step;
+        EXPECT_EQ(w, kWidth) << step;
+        EXPECT_EQ(h, kHeight) << step;
+    };
+    expectLayout(true, "started full screen in a display that kept its mode");
+
+    // Out of it: the frame comes back, and a renderer that started full screen returns to the corner.
     renderer->ToggleFullScreen();
-    EXPECT_FALSE(renderer->GetParameters().fullScreen);
-    EXPECT_FALSE(ogl->IsBorderlessFallback());
-    EXPECT_TRUE(window->HasBorder());
-    int32_t x = -1, y = -1, x2 = -2, y2 = -2;
+    expectLayout(false, "left full screen");
+    int32_t x = -1, y = -1;
     window->GetPosition(x, y);
-    EXPECT_EQ(x, 0) << "a renderer that started full screen returns to the corner";
+    EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0);
 
-    // From a framed window the failing test leaves the window as it is.
+    // Back in: the display still refuses the mode, so the borderless window stands in again, at the
+    // corner, and the flag says so.
+    window->SetPosition(40, 30);
     renderer->ToggleFullScreen();
-    EXPECT_FALSE(renderer->GetParameters().fullScreen);
-    EXPECT_FALSE(ogl->IsBorderlessFallback());
-    EXPECT_TRUE(window->HasBorder());
-    window->GetPosition(x2, y2);
-    EXPECT_EQ(x, x2);
-    EXPECT_EQ(y, y2);
+    expectLayout(true, "back to full screen");
+    window->GetPosition(x, y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+
+    // Out again: where the window was before.
+    renderer->ToggleFullScreen();
+    expectLayout(false, "out again");
+    window->GetPosition(x, y);
+    EXPECT_EQ(x, 40);
+    EXPECT_EQ(y, 30);
 }
 
 TEST_F(GLTest, SetParametersAndVSyncAreStored) {

@@ -304,6 +304,48 @@ TEST_F(SurfaceTest, BadFilesGiveTheFallbackPattern) {
     for (const Case& c : cases) ExpectFallback(Surface(Core::String(WriteBytes(c.name, c.bytes))), c.name);
 }
 
+// A picture that cannot be read keeps the fallback and is named on standard error with the reason,
+// once however often it is loaded; a good file and an empty name say nothing.
+TEST_F(SurfaceTest, AnUnreadablePictureIsNamedOnceWithTheReason) {
+    std::vector<uint8_t> damaged = ReadBytes(WritePng("damaged.png", 8, 8, std::vector<uint8_t>(8 * 8 * 4, 128)));
+    damaged.resize(damaged.size() / 2);
+    std::vector<uint8_t> wide = ReadBytes(WritePng("wide.png", 1, 1, {1, 2, 3, 255}));
+    const uint8_t width[4] = {0x00, 0x00, 0x4E, 0x20}; // 20000, big-endian
+    std::memcpy(wide.data() + 16, width, 4);
+    std::filesystem::create_directories(dir / "folder.png");
+    const std::string text = "not a picture at all";
+    const struct {
+        std::string path;
+        std::string why;
+    } cases[] = {
+        {Path("missing.png"), "No such file or directory"},
+        {WriteBytes("damaged.png", damaged), "it is a damaged PNG picture: its pixels cannot be decoded"},
+        {WriteBytes("cut.png", std::vector<uint8_t>(damaged.begin(), damaged.begin() + 12)),
+         "it is a damaged PNG picture: its header cannot be read"},
+        {WriteBytes("text.png", std::vector<uint8_t>(text.begin(), text.end())), "it is not a PNG, BMP or JPEG picture"},
+        {WriteBytes("wide.png", wide), "its size, 20000 x 1, is outside 1 to 16384 pixels a side"},
+        {Path("folder.png"), "it is a folder"},
+        {WriteBytes("short.raw", RawHeader(0, 4, 4, 16)), "it is not a raw surface file, or its pixels are cut short"},
+    };
+    for (const auto& c : cases) {
+        ::testing::internal::CaptureStderr();
+        ExpectFallback(Surface(Core::String(c.path)), c.path.c_str());
+        ExpectFallback(Surface(Core::String(c.path)), c.path.c_str());
+        // The decoder may add lines of its own.
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        const std::string line = "Cannot read the picture \"" + c.path + "\": " + c.why + "\n";
+        const std::size_t at = said.find(line);
+        EXPECT_NE(at, std::string::npos) << said;
+        EXPECT_EQ(said.find("Cannot read", at + 1), std::string::npos) << "named once: " << said;
+        EXPECT_EQ(said.find("Cannot read"), at) << said;
+    }
+    ::testing::internal::CaptureStderr();
+    Surface good{Core::String(WritePng("good.png", 2, 2, std::vector<uint8_t>(16, 200)))};
+    Surface unnamed{Core::String()};
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(good.GetWidth(), 2);
+}
+
 TEST_F(SurfaceTest, OversizedHeaderIsRefusedBeforeDecoding) {
     std::vector<uint8_t> png = ReadBytes(WritePng("big.png", 1, 1, {1, 2, 3, 255}));
     const uint8_t width[4] = {0x00, 0x00, 0x4E, 0x20}; // 20000, big-endian

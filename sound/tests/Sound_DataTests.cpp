@@ -63,6 +63,39 @@ TEST_F(SoundDataTest, ReaderIsChosenByTheLastThreeLettersInAnyCase) {
     EXPECT_EQ(data.Open(dir.File("missing.ogg")), SoundData::kBadName);
 }
 
+// A sound that cannot be read is named on standard error with the reason, once however often it is
+// loaded; its status is what it was. A good sound says nothing.
+TEST_F(SoundDataTest, AnUnreadableSoundIsNamedOnceWithTheReason) {
+    WavLayout layout;
+    layout.dataBytes = 40;
+    const Bytes wav = MakeWav(layout);
+    const struct {
+        std::string path;
+        bool whole;  // LoadAll, else Open
+        int status;
+        std::string why;
+    } cases[] = {
+        {dir.File("missing.wav"), false, SoundData::kBadName, "No such file or directory"},
+        {Write("junk.ogg", SoundTest::PatternBytes(5000)), false, SoundData::kBadFile,
+         "it is not a WAV or Ogg Vorbis sound that can be played, or it is damaged"},
+        {Write("cut.wav", Bytes(wav.begin(), wav.end() - 1)), true, SoundData::kBadFile,
+         "it is not a WAV or Ogg Vorbis sound that can be played, or it is damaged"},
+        {Write("song.mp3", wav), false, SoundData::kBadFile, "its name ends neither in .wav nor in .ogg"},
+    };
+    for (const auto& c : cases) {
+        ::testing::internal::CaptureStderr();
+        for (int load = 0; load < 2; ++load) {
+            SoundData data;
+            EXPECT_EQ(c.whole ? data.LoadAll(c.path) : data.Open(c.path), c.status) << c.path;
+        }
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Cannot read the sound \"" + c.path + "\": " + c.why + "\n");
+    }
+    ::testing::internal::CaptureStderr();
+    SoundData good;
+    EXPECT_EQ(good.LoadAll(Write("good.wav", wav)), SoundData::kOk);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
 struct FormatCase {
     const char* label;
     uint16_t tag;

@@ -1,0 +1,261 @@
+// The program `game` started as a player or packager would, in set-ups where it cannot run: each
+// must end soon with a non-zero status and a report that says why, never run on with nothing to see.
+// A damaged picture does not stop it: the file is named on standard error.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What a run of the program did within its time.
+struct ProgramRun {
+    bool ended = false;  // false: still running at the limit (then killed)
+    int status = -1;     // exit status when it ended by itself
+    double seconds = 0.0;
+    std::string output;  // standard output and error together
+};
+
+// The present environment with some variables set or (nullopt) removed.
+using EnvChanges = std::map<std::string, std::optional<std::string>>;
+
+std::vector<std::string> ChangedEnvironment(const EnvChanges& changes) {
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text(*entry);
+        if (changes.count(text.substr(0, text.find('='))) == 0) env.push_back(text);
+    }
+    for (const auto& [name, value] : changes)
+        if (value) env.push_back(name + "=" + *value);
+    return env;
+}
+
+// Once the output holds what a test waits for, the program is watched this much longer, then ended.
+constexpr double kSettleSeconds = 2.0;
+using Enough = std::function<bool(const std::string& output)>;
+
+// Reads what the child writes until it ends or the time is up; true when it ended by itself.
+bool Collect(pid_t child, int readEnd, double limitSeconds, const Enough& enough, ProgramRun& run) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    bool open = true;
+    bool settling = false;
+    for (;;) {
+        if (enough && !settling && enough(run.output)) {
+            settling = true;
+            limitSeconds = std::min(limitSeconds, elapsed() + kSettleSeconds);
+        }
+        int status = 0;
+        if (!open && waitpid(child, &status, WNOHANG) == child) {
+            run.seconds = elapsed();
+            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return true;
+        }
+        if (elapsed() > limitSeconds) return false;
+        pollfd fd{readEnd, POLLIN, 0};
+        if (open && poll(&fd, 1, 50) > 0) {
+            char buffer[4096];
+            const ssize_t got = read(readEnd, buffer, sizeof buffer);
+            if (got > 0) run.output.append(buffer, static_cast<std::size_t>(got));
+            else open = false;
+        } else if (!open) {
+            usleep(10000);
+        }
+    }
+}
+
+ProgramRun RunProgram(const fs::path& program, const EnvChanges& changes, double limitSeconds, const Enough& enough = {}) {
+    ProgramRun run;
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    std::vector<std::string> env = ChangedEnvironment(changes);
+    std::vector<char*> envp;
+    for (std::string& entry : env) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string path = program.string();
+    char* argv[] = {path.data(), nullptr};
+    pid_t child = -1;
+    const int spawned = posix_spawn(&child, path.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (spawned == 0) {
+        run.ended = Collect(child, pipeEnds[0], limitSeconds, enough, run);
+        if (!run.ended) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+    }
+    close(pipeEnds[0]);
+    return run;
+}
+
+int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+// A display number with no X server: neither its socket nor its lock file exists.
+std::string DeadDisplay() {
+    for (int n = 97; n < 400; ++n) {
+        const std::string number = std::to_string(n);
+        if (!fs::exists("/tmp/.X11-unix/X" + number) && !fs::exists("/tmp/.X" + number + "-lock")) return ":" + number;
+    }
+    return ":399";
+}
+
+bool HasDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+// A folder of its own beside the build's programs, with the program linked into it (a copy where
+// a link cannot be made): the program finds its Resources folder beside itself.
+class ProgramFolder {
+public:
+    ProgramFolder() {
+        const fs::path built(LUD_GAME_PROGRAM);
+        m_folder = built.parent_path().parent_path() /
+                   ("program-start-" + std::to_string(getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        Link(built, Program());
+    }
+    ~ProgramFolder() { fs::remove_all(m_folder); }
+    ProgramFolder(const ProgramFolder&) = delete;
+    ProgramFolder& operator=(const ProgramFolder&) = delete;
+
+    fs::path Program() const { return m_folder / "game"; }
+    fs::path Resources() const { return m_folder / "Resources"; }
+
+    // The build's Resources folder, every file linked, so that a few can be replaced here alone.
+    void LinkResources() const {
+        const fs::path from = fs::path(LUD_GAME_PROGRAM).parent_path() / "Resources";
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from)) {
+            const fs::path to = Resources() / fs::relative(entry.path(), from);
+            if (entry.is_directory()) fs::create_directories(to);
+            else Link(entry.path(), to);
+        }
+    }
+
+    // Replaces one linked file with bytes of its own.
+    void Replace(const fs::path& relative, const std::string& bytes) const {
+        const fs::path file = Resources() / relative;
+        fs::remove(file);
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+
+private:
+    static void Link(const fs::path& from, const fs::path& to) {
+        std::error_code error;
+        fs::create_hard_link(from, to, error);
+        if (error) fs::copy_file(from, to);
+    }
+
+    fs::path m_folder;
+};
+
+constexpr double kLimitSeconds = 5.0;
+
+TEST(ProgramStart, WithoutADisplayItEndsAndNamesTheDisplay) {
+    const std::string dead = DeadDisplay();
+    const struct {
+        const char* what;
+        EnvChanges env;
+        std::string named;
+    } cases[] = {
+        {"no display at all",
+         {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}},
+         "No display could be opened (neither DISPLAY nor WAYLAND_DISPLAY is set): "},
+        {"a display with no server",
+         {{"DISPLAY", dead}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}},
+         "No display could be opened (DISPLAY is \"" + dead + "\"; WAYLAND_DISPLAY is not set): "},
+        {"a display driver named that is not there",
+         {{"DISPLAY", dead}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "x11"}},
+         "No display could be opened (DISPLAY is \"" + dead + "\"; WAYLAND_DISPLAY is not set): x11 not available"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = RunProgram(LUD_GAME_PROGRAM, c.env, kLimitSeconds);
+        ASSERT_TRUE(run.ended) << c.what << ": still running after " << kLimitSeconds << " s\n" << run.output;
+        EXPECT_NE(run.status, 0) << c.what;
+        EXPECT_EQ(Count(run.output, c.named), 1) << c.what << "\n" << run.output;
+        EXPECT_NE(run.output.find("The \"SDL_InitSubSystem\" function failed"), std::string::npos) << run.output;
+        // The window's own failure is the report, not a later one on no window.
+        EXPECT_EQ(run.output.find("SDL_GL_CreateContext"), std::string::npos) << run.output;
+    }
+}
+
+// A driver that shows nothing is the user's to choose: named, it is taken and the program runs.
+TEST(ProgramStart, AnOffscreenDriverNamedByTheUserIsTaken) {
+    const ProgramRun run = RunProgram(LUD_GAME_PROGRAM, {{"SDL_VIDEODRIVER", "offscreen"}}, 3.0);
+    EXPECT_FALSE(run.ended) << "status " << run.status << "\n" << run.output;
+    EXPECT_EQ(run.output.find("No display could be opened"), std::string::npos) << run.output;
+}
+
+TEST(ProgramStart, WithoutItsResourcesFolderItEndsAndNamesTheFolder) {
+    const struct {
+        const char* what;
+        bool fileInItsPlace;
+        const char* reason;
+        int status;
+    } cases[] = {
+        {"no Resources folder", false, "No such file or directory", ENOENT},
+        {"a file in its place", true, "Not a directory", ENOTDIR},
+    };
+    for (const auto& c : cases) {
+        ProgramFolder folder;
+        if (c.fileInItsPlace) std::ofstream(folder.Resources()) << "not a folder";
+        // Without a display the report goes to standard error instead of a box that waits for a click.
+        const ProgramRun run =
+            RunProgram(folder.Program(), {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}}, kLimitSeconds);
+        ASSERT_TRUE(run.ended) << c.what << ": still running\n" << run.output;
+        EXPECT_LT(run.seconds, kLimitSeconds);
+        EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.output;
+        const std::string named = "No Resources folder beside the program at \"" + folder.Resources().string() +
+                                  "\" (" + c.reason + ")";
+        EXPECT_EQ(Count(run.output, named), 1) << c.what << "\n" << run.output;
+    }
+}
+
+// A picture of the first screen damaged: the program runs on with its fallback and names the file
+// once, with the reason (how often one file is named is the notice's own test).
+TEST(ProgramStart, AnUnreadablePictureIsNamedAndTheProgramRunsOn) {
+    if (!HasDisplay()) GTEST_SKIP() << "needs a display (the test suite runs under Xvfb)";
+    ProgramFolder folder;
+    folder.LinkResources();
+    const fs::path picture = fs::path("Animations") / "Corvath.png";
+    folder.Replace(picture, "\x89PNG\r\n\x1a\n and then nothing a decoder can use");
+    const std::string named = "Cannot read the picture \"" + (folder.Resources() / picture).string() + "\": ";
+    const ProgramRun run = RunProgram(folder.Program(), {}, 60.0,
+                               [&](const std::string& output) { return Count(output, named) > 0; });
+    EXPECT_FALSE(run.ended) << "status " << run.status << "\n" << run.output;
+    EXPECT_EQ(Count(run.output, named), 1) << run.output;
+    EXPECT_EQ(Count(run.output, "Cannot read"), 1) << "nothing else is named\n" << run.output;
+}
+
+}  // namespace
