@@ -336,8 +336,7 @@ void GameObject::Mount(GameObject* object) {
     if (!object || object == this || object->m_mountSupport == this) return;
     for (const GameObject* support = m_mountSupport; support; support = support->m_mountSupport)
         if (support == object) return;
-    // An object rides on one support, listed once: a list entry left behind at another support
-    // would outlive the object there, and a second entry here would outlive the first UnMount.
+    // One support, listed once, no rings: else a move carries it twice or forever, or reaches it freed.
     if (object->m_mountSupport) object->m_mountSupport->UnMount(object);
     m_mounts.push_back(object);
     object->m_mountSupport = this;

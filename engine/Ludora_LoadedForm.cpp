@@ -72,6 +72,7 @@ void ReleaseManagedObjects(std::vector<Core::Object*>& objects, std::vector<Core
 
 void WriteManagedObjects(Core::File& file, const std::vector<Core::Object*>& objects,
                          const std::vector<Core::String>& names) {
+    // Count, class, name: Saves alone read back only into what the script remakes, run mid-read.
     file.WriteValue<int32_t>(static_cast<int32_t>(objects.size()));
     for (size_t i = 0; i < objects.size(); ++i) {
         Core::WriteString(file, objects[i]->GetClassName());

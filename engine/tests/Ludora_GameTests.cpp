@@ -528,6 +528,53 @@ TEST(GameObjectTest, MountKeepsOneSupportPerObjectAndNoRings) {
     EXPECT_TRUE(a->GetMounts().empty());
 }
 
+// What the one-support rule keeps from happening: a rider moved once per move of what carries it,
+// and a support that moves on after its rider has gone (removed and freed) reaches nothing of it.
+// Under AddressSanitizer a list entry left behind is a use after free.
+TEST(GameObjectTest, MountedObjectsMoveOnceAndGoneOnesAreNotReached) {
+    GameHarness harness(FourLevels().Get());
+    using Ptr = Core::SmartPointer<Ludora::GameObject>;
+    struct Case {
+        const char* what;
+        void (*link)(Ludora::GameObject& a, Ludora::GameObject& b, Ludora::GameObject& rider);
+    };
+    const Case cases[] = {
+        {"mounted on a, then on b",
+         [](auto& a, auto& b, auto& rider) {
+             a.Mount(&rider);
+             b.Mount(&rider);
+         }},
+        {"mounted on a twice, unmounted once",
+         [](auto& a, auto&, auto& rider) {
+             a.Mount(&rider);
+             a.Mount(&rider);
+             a.UnMount(&rider);
+         }},
+        {"a ring asked for: b on a, a on b",
+         [](auto& a, auto& b, auto& rider) {
+             a.Mount(&b);
+             b.Mount(&a);
+             b.Mount(&rider);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ptr a(LUD_NEW Ludora::GameObject()), b(LUD_NEW Ludora::GameObject()), rider(LUD_NEW Ludora::GameObject());
+        c.link(*a, *b, *rider);
+        const float riderX = rider->GetPositionX();
+        const float carried = rider->GetMountSupport() ? 10.0f : 0.0f;
+        Ludora::GameObject* support = rider->GetMountSupport() ? rider->GetMountSupport() : a.Get();
+        support->SetPosition(support->GetPositionX() + 10.0f, 0.0f);
+        EXPECT_FLOAT_EQ(rider->GetPositionX(), riderX + carried) << "moved once or not at all";
+        rider->OnRemoved();
+        rider = nullptr;
+        a->SetPosition(a->GetPositionX() + 10.0f, 0.0f);
+        b->SetPosition(b->GetPositionX() + 10.0f, 0.0f);
+        a->OnRemoved();
+        b->OnRemoved();
+    }
+}
+
 TEST(GameObjectTest, CloneTakesTheNextIdAndAFreshNode) {
     GameHarness harness(FourLevels().Get());
     Core::SmartPointer<Ludora::GameObject> source(LUD_NEW Ludora::GameObject());

@@ -111,6 +111,46 @@ TEST(MovingPlatformTest, TheFirstMountSetsItGoingAndCarriesThePlayer) {
     EXPECT_NE(platform.GetPositionX(), x);
 }
 
+// Standing across the seam of two platforms that shuttle side by side, the player rides one of them
+// and goes with them at their speed, not with each one's step added; stepping over onto either one
+// alone, the one it did not ride first, the player rides the one underfoot.
+TEST(MovingPlatformTest, APlayerAcrossTwoPlatformsRidesOneAtATime) {
+    const ObjectRow rows[] = {Row("HMP", 84, "HMP1", 100.0f, 200.0f), Row("HMP", 84, "HMP2", 260.0f, 200.0f)};
+    PlayerSandbox sandbox(With(rows, [] {
+        Get<HMP>("HMP1").Init(Math::Vector2D(100.0f, 200.0f), 510, 0, Math::Vector2D(4.0f, 0.0f), false);
+        Get<HMP>("HMP2").Init(Math::Vector2D(260.0f, 200.0f), 510, 0, Math::Vector2D(4.0f, 0.0f), false);
+    }));
+    auto& first = Get<HMP>("HMP1");
+    auto& second = Get<HMP>("HMP2");
+    PlayerClass& player = sandbox.GetPlayer();
+    const float top = 200.0f + 10.0f + 36.0f + 3.0f;
+    const auto listed = [&player](const HMP& platform) {
+        return std::count(platform.GetMounts().begin(), platform.GetMounts().end(), &player);
+    };
+    sandbox.Step();
+    Put(player, 180.0f, top);
+    // Both feel the landing in the same frame: both mount the player and set off together.
+    ASSERT_TRUE(sandbox.StepUntil([&] { return first.moving && second.moving; }, 30));
+    ASSERT_EQ(first.GetPositionX() + 160.0f, second.GetPositionX());
+    EXPECT_EQ(listed(first) + listed(second), 1) << "one support, listed once";
+    const float seam = player.GetPositionX() - first.GetPositionX();
+    sandbox.Step(10);
+    EXPECT_NEAR(player.GetPositionX() - first.GetPositionX(), seam, 1.0f) << "carried at the platforms' speed";
+
+    HMP* ridden = player.GetMountSupport() == &first ? &first : &second;
+    HMP* other = ridden == &first ? &second : &first;
+    for (HMP* under : {other, ridden}) {
+        SCOPED_TRACE(under->GetName().c_str());
+        Put(player, under->GetPositionX(), top);
+        sandbox.Step(15);
+        EXPECT_EQ(player.GetMountSupport(), under);
+        EXPECT_EQ(listed(first) + listed(second), 1);
+        const float onTop = player.GetPositionX() - under->GetPositionX();
+        sandbox.Step(10);
+        EXPECT_NEAR(player.GetPositionX() - under->GetPositionX(), onTop, 1.0f) << "carried by the one underfoot";
+    }
+}
+
 // ---- Crumbling platform
 
 TEST(TempPlatformTest, FallsOnThe30thUpdateAndGoesAt100Below) {

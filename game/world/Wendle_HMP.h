@@ -36,6 +36,7 @@ private:
     // ---- HmpSM (Wendle_HMP_HmpSM_StateMachine.cpp).
     void BuildHmpSM();
     void MountPlayer(float dt);
+    void KeepPlayerMounted(float dt);
     void UnmountPlayer(float dt);
     bool PlayerOnTop(float dt);
     bool PlayerOffTop(float dt);

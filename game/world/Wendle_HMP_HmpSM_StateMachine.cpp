@@ -7,7 +7,7 @@ void HMP::BuildHmpSM() {
     using namespace HmpSM;
     m_hmpSM = BuildMachine<HMP>("HmpSM",
                                 {
-                                    {.name = "MOUNTED", .enter = &HMP::MountPlayer},
+                                    {.name = "MOUNTED", .enter = &HMP::MountPlayer, .update = &HMP::KeepPlayerMounted},
                                     {.name = "UNMOUNTED", .enter = &HMP::UnmountPlayer},
                                 },
                                 {
@@ -21,6 +21,8 @@ void HMP::MountPlayer(float dt) {
     (void)dt;
     Carry(player);
 }
+
+void HMP::KeepPlayerMounted(float dt) { KeepCarrying(player, PlayerOnTop(dt)); }
 
 void HMP::UnmountPlayer(float dt) {
     (void)dt;

@@ -47,3 +47,9 @@ void MovingPlatform::Carry(PlayerClass* player) {
 void MovingPlatform::Drop(PlayerClass* player) {
     if (player) UnMount(player);
 }
+
+void MovingPlatform::KeepCarrying(PlayerClass* player, bool onTop) {
+    // An object rides one support at a time: standing across two platforms, the player rides the one
+    // that mounted it last, and once that one drops it the other must take it up again.
+    if (player && onTop && !player->GetMountSupport()) Mount(player);
+}

@@ -39,4 +39,6 @@ protected:
     // The two ends of the player's ride.
     void Carry(PlayerClass* player);
     void Drop(PlayerClass* player);
+    // While mounted: a player on the top whom another support took and let go rides this one again.
+    void KeepCarrying(PlayerClass* player, bool onTop);
 };

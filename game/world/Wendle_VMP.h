@@ -32,6 +32,7 @@ private:
     // ---- VmpSM (Wendle_VMP_VmpSM_StateMachine.cpp).
     void BuildVmpSM();
     void MountPlayer(float dt);
+    void KeepPlayerMounted(float dt);
     void UnmountPlayer(float dt);
     bool PlayerOnTop(float dt);
     bool PlayerOffTop(float dt);

@@ -7,7 +7,7 @@ void VMP::BuildVmpSM() {
     using namespace VmpSM;
     m_vmpSM = BuildMachine<VMP>("VmpSM",
                                 {
-                                    {.name = "MOUNTED", .enter = &VMP::MountPlayer},
+                                    {.name = "MOUNTED", .enter = &VMP::MountPlayer, .update = &VMP::KeepPlayerMounted},
                                     {.name = "UNMOUNTED", .enter = &VMP::UnmountPlayer},
                                 },
                                 {
@@ -21,6 +21,8 @@ void VMP::MountPlayer(float dt) {
     (void)dt;
     Carry(player);
 }
+
+void VMP::KeepPlayerMounted(float dt) { KeepCarrying(player, PlayerOnTop(dt)); }
 
 void VMP::UnmountPlayer(float dt) {
     (void)dt;

@@ -4,6 +4,7 @@
 // honest machines keep running with their state intact.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "core/Core_Runtime.h"
@@ -459,6 +460,47 @@ TEST_F(HostileToClient, RecordsTheClientCannotTrustBuildNothingAndTheSessionGoes
     EXPECT_EQ(world.requestedLevels, (std::vector<Core::String>{"Level9"}));
     EXPECT_TRUE(world.objects[0]->removalQueued);
     EXPECT_TRUE(net.IsNetworkGame());
+}
+
+// A client that ends its session itself lets go of the server's copies as it does when the server
+// ends it: left in the world, nothing would ever move or remove them, and joining again would show
+// each of the server's objects twice.
+TEST_F(HostileToClient, AClientEndingItsSessionTakesTheServersCopiesOutOfItsWorld) {
+    const auto announce = [this] {
+        NetworkFileBytes list;
+        list.Int(0);
+        ToClient(FrameOf(Protocol::MsgObjectList, list.bytes));
+        NetworkFileBytes file;
+        file.Int(1);
+        file.Text("Box");
+        file.Text("Thing");
+        file.Float(1);
+        file.Float(2);
+        file.Byte(1);
+        file.Int(9);
+        file.Int(4);
+        ToClient(FrameOf(Protocol::MsgObjectCreate, file.bytes));
+        Pump(100);
+    };
+    const auto live = [this] {
+        return std::count_if(world.objects.begin(), world.objects.end(),
+                             [](const auto& object) { return object->name == "Thing" && !object->removalQueued; });
+    };
+    ASSERT_TRUE(JoinAnswered(7));
+    announce();
+    ASSERT_EQ(live(), 1);
+    ASSERT_TRUE(net.NetworkShutdown());
+    EXPECT_EQ(live(), 0);
+    EXPECT_TRUE(net.GetNetObjects().empty());
+
+    ::close(connection);
+    connection = -1;
+    ASSERT_TRUE(net.Start(false, &Record, "", "", 5, 3, 60, 3000, 0));
+    ASSERT_TRUE(net.AddBaseNetObject(LUD_NEW TestNetObject(), "Box"));
+    ASSERT_TRUE(JoinAnswered(7));
+    announce();
+    EXPECT_EQ(live(), 1) << "the server's object once";
+    EXPECT_EQ(net.GetNetObjects().size(), 1u);
 }
 
 class HostileAnnouncement : public LanTest {};

@@ -427,17 +427,21 @@ TEST_F(HostAlone, TheHostPlayerLeavingWithItsListenerEndsTheSession) {
     EXPECT_FALSE(net.IsNetworkGame());
 }
 
-// A game that ends the session from inside one of the network layer's calls to it.
+// A game that ends the session from inside one of the network layer's calls to it: when its own
+// player joins (inside Host) or when a guest does (inside the frame's delivery of the guest's join).
+bool g_shutdownOnGuest = false;
 bool ShutdownOnJoin(NetMessage* message) {
     if (message->GetKind() == NetMessage::PlayerJoined) {
-        g_host.lines.push_back("PlayerJoined");
-        LudNet::GetActiveManager()->NetworkShutdown();
+        const bool guest = !static_cast<Ludora::NetPlayerMessage*>(message)->GetPlayer()->IsLocal();
+        g_host.lines.push_back(guest ? "PlayerJoined guest" : "PlayerJoined");
+        if (guest == g_shutdownOnGuest) LudNet::GetActiveManager()->NetworkShutdown();
     }
     if (message->GetKind() == NetMessage::SessionEnded) g_host.lines.push_back("SessionEnded");
     return true;
 }
 
 TEST_F(HostAlone, ASessionEndedByTheGameFromItsCallbackEndsOnceTheCallReturned) {
+    g_shutdownOnGuest = false;
     net.SetGameLink(&world);
     ASSERT_TRUE(net.Start(true, &ShutdownOnJoin, "Den", "", 5, 3, 60, 3000, 0));
     ASSERT_TRUE(net.Host("Host", 4, 1, 0.05f));
@@ -446,6 +450,21 @@ TEST_F(HostAlone, ASessionEndedByTheGameFromItsCallbackEndsOnceTheCallReturned) 
     Frame();
     EXPECT_EQ(net.GetSession(), nullptr);
     EXPECT_EQ(g_host.lines, (std::vector<std::string>{"PlayerJoined"}));
+}
+
+// Ended at once, the session would be freed under its own delivery of the join (under
+// AddressSanitizer, a use after free).
+TEST_F(HostAlone, ASessionEndedByTheGameWhileItsFrameDeliversAJoinEndsAfterTheDelivery) {
+    g_shutdownOnGuest = true;
+    net.SetGameLink(&world);
+    ASSERT_TRUE(net.Start(true, &ShutdownOnJoin, "Den", "", 5, 3, 60, 3000, 0));
+    ASSERT_TRUE(net.Host("Host", 4, 1, 0.05f));
+    PeerProcess peer({"client"});
+    peer.Send("join Guest -");
+    ASSERT_TRUE(PumpUntil([&] { return g_host.Has("PlayerJoined guest"); })) << peer.Output();
+    EXPECT_EQ(net.GetSession(), nullptr) << "ended within the frame that heard the join";
+    peer.Send("quit");
+    peer.Wait();
 }
 
 }  // namespace
