@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -17,13 +18,6 @@ namespace Collision2D {
 
 namespace {
 
-// Contact sides: the direction the object entered the cell in, and the normal that pushes it back.
-struct SideInfo {
-    int side;
-    Math::Vector2D normal;
-};
-constexpr SideInfo kRight{1, {-1, 0}}, kLeft{2, {1, 0}}, kUp{3, {0, -1}}, kDown{6, {0, 1}};
-
 Math::Vector2D NormalOf(int side) {
     switch (side) {
         case 1: return {-1, 0};
@@ -35,6 +29,195 @@ Math::Vector2D NormalOf(int side) {
         case 7: return {-1, 1};
         case 8: return {1, 1};
         default: return {0, 0};
+    }
+}
+
+// Writes the contacts of one object with the map's used cells into its record, and remembers
+// whether any was written. Both the rectangle and the hot-spot tests write through it.
+class ContactWriter {
+public:
+    ContactWriter(const TileMap& map, TMAP_C& record) : m_map(map), m_record(record) {}
+
+    bool Added() const { return m_added; }
+
+    // A cell entered this frame, with the position that puts the object against it.
+    void Entered(int32_t column, int32_t row, int side, int32_t hotSpot, const Math::Point2D& position,
+                 float zAngle) {
+        if (!m_map.GetCellUsed(column, row)) return;
+        TMAP_DATA entry;
+        entry.id = m_map.CellId(column, row);
+        entry.cellX = column;
+        entry.cellY = row;
+        entry.collisionSide = side;
+        entry.hotSpotIndex = hotSpot;
+        entry.position = position;
+        entry.normal = NormalOf(side);
+        entry.zAngle = zAngle;
+        m_record.AddNewEntry(entry);
+        m_added = true;
+    }
+
+    // A cell the object touches without having entered it this frame.
+    void Touched(int32_t column, int32_t row, int side, int32_t hotSpot) {
+        if (!m_map.GetCellUsed(column, row)) return;
+        TMAP_DATA_BASE entry;
+        entry.id = m_map.CellId(column, row);
+        entry.cellX = column;
+        entry.cellY = row;
+        entry.collisionSide = side;
+        entry.hotSpotIndex = hotSpot;
+        m_record.AddStaticEntry(entry);
+        m_added = true;
+    }
+
+private:
+    const TileMap& m_map;
+    TMAP_C& m_record;
+    bool m_added = false;
+};
+
+// A rectangle's edges in the map's cells.
+struct CellSpan {
+    int32_t left, right, bottom, top;
+};
+
+// The contacts of a bounding rectangle: the edge it leads with scans the cells it entered, the
+// other edges list the cells they touch.
+class RectangleContacts {
+public:
+    RectangleContacts(ContactWriter& out, const DynamicObject& object, const CellSpan& cur,
+                      const Math::Point2D& mapPosition, float dimension)
+        : m_out(out),
+          m_cur(cur),
+          m_T(mapPosition),
+          m_d(dimension),
+          m_P1(object.position),
+          m_leftOff(object.currentRectangle.left - m_P1.x),
+          m_rightOff(object.currentRectangle.right - m_P1.x),
+          m_topOff(object.currentRectangle.top - m_P1.y),
+          m_bottomOff(object.currentRectangle.bottom - m_P1.y) {}
+
+    void ScanRight(int32_t r0, int32_t r1) {
+        const float x = m_T.x + static_cast<float>(m_cur.right) * m_d - m_rightOff;
+        for (int32_t row = r0; row <= r1; ++row) Enter(m_cur.right, row, 1, Math::Point2D(x, m_P1.y));
+    }
+    void ScanLeft(int32_t r0, int32_t r1) {
+        const float x = m_T.x + static_cast<float>(m_cur.left + 1) * m_d - m_leftOff;
+        for (int32_t row = r0; row <= r1; ++row) Enter(m_cur.left, row, 2, Math::Point2D(x, m_P1.y));
+    }
+    void ScanUp(int32_t c0, int32_t c1) {
+        const float y = m_T.y + static_cast<float>(m_cur.top) * m_d - m_topOff;
+        for (int32_t column = c0; column <= c1; ++column) Enter(column, m_cur.top, 3, Math::Point2D(m_P1.x, y));
+    }
+    void ScanDown(int32_t c0, int32_t c1) {
+        const float y = m_T.y + static_cast<float>(m_cur.bottom + 1) * m_d - m_bottomOff;
+        for (int32_t column = c0; column <= c1; ++column) Enter(column, m_cur.bottom, 6, Math::Point2D(m_P1.x, y));
+    }
+    // The cells along one side of the rectangle (1 right, 2 left, 3 top, 6 bottom).
+    void Touching(std::initializer_list<int> sides) {
+        for (int side : sides) {
+            if (side == 1 || side == 2) {
+                const int32_t column = side == 1 ? m_cur.right : m_cur.left;
+                for (int32_t row = m_cur.bottom; row <= m_cur.top; ++row) m_out.Touched(column, row, side, 0);
+            } else {
+                const int32_t row = side == 3 ? m_cur.top : m_cur.bottom;
+                for (int32_t column = m_cur.left; column <= m_cur.right; ++column) m_out.Touched(column, row, side, 0);
+            }
+        }
+    }
+
+private:
+    void Enter(int32_t column, int32_t row, int side, const Math::Point2D& position) {
+        m_out.Entered(column, row, side, 0, position, 0.0f);
+    }
+
+    ContactWriter& m_out;
+    const CellSpan m_cur;
+    const Math::Point2D m_T;
+    const float m_d;
+    const Math::Point2D m_P1;
+    const float m_leftOff, m_rightOff, m_topOff, m_bottomOff;
+};
+
+// The motion's kind: 1 right, 2 left, 0 neither, plus 3 up, 6 down, 0 neither.
+int MotionKind(const CellSpan& prev, const CellSpan& cur) {
+    const int horizontal = prev.right < cur.right ? 1 : (cur.left < prev.left ? 2 : 0);
+    const int vertical = prev.top < cur.top ? 3 : (cur.bottom < prev.bottom ? 6 : 0);
+    return horizontal + vertical;
+}
+
+// On a diagonal move only the cells the previous rectangle spanned are scanned, so the corner
+// cell is not entered twice.
+void AddRectangleContacts(RectangleContacts& c, int kind, const CellSpan& prev, const CellSpan& cur) {
+    switch (kind) {
+        case 0: c.Touching({6, 3, 2, 1}); break;
+        case 1: c.ScanRight(cur.bottom, cur.top); c.Touching({3, 2, 6}); break;
+        case 2: c.ScanLeft(cur.bottom, cur.top); c.Touching({3, 1, 6}); break;
+        case 3: c.ScanUp(cur.left, cur.right); c.Touching({1, 2, 6}); break;
+        case 4: c.ScanRight(prev.bottom, prev.top); c.ScanUp(prev.left, prev.right); c.Touching({2, 6}); break;
+        case 5: c.ScanLeft(prev.bottom, prev.top); c.ScanUp(prev.left, prev.right); c.Touching({1, 6}); break;
+        case 6: c.ScanDown(cur.left, cur.right); c.Touching({3, 2, 1}); break;
+        case 7: c.ScanRight(prev.bottom, prev.top); c.ScanDown(prev.left, prev.right); c.Touching({3, 2}); break;
+        case 8: c.ScanLeft(prev.bottom, prev.top); c.ScanDown(prev.left, prev.right); c.Touching({3, 1}); break;
+        default: break;
+    }
+}
+
+// One hot spot's move, its ends and their cells (clamped into the map).
+struct HotSpotMove {
+    int32_t index;
+    Math::Point2D prev, cur;
+    int32_t prevCol, prevRow, curCol, curRow;
+};
+
+// The contacts of one hot spot: the cells its path entered, or the cell it stays in.
+void AddHotSpotContacts(ContactWriter& out, const DynamicObject& object, const HotSpotMove& m,
+                        const Math::Point2D& T, float d) {
+    const Math::Point2D P0 = object.oldPosition, P1 = object.position;
+    const Math::Point2D prev = m.prev, cur = m.cur;
+    const Math::Vector2D off = cur - P1;
+    const int horizontal = m.prevCol < m.curCol ? 1 : (m.curCol < m.prevCol ? 2 : 0);
+    const int vertical = m.prevRow < m.curRow ? 3 : (m.curRow < m.prevRow ? 6 : 0);
+    // The object's position when the hot spot's path reaches a boundary, on the parametric line
+    // of the motion (no slope, so vertical and horizontal motions need no special case).
+    const Math::Vector2D path = cur - prev;
+    auto atX = [&](float boundaryX) {
+        const float s = path.x != 0.0f ? (boundaryX - prev.x) / path.x : 1.0f;
+        return Math::Point2D(boundaryX - off.x, P0.y + (P1.y - P0.y) * s);
+    };
+    auto atY = [&](float boundaryY) {
+        const float s = path.y != 0.0f ? (boundaryY - prev.y) / path.y : 1.0f;
+        return Math::Point2D(P0.x + (P1.x - P0.x) * s, boundaryY - off.y);
+    };
+    const float leftX = T.x + static_cast<float>(m.curCol) * d, rightX = T.x + static_cast<float>(m.curCol + 1) * d;
+    const float bottomY = T.y + static_cast<float>(m.curRow) * d, topY = T.y + static_cast<float>(m.curRow + 1) * d;
+    // Boundaries crossed: moving right enters at the cell's left side, and so on.
+    const float crossX = horizontal == 1 ? leftX : rightX;
+    const float crossY = vertical == 3 ? bottomY : topY;
+    auto enter = [&](int32_t column, int32_t row, int side, const Math::Point2D& position) {
+        out.Entered(column, row, side, m.index, position, object.oldOrientation);
+    };
+    const int kind = horizontal + vertical;
+    if (kind == 0) {
+        out.Touched(m.curCol, m.curRow, 0, m.index);
+    } else if (vertical == 0) {
+        enter(m.curCol, m.curRow, horizontal, Math::Point2D(crossX - off.x, P1.y));
+    } else if (horizontal == 0) {
+        enter(m.curCol, m.curRow, vertical, Math::Point2D(P1.x, crossY - off.y));
+    } else {
+        // Diagonal: which boundary the path crossed first decides the cells entered.
+        const Math::Point2D corner(crossX, crossY);
+        const float cross = path.y * (corner.x - prev.x) - path.x * (corner.y - prev.y);
+        const bool xFirstWhenNegative = kind == 4 || kind == 8;
+        if (cross == 0.0f) {
+            enter(m.curCol, m.curRow, kind, Math::Point2D(crossX - off.x, crossY - off.y));
+        } else if ((cross < 0.0f) == xFirstWhenNegative) {
+            enter(m.curCol, m.prevRow, horizontal, atX(crossX));
+            enter(m.curCol, m.curRow, vertical, atY(crossY));
+        } else {
+            enter(m.prevCol, m.curRow, vertical, atY(crossY));
+            enter(m.curCol, m.curRow, horizontal, atX(crossX));
+        }
     }
 }
 
@@ -62,172 +245,34 @@ bool TileMap::Collide(DynamicObject& object, uint8_t layerNumber) {
 }
 
 bool TileMap::RectangleTest(DynamicObject& object, TMAP_C& record) const {
-    const float d = static_cast<float>(m_dimension);
-    const Math::Point2D T = m_position;
-    const Math::Point2D P1 = object.position;
     const LudRect& prev = object.previousRectangle;
     const LudRect& cur = object.currentRectangle;
-    const int32_t prevLeft = CellX(prev.left), prevRight = CellX(prev.right);
-    const int32_t prevBottom = CellY(prev.bottom), prevTop = CellY(prev.top);
-    const int32_t curLeft = CellX(cur.left), curRight = CellX(cur.right);
-    const int32_t curBottom = CellY(cur.bottom), curTop = CellY(cur.top);
-    const float leftOff = cur.left - P1.x, rightOff = cur.right - P1.x;
-    const float topOff = cur.top - P1.y, bottomOff = cur.bottom - P1.y;
-    bool added = false;
-
-    auto newEntry = [&](int32_t column, int32_t row, const SideInfo& s, const Math::Point2D& position) {
-        if (!GetCellUsed(column, row)) return;
-        TMAP_DATA entry;
-        entry.id = CellId(column, row);
-        entry.cellX = column;
-        entry.cellY = row;
-        entry.collisionSide = s.side;
-        entry.hotSpotIndex = 0;
-        entry.position = position;
-        entry.normal = s.normal;
-        entry.zAngle = 0.0f;
-        record.AddNewEntry(entry);
-        added = true;
-    };
-    auto scanRight = [&](int32_t r0, int32_t r1) {
-        for (int32_t row = r0; row <= r1; ++row) {
-            newEntry(curRight, row, kRight, Math::Point2D(T.x + static_cast<float>(curRight) * d - rightOff, P1.y));
-        }
-    };
-    auto scanLeft = [&](int32_t r0, int32_t r1) {
-        for (int32_t row = r0; row <= r1; ++row) {
-            newEntry(curLeft, row, kLeft, Math::Point2D(T.x + static_cast<float>(curLeft + 1) * d - leftOff, P1.y));
-        }
-    };
-    auto scanUp = [&](int32_t c0, int32_t c1) {
-        for (int32_t column = c0; column <= c1; ++column) {
-            newEntry(column, curTop, kUp, Math::Point2D(P1.x, T.y + static_cast<float>(curTop) * d - topOff));
-        }
-    };
-    auto scanDown = [&](int32_t c0, int32_t c1) {
-        for (int32_t column = c0; column <= c1; ++column) {
-            newEntry(column, curBottom, kDown, Math::Point2D(P1.x, T.y + static_cast<float>(curBottom + 1) * d - bottomOff));
-        }
-    };
-    auto touching = [&](int side) {
-        auto entry = [&](int32_t column, int32_t row) {
-            if (!GetCellUsed(column, row)) return;
-            TMAP_DATA_BASE e;
-            e.id = CellId(column, row);
-            e.cellX = column;
-            e.cellY = row;
-            e.collisionSide = side;
-            e.hotSpotIndex = 0;
-            record.AddStaticEntry(e);
-            added = true;
-        };
-        if (side == 1 || side == 2) {
-            const int32_t column = side == 1 ? curRight : curLeft;
-            for (int32_t row = curBottom; row <= curTop; ++row) entry(column, row);
-        } else {
-            const int32_t row = side == 3 ? curTop : curBottom;
-            for (int32_t column = curLeft; column <= curRight; ++column) entry(column, row);
-        }
-    };
-
-    const int horizontal = prevRight < curRight ? 1 : (curLeft < prevLeft ? 2 : 0);
-    const int vertical = prevTop < curTop ? 3 : (curBottom < prevBottom ? 6 : 0);
-    switch (horizontal + vertical) {
-        case 0: for (int s : {6, 3, 2, 1}) touching(s); break;
-        case 1: scanRight(curBottom, curTop); for (int s : {3, 2, 6}) touching(s); break;
-        case 2: scanLeft(curBottom, curTop); for (int s : {3, 1, 6}) touching(s); break;
-        case 3: scanUp(curLeft, curRight); for (int s : {1, 2, 6}) touching(s); break;
-        case 4: scanRight(prevBottom, prevTop); scanUp(prevLeft, prevRight); for (int s : {2, 6}) touching(s); break;
-        case 5: scanLeft(prevBottom, prevTop); scanUp(prevLeft, prevRight); for (int s : {1, 6}) touching(s); break;
-        case 6: scanDown(curLeft, curRight); for (int s : {3, 2, 1}) touching(s); break;
-        case 7: scanRight(prevBottom, prevTop); scanDown(prevLeft, prevRight); for (int s : {3, 2}) touching(s); break;
-        case 8: scanLeft(prevBottom, prevTop); scanDown(prevLeft, prevRight); for (int s : {3, 1}) touching(s); break;
-        default: break;
-    }
-    return added;
+    const CellSpan prevCells{CellX(prev.left), CellX(prev.right), CellY(prev.bottom), CellY(prev.top)};
+    const CellSpan curCells{CellX(cur.left), CellX(cur.right), CellY(cur.bottom), CellY(cur.top)};
+    ContactWriter out(*this, record);
+    RectangleContacts contacts(out, object, curCells, m_position, static_cast<float>(m_dimension));
+    AddRectangleContacts(contacts, MotionKind(prevCells, curCells), prevCells, curCells);
+    return out.Added();
 }
 
 bool TileMap::HotSpotTest(DynamicObject& object, TMAP_C& record) const {
     const CollisionFrame* frame = object.currentFrame;
     if (!frame) return false;
-    const float d = static_cast<float>(m_dimension);
-    const Math::Point2D T = m_position;
-    const Math::Point2D P0 = object.oldPosition, P1 = object.position;
     const size_t count = std::min({static_cast<size_t>(frame->GetHotSpotCount()), object.oldHotSpots.size(),
                                    object.currentHotSpots.size()});
-    bool added = false;
+    ContactWriter out(*this, record);
     for (size_t i = 0; i < count; ++i) {
         const Math::Point2D prev = object.oldHotSpots[i], cur = object.currentHotSpots[i];
-        const Math::Vector2D off = cur - P1;
-        const int32_t prevCol = std::clamp(CellX(prev.x), 0, m_columns - 1);
-        const int32_t prevRow = std::clamp(CellY(prev.y), 0, m_rows - 1);
-        const int32_t curCol = std::clamp(CellX(cur.x), 0, m_columns - 1);
-        const int32_t curRow = std::clamp(CellY(cur.y), 0, m_rows - 1);
-        const int horizontal = prevCol < curCol ? 1 : (curCol < prevCol ? 2 : 0);
-        const int vertical = prevRow < curRow ? 3 : (curRow < prevRow ? 6 : 0);
-        // The object's position when the hot spot's path reaches a boundary, on the parametric line
-        // of the motion (no slope, so vertical and horizontal motions need no special case).
-        const Math::Vector2D path = cur - prev;
-        auto atX = [&](float boundaryX) {
-            const float s = path.x != 0.0f ? (boundaryX - prev.x) / path.x : 1.0f;
-            return Math::Point2D(boundaryX - off.x, P0.y + (P1.y - P0.y) * s);
-        };
-        auto atY = [&](float boundaryY) {
-            const float s = path.y != 0.0f ? (boundaryY - prev.y) / path.y : 1.0f;
-            return Math::Point2D(P0.x + (P1.x - P0.x) * s, boundaryY - off.y);
-        };
-        const float leftX = T.x + static_cast<float>(curCol) * d, rightX = T.x + static_cast<float>(curCol + 1) * d;
-        const float bottomY = T.y + static_cast<float>(curRow) * d, topY = T.y + static_cast<float>(curRow + 1) * d;
-        // Boundaries crossed: moving right enters at the cell's left side, and so on.
-        const float crossX = horizontal == 1 ? leftX : rightX;
-        const float crossY = vertical == 3 ? bottomY : topY;
-        auto newEntry = [&](int32_t column, int32_t row, int side, const Math::Point2D& position) {
-            if (!GetCellUsed(column, row)) return;
-            TMAP_DATA entry;
-            entry.id = CellId(column, row);
-            entry.cellX = column;
-            entry.cellY = row;
-            entry.collisionSide = side;
-            entry.hotSpotIndex = static_cast<int32_t>(i);
-            entry.position = position;
-            entry.normal = NormalOf(side);
-            entry.zAngle = object.oldOrientation;
-            record.AddNewEntry(entry);
-            added = true;
-        };
-        const int kind = horizontal + vertical;
-        if (kind == 0) {
-            if (GetCellUsed(curCol, curRow)) {
-                TMAP_DATA_BASE e;
-                e.id = CellId(curCol, curRow);
-                e.cellX = curCol;
-                e.cellY = curRow;
-                e.collisionSide = 0;
-                e.hotSpotIndex = static_cast<int32_t>(i);
-                record.AddStaticEntry(e);
-                added = true;
-            }
-        } else if (vertical == 0) {
-            newEntry(curCol, curRow, horizontal, Math::Point2D(crossX - off.x, P1.y));
-        } else if (horizontal == 0) {
-            newEntry(curCol, curRow, vertical, Math::Point2D(P1.x, crossY - off.y));
-        } else {
-            // Diagonal: which boundary the path crossed first decides the cells entered.
-            const Math::Point2D corner(crossX, crossY);
-            const float cross = path.y * (corner.x - prev.x) - path.x * (corner.y - prev.y);
-            const bool xFirstWhenNegative = kind == 4 || kind == 8;
-            if (cross == 0.0f) {
-                newEntry(curCol, curRow, kind, Math::Point2D(crossX - off.x, crossY - off.y));
-            } else if ((cross < 0.0f) == xFirstWhenNegative) {
-                newEntry(curCol, prevRow, horizontal, atX(crossX));
-                newEntry(curCol, curRow, vertical, atY(crossY));
-            } else {
-                newEntry(prevCol, curRow, vertical, atY(crossY));
-                newEntry(curCol, curRow, horizontal, atX(crossX));
-            }
-        }
+        const HotSpotMove move{static_cast<int32_t>(i),
+                               prev,
+                               cur,
+                               std::clamp(CellX(prev.x), 0, m_columns - 1),
+                               std::clamp(CellY(prev.y), 0, m_rows - 1),
+                               std::clamp(CellX(cur.x), 0, m_columns - 1),
+                               std::clamp(CellY(cur.y), 0, m_rows - 1)};
+        AddHotSpotContacts(out, object, move, m_position, static_cast<float>(m_dimension));
     }
-    return added;
+    return out.Added();
 }
 
 uint8_t TileMap::GetCollidedCellId(const Math::Point2D& point, int direction) const {
