@@ -22,7 +22,7 @@ namespace {
 
 constexpr const char* kErrorPrefix = "ERROR IntMenu Onstart ";
 
-// The hub's fixed pieces, laid behind the rooms' pictures and on collision z 1.
+// The hub's fixed pieces, laid behind the rooms' pictures and in the world's collision group.
 struct Relayering {
     const char* name;
     float z;
@@ -76,33 +76,31 @@ constexpr std::array<Entry, 18> kEntries = {{
     BackdropEntry("Day7BG", "arrow7", 7),
 }};
 
-// The heads-up display the hub sets up as the levels do: each sprite visible at its place and depth.
+// The heads-up display the hub sets up as the levels do: each piece visible at its place and depth.
 struct HudPlace {
     const char* name;
     Math::Vector2D position;
     float z;
 };
-constexpr HudPlace kHudSprites[] = {
+constexpr HudPlace kHudFrame[] = {
     {"Face", {-566.0f, 309.0f}, -0.1f},
     {"IconBackground", {-236.0f, 294.0f}, -0.2f},
-    {"RunningIcon", {-236.0f, 294.0f}, -0.1f},
-    {"JetstreamIcon", {-236.0f, 294.0f}, -0.1f},
-    {"HeavyIcon", {-236.0f, 294.0f}, -0.1f},
-    {"IceSkateIcon", {-236.0f, 294.0f}, -0.1f},
-    {"WingedIcon", {-236.0f, 294.0f}, -0.1f},
-    {"RunningStamina", {-420.0f, 325.0f}, -0.1f},
-    {"JetstreamStamina", {-420.0f, 305.0f}, -0.1f},
-    {"IceSkateStamina", {-420.0f, 285.0f}, -0.1f},
-    {"HeavyStamina", {-420.0f, 265.0f}, -0.1f},
-    {"WingedStamina", {-420.0f, 245.0f}, -0.1f},
 };
-constexpr HudPlace kEmptyBars[] = {
-    {"RunningStaminaEmpty", {-335.0f, 325.0f}, 0.0f},
-    {"JetstreamStaminaEmpty", {-335.0f, 305.0f}, 0.0f},
-    {"IceSkateStaminaEmpty", {-335.0f, 285.0f}, 0.0f},
-    {"HeavyStaminaEmpty", {-335.0f, 265.0f}, 0.0f},
-    {"WingedStaminaEmpty", {-335.0f, 245.0f}, 0.0f},
+// Every shoe's icon lies on the icons' background; only the worn shoe's is shown in play.
+constexpr Math::Vector2D kShoeIconAt{-236.0f, 294.0f};
+constexpr float kShoeIconZ = -0.1f;
+// The shoes' rows from the top (stamina bar and its spent part of PlayerClass::kShoeHud): the shoe and
+// the row's height.
+struct ShoeRow {
+    int32_t shoe;
+    float y;
 };
+constexpr ShoeRow kShoeRows[] = {
+    {PlayerClass::kRunning, 325.0f}, {PlayerClass::kJetstream, 305.0f}, {PlayerClass::kIceSkates, 285.0f},
+    {PlayerClass::kHeavy, 265.0f},   {PlayerClass::kWinged, 245.0f},
+};
+constexpr float kBarX = -420.0f, kBarZ = -0.1f;
+constexpr float kEmptyBarX = -335.0f, kEmptyBarZ = 0.0f;
 constexpr const char* kPages[] = {"HowPage", "OptionsPage", "CreditsPage"};
 constexpr float kPageZ = 0.3f;
 // The help pages' locks lie on the page, as in the levels.
@@ -126,11 +124,11 @@ T* FindHud(const char* name) {
     return FindOrReport<T>(name, Core::String(kErrorPrefix) + name);
 }
 
-void Place(Ludora::GameObject* object, const HudPlace& place) {
+void Place(Ludora::GameObject* object, const Math::Vector2D& position, float z) {
     if (!object) return;
     object->SetVisible(true);
-    object->SetZOrder(place.z);
-    object->SetPosition(place.position);
+    object->SetZOrder(z);
+    object->SetPosition(position);
 }
 
 enum StateIndex : int32_t {
@@ -184,8 +182,8 @@ void InterMenu::Relayer() {
         for (const Ludora::GameObjectPtr& object : found) {
             // A network client's pieces have no collision object: they only change depth.
             if (Collision2D::DynamicObject* collision = object->GetCollisionObject()) {
-                collision->SetZCollision(1);
-                collision->SetCanCollid(0, true);
+                collision->SetZCollision(kGroupWorld);
+                collision->SetCanCollid(kGroupCharacters, true);
             }
             object->SetZOrder(entry.z);
         }
@@ -201,8 +199,13 @@ void InterMenu::PlacePlayer() {
 }
 
 void InterMenu::SetUpHud() {
-    for (const HudPlace& place : kHudSprites) Place(FindHud<Ludora::Sprite>(place.name), place);
-    for (const HudPlace& place : kEmptyBars) Place(FindHud<LineClass>(place.name), place);
+    for (const HudPlace& place : kHudFrame) Place(FindHud<Ludora::Sprite>(place.name), place.position, place.z);
+    for (const PlayerClass::ShoeHud& hud : PlayerClass::kShoeHud)
+        Place(FindHud<Ludora::Sprite>(hud.icon), kShoeIconAt, kShoeIconZ);
+    for (const ShoeRow& row : kShoeRows)
+        Place(FindHud<Ludora::Sprite>(PlayerClass::kShoeHud[row.shoe].bar), {kBarX, row.y}, kBarZ);
+    for (const ShoeRow& row : kShoeRows)
+        Place(FindHud<LineClass>(PlayerClass::kShoeHud[row.shoe].emptyBar), {kEmptyBarX, row.y}, kEmptyBarZ);
     for (const char* name : kPages)
         if (Ludora::Sprite* page = FindHud<Ludora::Sprite>(name)) page->SetZOrder(kPageZ);
     for (const char* name : kOptionObjects)
