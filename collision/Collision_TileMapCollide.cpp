@@ -170,54 +170,66 @@ struct HotSpotMove {
     int32_t prevCol, prevRow, curCol, curRow;
 };
 
+// One hot spot's path and the object's motion that carried it.
+struct HotSpotPath {
+    Math::Point2D P0, P1, prev;
+    Math::Vector2D off, path;
+
+    // The object's position when the hot spot's path reaches a boundary, on the parametric line
+    // of the motion (no slope, so vertical and horizontal motions need no special case).
+    Math::Point2D AtX(float boundaryX) const {
+        const float s = path.x != 0.0f ? (boundaryX - prev.x) / path.x : 1.0f;
+        return Math::Point2D(boundaryX - off.x, P0.y + (P1.y - P0.y) * s);
+    }
+    Math::Point2D AtY(float boundaryY) const {
+        const float s = path.y != 0.0f ? (boundaryY - prev.y) / path.y : 1.0f;
+        return Math::Point2D(P0.x + (P1.x - P0.x) * s, boundaryY - off.y);
+    }
+};
+
+void EnterCell(ContactWriter& out, const DynamicObject& object, const HotSpotMove& m, int32_t column, int32_t row,
+               int side, const Math::Point2D& position) {
+    out.Entered(column, row, side, m.index, position, object.oldOrientation);
+}
+
+// A diagonal path: which boundary it crossed first decides the cells entered.
+void AddDiagonalContacts(ContactWriter& out, const DynamicObject& object, const HotSpotMove& m,
+                         const HotSpotPath& p, int horizontal, int vertical, float crossX, float crossY) {
+    const int kind = horizontal + vertical;
+    const Math::Point2D corner(crossX, crossY);
+    const float cross = p.path.y * (corner.x - p.prev.x) - p.path.x * (corner.y - p.prev.y);
+    const bool xFirstWhenNegative = kind == 4 || kind == 8;
+    if (cross == 0.0f) {
+        EnterCell(out, object, m, m.curCol, m.curRow, kind, Math::Point2D(crossX - p.off.x, crossY - p.off.y));
+    } else if ((cross < 0.0f) == xFirstWhenNegative) {
+        EnterCell(out, object, m, m.curCol, m.prevRow, horizontal, p.AtX(crossX));
+        EnterCell(out, object, m, m.curCol, m.curRow, vertical, p.AtY(crossY));
+    } else {
+        EnterCell(out, object, m, m.prevCol, m.curRow, vertical, p.AtY(crossY));
+        EnterCell(out, object, m, m.curCol, m.curRow, horizontal, p.AtX(crossX));
+    }
+}
+
 // The contacts of one hot spot: the cells its path entered, or the cell it stays in.
 void AddHotSpotContacts(ContactWriter& out, const DynamicObject& object, const HotSpotMove& m,
                         const Math::Point2D& T, float d) {
-    const Math::Point2D P0 = object.oldPosition, P1 = object.position;
-    const Math::Point2D prev = m.prev, cur = m.cur;
-    const Math::Vector2D off = cur - P1;
+    const Math::Point2D P1 = object.position;
+    const HotSpotPath p{object.oldPosition, P1, m.prev, m.cur - P1, m.cur - m.prev};
     const int horizontal = m.prevCol < m.curCol ? 1 : (m.curCol < m.prevCol ? 2 : 0);
     const int vertical = m.prevRow < m.curRow ? 3 : (m.curRow < m.prevRow ? 6 : 0);
-    // The object's position when the hot spot's path reaches a boundary, on the parametric line
-    // of the motion (no slope, so vertical and horizontal motions need no special case).
-    const Math::Vector2D path = cur - prev;
-    auto atX = [&](float boundaryX) {
-        const float s = path.x != 0.0f ? (boundaryX - prev.x) / path.x : 1.0f;
-        return Math::Point2D(boundaryX - off.x, P0.y + (P1.y - P0.y) * s);
-    };
-    auto atY = [&](float boundaryY) {
-        const float s = path.y != 0.0f ? (boundaryY - prev.y) / path.y : 1.0f;
-        return Math::Point2D(P0.x + (P1.x - P0.x) * s, boundaryY - off.y);
-    };
     const float leftX = T.x + static_cast<float>(m.curCol) * d, rightX = T.x + static_cast<float>(m.curCol + 1) * d;
     const float bottomY = T.y + static_cast<float>(m.curRow) * d, topY = T.y + static_cast<float>(m.curRow + 1) * d;
     // Boundaries crossed: moving right enters at the cell's left side, and so on.
     const float crossX = horizontal == 1 ? leftX : rightX;
     const float crossY = vertical == 3 ? bottomY : topY;
-    auto enter = [&](int32_t column, int32_t row, int side, const Math::Point2D& position) {
-        out.Entered(column, row, side, m.index, position, object.oldOrientation);
-    };
-    const int kind = horizontal + vertical;
-    if (kind == 0) {
+    if (horizontal + vertical == 0) {
         out.Touched(m.curCol, m.curRow, 0, m.index);
     } else if (vertical == 0) {
-        enter(m.curCol, m.curRow, horizontal, Math::Point2D(crossX - off.x, P1.y));
+        EnterCell(out, object, m, m.curCol, m.curRow, horizontal, Math::Point2D(crossX - p.off.x, P1.y));
     } else if (horizontal == 0) {
-        enter(m.curCol, m.curRow, vertical, Math::Point2D(P1.x, crossY - off.y));
+        EnterCell(out, object, m, m.curCol, m.curRow, vertical, Math::Point2D(P1.x, crossY - p.off.y));
     } else {
-        // Diagonal: which boundary the path crossed first decides the cells entered.
-        const Math::Point2D corner(crossX, crossY);
-        const float cross = path.y * (corner.x - prev.x) - path.x * (corner.y - prev.y);
-        const bool xFirstWhenNegative = kind == 4 || kind == 8;
-        if (cross == 0.0f) {
-            enter(m.curCol, m.curRow, kind, Math::Point2D(crossX - off.x, crossY - off.y));
-        } else if ((cross < 0.0f) == xFirstWhenNegative) {
-            enter(m.curCol, m.prevRow, horizontal, atX(crossX));
-            enter(m.curCol, m.curRow, vertical, atY(crossY));
-        } else {
-            enter(m.prevCol, m.curRow, vertical, atY(crossY));
-            enter(m.curCol, m.curRow, horizontal, atX(crossX));
-        }
+        AddDiagonalContacts(out, object, m, p, horizontal, vertical, crossX, crossY);
     }
 }
 
