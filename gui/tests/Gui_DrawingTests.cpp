@@ -5,6 +5,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "core/Core_File.h"
 #include "core/Core_Path.h"
@@ -52,7 +55,9 @@ void WriteCells(const std::string& path, const std::vector<SkinCell>& cells) {
 // a trailing slash.
 std::string WriteTestSkins() {
     GuiTest::EnsureResources();
-    const std::string folder = ::testing::TempDir() + "gui_skins/";
+    // One folder a process: ctest runs these tests in processes side by side, and one rewriting a
+    // skin while another reads it would hand that one a short file.
+    const std::string folder = ::testing::TempDir() + "gui_skins_" + std::to_string(getpid()) + "/";
     std::filesystem::create_directories(folder);
     WriteCells(folder + "TestSkin.gui", {SkinCell{0, 0, 32, 32, 8, 24, 8, 24}, SkinCell{32, 0, 32, 32, 4, 28, 4, 28}});
     WriteCells(folder + "OneCell.gui", {SkinCell{0, 0, 16, 16, 4, 12, 4, 12}});
