@@ -45,11 +45,7 @@ public:
                  float zAngle) {
         if (!m_map.GetCellUsed(column, row)) return;
         TMAP_DATA entry;
-        entry.id = m_map.CellId(column, row);
-        entry.cellX = column;
-        entry.cellY = row;
-        entry.collisionSide = side;
-        entry.hotSpotIndex = hotSpot;
+        static_cast<TMAP_DATA_BASE&>(entry) = Cell(column, row, side, hotSpot);
         entry.position = position;
         entry.normal = NormalOf(side);
         entry.zAngle = zAngle;
@@ -60,17 +56,22 @@ public:
     // A cell the object touches without having entered it this frame.
     void Touched(int32_t column, int32_t row, int side, int32_t hotSpot) {
         if (!m_map.GetCellUsed(column, row)) return;
-        TMAP_DATA_BASE entry;
-        entry.id = m_map.CellId(column, row);
-        entry.cellX = column;
-        entry.cellY = row;
-        entry.collisionSide = side;
-        entry.hotSpotIndex = hotSpot;
-        m_record.AddStaticEntry(entry);
+        m_record.AddStaticEntry(Cell(column, row, side, hotSpot));
         m_added = true;
     }
 
 private:
+    // The fields an entered and a touched cell share.
+    TMAP_DATA_BASE Cell(int32_t column, int32_t row, int side, int32_t hotSpot) const {
+        TMAP_DATA_BASE cell;
+        cell.id = m_map.CellId(column, row);
+        cell.cellX = column;
+        cell.cellY = row;
+        cell.collisionSide = side;
+        cell.hotSpotIndex = hotSpot;
+        return cell;
+    }
+
     const TileMap& m_map;
     TMAP_C& m_record;
     bool m_added = false;
