@@ -367,6 +367,31 @@ TEST(DisplayTextTest, FullIn18FramesWhileTheLightDims) {
     EXPECT_GE(world.Caption().GetOpacity(), 1.0f) << "left as the last step put it";
 }
 
+// Frames of another length (a slow frame, a machine under load) or a visit cut short must bring the
+// light back to its rest, never darker: at full opacity or beyond, the overlay turns its room black.
+TEST(DisplayTextTest, TheLightReturnsToItsRestAndNoDarker) {
+    const struct {
+        float in, out;  // frame lengths while the caption fades in and while it fades out
+        int framesInside;
+    } cases[] = {
+        {kSixtieth, kSixtieth, 30}, {0.02f, 0.02f, 30}, {0.02f, 0.035f, 30}, {0.035f, 0.02f, 30},
+        {0.02f, 0.05f, 30},         {kSixtieth, 0.02f, 6}, {0.02f, 0.035f, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "in " << c.in << " s, out " << c.out << " s, " << c.framesInside
+                                        << " frames inside");
+        DisplayTextWorld world;
+        world.sandbox.GetGame().SetFixedStep(c.in);
+        world.Place(-100.0f, 100.0f, 0.0f);
+        world.sandbox.Step(c.framesInside);
+        world.sandbox.GetGame().SetFixedStep(c.out);
+        world.Place(-100.0f, 100.0f, 300.0f);
+        world.sandbox.Step(40);
+        EXPECT_LE(world.Caption().GetOpacity(), 0.0f);
+        EXPECT_FLOAT_EQ(Get<Ludora::Sprite>("Light1").GetOpacity(), 0.95f);
+    }
+}
+
 TEST(DisplayTextTest, NothingFadesWhileInactiveOrOutOfView) {
     DisplayTextWorld world;
     world.Text().Init(Math::Vector2D(0.0f, world.sandbox.GetStandingY()), -100.0f, 100.0f, -55.0f, 200.0f, 0.3f,

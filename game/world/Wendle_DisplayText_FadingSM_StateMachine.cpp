@@ -1,7 +1,13 @@
 #include "game/world/Wendle_DisplayText_FadingSM_StateMachine.h"
 
+#include <algorithm>
+
 #include "game/world/Wendle_DisplayText.h"
 #include "game/player/Wendle_PlayerClass.h"
+
+namespace {
+constexpr float kLightRest = 0.95f;  // the light's opacity while its caption is hidden
+}  // namespace
 
 // Each change of state starts the new fade from its far end.
 void DisplayText::BuildFadingSM() {
@@ -27,12 +33,12 @@ void DisplayText::FadeIn(float dt) {
     if (light && light->GetOpacity() > 0.0f) light->SetOpacity(light->GetOpacity() - dt / fadeTime);
 }
 
+// The light's step back is held at its rest: the caption can finish fading in the same frame, after
+// which nothing would bring an overshoot back, and a light at full opacity turns its room black.
 void DisplayText::FadeOut(float dt) {
     if (!target || target->GetOpacity() <= 0.0f) return;
     target->SetOpacity(target->GetOpacity() - dt / fadeTime);
-    if (!light) return;
-    if (light->GetOpacity() < 0.95f) light->SetOpacity(light->GetOpacity() + dt / fadeTime);
-    else light->SetOpacity(0.95f);
+    if (light) light->SetOpacity(std::min(light->GetOpacity() + dt / fadeTime, kLightRest));
 }
 
 void DisplayText::ShowFully(float dt) {
@@ -43,7 +49,7 @@ void DisplayText::ShowFully(float dt) {
 void DisplayText::HideFully(float dt) {
     (void)dt;
     if (target) target->SetOpacity(0.0f);
-    if (light) light->SetOpacity(0.95f);
+    if (light) light->SetOpacity(kLightRest);
 }
 
 // Strict bounds: a player exactly on an edge is outside.
