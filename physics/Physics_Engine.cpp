@@ -402,58 +402,70 @@ void PhysicsEngine::Update(float dt) {
     m_solveBodies.clear();
 }
 
-namespace {
-
-using Slot = std::pair<const RigidBody*, unsigned>;
-
-// The entries of the sorted list whose body is the given one, in slot order.
-std::pair<const Slot*, const Slot*> SlotsOf(const std::vector<Slot>& sorted, const RigidBody* body) {
-    const auto range = std::equal_range(sorted.begin(), sorted.end(), Slot(body, 0u),
-                                        [](const Slot& a, const Slot& b) { return std::less<>()(a.first, b.first); });
-    return {sorted.data() + (range.first - sorted.begin()), sorted.data() + (range.second - sorted.begin())};
+// The previous contacts' slots by body, each body's in slot order, for one side of the contacts
+// (the static body left out): the slots of body k (its list index) are slots[start[k]] to
+// slots[start[k + 1]]. A counting sort, so a step sorts nothing.
+void PhysicsEngine::BucketPreviousContacts(bool second, unsigned bodies, std::vector<unsigned>& start,
+                                           std::vector<unsigned>& slots) const {
+    const RigidBody* staticBody = m_staticBody.Get();
+    const auto side = [second](const ContactHandle& c) { return second ? c->GetBody2() : c->GetBody1(); };
+    start.assign(static_cast<std::size_t>(bodies) + 2, 0);
+    for (const ContactHandle& previous : m_previousContacts)
+        if (side(previous) != staticBody) ++start[CarryIndex(side(previous)) + 2];
+    for (unsigned k = 0; k < bodies; ++k) start[k + 2] += start[k + 1];
+    slots.resize(start[bodies + 1]);
+    for (unsigned p = 0; p < m_previousContacts.size(); ++p)
+        if (side(m_previousContacts[p]) != staticBody) slots[start[CarryIndex(side(m_previousContacts[p])) + 1]++] = p;
 }
 
-}  // namespace
+// A body's list index among the previous contacts' bodies; index 0 is a missing body's, and a
+// body of no previous contact has none.
+unsigned PhysicsEngine::CarryIndex(const RigidBody* body) const {
+    if (!body) return 0;
+    return body->listMark == m_carryMark ? body->listIndex : kNoCarryIndex;
+}
 
 void PhysicsEngine::CarryOverContacts() {
     m_carriedContacts.clear();
     RigidBody* staticBody = m_staticBody.Get();
     // A previous contact is related to a current one when they share a body 1 or a body 2 other
     // than the static body. Rather than scanning every previous contact for every current one, the
-    // related slots come from two sorted lists and are merged back into slot order, which is the
+    // related slots come from each body's lists and are merged back into slot order, which is the
     // order the scan would have met them in (carried contacts leave the scan, so they are skipped).
-    m_previousByBody1.clear();
-    m_previousByBody2.clear();
-    for (unsigned p = 0; p < m_previousContacts.size(); ++p) {
-        const Contact* previous = m_previousContacts[p].Get();
-        if (previous->GetBody1() != staticBody) m_previousByBody1.emplace_back(previous->GetBody1(), p);
-        if (previous->GetBody2() != staticBody) m_previousByBody2.emplace_back(previous->GetBody2(), p);
+    m_carryMark = NextMarkGeneration();
+    unsigned bodies = 1;
+    for (const ContactHandle& previous : m_previousContacts) {
+        for (RigidBody* body : {previous->GetBody1(), previous->GetBody2()}) {
+            if (!body || body->listMark == m_carryMark) continue;
+            body->listMark = m_carryMark;
+            body->listIndex = bodies++;
+        }
     }
-    const auto byBodyThenSlot = [](const Slot& a, const Slot& b) {
-        return std::less<>()(a.first, b.first) || (a.first == b.first && a.second < b.second);
-    };
-    std::sort(m_previousByBody1.begin(), m_previousByBody1.end(), byBodyThenSlot);
-    std::sort(m_previousByBody2.begin(), m_previousByBody2.end(), byBodyThenSlot);
+    BucketPreviousContacts(false, bodies, m_previousStart1, m_previousSlots1);
+    BucketPreviousContacts(true, bodies, m_previousStart2, m_previousSlots2);
     m_previousCarried.assign(m_previousContacts.size(), 0);
 
-    const Slot* const none = nullptr;
+    const auto slotsOf = [&](const RigidBody* body, const std::vector<unsigned>& start,
+                             const std::vector<unsigned>& slots) -> std::pair<const unsigned*, const unsigned*> {
+        const unsigned k = body != staticBody ? CarryIndex(body) : kNoCarryIndex;
+        if (k == kNoCarryIndex) return {nullptr, nullptr};
+        return {slots.data() + start[k], slots.data() + start[k + 1]};
+    };
     unsigned carried = 0;
     for (std::size_t c = 0; c < m_contacts.size() && carried < m_maxCarriedContacts; ++c) {
         const Contact* current = m_contacts[c].Get();
-        const RigidBody* body1 = current->GetBody1();
-        const RigidBody* body2 = current->GetBody2();
-        auto [first1, last1] = body1 != staticBody ? SlotsOf(m_previousByBody1, body1) : std::make_pair(none, none);
-        auto [first2, last2] = body2 != staticBody ? SlotsOf(m_previousByBody2, body2) : std::make_pair(none, none);
+        auto [first1, last1] = slotsOf(current->GetBody1(), m_previousStart1, m_previousSlots1);
+        auto [first2, last2] = slotsOf(current->GetBody2(), m_previousStart2, m_previousSlots2);
         unsigned carriedHere = 0;
         while (carriedHere < m_maxCarriedPerContact && (first1 != last1 || first2 != last2)) {
             // The lower slot of the two lists next; a slot in both is taken once.
             unsigned p;
-            if (first2 == last2 || (first1 != last1 && first1->second <= first2->second)) {
-                p = first1->second;
-                if (first2 != last2 && first2->second == p) ++first2;
+            if (first2 == last2 || (first1 != last1 && *first1 <= *first2)) {
+                p = *first1;
+                if (first2 != last2 && *first2 == p) ++first2;
                 ++first1;
             } else {
-                p = first2->second;
+                p = *first2;
                 ++first2;
             }
             if (m_previousCarried[p]) continue;
@@ -480,8 +492,9 @@ void PhysicsEngine::CarryOverContacts() {
 void PhysicsEngine::PostCollisionUpdate(float dt) {
     SetStepLength(dt);
     m_solver.SetPositionMode(true);
-    m_previousContacts = m_contacts;
-    m_contacts.clear();
+    // The current contacts move over whole (the previous list is empty since the last carry-over).
+    m_previousContacts.clear();
+    m_previousContacts.swap(m_contacts);
     if (m_contactListUpdate) m_contactListUpdate(this, m_contactListUpdateData);
     CarryOverContacts();
 

@@ -170,6 +170,10 @@ private:
     void LinkAccumulators();
     void UnlinkAccumulators();
     void CarryOverContacts();
+    void BucketPreviousContacts(bool second, unsigned bodies, std::vector<unsigned>& start,
+                                std::vector<unsigned>& slots) const;
+    unsigned CarryIndex(const RigidBody* body) const;
+    static constexpr unsigned kNoCarryIndex = ~0u;
 
     ContactListUpdateFunction m_contactListUpdate = nullptr;
     void* m_contactListUpdateData = nullptr;
@@ -189,11 +193,12 @@ private:
     unsigned m_maxCarriedContacts = kDefaultMaxCarriedContacts;
     unsigned m_maxCarriedPerContact = kDefaultMaxCarriedPerContact;
     std::vector<unsigned> m_rowOffsets;
-    // Carry-over scratch, kept between frames: the previous contacts' slots sorted by body 1 and by
-    // body 2 (the static body left out), and which slots were carried already.
-    using BodySlot = std::pair<const RigidBody*, unsigned>;
-    std::vector<BodySlot> m_previousByBody1;
-    std::vector<BodySlot> m_previousByBody2;
+    // Carry-over scratch, kept between frames: the previous contacts' slots by body 1 and by body 2
+    // (see BucketPreviousContacts), the mark of their bodies' list indices, and which slots were
+    // carried already.
+    std::vector<unsigned> m_previousStart1, m_previousSlots1;
+    std::vector<unsigned> m_previousStart2, m_previousSlots2;
+    uint32_t m_carryMark = 0;
     std::vector<uint8_t> m_previousCarried;
 };
 

@@ -131,8 +131,10 @@ public:
     int ScriptRemoveForce(lua_State* state);
     int ScriptRemoveAllForces(lua_State* state);
 
-    // Marks used by the engine to build its lists without searching them.
+    // Marks used by the engine to build its lists without searching them, and the body's place in
+    // the list the mark belongs to.
     uint32_t listMark = 0;
+    unsigned listIndex = 0;
 
 private:
     void BuildIntegrators();
