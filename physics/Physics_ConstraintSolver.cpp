@@ -12,7 +12,7 @@
 
 namespace Physics2D {
 
-void ConstraintSolver::Reserve(unsigned rows, unsigned bodies) {
+void ConstraintSolver::Reserve(unsigned rows, unsigned bodies, bool resetRecords) {
     // Handles beyond the new solve would only keep removed bodies alive.
     for (unsigned i = rows; i < m_rowCount && i < m_rowCapacity; ++i) {
         m_rowRecords[i].body1 = nullptr;
@@ -40,7 +40,7 @@ void ConstraintSolver::Reserve(unsigned rows, unsigned bodies) {
         m_accumulators.assign((static_cast<std::size_t>(bodies) + 3) * kAccumulatorWidth, 0.0f);
     }
     // The inverse-mass Jacobian is computed in full by every solve and needs no clearing.
-    for (unsigned i = 0; i < rows; ++i) {
+    for (unsigned i = 0; resetRecords && i < rows; ++i) {
         m_rowRecords[i].frictionIndex = -1;
         m_rowRecords[i].frictionCoefficient = 0.0f;
     }
@@ -48,7 +48,7 @@ void ConstraintSolver::Reserve(unsigned rows, unsigned bodies) {
 }
 
 void ConstraintSolver::Allocate(unsigned rows, unsigned bodies) {
-    Reserve(rows, bodies);
+    Reserve(rows, bodies, true);
     if (rows == 0) return;
     std::fill_n(m_jacobian.begin(), rows * kRowWidth, 0.0f);
     std::fill_n(m_rhs.begin(), rows, 0.0f);
@@ -57,7 +57,7 @@ void ConstraintSolver::Allocate(unsigned rows, unsigned bodies) {
     std::fill_n(m_hi.begin(), rows, 0.0f);
 }
 
-void ConstraintSolver::AllocateUnset(unsigned rows, unsigned bodies) { Reserve(rows, bodies); }
+void ConstraintSolver::AllocateUnset(unsigned rows, unsigned bodies) { Reserve(rows, bodies, false); }
 
 void ConstraintSolver::ZeroRow(unsigned row) {
     std::fill_n(m_jacobian.begin() + static_cast<std::ptrdiff_t>(row) * kRowWidth, kRowWidth, 0.0f);

@@ -36,8 +36,9 @@ public:
     // Sizes the solve; arrays only grow. The rows' values are zeroed; the multipliers are kept for
     // warm starting unless the arrays had to grow.
     void Allocate(unsigned rows, unsigned bodies);
-    // As Allocate, but the rows' values keep whatever they held: for a caller that writes every
-    // row itself and clears with ZeroRow each one it leaves unwritten.
+    // As Allocate, but the rows' values and records keep whatever they held: for a caller that
+    // sets every row's record, writes every row itself and clears with ZeroRow each one it leaves
+    // unwritten.
     void AllocateUnset(unsigned rows, unsigned bodies);
     // Row i's Jacobian, right-hand side, mixing value and bounds back to 0.
     void ZeroRow(unsigned row);
@@ -89,7 +90,7 @@ public:
 private:
     static constexpr unsigned kAccumulatorWidth = 4;
 
-    void Reserve(unsigned rows, unsigned bodies);
+    void Reserve(unsigned rows, unsigned bodies, bool resetRecords);
     // Where a row reaches its body's accumulator: an offset into the accumulator array, which
     // holds one scratch entry past the bodies' for a body that has no accumulator of the solver's
     // (misuse) and so works on the scratch entry rather than on memory the solver does not own.

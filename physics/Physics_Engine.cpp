@@ -332,47 +332,44 @@ void PhysicsEngine::PrepareSolve(bool computeForces) {
         m_rowOffsets[c] = totalRows;
         totalRows += static_cast<unsigned>(std::max(constraint->GetRowCount(), 0));
     }
-    // The rows are not cleared in advance: each constraint writes its rows, and those it leaves
-    // unwritten are cleared after it.
+    // Neither the rows nor their records are cleared in advance: each constraint's records are set
+    // just before it writes its rows, and the rows it leaves unwritten are cleared after it. Nothing
+    // between reads them, so the values are those of clearing and setting them all first.
     m_solver.AllocateUnset(totalRows, bodyCount);
-    for (std::size_t c = 0; c < m_constraints.size(); ++c) {
-        Joint* constraint = m_constraints[c].Get();
-        const int rows = std::max(constraint->GetRowCount(), 0);
-        for (int i = 0; i < rows; ++i) {
-            ConstraintRow* record = m_solver.GetRowRecord(m_rowOffsets[c] + i);
-            record->body1 = constraint->GetBody1();
-            record->body2 = constraint->GetBody2();
-            record->frictionIndex = -1;
-        }
-    }
 
     if (computeForces) {
         for (std::size_t i = 0; i < m_bodies.size(); ++i)
-            if (BodyHandle body = m_bodies[i]) body->ComputeForces(Globals::simulationStep);
+            if (RigidBody* body = m_bodies[i].Get()) body->ComputeForces(Globals::simulationStep);
     } else {
         for (const BodyHandle& body : m_bodies)
             if (body) body->SetForceAndTorque(Math::Vector2D(), 0.0f);
     }
-
-    for (std::size_t c = 0; c < m_constraints.size(); ++c) {
-        Joint* constraint = m_constraints[c].Get();
-        const int rows = std::max(constraint->GetRowCount(), 0);
-        if (rows < 1) continue;
-        const unsigned offset = m_rowOffsets[c];
-        const bool tracked = rows <= Joint::kTrackedRows;
-        if (!tracked)
-            for (int i = 0; i < rows; ++i) m_solver.ZeroRow(offset + i);
-        constraint->SetRows(m_solver.GetJacobian(offset), m_solver.GetRhs(offset), m_solver.GetCfm(offset),
-                            m_solver.GetLo(offset), m_solver.GetHi(offset), m_solver.GetRowRecord(offset));
-        constraint->BuildRows();
-        for (int i = 0; i < rows; ++i) {
-            if (tracked && !constraint->WroteRow(i)) m_solver.ZeroRow(offset + i);
-            ConstraintRow* record = m_solver.GetRowRecord(offset + i);
-            const int f = record->frictionIndex;
-            record->frictionIndex = (f < 0 || f >= rows) ? -1 : f + static_cast<int>(offset);
-        }
-    }
+    for (std::size_t c = 0; c < m_constraints.size(); ++c) BuildRows(*m_constraints[c], m_rowOffsets[c]);
     LinkAccumulators();
+}
+
+void PhysicsEngine::BuildRows(Joint& constraint, unsigned offset) {
+    const int rows = std::max(constraint.GetRowCount(), 0);
+    if (rows < 1) return;
+    for (int i = 0; i < rows; ++i) {
+        ConstraintRow* record = m_solver.GetRowRecord(offset + i);
+        record->body1 = constraint.GetBody1();
+        record->body2 = constraint.GetBody2();
+        record->frictionIndex = -1;
+        record->frictionCoefficient = 0.0f;
+    }
+    const bool tracked = rows <= Joint::kTrackedRows;
+    if (!tracked)
+        for (int i = 0; i < rows; ++i) m_solver.ZeroRow(offset + i);
+    constraint.SetRows(m_solver.GetJacobian(offset), m_solver.GetRhs(offset), m_solver.GetCfm(offset),
+                       m_solver.GetLo(offset), m_solver.GetHi(offset), m_solver.GetRowRecord(offset));
+    constraint.BuildRows();
+    for (int i = 0; i < rows; ++i) {
+        if (tracked && !constraint.WroteRow(i)) m_solver.ZeroRow(offset + i);
+        ConstraintRow* record = m_solver.GetRowRecord(offset + i);
+        const int f = record->frictionIndex;
+        record->frictionIndex = (f < 0 || f >= rows) ? -1 : f + static_cast<int>(offset);
+    }
 }
 
 void PhysicsEngine::LinkAccumulators() {
@@ -512,8 +509,8 @@ void PhysicsEngine::PostCollisionUpdate(float dt) {
         body->SetAccumulator(nullptr);
         body->UpdateMatrices(true);
     }
-    for (std::size_t c = 0; c < m_contacts.size(); ++c) {
-        ContactHandle contact = m_contacts[c];
+    // Neither step reaches an owner, so the list cannot change under them.
+    for (const ContactHandle& contact : m_contacts) {
         contact->Prepare();
         contact->SetDepth(contact->ComputeDepth());
     }

@@ -167,6 +167,8 @@ private:
     unsigned CollectBodies();
     // Row counts, allocation, row records and rows of the constraint list; then the accumulators.
     void PrepareSolve(bool computeForces);
+    // One constraint's row records and rows, starting at row `offset`.
+    void BuildRows(Joint& constraint, unsigned offset);
     void LinkAccumulators();
     void UnlinkAccumulators();
     void CarryOverContacts();
