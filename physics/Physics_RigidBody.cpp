@@ -208,8 +208,6 @@ void RigidBody::SetAngularVelocity(float degreesPerSecond) {
     if (StateVector* s = BodyState(m_velocityIntegrator.Get())) (*s)[2] = m_angularVelocity;
 }
 
-float RigidBody::GetAngularVelocity() const { return m_angularVelocity * kRadiansToDegrees; }
-
 void RigidBody::SetPosition(const Math::Point2D& position) {
     m_position = position;
     if (StateVector* s = BodyState(m_positionIntegrator.Get())) {
@@ -224,8 +222,6 @@ void RigidBody::SetOrientation(float degrees) {
     if (StateVector* s = BodyState(m_positionIntegrator.Get())) (*s)[2] = m_orientation;
     ComputeMatrices();
 }
-
-float RigidBody::GetOrientation() const { return m_orientation * kRadiansToDegrees; }
 
 void RigidBody::Displace(float dx, float dy, float dAngleRadians) {
     BuildPendingMatrices();
