@@ -401,18 +401,16 @@ void PhysicsEngine::Update(float dt) {
 
 // The previous contacts' slots by body, each body's in slot order, for one side of the contacts
 // (the static body left out): the slots of body k (its list index) are slots[start[k]] to
-// slots[start[k + 1]]. A counting sort, so a step sorts nothing.
-void PhysicsEngine::BucketPreviousContacts(bool second, unsigned bodies, std::vector<unsigned>& start,
+// slots[start[k + 1]]. A counting sort over the sides' list indices, so a step sorts nothing.
+void PhysicsEngine::BucketPreviousContacts(int side, unsigned bodies, std::vector<unsigned>& start,
                                            std::vector<unsigned>& slots) const {
-    const RigidBody* staticBody = m_staticBody.Get();
-    const auto side = [second](const ContactHandle& c) { return second ? c->GetBody2() : c->GetBody1(); };
     start.assign(static_cast<std::size_t>(bodies) + 2, 0);
-    for (const ContactHandle& previous : m_previousContacts)
-        if (side(previous) != staticBody) ++start[CarryIndex(side(previous)) + 2];
+    for (const auto& keys : m_previousKeys)
+        if (keys[side] != kNoCarryIndex) ++start[keys[side] + 2];
     for (unsigned k = 0; k < bodies; ++k) start[k + 2] += start[k + 1];
     slots.resize(start[bodies + 1]);
-    for (unsigned p = 0; p < m_previousContacts.size(); ++p)
-        if (side(m_previousContacts[p]) != staticBody) slots[start[CarryIndex(side(m_previousContacts[p])) + 1]++] = p;
+    for (unsigned p = 0; p < m_previousKeys.size(); ++p)
+        if (m_previousKeys[p][side] != kNoCarryIndex) slots[start[m_previousKeys[p][side] + 1]++] = p;
 }
 
 // A body's list index among the previous contacts' bodies; index 0 is a missing body's, and a
@@ -429,17 +427,23 @@ void PhysicsEngine::CarryOverContacts() {
     // than the static body. Rather than scanning every previous contact for every current one, the
     // related slots come from each body's lists and are merged back into slot order, which is the
     // order the scan would have met them in (carried contacts leave the scan, so they are skipped).
+    // The contacts are read once, for the list indices of their two sides.
     m_carryMark = NextMarkGeneration();
     unsigned bodies = 1;
-    for (const ContactHandle& previous : m_previousContacts) {
-        for (RigidBody* body : {previous->GetBody1(), previous->GetBody2()}) {
-            if (!body || body->listMark == m_carryMark) continue;
-            body->listMark = m_carryMark;
-            body->listIndex = bodies++;
+    m_previousKeys.resize(m_previousContacts.size());
+    for (std::size_t p = 0; p < m_previousContacts.size(); ++p) {
+        RigidBody* sides[2] = {m_previousContacts[p]->GetBody1(), m_previousContacts[p]->GetBody2()};
+        for (int side = 0; side < 2; ++side) {
+            RigidBody* body = sides[side];
+            if (body && body->listMark != m_carryMark) {
+                body->listMark = m_carryMark;
+                body->listIndex = bodies++;
+            }
+            m_previousKeys[p][side] = body == staticBody ? kNoCarryIndex : body ? body->listIndex : 0;
         }
     }
-    BucketPreviousContacts(false, bodies, m_previousStart1, m_previousSlots1);
-    BucketPreviousContacts(true, bodies, m_previousStart2, m_previousSlots2);
+    BucketPreviousContacts(0, bodies, m_previousStart1, m_previousSlots1);
+    BucketPreviousContacts(1, bodies, m_previousStart2, m_previousSlots2);
     m_previousCarried.assign(m_previousContacts.size(), 0);
 
     const auto slotsOf = [&](const RigidBody* body, const std::vector<unsigned>& start,

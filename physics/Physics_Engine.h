@@ -5,6 +5,7 @@
 // frame's contacts) before the collision step and PostCollisionUpdate (gathers this frame's contacts
 // and pushes touching bodies apart) after it.
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -172,7 +173,7 @@ private:
     void LinkAccumulators();
     void UnlinkAccumulators();
     void CarryOverContacts();
-    void BucketPreviousContacts(bool second, unsigned bodies, std::vector<unsigned>& start,
+    void BucketPreviousContacts(int side, unsigned bodies, std::vector<unsigned>& start,
                                 std::vector<unsigned>& slots) const;
     unsigned CarryIndex(const RigidBody* body) const;
     static constexpr unsigned kNoCarryIndex = ~0u;
@@ -195,9 +196,11 @@ private:
     unsigned m_maxCarriedContacts = kDefaultMaxCarriedContacts;
     unsigned m_maxCarriedPerContact = kDefaultMaxCarriedPerContact;
     std::vector<unsigned> m_rowOffsets;
-    // Carry-over scratch, kept between frames: the previous contacts' slots by body 1 and by body 2
-    // (see BucketPreviousContacts), the mark of their bodies' list indices, and which slots were
-    // carried already.
+    // Carry-over scratch, kept between frames: the list indices of each previous contact's body 1
+    // and body 2 (kNoCarryIndex for the static body), the slots by body 1 and by body 2 (see
+    // BucketPreviousContacts), the mark of the bodies' list indices, and which slots were carried
+    // already.
+    std::vector<std::array<unsigned, 2>> m_previousKeys;
     std::vector<unsigned> m_previousStart1, m_previousSlots1;
     std::vector<unsigned> m_previousStart2, m_previousSlots2;
     uint32_t m_carryMark = 0;
