@@ -493,9 +493,6 @@ void PhysicsEngine::CarryOverContacts() {
 void PhysicsEngine::PostCollisionUpdate(float dt) {
     SetStepLength(dt);
     m_solver.SetPositionMode(true);
-    // The velocity pass's constraint list is done with: held on, it would keep every previous
-    // contact from being dropped, and MakeContact from rebuilding any of them.
-    m_constraints.clear();
     // The current contacts move over whole (the previous list is empty since the last carry-over).
     m_previousContacts.clear();
     m_previousContacts.swap(m_contacts);

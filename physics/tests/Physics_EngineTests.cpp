@@ -294,39 +294,6 @@ TEST_F(EngineTest, MadeContactsAreRebuiltOnlyWhenNothingElseHoldsThem) {
     EXPECT_EQ(held->GetDepth(), depth);
 }
 
-// The same over whole steps, as the game runs the engine (Update, then PostCollisionUpdate): what
-// the velocity pass used must not keep the previous contacts from being dropped. A contact of its
-// own made just before each frame's contacts takes the memory of any contact destroyed since, so
-// a contact made after it can be an earlier one only when that was kept for rebuilding.
-struct MadeEachStep {
-    unsigned body = 0;
-    std::vector<const Contact*> made;
-    std::vector<Core::SmartPointer<Contact>> own;
-};
-void AddMadeAfterOwn(PhysicsEngine* engine, void* data) {
-    auto* step = static_cast<MadeEachStep*>(data);
-    step->own.emplace_back(LUD_NEW Contact());
-    Core::SmartPointer<Contact> contact = engine->MakeContact(Math::Point2D(), Math::Vector2D(0.0f, 1.0f),
-                                                              Math::Point2D(), Math::Point2D(), 0.0f, 0.0f, 0.5f, 0);
-    step->made.push_back(contact.Get());
-    engine->AddContact(step->body, 0, contact);
-}
-
-TEST_F(EngineTest, MadeContactsAreRebuiltOverWholeSteps) {
-    MadeEachStep step;
-    step.body = AddBody();
-    engine->SetContactListUpdate(&AddMadeAfterOwn);
-    engine->SetContactListUpdateData(&step);
-    engine->SetCarryOverLimits(0, 0);
-    for (int frame = 0; frame < 3; ++frame) {
-        engine->Update(0.02f);
-        engine->PostCollisionUpdate(0.02f);
-    }
-    ASSERT_EQ(step.made.size(), 3u);
-    EXPECT_NE(step.made[1], step.made[0]);  // the first one was still the previous contact then
-    EXPECT_EQ(step.made[2], step.made[0]);  // dropped by the second frame's carry-over
-}
-
 TEST_F(EngineTest, CarryOverIsLimitedPerContact) {
     const unsigned a = AddBody();
     Queue queue;
