@@ -23,10 +23,7 @@ Contact::Contact(const Math::Point2D& point, const Math::Vector2D& normal, const
 
 Core::Object* Contact::Clone() const { return LUD_NEW Contact(*this); }
 
-void Contact::PushToLua(lua_State* state) {
-    m_shownToScript.value = true;
-    Core::PushObjectToLua(state, this, "Contact");
-}
+void Contact::PushToLua(lua_State* state) { Core::PushObjectToLua(state, this, "Contact"); }
 
 void Contact::Prepare() {
     if (!m_body1 || !m_body2) return;

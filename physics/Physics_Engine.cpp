@@ -234,16 +234,8 @@ PhysicsEngine::ContactHandle PhysicsEngine::MakeContact(const Math::Point2D& poi
                                                        const Math::Point2D& startPosition1,
                                                        const Math::Point2D& startPosition2, float depth,
                                                        float restitution, float friction, uint8_t contactFlag) {
-    ContactHandle contact;
-    if (m_spareContacts.empty()) {
-        contact = LUD_NEW Contact(point, normal, startPosition1, startPosition2, depth, restitution, friction, contactFlag);
-    } else {
-        contact = std::move(m_spareContacts.back());
-        m_spareContacts.pop_back();
-        *contact = Contact(point, normal, startPosition1, startPosition2, depth, restitution, friction, contactFlag);
-    }
-    contact->SetReusable();
-    return contact;
+    return ContactHandle(
+        LUD_NEW Contact(point, normal, startPosition1, startPosition2, depth, restitution, friction, contactFlag));
 }
 
 void PhysicsEngine::RemoveContact(const Contact* contact) {
@@ -480,13 +472,6 @@ void PhysicsEngine::CarryOverContacts() {
         }
     }
     m_contacts.insert(m_contacts.end(), m_carriedContacts.begin(), m_carriedContacts.end());
-    // The previous contacts nothing holds any more wait to be made again.
-    for (ContactHandle& previous : m_previousContacts) {
-        if (previous->GetReferenceCount() != 1 || !previous->IsReusable()) continue;
-        previous->SetBody1(nullptr);
-        previous->SetBody2(nullptr);
-        m_spareContacts.push_back(std::move(previous));
-    }
     m_previousContacts.clear();
 }
 
@@ -531,7 +516,6 @@ void PhysicsEngine::Reset() {
     m_touchedBodies.clear();
     m_carriedContacts.clear();
     m_previousContacts.clear();
-    m_spareContacts.clear();
     m_constraints.clear();
 }
 

@@ -73,9 +73,7 @@ public:
     Joint* AddJoint(unsigned id1, unsigned id2, const JointHandle& joint);
     void RemoveJoint(const Joint* joint);
     Contact* AddContact(unsigned id1, unsigned id2, const ContactHandle& contact);
-    // A contact as its constructor makes it. It reuses one this engine made and dropped since, when
-    // nothing else holds that one, rather than taking a new one from the pool for every contact
-    // point of every frame.
+    // A new contact from the engine's allocator, one per accepted contact point per frame.
     ContactHandle MakeContact(const Math::Point2D& point, const Math::Vector2D& normal,
                               const Math::Point2D& startPosition1, const Math::Point2D& startPosition2, float depth,
                               float restitution, float friction, uint8_t contactFlag);
@@ -190,8 +188,6 @@ private:
     std::vector<JointHandle> m_constraints;
     std::vector<RigidBody*> m_touchedBodies;
     std::vector<ContactHandle> m_carriedContacts;
-    // Dropped contacts of MakeContact, held by nothing else, with no bodies.
-    std::vector<ContactHandle> m_spareContacts;
     ConstraintSolver m_solver;
     unsigned m_maxCarriedContacts = kDefaultMaxCarriedContacts;
     unsigned m_maxCarriedPerContact = kDefaultMaxCarriedPerContact;

@@ -70,8 +70,6 @@ protected:
     Joint(int typeId, int maxRows, float erp, uint8_t flag)
         : m_typeId(typeId), m_maxRows(maxRows), m_erp(erp), m_flag(flag) {}
     Joint(const Joint& other);
-    // Every field, for a contact rebuilt in place from a fresh one.
-    Joint& operator=(const Joint&) = default;
 
     // The rows every joint of this class needs; a stored joint must hold this many (or none).
     virtual int ClassRows() const = 0;
