@@ -12,7 +12,7 @@
 
 namespace Physics2D {
 
-void ConstraintSolver::Reserve(unsigned rows, unsigned bodies) {
+void ConstraintSolver::Reserve(unsigned rows, unsigned bodies, bool resetRecords) {
     // Handles beyond the new solve would only keep removed bodies alive.
     for (unsigned i = rows; i < m_rowCount && i < m_rowCapacity; ++i) {
         m_rowRecords[i].body1 = nullptr;
@@ -37,10 +37,10 @@ void ConstraintSolver::Reserve(unsigned rows, unsigned bodies) {
     m_bodyCount = bodies;
     if (m_bodyCapacity < bodies || m_accumulators.empty()) {
         m_bodyCapacity = bodies;
-        m_accumulators.assign((static_cast<std::size_t>(bodies) + 2) * kAccumulatorWidth, 0.0f);
+        m_accumulators.assign((static_cast<std::size_t>(bodies) + 3) * kAccumulatorWidth, 0.0f);
     }
     // The inverse-mass Jacobian is computed in full by every solve and needs no clearing.
-    for (unsigned i = 0; i < rows; ++i) {
+    for (unsigned i = 0; resetRecords && i < rows; ++i) {
         m_rowRecords[i].frictionIndex = -1;
         m_rowRecords[i].frictionCoefficient = 0.0f;
     }
@@ -48,7 +48,7 @@ void ConstraintSolver::Reserve(unsigned rows, unsigned bodies) {
 }
 
 void ConstraintSolver::Allocate(unsigned rows, unsigned bodies) {
-    Reserve(rows, bodies);
+    Reserve(rows, bodies, true);
     if (rows == 0) return;
     std::fill_n(m_jacobian.begin(), rows * kRowWidth, 0.0f);
     std::fill_n(m_rhs.begin(), rows, 0.0f);
@@ -57,7 +57,7 @@ void ConstraintSolver::Allocate(unsigned rows, unsigned bodies) {
     std::fill_n(m_hi.begin(), rows, 0.0f);
 }
 
-void ConstraintSolver::AllocateUnset(unsigned rows, unsigned bodies) { Reserve(rows, bodies); }
+void ConstraintSolver::AllocateUnset(unsigned rows, unsigned bodies) { Reserve(rows, bodies, false); }
 
 void ConstraintSolver::ZeroRow(unsigned row) {
     std::fill_n(m_jacobian.begin() + static_cast<std::ptrdiff_t>(row) * kRowWidth, kRowWidth, 0.0f);
@@ -72,29 +72,19 @@ void ConstraintSolver::SetPositionMode(bool on) {
     Globals::positionMode = on;
 }
 
-namespace {
-
-// (v / h + F / m, w / h + torque / I) of one body, each value rounded to float; the step enters as
-// its inverse, so a step of 0 leaves every term finite.
-void BodyTerm(const RigidBody* body, float inverseStep, float u[3]) {
-    if (!body) {
-        u[0] = u[1] = u[2] = 0.0f;
-        return;
-    }
+ConstraintSolver::BodyTerms ConstraintSolver::ComputeTerms(const RigidBody* body, float inverseStep) {
+    if (!body) return {nullptr, {0.0f, 0.0f, 0.0f}, 0.0f, 0.0f};
+    // (v / h + F / m, w / h + torque / I), each value rounded to float; the step enters as its
+    // inverse, so a step of 0 leaves every term finite.
     const MassProperties& mp = body->GetMassProperties();
     const Math::Vector2D& v = body->GetVelocity();
     const Math::Vector2D& f = body->GetForce();
-    u[0] = v.x * inverseStep + mp.GetInverseMass() * f.x;
-    u[1] = v.y * inverseStep + mp.GetInverseMass() * f.y;
-    u[2] = body->GetAngularVelocityRadians() * inverseStep + mp.GetInverseInertia() * body->GetTorque();
+    BodyTerms terms{body, {0.0f, 0.0f, 0.0f}, mp.GetInverseMass(), mp.GetInverseInertia()};
+    terms.u[0] = v.x * inverseStep + mp.GetInverseMass() * f.x;
+    terms.u[1] = v.y * inverseStep + mp.GetInverseMass() * f.y;
+    terms.u[2] = body->GetAngularVelocityRadians() * inverseStep + mp.GetInverseInertia() * body->GetTorque();
+    return terms;
 }
-
-void InverseMasses(const RigidBody* body, float& inverseMass, float& inverseInertia) {
-    inverseMass = body ? body->GetMassProperties().GetInverseMass() : 0.0f;
-    inverseInertia = body ? body->GetMassProperties().GetInverseInertia() : 0.0f;
-}
-
-}  // namespace
 
 uint32_t ConstraintSolver::AccumulatorOffset(const RigidBody* body) const {
     const uintptr_t scratch = static_cast<uintptr_t>(m_bodyCapacity) * kAccumulatorWidth;
@@ -107,6 +97,70 @@ uint32_t ConstraintSolver::AccumulatorOffset(const RigidBody* body) const {
     return static_cast<uint32_t>(entry && offset < scratch ? offset : scratch);
 }
 
+// A body's terms are the same for each of its rows; those of a body with an accumulator of its own
+// are kept by accumulator (the body is checked too: misuse may link two bodies to one).
+ConstraintSolver::BodyTerms ConstraintSolver::TermsOf(const RigidBody* body, uint32_t accumulator, float inverseStep) {
+    const uint32_t slot = accumulator / kAccumulatorWidth;
+    if (!body || slot >= m_bodyCapacity) return ComputeTerms(body, inverseStep);
+    BodyTerms& kept = m_bodyTerms[slot];
+    if (kept.body != body) kept = ComputeTerms(body, inverseStep);
+    return kept;
+}
+
+void ConstraintSolver::PrepareRow(unsigned i, float inverseStep) {
+    float* J = &m_jacobian[i * kRowWidth];
+    float* B = &m_inverseMassJacobian[i * kRowWidth];
+    ConstraintRow& row = m_rowRecords[i];
+    const uint32_t offset1 = AccumulatorOffset(row.body1.Get()), offset2 = AccumulatorOffset(row.body2.Get());
+    const BodyTerms t1 = TermsOf(row.body1.Get(), offset1, inverseStep);
+    const BodyTerms t2 = TermsOf(row.body2.Get(), offset2, inverseStep);
+
+    float b = m_rhs[i] * inverseStep;
+    if (!m_positionMode) {
+        const float ju = J[0] * t1.u[0] + J[1] * t1.u[1] + J[2] * t1.u[2] + J[3] * t2.u[0] + J[4] * t2.u[1] + J[5] * t2.u[2];
+        b = b - ju;
+    }
+    const float cfm = m_cfm[i] * inverseStep;
+    m_cfm[i] = cfm;
+    B[0] = J[0] * t1.inverseMass;
+    B[1] = J[1] * t1.inverseMass;
+    B[2] = J[2] * t1.inverseInertia;
+    B[3] = J[3] * t2.inverseMass;
+    B[4] = J[4] * t2.inverseMass;
+    B[5] = J[5] * t2.inverseInertia;
+    if (row.frictionIndex >= static_cast<int>(m_rowCount)) row.frictionIndex = -1;
+    RowLink& link = m_links[i];
+    link.accumulator1 = offset1 | ((B[0] != 0.0f || B[1] != 0.0f || B[2] != 0.0f) ? 0u : kFixed);
+    link.accumulator2 = offset2 | ((B[3] != 0.0f || B[4] != 0.0f || B[5] != 0.0f) ? 0u : kFixed);
+    link.frictionIndex = row.frictionIndex;
+
+    // Warm start, row by row as the rows come (a fixed body's accumulator takes its zero terms too).
+    float& lambda = m_lambda[i];
+    if (m_warmStart) {
+        lambda = kWarmStartFactor * lambda;
+        float* a1 = &m_accumulators[offset1];
+        float* a2 = &m_accumulators[offset2];
+        a1[0] += B[0] * lambda;
+        a1[1] += B[1] * lambda;
+        a1[2] += B[2] * lambda;
+        a2[0] += B[3] * lambda;
+        a2[1] += B[4] * lambda;
+        a2[2] += B[5] * lambda;
+    } else {
+        lambda = 0.0f;
+    }
+
+    float d = J[0] * B[0] + J[1] * B[1] + J[2] * B[2] + J[3] * B[3] + J[4] * B[4] + J[5] * B[5];
+    d = d + cfm;
+    const float inverseDiagonal = d == 0.0f ? 0.0f : m_relaxation / d;
+    for (int k = 0; k < kRowWidth; ++k) J[k] *= inverseDiagonal;
+    m_b[i] = b * inverseDiagonal;
+    m_inverseDiagonal[i] = cfm * inverseDiagonal;
+}
+
+// Each row is prepared whole before the next: the values are those of preparing all rows step by
+// step, since a step of one row reads nothing another row's steps write (the warm start's
+// accumulator sums still come in row order).
 void ConstraintSolver::Solve() {
     const unsigned n = m_rowCount;
     if (n == 0) return;
@@ -114,71 +168,10 @@ void ConstraintSolver::Solve() {
     // The scratch entry starts every solve at 0.
     float* scratch = &m_accumulators[static_cast<std::size_t>(m_bodyCapacity) * kAccumulatorWidth];
     std::fill_n(scratch, kAccumulatorWidth, 0.0f);
-
-    m_sweepRows.resize(n);  // in the rows' own order until Sweep orders them
-    for (unsigned i = 0; i < n; ++i) {
-        float* J = &m_jacobian[i * kRowWidth];
-        float* B = &m_inverseMassJacobian[i * kRowWidth];
-        ConstraintRow& row = m_rowRecords[i];
-        const RigidBody* body1 = row.body1.Get();
-        const RigidBody* body2 = row.body2.Get();
-
-        float b = m_rhs[i] * inverseStep;
-        if (!m_positionMode) {
-            float u1[3], u2[3];
-            BodyTerm(body1, inverseStep, u1);
-            BodyTerm(body2, inverseStep, u2);
-            const float ju = J[0] * u1[0] + J[1] * u1[1] + J[2] * u1[2] + J[3] * u2[0] + J[4] * u2[1] + J[5] * u2[2];
-            b = b - ju;
-        }
-        m_b[i] = b;
-        m_cfm[i] = m_cfm[i] * inverseStep;
-
-        float inverseMass1, inverseInertia1, inverseMass2, inverseInertia2;
-        InverseMasses(body1, inverseMass1, inverseInertia1);
-        InverseMasses(body2, inverseMass2, inverseInertia2);
-        B[0] = J[0] * inverseMass1;
-        B[1] = J[1] * inverseMass1;
-        B[2] = J[2] * inverseInertia1;
-        B[3] = J[3] * inverseMass2;
-        B[4] = J[4] * inverseMass2;
-        B[5] = J[5] * inverseInertia2;
-
-        SweepRow& r = m_sweepRows[i];
-        r.accumulator1 = AccumulatorOffset(body1) | ((B[0] != 0.0f || B[1] != 0.0f || B[2] != 0.0f) ? 0u : kFixed);
-        r.accumulator2 = AccumulatorOffset(body2) | ((B[3] != 0.0f || B[4] != 0.0f || B[5] != 0.0f) ? 0u : kFixed);
-        if (row.frictionIndex >= static_cast<int>(n)) row.frictionIndex = -1;
-    }
-
-    float* accumulators = m_accumulators.data();
-    for (unsigned i = 0; i < n; ++i) {
-        if (m_warmStart) {
-            m_lambda[i] = kWarmStartFactor * m_lambda[i];
-            const float* B = &m_inverseMassJacobian[i * kRowWidth];
-            float* a1 = accumulators + (m_sweepRows[i].accumulator1 & ~kFixed);
-            float* a2 = accumulators + (m_sweepRows[i].accumulator2 & ~kFixed);
-            a1[0] += B[0] * m_lambda[i];
-            a1[1] += B[1] * m_lambda[i];
-            a1[2] += B[2] * m_lambda[i];
-            a2[0] += B[3] * m_lambda[i];
-            a2[1] += B[4] * m_lambda[i];
-            a2[2] += B[5] * m_lambda[i];
-        } else {
-            m_lambda[i] = 0.0f;
-        }
-    }
-
-    for (unsigned i = 0; i < n; ++i) {
-        float* J = &m_jacobian[i * kRowWidth];
-        const float* B = &m_inverseMassJacobian[i * kRowWidth];
-        float d = J[0] * B[0] + J[1] * B[1] + J[2] * B[2] + J[3] * B[3] + J[4] * B[4] + J[5] * B[5];
-        d = d + m_cfm[i];
-        const float inverseDiagonal = d == 0.0f ? 0.0f : m_relaxation / d;
-        for (int k = 0; k < kRowWidth; ++k) J[k] *= inverseDiagonal;
-        m_b[i] *= inverseDiagonal;
-        m_inverseDiagonal[i] = m_cfm[i] * inverseDiagonal;
-    }
-
+    std::fill_n(&m_accumulators[ZeroAccumulator()], kAccumulatorWidth, 0.0f);
+    m_bodyTerms.assign(m_bodyCapacity, BodyTerms{nullptr, {0.0f, 0.0f, 0.0f}, 0.0f, 0.0f});
+    m_links.resize(n);
+    for (unsigned i = 0; i < n; ++i) PrepareRow(i, inverseStep);
     Sweep(n);
 }
 
@@ -187,39 +180,97 @@ void ConstraintSolver::Solve() {
 // body, the sequence of the rows on it, and for each multiplier, which rows read it before and which
 // after its row, gives every value bit for bit as the rows' own order does. The sweeps take the rows
 // by wave: a row's wave is one past the latest wave of an earlier row it must follow. The rows of
-// one wave do not depend on one another, so the sweeps work on four of them at once in vector
-// registers (SweepGroups).
-void ConstraintSolver::OrderRows(unsigned n) {
-    m_wave.assign(n, 0);
+// one wave do not depend on one another, so the sweeps work on several of them at once in vector
+// registers.
+//
+// A contact's normal row and its friction row (bound by the normal row's multiplier, on the same
+// bodies, next in the row order, and read by no other row) go as one unit: no row can come between
+// them on their bodies, so sweeping the two one after the other keeps every body's sequence.
+void ConstraintSolver::OrderItems(unsigned n, bool units) {
+    m_readers.assign(n, 0);
+    for (unsigned j = 0; j < n; ++j)
+        if (m_links[j].frictionIndex >= 0) ++m_readers[static_cast<unsigned>(m_links[j].frictionIndex)];
+    m_items.clear();
+    m_itemKey.clear();
+    m_rowWave.assign(n, 0);
     m_readerWave.assign(n, 0);  // one past the latest wave of an earlier row reading the row's multiplier
     m_bodyWave.assign(static_cast<std::size_t>(m_bodyCapacity) + 1, 0);  // one past its latest row's wave
-    uint32_t waves = 0;
-    for (unsigned j = 0; j < n; ++j) {
-        const SweepRow& r = m_sweepRows[j];
+    uint32_t keys = 0;
+    for (unsigned j = 0; j < n;) {
+        const RowLink& r = m_links[j];
+        const bool unit = units && IsUnit(j, n);
         uint32_t wave = m_readerWave[j];
         for (const uint32_t accumulator : {r.accumulator1, r.accumulator2}) {
             if ((accumulator & kFixed) == 0) wave = std::max(wave, m_bodyWave[accumulator / kAccumulatorWidth]);
         }
-        const int friction = r.frictionIndex;
-        if (friction >= 0 && static_cast<unsigned>(friction) < j) wave = std::max(wave, m_wave[friction] + 1);
-        m_wave[j] = wave;
+        const int friction = unit ? -1 : r.frictionIndex;
+        if (friction >= 0 && static_cast<unsigned>(friction) < j) wave = std::max(wave, m_rowWave[friction] + 1);
+        m_rowWave[j] = wave;
         for (const uint32_t accumulator : {r.accumulator1, r.accumulator2}) {
             if ((accumulator & kFixed) == 0) m_bodyWave[accumulator / kAccumulatorWidth] = wave + 1;
         }
         // A later row read here must wait for this one: it reads the last sweep's value.
         if (friction >= 0 && static_cast<unsigned>(friction) > j)
             m_readerWave[friction] = std::max(m_readerWave[friction], wave + 1);
-        waves = std::max(waves, wave + 1);
+        // Within a wave the units come first, then the rows.
+        const uint32_t key = 2 * wave + (unit ? 0 : 1);
+        m_items.push_back(j << 1 | (unit ? 1u : 0u));
+        m_itemKey.push_back(key);
+        keys = std::max(keys, key + 1);
+        j += unit ? 2 : 1;
     }
-    // A counting sort by wave, the rows of one wave in their own order.
-    m_waveStart.assign(static_cast<std::size_t>(waves) + 1, 0);
-    for (unsigned j = 0; j < n; ++j) ++m_waveStart[m_wave[j] + 1];
-    for (uint32_t w = 0; w < waves; ++w) m_waveStart[w + 1] += m_waveStart[w];
-    m_order.resize(n);
-    for (unsigned j = 0; j < n; ++j) m_order[m_waveStart[m_wave[j]]++] = j;
+    // A counting sort by key, the items of one key in their own order; m_keyStart[k] is left at
+    // the end of key k's items.
+    m_keyStart.assign(static_cast<std::size_t>(keys) + 1, 0);
+    for (const uint32_t key : m_itemKey) ++m_keyStart[key + 1];
+    for (uint32_t k = 0; k < keys; ++k) m_keyStart[k + 1] += m_keyStart[k];
+    m_order.resize(m_items.size());
+    for (std::size_t i = 0; i < m_items.size(); ++i) m_order[m_keyStart[m_itemKey[i]]++] = m_items[i];
+    m_keyStart.pop_back();
+}
+
+bool ConstraintSolver::IsUnit(unsigned row, unsigned n) const {
+    if (row + 1 >= n) return false;
+    const RowLink& normal = m_links[row];
+    const RowLink& friction = m_links[row + 1];
+    return normal.frictionIndex < 0 && friction.frictionIndex == static_cast<int>(row) &&
+           normal.accumulator1 == friction.accumulator1 && normal.accumulator2 == friction.accumulator2 &&
+           normal.accumulator1 != normal.accumulator2 && m_readers[row] == 1 && m_readers[row + 1] == 0;
+}
+
+// The cost of a group in rows swept one by one: a group of four rows about two, a group of four
+// units (eight rows) about three, one of eight units about four. The groups pay where the waves fill
+// enough of their lanes.
+bool ConstraintSolver::WavesPay(unsigned n, unsigned width) const {
+    const std::size_t unitCost = width == 8 ? 4 : 3, rowGroupCost = 2;
+    std::size_t cost = 0;
+    uint32_t begin = 0;
+    for (std::size_t k = 0; k < m_keyStart.size(); ++k) {
+        const uint32_t end = m_keyStart[k], count = end - begin;
+        cost += k % 2 == 0 ? unitCost * ((count + width - 1) / width) : rowGroupCost * ((count + 3) / 4);
+        begin = end;
+    }
+    return cost <= n;
 }
 
 void ConstraintSolver::Sweep(unsigned n) {
+#if defined(__SSE2__)
+    if (m_sweepPath != SweepPath::Rows) {
+        const bool units = m_sweepPath != SweepPath::Groups;
+        const bool wide = units && m_sweepPath != SweepPath::Units && HasWideUnits();
+        const unsigned width = wide ? 8 : 4;
+        OrderItems(n, units);
+        if (m_sweepPath != SweepPath::Chosen || WavesPay(n, width)) {
+            SweepWaves(width);
+            return;
+        }
+    }
+#endif
+    SweepRows(n);
+}
+
+void ConstraintSolver::SweepRows(unsigned n) {
+    m_sweepRows.resize(n);
     for (unsigned j = 0; j < n; ++j) {
         SweepRow& r = m_sweepRows[j];
         std::copy_n(&m_jacobian[j * kRowWidth], kRowWidth, r.J);
@@ -228,36 +279,12 @@ void ConstraintSolver::Sweep(unsigned n) {
         r.cfmTerm = m_inverseDiagonal[j];
         r.lo = m_lo[j];
         r.hi = m_hi[j];
-        r.frictionIndex = m_rowRecords[j].frictionIndex;
+        r.accumulator1 = m_links[j].accumulator1;
+        r.accumulator2 = m_links[j].accumulator2;
+        r.frictionIndex = m_links[j].frictionIndex;
         r.frictionCoefficient = m_rowRecords[j].frictionCoefficient;
         r.index = j;
     }
-#if defined(__SSE2__)
-    if (m_sweepPath != SweepPath::Rows) {
-        OrderRows(n);
-        if (m_sweepPath == SweepPath::Groups || WavesFillGroups(n)) {
-            SweepGroups();
-            return;
-        }
-    }
-#endif
-    SweepRows(n);
-}
-
-// A group of four lanes costs about two rows swept one by one, so the groups pay only where the
-// waves fill at least half their lanes.
-bool ConstraintSolver::WavesFillGroups(unsigned n) const {
-    std::size_t groups = 0;
-    unsigned begin = 0;
-    for (std::size_t w = 0; w + 1 < m_waveStart.size(); ++w) {
-        const unsigned end = m_waveStart[w];  // OrderRows leaves each wave's end here
-        groups += (end - begin + 3) / 4;
-        begin = end;
-    }
-    return 2 * groups <= n;
-}
-
-void ConstraintSolver::SweepRows(unsigned n) {
     // The storage held in locals: stores through the accumulators could alias the vectors
     // themselves as far as the compiler knows, which would make it reload every data pointer for
     // every row.
@@ -311,44 +338,130 @@ void ConstraintSolver::SweepRows(unsigned n) {
     }
 }
 
-void ConstraintSolver::BuildGroups() {
+// Runs of groups, wave after wave, each group of one kind: units `width` at once, other rows four
+// at once.
+void ConstraintSolver::BuildGroups(unsigned width) {
     m_groups.clear();
-    unsigned begin = 0;
-    for (std::size_t w = 0; w + 1 < m_waveStart.size(); ++w) {
-        const unsigned end = m_waveStart[w];  // OrderRows leaves each wave's end here
-        for (unsigned first = begin; first < end; first += 4) {
-            SweepGroup& q = m_groups.emplace_back();
-            for (unsigned k = 0; k < 4; ++k) {
-                if (first + k >= end) {
-                    for (int c = 0; c < kRowWidth; ++c) q.J[c][k] = q.B[c][k] = 0.0f;
-                    q.b[k] = q.cfmTerm[k] = q.lo[k] = q.hi[k] = q.frictionCoefficient[k] = 0.0f;
-                    q.movable1[k] = q.movable2[k] = q.friction[k] = q.same[k] = 0;
-                    q.accumulator1[k] = q.accumulator2[k] = SinkAccumulator();
-                    q.index[k] = q.frictionIndex[k] = SinkMultiplier();
-                    continue;
-                }
-                const SweepRow& r = m_sweepRows[m_order[first + k]];
-                for (int c = 0; c < kRowWidth; ++c) {
-                    q.J[c][k] = r.J[c];
-                    q.B[c][k] = r.B[c];
-                }
-                q.b[k] = r.b;
-                q.cfmTerm[k] = r.cfmTerm;
-                q.lo[k] = r.lo;
-                q.hi[k] = r.hi;
-                q.frictionCoefficient[k] = r.frictionCoefficient;
-                const bool movable1 = (r.accumulator1 & kFixed) == 0, movable2 = (r.accumulator2 & kFixed) == 0;
-                q.movable1[k] = movable1 ? ~0u : 0u;
-                q.movable2[k] = movable2 ? ~0u : 0u;
-                q.friction[k] = r.frictionIndex >= 0 ? ~0u : 0u;
-                q.same[k] = movable1 && movable2 && r.accumulator1 == r.accumulator2 ? ~0u : 0u;
-                q.accumulator1[k] = movable1 ? r.accumulator1 : SinkAccumulator();
-                q.accumulator2[k] = movable2 ? r.accumulator2 : SinkAccumulator();
-                q.index[k] = r.index;
-                q.frictionIndex[k] = r.frictionIndex >= 0 ? static_cast<uint32_t>(r.frictionIndex) : r.index;
+    m_units.clear();
+    m_wideUnits.clear();
+    m_unitRows.clear();
+    m_runs.clear();
+    uint32_t begin = 0;
+    for (std::size_t k = 0; k < m_keyStart.size(); ++k) {
+        const uint32_t end = m_keyStart[k];
+        const bool units = k % 2 == 0;
+        const uint32_t lanes = units ? width : 4;
+        for (uint32_t first = begin; first < end; first += lanes) {
+            const unsigned count = std::min(lanes, end - first);
+            std::size_t group;
+            if (!units) {
+                AddRowGroup(&m_order[first], count);
+                group = m_groups.size() - 1;
+            } else if (width == 8) {
+                AddUnitGroup(m_wideUnits, &m_order[first], count);
+                group = m_wideUnits.size() - 1;
+            } else {
+                AddUnitGroup(m_units, &m_order[first], count);
+                group = m_units.size() - 1;
             }
+            if (m_runs.empty() || m_runs.back().units != units)
+                m_runs.push_back({units, static_cast<uint32_t>(group), static_cast<uint32_t>(group)});
+            m_runs.back().end = static_cast<uint32_t>(group + 1);
         }
         begin = end;
+    }
+}
+
+void ConstraintSolver::AddRowGroup(const uint32_t* items, unsigned count) {
+    SweepGroup& q = m_groups.emplace_back();
+    for (unsigned k = 0; k < 4; ++k) {
+        if (k >= count) {
+            for (int c = 0; c < kRowWidth; ++c) q.J[c][k] = q.B[c][k] = 0.0f;
+            q.b[k] = q.cfmTerm[k] = q.lo[k] = q.hi[k] = q.frictionCoefficient[k] = 0.0f;
+            q.movable1[k] = q.movable2[k] = q.friction[k] = q.same[k] = 0;
+            q.accumulator1[k] = q.accumulator2[k] = SinkAccumulator();
+            q.index[k] = q.frictionIndex[k] = SinkMultiplier();
+            continue;
+        }
+        const uint32_t i = items[k] >> 1;
+        for (int c = 0; c < kRowWidth; ++c) {
+            q.J[c][k] = m_jacobian[i * kRowWidth + c];
+            q.B[c][k] = m_inverseMassJacobian[i * kRowWidth + c];
+        }
+        q.b[k] = m_b[i];
+        q.cfmTerm[k] = m_inverseDiagonal[i];
+        q.lo[k] = m_lo[i];
+        q.hi[k] = m_hi[i];
+        q.frictionCoefficient[k] = m_rowRecords[i].frictionCoefficient;
+        const RowLink& r = m_links[i];
+        const bool movable1 = (r.accumulator1 & kFixed) == 0, movable2 = (r.accumulator2 & kFixed) == 0;
+        q.movable1[k] = movable1 ? ~0u : 0u;
+        q.movable2[k] = movable2 ? ~0u : 0u;
+        q.friction[k] = r.frictionIndex >= 0 ? ~0u : 0u;
+        q.same[k] = movable1 && movable2 && r.accumulator1 == r.accumulator2 ? ~0u : 0u;
+        q.accumulator1[k] = movable1 ? r.accumulator1 : SinkAccumulator();
+        q.accumulator2[k] = movable2 ? r.accumulator2 : SinkAccumulator();
+        q.index[k] = i;
+        q.frictionIndex[k] = r.frictionIndex >= 0 ? static_cast<uint32_t>(r.frictionIndex) : i;
+    }
+}
+
+template <int W>
+void ConstraintSolver::AddUnitGroup(std::vector<Sweep::UnitGroup<W>>& groups, const uint32_t* items, unsigned count) {
+    Sweep::UnitGroup<W>& q = groups.emplace_back();  // zeroed: what a fixed body and an empty lane keep
+    for (unsigned k = 0; k < static_cast<unsigned>(W); ++k) {
+        const uint32_t normal = k < count ? items[k] >> 1 : kNoRow;
+        m_unitRows.push_back(normal);
+        const RowLink link = k < count ? m_links[normal] : RowLink{kFixed, kFixed, -1};
+        const bool movable[2] = {(link.accumulator1 & kFixed) == 0, (link.accumulator2 & kFixed) == 0};
+        q.movable1[k] = movable[0] ? ~0u : 0u;
+        q.movable2[k] = movable[1] ? ~0u : 0u;
+        q.accumulator1[k] = movable[0] ? link.accumulator1 : ZeroAccumulator();
+        q.accumulator2[k] = movable[1] ? link.accumulator2 : ZeroAccumulator();
+        if (k >= count) continue;
+        for (unsigned row = 0; row < 2; ++row) {
+            const uint32_t i = normal + row;
+            for (int c = 0; c < kRowWidth; ++c) {
+                if (!movable[c / 3]) continue;
+                q.J[row][c][k] = m_jacobian[i * kRowWidth + c];
+                q.B[row][c][k] = m_inverseMassJacobian[i * kRowWidth + c];
+            }
+            q.b[row][k] = m_b[i];
+            q.cfmTerm[row][k] = m_inverseDiagonal[i];
+            q.lambda[row][k] = m_lambda[i];
+        }
+        q.lo[k] = m_lo[normal];
+        q.hi[k] = m_hi[normal];
+        q.frictionCoefficient[k] = m_rowRecords[normal + 1].frictionCoefficient;
+    }
+}
+
+template <int W>
+void ConstraintSolver::WriteBackUnits(const std::vector<Sweep::UnitGroup<W>>& groups) {
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const Sweep::UnitGroup<W>& q = groups[g];
+        for (unsigned k = 0; k < static_cast<unsigned>(W); ++k) {
+            const uint32_t normal = m_unitRows[g * W + k];
+            if (normal == kNoRow) continue;
+            m_lambda[normal] = q.lambda[0][k];
+            m_lambda[normal + 1] = q.lambda[1][k];
+            // The friction row's bounds as the last sweep set them from the normal row's multiplier.
+            if (m_iterations == 0) continue;
+            const float hi = q.lambda[0][k] * q.frictionCoefficient[k];
+            m_hi[normal + 1] = hi;
+            m_lo[normal + 1] = -hi;
+        }
+    }
+}
+
+void ConstraintSolver::WriteBackRowGroups() {
+    // The friction rows' bounds as the last sweep left them.
+    for (const SweepGroup& q : m_groups) {
+        for (int k = 0; k < 4; ++k) {
+            if (!q.friction[k]) continue;
+            m_lo[q.index[k]] = q.lo[k];
+            m_hi[q.index[k]] = q.hi[k];
+        }
     }
 }
 
@@ -367,82 +480,135 @@ __m128 Dot(const float (*J)[4], int first, __m128 a0, __m128 a1, __m128 a2) {
                       _mm_mul_ps(Load(J[first + 2]), a2));
 }
 
+// The four-lane vectors of the unit sweeps.
+struct Sse {
+    static constexpr int W = 4;
+    using F = __m128;
+    static F Load(const float* p) { return _mm_loadu_ps(p); }
+    static void Store(float* p, F v) { _mm_storeu_ps(p, v); }
+    static F Mask(const uint32_t* p) { return Physics2D::Mask(p); }
+    static F Splat(float v) { return _mm_set1_ps(v); }
+    static F Add(F a, F b) { return _mm_add_ps(a, b); }
+    static F Sub(F a, F b) { return _mm_sub_ps(a, b); }
+    static F Mul(F a, F b) { return _mm_mul_ps(a, b); }
+    static F Less(F a, F b) { return _mm_cmplt_ps(a, b); }
+    static F Or(F a, F b) { return _mm_or_ps(a, b); }
+    static F And(F a, F b) { return _mm_and_ps(a, b); }
+    static F Xor(F a, F b) { return _mm_xor_ps(a, b); }
+    static F Select(F mask, F a, F b) { return Physics2D::Select(mask, a, b); }
+    // Each lane's accumulator, turned so that a vector holds one component of all four.
+    static void LoadAccumulators(const float* accumulators, const uint32_t* at, F (&a)[3], F& spare) {
+        F p0 = Load(accumulators + at[0]), p1 = Load(accumulators + at[1]);
+        F p2 = Load(accumulators + at[2]), p3 = Load(accumulators + at[3]);
+        _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
+        a[0] = p0;
+        a[1] = p1;
+        a[2] = p2;
+        spare = p3;
+    }
+    static void StoreAccumulators(float* accumulators, const uint32_t* at, const F (&a)[3], F spare) {
+        F p0 = a[0], p1 = a[1], p2 = a[2], p3 = spare;
+        _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
+        Store(accumulators + at[0], p0);
+        Store(accumulators + at[1], p1);
+        Store(accumulators + at[2], p2);
+        Store(accumulators + at[3], p3);
+    }
+};
+
 }  // namespace
 
 // The arithmetic of SweepRows' loop lane by lane. Branches become masks: a fixed body's term and a
 // row without friction's bounds are computed and dropped, and the projection picks its bound by
 // mask (for four rows the bounds cannot be predicted together).
-void ConstraintSolver::SweepGroups() {
-    BuildGroups();
+void ConstraintSolver::SweepRowGroups(std::size_t begin, std::size_t end) {
     SweepGroup* groups = m_groups.data();
-    const std::size_t count = m_groups.size();
     float* lambda = m_lambda.data();
     float* accumulators = m_accumulators.data();
     const __m128 sign = _mm_set1_ps(-0.0f);
-    const unsigned iterations = m_iterations;
-    for (unsigned iteration = 0; iteration < iterations; ++iteration) {
-        for (std::size_t g = 0; g < count; ++g) {
-            SweepGroup& q = groups[g];
-            // Each lane's accumulator, turned so that a vector holds one component of all four.
-            __m128 p0 = Load(accumulators + q.accumulator1[0]), p1 = Load(accumulators + q.accumulator1[1]);
-            __m128 p2 = Load(accumulators + q.accumulator1[2]), p3 = Load(accumulators + q.accumulator1[3]);
-            _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
-            __m128 s0 = Load(accumulators + q.accumulator2[0]), s1 = Load(accumulators + q.accumulator2[1]);
-            __m128 s2 = Load(accumulators + q.accumulator2[2]), s3 = Load(accumulators + q.accumulator2[3]);
-            _MM_TRANSPOSE4_PS(s0, s1, s2, s3);
+    for (std::size_t g = begin; g < end; ++g) {
+        SweepGroup& q = groups[g];
+        // Each lane's accumulator, turned so that a vector holds one component of all four.
+        __m128 p0 = Load(accumulators + q.accumulator1[0]), p1 = Load(accumulators + q.accumulator1[1]);
+        __m128 p2 = Load(accumulators + q.accumulator1[2]), p3 = Load(accumulators + q.accumulator1[3]);
+        _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
+        __m128 s0 = Load(accumulators + q.accumulator2[0]), s1 = Load(accumulators + q.accumulator2[1]);
+        __m128 s2 = Load(accumulators + q.accumulator2[2]), s3 = Load(accumulators + q.accumulator2[3]);
+        _MM_TRANSPOSE4_PS(s0, s1, s2, s3);
 
-            const __m128 previous = Gather(lambda, q.index);
-            __m128 delta = _mm_sub_ps(Load(q.b), _mm_mul_ps(previous, Load(q.cfmTerm)));
-            delta = Select(Mask(q.movable1), _mm_sub_ps(delta, Dot(q.J, 0, p0, p1, p2)), delta);
-            delta = Select(Mask(q.movable2), _mm_sub_ps(delta, Dot(q.J, 3, s0, s1, s2)), delta);
-            const __m128 friction = Mask(q.friction);
-            const __m128 frictionHi = _mm_mul_ps(Gather(lambda, q.frictionIndex), Load(q.frictionCoefficient));
-            const __m128 hi = Select(friction, frictionHi, Load(q.hi));
-            const __m128 lo = Select(friction, _mm_xor_ps(frictionHi, sign), Load(q.lo));
-            _mm_storeu_ps(q.hi, hi);
-            _mm_storeu_ps(q.lo, lo);
+        const __m128 previous = Gather(lambda, q.index);
+        __m128 delta = _mm_sub_ps(Load(q.b), _mm_mul_ps(previous, Load(q.cfmTerm)));
+        delta = Select(Mask(q.movable1), _mm_sub_ps(delta, Dot(q.J, 0, p0, p1, p2)), delta);
+        delta = Select(Mask(q.movable2), _mm_sub_ps(delta, Dot(q.J, 3, s0, s1, s2)), delta);
+        const __m128 friction = Mask(q.friction);
+        const __m128 frictionHi = _mm_mul_ps(Gather(lambda, q.frictionIndex), Load(q.frictionCoefficient));
+        const __m128 hi = Select(friction, frictionHi, Load(q.hi));
+        const __m128 lo = Select(friction, _mm_xor_ps(frictionHi, sign), Load(q.lo));
+        _mm_storeu_ps(q.hi, hi);
+        _mm_storeu_ps(q.lo, lo);
 
-            const __m128 candidate = _mm_add_ps(previous, delta);
-            const __m128 below = _mm_cmplt_ps(candidate, lo);
-            const __m128 clamped = _mm_or_ps(below, _mm_cmplt_ps(hi, candidate));
-            const __m128 bound = Select(below, lo, hi);
-            delta = Select(clamped, _mm_sub_ps(bound, previous), delta);
-            alignas(16) float updated[4];
-            _mm_store_ps(updated, Select(clamped, bound, candidate));
-            for (int k = 0; k < 4; ++k) lambda[q.index[k]] = updated[k];
+        const __m128 candidate = _mm_add_ps(previous, delta);
+        const __m128 below = _mm_cmplt_ps(candidate, lo);
+        const __m128 clamped = _mm_or_ps(below, _mm_cmplt_ps(hi, candidate));
+        const __m128 bound = Select(below, lo, hi);
+        delta = Select(clamped, _mm_sub_ps(bound, previous), delta);
+        alignas(16) float updated[4];
+        _mm_store_ps(updated, Select(clamped, bound, candidate));
+        for (int k = 0; k < 4; ++k) lambda[q.index[k]] = updated[k];
 
-            p0 = _mm_add_ps(p0, _mm_mul_ps(delta, Load(q.B[0])));
-            p1 = _mm_add_ps(p1, _mm_mul_ps(delta, Load(q.B[1])));
-            p2 = _mm_add_ps(p2, _mm_mul_ps(delta, Load(q.B[2])));
-            // A row on one accumulator twice adds its second terms to what its first left.
-            const __m128 same = Mask(q.same);
-            s0 = _mm_add_ps(Select(same, p0, s0), _mm_mul_ps(delta, Load(q.B[3])));
-            s1 = _mm_add_ps(Select(same, p1, s1), _mm_mul_ps(delta, Load(q.B[4])));
-            s2 = _mm_add_ps(Select(same, p2, s2), _mm_mul_ps(delta, Load(q.B[5])));
-            _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
-            _mm_storeu_ps(accumulators + q.accumulator1[0], p0);
-            _mm_storeu_ps(accumulators + q.accumulator1[1], p1);
-            _mm_storeu_ps(accumulators + q.accumulator1[2], p2);
-            _mm_storeu_ps(accumulators + q.accumulator1[3], p3);
-            _MM_TRANSPOSE4_PS(s0, s1, s2, s3);
-            _mm_storeu_ps(accumulators + q.accumulator2[0], s0);
-            _mm_storeu_ps(accumulators + q.accumulator2[1], s1);
-            _mm_storeu_ps(accumulators + q.accumulator2[2], s2);
-            _mm_storeu_ps(accumulators + q.accumulator2[3], s3);
-        }
-    }
-    // The friction rows' bounds as the last sweep left them.
-    for (std::size_t g = 0; g < count; ++g) {
-        for (int k = 0; k < 4; ++k) {
-            if (!groups[g].friction[k]) continue;
-            m_lo[groups[g].index[k]] = groups[g].lo[k];
-            m_hi[groups[g].index[k]] = groups[g].hi[k];
-        }
+        p0 = _mm_add_ps(p0, _mm_mul_ps(delta, Load(q.B[0])));
+        p1 = _mm_add_ps(p1, _mm_mul_ps(delta, Load(q.B[1])));
+        p2 = _mm_add_ps(p2, _mm_mul_ps(delta, Load(q.B[2])));
+        // A row on one accumulator twice adds its second terms to what its first left.
+        const __m128 same = Mask(q.same);
+        s0 = _mm_add_ps(Select(same, p0, s0), _mm_mul_ps(delta, Load(q.B[3])));
+        s1 = _mm_add_ps(Select(same, p1, s1), _mm_mul_ps(delta, Load(q.B[4])));
+        s2 = _mm_add_ps(Select(same, p2, s2), _mm_mul_ps(delta, Load(q.B[5])));
+        _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
+        _mm_storeu_ps(accumulators + q.accumulator1[0], p0);
+        _mm_storeu_ps(accumulators + q.accumulator1[1], p1);
+        _mm_storeu_ps(accumulators + q.accumulator1[2], p2);
+        _mm_storeu_ps(accumulators + q.accumulator1[3], p3);
+        _MM_TRANSPOSE4_PS(s0, s1, s2, s3);
+        _mm_storeu_ps(accumulators + q.accumulator2[0], s0);
+        _mm_storeu_ps(accumulators + q.accumulator2[1], s1);
+        _mm_storeu_ps(accumulators + q.accumulator2[2], s2);
+        _mm_storeu_ps(accumulators + q.accumulator2[3], s3);
     }
 }
+
+void ConstraintSolver::SweepWaves(unsigned width) {
+    BuildGroups(width);
+    float* accumulators = m_accumulators.data();
+    const unsigned iterations = m_iterations;
+    for (unsigned iteration = 0; iteration < iterations; ++iteration) {
+        for (const Run& run : m_runs) {
+            const std::size_t count = run.end - run.begin;
+            if (!run.units)
+                SweepRowGroups(run.begin, run.end);
+            else if (width == 8)
+                Sweep::SweepWideUnitGroups(m_wideUnits.data() + run.begin, count, accumulators);
+            else
+                Sweep::SweepUnitGroups<Sse>(m_units.data() + run.begin, count, accumulators);
+        }
+    }
+    WriteBackUnits(m_units);
+    WriteBackUnits(m_wideUnits);
+    WriteBackRowGroups();
+}
 #else
-void ConstraintSolver::SweepGroups() {}
+void ConstraintSolver::SweepRowGroups(std::size_t, std::size_t) {}
+void ConstraintSolver::SweepWaves(unsigned) {}
 #endif
+
+bool ConstraintSolver::HasWideUnits() {
+#if defined(LUD_PHYSICS_WIDE_SWEEPS)
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+#else
+    return false;
+#endif
+}
 
 void ConstraintSolver::SaveSettings(Core::File& file) const {
     file.WriteValue(static_cast<uint32_t>(m_iterations));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Core_SmartPointer.h"
+#include "physics/Physics_SweepUnits.h"
 
 namespace Core { class File; }
 
@@ -35,8 +36,9 @@ public:
     // Sizes the solve; arrays only grow. The rows' values are zeroed; the multipliers are kept for
     // warm starting unless the arrays had to grow.
     void Allocate(unsigned rows, unsigned bodies);
-    // As Allocate, but the rows' values keep whatever they held: for a caller that writes every
-    // row itself and clears with ZeroRow each one it leaves unwritten.
+    // As Allocate, but the rows' values and records keep whatever they held: for a caller that
+    // sets every row's record, writes every row itself and clears with ZeroRow each one it leaves
+    // unwritten.
     void AllocateUnset(unsigned rows, unsigned bodies);
     // Row i's Jacobian, right-hand side, mixing value and bounds back to 0.
     void ZeroRow(unsigned row);
@@ -46,11 +48,17 @@ public:
 
     unsigned GetIterations() const { return m_iterations; }
     void SetIterations(unsigned iterations) { m_iterations = iterations; }
-    // Which sweeps a solve takes: by default four rows at once where the waves are wide enough to
-    // fill the lanes, row by row where they are not (rows chained on one body, as a character's
-    // contacts are). Both give the same values to the bit; tests force each.
-    enum class SweepPath { Chosen, Rows, Groups };
+    // Which sweeps a solve takes. Rows: one by one in the rows' own order. Groups: four rows of a
+    // wave at once. Units: a contact's two rows as one unit in a lane, four units of a wave at once
+    // (rows that form no such unit go four at once as in Groups). WideUnits: eight units at once,
+    // where the processor has eight-float vectors (Units where it has not). Chosen, the default,
+    // takes the widest the waves fill well enough to pay, and rows one by one where they do not
+    // (rows chained on one body, as a character's contacts are). All give the same values to the
+    // bit; tests force each.
+    enum class SweepPath { Chosen, Rows, Groups, Units, WideUnits };
     void SetSweepPath(SweepPath path) { m_sweepPath = path; }
+    // Whether this processor runs the eight-lane sweeps.
+    static bool HasWideUnits();
     bool GetWarmStart() const { return m_warmStart; }
     void SetWarmStart(bool on) { m_warmStart = on; }
     float GetRelaxation() const { return m_relaxation; }
@@ -82,21 +90,43 @@ public:
 private:
     static constexpr unsigned kAccumulatorWidth = 4;
 
-    void Reserve(unsigned rows, unsigned bodies);
+    void Reserve(unsigned rows, unsigned bodies, bool resetRecords);
     // Where a row reaches its body's accumulator: an offset into the accumulator array, which
     // holds one scratch entry past the bodies' for a body that has no accumulator of the solver's
     // (misuse) and so works on the scratch entry rather than on memory the solver does not own.
     uint32_t AccumulatorOffset(const RigidBody* body) const;
+    // What a body gives each of its rows, found once per solve for the bodies of the solver's own
+    // accumulators.
+    struct BodyTerms {
+        const RigidBody* body;
+        float u[3];  // velocity over the step plus acceleration, each rounded to float
+        float inverseMass, inverseInertia;
+    };
+    static BodyTerms ComputeTerms(const RigidBody* body, float inverseStep);
+    BodyTerms TermsOf(const RigidBody* body, uint32_t accumulator, float inverseStep);
+    // A row's right-hand side, inverse-mass Jacobian, accumulators, warm start and inverse
+    // diagonal, with its Jacobian and right-hand side scaled by the inverse diagonal.
+    void PrepareRow(unsigned i, float inverseStep);
     // The projected Gauss-Seidel sweeps over the first n rows.
     void Sweep(unsigned n);
-    // m_order: the first n rows in the order the sweeps take them (see the definition).
-    void OrderRows(unsigned n);
-    // The sweeps row by row in the rows' own order, or four rows of a wave at once (in m_order)
-    // where the processor has four-float vectors.
+    // The sweeps row by row in the rows' own order.
     void SweepRows(unsigned n);
-    void SweepGroups();
-    bool WavesFillGroups(unsigned n) const;
-    void BuildGroups();
+    // The sweeps by wave (see OrderItems), several rows or units at once.
+    void SweepWaves(unsigned width);
+    // m_order: the rows and contact units (when allowed) in the order the wave sweeps take them.
+    void OrderItems(unsigned n, bool units);
+    bool IsUnit(unsigned row, unsigned n) const;
+    // Whether sweeping several at once, `width` units or four rows a group, beats row by row.
+    bool WavesPay(unsigned n, unsigned width) const;
+    void BuildGroups(unsigned width);
+    void AddRowGroup(const uint32_t* items, unsigned count);
+    template <int W>
+    void AddUnitGroup(std::vector<Sweep::UnitGroup<W>>& groups, const uint32_t* items, unsigned count);
+    void SweepRowGroups(std::size_t begin, std::size_t end);
+    // The multipliers and friction bounds the unit groups hold, back into the solver's arrays.
+    template <int W>
+    void WriteBackUnits(const std::vector<Sweep::UnitGroup<W>>& groups);
+    void WriteBackRowGroups();
 
     unsigned m_iterations = kDefaultIterations;
     SweepPath m_sweepPath = SweepPath::Chosen;
@@ -118,10 +148,27 @@ private:
     unsigned m_bodyCount = 0;
     unsigned m_bodyCapacity = 0;
     bool m_positionMode = false;
-    // What the sweeps read of each row, side by side in one record of 80 bytes. The accumulators
-    // are reached by offsets into one array rather than by pointers, and a row's bounds sit in the
-    // row (those of friction rows are rewritten every sweep and copied out at the end). The values
-    // are copies, so the arithmetic is the same.
+    std::vector<BodyTerms> m_bodyTerms;  // by accumulator
+
+    // What orders a row among the others: the offsets of its two accumulators, with kFixed set for
+    // a body that cannot move (its B values are all 0: its accumulator stays 0, so its reads and
+    // writes are skipped), and the row whose multiplier bounds it.
+    struct RowLink {
+        uint32_t accumulator1;
+        uint32_t accumulator2;
+        int32_t frictionIndex;
+    };
+    static constexpr uint32_t kFixed = 0x80000000u;
+    std::vector<RowLink> m_links;
+    // The entries past the bodies' accumulators (after the scratch entry) and past the multipliers.
+    uint32_t SinkAccumulator() const { return (m_bodyCapacity + 1) * kAccumulatorWidth; }
+    // The entry the unit sweeps keep at +0 (see Sweep::UnitGroup).
+    uint32_t ZeroAccumulator() const { return (m_bodyCapacity + 2) * kAccumulatorWidth; }
+    uint32_t SinkMultiplier() const { return m_rowCapacity; }
+
+    // What the row-by-row sweeps read of each row, side by side in one record of 80 bytes: copies,
+    // so the arithmetic is the same. A row's bounds sit in the row (those of friction rows are
+    // rewritten every sweep and copied out at the end).
     struct SweepRow {
         float J[kRowWidth];
         float B[kRowWidth];
@@ -129,18 +176,12 @@ private:
         float cfmTerm;  // the row's cfm times its inverse diagonal
         float lo;
         float hi;
-        // Offsets of the two accumulators, with kFixed set for a body that cannot move (its B
-        // values are all 0): its accumulator stays 0, so its reads and writes are skipped.
         uint32_t accumulator1;
         uint32_t accumulator2;
         int32_t frictionIndex;
         float frictionCoefficient;
         uint32_t index;  // the row's number: where its multiplier is
     };
-    static constexpr uint32_t kFixed = 0x80000000u;
-    // The entries past the bodies' accumulators (after the scratch entry) and past the multipliers.
-    uint32_t SinkAccumulator() const { return (m_bodyCapacity + 1) * kAccumulatorWidth; }
-    uint32_t SinkMultiplier() const { return m_rowCapacity; }
     // Its storage only grows, like the arrays'.
     std::vector<SweepRow> m_sweepRows;
     // Four rows of one wave lane by lane, for the sweeps to work on all four at once; each lane's
@@ -158,12 +199,27 @@ private:
         uint32_t index[4], frictionIndex[4];
     };
     std::vector<SweepGroup> m_groups;
-    // OrderRows' arrays, kept so that a step allocates nothing.
+    std::vector<Sweep::UnitGroup<4>> m_units;
+    std::vector<Sweep::UnitGroup<8>> m_wideUnits;
+    // Each unit lane's normal row, kNoRow for a lane no unit fills.
+    static constexpr uint32_t kNoRow = 0xffffffffu;
+    std::vector<uint32_t> m_unitRows;
+    // A sweep's order: runs of groups of one kind, wave after wave.
+    struct Run {
+        bool units;
+        uint32_t begin, end;
+    };
+    std::vector<Run> m_runs;
+    // OrderItems' arrays, kept so that a step allocates nothing. An item is a row number shifted
+    // left by one, with the low bit set for a unit (the row and the next).
+    std::vector<uint32_t> m_items;
+    std::vector<uint32_t> m_itemKey;  // wave times two, plus one for a row that is no unit
     std::vector<uint32_t> m_order;
-    std::vector<uint32_t> m_wave;
+    std::vector<uint32_t> m_readers;
+    std::vector<uint32_t> m_rowWave;
     std::vector<uint32_t> m_readerWave;
     std::vector<uint32_t> m_bodyWave;
-    std::vector<uint32_t> m_waveStart;
+    std::vector<uint32_t> m_keyStart;
 };
 
 }  // namespace Physics2D

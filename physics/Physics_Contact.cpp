@@ -23,10 +23,7 @@ Contact::Contact(const Math::Point2D& point, const Math::Vector2D& normal, const
 
 Core::Object* Contact::Clone() const { return LUD_NEW Contact(*this); }
 
-void Contact::PushToLua(lua_State* state) {
-    m_shownToScript.value = true;
-    Core::PushObjectToLua(state, this, "Contact");
-}
+void Contact::PushToLua(lua_State* state) { Core::PushObjectToLua(state, this, "Contact"); }
 
 void Contact::Prepare() {
     if (!m_body1 || !m_body2) return;
@@ -40,23 +37,36 @@ float Contact::AnchorGap() const {
     return std::sqrt(gap.Dot(gap));
 }
 
+namespace {
+
+// Math::Cross, here where the compiler sees it: a call would make it store and reload every value
+// it holds around the call.
+float CrossOf(const Math::Vector2D& a, const Math::Vector2D& b) { return a.x * b.y - a.y * b.x; }
+
+}  // namespace
+
 void Contact::BuildRows() {
     RigidBody* b1 = m_body1.Get();
     RigidBody* b2 = m_body2.Get();
     if (!b1 || !b2) return;
-    m_worldPoint1 = m_point + m_displacement1;
-    m_worldPoint2 = m_point + m_displacement2;
-    m_r1 = m_worldPoint1 - b1->GetCenterOfMass();
-    m_r2 = m_worldPoint2 - b2->GetCenterOfMass();
-    m_localPoint1 = b1->GetInverseMatrix() * m_worldPoint1;
-    m_localPoint2 = b2->GetInverseMatrix() * m_worldPoint2;
+    // The bodies are read first, while a pending build of their matrices may still run; the rows
+    // are then made from values held in registers and the fields stored once.
+    const Math::Point2D center1 = b1->GetCenterOfMass(), center2 = b2->GetCenterOfMass();
+    const Math::Matrix3& inverse1 = b1->GetInverseMatrix();
+    const Math::Matrix3& inverse2 = b2->GetInverseMatrix();
+    const Math::Point2D world1 = m_point + m_displacement1, world2 = m_point + m_displacement2;
+    const Math::Vector2D r1 = world1 - center1, r2 = world2 - center2;
+    m_localPoint1 = inverse1 * world1;
+    m_localPoint2 = inverse2 * world2;
+    m_worldPoint1 = world1;
+    m_worldPoint2 = world2;
+    m_r1 = r1;
+    m_r2 = r2;
 
-    const Math::Vector2D& n = m_normal;
-    const Math::Vector2D& t = m_tangent;
-    const float j2 = Math::Cross(m_r1, n);
-    const float j5 = -Math::Cross(m_r2, n);
-    const Math::Vector2D& v1 = b1->GetVelocity();
-    const Math::Vector2D& v2 = b2->GetVelocity();
+    const Math::Vector2D n = m_normal, t = m_tangent;
+    const float j2 = CrossOf(r1, n);
+    const float j5 = -CrossOf(r2, n);
+    const Math::Vector2D v1 = b1->GetVelocity(), v2 = b2->GetVelocity();
     const float w1 = b1->GetAngularVelocity() * kDegreesToRadians;
     const float w2 = b2->GetAngularVelocity() * kDegreesToRadians;
     const float normalSpeed = n.x * v1.x + n.y * v1.y + j2 * w1 + -n.x * v2.x + -n.y * v2.y + j5 * w2;
@@ -64,8 +74,7 @@ void Contact::BuildRows() {
 
     const float inf = Globals::plusInfinity;
     WriteRow(0, n.x, n.y, j2, -n.x, -n.y, j5, rhs, 0.0f, 0.0f, inf);
-    WriteRow(1, t.x, t.y, Math::Cross(m_r1, t), -t.x, -t.y, -Math::Cross(m_r2, t), 0.0f, 0.0f, -m_friction,
-             m_friction);
+    WriteRow(1, t.x, t.y, CrossOf(r1, t), -t.x, -t.y, -CrossOf(r2, t), 0.0f, 0.0f, -m_friction, m_friction);
     if (ConstraintRow* friction = RowRecord(1)) {
         friction->frictionIndex = 0;
         friction->frictionCoefficient = std::fabs(m_friction);

@@ -20,11 +20,6 @@ public:
             uint8_t contactFlag);
     Core::Object* Clone() const override;
 
-    // Marks a contact that its engine made and may rebuild in place for a later frame once nothing
-    // else holds it; a contact a script has been given is never rebuilt. Copies are not marked.
-    void SetReusable() { m_reusable.value = true; }
-    bool IsReusable() const { return m_reusable.value && !m_shownToScript.value; }
-
     // Records each body's translation since the contact was made.
     void Prepare() override;
     // How far the two anchors (the contact point moved with each body's translation since the
@@ -82,15 +77,6 @@ private:
     float m_restitution = 0.0f;
     float m_friction = 0.0f;
     uint8_t m_contactFlag = 0;
-    // A flag that stays with its object: neither a copy nor an assignment carries it.
-    struct OwnFlag {
-        OwnFlag() = default;
-        OwnFlag(const OwnFlag&) {}
-        OwnFlag& operator=(const OwnFlag&) { return *this; }
-        bool value = false;
-    };
-    OwnFlag m_reusable;
-    OwnFlag m_shownToScript;
 };
 
 }  // namespace Physics2D

@@ -234,16 +234,8 @@ PhysicsEngine::ContactHandle PhysicsEngine::MakeContact(const Math::Point2D& poi
                                                        const Math::Point2D& startPosition1,
                                                        const Math::Point2D& startPosition2, float depth,
                                                        float restitution, float friction, uint8_t contactFlag) {
-    ContactHandle contact;
-    if (m_spareContacts.empty()) {
-        contact = LUD_NEW Contact(point, normal, startPosition1, startPosition2, depth, restitution, friction, contactFlag);
-    } else {
-        contact = std::move(m_spareContacts.back());
-        m_spareContacts.pop_back();
-        *contact = Contact(point, normal, startPosition1, startPosition2, depth, restitution, friction, contactFlag);
-    }
-    contact->SetReusable();
-    return contact;
+    return ContactHandle(
+        LUD_NEW Contact(point, normal, startPosition1, startPosition2, depth, restitution, friction, contactFlag));
 }
 
 void PhysicsEngine::RemoveContact(const Contact* contact) {
@@ -332,47 +324,44 @@ void PhysicsEngine::PrepareSolve(bool computeForces) {
         m_rowOffsets[c] = totalRows;
         totalRows += static_cast<unsigned>(std::max(constraint->GetRowCount(), 0));
     }
-    // The rows are not cleared in advance: each constraint writes its rows, and those it leaves
-    // unwritten are cleared after it.
+    // Neither the rows nor their records are cleared in advance: each constraint's records are set
+    // just before it writes its rows, and the rows it leaves unwritten are cleared after it. Nothing
+    // between reads them, so the values are those of clearing and setting them all first.
     m_solver.AllocateUnset(totalRows, bodyCount);
-    for (std::size_t c = 0; c < m_constraints.size(); ++c) {
-        Joint* constraint = m_constraints[c].Get();
-        const int rows = std::max(constraint->GetRowCount(), 0);
-        for (int i = 0; i < rows; ++i) {
-            ConstraintRow* record = m_solver.GetRowRecord(m_rowOffsets[c] + i);
-            record->body1 = constraint->GetBody1();
-            record->body2 = constraint->GetBody2();
-            record->frictionIndex = -1;
-        }
-    }
 
     if (computeForces) {
         for (std::size_t i = 0; i < m_bodies.size(); ++i)
-            if (BodyHandle body = m_bodies[i]) body->ComputeForces(Globals::simulationStep);
+            if (RigidBody* body = m_bodies[i].Get()) body->ComputeForces(Globals::simulationStep);
     } else {
         for (const BodyHandle& body : m_bodies)
             if (body) body->SetForceAndTorque(Math::Vector2D(), 0.0f);
     }
-
-    for (std::size_t c = 0; c < m_constraints.size(); ++c) {
-        Joint* constraint = m_constraints[c].Get();
-        const int rows = std::max(constraint->GetRowCount(), 0);
-        if (rows < 1) continue;
-        const unsigned offset = m_rowOffsets[c];
-        const bool tracked = rows <= Joint::kTrackedRows;
-        if (!tracked)
-            for (int i = 0; i < rows; ++i) m_solver.ZeroRow(offset + i);
-        constraint->SetRows(m_solver.GetJacobian(offset), m_solver.GetRhs(offset), m_solver.GetCfm(offset),
-                            m_solver.GetLo(offset), m_solver.GetHi(offset), m_solver.GetRowRecord(offset));
-        constraint->BuildRows();
-        for (int i = 0; i < rows; ++i) {
-            if (tracked && !constraint->WroteRow(i)) m_solver.ZeroRow(offset + i);
-            ConstraintRow* record = m_solver.GetRowRecord(offset + i);
-            const int f = record->frictionIndex;
-            record->frictionIndex = (f < 0 || f >= rows) ? -1 : f + static_cast<int>(offset);
-        }
-    }
+    for (std::size_t c = 0; c < m_constraints.size(); ++c) BuildRows(*m_constraints[c], m_rowOffsets[c]);
     LinkAccumulators();
+}
+
+void PhysicsEngine::BuildRows(Joint& constraint, unsigned offset) {
+    const int rows = std::max(constraint.GetRowCount(), 0);
+    if (rows < 1) return;
+    for (int i = 0; i < rows; ++i) {
+        ConstraintRow* record = m_solver.GetRowRecord(offset + i);
+        record->body1 = constraint.GetBody1();
+        record->body2 = constraint.GetBody2();
+        record->frictionIndex = -1;
+        record->frictionCoefficient = 0.0f;
+    }
+    const bool tracked = rows <= Joint::kTrackedRows;
+    if (!tracked)
+        for (int i = 0; i < rows; ++i) m_solver.ZeroRow(offset + i);
+    constraint.SetRows(m_solver.GetJacobian(offset), m_solver.GetRhs(offset), m_solver.GetCfm(offset),
+                       m_solver.GetLo(offset), m_solver.GetHi(offset), m_solver.GetRowRecord(offset));
+    constraint.BuildRows();
+    for (int i = 0; i < rows; ++i) {
+        if (tracked && !constraint.WroteRow(i)) m_solver.ZeroRow(offset + i);
+        ConstraintRow* record = m_solver.GetRowRecord(offset + i);
+        const int f = record->frictionIndex;
+        record->frictionIndex = (f < 0 || f >= rows) ? -1 : f + static_cast<int>(offset);
+    }
 }
 
 void PhysicsEngine::LinkAccumulators() {
@@ -402,58 +391,74 @@ void PhysicsEngine::Update(float dt) {
     m_solveBodies.clear();
 }
 
-namespace {
-
-using Slot = std::pair<const RigidBody*, unsigned>;
-
-// The entries of the sorted list whose body is the given one, in slot order.
-std::pair<const Slot*, const Slot*> SlotsOf(const std::vector<Slot>& sorted, const RigidBody* body) {
-    const auto range = std::equal_range(sorted.begin(), sorted.end(), Slot(body, 0u),
-                                        [](const Slot& a, const Slot& b) { return std::less<>()(a.first, b.first); });
-    return {sorted.data() + (range.first - sorted.begin()), sorted.data() + (range.second - sorted.begin())};
+// The previous contacts' slots by body, each body's in slot order, for one side of the contacts
+// (the static body left out): the slots of body k (its list index) are slots[start[k]] to
+// slots[start[k + 1]]. A counting sort over the sides' list indices, so a step sorts nothing.
+void PhysicsEngine::BucketPreviousContacts(int side, unsigned bodies, std::vector<unsigned>& start,
+                                           std::vector<unsigned>& slots) const {
+    start.assign(static_cast<std::size_t>(bodies) + 2, 0);
+    for (const auto& keys : m_previousKeys)
+        if (keys[side] != kNoCarryIndex) ++start[keys[side] + 2];
+    for (unsigned k = 0; k < bodies; ++k) start[k + 2] += start[k + 1];
+    slots.resize(start[bodies + 1]);
+    for (unsigned p = 0; p < m_previousKeys.size(); ++p)
+        if (m_previousKeys[p][side] != kNoCarryIndex) slots[start[m_previousKeys[p][side] + 1]++] = p;
 }
 
-}  // namespace
+// A body's list index among the previous contacts' bodies; index 0 is a missing body's, and a
+// body of no previous contact has none.
+unsigned PhysicsEngine::CarryIndex(const RigidBody* body) const {
+    if (!body) return 0;
+    return body->listMark == m_carryMark ? body->listIndex : kNoCarryIndex;
+}
 
 void PhysicsEngine::CarryOverContacts() {
     m_carriedContacts.clear();
     RigidBody* staticBody = m_staticBody.Get();
     // A previous contact is related to a current one when they share a body 1 or a body 2 other
     // than the static body. Rather than scanning every previous contact for every current one, the
-    // related slots come from two sorted lists and are merged back into slot order, which is the
+    // related slots come from each body's lists and are merged back into slot order, which is the
     // order the scan would have met them in (carried contacts leave the scan, so they are skipped).
-    m_previousByBody1.clear();
-    m_previousByBody2.clear();
-    for (unsigned p = 0; p < m_previousContacts.size(); ++p) {
-        const Contact* previous = m_previousContacts[p].Get();
-        if (previous->GetBody1() != staticBody) m_previousByBody1.emplace_back(previous->GetBody1(), p);
-        if (previous->GetBody2() != staticBody) m_previousByBody2.emplace_back(previous->GetBody2(), p);
+    // The contacts are read once, for the list indices of their two sides.
+    m_carryMark = NextMarkGeneration();
+    unsigned bodies = 1;
+    m_previousKeys.resize(m_previousContacts.size());
+    for (std::size_t p = 0; p < m_previousContacts.size(); ++p) {
+        RigidBody* sides[2] = {m_previousContacts[p]->GetBody1(), m_previousContacts[p]->GetBody2()};
+        for (int side = 0; side < 2; ++side) {
+            RigidBody* body = sides[side];
+            if (body && body->listMark != m_carryMark) {
+                body->listMark = m_carryMark;
+                body->listIndex = bodies++;
+            }
+            m_previousKeys[p][side] = body == staticBody ? kNoCarryIndex : body ? body->listIndex : 0;
+        }
     }
-    const auto byBodyThenSlot = [](const Slot& a, const Slot& b) {
-        return std::less<>()(a.first, b.first) || (a.first == b.first && a.second < b.second);
-    };
-    std::sort(m_previousByBody1.begin(), m_previousByBody1.end(), byBodyThenSlot);
-    std::sort(m_previousByBody2.begin(), m_previousByBody2.end(), byBodyThenSlot);
+    BucketPreviousContacts(0, bodies, m_previousStart1, m_previousSlots1);
+    BucketPreviousContacts(1, bodies, m_previousStart2, m_previousSlots2);
     m_previousCarried.assign(m_previousContacts.size(), 0);
 
-    const Slot* const none = nullptr;
+    const auto slotsOf = [&](const RigidBody* body, const std::vector<unsigned>& start,
+                             const std::vector<unsigned>& slots) -> std::pair<const unsigned*, const unsigned*> {
+        const unsigned k = body != staticBody ? CarryIndex(body) : kNoCarryIndex;
+        if (k == kNoCarryIndex) return {nullptr, nullptr};
+        return {slots.data() + start[k], slots.data() + start[k + 1]};
+    };
     unsigned carried = 0;
     for (std::size_t c = 0; c < m_contacts.size() && carried < m_maxCarriedContacts; ++c) {
         const Contact* current = m_contacts[c].Get();
-        const RigidBody* body1 = current->GetBody1();
-        const RigidBody* body2 = current->GetBody2();
-        auto [first1, last1] = body1 != staticBody ? SlotsOf(m_previousByBody1, body1) : std::make_pair(none, none);
-        auto [first2, last2] = body2 != staticBody ? SlotsOf(m_previousByBody2, body2) : std::make_pair(none, none);
+        auto [first1, last1] = slotsOf(current->GetBody1(), m_previousStart1, m_previousSlots1);
+        auto [first2, last2] = slotsOf(current->GetBody2(), m_previousStart2, m_previousSlots2);
         unsigned carriedHere = 0;
         while (carriedHere < m_maxCarriedPerContact && (first1 != last1 || first2 != last2)) {
             // The lower slot of the two lists next; a slot in both is taken once.
             unsigned p;
-            if (first2 == last2 || (first1 != last1 && first1->second <= first2->second)) {
-                p = first1->second;
-                if (first2 != last2 && first2->second == p) ++first2;
+            if (first2 == last2 || (first1 != last1 && *first1 <= *first2)) {
+                p = *first1;
+                if (first2 != last2 && *first2 == p) ++first2;
                 ++first1;
             } else {
-                p = first2->second;
+                p = *first2;
                 ++first2;
             }
             if (m_previousCarried[p]) continue;
@@ -467,21 +472,15 @@ void PhysicsEngine::CarryOverContacts() {
         }
     }
     m_contacts.insert(m_contacts.end(), m_carriedContacts.begin(), m_carriedContacts.end());
-    // The previous contacts nothing holds any more wait to be made again.
-    for (ContactHandle& previous : m_previousContacts) {
-        if (previous->GetReferenceCount() != 1 || !previous->IsReusable()) continue;
-        previous->SetBody1(nullptr);
-        previous->SetBody2(nullptr);
-        m_spareContacts.push_back(std::move(previous));
-    }
     m_previousContacts.clear();
 }
 
 void PhysicsEngine::PostCollisionUpdate(float dt) {
     SetStepLength(dt);
     m_solver.SetPositionMode(true);
-    m_previousContacts = m_contacts;
-    m_contacts.clear();
+    // The current contacts move over whole (the previous list is empty since the last carry-over).
+    m_previousContacts.clear();
+    m_previousContacts.swap(m_contacts);
     if (m_contactListUpdate) m_contactListUpdate(this, m_contactListUpdateData);
     CarryOverContacts();
 
@@ -499,8 +498,8 @@ void PhysicsEngine::PostCollisionUpdate(float dt) {
         body->SetAccumulator(nullptr);
         body->UpdateMatrices(true);
     }
-    for (std::size_t c = 0; c < m_contacts.size(); ++c) {
-        ContactHandle contact = m_contacts[c];
+    // Neither step reaches an owner, so the list cannot change under them.
+    for (const ContactHandle& contact : m_contacts) {
         contact->Prepare();
         contact->SetDepth(contact->ComputeDepth());
     }
@@ -517,7 +516,6 @@ void PhysicsEngine::Reset() {
     m_touchedBodies.clear();
     m_carriedContacts.clear();
     m_previousContacts.clear();
-    m_spareContacts.clear();
     m_constraints.clear();
 }
 

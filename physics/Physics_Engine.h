@@ -5,6 +5,7 @@
 // frame's contacts) before the collision step and PostCollisionUpdate (gathers this frame's contacts
 // and pushes touching bodies apart) after it.
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -72,9 +73,7 @@ public:
     Joint* AddJoint(unsigned id1, unsigned id2, const JointHandle& joint);
     void RemoveJoint(const Joint* joint);
     Contact* AddContact(unsigned id1, unsigned id2, const ContactHandle& contact);
-    // A contact as its constructor makes it. It reuses one this engine made and dropped since, when
-    // nothing else holds that one, rather than taking a new one from the pool for every contact
-    // point of every frame.
+    // A new contact from the engine's allocator, one per accepted contact point per frame.
     ContactHandle MakeContact(const Math::Point2D& point, const Math::Vector2D& normal,
                               const Math::Point2D& startPosition1, const Math::Point2D& startPosition2, float depth,
                               float restitution, float friction, uint8_t contactFlag);
@@ -167,9 +166,15 @@ private:
     unsigned CollectBodies();
     // Row counts, allocation, row records and rows of the constraint list; then the accumulators.
     void PrepareSolve(bool computeForces);
+    // One constraint's row records and rows, starting at row `offset`.
+    void BuildRows(Joint& constraint, unsigned offset);
     void LinkAccumulators();
     void UnlinkAccumulators();
     void CarryOverContacts();
+    void BucketPreviousContacts(int side, unsigned bodies, std::vector<unsigned>& start,
+                                std::vector<unsigned>& slots) const;
+    unsigned CarryIndex(const RigidBody* body) const;
+    static constexpr unsigned kNoCarryIndex = ~0u;
 
     ContactListUpdateFunction m_contactListUpdate = nullptr;
     void* m_contactListUpdateData = nullptr;
@@ -183,17 +188,18 @@ private:
     std::vector<JointHandle> m_constraints;
     std::vector<RigidBody*> m_touchedBodies;
     std::vector<ContactHandle> m_carriedContacts;
-    // Dropped contacts of MakeContact, held by nothing else, with no bodies.
-    std::vector<ContactHandle> m_spareContacts;
     ConstraintSolver m_solver;
     unsigned m_maxCarriedContacts = kDefaultMaxCarriedContacts;
     unsigned m_maxCarriedPerContact = kDefaultMaxCarriedPerContact;
     std::vector<unsigned> m_rowOffsets;
-    // Carry-over scratch, kept between frames: the previous contacts' slots sorted by body 1 and by
-    // body 2 (the static body left out), and which slots were carried already.
-    using BodySlot = std::pair<const RigidBody*, unsigned>;
-    std::vector<BodySlot> m_previousByBody1;
-    std::vector<BodySlot> m_previousByBody2;
+    // Carry-over scratch, kept between frames: the list indices of each previous contact's body 1
+    // and body 2 (kNoCarryIndex for the static body), the slots by body 1 and by body 2 (see
+    // BucketPreviousContacts), the mark of the bodies' list indices, and which slots were carried
+    // already.
+    std::vector<std::array<unsigned, 2>> m_previousKeys;
+    std::vector<unsigned> m_previousStart1, m_previousSlots1;
+    std::vector<unsigned> m_previousStart2, m_previousSlots2;
+    uint32_t m_carryMark = 0;
     std::vector<uint8_t> m_previousCarried;
 };
 

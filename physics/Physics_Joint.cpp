@@ -23,23 +23,6 @@ Joint::Joint(const Joint& other)
       m_active(other.m_active), m_erp(other.m_erp), m_flag(other.m_flag), m_body1(other.m_body1),
       m_body2(other.m_body2) {}
 
-void Joint::WriteRow(int index, float j0, float j1, float j2, float j3, float j4, float j5, float rhs, float cfm,
-                     float lo, float hi) {
-    if (index >= m_rowCount || !m_jacobian) return;
-    float* J = m_jacobian + index * ConstraintSolver::kRowWidth;
-    J[0] = j0;
-    J[1] = j1;
-    J[2] = j2;
-    J[3] = j3;
-    J[4] = j4;
-    J[5] = j5;
-    m_rhs[index] = rhs;
-    m_cfm[index] = cfm;
-    m_lo[index] = lo;
-    m_hi[index] = hi;
-    if (index < kTrackedRows) m_writtenRows |= 1u << index;
-}
-
 float Joint::ErrorFactor() const { return Globals::simulationInverseStep * m_erp; }
 
 bool Joint::IsStaticBody(const RigidBody* body) { return body == Globals::staticBody; }

@@ -70,15 +70,27 @@ protected:
     Joint(int typeId, int maxRows, float erp, uint8_t flag)
         : m_typeId(typeId), m_maxRows(maxRows), m_erp(erp), m_flag(flag) {}
     Joint(const Joint& other);
-    // Every field, for a contact rebuilt in place from a fresh one.
-    Joint& operator=(const Joint&) = default;
 
     // The rows every joint of this class needs; a stored joint must hold this many (or none).
     virtual int ClassRows() const = 0;
 
     // Writes row `index` unless the joint was given fewer rows: a joint never writes past its rows.
     void WriteRow(int index, float j0, float j1, float j2, float j3, float j4, float j5, float rhs, float cfm,
-                  float lo, float hi);
+                  float lo, float hi) {
+        if (index >= m_rowCount || !m_jacobian) return;
+        float* J = m_jacobian + index * ConstraintSolver::kRowWidth;
+        J[0] = j0;
+        J[1] = j1;
+        J[2] = j2;
+        J[3] = j3;
+        J[4] = j4;
+        J[5] = j5;
+        m_rhs[index] = rhs;
+        m_cfm[index] = cfm;
+        m_lo[index] = lo;
+        m_hi[index] = hi;
+        if (index < kTrackedRows) m_writtenRows |= 1u << index;
+    }
     ConstraintRow* RowRecord(int index) { return index < m_rowCount ? &m_rowRecords[index] : nullptr; }
     // inverse step x erp
     float ErrorFactor() const;

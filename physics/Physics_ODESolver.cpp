@@ -50,8 +50,19 @@ void ODESolver::Load(Core::File& file) {
 
 void ODESolverEuler::Step(float dt) {
     Evaluate(m_time, m_state, m_result);
-    for (std::size_t i = 0; i < m_state.size(); ++i) m_result[i] = dt * m_result[i] + m_state[i];
-    m_state = m_result;
+    if (m_result.size() == m_state.size()) {
+        // The state takes each new value as it is made: the values of copying the result over
+        // afterwards, without a call to copy three floats (whose wide stores the body's read of
+        // its new state right after would wait for).
+        for (std::size_t i = 0; i < m_state.size(); ++i) {
+            const float next = dt * m_result[i] + m_state[i];
+            m_result[i] = next;
+            m_state[i] = next;
+        }
+    } else {
+        for (std::size_t i = 0; i < m_state.size(); ++i) m_result[i] = dt * m_result[i] + m_state[i];
+        m_state = m_result;
+    }
     m_time += dt;
 }
 

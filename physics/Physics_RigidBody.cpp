@@ -1,6 +1,7 @@
 #include "physics/Physics_RigidBody.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
@@ -83,25 +84,29 @@ void RigidBody::LinkIntegrators() {
     if (m_positionIntegrator) m_positionIntegrator->SetDerivative(&PositionDerivative, this);
 }
 
+// The derivatives store the linear pair as one eight-byte value: the integrator's step reads the
+// pair back at once, and a read spanning two separate stores still in flight waits for both to
+// finish (store forwarding fails), which costs more than the rest of the step.
 void RigidBody::VelocityDerivative(float, const StateVector&, StateVector& out, void* userData) {
     const RigidBody& body = *static_cast<const RigidBody*>(userData);
     if (out.size() < 3) return;
     const float inverseMass = body.m_massProperties.GetInverseMass();
-    out[0] = inverseMass * body.m_force.x;
-    out[1] = inverseMass * body.m_force.y;
-    out[2] = body.m_massProperties.GetInverseInertia() * body.m_torque;
+    float linear[2] = {inverseMass * body.m_force.x, inverseMass * body.m_force.y};
+    float angular = body.m_massProperties.GetInverseInertia() * body.m_torque;
     if (const float* a = body.m_accumulator) {
-        out[0] += a[0];
-        out[1] += a[1];
-        out[2] += a[2];
+        linear[0] += a[0];
+        linear[1] += a[1];
+        angular += a[2];
     }
+    std::memcpy(out.data(), linear, sizeof linear);
+    out[2] = angular;
 }
 
 void RigidBody::PositionDerivative(float, const StateVector&, StateVector& out, void* userData) {
     const RigidBody& body = *static_cast<const RigidBody*>(userData);
     if (out.size() < 3) return;
-    out[0] = body.m_velocity.x;
-    out[1] = body.m_velocity.y;
+    const float linear[2] = {body.m_velocity.x, body.m_velocity.y};
+    std::memcpy(out.data(), linear, sizeof linear);
     out[2] = body.m_angularVelocity;
 }
 
@@ -118,27 +123,34 @@ void RigidBody::ComputeForces(float dt) {
 void RigidBody::Update(float dt) {
     StateVector* velocityState = m_velocityIntegrator ? &m_velocityIntegrator->GetState() : nullptr;
     if (velocityState && velocityState->size() < 3) velocityState = nullptr;
+    // The new velocity is settled in locals and stored once, the linear pair as one value: the
+    // position step reads it back at once (see VelocityDerivative).
+    float velocity[2] = {m_velocity.x, m_velocity.y};
+    float angular = m_angularVelocity;
     if (velocityState) {
         m_velocityIntegrator->Step(dt);
-        m_velocity = Math::Vector2D((*velocityState)[0], (*velocityState)[1]);
-        m_angularVelocity = (*velocityState)[2];
+        velocity[0] = (*velocityState)[0];
+        velocity[1] = (*velocityState)[1];
+        angular = (*velocityState)[2];
     }
     const float epsilon = Globals::epsilon;
-    if (std::fabs(m_velocity.x) <= epsilon) m_velocity.x = 0.0f;
-    if (std::fabs(m_velocity.y) <= epsilon) m_velocity.y = 0.0f;
-    if (std::fabs(m_angularVelocity) <= epsilon) m_angularVelocity = 0.0f;
+    for (float& v : velocity)
+        if (std::fabs(v) <= epsilon) v = 0.0f;
+    if (std::fabs(angular) <= epsilon) angular = 0.0f;
 
     // The limit passes through degrees and back, as every angle exchanged with the body does.
     const float limit = Globals::scale * Globals::maximumAngularSpeed;
     bool clamped = false;
-    if (m_angularVelocity < -limit) {
-        m_angularVelocity = (-limit * kRadiansToDegrees) * kDegreesToRadians;
+    if (angular < -limit) {
+        angular = (-limit * kRadiansToDegrees) * kDegreesToRadians;
         clamped = true;
-    } else if (m_angularVelocity > limit) {
-        m_angularVelocity = (limit * kRadiansToDegrees) * kDegreesToRadians;
+    } else if (angular > limit) {
+        angular = (limit * kRadiansToDegrees) * kDegreesToRadians;
         clamped = true;
     }
-    if (clamped && velocityState) (*velocityState)[2] = m_angularVelocity;
+    std::memcpy(&m_velocity, velocity, sizeof velocity);
+    m_angularVelocity = angular;
+    if (clamped && velocityState) (*velocityState)[2] = angular;
 
     if (m_positionIntegrator && m_positionIntegrator->GetState().size() >= 3) {
         m_positionIntegrator->Step(dt);
@@ -149,12 +161,25 @@ void RigidBody::Update(float dt) {
     UpdateMatrices(false);
 }
 
+namespace {
+
+// Math::Matrix3::Translation, made where the products below see its zeros and ones: the compiler
+// then drops the terms that cannot change a value (a constant 0 times a constant, say) and keeps
+// every one that can (a position times 0 may be -0 or not a number).
+Math::Matrix3 TranslationBy(const Math::Vector2D& t) {
+    Math::Matrix3 r;
+    r.m[2] = t.x;
+    r.m[5] = t.y;
+    return r;
+}
+
+}  // namespace
+
 void RigidBody::BuildMatrices() const {
     m_matricesPending = false;
     m_rotationMatrix = Math::Matrix3::Rotation(m_orientation * kRadiansToDegrees);
     const Math::Point2D& c = m_massProperties.GetCenterOfMass();
-    m_matrix = Math::Matrix3::Translation(m_position - c) * Math::Matrix3::Translation(c) * m_rotationMatrix *
-               Math::Matrix3::Translation(-c);
+    m_matrix = TranslationBy(m_position - c) * TranslationBy(c) * m_rotationMatrix * TranslationBy(-c);
     Math::Matrix3::Inverse(m_matrix, m_inverseMatrix);
     m_worldCenterOfMass = m_matrix * c;
 }
@@ -196,8 +221,6 @@ void RigidBody::SetAngularVelocity(float degreesPerSecond) {
     if (StateVector* s = BodyState(m_velocityIntegrator.Get())) (*s)[2] = m_angularVelocity;
 }
 
-float RigidBody::GetAngularVelocity() const { return m_angularVelocity * kRadiansToDegrees; }
-
 void RigidBody::SetPosition(const Math::Point2D& position) {
     m_position = position;
     if (StateVector* s = BodyState(m_positionIntegrator.Get())) {
@@ -212,8 +235,6 @@ void RigidBody::SetOrientation(float degrees) {
     if (StateVector* s = BodyState(m_positionIntegrator.Get())) (*s)[2] = m_orientation;
     ComputeMatrices();
 }
-
-float RigidBody::GetOrientation() const { return m_orientation * kRadiansToDegrees; }
 
 void RigidBody::Displace(float dx, float dy, float dAngleRadians) {
     BuildPendingMatrices();

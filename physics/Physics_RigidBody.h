@@ -9,6 +9,7 @@
 #include "math/Math_Matrix3.h"
 #include "physics/Physics_Force.h"
 #include "physics/Physics_MassProperties.h"
+#include "physics/Physics_Globals.h"
 #include "physics/Physics_ODESolver.h"
 
 namespace Physics2D {
@@ -56,13 +57,13 @@ public:
     void SetVelocity(const Math::Vector2D& velocity);
     const Math::Vector2D& GetVelocity() const { return m_velocity; }
     void SetAngularVelocity(float degreesPerSecond);
-    float GetAngularVelocity() const;  // degrees per second
+    float GetAngularVelocity() const { return m_angularVelocity * kRadiansToDegrees; }  // degrees per second
     float GetAngularVelocityRadians() const { return m_angularVelocity; }
     // No callback runs for these two.
     void SetPosition(const Math::Point2D& position);
     const Math::Point2D& GetPosition() const { return m_position; }
     void SetOrientation(float degrees);
-    float GetOrientation() const;  // degrees
+    float GetOrientation() const { return m_orientation * kRadiansToDegrees; }  // degrees
     float GetOrientationRadians() const { return m_orientation; }
 
     const Math::Matrix3& GetRotationMatrix() const {
@@ -131,8 +132,10 @@ public:
     int ScriptRemoveForce(lua_State* state);
     int ScriptRemoveAllForces(lua_State* state);
 
-    // Marks used by the engine to build its lists without searching them.
+    // Marks used by the engine to build its lists without searching them, and the body's place in
+    // the list the mark belongs to.
     uint32_t listMark = 0;
+    unsigned listIndex = 0;
 
 private:
     void BuildIntegrators();

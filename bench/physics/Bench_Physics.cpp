@@ -150,6 +150,80 @@ void BM_RestingStackOf20(benchmark::State& state) {
 }
 BENCHMARK(BM_RestingStackOf20)->Unit(benchmark::kMicrosecond);
 
+// A pile of N unit boxes that turn, 50 to a row, laid as bricks (each row shifted half a box) on the ground,
+// with two contact points made every frame under each box on each box or ground it rests on, as
+// the game's contact builder does: the previous frame's contacts carry over, so every body has a
+// dozen rows or more, in chains through the pile. One step is Update and PostCollisionUpdate at
+// the solver's default accuracy: the rain scene's solver phase without its collision.
+struct Pile {
+    Core::SmartPointer<PhysicsEngine> engine{LUD_NEW PhysicsEngine()};
+    int columns = 0, rows = 0;
+    std::vector<unsigned> ids;
+
+    static void OnOldMove(RigidBody* body, void*) {
+        body->SetPosition(body->GetPosition());
+        body->SetOrientation(body->GetOrientation());
+    }
+
+    void Touch(unsigned upperId, unsigned lowerId, float left, float right) {
+        const RigidBody& upper = *engine->GetRigidBody(upperId);
+        const Math::Point2D lowerAt = lowerId ? engine->GetRigidBody(lowerId)->GetPosition() : Math::Point2D();
+        const float floor = lowerId ? lowerAt.y + 0.5f : 0.0f;
+        const float bottom = upper.GetPosition().y - 0.5f;
+        if (bottom - floor > 0.02f) return;
+        for (float x : {left, right})
+            engine->AddContact(upperId, lowerId,
+                               engine->MakeContact(Math::Point2D(x, bottom), Math::Vector2D(0.0f, 1.0f), upper.GetPosition(),
+                                                   lowerAt, std::max(0.0f, floor - bottom), 0.3f, 0.5f, lowerId ? 1 : 0));
+    }
+
+    static void MakeContacts(PhysicsEngine* engine, void* data) {
+        Pile& pile = *static_cast<Pile*>(data);
+        for (int r = 0; r < pile.rows; ++r) {
+            for (int c = 0; c < pile.columns; ++c) {
+                const unsigned id = pile.ids[static_cast<std::size_t>(r * pile.columns + c)];
+                const float x = engine->GetRigidBody(id)->GetPosition().x;
+                if (r == 0) {
+                    pile.Touch(id, 0, x - 0.5f, x + 0.5f);
+                    continue;
+                }
+                // The two boxes of the row below that this one overlaps by half.
+                for (int below : {c - (r % 2 ? 0 : 1), c + (r % 2 ? 1 : 0)}) {
+                    if (below < 0 || below >= pile.columns) continue;
+                    const unsigned lower = pile.ids[static_cast<std::size_t>((r - 1) * pile.columns + below)];
+                    const float lowerX = engine->GetRigidBody(lower)->GetPosition().x;
+                    pile.Touch(id, lower, std::max(x, lowerX) - 0.5f, std::min(x, lowerX) + 0.5f);
+                }
+            }
+        }
+    }
+
+    explicit Pile(int bodies) : columns(50), rows(bodies / columns) {
+        engine->SetContactListUpdate(&MakeContacts);
+        engine->SetContactListUpdateData(this);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c) {
+                const float x = static_cast<float>(c) + (r % 2 ? 0.5f : 0.0f);
+                auto body = Box(Math::Point2D(x, 0.5f + static_cast<float>(r)));
+                body->SetOldTransformCallback(&OnOldMove);
+                ids.push_back(engine->AddRigidBody(body));
+            }
+        }
+    }
+    void Step() {
+        engine->Update(1.0f / 60.0f);
+        engine->PostCollisionUpdate(1.0f / 60.0f);
+    }
+};
+
+void BM_Pile(benchmark::State& state) {
+    Pile pile(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 60; ++i) pile.Step();  // let the carried contacts reach their steady count
+    for (auto _ : state) pile.Step();
+    state.counters["contacts"] = static_cast<double>(pile.engine->GetContacts().size());
+}
+BENCHMARK(BM_Pile)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

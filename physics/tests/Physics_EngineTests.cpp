@@ -253,47 +253,6 @@ TEST_F(EngineTest, PreviousContactsOfTheSameBodyCarryOver) {
     EXPECT_EQ(engine->GetContacts()[0]->GetBody1(), engine->GetRigidBody(d).Get());
 }
 
-// Contact callback that makes its contacts through the engine, each at a depth of its own.
-struct Made {
-    std::vector<unsigned> bodies;
-    float depth = 0.0f;
-};
-void AddMade(PhysicsEngine* engine, void* data) {
-    auto* made = static_cast<Made*>(data);
-    for (unsigned id : made->bodies) {
-        made->depth += 1.0f;
-        engine->AddContact(id, 0, engine->MakeContact(Math::Point2D(), Math::Vector2D(0.0f, 1.0f), Math::Point2D(),
-                                                      Math::Point2D(), made->depth, 0.0f, 0.5f, 0));
-    }
-}
-
-// The engine rebuilds the contacts it made once they are dropped, but never one that something else
-// still holds.
-TEST_F(EngineTest, MadeContactsAreRebuiltOnlyWhenNothingElseHoldsThem) {
-    Made made;
-    made.bodies = {AddBody(), AddBody()};
-    engine->SetContactListUpdate(&AddMade);
-    engine->SetContactListUpdateData(&made);
-    engine->SetCarryOverLimits(0, 0);
-    engine->PostCollisionUpdate(0.02f);
-    ASSERT_EQ(engine->GetContacts().size(), 2u);
-    const Core::SmartPointer<Contact> held = engine->GetContacts()[0];
-    const Contact* dropped = engine->GetContacts()[1].Get();
-    const Math::Vector2D normal = held->GetNormal();
-    const float depth = held->GetDepth();
-    bool reused = false;
-    for (int frame = 0; frame < 4; ++frame) {
-        engine->PostCollisionUpdate(0.02f);
-        for (const auto& c : engine->GetContacts()) {
-            EXPECT_NE(c.Get(), held.Get());
-            reused = reused || c.Get() == dropped;
-        }
-    }
-    EXPECT_TRUE(reused);
-    EXPECT_EQ(held->GetNormal(), normal);
-    EXPECT_EQ(held->GetDepth(), depth);
-}
-
 TEST_F(EngineTest, CarryOverIsLimitedPerContact) {
     const unsigned a = AddBody();
     Queue queue;

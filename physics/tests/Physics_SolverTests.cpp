@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <limits>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -172,126 +174,364 @@ TEST_F(SolverTest, PositionModeIgnoresVelocitiesAndForces) {
     EXPECT_FALSE(Globals::positionMode);
 }
 
-// The sweeps take the rows in an order of their own, several at once; every multiplier and
-// accumulator must still be, bit for bit, what plain Gauss-Seidel over the rows in their order
-// gives. The rows mix what that order depends on: a fixed body, runs of rows on one body, rows
-// with both ends on one body, friction rows bound by an earlier row and by a later one, and more
-// rows than the sweeps take at once.
-struct OrderCase {
-    const char* name;
-    ConstraintSolver::SweepPath path;
-    bool chained;  // every row on body 0: each wave one row
+// ---- Sweep paths ----
+//
+// The sweeps take the rows in an order of their own, several rows or contact units at once; every
+// multiplier, bound and accumulator must still be, bit for bit, what plain Gauss-Seidel over the
+// rows in their order gives. Each scene below mixes what that order and the grouping depend on,
+// and runs through every path.
+
+constexpr float kInfinity = 3.4028235e38f;
+
+struct SceneRow {
+    unsigned body1, body2;
+    float J[6];
+    float rhs, cfm, lo, hi;
+    int frictionIndex;
+    float frictionCoefficient;
 };
 
-void ExpectThePlainRowByRowValues(const OrderCase& orderCase) {
-    Testing::ResetGlobals();
-    Globals::simulationStep = 0.02f;
-    Globals::simulationInverseStep = 50.0f;
-    constexpr unsigned kBodies = 6, kRows = 41;
-    std::vector<BodyHandle> bodies;
-    for (unsigned k = 0; k <= kBodies; ++k) {
-        const float mass = k == kBodies ? 0.0f : 1.0f + 0.5f * static_cast<float>(k);  // the last is fixed
-        bodies.emplace_back(LUD_NEW RigidBody(MassProperties(mass, mass * 0.3f, Math::Point2D()), 0, nullptr, nullptr,
-                                              nullptr));
-        bodies.back()->SetVelocity(Math::Vector2D(0.3f * static_cast<float>(k), -1.0f));
-        bodies.back()->SetForceAndTorque(Math::Vector2D(0.0f, -10.0f * mass), 0.1f * static_cast<float>(k));
-    }
-    uint32_t seed = 12345;
-    const auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<float>(seed >> 8) / 16777216.0f;  // [0, 1)
-    };
-    ConstraintSolver solver;
-    solver.SetIterations(20);
-    solver.SetRelaxation(1.3f);
-    solver.SetSweepPath(orderCase.path);
-    solver.Allocate(kRows, kBodies + 1);
-    for (unsigned k = 0; k <= kBodies; ++k) bodies[k]->SetAccumulator(solver.GetAccumulator(k));
-    std::vector<float> B(kRows * 6), lo(kRows), hi(kRows);
-    std::vector<unsigned> first(kRows), second(kRows);
-    for (unsigned i = 0; i < kRows; ++i) {
-        first[i] = orderCase.chained || i < 8 ? 0 : static_cast<unsigned>(next() * kBodies);  // a run on body 0
-        second[i] = i % 5 == 0 ? kBodies : i % 7 == 0 ? first[i] : static_cast<unsigned>(next() * (kBodies + 1));
-        ConstraintRow& row = *solver.GetRowRecord(i);
-        row.body1 = bodies[first[i]];
-        row.body2 = bodies[second[i]];
-        for (int c = 0; c < 6; ++c) solver.GetJacobian(i)[c] = 2.0f * next() - 1.0f;
-        *solver.GetRhs(i) = next() - 0.5f;
-        *solver.GetCfm(i) = i % 3 == 0 ? 0.01f : 0.0f;
-        *solver.GetLo(i) = i % 4 == 0 ? -Globals::plusInfinity : 0.0f;
-        *solver.GetHi(i) = Globals::plusInfinity;
-        if (i % 3 == 1) {  // bound by the row before, or by one well after
-            row.frictionIndex = static_cast<int>(i % 2 ? i - 1 : std::min(i + 9, kRows - 1));
-            row.frictionCoefficient = 0.5f;
-        }
-        const MassProperties& m1 = row.body1->GetMassProperties();
-        const MassProperties& m2 = row.body2->GetMassProperties();
-        const float* J = solver.GetJacobian(i);
-        const float inverse[6] = {m1.GetInverseMass(), m1.GetInverseMass(), m1.GetInverseInertia(),
-                                  m2.GetInverseMass(), m2.GetInverseMass(), m2.GetInverseInertia()};
-        for (int c = 0; c < 6; ++c) B[i * 6 + c] = J[c] * inverse[c];
-        lo[i] = *solver.GetLo(i);
-        hi[i] = *solver.GetHi(i);
-    }
-    solver.Solve();
+// Bodies 0 to movable - 1 (of growing mass), then `fixed` bodies of no mass; row records by hand.
+struct Scene {
+    unsigned movable = 8, fixed = 1;
+    std::vector<SceneRow> rows;
+    unsigned iterations = 20;
+    bool warmStart = false;
+    // Body `inertiaOnly`, when set, has no inverse mass but an inverse inertia.
+    int inertiaOnly = -1;
 
-    // Row by row, from the values the solve prepared (the scaled Jacobian, b and mixing term).
-    std::vector<float> lambda(kRows, 0.0f), accumulators((kBodies + 1) * 3, 0.0f);
-    for (int sweep = 0; sweep < 20; ++sweep) {
-        for (unsigned i = 0; i < kRows; ++i) {
-            const float* J = solver.GetJacobian(i);
-            const float* b = &B[i * 6];
-            float* a1 = &accumulators[first[i] * 3];
-            float* a2 = &accumulators[second[i] * 3];
-            const bool movable1 = b[0] != 0.0f || b[1] != 0.0f || b[2] != 0.0f;
-            const bool movable2 = b[3] != 0.0f || b[4] != 0.0f || b[5] != 0.0f;
-            float delta = solver.GetB(i) - lambda[i] * solver.GetInverseDiagonal(i);
-            if (movable1) delta = delta - (J[0] * a1[0] + J[1] * a1[1] + J[2] * a1[2]);
-            if (movable2) delta = delta - (J[3] * a2[0] + J[4] * a2[1] + J[5] * a2[2]);
-            const ConstraintRow& row = *solver.GetRowRecord(i);
-            if (row.frictionIndex >= 0) {
-                hi[i] = lambda[row.frictionIndex] * row.frictionCoefficient;
-                lo[i] = -hi[i];
-            }
-            const float candidate = lambda[i] + delta;
-            if (candidate < lo[i] || candidate > hi[i]) {
-                const float bound = candidate < lo[i] ? lo[i] : hi[i];
-                delta = bound - lambda[i];
-                lambda[i] = bound;
-            } else {
-                lambda[i] = candidate;
-            }
-            for (int c = 0; c < 3; ++c) {
-                if (movable1) a1[c] += delta * b[c];
-            }
-            for (int c = 0; c < 3; ++c) {
-                if (movable2) a2[c] += delta * b[3 + c];
-            }
-        }
+    unsigned Static() const { return movable; }
+    unsigned Bodies() const { return movable + fixed; }
+};
+
+class Random {
+public:
+    float Next() {  // [-1, 1)
+        m_seed = m_seed * 1664525u + 1013904223u;
+        return static_cast<float>(m_seed >> 8) / 8388608.0f - 1.0f;
     }
-    for (unsigned i = 0; i < kRows; ++i) {
-        EXPECT_EQ(solver.GetLambda(i), lambda[i]) << "row " << i;
-        EXPECT_EQ(*solver.GetLo(i), lo[i]) << "row " << i;
-        EXPECT_EQ(*solver.GetHi(i), hi[i]) << "row " << i;
-    }
-    for (unsigned k = 0; k <= kBodies; ++k)
-        for (int c = 0; c < 3; ++c) EXPECT_EQ(solver.GetAccumulator(k)[c], accumulators[k * 3 + c]) << "body " << k;
-    for (auto& body : bodies) body->SetAccumulator(nullptr);
-    Testing::ResetGlobals();
+
+private:
+    uint32_t m_seed = 12345;
+};
+
+// A contact's two rows: the normal row (bounded below by 0) and its friction row, bound by it.
+void AddContact(Scene& scene, Random& random, unsigned body1, unsigned body2, float friction = 0.5f) {
+    const float nx = random.Next(), ny = 1.0f + 0.5f * random.Next();
+    const float r1x = random.Next(), r1y = random.Next(), r2x = random.Next(), r2y = random.Next();
+    const int normal = static_cast<int>(scene.rows.size());
+    scene.rows.push_back({body1, body2, {nx, ny, r1x * ny - r1y * nx, -nx, -ny, -(r2x * ny - r2y * nx)},
+                          0.5f * random.Next(), 0.0f, 0.0f, kInfinity, -1, 0.0f});
+    const float tx = -ny, ty = nx;
+    scene.rows.push_back({body1, body2, {tx, ty, r1x * ty - r1y * tx, -tx, -ty, -(r2x * ty - r2y * tx)}, 0.0f, 0.0f,
+                          -friction, friction, normal, std::fabs(friction)});
 }
 
-TEST(SolverOrderTest, SweepsGiveThePlainRowByRowValues) {
-    using Path = ConstraintSolver::SweepPath;
-    const OrderCase cases[] = {
-        {"rows over several bodies, as chosen", Path::Chosen, false},
-        {"rows over several bodies, row by row", Path::Rows, false},
-        {"rows over several bodies, four at once", Path::Groups, false},
-        {"rows chained on one body, as chosen", Path::Chosen, true},
-        {"rows chained on one body, four at once", Path::Groups, true},
+// A joint's row: unbounded, bound by no other row.
+void AddJointRow(Scene& scene, Random& random, unsigned body1, unsigned body2, float cfm = 0.0f) {
+    SceneRow row{body1, body2, {}, 0.3f * random.Next(), cfm, -kInfinity, kInfinity, -1, 0.0f};
+    for (float& j : row.J) j = random.Next();
+    scene.rows.push_back(row);
+}
+
+// Contacts over 24 bodies, more of them to a wave than the widest sweep takes, some against the
+// fixed body on either side.
+Scene ManyContacts() {
+    Scene scene;
+    scene.movable = 24;
+    Random random;
+    for (unsigned i = 0; i < 60; ++i) {
+        const unsigned a = i % 24, b = (i * 7 + 5) % 24;
+        if (i % 5 == 0)
+            AddContact(scene, random, a, scene.Static());
+        else if (i % 7 == 0)
+            AddContact(scene, random, scene.Static(), a);
+        else
+            AddContact(scene, random, a, b == a ? (a + 1) % 24 : b);
+    }
+    return scene;
+}
+
+// Every contact on body 0: each wave holds one unit, the other lanes empty.
+Scene ChainOnOneBody() {
+    Scene scene;
+    Random random;
+    for (unsigned i = 0; i < 12; ++i) AddContact(scene, random, 0, i % 3 == 0 ? scene.Static() : 1 + i % 4);
+    return scene;
+}
+
+// Three contacts on bodies of their own: one wave, fewer units than lanes.
+Scene FewerUnitsThanLanes() {
+    Scene scene;
+    Random random;
+    AddContact(scene, random, 0, 1);
+    AddContact(scene, random, 2, scene.Static());
+    AddContact(scene, random, 3, 4, -0.8f);
+    return scene;
+}
+
+// Joint rows without friction between contacts, on bodies the contacts share and on others.
+Scene JointsAmongContacts() {
+    Scene scene;
+    Random random;
+    for (unsigned i = 0; i < 10; ++i) {
+        AddContact(scene, random, i % 6, 6);
+        AddJointRow(scene, random, i % 6, (i + 1) % 6, i % 3 == 0 ? 0.01f : 0.0f);
+        if (i % 4 == 0) AddJointRow(scene, random, 7, scene.Static());
+    }
+    return scene;
+}
+
+// Pairs of rows that look like contacts but cannot be swept as one: a third row reads the normal
+// row's multiplier, a friction row bound by a row elsewhere, a contact with both ends on one body,
+// and a body that moves in the friction row only (no inverse mass, a contact through its centre).
+Scene RowsThatAreNoUnits() {
+    Scene scene;
+    scene.inertiaOnly = 5;
+    Random random;
+    AddContact(scene, random, 0, 1);
+    AddJointRow(scene, random, 2, 3);
+    scene.rows.back().frictionIndex = 0;  // reads the first contact's normal row
+    scene.rows.back().frictionCoefficient = 0.25f;
+    scene.rows.back().lo = scene.rows.back().hi = 0.0f;
+    AddContact(scene, random, 2, 3);
+    scene.rows.back().frictionIndex = 1;  // the friction row bound by another contact's
+    AddContact(scene, random, 4, 4);
+    scene.rows[scene.rows.size() - 2].rhs = 1.0f;  // pushing, so that its rows move body 4
+    AddContact(scene, random, 5, scene.Static());
+    scene.rows[scene.rows.size() - 2].J[2] = 0.0f;  // the normal row through body 5's centre
+    AddContact(scene, random, 6, 7);
+    AddContact(scene, random, 1, 6);
+    return scene;
+}
+
+// A contact whose rows are infinite and one that is not a number, in a wave with contacts on the
+// fixed body: their values spread to no other row's.
+Scene NonFiniteRows() {
+    Scene scene = FewerUnitsThanLanes();
+    Random random;
+    AddContact(scene, random, 5, scene.Static());
+    scene.rows[scene.rows.size() - 2].rhs = std::numeric_limits<float>::infinity();
+    AddContact(scene, random, 6, scene.Static());
+    scene.rows[scene.rows.size() - 2].J[1] = std::numeric_limits<float>::quiet_NaN();
+    AddContact(scene, random, 7, scene.Static());
+    return scene;
+}
+
+// Contacts whose bounds are the wrong way round: a normal row's lower bound above its upper one,
+// and a friction coefficient below 0 (the lower bound tested first decides).
+Scene InvertedBounds() {
+    Scene scene = FewerUnitsThanLanes();
+    Random random;
+    AddContact(scene, random, 5, 6);
+    scene.rows[scene.rows.size() - 2].lo = 50.0f;
+    scene.rows[scene.rows.size() - 2].hi = -50.0f;
+    AddContact(scene, random, 7, scene.Static());
+    scene.rows[scene.rows.size() - 2].rhs = 1.0f;  // pushing, so that the friction row's bounds are not 0
+    scene.rows.back().frictionCoefficient = -0.5f;
+    return scene;
+}
+
+// Rows at random over the bodies: runs of rows on one body, rows with both ends on one body,
+// friction rows bound by an earlier row and by a later one.
+Scene RandomRows() {
+    Scene scene;
+    scene.movable = 6;
+    Random random;
+    const auto index = [&random](unsigned n) { return static_cast<unsigned>((random.Next() + 1.0f) * 0.5f * n); };
+    for (unsigned i = 0; i < 41; ++i) {
+        const unsigned first = i < 8 ? 0 : index(scene.movable);
+        const unsigned second = i % 5 == 0 ? scene.Static() : i % 7 == 0 ? first : index(scene.movable + 1);
+        SceneRow row{first, second, {}, 0.5f * random.Next(), i % 3 == 0 ? 0.01f : 0.0f,
+                     i % 4 == 0 ? -kInfinity : 0.0f, kInfinity, -1, 0.0f};
+        for (float& j : row.J) j = random.Next();
+        if (i % 3 == 1) {  // bound by the row before, or by one well after
+            row.frictionIndex = static_cast<int>(i % 2 ? i - 1 : std::min(i + 9, 40u));
+            row.frictionCoefficient = 0.5f;
+        }
+        scene.rows.push_back(row);
+    }
+    return scene;
+}
+
+// What a solve leaves, as bits.
+struct Outcome {
+    std::vector<uint32_t> lambda, lo, hi, accumulators;
+};
+
+uint32_t Bits(float value) { return std::bit_cast<uint32_t>(value); }
+
+// The solve of the scene's rows with the given path; warm started, the second of two solves.
+class SceneSolve {
+public:
+    SceneSolve(const Scene& scene, ConstraintSolver::SweepPath path) : m_scene(scene) {
+        Testing::ResetGlobals();
+        Globals::simulationStep = 0.02f;
+        Globals::simulationInverseStep = 50.0f;
+        for (unsigned k = 0; k < scene.Bodies(); ++k) {
+            const float mass = k < scene.movable ? 1.0f + 0.5f * static_cast<float>(k) : 0.0f;
+            MassProperties mp(mass, mass * 0.3f, Math::Point2D());
+            if (static_cast<int>(k) == scene.inertiaOnly) mp.SetAll(1.0f, 0.0f, 0.5f, 2.0f, Math::Point2D());
+            m_bodies.emplace_back(LUD_NEW RigidBody(mp, 0, nullptr, nullptr, nullptr));
+            m_bodies.back()->SetVelocity(Math::Vector2D(0.3f * static_cast<float>(k), -1.0f));
+            m_bodies.back()->SetForceAndTorque(Math::Vector2D(0.0f, -10.0f * mass), 0.1f * static_cast<float>(k));
+        }
+        m_solver.SetIterations(scene.iterations);
+        m_solver.SetRelaxation(1.3f);
+        m_solver.SetSweepPath(path);
+        for (int pass = scene.warmStart ? 0 : 1; pass < 2; ++pass) {
+            m_solver.SetWarmStart(scene.warmStart && pass == 1);
+            Load();
+            m_initialLambda.clear();
+            for (unsigned i = 0; i < scene.rows.size(); ++i)
+                m_initialLambda.push_back(m_solver.GetWarmStart() ? ConstraintSolver::kWarmStartFactor * m_solver.GetLambda(i) : 0.0f);
+            m_solver.Solve();
+        }
+    }
+    ~SceneSolve() {
+        for (auto& body : m_bodies) body->SetAccumulator(nullptr);
+        Testing::ResetGlobals();
+    }
+
+    Outcome Result() {
+        Outcome out;
+        for (unsigned i = 0; i < m_scene.rows.size(); ++i) {
+            out.lambda.push_back(Bits(m_solver.GetLambda(i)));
+            out.lo.push_back(Bits(*m_solver.GetLo(i)));
+            out.hi.push_back(Bits(*m_solver.GetHi(i)));
+        }
+        for (unsigned k = 0; k < m_scene.Bodies(); ++k)
+            for (int c = 0; c < 3; ++c) out.accumulators.push_back(Bits(m_solver.GetAccumulator(k)[c]));
+        return out;
+    }
+
+    // Plain Gauss-Seidel row by row in the rows' order, from the values the solve prepared (the
+    // scaled Jacobian, b and mixing term) and the multipliers it started from.
+    Outcome Plain() {
+        const std::vector<SceneRow>& rows = m_scene.rows;
+        std::vector<float> B(rows.size() * 6), lo(rows.size()), hi(rows.size());
+        std::vector<float> lambda = m_initialLambda, accumulators(m_scene.Bodies() * 3, 0.0f);
+        for (unsigned i = 0; i < rows.size(); ++i) {
+            const ConstraintRow& record = *m_solver.GetRowRecord(i);
+            const MassProperties& m1 = record.body1->GetMassProperties();
+            const MassProperties& m2 = record.body2->GetMassProperties();
+            const float inverse[6] = {m1.GetInverseMass(), m1.GetInverseMass(), m1.GetInverseInertia(),
+                                      m2.GetInverseMass(), m2.GetInverseMass(), m2.GetInverseInertia()};
+            for (int c = 0; c < 6; ++c) B[i * 6 + c] = rows[i].J[c] * inverse[c];
+            lo[i] = rows[i].lo;
+            hi[i] = rows[i].hi;
+            for (int c = 0; c < 6; ++c) accumulators[(c < 3 ? rows[i].body1 : rows[i].body2) * 3 + c % 3] += B[i * 6 + c] * lambda[i];
+        }
+        for (unsigned sweep = 0; sweep < m_scene.iterations; ++sweep)
+            for (unsigned i = 0; i < rows.size(); ++i) PlainRow(i, &B[i * 6], lambda, lo[i], hi[i], accumulators);
+        Outcome out;
+        for (unsigned i = 0; i < rows.size(); ++i) {
+            out.lambda.push_back(Bits(lambda[i]));
+            out.lo.push_back(Bits(lo[i]));
+            out.hi.push_back(Bits(hi[i]));
+        }
+        for (const float a : accumulators) out.accumulators.push_back(Bits(a));
+        return out;
+    }
+
+private:
+    void Load() {
+        const std::vector<SceneRow>& rows = m_scene.rows;
+        m_solver.Allocate(static_cast<unsigned>(rows.size()), m_scene.Bodies());
+        for (unsigned k = 0; k < m_scene.Bodies(); ++k) m_bodies[k]->SetAccumulator(m_solver.GetAccumulator(k));
+        for (unsigned i = 0; i < rows.size(); ++i) {
+            ConstraintRow& record = *m_solver.GetRowRecord(i);
+            record.body1 = m_bodies[rows[i].body1];
+            record.body2 = m_bodies[rows[i].body2];
+            record.frictionIndex = rows[i].frictionIndex;
+            record.frictionCoefficient = rows[i].frictionCoefficient;
+            std::copy(rows[i].J, rows[i].J + 6, m_solver.GetJacobian(i));
+            *m_solver.GetRhs(i) = rows[i].rhs;
+            *m_solver.GetCfm(i) = rows[i].cfm;
+            *m_solver.GetLo(i) = rows[i].lo;
+            *m_solver.GetHi(i) = rows[i].hi;
+        }
+    }
+
+    void PlainRow(unsigned i, const float* B, std::vector<float>& lambda, float& lo, float& hi,
+                  std::vector<float>& accumulators) {
+        const SceneRow& row = m_scene.rows[i];
+        const float* J = m_solver.GetJacobian(i);
+        float* a1 = &accumulators[row.body1 * 3];
+        float* a2 = &accumulators[row.body2 * 3];
+        const bool movable1 = B[0] != 0.0f || B[1] != 0.0f || B[2] != 0.0f;
+        const bool movable2 = B[3] != 0.0f || B[4] != 0.0f || B[5] != 0.0f;
+        float delta = m_solver.GetB(i) - lambda[i] * m_solver.GetInverseDiagonal(i);
+        if (movable1) delta = delta - (J[0] * a1[0] + J[1] * a1[1] + J[2] * a1[2]);
+        if (movable2) delta = delta - (J[3] * a2[0] + J[4] * a2[1] + J[5] * a2[2]);
+        if (row.frictionIndex >= 0) {
+            hi = lambda[row.frictionIndex] * row.frictionCoefficient;
+            lo = -hi;
+        }
+        const float candidate = lambda[i] + delta;
+        if (candidate < lo || candidate > hi) {
+            const float bound = candidate < lo ? lo : hi;
+            delta = bound - lambda[i];
+            lambda[i] = bound;
+        } else {
+            lambda[i] = candidate;
+        }
+        for (int c = 0; c < 3; ++c) {
+            if (movable1) a1[c] += delta * B[c];
+        }
+        for (int c = 0; c < 3; ++c) {
+            if (movable2) a2[c] += delta * B[3 + c];
+        }
+    }
+
+    const Scene& m_scene;
+    std::vector<BodyHandle> m_bodies;
+    ConstraintSolver m_solver;
+    std::vector<float> m_initialLambda;
+};
+
+void ExpectSameBits(const Outcome& expected, const Outcome& actual) {
+    for (std::size_t i = 0; i < expected.lambda.size(); ++i) {
+        EXPECT_EQ(actual.lambda[i], expected.lambda[i]) << "multiplier of row " << i;
+        EXPECT_EQ(actual.lo[i], expected.lo[i]) << "lower bound of row " << i;
+        EXPECT_EQ(actual.hi[i], expected.hi[i]) << "upper bound of row " << i;
+    }
+    for (std::size_t i = 0; i < expected.accumulators.size(); ++i)
+        EXPECT_EQ(actual.accumulators[i], expected.accumulators[i]) << "body " << i / 3 << " value " << i % 3;
+}
+
+TEST(SolverSweepPathTest, EveryPathGivesThePlainRowByRowValues) {
+    struct SceneCase {
+        const char* name;
+        Scene scene;
     };
-    for (const OrderCase& c : cases) {
+    Scene warmStarted = JointsAmongContacts();
+    warmStarted.warmStart = true;
+    Scene noSweeps = ManyContacts();
+    noSweeps.iterations = 0;
+    const SceneCase scenes[] = {
+        {"contacts over many bodies", ManyContacts()},
+        {"contacts chained on one body", ChainOnOneBody()},
+        {"fewer contacts than lanes", FewerUnitsThanLanes()},
+        {"joint rows among contacts", JointsAmongContacts()},
+        {"rows that look like contacts but are no units", RowsThatAreNoUnits()},
+        {"infinite and not-a-number rows", NonFiniteRows()},
+        {"bounds the wrong way round", InvertedBounds()},
+        {"rows at random", RandomRows()},
+        {"warm started", warmStarted},
+        {"no sweeps", noSweeps},
+    };
+    using Path = ConstraintSolver::SweepPath;
+    const std::pair<const char*, Path> paths[] = {{"as chosen", Path::Chosen}, {"row by row", Path::Rows},
+                                                  {"four rows at once", Path::Groups}, {"four units at once", Path::Units},
+                                                  {"eight units at once", Path::WideUnits}};
+    for (const SceneCase& c : scenes) {
         SCOPED_TRACE(c.name);
-        ExpectThePlainRowByRowValues(c);
+        const Outcome plain = SceneSolve(c.scene, Path::Rows).Plain();
+        for (const auto& [pathName, path] : paths) {
+            SCOPED_TRACE(pathName);
+            ExpectSameBits(plain, SceneSolve(c.scene, path).Result());
+        }
     }
 }
 

@@ -1,0 +1,62 @@
+// The unit sweeps on eight lanes. This file alone is built for eight-float vectors; it includes
+// nothing but the plain records and templates of the unit sweeps, so no inline code compiled here
+// can stand in for the rest of the program's.
+#include <immintrin.h>
+
+#include "physics/Physics_SweepUnits.h"
+
+namespace Physics2D::Sweep {
+
+namespace {
+
+struct Avx {
+    static constexpr int W = 8;
+    using F = __m256;
+    static F Load(const float* p) { return _mm256_loadu_ps(p); }
+    static void Store(float* p, F v) { _mm256_storeu_ps(p, v); }
+    static F Mask(const uint32_t* p) {
+        return _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+    }
+    static F Splat(float v) { return _mm256_set1_ps(v); }
+    static F Add(F a, F b) { return _mm256_add_ps(a, b); }
+    static F Sub(F a, F b) { return _mm256_sub_ps(a, b); }
+    static F Mul(F a, F b) { return _mm256_mul_ps(a, b); }
+    static F Less(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_LT_OQ); }
+    static F Or(F a, F b) { return _mm256_or_ps(a, b); }
+    static F And(F a, F b) { return _mm256_and_ps(a, b); }
+    static F Xor(F a, F b) { return _mm256_xor_ps(a, b); }
+    // The masks are all ones or all zeros, so taking the sign bit takes the whole lane.
+    static F Select(F mask, F a, F b) { return _mm256_blendv_ps(b, a, mask); }
+    // Lanes k and k + 4 share a register, each in one half; the halves are turned as four-float
+    // vectors are, so that a vector holds one component of all eight lanes in order.
+    static void LoadAccumulators(const float* accumulators, const uint32_t* at, F (&a)[3], F& spare) {
+        F r[4];
+        for (int k = 0; k < 4; ++k)
+            r[k] = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(accumulators + at[k])),
+                                        _mm_loadu_ps(accumulators + at[k + 4]), 1);
+        const F t0 = _mm256_unpacklo_ps(r[0], r[1]), t1 = _mm256_unpackhi_ps(r[0], r[1]);
+        const F t2 = _mm256_unpacklo_ps(r[2], r[3]), t3 = _mm256_unpackhi_ps(r[2], r[3]);
+        a[0] = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0));
+        a[1] = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2));
+        a[2] = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0));
+        spare = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2));
+    }
+    static void StoreAccumulators(float* accumulators, const uint32_t* at, const F (&a)[3], F spare) {
+        const F t0 = _mm256_unpacklo_ps(a[0], a[1]), t1 = _mm256_unpackhi_ps(a[0], a[1]);
+        const F t2 = _mm256_unpacklo_ps(a[2], spare), t3 = _mm256_unpackhi_ps(a[2], spare);
+        const F r[4] = {_mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0)), _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2)),
+                        _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0)), _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2))};
+        for (int k = 0; k < 4; ++k) {
+            _mm_storeu_ps(accumulators + at[k], _mm256_castps256_ps128(r[k]));
+            _mm_storeu_ps(accumulators + at[k + 4], _mm256_extractf128_ps(r[k], 1));
+        }
+    }
+};
+
+}  // namespace
+
+void SweepWideUnitGroups(UnitGroup<8>* groups, std::size_t count, float* accumulators) {
+    SweepUnitGroups<Avx>(groups, count, accumulators);
+}
+
+}  // namespace Physics2D::Sweep
