@@ -117,6 +117,7 @@ DynamicObject::~DynamicObject() {
 DynamicObject* DynamicObject::Clone() const { return LUD_NEW DynamicObject(*this); }
 
 void DynamicObject::AddCollisionData(CollisionActor* newActor, int animation, int frame) {
+    stepCache.Forget();
     actor = newActor;
     currentFrame = actor ? actor->GetFrame(animation, frame) : nullptr;
     if (currentFrame) {
@@ -192,6 +193,7 @@ void DynamicObject::SetCenter(const Math::Point2D& c) {
 }
 
 void DynamicObject::ResetOldTransform() {
+    stepCache.Forget();
     oldPosition = position;
     oldOrientation = orientation;
     if (currentFrame) {
@@ -203,6 +205,7 @@ void DynamicObject::ResetOldTransform() {
 }
 
 void DynamicObject::FinishFrame() {
+    stepCache.Forget();
     oldPosition = position;
     oldOrientation = orientation;
 }
@@ -250,6 +253,7 @@ void DynamicObject::Update() {
     // 1. The frame of this update; an object without one sits the frame out.
     currentFrame = actor ? actor->GetFrame(animationIndex, frameIndex) : nullptr;
     if (!currentFrame) return;
+    stepCache.Forget();
     // 2-6. Results, motion and its split into steps.
     results.Clear();
     moved = (oldPosition != position || oldOrientation != orientation) ? 1 : 0;
@@ -402,6 +406,7 @@ void DynamicObject::Save(Core::File& file) const {
 }
 
 void DynamicObject::Load(Core::File& file) {
+    stepCache.Forget();
     MainCollisionObject::Load(file);
     if (file.Failed() || m_kind != KindDynamicObject) {
         file.SetFailed();
