@@ -370,10 +370,14 @@ void CollisionLayer::Update(float dt) {
 }
 
 void CollisionLayer::EnterDynamicObjectsIntoGrid() {
+    m_pairInfo.resize(static_cast<size_t>(m_dynamic.Count()));
     for (int32_t slot = 1; slot < m_dynamic.Count(); ++slot) {
         DynamicObject* object = m_dynamic.At(slot);
         if (!object || !object->currentFrame) continue;
         const LudRect& swept = object->sweptRectangle;
+        m_pairInfo[static_cast<size_t>(slot)] =
+            PairInfo{swept, object->canCollide, object->zCollision, object->moved, object->updateOnIdle,
+                     swept.left <= swept.right && swept.bottom <= swept.top};
         m_grid.CellOf(swept.left, swept.bottom, object->firstColumn, object->firstRow);
         m_grid.CellOf(swept.right, swept.top, object->lastColumn, object->lastRow);
         for (int32_t c = object->firstColumn; c <= object->lastColumn; ++c) {
@@ -382,22 +386,32 @@ void CollisionLayer::EnterDynamicObjectsIntoGrid() {
     }
 }
 
+namespace {
+
+// The overlap of two swept rectangles: for well-formed ones the plain test gives the same answer.
+template <class Info>
+bool SweptOverlap(const Info& a, const Info& b) {
+    if (!a.wellFormed || !b.wellFormed) return RectanglesOverlap(a.swept, b.swept);
+    return a.swept.left <= b.swept.right && b.swept.left <= a.swept.right && a.swept.bottom <= b.swept.top &&
+           b.swept.bottom <= a.swept.top;
+}
+
+}  // namespace
+
 void CollisionLayer::FindCandidatePairs() {
-    // Cell by cell in the grid's order; cells no object reached this frame hold no pair.
+    // Cell by cell in the grid's order; cells no object reached this frame hold no pair. Every slot
+    // listed was entered this frame and holds its object.
     m_grid.ForEachDynamicList([this](const GridIdList& list) {
         for (int32_t i = 0; i < list.count; ++i) {
-            DynamicObject* a = m_dynamic.At(list[i]);
-            if (!a) continue;
+            const PairInfo& a = m_pairInfo[static_cast<size_t>(list[i])];
             for (int32_t j = i + 1; j < list.count; ++j) {
-                DynamicObject* b = m_dynamic.At(list[j]);
+                const PairInfo& b = m_pairInfo[static_cast<size_t>(list[j])];
                 // Only a's table is consulted.
-                if (!b || !a->GetCanCollid(b->zCollision) || !RectanglesOverlap(a->sweptRectangle, b->sweptRectangle)) {
-                    continue;
-                }
-                if (a->moved) a->AddCandidate(list[j]);
-                else if (b->moved) b->AddCandidate(list[i]);
-                else if (a->updateOnIdle) a->AddCandidate(list[j]);
-                else if (b->updateOnIdle) b->AddCandidate(list[i]);
+                if (!a.canCollide[b.z] || !SweptOverlap(a, b)) continue;
+                if (a.moved) m_dynamic.At(list[i])->AddCandidate(list[j]);
+                else if (b.moved) m_dynamic.At(list[j])->AddCandidate(list[i]);
+                else if (a.updateOnIdle) m_dynamic.At(list[i])->AddCandidate(list[j]);
+                else if (b.updateOnIdle) m_dynamic.At(list[j])->AddCandidate(list[i]);
             }
         }
     });

@@ -133,6 +133,17 @@ private:
     Vector<int32_t> m_testedCircles;
     Vector<int32_t> m_testedSegments;
     bool m_testedFlagsKnown = false;
+    // What the candidate-pair search reads of each object entered into the grid this frame, by slot,
+    // side by side rather than spread over the objects.
+    struct PairInfo {
+        LudRect swept{0.0f, 0.0f, 0.0f, 0.0f};
+        const uint8_t* canCollide = nullptr;
+        uint8_t z = 0;
+        uint8_t moved = 0;
+        uint8_t updateOnIdle = 0;
+        bool wellFormed = false;  // left <= right and bottom <= top
+    };
+    Vector<PairInfo> m_pairInfo;
     // Scratch of LimitUnsweptMove, kept from call to call.
     // A segment with its direction, left normal and length, each worked out once.
     struct Line {
