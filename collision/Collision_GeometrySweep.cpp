@@ -200,6 +200,9 @@ struct SegmentSweep {
     float slack;        // the reach tests' (below 0: none)
     int32_t moverUserId;
     int32_t targetUserId;
+    // Set when a target end point was passed over before the mover's approach was noted: the
+    // approach is then worked out only if the end of the test reads it (see NoteApproach).
+    bool approachUnknown = false;
 
     const Step& step() const { return shapes.GetStep(); }
     const SegmentStep& shape() const { return shapes.Segment(k); }
@@ -311,11 +314,17 @@ float RelativeReachOf(const StepShapes& o, const Math::Point2D& q) {
 }
 
 // Whether the target's end point q lies too far from the mover's start segment for its relative
-// sweep to find anything: farther than its relative motion and the threshold.
-bool OutOfRelativeReach(const SegmentSweep& w, const Math::Point2D& q) {
+// sweep to find anything: farther than its motion relative to the mover and the threshold, or in
+// front of the segment's line by more than that motion (so that it neither crosses the line nor
+// lies behind it).
+bool TargetPointPassesBy(const SegmentSweep& w, const Math::Point2D& q) {
     if (!(w.slack >= 0.0f)) return false;
-    const float reach = Larger(w.side.threshold, RelativeReachOf(w.shapes, q)) + w.slack;
-    return std::isfinite(reach) && Apart(w.shape().start, q, reach);
+    const float motion = RelativeReachOf(w.shapes, q);
+    const float reach = Larger(w.side.threshold, motion) + w.slack;
+    const Math::LineSegment2D& start = w.shape().start;
+    if (std::isfinite(reach) && Apart(start, q, reach)) return true;
+    const Facing& facing = w.shape().startFacing;
+    return facing.length > Math::kEpsilon && facing.normal.Dot(q - start.a) > motion + w.slack;
 }
 
 // A point of the mover at the step's start carried over the step, or on to the frame's end.
@@ -339,8 +348,11 @@ void SweepTargetEndPoints(SegmentSweep& w, SegmentEvents& events) {
         const bool isB = e == 0;
         if (isB ? events.Ea.set : events.Eb.set) continue;
         const Math::Point2D q = isB ? w.target.b : w.target.a;
-        // Out of its reach, q can only have noted the approach, when one is noted already.
-        if (side.approached && OutOfRelativeReach(w, q)) continue;
+        // Out of its reach, q could only have noted the approach.
+        if (TargetPointPassesBy(w, q)) {
+            w.approachUnknown = w.approachUnknown || !side.approached;
+            continue;
+        }
         const PointMotion& relative = w.shapes.RelativeTo(w.targetSlot + static_cast<size_t>(e), q);
         const Math::Vector2D& dir = relative.direction;
         const float Lw = relative.length;
@@ -491,7 +503,7 @@ void NoteApproaches(const Side& A, const Side& B, const PassedOverPairs& passed,
     const bool mine = B.hit && !A.hit && !A.approached;
     const bool theirs = A.hit && !B.hit && !B.approached;
     if (!mine && !theirs) return;
-    for (const PassedOverPair& p : passed) note(p, mine, theirs && p.otherDirectionDue);
+    for (const PassedOverPair& p : passed) note(p, mine && p.myApproach, theirs && p.theirApproach);
 }
 
 // ------------------------------------------------------------ moving against idle: the sink
@@ -591,14 +603,16 @@ void SegmentsAgainstSegments(const PairStep& p, float& myFraction, float& otherF
     for (size_t ka = 0; ka < mySegments.size(); ++ka) {
         for (size_t kb = 0; kb < theirSegments.size(); ++kb) {
             if (SegmentsApart(mine.Segment(ka), mine, A.threshold, theirs.Segment(kb), theirs, B.threshold, slack)) {
-                passed.push_back(PassedOverPair{ka, kb, !A.hit});
+                passed.push_back(PassedOverPair{ka, kb, true, !A.hit});
                 continue;
             }
             SegmentSweep sweep = forMe(ka, kb);
             SweepSegmentOntoSegment(sweep);
+            if (sweep.approachUnknown) passed.push_back(PassedOverPair{ka, kb, true, false});
             if (A.hit) continue;
             SegmentSweep back = forThem(ka, kb);
             SweepSegmentOntoSegment(back);
+            if (back.approachUnknown) passed.push_back(PassedOverPair{ka, kb, false, true});
         }
     }
     NoteApproaches(A, B, passed, [&](const PassedOverPair& pair, bool mineToo, bool theirsToo) {
@@ -620,18 +634,16 @@ void DynamicObject::SweepLineSegmentsAgainstLineSegments(DynamicObject& other, u
 namespace {
 
 // One pair of the segments-against-circles test: this object's segment at the step's end (a1 to b1,
-// direction d, normal nA) and the other object's circle at the step's start (c0, radius r) and end
-// (c1, radius r1).
+// normal nA) and the other object's circle at the step's start (c0, radius r) and end (c1, radius r1).
 struct SegmentCirclePair {
     Side& A;
     Side& B;
     StepShapes& mine;    // both objects' shapes over the step
     StepShapes& theirs;
     size_t segment;      // this object's segment
-    Math::Point2D O, OB;  // both objects' interpolated positions at the step's end
     const Math::LineSegment2D& A1;
     Math::Point2D a1, b1;
-    Math::Vector2D d, nA;
+    Math::Vector2D nA;
     const Math::Circle2D& C0;
     Math::Point2D c0, c1;
     const PointMotion& circleMotion;  // from c0 to c1
@@ -642,18 +654,6 @@ struct SegmentCirclePair {
     PassedOverPairs& passed;  // where a pair whose end points are passed over is noted
     size_t circle;
 
-    // A point of this object: where it was at the step's start, and where it is at the frame's end.
-    Math::Point2D StartOf(const Math::Point2D& p) { return mine.GetStep().poses.InverseStep() * (p - O) + O; }
-    Math::Point2D EndOfFrame(const Math::Point2D& p) { return mine.GetStep().poses.FromEndToFrameEnd() * (p - O) + O; }
-    void ForA(ShapeContact_C* sub, const Math::Point2D& p, const Math::Vector2D& normal, float pen) const {
-        Fill1(sub, p, normal, pen, circleId, true, segmentId);
-    }
-    // A point of the segment already inside the circle at the step's start keeps its penetration as
-    // measured, negative when it has left the circle by the frame's end.
-    void OverlapForA(ShapeContact_C* sub, const Math::Point2D& p, const Math::Vector2D& normal, float pen) const {
-        ForA(sub, p, normal, pen);
-        if (sub) sub->penetrationDistance = pen;
-    }
     void ForB(ShapeContact_C* sub, const Math::Point2D& p, const Math::Vector2D& normal, float pen) const {
         Fill1(sub, p, normal, pen, segmentId, false, circleId);
     }
@@ -672,102 +672,61 @@ bool EndsOutOfReach(const SegmentCirclePair& w) {
     return true;
 }
 
-// A.1: the segment's foot v on the circle's centre, inside the circle, entered it over the step
-// (or was inside already). True when a contact was recorded.
-bool SegmentFootIntoCircle(SegmentCirclePair& w, const Math::Point2D& v) {
-    const Math::Point2D vStart = w.StartOf(v);
-    const float L = (vStart - v).Length();
-    const Math::Vector2D u = Normalised(vStart - v);
-    if (!(w.nA.Dot(u) <= 0.0f)) return false;
-    w.A.approached = true;
-    Math::Point2D e, e2;
-    if (Math::Ray2D(v, u).ClassifyToCircle(w.C0, e, e2) != Math::Result::OnePoint) return false;
-    const float k = (v - e).Length();
-    const Math::Vector2D outward = Normalised(e - w.c0);
-    const Math::Point2D vEnd = w.EndOfFrame(v);
-    if (L >= k) {
-        w.A.hit = true;
-        w.ForA(w.A.Protocol(Circles, Fraction(L - k, L)), e, outward, (e - vEnd).Dot(outward));
+// Where a segment-and-circle pair writes: the segment moving into the circle, this object's record (a
+// contact with a circle); the circle moving onto the segment, or the segment's end points into it,
+// the other's (a contact with a segment). A contact already overlapping at the step's start counts
+// only below the side's threshold, which it then lowers.
+class PairOutlet : public CircleContactOutlet {
+public:
+    PairOutlet(Side& side, List list, int32_t otherUserId, bool ownIsSegment, int32_t ownUserId)
+        : m_side(side), m_list(list), m_otherUserId(otherUserId), m_ownIsSegment(ownIsSegment), m_ownUserId(ownUserId) {}
+    void Approached() override { m_side.approached = true; }
+    bool Enter(const Entry& e, float fraction) override {
+        m_side.hit = true;
+        Write(m_side.Protocol(m_list, fraction), e);
         return true;
     }
-    const float depth = std::max(0.0f, (e - v).Dot(outward));
-    if (!(depth < w.A.threshold)) return false;
-    w.A.threshold = depth;
-    w.A.hit = true;
-    w.OverlapForA(w.A.Protocol(Circles, 0.0f), e, outward, (e - vEnd).Dot(outward));
-    return true;
-}
-
-// A.2: the foot beside the segment; the end point nearer its way into the circle entered it over
-// the step (or was inside already). True when a contact was recorded.
-bool SegmentEndIntoCircle(SegmentCirclePair& w) {
-    struct EndPoint {
-        Math::Point2D p;
-        Math::Point2D m;
-        float k = kNoDistance;
-        float L = 0.0f;
-    };
-    EndPoint ends[2] = {{w.a1, w.a1}, {w.b1, w.b1}};
-    for (EndPoint& ep : ends) {
-        const Math::Point2D start = w.StartOf(ep.p);
-        ep.L = (start - ep.p).Length();
-        const Math::Vector2D u = Normalised(start - ep.p);
-        const int where = ep.p.ClassifyToCircle(w.C0);
-        if (w.nA.Dot(u) > 0.0f) continue;
-        Math::Point2D m, m2;
-        if (where == Math::Result::Inside) {
-            w.A.approached = true;
-            if (Math::Ray2D(ep.p, u).ClassifyToCircle(w.C0, m, m2) == Math::Result::OnePoint) {
-                ep.k = (start - m).Length();
-                ep.m = m;
-            }
-        } else if (where == Math::Result::Hit) {
-            w.A.approached = true;
-            ep.k = ep.L;
-            ep.m = ep.p;
-        }
-    }
-    const EndPoint& ep = ends[1].k > ends[0].k ? ends[0] : ends[1];
-    const Math::Vector2D outward = Normalised(ep.m - w.c0);
-    const Math::Point2D pEnd = w.EndOfFrame(ep.p);
-    if (ep.k <= ep.L) {
-        w.A.hit = true;
-        w.ForA(w.A.Protocol(Circles, Fraction(ep.k, ep.L)), ep.m, outward, (ep.m - pEnd).Dot(outward));
+    bool Overlap(const Entry& e, float depth) override {
+        if (!(depth < m_side.threshold)) return false;
+        m_side.threshold = depth;
+        m_side.hit = true;
+        ShapeContact_C* sub = m_side.Protocol(m_list, 0.0f);
+        Write(sub, e);
+        // A point of the segment inside the circle at the step's start keeps its penetration as
+        // measured, negative when it has left the circle by the frame's end.
+        if (sub && m_ownIsSegment) sub->penetrationDistance = e.penetration;
         return true;
     }
-    if (ep.k == kNoDistance) return false;
-    const float depth = (ep.m - ep.p).Dot(outward);
-    if (!(depth < w.A.threshold)) return false;
-    w.A.threshold = depth;
-    w.A.hit = true;
-    w.OverlapForA(w.A.Protocol(Circles, 0.0f), ep.m, outward, (ep.m - pEnd).Dot(outward));
-    return true;
-}
 
-// A.3: the circle touching the segment's line exactly, at the foot v on the segment, with the
-// segment's solid side leading. True when a contact was recorded.
-bool SegmentTouchingCircle(SegmentCirclePair& w, const Math::Point2D& v) {
-    const Math::Vector2D u = Normalised(w.StartOf(v) - v);
-    if (!(w.nA.Dot(u) <= 0.0f)) return false;
-    w.A.hit = true;
-    w.A.approached = true;
-    const Math::Vector2D outward = Normalised(v - w.c0);
-    w.ForA(w.A.Protocol(Circles, 1.0f), v, outward, (v - w.EndOfFrame(v)).Dot(outward));
-    return true;
-}
+private:
+    void Write(ShapeContact_C* sub, const Entry& e) const {
+        Fill1(sub, e.point, e.normal, e.penetration, m_otherUserId, m_ownIsSegment, m_ownUserId);
+    }
 
-// A. The segment moving into the circle, for this object's record. True when a contact was recorded.
-bool SegmentIntoCircle(SegmentCirclePair& w) {
-    Math::Point2D v;
-    const float dist = w.c0.DistanceToLine(w.a1, w.d, v);
-    if (w.r > dist && (w.a1 - v).Dot(w.b1 - v) < 0.0f) return SegmentFootIntoCircle(w, v);
-    if (w.r > dist) return SegmentEndIntoCircle(w);
-    if (w.r == dist && (w.a1 - v).Dot(w.b1 - v) <= 0.0f) return SegmentTouchingCircle(w, v);
-    return false;
+    Side& m_side;
+    List m_list;
+    int32_t m_otherUserId;
+    bool m_ownIsSegment;
+    int32_t m_ownUserId;
+};
+
+// A. The segment moving into the circle (held at its start copy), for this object's record. Its
+// points are taken back over the step to where the step's start pose puts them, which the static
+// test does by their motion relative to the object; an end point on the circle enters at the
+// fraction its way gives, which the static test takes as 1. True when a contact was recorded.
+bool SegmentIntoMovingCircle(SegmentCirclePair& w) {
+    PairOutlet outlet(w.A, Circles, w.circleId, true, w.segmentId);
+    return SegmentIntoCircle(w.mine.GetStep(), w.mine.Segment(w.segment), w.C0, WayBack::ToStepStart, false, outlet);
 }
 
 // B.1 to B.3: the circle's point deepest toward the segment moving onto its face, for the other's
-// record. True when the segment's end points need no test.
+// record; true when the segment's end points need no test. The static test of a moving circle
+// against a fixed segment differs here: there a crossing beyond the circle's travel goes on to the
+// touching test, a way along the face's line is met at the face's nearer end point, and every
+// contact takes the depth of the leading point from the line; here the first ends the test, the
+// second is met at the deepest point itself (toward the centre, with no depth), and a crossing takes
+// the depth of the deepest point at the frame's end along the normal, a touch that of the end
+// copy's leading point from the line.
 bool CircleIntoSegmentFace(SegmentCirclePair& w) {
     const Math::Point2D gp = w.c0 - w.nA * w.r;
     const float L = w.circleMotion.length;
@@ -812,53 +771,20 @@ bool CircleIntoSegmentFace(SegmentCirclePair& w) {
     return code != Math::Result::None;
 }
 
-// B.4: the segment's end points moving, relative to the circle, into it, for the other's record.
+// B.4: the segment's end points moving, relative to the circle, into it, for the other's record. An
+// end point inside the circle at the step's start is measured with the radius of the circle's end
+// copy, which the static test takes from its start copy.
 void SegmentEndsIntoMovingCircle(SegmentCirclePair& w) {
     if (EndsOutOfReach(w)) {
         // Only the approach could be noted, and the end of the test may not read it.
-        w.passed.push_back(PassedOverPair{w.segment, w.circle, true});
+        w.passed.push_back(PassedOverPair{w.segment, w.circle, false, true});
         return;
     }
-    struct EndPoint {
-        Math::Point2D p;
-        Math::Vector2D w;
-        float k = kNoDistance;
-        float L = 0.0f;
-    };
-    EndPoint ends[2] = {{w.a1, {}}, {w.b1, {}}};
-    for (size_t e = 0; e < 2; ++e) {
-        EndPoint& ep = ends[e];
-        const PointMotion& relative = w.theirs.RelativeTo(2 * w.segment + e, ep.p);
-        ep.L = relative.length;
-        ep.w = relative.direction;
-        Math::Point2D p1, p2;
-        if (w.nA.Dot(ep.w) >= 0.0f) {
-            w.B.approached = true;
-            if (Math::Ray2D(ep.p, ep.w).ClassifyToCircle(w.C0, p1, p2) != Math::Result::None) {
-                ep.k = (ep.p - p1).Length();
-            }
-        }
-    }
-    const EndPoint& ep = ends[1].k > ends[0].k ? ends[0] : ends[1];
-    if (ep.k <= ep.L) {
-        w.B.hit = true;
-        const float c = Fraction(ep.k, ep.L);
-        const Math::Point2D q = w.c0 + (w.c1 - w.c0) * c;
-        const Math::Vector2D towardCentre = Normalised(q - ep.p);
-        const Math::Point2D deep = w.otherCentreEnd - towardCentre * w.r;
-        w.ForB(w.B.Protocol(Segments, c), ep.p, towardCentre, (ep.p - deep).Dot(towardCentre));
-        return;
-    }
-    if (!(w.nA.Dot(ep.w) >= 0.0f)) return;
-    Math::Point2D m, m2;
-    if (Math::Ray2D(ep.p, -ep.w).ClassifyToCircle(w.C0, m, m2) != Math::Result::OnePoint) return;
-    const float depth = (m - ep.p).Length();
-    if (!(w.B.threshold > depth)) return;
-    w.B.threshold = depth;
-    w.B.hit = true;
-    const Math::Vector2D towardCentre = Normalised(w.c0 - ep.p);
-    const Math::Point2D deep = w.otherCentreEnd - towardCentre * w.r1;
-    w.ForB(w.B.Protocol(Segments, 0.0f), ep.p, towardCentre, (ep.p - deep).Dot(towardCentre));
+    const Math::Point2D ends[2] = {w.a1, w.b1};
+    const PointMotion* const motion[2] = {&w.theirs.RelativeTo(2 * w.segment, w.a1),
+                                          &w.theirs.RelativeTo(2 * w.segment + 1, w.b1)};
+    PairOutlet outlet(w.B, Segments, w.segmentId, false, w.circleId);
+    EndPointsIntoCircle(ends, motion, w.nA, w.C0, w.c1, w.otherCentreEnd, w.r1, outlet);
 }
 
 // Whether segment a of this object and circle c of the other, over the step, lie too far apart for
@@ -888,9 +814,8 @@ void SegmentsAgainstCircles(const PairStep& p, float& myFraction, float& otherFr
     DynamicObject &me = p.me, &other = p.other;
     StepShapes &mine = p.mine, &theirs = p.theirs;
     Side A(me, myFraction, myHit), B(other, otherFraction, otherHit);
-    const Math::Point2D O = mine.GetStep().P1, OB = theirs.GetStep().P1;
-    me.interpolatedPosition = O;
-    other.interpolatedPosition = OB;
+    me.interpolatedPosition = mine.GetStep().P1;
+    other.interpolatedPosition = theirs.GetStep().P1;
     const auto& mySegments = me.currentFrame->GetLineSegments();
     const auto& theirCircles = other.currentFrame->GetCircles();
     theirs.ResetRelative(2 * mySegments.size());
@@ -902,14 +827,14 @@ void SegmentsAgainstCircles(const PairStep& p, float& myFraction, float& otherFr
         for (size_t kb = 0; kb < theirCircles.size(); ++kb) {
             const CircleStep& c = theirs.Circle(kb);
             if (SegmentAndCircleApart(a, c, theirs, B.threshold, slack)) {
-                passed.push_back(PassedOverPair{ka, kb, !A.hit});
+                passed.push_back(PassedOverPair{ka, kb, false, !A.hit});
                 continue;
             }
-            SegmentCirclePair pair{A, B, mine, theirs, ka, O, OB, a.end, a.end.a, a.end.b, a.endFacing.direction,
-                                   a.endFacing.normal, c.start, c.start.centre, c.end.centre, c.centre, c.start.radius,
+            SegmentCirclePair pair{A, B, mine, theirs, ka, a.end, a.end.a, a.end.b, a.endFacing.normal, c.start,
+                                   c.start.centre, c.end.centre, c.centre, c.start.radius,
                                    c.end.radius, other.stepCache.FrameEndCentre(other, kb), mySegments[ka]->userId,
                                    theirCircles[kb]->userId, slack, passed, kb};
-            if (SegmentIntoCircle(pair) || A.hit) continue;
+            if (SegmentIntoMovingCircle(pair) || A.hit) continue;
             if (!CircleIntoSegmentFace(pair)) SegmentEndsIntoMovingCircle(pair);
         }
     }

@@ -169,6 +169,9 @@ void SegmentAgainstSegment(DynamicObject& o, size_t k, StepShapes& shapes, const
     ResolveEvents(w, events);
 }
 
+// The circle's leading point onto the face (the pair test of a circle moving onto a segment differs
+// past the circle's travel, along the face's line and in its depths: see CircleIntoSegmentFace), and
+// the face's end points, relative to the object, into the circle.
 void CircleAgainstSegment(DynamicObject& o, size_t k, StepShapes& shapes, const Math::LineSegment2D& st,
                           const Facing& facing, ContactSink& sink) {
     const Step& s = shapes.GetStep();
@@ -209,114 +212,168 @@ void CircleAgainstSegment(DynamicObject& o, size_t k, StepShapes& shapes, const 
     }
     if (!(Ns.Dot(dir) > 0.0f || code == Math::Result::None)) return;
     // The fixed end points moving, relative to the object, into the circle.
+    const Math::Point2D ends[2] = {S, E};
+    const PointMotion motions[2] = {MotionOf(RelativeMotion(S, s)), MotionOf(RelativeMotion(E, s))};
+    const PointMotion* const motion[2] = {&motions[0], &motions[1]};
+    SinkOutlet outlet(sink, false, userId);
+    EndPointsIntoCircle(ends, motion, Ns, start, end.centre, cEnd, r, outlet);
+}
+
+namespace {
+
+// A point's way back over the step: from where it is at the step's end to where that point of the
+// object was at the step's start.
+struct Way {
+    Math::Vector2D direction;
+    float length = 0.0f;
+    Math::Point2D start;
+};
+
+Way WayBackOf(const Math::Point2D& p, const Step& s, WayBack way) {
+    Way w;
+    if (way == WayBack::ToStepStart) {
+        w.start = s.poses.InverseStep() * (p - s.P1) + s.P1;
+        const Math::Vector2D m = w.start - p;
+        w.length = m.Length();
+        w.direction = Normalised(m);
+    } else {
+        const Math::Vector2D m = RelativeMotion(p, s);
+        w.length = m.Length();
+        w.direction = Normalised(m);
+        w.start = p + m;
+    }
+    return w;
+}
+
+// A contact at point H of a circle centred at K, made by the object's point q: the normal from the
+// centre, the penetration how far q's place at the frame's end lies inside past H.
+Entry OnTheCircle(const Math::Point2D& H, const Math::Point2D& q, const Math::Point2D& K, const Step& s) {
+    const Math::Vector2D n = Normalised(H - K);
+    return Entry{H, n, (H - CarryFromStepEnd(q, s)).Dot(n)};
+}
+
+// The segment's foot v on the circle's centre, inside the circle.
+bool FootIntoCircle(const Step& s, const Math::Point2D& v, const Math::Vector2D& normal, const Math::Circle2D& circle,
+                    WayBack way, CircleContactOutlet& outlet) {
+    const Way w = WayBackOf(v, s, way);
+    if (!(normal.Dot(w.direction) <= 0.0f)) return false;
+    outlet.Approached();
+    Math::Point2D e, other;
+    if (Math::Ray2D(v, w.direction).ClassifyToCircle(circle, e, other) != Math::Result::OnePoint) return false;
+    const float k = (v - e).Length();
+    const Entry entry = OnTheCircle(e, v, circle.centre, s);
+    if (w.length >= k) return outlet.Enter(entry, Fraction(w.length - k, w.length));
+    return outlet.Overlap(entry, std::max(0.0f, (e - v).Dot(entry.normal)));
+}
+
+// The segment's end points, its foot beside the segment.
+bool EndsIntoCircle(const Step& s, const SegmentStep& segment, const Math::Circle2D& circle, WayBack way,
+                    bool onTheCircleAtOne, CircleContactOutlet& outlet) {
+    struct EndPoint {
+        Math::Point2D q;
+        Math::Point2D hit;
+        float travel = 0.0f;
+        float distance = kNoDistance;
+    };
+    EndPoint ends[2] = {{segment.end.a, segment.end.a}, {segment.end.b, segment.end.b}};
+    for (EndPoint& e : ends) {
+        const Way w = WayBackOf(e.q, s, way);
+        e.travel = w.length;
+        if (segment.endFacing.normal.Dot(w.direction) > 0.0f) continue;
+        const int where = e.q.ClassifyToCircle(circle);
+        Math::Point2D H, other;
+        if (where == Math::Result::Inside) {
+            outlet.Approached();
+            if (Math::Ray2D(e.q, w.direction).ClassifyToCircle(circle, H, other) == Math::Result::OnePoint) {
+                e.distance = (w.start - H).Length();
+                e.hit = H;
+            }
+        } else if (where == Math::Result::Hit) {
+            outlet.Approached();
+            e.distance = e.travel;
+            e.hit = e.q;
+        }
+    }
+    const EndPoint& e = ends[0].distance < ends[1].distance ? ends[0] : ends[1];
+    const Entry entry = OnTheCircle(e.hit, e.q, circle.centre, s);
+    if (e.distance <= e.travel) {
+        const bool onTheCircle = onTheCircleAtOne && e.distance == e.travel;
+        return outlet.Enter(entry, onTheCircle ? 1.0f : Fraction(e.distance, e.travel));
+    }
+    if (e.distance == kNoDistance) return false;
+    return outlet.Overlap(entry, (e.hit - e.q).Dot(entry.normal));
+}
+
+// The circle touching the segment's line exactly, at the foot v on the segment.
+bool FootTouchingCircle(const Step& s, const Math::Point2D& v, const Math::Vector2D& normal, const Math::Point2D& centre,
+                        WayBack way, CircleContactOutlet& outlet) {
+    const Way w = WayBackOf(v, s, way);
+    if (!(normal.Dot(w.direction) <= 0.0f)) return false;
+    outlet.Approached();
+    return outlet.Enter(OnTheCircle(v, v, centre, s), 1.0f);
+}
+
+// A contact at the end point q of a segment with a circle, its normal n toward the circle's centre:
+// how far q lies inside the circle (of the given radius) at the end of the frame.
+Entry TowardTheCentre(const Math::Point2D& q, const Math::Vector2D& n, const Math::Point2D& frameEndCentre, float radius) {
+    return Entry{q, n, (q - (frameEndCentre - n * radius)).Dot(n)};
+}
+
+}  // namespace
+
+bool SegmentIntoCircle(const Step& s, const SegmentStep& segment, const Math::Circle2D& circle, WayBack way,
+                       bool onTheCircleAtOne, CircleContactOutlet& outlet) {
+    const Math::Point2D &a1 = segment.end.a, &b1 = segment.end.b;
+    Math::Point2D v;
+    const float dist = circle.centre.DistanceToLine(a1, segment.endFacing.direction, v);
+    const float inside = (a1 - v).Dot(b1 - v);
+    const Math::Vector2D& normal = segment.endFacing.normal;
+    if (circle.radius > dist && inside < 0.0f) return FootIntoCircle(s, v, normal, circle, way, outlet);
+    if (circle.radius > dist) return EndsIntoCircle(s, segment, circle, way, onTheCircleAtOne, outlet);
+    if (circle.radius == dist && inside <= 0.0f) return FootTouchingCircle(s, v, normal, circle.centre, way, outlet);
+    return false;
+}
+
+void EndPointsIntoCircle(const Math::Point2D (&q)[2], const PointMotion* const (&motion)[2], const Math::Vector2D& face,
+                         const Math::Circle2D& start, const Math::Point2D& centreEnd, const Math::Point2D& frameEndCentre,
+                         float overlapRadius, CircleContactOutlet& outlet) {
     struct EndPoint {
         Math::Point2D q;
         Math::Vector2D dir;
         float travel = 0.0f;
         float distance = kNoDistance;
     };
-    EndPoint ends[2] = {{S, {}}, {E, {}}};
-    for (EndPoint& e : ends) {
-        const Math::Vector2D rel = RelativeMotion(e.q, s);
-        e.travel = rel.Length();
-        e.dir = Normalised(rel);
+    EndPoint ends[2];
+    for (int e = 0; e < 2; ++e) {
+        EndPoint& end = ends[e];
+        end.q = q[e];
+        end.travel = motion[e]->length;
+        end.dir = motion[e]->direction;
+        if (!(face.Dot(end.dir) >= 0.0f)) continue;
+        outlet.Approached();
         Math::Point2D p1, p2;
-        if (Ns.Dot(e.dir) >= 0.0f && Math::Ray2D(e.q, e.dir).ClassifyToCircle(start, p1, p2) != Math::Result::None) {
-            e.distance = (p1 - e.q).Length();
+        if (Math::Ray2D(end.q, end.dir).ClassifyToCircle(start, p1, p2) != Math::Result::None) {
+            end.distance = (p1 - end.q).Length();
         }
     }
     const EndPoint& e = ends[0].distance < ends[1].distance ? ends[0] : ends[1];
-    auto entryAt = [&](const Math::Vector2D& normal) {
-        return Entry{e.q, normal, (e.q - (cEnd - normal * r)).Dot(normal)};
-    };
     if (e.distance <= e.travel) {
-        const float fr = Fraction(e.distance, e.travel);
-        const Math::Point2D centreAt = start.centre + (end.centre - start.centre) * fr;
-        sink.Offer(entryAt(Normalised(centreAt - e.q)), fr, false, userId);
-    } else if (Ns.Dot(e.dir) >= 0.0f) {
-        Math::Point2D p1, p2;
-        if (Math::Ray2D(e.q, -e.dir).ClassifyToCircle(start, p1, p2) == Math::Result::OnePoint) {
-            const float depth = (p1 - e.q).Length();
-            if (sink.Touches(depth, false)) {
-                sink.Offer(entryAt(Normalised(start.centre - e.q)), 0.0f, false, userId);
-            }
-        }
+        const float fraction = Fraction(e.distance, e.travel);
+        const Math::Point2D centreAt = start.centre + (centreEnd - start.centre) * fraction;
+        outlet.Enter(TowardTheCentre(e.q, Normalised(centreAt - e.q), frameEndCentre, start.radius), fraction);
+        return;
     }
+    if (!(face.Dot(e.dir) >= 0.0f)) return;
+    Math::Point2D m, m2;
+    if (Math::Ray2D(e.q, -e.dir).ClassifyToCircle(start, m, m2) != Math::Result::OnePoint) return;
+    outlet.Overlap(TowardTheCentre(e.q, Normalised(start.centre - e.q), frameEndCentre, overlapRadius),
+                   (m - e.q).Length());
 }
 
 void SegmentAgainstCircle(DynamicObject& o, size_t k, StepShapes& shapes, const Math::Circle2D& sc,
                           ContactSink& sink) {
-    const Step& s = shapes.GetStep();
-    const Math::Point2D K = sc.centre;
-    const float Rs = sc.radius;
-    const int32_t userId = o.currentFrame->GetLineSegments()[k]->userId;
-    const Math::Point2D A1 = shapes.Segment(k).end.a, B1 = shapes.Segment(k).end.b;
-    const Math::Vector2D& D1 = shapes.Segment(k).endFacing.direction;
-    const Math::Vector2D& N1 = shapes.Segment(k).endFacing.normal;
-    Math::Point2D F;
-    const float delta = K.DistanceToLine(A1, D1, F);
-    const float inside = (A1 - F).Dot(B1 - F);
-    auto entryFor = [&](const Math::Point2D& H, const Math::Point2D& q) {
-        const Math::Vector2D n = Normalised(H - K);
-        return Entry{H, n, (H - CarryFromStepEnd(q, s)).Dot(n)};
-    };
-    if (delta == Rs && inside <= 0.0f) {
-        const Math::Vector2D mF = Normalised(RelativeMotion(F, s));
-        if (N1.Dot(mF) <= 0.0f) sink.Offer(entryFor(F, F), 1.0f, true, userId);
-    } else if (delta < Rs && inside < 0.0f) {
-        // The face has cut into the circle: when did its foot point enter?
-        const Math::Vector2D m = RelativeMotion(F, s);
-        const float L = m.Length();
-        const Math::Vector2D dir = Normalised(m);
-        Math::Point2D H, other;
-        if (N1.Dot(dir) <= 0.0f && Math::Ray2D(F, dir).ClassifyToCircle(sc, H, other) == Math::Result::OnePoint) {
-            const float d = (H - F).Length();
-            const Entry entry = entryFor(H, F);
-            if (d <= L) {
-                sink.Offer(entry, Fraction(L - d, L), true, userId);
-            } else {
-                const float depth = std::max(0.0f, (H - F).Dot(entry.normal));
-                if (sink.Touches(depth, false)) {
-                    sink.Offer(entry, 0.0f, true, userId);
-                }
-            }
-        }
-    } else if (delta < Rs) {
-        struct EndPoint {
-            Math::Point2D q;
-            Math::Point2D hit;
-            float travel = 0.0f;
-            float distance = kNoDistance;
-        };
-        EndPoint ends[2] = {{A1, A1}, {B1, B1}};
-        for (EndPoint& e : ends) {
-            const Math::Vector2D m = RelativeMotion(e.q, s);
-            e.travel = m.Length();
-            const Math::Vector2D dir = Normalised(m);
-            if (N1.Dot(dir) > 0.0f) continue;
-            const int where = e.q.ClassifyToCircle(sc);
-            Math::Point2D H, other;
-            if (where == Math::Result::Inside &&
-                Math::Ray2D(e.q, dir).ClassifyToCircle(sc, H, other) == Math::Result::OnePoint) {
-                e.distance = ((e.q + m) - H).Length();
-                e.hit = H;
-            } else if (where == Math::Result::Hit) {
-                e.distance = e.travel;
-                e.hit = e.q;
-            }
-        }
-        const EndPoint& e = ends[0].distance < ends[1].distance ? ends[0] : ends[1];
-        if (e.distance == kNoDistance) return;
-        const Entry entry = entryFor(e.hit, e.q);
-        if (e.distance <= e.travel) {
-            sink.Offer(entry, e.distance == e.travel ? 1.0f : Fraction(e.distance, e.travel), true, userId);
-        } else {
-            const float depth = (e.hit - e.q).Dot(entry.normal);
-            if (sink.Touches(depth, false)) {
-                sink.Offer(entry, 0.0f, true, userId);
-            }
-        }
-    }
+    SinkOutlet outlet(sink, true, o.currentFrame->GetLineSegments()[k]->userId);
+    SegmentIntoCircle(shapes.GetStep(), shapes.Segment(k), sc, WayBack::RelativeMotion, true, outlet);
 }
 
 void CircleAgainstCircle(DynamicObject& o, size_t k, StepShapes& shapes, const Math::Circle2D& sc,

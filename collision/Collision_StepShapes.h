@@ -152,12 +152,14 @@ private:
     uint32_t m_generation = 0;
 };
 
-// A pair of shapes (of an object and its partner) a test passed over as out of reach, and whether
-// the test was due to look at the pair in the other direction as well.
+// A pair of shapes (of an object and its partner) a test passed over, wholly or in part, as out of
+// reach, and for which of the two directions (the object's shape moving onto the partner's, and
+// back) the approach it would have noted is still to be worked out.
 struct PassedOverPair {
     size_t mine = 0;
     size_t theirs = 0;
-    bool otherDirectionDue = false;
+    bool myApproach = false;
+    bool theirApproach = false;
 };
 using PassedOverPairs = Vector<PassedOverPair>;
 

@@ -67,6 +67,61 @@ public:
     float limit;
 };
 
+// Where the segment-and-circle geometry below puts what it finds: a contact within the step, at its
+// fraction, and a contact of shapes overlapping at the step's start, taken when it is shallower than
+// the running limit; each returns whether it took the contact. A pair test's outlet writes one side's
+// record and notes its approaches; a contact sink's (SinkOutlet) offers the entries.
+class CircleContactOutlet {
+public:
+    virtual ~CircleContactOutlet() = default;
+    virtual void Approached() {}
+    virtual bool Enter(const Entry& entry, float fraction) = 0;
+    virtual bool Overlap(const Entry& entry, float depth) = 0;
+};
+
+// Contacts made by the object's segment (fromSegment) or circle with the given user id, into a sink.
+class SinkOutlet : public CircleContactOutlet {
+public:
+    SinkOutlet(ContactSink& sink, bool fromSegment, int32_t userId)
+        : m_sink(sink), m_fromSegment(fromSegment), m_userId(userId) {}
+    bool Enter(const Entry& entry, float fraction) override {
+        m_sink.Offer(entry, fraction, m_fromSegment, m_userId);
+        return true;
+    }
+    bool Overlap(const Entry& entry, float depth) override {
+        if (!m_sink.Touches(depth, false)) return false;
+        m_sink.Offer(entry, 0.0f, m_fromSegment, m_userId);
+        return true;
+    }
+
+private:
+    ContactSink& m_sink;
+    bool m_fromSegment;
+    int32_t m_userId;
+};
+
+// How a test takes a point of the moving segment back over the step: to where the step's start pose
+// puts that point of the object (the pair tests), or by its motion relative to the object (the
+// static and idle tests).
+enum class WayBack { ToStepStart, RelativeMotion };
+
+// The object's segment over the step (its end copy) moving into a circle that stays over the step:
+// its foot on the circle's centre entering the circle (or inside it already), else its end point
+// nearer its way in entering it (or inside already), else, the circle touching its line, the foot
+// touching. Only where the segment leads with its solid side. onTheCircleAtOne: an end point on the
+// circle at the step's end enters at fraction 1 whatever its way. True when a contact was taken.
+bool SegmentIntoCircle(const Step& s, const SegmentStep& segment, const Math::Circle2D& circle, WayBack way,
+                       bool onTheCircleAtOne, CircleContactOutlet& outlet);
+
+// The end points q of a segment, each with its motion relative to a moving circle over the step
+// (start copy `start`, centre `centreEnd` at the step's end and `frameEndCentre` at the frame's end),
+// moving into the circle along the segment's normal `face`: the one nearer its way in enters it
+// (the contact toward the circle's centre at that moment), or lies inside it already (measured with
+// `overlapRadius`).
+void EndPointsIntoCircle(const Math::Point2D (&q)[2], const PointMotion* const (&motion)[2], const Math::Vector2D& face,
+                         const Math::Circle2D& start, const Math::Point2D& centreEnd, const Math::Point2D& frameEndCentre,
+                         float overlapRadius, CircleContactOutlet& outlet);
+
 // The object's segment k / circle k over the step held in `shapes` (the object's own) against a
 // fixed one-sided segment (with its facing) or a fixed circle.
 void SegmentAgainstSegment(DynamicObject& o, size_t k, StepShapes& shapes, const Math::LineSegment2D& fixed,
