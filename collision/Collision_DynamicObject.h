@@ -255,6 +255,10 @@ private:
             if (m_used > 0 && m_entries[m_last].key == key) return m_entries[m_last].matrix;
             return Find(key, offset, degrees);
         }
+        // Rotation(degrees), likewise for the last few angles: a frame's poses turn by a few angles
+        // (the previous and the current orientation, a step's turn) many times over, and each fresh
+        // rotation costs a sine and a cosine.
+        const Math::Matrix3& Rotation(float degrees);
 
     private:
         struct Key {
@@ -272,6 +276,11 @@ private:
         int m_used = 0;
         int m_next = 0;  // the entry to replace next
         int m_last = 0;  // the entry found last
+        static constexpr int kRotations = 6;
+        uint32_t m_rotationKeys[kRotations] = {};
+        Math::Matrix3 m_rotations[kRotations];
+        int m_rotationsUsed = 0;
+        int m_nextRotation = 0;
     };
     mutable PoseMemo m_poses;
 
