@@ -329,10 +329,10 @@ bool TargetPointPassesBy(const SegmentSweep& w, const Math::Point2D& q) {
 
 // A point of the mover at the step's start carried over the step, or on to the frame's end.
 Math::Point2D Carry(const SegmentSweep& w, const Math::Point2D& x) {
-    return w.step().poses.Step() * (x - w.step().P0) + w.step().P0;
+    return w.step().poses.Step() * (x - w.step().P0()) + w.step().P0();
 }
 Math::Point2D CarryToEnd(const SegmentSweep& w, const Math::Point2D& x) {
-    return w.step().poses.FromStartToFrameEnd() * (x - w.step().P0) + w.step().P0;
+    return w.step().poses.FromStartToFrameEnd() * (x - w.step().P0()) + w.step().P0();
 }
 
 // 2. The target's end points moving, relative to the mover, onto its start segment: b unless Ea

@@ -22,10 +22,10 @@ Math::Vector2D RelativeMotion(const Math::Point2D& q, const Step& s) {
 namespace {
 
 // A point of the object at the start of the step carried over the step.
-Math::Point2D StepCarry(const Math::Point2D& h, const Step& s) { return s.poses.Step() * (h - s.P0) + s.P0; }
+Math::Point2D StepCarry(const Math::Point2D& h, const Step& s) { return s.poses.Step() * (h - s.P0()) + s.P0(); }
 // A point of the object at the start of the step carried to the end of the frame.
 Math::Point2D CarryFromStepStart(const Math::Point2D& h, const Step& s) {
-    return s.poses.FromStartToFrameEnd() * (h - s.P0) + s.P0;
+    return s.poses.FromStartToFrameEnd() * (h - s.P0()) + s.P0();
 }
 // A point of the object at the end of the step carried to the end of the frame.
 Math::Point2D CarryFromStepEnd(const Math::Point2D& h, const Step& s) {

@@ -11,12 +11,6 @@ namespace Collision2D::Sweep {
 
 namespace {
 
-template <class Make>
-const Math::Matrix3& Held(std::optional<Math::Matrix3>& pose, Make make) {
-    if (!pose) pose = make();
-    return *pose;
-}
-
 const Math::Point2D kOrigin(0.0f, 0.0f);
 
 // The largest coordinate, in size, of the points and circles it is given; infinite once one of them
@@ -46,57 +40,25 @@ Box Union(const Box& a, const Box& b) {
                std::max(a.top, b.top)};
 }
 
-uint32_t BitsOf(float f) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &f, sizeof bits);
-    return bits;
-}
-
 size_t SegmentCount(const DynamicObject& o) { return o.currentFrame ? o.currentFrame->GetLineSegments().size() : 0; }
 size_t CircleCount(const DynamicObject& o) { return o.currentFrame ? o.currentFrame->GetCircles().size() : 0; }
 
 }  // namespace
 
-void StepPoses::Reset(const DynamicObject& o, int i, int n, float f, float t0, float t1) {
-    m_o = &o;
-    m_i = i;
-    m_n = n;
-    m_f = f;
-    m_t0 = t0;
-    m_t1 = t1;
-    m_start.reset();
-    m_end.reset();
-    m_frameEnd.reset();
-    m_step.reset();
-    m_inverseStep.reset();
-    m_fromStart.reset();
-    m_fromEnd.reset();
-}
-
-void StepPoses::SetCount(int n) {
-    if (n == m_n) return;
-    m_n = n;
-    m_fromStart.reset();
-    m_fromEnd.reset();
-}
-
-const Math::Matrix3& StepPoses::Start() { return Held(m_start, [this] { return m_o->InterpolatedPose(m_t0); }); }
-const Math::Matrix3& StepPoses::End() { return Held(m_end, [this] { return m_o->InterpolatedPose(m_t1); }); }
-const Math::Matrix3& StepPoses::FrameEnd() { return Held(m_frameEnd, [this] { return m_o->InterpolatedPose(1.0f); }); }
-const Math::Matrix3& StepPoses::Step() { return Held(m_step, [this] { return m_o->StepPose(m_f); }); }
-const Math::Matrix3& StepPoses::InverseStep() {
-    return Held(m_inverseStep, [this] { return m_o->InverseStepPose(m_f); });
-}
-const Math::Matrix3& StepPoses::FromStartToFrameEnd() {
-    return Held(m_fromStart, [this] { return m_o->StepPose(static_cast<float>(m_n - m_i + 1) * m_f); });
-}
-const Math::Matrix3& StepPoses::FromEndToFrameEnd() {
-    return Held(m_fromEnd, [this] { return m_o->StepPose(static_cast<float>(m_n - m_i) * m_f); });
+Math::Matrix3 StepPoses::Make(Pose pose) const {
+    switch (pose) {
+        case StartPose: return m_o->InterpolatedPose(m_t0);
+        case EndPose: return m_o->InterpolatedPose(m_t1);
+        case FrameEndPose: return m_o->InterpolatedPose(1.0f);
+        case StepPose: return m_o->StepPose(m_f);
+        case InverseStepPose: return m_o->InverseStepPose(m_f);
+        case FromStartPose: return m_o->StepPose(static_cast<float>(m_n - m_i + 1) * m_f);
+        default: return m_o->StepPose(static_cast<float>(m_n - m_i) * m_f);
+    }
 }
 
 void StepShapes::Make(DynamicObject& o, int i, int n, float f) {
     const float t0 = static_cast<float>(i - 1) * f, t1 = static_cast<float>(i) * f;
-    m_fBits = BitsOf(f);
     m_step.i = i;
     m_step.n = n;
     m_step.f = f;
@@ -104,9 +66,8 @@ void StepShapes::Make(DynamicObject& o, int i, int n, float f) {
     m_step.t1 = t1;
     StepPoses& poses = m_step.poses;
     poses.Reset(o, i, n, f, t0, t1);
-    m_step.P0 = poses.Start() * kOrigin;
+    m_step.p0Known = false;
     m_step.P1 = poses.End() * kOrigin;
-    const Math::Matrix3& start = poses.Start();
     const Math::Matrix3& end = poses.End();
     ExtentOf extent;
     const size_t segments = SegmentCount(o);
@@ -117,8 +78,8 @@ void StepShapes::Make(DynamicObject& o, int i, int n, float f) {
         if (i == 1) {
             s.start = o.oldLineSegments[k];
         } else {
-            s.start.a = start * local.a;
-            s.start.b = start * local.b;
+            s.start.a = poses.Start() * local.a;
+            s.start.b = poses.Start() * local.b;
         }
         s.end.a = end * local.a;
         s.end.b = end * local.b;
@@ -135,7 +96,7 @@ void StepShapes::Make(DynamicObject& o, int i, int n, float f) {
     for (size_t k = 0; k < circles; ++k) {
         const Math::Circle2D& local = *o.selectedCircles[k];
         CircleStep& c = m_circles[k];
-        c.start.centre = i == 1 ? o.oldCircles[k].centre : start * local.centre;
+        c.start.centre = i == 1 ? o.oldCircles[k].centre : poses.Start() * local.centre;
         c.start.radius = local.radius;
         c.end.centre = end * local.centre;
         c.end.radius = o.workCircles[k].radius;
@@ -155,28 +116,20 @@ void StepShapes::ResetRelative(size_t slots) {
     m_relativeKnown.assign(slots, 0);
 }
 
-StepShapes& StepCache::At(DynamicObject& o, int i, int n, float f) {
-    const uint32_t fBits = BitsOf(f);
-    const auto holds = [&](int e) {
-        const StepShapes& s = m_steps[e];
-        return s.m_generation == m_generation && s.m_step.i == i && s.m_fBits == fBits;
-    };
-    int held = m_working >= 0 && holds(m_working) ? m_working : -1;
+StepShapes& StepCache::Find(DynamicObject& o, const Key& key, int n, float f) {
+    int held = -1;
     for (int e = 0; e < kSteps && held < 0; ++e) {
-        if (holds(e)) held = e;
+        if (m_keys[e] == key) held = e;
     }
     if (held < 0) {
         held = m_next;
         m_next = (m_next + 1) % kSteps;
-        m_steps[held].m_generation = m_generation;
-        m_steps[held].Make(o, i, n < 1 ? 1 : n, f);
+        m_keys[held] = key;
+        m_steps[held].Make(o, key.i, n < 1 ? 1 : n, f);
         m_working = -1;
     }
     StepShapes& s = m_steps[held];
-    if (n >= 1) {
-        s.m_step.n = n;
-        s.m_step.poses.SetCount(n);
-    }
+    if (n >= 1) s.SetCount(n);
     if (m_working != held) IntoWorkingLists(o, held);
     return s;
 }

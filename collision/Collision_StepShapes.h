@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <cstring>
 
 #include "collision/Collision_Containers.h"
 #include "math/Math_Matrix3.h"
@@ -20,40 +20,73 @@ namespace Collision2D::Sweep {
 // ask for, each made at its first use and kept for the rest of the step.
 class StepPoses {
 public:
-    void Reset(const DynamicObject& o, int i, int n, float f, float t0, float t1);
+    void Reset(const DynamicObject& o, int i, int n, float f, float t0, float t1) {
+        m_o = &o;
+        m_i = i;
+        m_n = n;
+        m_f = f;
+        m_t0 = t0;
+        m_t1 = t1;
+        m_known = 0;
+    }
     // A step count of its own for the two poses that depend on it (the motion to the frame's end);
     // the others stay.
-    void SetCount(int n);
+    void SetCount(int n) {
+        if (n == m_n) return;
+        m_n = n;
+        m_known &= ~((1u << FromStartPose) | (1u << FromEndPose));
+    }
 
     // The object at the step's start and end, and at the end of the frame.
-    const Math::Matrix3& Start();
-    const Math::Matrix3& End();
-    const Math::Matrix3& FrameEnd();
+    const Math::Matrix3& Start() { return Held(StartPose); }
+    const Math::Matrix3& End() { return Held(EndPose); }
+    const Math::Matrix3& FrameEnd() { return Held(FrameEndPose); }
     // The motion of one step, forth and back; the motion from the step's start, and from its end,
     // to the end of the frame.
-    const Math::Matrix3& Step();
-    const Math::Matrix3& InverseStep();
-    const Math::Matrix3& FromStartToFrameEnd();
-    const Math::Matrix3& FromEndToFrameEnd();
+    const Math::Matrix3& Step() { return Held(StepPose); }
+    const Math::Matrix3& InverseStep() { return Held(InverseStepPose); }
+    const Math::Matrix3& FromStartToFrameEnd() { return Held(FromStartPose); }
+    const Math::Matrix3& FromEndToFrameEnd() { return Held(FromEndPose); }
 
 private:
+    enum Pose { StartPose, EndPose, FrameEndPose, StepPose, InverseStepPose, FromStartPose, FromEndPose, Poses };
+    const Math::Matrix3& Held(Pose pose) {
+        if (!(m_known & (1u << pose))) {
+            m_poses[pose] = Make(pose);
+            m_known |= 1u << pose;
+        }
+        return m_poses[pose];
+    }
+    Math::Matrix3 Make(Pose pose) const;
+
     const DynamicObject* m_o = nullptr;
     int m_i = 1, m_n = 1;
     float m_f = 1.0f, m_t0 = 0.0f, m_t1 = 1.0f;
-    std::optional<Math::Matrix3> m_start, m_end, m_frameEnd, m_step, m_inverseStep, m_fromStart, m_fromEnd;
+    uint32_t m_known = 0;  // a bit for each pose made
+    Math::Matrix3 m_poses[Poses];
 };
 
 // Interpolation step i of n (fraction f = 1 / n): its start t0 and end t1, the object's
-// interpolated positions P0 and P1 there, and the object's poses the step's tests ask for.
+// interpolated positions there (P0, made at its first use, and P1), and the object's poses the
+// step's tests ask for.
 struct Step {
     int i = 1;
     int n = 1;
     float f = 1.0f;
     float t0 = 0.0f;
     float t1 = 1.0f;
-    Math::Point2D P0;
     Math::Point2D P1;
     mutable StepPoses poses;
+
+    const Math::Point2D& P0() const {
+        if (!p0Known) {
+            p0 = poses.Start() * Math::Point2D(0.0f, 0.0f);
+            p0Known = true;
+        }
+        return p0;
+    }
+    mutable Math::Point2D p0;
+    mutable bool p0Known = false;
 };
 
 // A point's way over the step, from its place at the step's start to its place at the end.
@@ -139,6 +172,10 @@ public:
 private:
     friend class StepCache;
     void Make(DynamicObject& o, int i, int n, float f);
+    void SetCount(int n) {
+        m_step.n = n;
+        m_step.poses.SetCount(n);
+    }
 
     Step m_step;
     Vector<SegmentStep> m_segments;
@@ -148,8 +185,6 @@ private:
     float m_extent = 0.0f;
     float m_travel = 0.0f;
     float m_turn = 0.0f;
-    uint32_t m_fBits = 0;  // of f
-    uint32_t m_generation = 0;
 };
 
 // A pair of shapes (of an object and its partner) a test passed over, wholly or in part, as out of
@@ -174,7 +209,13 @@ public:
     // The object's shapes over step i (f = 1 / n), made unless they are held. Making them writes the
     // end copies into the working lists, as every test of the step leaves them. A count n below 1
     // keeps the count of the step held (a test that needs none), or takes 1.
-    StepShapes& At(DynamicObject& o, int i, int n, float f);
+    StepShapes& At(DynamicObject& o, int i, int n, float f) {
+        const Key key{m_generation, i, BitsOf(f)};
+        if (m_working < 0 || !(m_keys[m_working] == key)) return Find(o, key, n, f);
+        StepShapes& s = m_steps[m_working];
+        if (n >= 1) s.SetCount(n);
+        return s;
+    }
 
     // The object's local segment k and circle centre k at the end of the frame.
     const Math::LineSegment2D& FrameEndSegment(const DynamicObject& o, size_t k);
@@ -187,6 +228,19 @@ public:
     PassedOverPairs passedOver;
 
 private:
+    // What tells a step held: the generation it was made in, its number and the bits of its fraction.
+    struct Key {
+        uint32_t generation = 0;
+        int i = 0;
+        uint32_t fBits = 0;
+        bool operator==(const Key&) const = default;
+    };
+    static uint32_t BitsOf(float f) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        return bits;
+    }
+    StepShapes& Find(DynamicObject& o, const Key& key, int n, float f);
     void MakeFrameEnd(const DynamicObject& o);
     void MakePrevious(const DynamicObject& o);
     // The working lists take the end copies of step e.
@@ -194,6 +248,7 @@ private:
 
     // Pairs of differing step counts take turns over a frame: a few steps are kept.
     static constexpr int kSteps = 4;
+    Key m_keys[kSteps];
     StepShapes m_steps[kSteps];
     int m_next = 0;     // the one made next
     int m_working = -1;  // the one whose end copies the working lists hold
