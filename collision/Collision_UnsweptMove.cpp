@@ -95,7 +95,7 @@ void ForEachFaceAround(const Grid& grid, const OwnedVector<StaticCollisionLineSe
             for (int32_t i = 0; i < cell.staticLineSegments.count; ++i) {
                 const StaticCollisionLineSegment* segment = SegmentAt(segments, cell.staticLineSegments[i]);
                 if (!segment || !segment->HasShape() || !o.GetCanCollid(segment->GetZ_Collision())) continue;
-                if (!visit(*segment->GetShape())) return;
+                visit(*segment->GetShape());
             }
         }
     }
@@ -112,7 +112,6 @@ bool UnsweptMove::Limit(const Grid& grid, const OwnedVector<StaticCollisionLineS
     m_circles = std::min(o.currentFrame->GetCircles().size(), o.selectedCircles.size());
     if (m_segments + m_circles == 0) return false;
     m_limit = std::max(o.thickness, Sweep::kTouchTolerance);
-    if (NoFaceNear(grid, segments, position)) return false;
 
     // The static faces near the start and the end of the move.
     m_movedSegments.resize(m_segments);
@@ -132,37 +131,6 @@ bool UnsweptMove::Limit(const Grid& grid, const OwnedVector<StaticCollisionLineS
     if (!BoundHoldsCarriedTooFar()) return false;
     Shorten(from, fromDegrees, position, orientation);
     return true;
-}
-
-// Every point the check places lies within the object's reach of its stored position: its offset
-// from the centre, turned, and the centre's own offset (and a circle's radius). When the grid cells
-// around both positions, so widened, hold no face, no placement can find one.
-bool UnsweptMove::NoFaceNear(const Grid& grid, const OwnedVector<StaticCollisionLineSegment>& segments,
-                             const Math::Vector2D& to) const {
-    const DynamicObject& o = *m_o;
-    const Math::Vector2D& c = o.center;
-    float reach = 0.0f;
-    for (size_t k = 0; k < m_segments; ++k) {
-        if (const Math::LineSegment2D* local = o.selectedLineSegments[k]) {
-            reach = std::max(reach, std::max((local->a - c).Length(), (local->b - c).Length()));
-        }
-    }
-    for (size_t k = 0; k < m_circles; ++k) {
-        if (const Math::Circle2D* local = o.selectedCircles[k]) {
-            reach = std::max(reach, (local->centre - c).Length() + std::fabs(local->radius));
-        }
-    }
-    reach += c.Length() + m_limit;
-    const Math::Vector2D& from = o.position;
-    const float size = std::max(std::max(std::fabs(from.x), std::fabs(from.y)), std::max(std::fabs(to.x), std::fabs(to.y)));
-    // A unit more than rounding needs.
-    const float margin = reach + 1.0f + Sweep::kReachSlack * (size + reach);
-    if (!std::isfinite(margin) || !std::isfinite(size)) return false;
-    const LudRect box(std::max(from.y, to.y) + margin, std::min(from.x, to.x) - margin, std::max(from.x, to.x) + margin,
-                      std::min(from.y, to.y) - margin);
-    bool none = true;
-    ForEachFaceAround(grid, segments, o, box, [&](const Math::LineSegment2D&) { return none = false; });
-    return none;
 }
 
 // The object's shapes at a stored position and orientation, and the box around them.
@@ -192,11 +160,10 @@ void UnsweptMove::GatherNearFaces(const Grid& grid, const OwnedVector<StaticColl
     m_nearFaces.clear();
     m_faceLines.clear();
     ForEachFaceAround(grid, segments, *m_o, m_box, [&](const Math::LineSegment2D& face) {
-        if (std::find(m_nearFaces.begin(), m_nearFaces.end(), &face) != m_nearFaces.end()) return true;
+        if (std::find(m_nearFaces.begin(), m_nearFaces.end(), &face) != m_nearFaces.end()) return;
         m_nearFaces.push_back(&face);
         m_faceLines.emplace_back();
         Describe(m_faceLines.back(), face.a, face.b);
-        return true;
     });
 }
 
@@ -214,17 +181,18 @@ float UnsweptMove::ReachOf(const Hold& hold) const {
 // Whether any hold of the shapes where they were placed last lies past the limit.
 bool UnsweptMove::AnyHoldPastTheReach() const {
     const DynamicObject& o = *m_o;
-    const auto past = [&](size_t face, size_t shape, int point) {
-        const float depth = ReachOf(Hold{face, shape, point, 0.0f});
-        return depth != kNoReach && depth > m_limit;
-    };
-    for (size_t face = 0; face < m_faceLines.size(); ++face) {
+    const auto past = [this](float depth) { return depth != kNoReach && depth > m_limit; };
+    for (const Line& face : m_faceLines) {
         for (size_t k = 0; k < m_segments; ++k) {
-            if (o.selectedLineSegments[k] && (past(face, k, 0) || past(face, k, 1))) return true;
+            const Line& s = m_movedSegments[k];
+            if (o.selectedLineSegments[k] && (past(PointBehind(face, s.a)) || past(PointBehind(face, s.b)))) return true;
         }
-        if (m_segments > 0 && (past(face, 0, 2) || past(face, 0, 3))) return true;
+        if (m_segments > 0 && (past(EndPointInside(m_movedSegments, m_segments, face.a)) ||
+                               past(EndPointInside(m_movedSegments, m_segments, face.b)))) {
+            return true;
+        }
         for (size_t k = 0; k < m_circles; ++k) {
-            if (o.selectedCircles[k] && past(face, m_segments + k, 0)) return true;
+            if (o.selectedCircles[k] && past(CircleBehind(face, m_movedCircles[k]))) return true;
         }
     }
     return false;

@@ -39,8 +39,6 @@ private:
         float bound;
     };
 
-    bool NoFaceNear(const Grid& grid, const OwnedVector<StaticCollisionLineSegment>& segments,
-                    const Math::Vector2D& to) const;
     void Place(const Math::Vector2D& at, float degrees);
     void GatherNearFaces(const Grid& grid, const OwnedVector<StaticCollisionLineSegment>& segments);
     float ReachOf(const Hold& hold) const;
