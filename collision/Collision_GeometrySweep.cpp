@@ -489,10 +489,9 @@ bool SegmentsApart(const SegmentStep& a, const StepShapes& mine, float myThresho
                    const StepShapes& theirs, float theirThreshold, float slack) {
     if (!(slack >= 0.0f)) return false;
     const float gap = Gap(a.box, b.box);
-    if (!(gap > slack)) return false;
-    float reach = Larger(Larger(myThreshold, theirThreshold), Larger(a.travel, b.travel));
-    reach = Larger(reach, Larger(RelativeReach(mine, b.box), RelativeReach(theirs, a.box)));
-    return gap > reach + slack;
+    const float reach = Larger(Larger(myThreshold, theirThreshold), Larger(a.travel, b.travel));
+    if (!(gap > reach + slack)) return false;
+    return gap > Larger(reach, Larger(RelativeReach(mine, b.box), RelativeReach(theirs, a.box))) + slack;
 }
 
 // The end of a test reads a side's approach only when the other side alone was hit; only then are
@@ -795,9 +794,9 @@ bool SegmentAndCircleApart(const SegmentStep& a, const CircleStep& c, const Step
                            float slack) {
     if (!(slack >= 0.0f)) return false;
     const float gap = Gap(a.box, c.box);
-    if (!(gap > slack)) return false;
-    const float reach = Larger(theirThreshold, Larger(c.centre.length, RelativeReach(theirs, a.box)));
-    return gap > reach + slack;
+    const float reach = Larger(theirThreshold, c.centre.length);
+    if (!(gap > reach + slack)) return false;
+    return gap > Larger(reach, RelativeReach(theirs, a.box)) + slack;
 }
 
 // What B.1 and B.4 set of the circle's approach to segment a (this object's segment k) when they
