@@ -206,9 +206,9 @@ public:
     // Nothing held stays valid: the object's motion or shapes changed.
     void Forget() { ++m_generation; }
 
-    // The object's shapes over step i (f = 1 / n), made unless they are held. Making them writes the
-    // end copies into the working lists, as every test of the step leaves them. A count n below 1
-    // keeps the count of the step held (a test that needs none), or takes 1.
+    // The object's shapes over step i (f = 1 / n), made unless they are held. The working lists hold
+    // the end copies of the step handed out last, as every test of the step leaves them. A count n
+    // below 1 keeps the count of the step held (a test that needs none), or takes 1.
     StepShapes& At(DynamicObject& o, int i, int n, float f) {
         const Key key{m_generation, i, BitsOf(f)};
         if (m_working < 0 || !(m_keys[m_working] == key)) return Find(o, key, n, f);

@@ -1,6 +1,7 @@
-// Internal to the narrow phase: the frame of one interpolation step, contact entries and the shape
-// sweeps of a moving dynamic object against one fixed shape (a static shape, or the previous-pose
-// shape of an idle object), shared by the static tests and the moving-against-idle pair tests.
+// Internal to the narrow phase: contact entries and the shape sweeps of a moving dynamic object
+// against one fixed shape (a static shape, or the previous-pose shape of an idle object), shared by
+// the static tests and the moving-against-idle pair tests, and the segment-and-circle geometry the
+// pair tests share with them.
 #pragma once
 
 #include <algorithm>
