@@ -12,10 +12,39 @@ namespace Collision2D {
 
 namespace {
 
-// p -> P + c + R(a)(p - c): the object's transform at a pose, built as T(P + c) R(a) T(-c).
-Math::Matrix3 PoseMatrix(const Math::Vector2D& position, const Math::Vector2D& centre, float degrees) {
-    return Math::Matrix3::Translation(position + centre) * Math::Matrix3::Rotation(degrees) *
-           Math::Matrix3::Translation(-centre);
+// p -> P + c + R(a)(p - c): the object's transform at a pose, built as T(P + c) R(a) T(-c), with R(a)
+// the rotation given.
+Math::Matrix3 PoseMatrix(const Math::Vector2D& position, const Math::Vector2D& centre, const Math::Matrix3& rotation) {
+    return Math::Matrix3::Translation(position + centre) * rotation * Math::Matrix3::Translation(-centre);
+}
+
+// WorldRectangle with the rotation by the angle made by rotation(angle) when it is needed.
+template <class Rotation>
+void TurnedRectangle(const LudRect& local, LudRect& out, float x, float y, float angle, Rotation rotation) {
+    if (angle == 0.0f || angle == 360.0f) {
+        out = local;
+    } else {
+        const Math::Matrix3& turn = rotation(angle);
+        const Math::Point2D corners[4] = {
+            Math::Point2D(local.right, local.top), Math::Point2D(local.left, local.top),
+            Math::Point2D(local.left, local.bottom), Math::Point2D(local.right, local.bottom)};
+        float minX = 99999.0f, minY = 99999.0f, maxX = -99999.0f, maxY = -99999.0f;
+        for (const Math::Point2D& corner : corners) {
+            const Math::Point2D p = turn * corner;
+            minX = std::min(minX, p.x);
+            minY = std::min(minY, p.y);
+            maxX = std::max(maxX, p.x);
+            maxY = std::max(maxY, p.y);
+        }
+        out.left = minX;
+        out.bottom = minY;
+        out.right = maxX;
+        out.top = maxY;
+    }
+    out.top += y;
+    out.bottom += y;
+    out.left += x;
+    out.right += x;
 }
 
 // The step count of a frame's motion: a unit of travel and a degree of turn count alike.
@@ -42,30 +71,11 @@ void ReadVec(Core::File& file, Math::Vector2D& v) {
 }  // namespace
 
 void WorldRectangle(const LudRect& local, LudRect& out, float x, float y, float angle) {
-    if (angle == 0.0f || angle == 360.0f) {
-        out = local;
-    } else {
-        const Math::Matrix3 rotation = Math::Matrix3::Rotation(angle);
-        const Math::Point2D corners[4] = {
-            Math::Point2D(local.right, local.top), Math::Point2D(local.left, local.top),
-            Math::Point2D(local.left, local.bottom), Math::Point2D(local.right, local.bottom)};
-        float minX = 99999.0f, minY = 99999.0f, maxX = -99999.0f, maxY = -99999.0f;
-        for (const Math::Point2D& corner : corners) {
-            const Math::Point2D p = rotation * corner;
-            minX = std::min(minX, p.x);
-            minY = std::min(minY, p.y);
-            maxX = std::max(maxX, p.x);
-            maxY = std::max(maxY, p.y);
-        }
-        out.left = minX;
-        out.bottom = minY;
-        out.right = maxX;
-        out.top = maxY;
-    }
-    out.top += y;
-    out.bottom += y;
-    out.left += x;
-    out.right += x;
+    Math::Matrix3 rotation;
+    TurnedRectangle(local, out, x, y, angle, [&](float degrees) -> const Math::Matrix3& {
+        rotation = Math::Matrix3::Rotation(degrees);
+        return rotation;
+    });
 }
 
 DynamicObject::DynamicObject() : candidates(static_cast<size_t>(kCandidateGrowthStep), 0) { m_kind = KindDynamicObject; }
@@ -117,6 +127,7 @@ DynamicObject::~DynamicObject() {
 DynamicObject* DynamicObject::Clone() const { return LUD_NEW DynamicObject(*this); }
 
 void DynamicObject::AddCollisionData(CollisionActor* newActor, int animation, int frame) {
+    stepCache.Forget();
     actor = newActor;
     currentFrame = actor ? actor->GetFrame(animation, frame) : nullptr;
     if (currentFrame) {
@@ -192,6 +203,7 @@ void DynamicObject::SetCenter(const Math::Point2D& c) {
 }
 
 void DynamicObject::ResetOldTransform() {
+    stepCache.Forget();
     oldPosition = position;
     oldOrientation = orientation;
     if (currentFrame) {
@@ -203,12 +215,13 @@ void DynamicObject::ResetOldTransform() {
 }
 
 void DynamicObject::FinishFrame() {
+    stepCache.Forget();
     oldPosition = position;
     oldOrientation = orientation;
 }
 
 Math::Matrix3 DynamicObject::PoseAt(const Math::Vector2D& at, float degrees) const {
-    return PoseMatrix(at, center, degrees);
+    return PoseMatrix(at, center, m_poses.Rotation(degrees));
 }
 
 Math::Point2D DynamicObject::GetCurrentHotSpot(int i) const {
@@ -250,6 +263,7 @@ void DynamicObject::Update() {
     // 1. The frame of this update; an object without one sits the frame out.
     currentFrame = actor ? actor->GetFrame(animationIndex, frameIndex) : nullptr;
     if (!currentFrame) return;
+    stepCache.Forget();
     // 2-6. Results, motion and its split into steps.
     results.Clear();
     moved = (oldPosition != position || oldOrientation != orientation) ? 1 : 0;
@@ -274,14 +288,15 @@ void DynamicObject::Update() {
     localRectangle = currentFrame->GetBoundingRectangle(variant);
 
     // 9. Rectangles: turned about the stored position, centre ignored.
-    WorldRectangle(localRectangle, previousRectangle, oldPosition.x, oldPosition.y, oldOrientation);
-    WorldRectangle(localRectangle, currentRectangle, position.x, position.y, orientation);
+    const auto rotation = [this](float degrees) -> const Math::Matrix3& { return m_poses.Rotation(degrees); };
+    TurnedRectangle(localRectangle, previousRectangle, oldPosition.x, oldPosition.y, oldOrientation, rotation);
+    TurnedRectangle(localRectangle, currentRectangle, position.x, position.y, orientation, rotation);
     RectangleUnion(previousRectangle, currentRectangle, sweptRectangle);
 
     // 10. World shapes at the previous and the current pose.
     EnsureWorldCapacity(segments.size(), circles.size(), hotSpots.size());
-    const Math::Matrix3 oldPose = PoseMatrix(oldPosition, center, oldOrientation);
-    const Math::Matrix3 currentPose = PoseMatrix(position, center, orientation);
+    const Math::Matrix3 oldPose = PoseMatrix(oldPosition, center, m_poses.Rotation(oldOrientation));
+    const Math::Matrix3 currentPose = PoseMatrix(position, center, m_poses.Rotation(orientation));
     for (size_t i = 0; i < segments.size(); ++i) {
         const Math::LineSegment2D& s = *selectedLineSegments[i];
         oldLineSegments[i].a = oldPose * s.a;
@@ -298,7 +313,7 @@ void DynamicObject::Update() {
     }
     if (!hotSpots.empty()) {
         const Math::Matrix3 hotSpotPose =
-            PoseMatrix(oldPosition + displacement, center, oldOrientation + rotationDelta);
+            PoseMatrix(oldPosition + displacement, center, m_poses.Rotation(oldOrientation + rotationDelta));
         for (size_t i = 0; i < hotSpots.size(); ++i) {
             oldHotSpots[i] = oldPose * *selectedHotSpots[i];
             currentHotSpots[i] = hotSpotPose * *selectedHotSpots[i];
@@ -334,8 +349,22 @@ const Math::Matrix3& DynamicObject::PoseMemo::Find(const Key& key, const Math::V
     m_next = (m_next + 1) % kEntries;
     if (m_used < kEntries) ++m_used;
     e.key = key;
-    e.matrix = Math::Matrix3::Translation(offset) * Math::Matrix3::Rotation(degrees);
+    e.matrix = Math::Matrix3::Translation(offset) * Rotation(degrees);
     return e.matrix;
+}
+
+const Math::Matrix3& DynamicObject::PoseMemo::Rotation(float degrees) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &degrees, sizeof bits);
+    for (int i = 0; i < m_rotationsUsed; ++i) {
+        if (m_rotationKeys[i] == bits) return m_rotations[i];
+    }
+    const int slot = m_nextRotation;
+    m_nextRotation = (m_nextRotation + 1) % kRotations;
+    if (m_rotationsUsed < kRotations) ++m_rotationsUsed;
+    m_rotationKeys[slot] = bits;
+    m_rotations[slot] = Math::Matrix3::Rotation(degrees);
+    return m_rotations[slot];
 }
 
 Math::Matrix3 DynamicObject::InterpolatedPose(float t) const {
@@ -402,6 +431,7 @@ void DynamicObject::Save(Core::File& file) const {
 }
 
 void DynamicObject::Load(Core::File& file) {
+    stepCache.Forget();
     MainCollisionObject::Load(file);
     if (file.Failed() || m_kind != KindDynamicObject) {
         file.SetFailed();

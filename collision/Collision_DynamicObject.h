@@ -13,6 +13,7 @@
 #include "collision/Collision_Ids.h"
 #include "collision/Collision_Rect.h"
 #include "collision/Collision_Records.h"
+#include "collision/Collision_StepShapes.h"
 #include "core/Core_Object.h"
 #include "math/Math_Matrix3.h"
 #include "math/Math_Shapes2D.h"
@@ -59,9 +60,15 @@ public:
 
     // --- pose ---
     void SetPosition(const Math::Point2D& point) { position = point - center; }
-    void SetOldPosition(const Math::Point2D& point) { oldPosition = point - center; }
+    void SetOldPosition(const Math::Point2D& point) {
+        oldPosition = point - center;
+        stepCache.Forget();
+    }
     void SetOrientation(float degrees) { orientation = degrees; }
-    void SetOldOrientation(float degrees) { oldOrientation = degrees; }
+    void SetOldOrientation(float degrees) {
+        oldOrientation = degrees;
+        stepCache.Forget();
+    }
     // Keeps the world position of the current pose.
     void SetCenter(const Math::Point2D& c);
     // Makes the next frame motionless from the current pose.
@@ -210,9 +217,6 @@ public:
     Vector<Math::Circle2D> oldCircles;
     Vector<Math::Circle2D> currentCircles;
     Vector<Math::Circle2D> workCircles;
-    // Scratch of the pair tests: the partner's shapes at the start of the step under test.
-    Vector<Math::LineSegment2D> stepStartLineSegments;
-    Vector<Math::Circle2D> stepStartCircles;
     Vector<Math::Point2D> oldHotSpots;
     Vector<Math::Point2D> currentHotSpots;
     Vector<Math::Point2D> workHotSpots;
@@ -232,6 +236,8 @@ public:
     float thickness = 0.0f;
     CollisionResults results;
     uint8_t boundingRectangleCheckingTileMap = 1;
+    // The shapes of the interpolation steps the tests last looked at.
+    Sweep::StepCache stepCache;
 
 private:
     // Translation(offset) * Rotation(degrees) for the last few argument pairs. A sweep asks for the
@@ -249,6 +255,10 @@ private:
             if (m_used > 0 && m_entries[m_last].key == key) return m_entries[m_last].matrix;
             return Find(key, offset, degrees);
         }
+        // Rotation(degrees), likewise for the last few angles: a frame's poses turn by a few angles
+        // (the previous and the current orientation, a step's turn) many times over, and each fresh
+        // rotation costs a sine and a cosine.
+        const Math::Matrix3& Rotation(float degrees);
 
     private:
         struct Key {
@@ -266,6 +276,11 @@ private:
         int m_used = 0;
         int m_next = 0;  // the entry to replace next
         int m_last = 0;  // the entry found last
+        static constexpr int kRotations = 6;
+        uint32_t m_rotationKeys[kRotations] = {};
+        Math::Matrix3 m_rotations[kRotations];
+        int m_rotationsUsed = 0;
+        int m_nextRotation = 0;
     };
     mutable PoseMemo m_poses;
 

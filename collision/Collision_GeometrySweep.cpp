@@ -12,7 +12,7 @@ namespace Collision2D {
 
 using namespace Sweep;
 
-bool Sweep::PassOverSegmentsOutOfReach = true;
+bool Sweep::PassOverShapesOutOfReach = true;
 
 namespace {
 
@@ -158,86 +158,54 @@ void EndOfTest(Side& A, bool aShapeIsSegment, Side& B, bool bShapeIsSegment) {
     }
 }
 
-// Shapes of an object at the two ends of step i (t0, t1); the end copies go into the working lists.
-struct StepTimes {
-    int i;
-    int n;
-    float f;
-    float t0;
-    float t1;
+// The shapes of both objects of a test over step i (f = 1 / n); each object's are made at most once
+// for all the tests of the step.
+StepShapes& ShapesOf(DynamicObject& o, float f, float i, int n) { return o.stepCache.At(o, static_cast<int>(i), n, f); }
+
+// Both objects of a pair test, with their shapes over the step under test.
+struct PairStep {
+    DynamicObject& me;
+    StepShapes& mine;
+    DynamicObject& other;
+    StepShapes& theirs;
+
+    PairStep Swapped() const { return PairStep{other, theirs, me, mine}; }
 };
 
-StepTimes Times(float f, float i, int n) {
-    StepTimes t;
-    t.i = static_cast<int>(i);
-    t.n = n;
-    t.f = f;
-    t.t0 = (i - 1.0f) * f;
-    t.t1 = i * f;
-    return t;
+PairStep PairAt(DynamicObject& me, DynamicObject& other, float f, float i, int n) {
+    return PairStep{me, ShapesOf(me, f, i, n), other, ShapesOf(other, f, i, n)};
 }
 
-StepPoses PosesAt(const DynamicObject& o, const StepTimes& t) { return StepPoses(o, t.i, t.n, t.f, t.t0, t.t1); }
-
-void SegmentEnds(DynamicObject& o, size_t k, const StepTimes& t, StepPoses& poses, Math::LineSegment2D& start,
-                 Math::LineSegment2D& end) {
-    const Math::LineSegment2D& local = *o.selectedLineSegments[k];
-    if (t.i == 1) {
-        start = o.oldLineSegments[k];
-    } else {
-        const Math::Matrix3& pose0 = poses.Start();
-        start.a = pose0 * local.a;
-        start.b = pose0 * local.b;
-    }
-    const Math::Matrix3& pose1 = poses.End();
-    end.a = pose1 * local.a;
-    end.b = pose1 * local.b;
-    o.workLineSegments[k].a = end.a;
-    o.workLineSegments[k].b = end.b;
-}
-
-void CircleEnds(DynamicObject& o, size_t k, const StepTimes& t, StepPoses& poses, Math::Circle2D& start,
-                Math::Circle2D& end) {
-    const Math::Circle2D& local = *o.selectedCircles[k];
-    start.centre = t.i == 1 ? o.oldCircles[k].centre : poses.Start() * local.centre;
-    start.radius = local.radius;
-    end.centre = poses.End() * local.centre;
-    end.radius = o.workCircles[k].radius;
-    o.workCircles[k].centre = end.centre;
-}
-
-// The other object's shapes at step t, made once per test call for all of this object's shapes
-// they meet (the working lists get their end copies, as a test of each pair would leave them).
-void AllSegmentEnds(DynamicObject& o, size_t count, const StepTimes& t, StepPoses& poses,
-                    Vector<Math::LineSegment2D>& starts) {
-    if (starts.size() < count) starts.resize(count);
-    Math::LineSegment2D end;
-    for (size_t k = 0; k < count; ++k) SegmentEnds(o, k, t, poses, starts[k], end);
-}
-
-void AllCircleEnds(DynamicObject& o, size_t count, const StepTimes& t, StepPoses& poses,
-                   Vector<Math::Circle2D>& starts) {
-    if (starts.size() < count) starts.resize(count);
-    Math::Circle2D end;
-    for (size_t k = 0; k < count; ++k) CircleEnds(o, k, t, poses, starts[k], end);
+// How far rounding may move what the reach tests below compare, for shapes no larger than the two
+// extents; below 0 (no reach test) past the size up to which the tests' products stay exact enough.
+float ReachSlack(float extent, float otherExtent) {
+    constexpr float kMostExtent = 1.0e15f;
+    const float size = std::max(extent, otherExtent);
+    if (!PassOverShapesOutOfReach || !(size <= kMostExtent)) return -1.0f;
+    return kReachSlack * (1.0f + size);
 }
 
 // ------------------------------------------------------------ segments onto segments
 
-// One direction of the segment test: the mover's segment sweeping onto a target segment, and the
+// One direction of the segment test: the mover's segment k sweeping onto a target segment, and the
 // target's end points swept relative to the mover onto the mover's start segment.
 struct SegmentSweep {
     DynamicObject& mover;
-    StepPoses& poses;  // the mover's
+    StepShapes& shapes;  // the mover's, holding the step
+    size_t k;
     Side& side;
-    Math::LineSegment2D start;   // the mover's segment at the step's start (also the relative target)
-    Math::LineSegment2D end;     // and at its end
-    Math::Point2D localA, localB;
-    Math::LineSegment2D target;  // the fixed segment of the end point sweeps
-    Math::Point2D U, O;          // the mover's interpolated positions at t0 and t1
-    StepTimes t;
+    const Math::LineSegment2D& target;
+    const Facing& targetFacing;
+    size_t targetSlot;  // where the mover keeps the motions of the target's end points relative to it
+    float slack;        // the reach tests' (below 0: none)
     int32_t moverUserId;
     int32_t targetUserId;
+    // Set when a target end point was passed over before the mover's approach was noted: the
+    // approach is then worked out only if the end of the test reads it (see NoteApproach).
+    bool approachUnknown = false;
+
+    const Step& step() const { return shapes.GetStep(); }
+    const SegmentStep& shape() const { return shapes.Segment(k); }
 };
 
 struct DeferredEvent {
@@ -247,12 +215,18 @@ struct DeferredEvent {
     float L = 0.0f;
 };
 
+// Ea and Eb: the mover's end points a and b crossing the target; Fa and Fb: the target's end points
+// crossing the mover's start segment.
+struct SegmentEvents {
+    DeferredEvent Ea, Eb, Fa, Fb;
+};
+
 // An end point sliding along its own segment's line that meets the target only at the target's end,
 // the rest of the target off that line: the line keeps the two apart for the whole move, so the
 // touch is a graze, not a hit. Counting it would hold a foot level with a wall's top on the wall's
 // corner, unable to slide onto the top.
 bool GrazesTargetEnd(const SegmentSweep& w, const Math::Vector2D& dir, const Math::Point2D& x) {
-    const Math::Vector2D along = Normalised(w.start.b - w.start.a);
+    const Math::Vector2D& along = w.shape().startFacing.direction;
     if (std::fabs(Math::Cross(along, dir)) > Math::kEpsilon) return false;
     const bool atA = (x - w.target.a).Length() <= Math::kEpsilon;
     const bool atB = (x - w.target.b).Length() <= Math::kEpsilon;
@@ -261,91 +235,53 @@ bool GrazesTargetEnd(const SegmentSweep& w, const Math::Vector2D& dir, const Mat
     return std::fabs(Math::Cross(dir, far - x)) > Math::kEpsilon;
 }
 
+// The larger of two reaches; not a number when either is not.
+float Larger(float a, float b) { return a > b || std::isnan(a) ? a : b; }
+
 // Whether the box of segment s lies wholly outside the box around p widened by reach.
 bool Apart(const Math::LineSegment2D& s, const Math::Point2D& p, float reach) {
     return OutsideBox(s, LudRect(p.y + reach, p.x - reach, p.x + reach, p.y - reach));
 }
 
-bool Finite(const Math::Point2D& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
-// A target end point's motion relative to the mover over the step.
-Math::Vector2D RelativeStep(SegmentSweep& w, const Math::Point2D& q) {
-    const Math::Vector2D r = q - w.O;
-    return w.poses.InverseStep() * r - r;
+// Whether a point on its way from p0 to p1 (a travel of L) can do nothing to the one-sided segment s
+// of the given facing: cross it (from on or in front of its line at p0 to on or behind it at p1,
+// within L of the segment), slide along it or touch it from behind at p0 (on or behind its line by
+// at most `threshold`, over the segment). Every contact the segment sweeps find is one of these.
+// The tests allow `slack` for rounding; a segment too short to have a facing, or a slack below 0,
+// allows nothing to be passed over.
+inline bool PassesBy(const Math::Point2D& p0, const Math::Point2D& p1, float L, const Math::LineSegment2D& s,
+                     const Facing& facing, float threshold, float slack) {
+    const float length = facing.length;
+    if (!(slack >= 0.0f) || !(length > Math::kEpsilon)) return false;
+    const float v0 = facing.normal.Dot(p0 - s.a), v1 = facing.normal.Dot(p1 - s.a);
+    const bool crosses = !(v0 < -slack || v1 > slack || Apart(s, p0, L + slack));
+    if (crosses) return false;
+    const float u0 = facing.direction.Dot(p0 - s.a);
+    return v0 > slack || v0 < -(threshold + slack) || u0 < -slack || u0 > length + slack;
 }
 
-// Every contact of the sweep below is a point of the target within the side's threshold, or within
-// its travel over the step, of an end point of the mover's start segment; or an end point of the
-// target within the threshold, or within its travel relative to the mover, of the start segment.
-// True when nothing is that near: the sweep can find no contact.
-bool OutOfReach(SegmentSweep& w) {
-    const Math::Point2D points[4] = {w.start.a, w.start.b, w.target.a, w.target.b};
-    float size = 0.0f;
-    for (const Math::Point2D& p : points) {
-        if (!Finite(p)) return false;
-        size = std::max(size, std::max(std::fabs(p.x), std::fabs(p.y)));
-    }
-    const float threshold = w.side.threshold;
-    if (!std::isfinite(threshold)) return false;
-    // Half a unit more than rounding needs.
-    const float slack = 0.5f + kReachSlack * size;
-    const auto apart = [&](const Math::LineSegment2D& s, const Math::Point2D& p, float travel) {
-        const float reach = std::max(threshold, travel) + slack;
-        return std::isfinite(reach) && Apart(s, p, reach);
-    };
-    // |x| + |y| is never below a vector's length and needs no root.
-    const auto travel = [](const Math::Vector2D& v) { return std::fabs(v.x) + std::fabs(v.y); };
-    return apart(w.target, w.start.a, travel(w.end.a - w.start.a)) &&
-           apart(w.target, w.start.b, travel(w.end.b - w.start.b)) &&
-           apart(w.start, w.target.a, travel(RelativeStep(w, w.target.a))) &&
-           apart(w.start, w.target.b, travel(RelativeStep(w, w.target.b)));
+void WriteSegmentContact(const SegmentSweep& w, ShapeContact_C* sub, const Math::Point2D& p, const Math::Vector2D& n,
+                         float penetration) {
+    Fill1(sub, p, n, penetration, w.targetUserId, true, w.moverUserId);
 }
 
-// Whether the sweep below would find that the mover approached the target (as it does on its way to
-// any contact): an end point moving against the target's face along the mover's own, or a target end
-// point moving, relative to the mover, along the target's normal.
-bool Approaches(SegmentSweep& w) {
-    const Math::Vector2D g = LeftNormal(Normalised(w.start.b - w.start.a));
-    const Math::Vector2D h = LeftNormal(Normalised(w.target.b - w.target.a));
-    const Math::Point2D p0s[2] = {w.start.a, w.start.b}, p1s[2] = {w.end.a, w.end.b};
-    for (int e = 0; e < 2; ++e) {
-        const Math::Vector2D dir = Normalised(p1s[e] - p0s[e]);
-        if (h.Dot(dir) <= 0.0f && g.Dot(dir) >= 0.0f) return true;
-    }
-    for (const Math::Point2D& q : {w.target.b, w.target.a}) {
-        if (h.Dot(Normalised(RelativeStep(w, q))) >= 0.0f) return true;
-    }
-    return false;
-}
-
-void SweepSegmentOntoSegment(SegmentSweep& w) {
-    if (PassOverSegmentsOutOfReach && OutOfReach(w)) {
-        w.side.approached = w.side.approached || Approaches(w);
-        return;
-    }
-    const Math::Vector2D g = LeftNormal(Normalised(w.start.b - w.start.a));
-    const Math::Vector2D dT = Normalised(w.target.b - w.target.a);
-    const Math::Vector2D h = LeftNormal(dT);
-    // A point of the mover at the step's start carried over the step, or on to the frame's end.
-    auto carry = [&](const Math::Point2D& x) { return w.poses.Step() * (x - w.U) + w.U; };
-    auto carryToEnd = [&](const Math::Point2D& x) { return w.poses.FromStartToFrameEnd() * (x - w.U) + w.U; };
+// 1. The mover's end points: each crossing the target (an event for step 3), sliding along it
+// (written at fraction 1) or touching it from behind at the step's start (written at fraction 0).
+void SweepMoverEndPoints(SegmentSweep& w, SegmentEvents& events) {
+    const Math::Vector2D& g = w.shape().startFacing.normal;
+    const Math::Vector2D& h = w.targetFacing.normal;
     Side& side = w.side;
-    auto write1 = [&](ShapeContact_C* sub, const Math::Point2D& p, const Math::Vector2D& n, float pen) {
-        Fill1(sub, p, n, pen, w.targetUserId, true, w.moverUserId);
-    };
-
-    // 1. End point sweeps of the mover's segment.
-    DeferredEvent Ea, Eb;
-    const Math::Point2D p0s[2] = {w.start.a, w.start.b}, p1s[2] = {w.end.a, w.end.b};
-    const Math::Point2D locals[2] = {w.localA, w.localB};
     for (int e = 0; e < 2; ++e) {
-        const Math::Point2D p0 = p0s[e], p1 = p1s[e];
-        const Math::Vector2D m = p1 - p0;
-        const float L = m.Length();
-        const Math::Vector2D dir = Normalised(m);
+        const SegmentStep& shape = w.shape();
+        const Math::Point2D p0 = e == 0 ? shape.start.a : shape.start.b, p1 = e == 0 ? shape.end.a : shape.end.b;
+        const PointMotion& motion = e == 0 ? shape.a : shape.b;
+        const Math::Vector2D& dir = motion.direction;
+        const float L = motion.length;
         if (!(h.Dot(dir) <= 0.0f && g.Dot(dir) >= 0.0f)) continue;
         side.approached = true;
-        const Math::Point2D P1 = w.poses.FrameEnd() * locals[e];
+        if (PassesBy(p0, p1, L, w.target, w.targetFacing, side.threshold, w.slack)) continue;
+        const Math::LineSegment2D& frameEnd = w.mover.stepCache.FrameEndSegment(w.mover, w.k);
+        const Math::Point2D P1 = e == 0 ? frameEnd.a : frameEnd.b;
         Math::Point2D x;
         Math::LineSegment2D overlap;
         const int code = w.target.ClassifyToRay(Math::Ray2D(p0, dir), x, overlap);
@@ -353,119 +289,220 @@ void SweepSegmentOntoSegment(SegmentSweep& w) {
             if (GrazesTargetEnd(w, dir, x)) continue;
             if (L >= (x - p0).Length()) {
                 side.hit = true;
-                DeferredEvent& ev = e == 0 ? Ea : Eb;
-                ev = DeferredEvent{true, x, (x - p0).Length(), L};
+                (e == 0 ? events.Ea : events.Eb) = DeferredEvent{true, x, (x - p0).Length(), L};
             }
         } else if (code == Math::Result::Coincident) {
             if ((w.target.a - p0).Dot(w.target.b - p0) < 0.0f) {
                 const Math::Point2D& end = e == 0 ? w.target.a : w.target.b;
-                write1(&side.FractionOneWrite(Segments), p1, h, (P1 - end).Dot(-h));
+                WriteSegmentContact(w, &side.FractionOneWrite(Segments), p1, h, (P1 - end).Dot(-h));
             }
         } else if (w.target.ClassifyToRay(Math::Ray2D(p0, h), x, overlap) == Math::Result::Hit) {
             const float depth = (p0 - x).Length();
             if (depth <= side.threshold) {
                 side.threshold = depth;
                 side.hit = true;
-                write1(side.Protocol(Segments, 0.0f), x, h, (P1 - x).Dot(-h));
+                WriteSegmentContact(w, side.Protocol(Segments, 0.0f), x, h, (P1 - x).Dot(-h));
             }
         }
     }
+}
 
-    // 2. Relative sweeps of the target's end points: b unless Ea crossed, a unless Eb crossed.
-    DeferredEvent Fb, Fa;
+// The farthest a point q moves relative to the object over its step (see RelativeReach).
+float RelativeReachOf(const StepShapes& o, const Math::Point2D& q) {
+    const Math::Point2D& p = o.GetStep().P1;
+    return o.Turn() * (std::fabs(q.x - p.x) + std::fabs(q.y - p.y)) + o.Travel();
+}
+
+// Whether the target's end point q lies too far from the mover's start segment for its relative
+// sweep to find anything: farther than its motion relative to the mover and the threshold, or in
+// front of the segment's line by more than that motion (so that it neither crosses the line nor
+// lies behind it).
+bool TargetPointPassesBy(const SegmentSweep& w, const Math::Point2D& q) {
+    if (!(w.slack >= 0.0f)) return false;
+    const float motion = RelativeReachOf(w.shapes, q);
+    const float reach = Larger(w.side.threshold, motion) + w.slack;
+    const Math::LineSegment2D& start = w.shape().start;
+    if (std::isfinite(reach) && Apart(start, q, reach)) return true;
+    const Facing& facing = w.shape().startFacing;
+    return facing.length > Math::kEpsilon && facing.normal.Dot(q - start.a) > motion + w.slack;
+}
+
+// A point of the mover at the step's start carried over the step, or on to the frame's end.
+Math::Point2D Carry(const SegmentSweep& w, const Math::Point2D& x) {
+    return w.step().poses.Step() * (x - w.step().P0()) + w.step().P0();
+}
+Math::Point2D CarryToEnd(const SegmentSweep& w, const Math::Point2D& x) {
+    return w.step().poses.FromStartToFrameEnd() * (x - w.step().P0()) + w.step().P0();
+}
+
+// 2. The target's end points moving, relative to the mover, onto its start segment: b unless Ea
+// crossed, a unless Eb crossed. Each crossing is an event for step 3 (or, along the target's normal,
+// written at fraction 1); an end point behind the start segment at the step's start touches it.
+void SweepTargetEndPoints(SegmentSweep& w, SegmentEvents& events) {
+    const SegmentStep& shape = w.shape();
+    const Math::LineSegment2D& start = shape.start;
+    const Math::Vector2D& g = shape.startFacing.normal;
+    const Math::Vector2D& h = w.targetFacing.normal;
+    Side& side = w.side;
     for (int e = 0; e < 2; ++e) {
         const bool isB = e == 0;
-        if (isB ? Ea.set : Eb.set) continue;
+        if (isB ? events.Ea.set : events.Eb.set) continue;
         const Math::Point2D q = isB ? w.target.b : w.target.a;
-        const Math::Vector2D r = q - w.O;
-        const Math::Vector2D mw = w.poses.InverseStep() * r - r;
-        const float Lw = mw.Length();
-        const Math::Vector2D dir = Normalised(mw);
+        // Out of its reach, q could only have noted the approach.
+        if (TargetPointPassesBy(w, q)) {
+            w.approachUnknown = w.approachUnknown || !side.approached;
+            continue;
+        }
+        const PointMotion& relative = w.shapes.RelativeTo(w.targetSlot + static_cast<size_t>(e), q);
+        const Math::Vector2D& dir = relative.direction;
+        const float Lw = relative.length;
         if (!(h.Dot(dir) >= 0.0f)) continue;
+        side.approached = true;
+        if (PassesBy(q, q + relative.motion, Lw, start, shape.startFacing, side.threshold, w.slack)) continue;
         Math::Point2D x;
         Math::LineSegment2D overlap;
-        if (g.Dot(dir) <= 0.0f) {
-            side.approached = true;
-            if (w.start.ClassifyToRay(Math::Ray2D(q, dir), x, overlap) == Math::Result::Hit && Lw >= (x - q).Length()) {
-                side.hit = true;
-                const float along = dir.Dot(h);
-                if (along != 1.0f && along != -1.0f) {
-                    DeferredEvent& ev = isB ? Fb : Fa;
-                    ev = DeferredEvent{true, x, (x - q).Length(), Lw};
-                } else {
-                    write1(&side.FractionOneWrite(Segments), carry(x), -g, (carryToEnd(x) - q).Dot(-g));
-                }
+        if (g.Dot(dir) <= 0.0f && start.ClassifyToRay(Math::Ray2D(q, dir), x, overlap) == Math::Result::Hit &&
+            Lw >= (x - q).Length()) {
+            side.hit = true;
+            const float along = dir.Dot(h);
+            if (along != 1.0f && along != -1.0f) {
+                (isB ? events.Fb : events.Fa) = DeferredEvent{true, x, (x - q).Length(), Lw};
+            } else {
+                WriteSegmentContact(w, &side.FractionOneWrite(Segments), Carry(w, x), -g, (CarryToEnd(w, x) - q).Dot(-g));
             }
         }
-        side.approached = true;
-        const Math::Point2D& sameEnd = isB ? w.start.b : w.start.a;
-        const bool behind = isB ? (sameEnd - q).Dot(dT) < 0.0f : (sameEnd - q).Dot(dT) > 0.0f;
-        if (behind && w.start.ClassifyToRay(Math::Ray2D(q, g), x, overlap) == Math::Result::Hit) {
+        const Math::Point2D& sameEnd = isB ? start.b : start.a;
+        const float towardSameEnd = (sameEnd - q).Dot(w.targetFacing.direction);
+        const bool behind = isB ? towardSameEnd < 0.0f : towardSameEnd > 0.0f;
+        if (behind && start.ClassifyToRay(Math::Ray2D(q, g), x, overlap) == Math::Result::Hit) {
             const float depth = (x - q).Length();
             if (depth <= side.threshold) {
                 side.threshold = depth;
                 side.hit = true;
-                write1(side.Protocol(Segments, 0.0f), q, -g, (carryToEnd(x) - q).Dot(g));
+                WriteSegmentContact(w, side.Protocol(Segments, 0.0f), q, -g, (CarryToEnd(w, x) - q).Dot(g));
             }
         }
     }
+}
 
-    // 3. Resolution of the deferred events.
-    auto eventE = [&](const DeferredEvent& ev, int e) {
-        const Math::Point2D P1 = w.poses.FrameEnd() * locals[e];
-        write1(side.Protocol(Segments, Fraction(ev.k, ev.L)), ev.x, h, (P1 - ev.x).Dot(-h));
+// 3. The deferred events: the earliest wins; two at the same moment (within a rounding) make one
+// two-point contact.
+void ResolveSegmentEvents(SegmentSweep& w, const SegmentEvents& ev) {
+    if (!ev.Ea.set && !ev.Eb.set && !ev.Fa.set && !ev.Fb.set) return;
+    const Math::Vector2D& g = w.shape().startFacing.normal;
+    const Math::Vector2D& h = w.targetFacing.normal;
+    const Math::LineSegment2D& frameEnd = w.mover.stepCache.FrameEndSegment(w.mover, w.k);
+    Side& side = w.side;
+    const auto penE = [&](const DeferredEvent& e, const Math::Point2D& P1) { return (P1 - e.x).Dot(-h); };
+    const auto eventE = [&](const DeferredEvent& e, const Math::Point2D& P1) {
+        WriteSegmentContact(w, side.Protocol(Segments, Fraction(e.k, e.L)), e.x, h, penE(e, P1));
     };
-    auto eventF = [&](const DeferredEvent& ev, const Math::Point2D& q) {
-        write1(side.Protocol(Segments, Fraction(ev.k, ev.L)), q, -g, (carryToEnd(ev.x) - q).Dot(g));
+    const auto eventF = [&](const DeferredEvent& e, const Math::Point2D& q) {
+        WriteSegmentContact(w, side.Protocol(Segments, Fraction(e.k, e.L)), q, -g, (CarryToEnd(w, e.x) - q).Dot(g));
     };
-    auto twoPoints = [&](const DeferredEvent& ev, const Math::Point2D& second, float penetration) {
-        ShapeContact_C* sub = side.Protocol(Segments, Fraction(ev.k, ev.L));
+    const auto twoPoints = [&](const DeferredEvent& e, const Math::Point2D& first, const Math::Point2D& second,
+                               float penetration) {
+        ShapeContact_C* sub = side.Protocol(Segments, Fraction(e.k, e.L));
         if (!sub) return;
-        const Math::Point2D points[2] = {ev.x, second};
+        const Math::Point2D points[2] = {first, second};
         const Math::Vector2D normals[2] = {h, h};
         Fill(*sub, 2, points, normals, penetration, w.targetUserId, true, w.moverUserId);
     };
-    auto within = [](const DeferredEvent& a, const DeferredEvent& b) { return std::fabs(a.k - b.k) <= Math::kEpsilon; };
-    auto penE = [&](const DeferredEvent& ev, int e) {
-        return (w.poses.FrameEnd() * locals[e] - ev.x).Dot(-h);
+    const auto within = [](const DeferredEvent& a, const DeferredEvent& b) {
+        return std::fabs(a.k - b.k) <= Math::kEpsilon;
     };
-    if (Ea.set && Eb.set) {
-        if (within(Ea, Eb)) twoPoints(Ea, Eb.x, penE(Ea, 0));
-        else if (Eb.k > Ea.k) eventE(Ea, 0);
-        else eventE(Eb, 1);
-    } else if (Ea.set && Fa.set) {
-        if (within(Ea, Fa)) twoPoints(Ea, w.target.a, penE(Ea, 0));
-        else if (Fa.k > Ea.k) eventE(Ea, 0);
-        else eventF(Fa, w.target.a);
-    } else if (Ea.set) {
-        eventE(Ea, 0);
-    } else if (Eb.set && Fb.set) {
-        if (within(Eb, Fb)) twoPoints(Eb, w.target.b, penE(Eb, 1));
-        else if (Eb.k < Fb.k) eventE(Eb, 1);
-        else eventF(Fb, w.target.b);
-    } else if (Eb.set) {
-        eventE(Eb, 1);
-    } else if (Fa.set && Fb.set) {
-        if (within(Fa, Fb)) {
-            DeferredEvent first = Fa;
-            first.x = w.target.a;
-            ShapeContact_C* sub = side.Protocol(Segments, Fraction(Fa.k, Fa.L));
-            if (sub) {
-                const Math::Point2D points[2] = {w.target.a, w.target.b};
-                const Math::Vector2D normals[2] = {h, h};
-                Fill(*sub, 2, points, normals, (carryToEnd(Fa.x) - w.target.a).Dot(-h), w.targetUserId, true,
-                     w.moverUserId);
-            }
-        } else if (Fb.k > Fa.k) {
-            eventF(Fa, w.target.a);
-        } else {
-            eventF(Fb, w.target.b);
-        }
-    } else if (Fa.set) {
-        eventF(Fa, w.target.a);
-    } else if (Fb.set) {
-        eventF(Fb, w.target.b);
+    const Math::Point2D &ta = w.target.a, &tb = w.target.b;
+    if (ev.Ea.set && ev.Eb.set) {
+        if (within(ev.Ea, ev.Eb)) twoPoints(ev.Ea, ev.Ea.x, ev.Eb.x, penE(ev.Ea, frameEnd.a));
+        else if (ev.Eb.k > ev.Ea.k) eventE(ev.Ea, frameEnd.a);
+        else eventE(ev.Eb, frameEnd.b);
+    } else if (ev.Ea.set && ev.Fa.set) {
+        if (within(ev.Ea, ev.Fa)) twoPoints(ev.Ea, ev.Ea.x, ta, penE(ev.Ea, frameEnd.a));
+        else if (ev.Fa.k > ev.Ea.k) eventE(ev.Ea, frameEnd.a);
+        else eventF(ev.Fa, ta);
+    } else if (ev.Ea.set) {
+        eventE(ev.Ea, frameEnd.a);
+    } else if (ev.Eb.set && ev.Fb.set) {
+        if (within(ev.Eb, ev.Fb)) twoPoints(ev.Eb, ev.Eb.x, tb, penE(ev.Eb, frameEnd.b));
+        else if (ev.Eb.k < ev.Fb.k) eventE(ev.Eb, frameEnd.b);
+        else eventF(ev.Fb, tb);
+    } else if (ev.Eb.set) {
+        eventE(ev.Eb, frameEnd.b);
+    } else if (ev.Fa.set && ev.Fb.set) {
+        if (within(ev.Fa, ev.Fb)) twoPoints(ev.Fa, ta, tb, (CarryToEnd(w, ev.Fa.x) - ta).Dot(-h));
+        else if (ev.Fb.k > ev.Fa.k) eventF(ev.Fa, ta);
+        else eventF(ev.Fb, tb);
+    } else if (ev.Fa.set) {
+        eventF(ev.Fa, ta);
+    } else if (ev.Fb.set) {
+        eventF(ev.Fb, tb);
     }
+}
+
+void SweepSegmentOntoSegment(SegmentSweep& w) {
+    SegmentEvents events;
+    SweepMoverEndPoints(w, events);
+    SweepTargetEndPoints(w, events);
+    ResolveSegmentEvents(w, events);
+}
+
+// What the sweep above sets of the mover's approach to the target when it finds nothing: an end
+// point moving against the target's face along the mover's own, or a target end point moving,
+// relative to the mover, along the target's normal.
+void NoteApproach(SegmentSweep& w) {
+    if (w.side.approached) return;
+    const SegmentStep& shape = w.shape();
+    const Math::Vector2D& g = shape.startFacing.normal;
+    const Math::Vector2D& h = w.targetFacing.normal;
+    for (const PointMotion* m : {&shape.a, &shape.b}) {
+        if (h.Dot(m->direction) <= 0.0f && g.Dot(m->direction) >= 0.0f) w.side.approached = true;
+    }
+    for (int e = 0; e < 2 && !w.side.approached; ++e) {
+        const Math::Point2D& q = e == 0 ? w.target.b : w.target.a;
+        if (h.Dot(w.shapes.RelativeTo(w.targetSlot + static_cast<size_t>(e), q).direction) >= 0.0f) {
+            w.side.approached = true;
+        }
+    }
+}
+
+
+// How far `box` lies from the box of a point's way; 0 or less when they meet.
+float Gap(const Box& a, const Box& b) {
+    return std::max(std::max(a.left - b.right, b.left - a.right), std::max(a.bottom - b.top, b.bottom - a.top));
+}
+
+// The farthest a point of `box` moves, relative to the object over its step, beyond the rounding:
+// the object's travel, and its turn about its position at the step's end carrying a point at most
+// the sum of the box's distances along x and y from there (a turn by a moves a point at distance r
+// by at most a r).
+float RelativeReach(const StepShapes& o, const Box& box) {
+    const Math::Point2D& p = o.GetStep().P1;
+    const float across = std::max(std::fabs(box.left - p.x), std::fabs(box.right - p.x)) +
+                         std::max(std::fabs(box.bottom - p.y), std::fabs(box.top - p.y));
+    return o.Turn() * across + o.Travel();
+}
+
+// Whether segment a of one object and segment b of the other, over the step, lie too far apart for
+// any event of the segment test in either direction: each is a point of one within a threshold, a
+// step's travel, or a relative motion, of the other (see PassesBy).
+bool SegmentsApart(const SegmentStep& a, const StepShapes& mine, float myThreshold, const SegmentStep& b,
+                   const StepShapes& theirs, float theirThreshold, float slack) {
+    if (!(slack >= 0.0f)) return false;
+    const float gap = Gap(a.box, b.box);
+    const float reach = Larger(Larger(myThreshold, theirThreshold), Larger(a.travel, b.travel));
+    if (!(gap > reach + slack)) return false;
+    return gap > Larger(reach, Larger(RelativeReach(mine, b.box), RelativeReach(theirs, a.box))) + slack;
+}
+
+// The end of a test reads a side's approach only when the other side alone was hit; only then are
+// the approaches of the shape pairs passed over worked out: note(pair, mine, theirs) notes this
+// side's approach when `mine` and the other's when `theirs` (for pairs whose other direction was due).
+template <class Note>
+void NoteApproaches(const Side& A, const Side& B, const PassedOverPairs& passed, Note note) {
+    const bool mine = B.hit && !A.hit && !A.approached;
+    const bool theirs = A.hit && !B.hit && !B.approached;
+    if (!mine && !theirs) return;
+    for (const PassedOverPair& p : passed) note(p, mine && p.myApproach, theirs && p.theirApproach);
 }
 
 // ------------------------------------------------------------ moving against idle: the sink
@@ -533,263 +570,173 @@ void MirrorIntoIdle(IdleSink& sink, List myList, bool myShapesAreSegments, Dynam
 
 }  // namespace
 
-// ---------------------------------------------------------------- the dispatcher
+// ---------------------------------------------------------------- both moving
 
-void DynamicObject::SweepGeometry(DynamicObject& other, uint8_t layer) {
-    if (!currentFrame || !other.currentFrame) return;
-    DGEO_C& mine = results.CurrentDGEO();
-    DGEO_C& theirs = other.results.CurrentDGEO();
-    auto poseAt = [](DynamicObject& o, DGEO_C& rec, float t) {
-        rec.contactPosition = o.InterpolatedPoint(kOrigin, t);
-        rec.contactOrientation = o.oldOrientation + o.rotationDelta * t;
+namespace {
+
+void SegmentsAgainstSegments(const PairStep& p, float& myFraction, float& otherFraction, bool& myHit, bool& otherHit) {
+    DynamicObject &me = p.me, &other = p.other;
+    StepShapes &mine = p.mine, &theirs = p.theirs;
+    Side A(me, myFraction, myHit), B(other, otherFraction, otherHit);
+    me.interpolatedPosition = mine.GetStep().P1;
+    other.interpolatedPosition = theirs.GetStep().P1;
+    const auto& mySegments = me.currentFrame->GetLineSegments();
+    const auto& theirSegments = other.currentFrame->GetLineSegments();
+    const float slack = ReachSlack(mine.Extent(), theirs.Extent());
+    mine.ResetRelative(2 * theirSegments.size());
+    theirs.ResetRelative(2 * mySegments.size());
+    // This object's segment moving onto the other's start copy, for this object's record; the other's
+    // segment moving onto this one's end copy, for the other's.
+    const auto forMe = [&](size_t ka, size_t kb) {
+        const SegmentStep& b = theirs.Segment(kb);
+        return SegmentSweep{me, mine, ka, A, b.start, b.startFacing, 2 * kb, slack, mySegments[ka]->userId,
+                            theirSegments[kb]->userId};
     };
-    auto previousPose = [](DynamicObject& o, DGEO_C& rec) {
-        rec.contactPosition = o.oldPosition;
-        rec.contactOrientation = o.oldOrientation;
+    const auto forThem = [&](size_t ka, size_t kb) {
+        const SegmentStep& a = mine.Segment(ka);
+        return SegmentSweep{other, theirs, kb, B, a.end, a.endFacing, 2 * ka, slack, theirSegments[kb]->userId,
+                            mySegments[ka]->userId};
     };
-    bool found = false;
-    if (moved && other.moved) {
-        const int n = std::max(steps, other.steps);
-        if (n < 1) return;
-        const float f = 1.0f / static_cast<float>(n);
-        for (int i = 1; i <= n && !found; ++i) {
-            const float step = static_cast<float>(i);
-            float fa = kNoFraction, fb = kNoFraction;
-            bool hitA = false, hitB = false;
-            auto run = [&](auto test) {
-                bool ha = false, hb = false;
-                test(ha, hb);
-                hitA = hitA || ha;
-                hitB = hitB || hb;
-            };
-            run([&](bool& ha, bool& hb) { SweepLineSegmentsAgainstLineSegments(other, layer, f, step, fa, fb, n, ha, hb); });
-            run([&](bool& ha, bool& hb) { SweepLineSegmentsAgainstCircles(other, layer, f, step, fa, fb, n, ha, hb); });
-            run([&](bool& ha, bool& hb) { other.SweepLineSegmentsAgainstCircles(*this, layer, f, step, fb, fa, n, hb, ha); });
-            run([&](bool& ha, bool& hb) { SweepCirclesAgainstCircles(other, layer, f, step, fa, fb, ha, hb); });
-            if (hitA) {
-                const float t = (step - 1.0f) * f + f * fa;
-                poseAt(*this, mine, t);
-                if (!hitB) poseAt(other, theirs, t);
+    PassedOverPairs& passed = me.stepCache.passedOver;
+    passed.clear();
+    for (size_t ka = 0; ka < mySegments.size(); ++ka) {
+        for (size_t kb = 0; kb < theirSegments.size(); ++kb) {
+            if (SegmentsApart(mine.Segment(ka), mine, A.threshold, theirs.Segment(kb), theirs, B.threshold, slack)) {
+                passed.push_back(PassedOverPair{ka, kb, true, !A.hit});
+                continue;
             }
-            if (hitB) {
-                const float t = (step - 1.0f) * f + f * fb;
-                poseAt(other, theirs, t);
-                if (!hitA) poseAt(*this, mine, t);
-            }
-            found = hitA || hitB;
-        }
-    } else if (moved) {
-        const int n = std::max(steps, 1);
-        const float f = 1.0f / static_cast<float>(n);
-        for (int i = 1; i <= n && !found; ++i) {
-            const float step = static_cast<float>(i);
-            float fraction = kNoFraction;
-            bool any = SweepLineSegmentsAgainstIdleLineSegments(other, layer, f, step, fraction);
-            any = SweepLineSegmentsAgainstIdleCircles(other, layer, f, step, fraction) || any;
-            any = SweepCirclesAgainstIdleLineSegments(other, layer, f, step, fraction) || any;
-            any = SweepCirclesAgainstIdleCircles(other, layer, f, step, fraction) || any;
-            if (any) {
-                poseAt(*this, mine, (step - 1.0f) * f + f * fraction);
-                previousPose(other, theirs);
-                found = true;
-            }
-        }
-    } else {
-        if (!updateOnIdle) return;
-        bool any = TestIdleLineSegmentsAgainstLineSegments(other, layer);
-        any = TestIdleLineSegmentsAgainstCircles(other, layer) || any;
-        any = TestIdleCirclesAgainstLineSegments(other, layer) || any;
-        any = TestIdleCirclesAgainstCircles(other, layer) || any;
-        if (any) {
-            previousPose(*this, mine);
-            previousPose(other, theirs);
-            found = true;
+            SegmentSweep sweep = forMe(ka, kb);
+            SweepSegmentOntoSegment(sweep);
+            if (sweep.approachUnknown) passed.push_back(PassedOverPair{ka, kb, true, false});
+            if (A.hit) continue;
+            SegmentSweep back = forThem(ka, kb);
+            SweepSegmentOntoSegment(back);
+            if (back.approachUnknown) passed.push_back(PassedOverPair{ka, kb, false, true});
         }
     }
-    if (!found) return;
-    mine.id = static_cast<int32_t>(other.PackedId(layer));
-    mine.owner = other.GetOwner();
-    theirs.id = static_cast<int32_t>(PackedId(layer));
-    theirs.owner = GetOwner();
-    results.NextDGEO();
-    other.results.NextDGEO();
+    NoteApproaches(A, B, passed, [&](const PassedOverPair& pair, bool mineToo, bool theirsToo) {
+        SegmentSweep sweep = forMe(pair.mine, pair.theirs), back = forThem(pair.mine, pair.theirs);
+        if (mineToo) NoteApproach(sweep);
+        if (theirsToo) NoteApproach(back);
+    });
+    EndOfTest(A, true, B, true);
 }
 
-// ---------------------------------------------------------------- both moving
+}  // namespace
 
 void DynamicObject::SweepLineSegmentsAgainstLineSegments(DynamicObject& other, uint8_t, float f, float i,
                                                          float& myFraction, float& otherFraction, int n, bool& myHit,
                                                          bool& otherHit) {
-    const StepTimes t = Times(f, i, n);
-    Side A(*this, myFraction, myHit), B(other, otherFraction, otherHit);
-    StepPoses myPoses = PosesAt(*this, t), theirPoses = PosesAt(other, t);
-    const Math::Point2D U = myPoses.Start() * kOrigin, O = myPoses.End() * kOrigin;
-    const Math::Point2D UB = theirPoses.Start() * kOrigin, OB = theirPoses.End() * kOrigin;
-    interpolatedPosition = O;
-    other.interpolatedPosition = OB;
-    const auto& mySegments = currentFrame->GetLineSegments();
-    const auto& theirSegments = other.currentFrame->GetLineSegments();
-    if (!mySegments.empty()) AllSegmentEnds(other, theirSegments.size(), t, theirPoses, other.stepStartLineSegments);
-    for (size_t ka = 0; ka < mySegments.size(); ++ka) {
-        Math::LineSegment2D A0, A1;
-        SegmentEnds(*this, ka, t, myPoses, A0, A1);
-        for (size_t kb = 0; kb < theirSegments.size(); ++kb) {
-            const Math::LineSegment2D& B0 = other.stepStartLineSegments[kb];
-            const Math::LineSegment2D& B1 = other.workLineSegments[kb];
-            SegmentSweep mine{*this, myPoses, A, A0, A1, selectedLineSegments[ka]->a, selectedLineSegments[ka]->b, B0,
-                              U, O, t, mySegments[ka]->userId, theirSegments[kb]->userId};
-            SweepSegmentOntoSegment(mine);
-            if (A.hit) continue;
-            // The other's segment moving onto this one's end copy, for the other's record.
-            SegmentSweep theirs{other, theirPoses, B, B0, B1, other.selectedLineSegments[kb]->a,
-                                other.selectedLineSegments[kb]->b, A1, UB, OB, t, theirSegments[kb]->userId,
-                                mySegments[ka]->userId};
-            SweepSegmentOntoSegment(theirs);
-        }
-    }
-    EndOfTest(A, true, B, true);
+    SegmentsAgainstSegments(PairAt(*this, other, f, i, n), myFraction, otherFraction, myHit, otherHit);
 }
 
 namespace {
 
 // One pair of the segments-against-circles test: this object's segment at the step's end (a1 to b1,
-// direction d, normal nA) and the other object's circle at the step's start (c0, radius r) and end
-// (c1, radius r1).
+// normal nA) and the other object's circle at the step's start (c0, radius r) and end (c1, radius r1).
 struct SegmentCirclePair {
     Side& A;
     Side& B;
-    StepPoses& myPoses;
-    StepPoses& theirPoses;
-    Math::Point2D O, OB;  // both objects' interpolated positions at the step's end
+    StepShapes& mine;    // both objects' shapes over the step
+    StepShapes& theirs;
+    size_t segment;      // this object's segment
     const Math::LineSegment2D& A1;
     Math::Point2D a1, b1;
-    Math::Vector2D d, nA;
+    Math::Vector2D nA;
     const Math::Circle2D& C0;
     Math::Point2D c0, c1;
+    const PointMotion& circleMotion;  // from c0 to c1
     float r, r1;
     Math::Point2D otherCentreEnd;  // the circle's centre at the end of the frame
     int32_t segmentId, circleId;
+    float slack;  // the reach tests' (below 0: none)
+    PassedOverPairs& passed;  // where a pair whose end points are passed over is noted
+    size_t circle;
 
-    // A point of this object: where it was at the step's start, and where it is at the frame's end.
-    Math::Point2D StartOf(const Math::Point2D& p) { return myPoses.InverseStep() * (p - O) + O; }
-    Math::Point2D EndOfFrame(const Math::Point2D& p) { return myPoses.FromEndToFrameEnd() * (p - O) + O; }
-    void ForA(ShapeContact_C* sub, const Math::Point2D& p, const Math::Vector2D& normal, float pen) const {
-        Fill1(sub, p, normal, pen, circleId, true, segmentId);
-    }
-    // A point of the segment already inside the circle at the step's start keeps its penetration as
-    // measured, negative when it has left the circle by the frame's end.
-    void OverlapForA(ShapeContact_C* sub, const Math::Point2D& p, const Math::Vector2D& normal, float pen) const {
-        ForA(sub, p, normal, pen);
-        if (sub) sub->penetrationDistance = pen;
-    }
     void ForB(ShapeContact_C* sub, const Math::Point2D& p, const Math::Vector2D& normal, float pen) const {
         Fill1(sub, p, normal, pen, segmentId, false, circleId);
     }
 };
 
-// A.1: the segment's foot v on the circle's centre, inside the circle, entered it over the step
-// (or was inside already). True when a contact was recorded.
-bool SegmentFootIntoCircle(SegmentCirclePair& w, const Math::Point2D& v) {
-    const Math::Point2D vStart = w.StartOf(v);
-    const float L = (vStart - v).Length();
-    const Math::Vector2D u = Normalised(vStart - v);
-    if (!(w.nA.Dot(u) <= 0.0f)) return false;
-    w.A.approached = true;
-    Math::Point2D e, e2;
-    if (Math::Ray2D(v, u).ClassifyToCircle(w.C0, e, e2) != Math::Result::OnePoint) return false;
-    const float k = (v - e).Length();
-    const Math::Vector2D outward = Normalised(e - w.c0);
-    const Math::Point2D vEnd = w.EndOfFrame(v);
-    if (L >= k) {
-        w.A.hit = true;
-        w.ForA(w.A.Protocol(Circles, Fraction(L - k, L)), e, outward, (e - vEnd).Dot(outward));
+// Whether both end points of the segment lie too far from the circle's start copy to meet it over
+// their motion relative to the circle (B.4 below): a point inside the circle, or one whose way meets
+// it, lies within the radius and that motion of the centre.
+bool EndsOutOfReach(const SegmentCirclePair& w) {
+    if (!(w.slack >= 0.0f)) return false;
+    for (const Math::Point2D& p : {w.a1, w.b1}) {
+        const float reach = std::fabs(w.r) + RelativeReachOf(w.theirs, p) + w.slack;
+        const Math::Vector2D d = p - w.c0;
+        if (!(d.x * d.x + d.y * d.y > reach * reach)) return false;
+    }
+    return true;
+}
+
+// Where a segment-and-circle pair writes: the segment moving into the circle, this object's record (a
+// contact with a circle); the circle moving onto the segment, or the segment's end points into it,
+// the other's (a contact with a segment). A contact already overlapping at the step's start counts
+// only below the side's threshold, which it then lowers.
+class PairOutlet : public CircleContactOutlet {
+public:
+    PairOutlet(Side& side, List list, int32_t otherUserId, bool ownIsSegment, int32_t ownUserId)
+        : m_side(side), m_list(list), m_otherUserId(otherUserId), m_ownIsSegment(ownIsSegment), m_ownUserId(ownUserId) {}
+    void Approached() override { m_side.approached = true; }
+    bool Enter(const Entry& e, float fraction) override {
+        m_side.hit = true;
+        Write(m_side.Protocol(m_list, fraction), e);
         return true;
     }
-    const float depth = std::max(0.0f, (e - v).Dot(outward));
-    if (!(depth < w.A.threshold)) return false;
-    w.A.threshold = depth;
-    w.A.hit = true;
-    w.OverlapForA(w.A.Protocol(Circles, 0.0f), e, outward, (e - vEnd).Dot(outward));
-    return true;
-}
-
-// A.2: the foot beside the segment; the end point nearer its way into the circle entered it over
-// the step (or was inside already). True when a contact was recorded.
-bool SegmentEndIntoCircle(SegmentCirclePair& w) {
-    struct EndPoint {
-        Math::Point2D p;
-        Math::Point2D m;
-        float k = kNoDistance;
-        float L = 0.0f;
-    };
-    EndPoint ends[2] = {{w.a1, w.a1}, {w.b1, w.b1}};
-    for (EndPoint& ep : ends) {
-        const Math::Point2D start = w.StartOf(ep.p);
-        ep.L = (start - ep.p).Length();
-        const Math::Vector2D u = Normalised(start - ep.p);
-        const int where = ep.p.ClassifyToCircle(w.C0);
-        if (w.nA.Dot(u) > 0.0f) continue;
-        Math::Point2D m, m2;
-        if (where == Math::Result::Inside) {
-            w.A.approached = true;
-            if (Math::Ray2D(ep.p, u).ClassifyToCircle(w.C0, m, m2) == Math::Result::OnePoint) {
-                ep.k = (start - m).Length();
-                ep.m = m;
-            }
-        } else if (where == Math::Result::Hit) {
-            w.A.approached = true;
-            ep.k = ep.L;
-            ep.m = ep.p;
-        }
-    }
-    const EndPoint& ep = ends[1].k > ends[0].k ? ends[0] : ends[1];
-    const Math::Vector2D outward = Normalised(ep.m - w.c0);
-    const Math::Point2D pEnd = w.EndOfFrame(ep.p);
-    if (ep.k <= ep.L) {
-        w.A.hit = true;
-        w.ForA(w.A.Protocol(Circles, Fraction(ep.k, ep.L)), ep.m, outward, (ep.m - pEnd).Dot(outward));
+    bool Overlap(const Entry& e, float depth) override {
+        if (!(depth < m_side.threshold)) return false;
+        m_side.threshold = depth;
+        m_side.hit = true;
+        ShapeContact_C* sub = m_side.Protocol(m_list, 0.0f);
+        Write(sub, e);
+        // A point of the segment inside the circle at the step's start keeps its penetration as
+        // measured, negative when it has left the circle by the frame's end.
+        if (sub && m_ownIsSegment) sub->penetrationDistance = e.penetration;
         return true;
     }
-    if (ep.k == kNoDistance) return false;
-    const float depth = (ep.m - ep.p).Dot(outward);
-    if (!(depth < w.A.threshold)) return false;
-    w.A.threshold = depth;
-    w.A.hit = true;
-    w.OverlapForA(w.A.Protocol(Circles, 0.0f), ep.m, outward, (ep.m - pEnd).Dot(outward));
-    return true;
-}
 
-// A.3: the circle touching the segment's line exactly, at the foot v on the segment, with the
-// segment's solid side leading. True when a contact was recorded.
-bool SegmentTouchingCircle(SegmentCirclePair& w, const Math::Point2D& v) {
-    const Math::Vector2D u = Normalised(w.StartOf(v) - v);
-    if (!(w.nA.Dot(u) <= 0.0f)) return false;
-    w.A.hit = true;
-    w.A.approached = true;
-    const Math::Vector2D outward = Normalised(v - w.c0);
-    w.ForA(w.A.Protocol(Circles, 1.0f), v, outward, (v - w.EndOfFrame(v)).Dot(outward));
-    return true;
-}
+private:
+    void Write(ShapeContact_C* sub, const Entry& e) const {
+        Fill1(sub, e.point, e.normal, e.penetration, m_otherUserId, m_ownIsSegment, m_ownUserId);
+    }
 
-// A. The segment moving into the circle, for this object's record. True when a contact was recorded.
-bool SegmentIntoCircle(SegmentCirclePair& w) {
-    Math::Point2D v;
-    const float dist = w.c0.DistanceToLine(w.a1, w.d, v);
-    if (w.r > dist && (w.a1 - v).Dot(w.b1 - v) < 0.0f) return SegmentFootIntoCircle(w, v);
-    if (w.r > dist) return SegmentEndIntoCircle(w);
-    if (w.r == dist && (w.a1 - v).Dot(w.b1 - v) <= 0.0f) return SegmentTouchingCircle(w, v);
-    return false;
+    Side& m_side;
+    List m_list;
+    int32_t m_otherUserId;
+    bool m_ownIsSegment;
+    int32_t m_ownUserId;
+};
+
+// A. The segment moving into the circle (held at its start copy), for this object's record. Its
+// points are taken back over the step to where the step's start pose puts them, which the static
+// test does by their motion relative to the object; an end point on the circle enters at the
+// fraction its way gives, which the static test takes as 1. True when a contact was recorded.
+bool SegmentIntoMovingCircle(SegmentCirclePair& w) {
+    PairOutlet outlet(w.A, Circles, w.circleId, true, w.segmentId);
+    return SegmentIntoCircle(w.mine.GetStep(), w.mine.Segment(w.segment), w.C0, WayBack::ToStepStart, false, outlet);
 }
 
 // B.1 to B.3: the circle's point deepest toward the segment moving onto its face, for the other's
-// record. True when the segment's end points need no test.
+// record; true when the segment's end points need no test. The static test of a moving circle
+// against a fixed segment differs here: there a crossing beyond the circle's travel goes on to the
+// touching test, a way along the face's line is met at the face's nearer end point, and every
+// contact takes the depth of the leading point from the line; here the first ends the test, the
+// second is met at the deepest point itself (toward the centre, with no depth), and a crossing takes
+// the depth of the deepest point at the frame's end along the normal, a touch that of the end
+// copy's leading point from the line.
 bool CircleIntoSegmentFace(SegmentCirclePair& w) {
     const Math::Point2D gp = w.c0 - w.nA * w.r;
-    const Math::Vector2D um = w.c1 - w.c0;
-    const float L = um.Length();
-    const Math::Vector2D u = Normalised(um);
+    const float L = w.circleMotion.length;
+    const Math::Vector2D& u = w.circleMotion.direction;
     if (!(w.nA.Dot(u) <= 0.0f)) return false;
     w.B.approached = true;
+    // Nothing to find on the face, nor (so the code below need not be known) at the end points.
+    if (PassesBy(gp, gp + w.circleMotion.motion, L, w.A1, w.mine.Segment(w.segment).endFacing, w.B.threshold, w.slack) &&
+        EndsOutOfReach(w)) {
+        return true;
+    }
     Math::Point2D x;
     Math::LineSegment2D overlap;
     const int code = w.A1.ClassifyToRay(Math::Ray2D(gp, u), x, overlap);
@@ -823,97 +770,104 @@ bool CircleIntoSegmentFace(SegmentCirclePair& w) {
     return code != Math::Result::None;
 }
 
-// B.4: the segment's end points moving, relative to the circle, into it, for the other's record.
+// B.4: the segment's end points moving, relative to the circle, into it, for the other's record. An
+// end point inside the circle at the step's start is measured with the radius of the circle's end
+// copy, which the static test takes from its start copy.
 void SegmentEndsIntoMovingCircle(SegmentCirclePair& w) {
-    struct EndPoint {
-        Math::Point2D p;
-        Math::Vector2D w;
-        float k = kNoDistance;
-        float L = 0.0f;
-    };
-    EndPoint ends[2] = {{w.a1, {}}, {w.b1, {}}};
-    for (EndPoint& ep : ends) {
-        const Math::Vector2D rel = ep.p - w.OB;
-        const Math::Vector2D mw = w.theirPoses.InverseStep() * rel - rel;
-        ep.L = mw.Length();
-        ep.w = Normalised(mw);
-        Math::Point2D p1, p2;
-        if (w.nA.Dot(ep.w) >= 0.0f) {
-            w.B.approached = true;
-            if (Math::Ray2D(ep.p, ep.w).ClassifyToCircle(w.C0, p1, p2) != Math::Result::None) {
-                ep.k = (ep.p - p1).Length();
-            }
-        }
-    }
-    const EndPoint& ep = ends[1].k > ends[0].k ? ends[0] : ends[1];
-    if (ep.k <= ep.L) {
-        w.B.hit = true;
-        const float c = Fraction(ep.k, ep.L);
-        const Math::Point2D q = w.c0 + (w.c1 - w.c0) * c;
-        const Math::Vector2D towardCentre = Normalised(q - ep.p);
-        const Math::Point2D deep = w.otherCentreEnd - towardCentre * w.r;
-        w.ForB(w.B.Protocol(Segments, c), ep.p, towardCentre, (ep.p - deep).Dot(towardCentre));
+    if (EndsOutOfReach(w)) {
+        // Only the approach could be noted, and the end of the test may not read it.
+        w.passed.push_back(PassedOverPair{w.segment, w.circle, false, true});
         return;
     }
-    if (!(w.nA.Dot(ep.w) >= 0.0f)) return;
-    Math::Point2D m, m2;
-    if (Math::Ray2D(ep.p, -ep.w).ClassifyToCircle(w.C0, m, m2) != Math::Result::OnePoint) return;
-    const float depth = (m - ep.p).Length();
-    if (!(w.B.threshold > depth)) return;
-    w.B.threshold = depth;
-    w.B.hit = true;
-    const Math::Vector2D towardCentre = Normalised(w.c0 - ep.p);
-    const Math::Point2D deep = w.otherCentreEnd - towardCentre * w.r1;
-    w.ForB(w.B.Protocol(Segments, 0.0f), ep.p, towardCentre, (ep.p - deep).Dot(towardCentre));
+    const Math::Point2D ends[2] = {w.a1, w.b1};
+    const PointMotion* const motion[2] = {&w.theirs.RelativeTo(2 * w.segment, w.a1),
+                                          &w.theirs.RelativeTo(2 * w.segment + 1, w.b1)};
+    PairOutlet outlet(w.B, Segments, w.segmentId, false, w.circleId);
+    EndPointsIntoCircle(ends, motion, w.nA, w.C0, w.c1, w.otherCentreEnd, w.r1, outlet);
+}
+
+// Whether segment a of this object and circle c of the other, over the step, lie too far apart for
+// anything of the test: the segment meets the circle only where they touch; the circle meets the
+// segment from within its travel or its owner's threshold; the segment's end points meet the
+// circle from within their motion relative to it.
+bool SegmentAndCircleApart(const SegmentStep& a, const CircleStep& c, const StepShapes& theirs, float theirThreshold,
+                           float slack) {
+    if (!(slack >= 0.0f)) return false;
+    const float gap = Gap(a.box, c.box);
+    const float reach = Larger(theirThreshold, c.centre.length);
+    if (!(gap > reach + slack)) return false;
+    return gap > Larger(reach, RelativeReach(theirs, a.box)) + slack;
+}
+
+// What B.1 and B.4 set of the circle's approach to segment a (this object's segment k) when they
+// find nothing: the circle moving toward the segment's face, or else an end point moving, relative
+// to the circle, against the face.
+bool CircleApproaches(const SegmentStep& a, size_t k, const CircleStep& c, StepShapes& theirs) {
+    const Math::Vector2D& nA = a.endFacing.normal;
+    if (nA.Dot(c.centre.direction) <= 0.0f) return true;
+    return nA.Dot(theirs.RelativeTo(2 * k, a.end.a).direction) >= 0.0f ||
+           nA.Dot(theirs.RelativeTo(2 * k + 1, a.end.b).direction) >= 0.0f;
+}
+
+void SegmentsAgainstCircles(const PairStep& p, float& myFraction, float& otherFraction, bool& myHit, bool& otherHit) {
+    DynamicObject &me = p.me, &other = p.other;
+    StepShapes &mine = p.mine, &theirs = p.theirs;
+    Side A(me, myFraction, myHit), B(other, otherFraction, otherHit);
+    me.interpolatedPosition = mine.GetStep().P1;
+    other.interpolatedPosition = theirs.GetStep().P1;
+    const auto& mySegments = me.currentFrame->GetLineSegments();
+    const auto& theirCircles = other.currentFrame->GetCircles();
+    theirs.ResetRelative(2 * mySegments.size());
+    const float slack = ReachSlack(mine.Extent(), theirs.Extent());
+    PassedOverPairs& passed = me.stepCache.passedOver;
+    passed.clear();
+    for (size_t ka = 0; ka < mySegments.size(); ++ka) {
+        const SegmentStep& a = mine.Segment(ka);
+        for (size_t kb = 0; kb < theirCircles.size(); ++kb) {
+            const CircleStep& c = theirs.Circle(kb);
+            if (SegmentAndCircleApart(a, c, theirs, B.threshold, slack)) {
+                passed.push_back(PassedOverPair{ka, kb, false, !A.hit});
+                continue;
+            }
+            SegmentCirclePair pair{A, B, mine, theirs, ka, a.end, a.end.a, a.end.b, a.endFacing.normal, c.start,
+                                   c.start.centre, c.end.centre, c.centre, c.start.radius,
+                                   c.end.radius, other.stepCache.FrameEndCentre(other, kb), mySegments[ka]->userId,
+                                   theirCircles[kb]->userId, slack, passed, kb};
+            if (SegmentIntoMovingCircle(pair) || A.hit) continue;
+            if (!CircleIntoSegmentFace(pair)) SegmentEndsIntoMovingCircle(pair);
+        }
+    }
+    // A segment approaches a circle only by meeting it, which no pair passed over does.
+    NoteApproaches(A, B, passed, [&](const PassedOverPair& pair, bool, bool theirsToo) {
+        if (theirsToo && !B.approached) {
+            B.approached = CircleApproaches(mine.Segment(pair.mine), pair.mine, theirs.Circle(pair.theirs), theirs);
+        }
+    });
+    EndOfTest(A, true, B, false);
 }
 
 }  // namespace
 
 void DynamicObject::SweepLineSegmentsAgainstCircles(DynamicObject& other, uint8_t, float f, float i, float& myFraction,
                                                     float& otherFraction, int n, bool& myHit, bool& otherHit) {
-    const StepTimes t = Times(f, i, n);
-    Side A(*this, myFraction, myHit), B(other, otherFraction, otherHit);
-    StepPoses myPoses = PosesAt(*this, t), theirPoses = PosesAt(other, t);
-    const Math::Point2D O = myPoses.End() * kOrigin, OB = theirPoses.End() * kOrigin;
-    interpolatedPosition = O;
-    other.interpolatedPosition = OB;
-    const auto& mySegments = currentFrame->GetLineSegments();
-    const auto& theirCircles = other.currentFrame->GetCircles();
-    if (!mySegments.empty()) AllCircleEnds(other, theirCircles.size(), t, theirPoses, other.stepStartCircles);
-    for (size_t ka = 0; ka < mySegments.size(); ++ka) {
-        Math::LineSegment2D A0, A1;
-        SegmentEnds(*this, ka, t, myPoses, A0, A1);
-        const Math::Vector2D d = Normalised(A1.b - A1.a);
-        const Math::Vector2D nA = LeftNormal(d);
-        for (size_t kb = 0; kb < theirCircles.size(); ++kb) {
-            const Math::Circle2D& C0 = other.stepStartCircles[kb];
-            const Math::Circle2D& C1 = other.workCircles[kb];
-            SegmentCirclePair pair{A, B, myPoses, theirPoses, O, OB, A1, A1.a, A1.b, d, nA, C0, C0.centre, C1.centre,
-                                   C0.radius, C1.radius,
-                                   theirPoses.FrameEnd() * other.selectedCircles[kb]->centre,
-                                   mySegments[ka]->userId, theirCircles[kb]->userId};
-            if (SegmentIntoCircle(pair) || A.hit) continue;
-            if (!CircleIntoSegmentFace(pair)) SegmentEndsIntoMovingCircle(pair);
-        }
-    }
-    EndOfTest(A, true, B, false);
+    SegmentsAgainstCircles(PairAt(*this, other, f, i, n), myFraction, otherFraction, myHit, otherHit);
 }
 
 namespace {
 
-// One direction of the circle test: the mover's circle k (radius `radius`) moving from m0 to m1 onto
-// a fixed circle at `centre` (radius `targetRadius`). A contact within the step is measured from the
+// One direction of the circle test: the mover's circle k (radius `radius`) moving from m0 by `motion`
+// onto a fixed circle at `centre` (radius `targetRadius`). A contact within the step is measured from the
 // mover's circle at `time`, one already overlapping at the start from its previous pose. `foot` is
 // kept from one call to the next, as the projection leaves it. The two directions order their
 // comparisons differently, which tells only where a value is undefined (a non-finite pose):
 // `asFirst` keeps the order of the first direction.
 void SweepCircleOntoCircle(Side& side, DynamicObject& mover, size_t k, float time, const Math::Point2D& m0,
-                           const Math::Point2D& m1, float radius, const Math::Point2D& centre, float targetRadius,
+                           const PointMotion& motion, float radius, const Math::Point2D& centre, float targetRadius,
                            Math::Point2D& foot, int32_t targetUserId, int32_t moverUserId, bool asFirst) {
     const float d0 = (centre - m0).Length();
     const Math::Vector2D o = Normalised(centre - m0);
-    const float L = (m1 - m0).Length();
-    const Math::Vector2D u = Normalised(m1 - m0);
+    const float L = motion.length;
+    const Math::Vector2D& u = motion.direction;
     if (asFirst ? !(o.Dot(u) >= 0.0f) : o.Dot(u) < 0.0f) return;
     side.approached = true;
     const float s = m0.DistanceToRay(Math::Line2D(centre, Math::Vector2D(-u.y, u.x)), foot);
@@ -944,57 +898,56 @@ void SweepCircleOntoCircle(Side& side, DynamicObject& mover, size_t k, float tim
     Fill1(sub, point, n, (-n).Dot(deep - point), targetUserId, false, moverUserId);
 }
 
-}  // namespace
-
-void DynamicObject::SweepCirclesAgainstCircles(DynamicObject& other, uint8_t, float f, float i, float& myFraction,
-                                               float& otherFraction, bool& myHit, bool& otherHit) {
-    const StepTimes t = Times(f, i, 1);
-    Side A(*this, myFraction, myHit), B(other, otherFraction, otherHit);
-    StepPoses myPoses = PosesAt(*this, t), theirPoses = PosesAt(other, t);
-    const auto& myCircles = currentFrame->GetCircles();
-    const auto& theirCircles = other.currentFrame->GetCircles();
-    if (!myCircles.empty()) AllCircleEnds(other, theirCircles.size(), t, theirPoses, other.stepStartCircles);
+void CirclesAgainstCircles(const PairStep& p, float& myFraction, float& otherFraction, bool& myHit, bool& otherHit) {
+    Side A(p.me, myFraction, myHit), B(p.other, otherFraction, otherHit);
+    const Step& step = p.mine.GetStep();
+    const auto& myCircles = p.me.currentFrame->GetCircles();
+    const auto& theirCircles = p.other.currentFrame->GetCircles();
     Math::Point2D foot;  // kept from one pair to the next, as the projection leaves it
     for (size_t ka = 0; ka < myCircles.size(); ++ka) {
-        Math::Circle2D Astart, Aend;
-        CircleEnds(*this, ka, t, myPoses, Astart, Aend);
-        const Math::Point2D a0 = Astart.centre, a1 = Aend.centre;
-        const float rA = Astart.radius, r1 = Aend.radius;
+        const CircleStep& a = p.mine.Circle(ka);
         for (size_t kb = 0; kb < theirCircles.size(); ++kb) {
-            const Math::Circle2D& Bstart = other.stepStartCircles[kb];
-            const Math::Point2D b0 = Bstart.centre, b1 = other.workCircles[kb].centre;
-            const float rB = Bstart.radius;
+            const CircleStep& b = p.theirs.Circle(kb);
             const int32_t myId = myCircles[ka]->userId, theirId = theirCircles[kb]->userId;
-
             // This circle approaching the other's start copy; failing that, the other circle
             // approaching this one's end copy.
-            SweepCircleOntoCircle(A, *this, ka, t.t0, a0, a1, rA, b0, rB, foot, theirId, myId, true);
+            SweepCircleOntoCircle(A, p.me, ka, step.t0, a.start.centre, a.centre, a.start.radius, b.start.centre,
+                                  b.start.radius, foot, theirId, myId, true);
             if (A.hit) continue;
-            SweepCircleOntoCircle(B, other, kb, t.t1, b0, b1, rB, a1, r1, foot, myId, theirId, false);
+            SweepCircleOntoCircle(B, p.other, kb, step.t1, b.start.centre, b.centre, b.start.radius, a.end.centre,
+                                  a.end.radius, foot, myId, theirId, false);
         }
     }
     EndOfTest(A, false, B, false);
 }
 
+}  // namespace
+
+void DynamicObject::SweepCirclesAgainstCircles(DynamicObject& other, uint8_t, float f, float i, float& myFraction,
+                                               float& otherFraction, bool& myHit, bool& otherHit) {
+    // The step count is not needed here: the count held is kept.
+    CirclesAgainstCircles(PairAt(*this, other, f, i, 0), myFraction, otherFraction, myHit, otherHit);
+}
+
 // ---------------------------------------------------------------- moving against idle
 
-bool DynamicObject::SweepLineSegmentsAgainstIdleLineSegments(DynamicObject& other, uint8_t, float f, float i,
-                                                             float& fraction) {
-    const int n = std::max(steps, 1);
-    const StepTimes t = Times(f, i, n);
+namespace {
+
+// This object's segments moving onto the idle object's previous-pose segments; true when this object
+// found a contact.
+bool SegmentsAgainstIdleSegments(DynamicObject& me, StepShapes& mine, DynamicObject& idle, float& fraction) {
     bool hit = false;
-    Side A(*this, fraction, hit);
-    StepPoses poses = PosesAt(*this, t);
-    const Math::Point2D U = poses.Start() * kOrigin, O = poses.End() * kOrigin;
-    interpolatedPosition = O;
-    const auto& mySegments = currentFrame->GetLineSegments();
-    const auto& theirSegments = other.currentFrame->GetLineSegments();
+    Side A(me, fraction, hit);
+    me.interpolatedPosition = mine.GetStep().P1;
+    const auto& mySegments = me.currentFrame->GetLineSegments();
+    const auto& theirSegments = idle.currentFrame->GetLineSegments();
+    const size_t targets = std::min(theirSegments.size(), idle.oldLineSegments.size());
+    const float slack = ReachSlack(mine.Extent(), idle.stepCache.PreviousExtent(idle));
+    mine.ResetRelative(2 * targets);
     for (size_t ka = 0; ka < mySegments.size(); ++ka) {
-        Math::LineSegment2D A0, A1;
-        SegmentEnds(*this, ka, t, poses, A0, A1);
-        for (size_t kb = 0; kb < theirSegments.size() && kb < other.oldLineSegments.size(); ++kb) {
-            SegmentSweep sweep{*this, poses, A, A0, A1, selectedLineSegments[ka]->a, selectedLineSegments[ka]->b,
-                               other.oldLineSegments[kb], U, O, t, mySegments[ka]->userId, theirSegments[kb]->userId};
+        for (size_t kb = 0; kb < targets; ++kb) {
+            SegmentSweep sweep{me, mine, ka, A, idle.oldLineSegments[kb], idle.stepCache.PreviousFacing(idle, kb),
+                               2 * kb, slack, mySegments[ka]->userId, theirSegments[kb]->userId};
             SweepSegmentOntoSegment(sweep);
         }
     }
@@ -1002,7 +955,7 @@ bool DynamicObject::SweepLineSegmentsAgainstIdleLineSegments(DynamicObject& othe
         // The idle object gets the last contact mirrored; then both count it.
         bool idleHit = false;
         float idleFraction = kNoFraction;
-        Side B(other, idleFraction, idleHit);
+        Side B(idle, idleFraction, idleHit);
         Mirror(A, Segments, true, B, Segments);
         B.Advance(Segments);
         A.Advance(Segments);
@@ -1010,53 +963,70 @@ bool DynamicObject::SweepLineSegmentsAgainstIdleLineSegments(DynamicObject& othe
     return hit;
 }
 
+}  // namespace
+
+bool DynamicObject::SweepLineSegmentsAgainstIdleLineSegments(DynamicObject& other, uint8_t, float f, float i,
+                                                             float& fraction) {
+    return SegmentsAgainstIdleSegments(*this, ShapesOf(*this, f, i, std::max(steps, 1)), other, fraction);
+}
+
 namespace {
 
 // The three moving-against-idle tests of shapes other than segment pairs: the static-shape geometry,
 // with the idle object's previous-pose shape as the fixed one.
 template <class MyShapes, class TheirShapes, class Geometry>
-bool SweepAgainstIdle(DynamicObject& me, DynamicObject& idle, float f, float i, float& fraction, const MyShapes& mine,
+bool SweepAgainstIdle(DynamicObject& me, StepShapes& shapes, DynamicObject& idle, float& fraction, const MyShapes& mine,
                       const TheirShapes& theirs, bool myShapesAreSegments, bool theirShapesAreSegments, Geometry geometry) {
-    const int n = std::max(me.steps, 1);
-    const Step s = MakeStep(me, static_cast<int>(i), n, f);
-    me.interpolatedPosition = s.P1;
+    me.interpolatedPosition = shapes.GetStep().P1;
     IdleSink sink(me, fraction, 0);
     const List myList = theirShapesAreSegments ? Segments : Circles;
     sink.SetList(myList);
     for (size_t ka = 0; ka < mine.size(); ++ka) {
         for (size_t kb = 0; kb < theirs.size(); ++kb) {
             sink.SetOther(theirs[kb]->userId);
-            geometry(me, ka, s, idle, kb, sink);
+            geometry(ka, kb, sink);
         }
     }
     if (sink.found) MirrorIntoIdle(sink, myList, myShapesAreSegments, idle);
     return sink.found;
 }
 
+bool SegmentsAgainstIdleCircles(DynamicObject& me, StepShapes& shapes, DynamicObject& idle, float& fraction) {
+    return SweepAgainstIdle(me, shapes, idle, fraction, me.currentFrame->GetLineSegments(),
+                            idle.currentFrame->GetCircles(), true, false, [&](size_t ka, size_t kb, ContactSink& sink) {
+                                SegmentAgainstCircle(me, ka, shapes, idle.oldCircles[kb], sink);
+                            });
+}
+
+bool CirclesAgainstIdleSegments(DynamicObject& me, StepShapes& shapes, DynamicObject& idle, float& fraction) {
+    return SweepAgainstIdle(me, shapes, idle, fraction, me.currentFrame->GetCircles(),
+                            idle.currentFrame->GetLineSegments(), false, true, [&](size_t ka, size_t kb, ContactSink& sink) {
+                                CircleAgainstSegment(me, ka, shapes, idle.oldLineSegments[kb],
+                                                     idle.stepCache.PreviousFacing(idle, kb), sink);
+                            });
+}
+
+bool CirclesAgainstIdleCircles(DynamicObject& me, StepShapes& shapes, DynamicObject& idle, float& fraction) {
+    return SweepAgainstIdle(me, shapes, idle, fraction, me.currentFrame->GetCircles(), idle.currentFrame->GetCircles(),
+                            false, false, [&](size_t ka, size_t kb, ContactSink& sink) {
+                                CircleAgainstCircle(me, ka, shapes, idle.oldCircles[kb], sink);
+                            });
+}
+
+StepShapes& OwnShapesAt(DynamicObject& me, float f, float i) { return ShapesOf(me, f, i, std::max(me.steps, 1)); }
+
 }  // namespace
 
 bool DynamicObject::SweepLineSegmentsAgainstIdleCircles(DynamicObject& other, uint8_t, float f, float i, float& fraction) {
-    return SweepAgainstIdle(*this, other, f, i, fraction, currentFrame->GetLineSegments(),
-                            other.currentFrame->GetCircles(), true, false,
-                            [](DynamicObject& me, size_t ka, const Step& s, DynamicObject& idle, size_t kb, ContactSink& sink) {
-                                SegmentAgainstCircle(me, ka, s, idle.oldCircles[kb], sink);
-                            });
+    return SegmentsAgainstIdleCircles(*this, OwnShapesAt(*this, f, i), other, fraction);
 }
 
 bool DynamicObject::SweepCirclesAgainstIdleLineSegments(DynamicObject& other, uint8_t, float f, float i, float& fraction) {
-    return SweepAgainstIdle(*this, other, f, i, fraction, currentFrame->GetCircles(),
-                            other.currentFrame->GetLineSegments(), false, true,
-                            [](DynamicObject& me, size_t ka, const Step& s, DynamicObject& idle, size_t kb, ContactSink& sink) {
-                                CircleAgainstSegment(me, ka, s, idle.oldLineSegments[kb], sink);
-                            });
+    return CirclesAgainstIdleSegments(*this, OwnShapesAt(*this, f, i), other, fraction);
 }
 
 bool DynamicObject::SweepCirclesAgainstIdleCircles(DynamicObject& other, uint8_t, float f, float i, float& fraction) {
-    return SweepAgainstIdle(*this, other, f, i, fraction, currentFrame->GetCircles(), other.currentFrame->GetCircles(),
-                            false, false,
-                            [](DynamicObject& me, size_t ka, const Step& s, DynamicObject& idle, size_t kb, ContactSink& sink) {
-                                CircleAgainstCircle(me, ka, s, idle.oldCircles[kb], sink);
-                            });
+    return CirclesAgainstIdleCircles(*this, OwnShapesAt(*this, f, i), other, fraction);
 }
 
 // ---------------------------------------------------------------- both idle
@@ -1172,6 +1142,114 @@ bool DynamicObject::TestIdleCirclesAgainstCircles(DynamicObject& other, uint8_t)
         IdleContact(*this, Circles, mine[ka]->userId, false, other, Circles, theirs[kb]->userId, count, points, normal);
         return true;
     });
+}
+
+// ---------------------------------------------------------------- the dispatcher
+
+namespace {
+
+// The moment of a pair's contact in an object's record: its interpolated pose at t, or its
+// previous pose.
+void PoseAt(DynamicObject& o, DGEO_C& record, float t) {
+    record.contactPosition = o.InterpolatedPoint(kOrigin, t);
+    record.contactOrientation = o.oldOrientation + o.rotationDelta * t;
+}
+
+void PreviousPose(DynamicObject& o, DGEO_C& record) {
+    record.contactPosition = o.oldPosition;
+    record.contactOrientation = o.oldOrientation;
+}
+
+// Both objects moved: the four tests of each common step, until a step in which either side met
+// the other. Each side's record takes the moment of its own contact, or else of the other's.
+bool SweepBothMoving(DynamicObject& me, DynamicObject& other) {
+    const int n = std::max(me.steps, other.steps);
+    if (n < 1) return false;
+    const float f = 1.0f / static_cast<float>(n);
+    DGEO_C& myRecord = me.results.CurrentDGEO();
+    DGEO_C& theirRecord = other.results.CurrentDGEO();
+    for (int i = 1; i <= n; ++i) {
+        const float step = static_cast<float>(i);
+        float fa = kNoFraction, fb = kNoFraction;
+        bool hitA = false, hitB = false;
+        const auto run = [&](auto test) {
+            bool ha = false, hb = false;
+            test(ha, hb);
+            hitA = hitA || ha;
+            hitB = hitB || hb;
+        };
+        // The shapes of the step are made once for all four tests.
+        const PairStep pair = PairAt(me, other, f, step, n);
+        run([&](bool& ha, bool& hb) { SegmentsAgainstSegments(pair, fa, fb, ha, hb); });
+        run([&](bool& ha, bool& hb) { SegmentsAgainstCircles(pair, fa, fb, ha, hb); });
+        run([&](bool& ha, bool& hb) { SegmentsAgainstCircles(pair.Swapped(), fb, fa, hb, ha); });
+        run([&](bool& ha, bool& hb) { CirclesAgainstCircles(pair, fa, fb, ha, hb); });
+        if (hitA) {
+            const float t = (step - 1.0f) * f + f * fa;
+            PoseAt(me, myRecord, t);
+            if (!hitB) PoseAt(other, theirRecord, t);
+        }
+        if (hitB) {
+            const float t = (step - 1.0f) * f + f * fb;
+            PoseAt(other, theirRecord, t);
+            if (!hitA) PoseAt(me, myRecord, t);
+        }
+        if (hitA || hitB) return true;
+    }
+    return false;
+}
+
+// Only this object moved: the four moving-against-idle tests of each of its steps, until one finds a
+// contact; the idle object's record takes its previous pose.
+bool SweepAgainstIdleObject(DynamicObject& me, DynamicObject& idle) {
+    const int n = std::max(me.steps, 1);
+    const float f = 1.0f / static_cast<float>(n);
+    for (int i = 1; i <= n; ++i) {
+        const float step = static_cast<float>(i);
+        float fraction = kNoFraction;
+        StepShapes& mine = ShapesOf(me, f, step, n);
+        bool any = SegmentsAgainstIdleSegments(me, mine, idle, fraction);
+        any = SegmentsAgainstIdleCircles(me, mine, idle, fraction) || any;
+        any = CirclesAgainstIdleSegments(me, mine, idle, fraction) || any;
+        any = CirclesAgainstIdleCircles(me, mine, idle, fraction) || any;
+        if (!any) continue;
+        PoseAt(me, me.results.CurrentDGEO(), (step - 1.0f) * f + f * fraction);
+        PreviousPose(idle, idle.results.CurrentDGEO());
+        return true;
+    }
+    return false;
+}
+
+// Neither moved: the four idle tests, once; both records take their previous poses.
+bool TestBothIdle(DynamicObject& me, DynamicObject& other, uint8_t layer) {
+    bool any = me.TestIdleLineSegmentsAgainstLineSegments(other, layer);
+    any = me.TestIdleLineSegmentsAgainstCircles(other, layer) || any;
+    any = me.TestIdleCirclesAgainstLineSegments(other, layer) || any;
+    any = me.TestIdleCirclesAgainstCircles(other, layer) || any;
+    if (!any) return false;
+    PreviousPose(me, me.results.CurrentDGEO());
+    PreviousPose(other, other.results.CurrentDGEO());
+    return true;
+}
+
+}  // namespace
+
+void DynamicObject::SweepGeometry(DynamicObject& other, uint8_t layer) {
+    if (!currentFrame || !other.currentFrame) return;
+    // A moving object of a pair is always its recorder: when this one did not move, neither did the other.
+    bool found = false;
+    if (moved && other.moved) found = SweepBothMoving(*this, other);
+    else if (moved) found = SweepAgainstIdleObject(*this, other);
+    else if (updateOnIdle) found = TestBothIdle(*this, other, layer);
+    if (!found) return;
+    DGEO_C& myRecord = results.CurrentDGEO();
+    DGEO_C& theirRecord = other.results.CurrentDGEO();
+    myRecord.id = static_cast<int32_t>(other.PackedId(layer));
+    myRecord.owner = other.GetOwner();
+    theirRecord.id = static_cast<int32_t>(PackedId(layer));
+    theirRecord.owner = GetOwner();
+    results.NextDGEO();
+    other.results.NextDGEO();
 }
 
 }  // namespace Collision2D

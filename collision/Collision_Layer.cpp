@@ -370,10 +370,14 @@ void CollisionLayer::Update(float dt) {
 }
 
 void CollisionLayer::EnterDynamicObjectsIntoGrid() {
+    m_pairInfo.resize(static_cast<size_t>(m_dynamic.Count()));
     for (int32_t slot = 1; slot < m_dynamic.Count(); ++slot) {
         DynamicObject* object = m_dynamic.At(slot);
         if (!object || !object->currentFrame) continue;
         const LudRect& swept = object->sweptRectangle;
+        m_pairInfo[static_cast<size_t>(slot)] =
+            PairInfo{swept, object->canCollide, object->zCollision, object->moved, object->updateOnIdle,
+                     swept.left <= swept.right && swept.bottom <= swept.top};
         m_grid.CellOf(swept.left, swept.bottom, object->firstColumn, object->firstRow);
         m_grid.CellOf(swept.right, swept.top, object->lastColumn, object->lastRow);
         for (int32_t c = object->firstColumn; c <= object->lastColumn; ++c) {
@@ -382,22 +386,32 @@ void CollisionLayer::EnterDynamicObjectsIntoGrid() {
     }
 }
 
+namespace {
+
+// The overlap of two swept rectangles: for well-formed ones the plain test gives the same answer.
+template <class Info>
+bool SweptOverlap(const Info& a, const Info& b) {
+    if (!a.wellFormed || !b.wellFormed) return RectanglesOverlap(a.swept, b.swept);
+    return a.swept.left <= b.swept.right && b.swept.left <= a.swept.right && a.swept.bottom <= b.swept.top &&
+           b.swept.bottom <= a.swept.top;
+}
+
+}  // namespace
+
 void CollisionLayer::FindCandidatePairs() {
-    // Cell by cell in the grid's order; cells no object reached this frame hold no pair.
+    // Cell by cell in the grid's order; cells no object reached this frame hold no pair. Every slot
+    // listed was entered this frame and holds its object.
     m_grid.ForEachDynamicList([this](const GridIdList& list) {
         for (int32_t i = 0; i < list.count; ++i) {
-            DynamicObject* a = m_dynamic.At(list[i]);
-            if (!a) continue;
+            const PairInfo& a = m_pairInfo[static_cast<size_t>(list[i])];
             for (int32_t j = i + 1; j < list.count; ++j) {
-                DynamicObject* b = m_dynamic.At(list[j]);
+                const PairInfo& b = m_pairInfo[static_cast<size_t>(list[j])];
                 // Only a's table is consulted.
-                if (!b || !a->GetCanCollid(b->zCollision) || !RectanglesOverlap(a->sweptRectangle, b->sweptRectangle)) {
-                    continue;
-                }
-                if (a->moved) a->AddCandidate(list[j]);
-                else if (b->moved) b->AddCandidate(list[i]);
-                else if (a->updateOnIdle) a->AddCandidate(list[j]);
-                else if (b->updateOnIdle) b->AddCandidate(list[i]);
+                if (!a.canCollide[b.z] || !SweptOverlap(a, b)) continue;
+                if (a.moved) m_dynamic.At(list[i])->AddCandidate(list[j]);
+                else if (b.moved) m_dynamic.At(list[j])->AddCandidate(list[i]);
+                else if (a.updateOnIdle) m_dynamic.At(list[i])->AddCandidate(list[j]);
+                else if (b.updateOnIdle) m_dynamic.At(list[j])->AddCandidate(list[i]);
             }
         }
     });
@@ -482,227 +496,8 @@ void CollisionLayer::TestStaticShapes(DynamicObject& object) {
 
 // ---------------------------------------------------------------- moves no sweep sees
 
-namespace {
-
-constexpr float kNoReach = -1.0e30f;
-// Halvings of a move that reaches too far: the kept part is within 1/4096 of the farthest safe one.
-constexpr int kLimitHalvings = 12;
-
-// How far p lies behind the face of s along its normal (solid where the left normal points away
-// from); kNoReach when p is not over the segment or the segment has no length.
-template <class Line>
-float PointBehind(const Line& s, const Math::Point2D& p) {
-    if (!s.valid) return kNoReach;
-    const Math::Vector2D rel = p - s.a;
-    const float along = rel.Dot(s.d);
-    if (along < 0.0f || along > s.length) return kNoReach;
-    return -rel.Dot(s.n);
-}
-
-// How far p lies behind the whole line of s, over the segment or beside it; kNoReach when the
-// segment has no length.
-template <class Line>
-float PointBehindLine(const Line& s, const Math::Point2D& p) {
-    return s.valid ? -(p - s.a).Dot(s.n) : kNoReach;
-}
-
-// How far a circle reaches behind the face of s: its radius less its centre's distance from the
-// face, or from the nearer end point when the centre is past either end.
-template <class Line>
-float CircleBehind(const Line& s, const Math::Circle2D& c) {
-    const Math::Vector2D rel = c.centre - s.a;
-    if (!s.valid) return c.radius - rel.Length();
-    const float along = rel.Dot(s.d);
-    if (along < 0.0f) return c.radius - rel.Length();
-    if (along > s.length) return c.radius - (c.centre - s.b).Length();
-    return c.radius - rel.Dot(s.n);
-}
-
-// How far a static end point q lies inside the object's segments: behind the nearest of their lines
-// (for a closed convex shape its depth inside, below 0 outside; for any other shape no more than
-// its depth behind the nearest segment); kNoReach without a segment of any length.
-template <class Line>
-float EndPointInside(const Vector<Line>& shapes, size_t count, const Math::Point2D& q) {
-    float depth = kNoReach;
-    for (size_t k = 0; k < count; ++k) {
-        if (!shapes[k].valid) continue;
-        const float behind = -(q - shapes[k].a).Dot(shapes[k].n);
-        depth = depth == kNoReach ? behind : std::min(depth, behind);
-    }
-    return depth;
-}
-
-template <class Line>
-void Describe(Line& line, const Math::Point2D& a, const Math::Point2D& b) {
-    line.a = a;
-    line.b = b;
-    const Math::Vector2D edge = b - a;
-    line.length = edge.Length();
-    line.valid = line.length > 0.0f;
-    if (!line.valid) return;
-    line.d = edge * (1.0f / line.length);
-    line.n = Math::Vector2D(-line.d.y, line.d.x);
-}
-
-void Grow(LudRect& box, const Math::Point2D& p, float margin) {
-    box.left = std::min(box.left, p.x - margin);
-    box.right = std::max(box.right, p.x + margin);
-    box.bottom = std::min(box.bottom, p.y - margin);
-    box.top = std::max(box.top, p.y + margin);
-}
-
-}  // namespace
-
 bool CollisionLayer::LimitUnsweptMove(const DynamicObject& o, Math::Vector2D& position, float& orientation) {
-    if (!o.currentFrame || o.collisionType == 0 || !m_grid.HasCells()) return false;
-    if (position == o.position && orientation == o.orientation) return false;
-    const size_t segments = std::min(o.currentFrame->GetLineSegments().size(), o.selectedLineSegments.size());
-    const size_t circles = std::min(o.currentFrame->GetCircles().size(), o.selectedCircles.size());
-    if (segments + circles == 0) return false;
-    const float limit = std::max(o.thickness, Sweep::kTouchTolerance);
-
-    m_movedSegments.resize(segments);
-    m_movedCircles.resize(circles);
-    LudRect box{kNoReach, -kNoReach, kNoReach, -kNoReach};  // top, left, right, bottom: empty
-    const auto place = [&](const Math::Vector2D& at, float degrees) {
-        const Math::Matrix3 pose = o.PoseAt(at, degrees);
-        for (size_t k = 0; k < segments; ++k) {
-            const Math::LineSegment2D* local = o.selectedLineSegments[k];
-            if (!local) {
-                m_movedSegments[k].valid = false;  // reaches nothing
-                continue;
-            }
-            Describe(m_movedSegments[k], pose * local->a, pose * local->b);
-            Grow(box, m_movedSegments[k].a, limit);
-            Grow(box, m_movedSegments[k].b, limit);
-        }
-        for (size_t k = 0; k < circles; ++k) {
-            const Math::Circle2D* local = o.selectedCircles[k];
-            if (!local) continue;
-            m_movedCircles[k] = Math::Circle2D(pose * local->centre, local->radius);
-            Grow(box, m_movedCircles[k].centre, local->radius + limit);
-        }
-    };
-    // A hold of the object on a face: how far its nearest point over the face lies behind it. The
-    // points are an object segment's two end points (point 0, 1 of shape k), a circle's reach
-    // (shape past the segments), or the face's end point a or b inside the object's segments
-    // together (point 2 or 3). kNoReach when no point of the hold is over the face.
-    const auto reachOf = [&](const Line& face, size_t shape, int point) {
-        if (point >= 2) return EndPointInside(m_movedSegments, segments, point == 2 ? face.a : face.b);
-        if (shape >= segments) return CircleBehind(face, m_movedCircles[shape - segments]);
-        return PointBehind(face, point == 0 ? m_movedSegments[shape].a : m_movedSegments[shape].b);
-    };
-    const auto reach = [&](const Reach& r) {
-        float depth = kNoReach;
-        for (int p = r.point; p < r.point + r.points; ++p) {
-            const float d = reachOf(m_faceLines[r.face], r.shape, p);
-            if (d != kNoReach) depth = depth == kNoReach ? d : std::min(depth, d);
-        }
-        return depth;
-    };
-
-    // The static faces near the start and the end of the move.
-    const Math::Vector2D from = o.position;
-    const float fromDegrees = o.orientation;
-    place(from, fromDegrees);
-    place(position, orientation);
-    int32_t c0 = 0, r0 = 0, c1 = 0, r1 = 0;
-    m_grid.CellOf(box.left, box.bottom, c0, r0);
-    m_grid.CellOf(box.right, box.top, c1, r1);
-    m_nearFaces.clear();
-    m_faceLines.clear();
-    for (int32_t c = c0; c <= c1; ++c) {
-        for (int32_t r = r0; r <= r1; ++r) {
-            const GridCell& cell = m_grid.Cell(c, r);
-            for (int32_t i = 0; i < cell.staticLineSegments.count; ++i) {
-                const StaticCollisionLineSegment* segment = m_segments.At(cell.staticLineSegments[i]);
-                if (!segment || !segment->HasShape() || !o.GetCanCollid(segment->GetZ_Collision())) continue;
-                const Math::LineSegment2D* face = segment->GetShape();
-                if (std::find(m_nearFaces.begin(), m_nearFaces.end(), face) != m_nearFaces.end()) continue;
-                m_nearFaces.push_back(face);
-                m_faceLines.emplace_back();
-                Describe(m_faceLines.back(), face->a, face->b);
-            }
-        }
-    }
-    if (m_nearFaces.empty()) return false;
-    // Nearly every move leaves every hold within the reach: those need no look at the start.
-    const auto pastTheReach = [&](const Reach& r) {
-        const float depth = reach(r);
-        return depth != kNoReach && depth > limit;
-    };
-    bool past = false;
-    for (size_t face = 0; face < m_faceLines.size() && !past; ++face) {
-        for (size_t k = 0; k < segments && !past; ++k)
-            past = o.selectedLineSegments[k] &&
-                   (pastTheReach(Reach{face, k, 0, 1, 0.0f}) || pastTheReach(Reach{face, k, 1, 1, 0.0f}));
-        past = past || (segments > 0 && (pastTheReach(Reach{face, 0, 2, 1, 0.0f}) ||
-                                         pastTheReach(Reach{face, 0, 3, 1, 0.0f})));
-        for (size_t k = 0; k < circles && !past; ++k)
-            past = o.selectedCircles[k] && pastTheReach(Reach{face, segments + k, 0, 1, 0.0f});
-    }
-    if (!past) return false;
-
-    place(from, fromDegrees);
-    m_reaches.clear();
-    for (size_t face = 0; face < m_faceLines.size(); ++face) {
-        // Holds already past the reach, or with no point over the face, are not this move's doing.
-        const auto watch = [&](size_t shape, int point, int points) {
-            const Reach r{face, shape, point, points, 0.0f};
-            float depth = reach(r);
-            // An end point beside the face but in front of its line can be carried over the face
-            // and past its reach in one move, as a corner turning from one face of a valley into
-            // the next does: it is watched too.
-            if (depth == kNoReach && shape < segments && point < 2) {
-                const Line& s = m_movedSegments[shape];
-                depth = PointBehindLine(m_faceLines[face], point == 0 ? s.a : s.b);
-            }
-            if (depth != kNoReach && depth <= limit) m_reaches.push_back(Reach{face, shape, point, points, depth});
-        };
-        for (size_t k = 0; k < segments; ++k) {
-            if (!o.selectedLineSegments[k]) continue;
-            watch(k, 0, 1);
-            watch(k, 1, 1);
-        }
-        if (segments > 0) {
-            watch(0, 2, 1);
-            watch(0, 3, 1);
-        }
-        for (size_t k = 0; k < circles; ++k)
-            if (o.selectedCircles[k]) watch(segments + k, 0, 1);
-    }
-
-    // At the end of the move: a hold carried past the limit may come back only to half of it (or to
-    // where it started); the others may go as far as the limit along the shortened move. A hold
-    // whose points have all left the face is not carried through it.
-    place(position, orientation);
-    bool tooFar = false;
-    for (Reach& r : m_reaches) {
-        const float depth = reach(r);
-        if (depth != kNoReach && depth > limit) {
-            tooFar = true;
-            r.bound = std::max(r.bound, 0.5f * limit);
-        } else {
-            r.bound = limit;
-        }
-    }
-    if (!tooFar) return false;
-
-    const Math::Vector2D move = position - from;
-    const float turn = orientation - fromDegrees;
-    float kept = 0.0f, cut = 1.0f;
-    for (int i = 0; i < kLimitHalvings; ++i) {
-        const float t = 0.5f * (kept + cut);
-        place(from + move * t, fromDegrees + turn * t);
-        const bool within = std::all_of(m_reaches.begin(), m_reaches.end(), [&](const Reach& r) {
-            const float depth = reach(r);
-            return depth == kNoReach || depth <= r.bound;
-        });
-        (within ? kept : cut) = t;
-    }
-    position = from + move * kept;
-    orientation = fromDegrees + turn * kept;
-    return true;
+    return m_unsweptMove.Limit(m_grid, m_segments.slots, o, position, orientation);
 }
 
 void CollisionLayer::TestTileMaps(DynamicObject& object) {

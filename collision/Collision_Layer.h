@@ -13,6 +13,7 @@
 #include "collision/Collision_Ids.h"
 #include "collision/Collision_Rect.h"
 #include "collision/Collision_TileMap.h"
+#include "collision/Collision_UnsweptMove.h"
 #include "core/Core_Object.h"
 
 namespace Collision2D {
@@ -88,12 +89,8 @@ public:
     void Update(float dt);
 
     // A move of the object from its current pose to the stored position and orientation given that
-    // no sweep will see (the physics position pass places bodies directly). A sweep touches a
-    // one-sided static segment only while a point lies at most the object's thickness behind its
-    // face; a move that carries a point from within that reach to beyond it would let the object
-    // fall through the segment on the next frame. Such a move is shortened along its way until
-    // every such point is back within half the thickness (or where it started, if deeper); true
-    // when the move was shortened.
+    // no sweep will see, shortened when it would carry the object through a static segment (see
+    // UnsweptMove); true when it was.
     bool LimitUnsweptMove(const DynamicObject& object, Math::Vector2D& position, float& orientation);
 
     void Save(Core::File& file) const;
@@ -133,26 +130,18 @@ private:
     Vector<int32_t> m_testedCircles;
     Vector<int32_t> m_testedSegments;
     bool m_testedFlagsKnown = false;
-    // Scratch of LimitUnsweptMove, kept from call to call.
-    // A segment with its direction, left normal and length, each worked out once.
-    struct Line {
-        Math::Point2D a, b;
-        Math::Vector2D d, n;
-        float length = 0.0f;
-        bool valid = false;  // of some length
+    // What the candidate-pair search reads of each object entered into the grid this frame, by slot,
+    // side by side rather than spread over the objects.
+    struct PairInfo {
+        LudRect swept{0.0f, 0.0f, 0.0f, 0.0f};
+        const uint8_t* canCollide = nullptr;
+        uint8_t z = 0;
+        uint8_t moved = 0;
+        uint8_t updateOnIdle = 0;
+        bool wellFormed = false;  // left <= right and bottom <= top
     };
-    struct Reach {
-        size_t face;   // in m_faceLines
-        size_t shape;  // the object's segments first, then its circles
-        int point;     // the first of the hold's points, and their number
-        int points;
-        float bound;
-    };
-    Vector<const Math::LineSegment2D*> m_nearFaces;
-    Vector<Line> m_faceLines;
-    Vector<Reach> m_reaches;
-    Vector<Line> m_movedSegments;
-    Vector<Math::Circle2D> m_movedCircles;
+    Vector<PairInfo> m_pairInfo;
+    UnsweptMove m_unsweptMove;
 };
 
 }  // namespace Collision2D

@@ -14,41 +14,6 @@ using namespace Sweep;
 
 namespace Sweep {
 
-Step MakeStep(const DynamicObject& o, int i, int n, float f) {
-    const float t0 = static_cast<float>(i - 1) * f, t1 = static_cast<float>(i) * f;
-    Step s{i, n, f, t0, t1, Math::Point2D(), Math::Point2D(), StepPoses(o, i, n, f, t0, t1)};
-    s.P0 = s.poses.Start() * Math::Point2D(0.0f, 0.0f);
-    s.P1 = s.poses.End() * Math::Point2D(0.0f, 0.0f);
-    return s;
-}
-
-void SegmentAtStep(DynamicObject& o, size_t k, const Step& s, Math::LineSegment2D& start, Math::LineSegment2D& end) {
-    const Math::LineSegment2D& local = *o.selectedLineSegments[k];
-    if (s.i == 1) {
-        start = o.oldLineSegments[k];
-    } else {
-        start.a = s.poses.Start() * local.a;
-        start.b = s.poses.Start() * local.b;
-    }
-    end.a = s.poses.End() * local.a;
-    end.b = s.poses.End() * local.b;
-    o.workLineSegments[k].a = end.a;
-    o.workLineSegments[k].b = end.b;
-}
-
-void CircleAtStep(DynamicObject& o, size_t k, const Step& s, Math::Circle2D& start, Math::Circle2D& end) {
-    const Math::Circle2D& local = *o.selectedCircles[k];
-    if (s.i == 1) {
-        start = o.oldCircles[k];
-    } else {
-        start.centre = s.poses.Start() * local.centre;
-    }
-    start.radius = local.radius;
-    end.centre = s.poses.End() * local.centre;
-    end.radius = o.workCircles[k].radius;
-    o.workCircles[k].centre = end.centre;
-}
-
 Math::Vector2D RelativeMotion(const Math::Point2D& q, const Step& s) {
     const Math::Vector2D rel = q - s.P1;
     return s.poses.InverseStep() * rel - rel;
@@ -57,10 +22,10 @@ Math::Vector2D RelativeMotion(const Math::Point2D& q, const Step& s) {
 namespace {
 
 // A point of the object at the start of the step carried over the step.
-Math::Point2D StepCarry(const Math::Point2D& h, const Step& s) { return s.poses.Step() * (h - s.P0) + s.P0; }
+Math::Point2D StepCarry(const Math::Point2D& h, const Step& s) { return s.poses.Step() * (h - s.P0()) + s.P0(); }
 // A point of the object at the start of the step carried to the end of the frame.
 Math::Point2D CarryFromStepStart(const Math::Point2D& h, const Step& s) {
-    return s.poses.FromStartToFrameEnd() * (h - s.P0) + s.P0;
+    return s.poses.FromStartToFrameEnd() * (h - s.P0()) + s.P0();
 }
 // A point of the object at the end of the step carried to the end of the frame.
 Math::Point2D CarryFromStepEnd(const Math::Point2D& h, const Step& s) {
@@ -75,151 +40,150 @@ struct Event {
     float FractionOf() const { return Fraction(distance, travel); }
 };
 
-}  // namespace
+// The object's segment over one step against a fixed one-sided segment S to E: what the four events
+// of the test share.
+struct SegmentOnFixed {
+    const Step& s;
+    const SegmentStep& shape;
+    const Math::LineSegment2D& frameEnd;  // the segment's local end points at the end of the frame
+    const Math::LineSegment2D& fixed;
+    const Facing& facing;  // the fixed segment's: its front is where the normal points
+    ContactSink& sink;
+    int32_t userId;
+};
 
-void SegmentAgainstSegment(DynamicObject& o, size_t k, const Step& s, const Math::LineSegment2D& st, ContactSink& sink) {
-    const Math::Point2D S = st.a, E = st.b;
-    const Math::Vector2D Ds = Normalised(E - S);
-    const Math::Vector2D Ns = LeftNormal(Ds);
-    const int32_t userId = o.currentFrame->GetLineSegments()[k]->userId;
-    Math::LineSegment2D start, end;
-    SegmentAtStep(o, k, s, start, end);
-    const Math::Vector2D Nm = LeftNormal(Normalised(start.b - start.a));
-    const Math::LineSegment2D& local = *o.selectedLineSegments[k];
-
-    // Events A and B: an end point of the object crossing the fixed face.
-    auto pointEvent = [&](const Math::Point2D& p0, const Math::Point2D& p1, const Math::Point2D& localPoint) {
-        Event ev;
-        const Math::Vector2D m = p1 - p0;
-        const float L = m.Length();
-        const Math::Vector2D dir = Normalised(m);
-        if (!(Ns.Dot(dir) <= 0.0f && Nm.Dot(dir) >= 0.0f)) return ev;
-        const Math::Point2D pEnd = s.poses.FrameEnd() * localPoint;
-        Math::Point2D H;
-        Math::LineSegment2D overlap;
-        const int code = st.ClassifyToRay(Math::Ray2D(p0, dir), H, overlap);
-        if (code == Math::Result::Hit) {
-            if ((H - p0).Length() <= L) {
-                ev.happened = true;
-                ev.distance = (H - p0).Length();
-                ev.travel = L;
-                ev.hit = H;
-            }
-        } else if (code == Math::Result::Coincident && (S - p0).Dot(E - p0) < 0.0f) {
-            sink.Offer(Entry{p1, Ns, (-Ns).Dot(pEnd - S)}, 1.0f, true, userId);
-        } else {
-            Math::Point2D F;
-            if (st.ClassifyToRay(Math::Ray2D(p0, Ns), F, overlap) == Math::Result::Hit) {
-                const float depth = (p0 - F).Length();
-                if (sink.Touches(depth, true)) {
-                    sink.Offer(Entry{F, Ns, (-Ns).Dot(pEnd - F)}, 0.0f, true, userId);
-                }
-            }
+// Events A and B: an end point of the object (from p0 to p1 over the step, at pEnd at the frame's
+// end) crossing the fixed face; failing that, sliding along it or touching it at the step's start.
+Event ObjectPointEvent(const SegmentOnFixed& w, const Math::Point2D& p0, const Math::Point2D& p1,
+                       const PointMotion& motion, const Math::Point2D& pEnd) {
+    Event ev;
+    const Math::Vector2D& Ns = w.facing.normal;
+    const Math::Vector2D& dir = motion.direction;
+    if (!(Ns.Dot(dir) <= 0.0f && w.shape.startFacing.normal.Dot(dir) >= 0.0f)) return ev;
+    const Math::Point2D S = w.fixed.a, E = w.fixed.b;
+    Math::Point2D H;
+    Math::LineSegment2D overlap;
+    const int code = w.fixed.ClassifyToRay(Math::Ray2D(p0, dir), H, overlap);
+    if (code == Math::Result::Hit) {
+        if ((H - p0).Length() <= motion.length) {
+            ev.happened = true;
+            ev.distance = (H - p0).Length();
+            ev.travel = motion.length;
+            ev.hit = H;
         }
-        return ev;
-    };
-    // Events C and D: a fixed end point crossing the object's segment, relative to the object.
-    auto fixedPointEvent = [&](const Math::Point2D& q, bool onTheInnerSide) {
-        Event ev;
-        const Math::Vector2D m = RelativeMotion(q, s);
-        const float L = m.Length();
-        const Math::Vector2D dir = Normalised(m);
-        if (Ns.Dot(dir) < 0.0f) return ev;
-        Math::Point2D H;
-        Math::LineSegment2D overlap;
-        if (Nm.Dot(dir) <= 0.0f && start.ClassifyToRay(Math::Ray2D(q, dir), H, overlap) == Math::Result::Hit &&
-            (H - q).Length() <= L) {
-            const float along = dir.Dot(Ds);
-            if (along != 1.0f && along != -1.0f) {
-                ev.happened = true;
-                ev.distance = (H - q).Length();
-                ev.travel = L;
-                ev.hit = H;
-                return ev;
-            }
-            // The point slides along its own line: it touches for the whole step.
-            const Math::Point2D X = CarryFromStepStart(H, s);
-            sink.Offer(Entry{StepCarry(H, s), -Nm, (X - q).Dot(Nm)}, 1.0f, true, userId);
+    } else if (code == Math::Result::Coincident && (S - p0).Dot(E - p0) < 0.0f) {
+        w.sink.Offer(Entry{p1, Ns, (-Ns).Dot(pEnd - S)}, 1.0f, true, w.userId);
+    } else {
+        Math::Point2D F;
+        if (w.fixed.ClassifyToRay(Math::Ray2D(p0, Ns), F, overlap) == Math::Result::Hit) {
+            const float depth = (p0 - F).Length();
+            if (w.sink.Touches(depth, true)) w.sink.Offer(Entry{F, Ns, (-Ns).Dot(pEnd - F)}, 0.0f, true, w.userId);
         }
-        if (onTheInnerSide && start.ClassifyToRay(Math::Ray2D(q, Nm), H, overlap) == Math::Result::Hit) {
-            const float depth = (H - q).Length();
-            if (sink.Touches(depth, true)) {
-                const Math::Point2D X = CarryFromStepStart(H, s);
-                sink.Offer(Entry{q, -Nm, (X - q).Dot(Nm)}, 0.0f, true, userId);
-            }
+    }
+    return ev;
+}
+
+// Events C and D: a fixed end point q crossing the object's start segment, relative to the object;
+// failing that, touching it from behind at the step's start when q lies on the inner side.
+Event FixedPointEvent(const SegmentOnFixed& w, const Math::Point2D& q, bool onTheInnerSide) {
+    Event ev;
+    const PointMotion m = MotionOf(RelativeMotion(q, w.s));
+    if (w.facing.normal.Dot(m.direction) < 0.0f) return ev;
+    const Math::LineSegment2D& start = w.shape.start;
+    const Math::Vector2D& Nm = w.shape.startFacing.normal;
+    Math::Point2D H;
+    Math::LineSegment2D overlap;
+    if (Nm.Dot(m.direction) <= 0.0f && start.ClassifyToRay(Math::Ray2D(q, m.direction), H, overlap) == Math::Result::Hit &&
+        (H - q).Length() <= m.length) {
+        const float along = m.direction.Dot(w.facing.direction);
+        if (along != 1.0f && along != -1.0f) {
+            ev.happened = true;
+            ev.distance = (H - q).Length();
+            ev.travel = m.length;
+            ev.hit = H;
+            return ev;
         }
-        return ev;
-    };
+        // The point slides along its own line: it touches for the whole step.
+        const Math::Point2D X = CarryFromStepStart(H, w.s);
+        w.sink.Offer(Entry{StepCarry(H, w.s), -Nm, (X - q).Dot(Nm)}, 1.0f, true, w.userId);
+    }
+    if (onTheInnerSide && start.ClassifyToRay(Math::Ray2D(q, Nm), H, overlap) == Math::Result::Hit) {
+        const float depth = (H - q).Length();
+        if (w.sink.Touches(depth, true)) {
+            const Math::Point2D X = CarryFromStepStart(H, w.s);
+            w.sink.Offer(Entry{q, -Nm, (X - q).Dot(Nm)}, 0.0f, true, w.userId);
+        }
+    }
+    return ev;
+}
 
-    const Event a = pointEvent(start.a, end.a, local.a);
-    const Event b = pointEvent(start.b, end.b, local.b);
-    Event d, c;
-    if (!a.happened) d = fixedPointEvent(E, (start.b - E).Dot(Ds) < 0.0f);
-    if (!b.happened) c = fixedPointEvent(S, (start.a - S).Dot(Ds) > 0.0f);
-
-    auto objectEntry = [&](const Event& ev, const Math::Point2D& localPoint) {
-        return Entry{ev.hit, Ns, Ns.Dot(ev.hit - s.poses.FrameEnd() * localPoint)};
-    };
-    auto fixedEntry = [&](const Event& ev, const Math::Point2D& q) {
-        const Math::Point2D X = CarryFromStepStart(ev.hit, s);
+// The events that happened, taken in the order A, B, C, D: A excludes D and B excludes C, so at most
+// two happen. Two within a rounding of each other make one two-point entry.
+void ResolveEvents(const SegmentOnFixed& w, const Event (&events)[4]) {
+    const auto entryOf = [&](int e) {
+        const Event& ev = events[e];
+        if (e < 2) {
+            const Math::Point2D& pEnd = e == 0 ? w.frameEnd.a : w.frameEnd.b;
+            return Entry{ev.hit, w.facing.normal, w.facing.normal.Dot(ev.hit - pEnd)};
+        }
+        const Math::Point2D& q = e == 2 ? w.fixed.a : w.fixed.b;
+        const Math::Vector2D& Nm = w.shape.startFacing.normal;
+        const Math::Point2D X = CarryFromStepStart(ev.hit, w.s);
         return Entry{q, -Nm, (X - q).Dot(Nm)};
     };
-    // At most two events happen: A with B or C, B with D, C with D.
-    const Event* first = nullptr;
-    const Event* second = nullptr;
-    Entry firstEntry, secondEntry;
-    if (a.happened) {
-        first = &a;
-        firstEntry = objectEntry(a, local.a);
-        if (b.happened) {
-            second = &b;
-            secondEntry = objectEntry(b, local.b);
-        } else if (c.happened) {
-            second = &c;
-            secondEntry = fixedEntry(c, S);
-        }
-    } else if (b.happened) {
-        first = &b;
-        firstEntry = objectEntry(b, local.b);
-        if (d.happened) {
-            second = &d;
-            secondEntry = fixedEntry(d, E);
-        }
-    } else if (c.happened) {
-        first = &c;
-        firstEntry = fixedEntry(c, S);
-        if (d.happened) {
-            second = &d;
-            secondEntry = fixedEntry(d, E);
-        }
-    } else if (d.happened) {
-        first = &d;
-        firstEntry = fixedEntry(d, E);
+    int first = -1, second = -1;
+    for (int e = 0; e < 4; ++e) {
+        if (events[e].happened) (first < 0 ? first : second) = e;
     }
-    if (!first) return;
-    if (!second) {
-        sink.Offer(firstEntry, first->FractionOf(), true, userId);
-    } else if (std::fabs(second->distance - first->distance) <= Math::kEpsilon) {
-        const Entry both[2] = {firstEntry, secondEntry};
-        sink.Offer(both, 2, first->FractionOf(), true, userId);
-    } else if (second->distance < first->distance) {
-        sink.Offer(secondEntry, second->FractionOf(), true, userId);
+    if (first < 0) return;
+    const Event& one = events[first];
+    if (second < 0) {
+        w.sink.Offer(entryOf(first), one.FractionOf(), true, w.userId);
+        return;
+    }
+    const Event& two = events[second];
+    if (std::fabs(two.distance - one.distance) <= Math::kEpsilon) {
+        const Entry both[2] = {entryOf(first), entryOf(second)};
+        w.sink.Offer(both, 2, one.FractionOf(), true, w.userId);
+    } else if (two.distance < one.distance) {
+        w.sink.Offer(entryOf(second), two.FractionOf(), true, w.userId);
     } else {
-        sink.Offer(firstEntry, first->FractionOf(), true, userId);
+        w.sink.Offer(entryOf(first), one.FractionOf(), true, w.userId);
     }
 }
 
-void CircleAgainstSegment(DynamicObject& o, size_t k, const Step& s, const Math::LineSegment2D& st, ContactSink& sink) {
+}  // namespace
+
+void SegmentAgainstSegment(DynamicObject& o, size_t k, StepShapes& shapes, const Math::LineSegment2D& st,
+                           const Facing& facing, ContactSink& sink) {
+    const SegmentStep& shape = shapes.Segment(k);
+    const SegmentOnFixed w{shapes.GetStep(), shape, o.stepCache.FrameEndSegment(o, k), st, facing, sink,
+                           o.currentFrame->GetLineSegments()[k]->userId};
+    // A and B, the object's end points; D, the fixed end point E, unless A happened; C, the fixed start
+    // point S, unless B happened.
+    Event events[4];
+    events[0] = ObjectPointEvent(w, shape.start.a, shape.end.a, shape.a, w.frameEnd.a);
+    events[1] = ObjectPointEvent(w, shape.start.b, shape.end.b, shape.b, w.frameEnd.b);
+    if (!events[0].happened) events[3] = FixedPointEvent(w, st.b, (shape.start.b - st.b).Dot(facing.direction) < 0.0f);
+    if (!events[1].happened) events[2] = FixedPointEvent(w, st.a, (shape.start.a - st.a).Dot(facing.direction) > 0.0f);
+    ResolveEvents(w, events);
+}
+
+// The circle's leading point onto the face (the pair test of a circle moving onto a segment differs
+// past the circle's travel, along the face's line and in its depths: see CircleIntoSegmentFace), and
+// the face's end points, relative to the object, into the circle.
+void CircleAgainstSegment(DynamicObject& o, size_t k, StepShapes& shapes, const Math::LineSegment2D& st,
+                          const Facing& facing, ContactSink& sink) {
+    const Step& s = shapes.GetStep();
     const Math::Point2D S = st.a, E = st.b;
-    const Math::Vector2D Ns = LeftNormal(Normalised(E - S));
+    const Math::Vector2D& Ns = facing.normal;
     const int32_t userId = o.currentFrame->GetCircles()[k]->userId;
-    Math::Circle2D start, end;
-    CircleAtStep(o, k, s, start, end);
+    const Math::Circle2D& start = shapes.Circle(k).start;
+    const Math::Circle2D& end = shapes.Circle(k).end;
     const float r = start.radius;
-    const Math::Point2D cEnd = s.poses.FrameEnd() * o.selectedCircles[k]->centre;
-    const Math::Vector2D m = end.centre - start.centre;
-    const float L = m.Length();
-    const Math::Vector2D dir = Normalised(m);
+    const Math::Point2D cEnd = o.stepCache.FrameEndCentre(o, k);
+    const float L = shapes.Circle(k).centre.length;
+    const Math::Vector2D& dir = shapes.Circle(k).centre.direction;
     const Math::Point2D Q0 = start.centre - Ns * r;
     // How far the circle's leading point lies from the fixed line at the end of the frame.
     auto leadDepth = [&] {
@@ -248,127 +212,180 @@ void CircleAgainstSegment(DynamicObject& o, size_t k, const Step& s, const Math:
     }
     if (!(Ns.Dot(dir) > 0.0f || code == Math::Result::None)) return;
     // The fixed end points moving, relative to the object, into the circle.
+    const Math::Point2D ends[2] = {S, E};
+    const PointMotion motions[2] = {MotionOf(RelativeMotion(S, s)), MotionOf(RelativeMotion(E, s))};
+    const PointMotion* const motion[2] = {&motions[0], &motions[1]};
+    SinkOutlet outlet(sink, false, userId);
+    EndPointsIntoCircle(ends, motion, Ns, start, end.centre, cEnd, r, outlet);
+}
+
+namespace {
+
+// A point's way back over the step: from where it is at the step's end to where that point of the
+// object was at the step's start.
+struct Way {
+    Math::Vector2D direction;
+    float length = 0.0f;
+    Math::Point2D start;
+};
+
+Way WayBackOf(const Math::Point2D& p, const Step& s, WayBack way) {
+    Way w;
+    if (way == WayBack::ToStepStart) {
+        w.start = s.poses.InverseStep() * (p - s.P1) + s.P1;
+        const Math::Vector2D m = w.start - p;
+        w.length = m.Length();
+        w.direction = Normalised(m);
+    } else {
+        const Math::Vector2D m = RelativeMotion(p, s);
+        w.length = m.Length();
+        w.direction = Normalised(m);
+        w.start = p + m;
+    }
+    return w;
+}
+
+// A contact at point H of a circle centred at K, made by the object's point q: the normal from the
+// centre, the penetration how far q's place at the frame's end lies inside past H.
+Entry OnTheCircle(const Math::Point2D& H, const Math::Point2D& q, const Math::Point2D& K, const Step& s) {
+    const Math::Vector2D n = Normalised(H - K);
+    return Entry{H, n, (H - CarryFromStepEnd(q, s)).Dot(n)};
+}
+
+// The segment's foot v on the circle's centre, inside the circle.
+bool FootIntoCircle(const Step& s, const Math::Point2D& v, const Math::Vector2D& normal, const Math::Circle2D& circle,
+                    WayBack way, CircleContactOutlet& outlet) {
+    const Way w = WayBackOf(v, s, way);
+    if (!(normal.Dot(w.direction) <= 0.0f)) return false;
+    outlet.Approached();
+    Math::Point2D e, other;
+    if (Math::Ray2D(v, w.direction).ClassifyToCircle(circle, e, other) != Math::Result::OnePoint) return false;
+    const float k = (v - e).Length();
+    const Entry entry = OnTheCircle(e, v, circle.centre, s);
+    if (w.length >= k) return outlet.Enter(entry, Fraction(w.length - k, w.length));
+    return outlet.Overlap(entry, std::max(0.0f, (e - v).Dot(entry.normal)));
+}
+
+// The segment's end points, its foot beside the segment.
+bool EndsIntoCircle(const Step& s, const SegmentStep& segment, const Math::Circle2D& circle, WayBack way,
+                    bool onTheCircleAtOne, CircleContactOutlet& outlet) {
+    struct EndPoint {
+        Math::Point2D q;
+        Math::Point2D hit;
+        float travel = 0.0f;
+        float distance = kNoDistance;
+    };
+    EndPoint ends[2] = {{segment.end.a, segment.end.a}, {segment.end.b, segment.end.b}};
+    for (EndPoint& e : ends) {
+        const Way w = WayBackOf(e.q, s, way);
+        e.travel = w.length;
+        if (segment.endFacing.normal.Dot(w.direction) > 0.0f) continue;
+        const int where = e.q.ClassifyToCircle(circle);
+        Math::Point2D H, other;
+        if (where == Math::Result::Inside) {
+            outlet.Approached();
+            if (Math::Ray2D(e.q, w.direction).ClassifyToCircle(circle, H, other) == Math::Result::OnePoint) {
+                e.distance = (w.start - H).Length();
+                e.hit = H;
+            }
+        } else if (where == Math::Result::Hit) {
+            outlet.Approached();
+            e.distance = e.travel;
+            e.hit = e.q;
+        }
+    }
+    const EndPoint& e = ends[0].distance < ends[1].distance ? ends[0] : ends[1];
+    const Entry entry = OnTheCircle(e.hit, e.q, circle.centre, s);
+    if (e.distance <= e.travel) {
+        const bool onTheCircle = onTheCircleAtOne && e.distance == e.travel;
+        return outlet.Enter(entry, onTheCircle ? 1.0f : Fraction(e.distance, e.travel));
+    }
+    if (e.distance == kNoDistance) return false;
+    return outlet.Overlap(entry, (e.hit - e.q).Dot(entry.normal));
+}
+
+// The circle touching the segment's line exactly, at the foot v on the segment.
+bool FootTouchingCircle(const Step& s, const Math::Point2D& v, const Math::Vector2D& normal, const Math::Point2D& centre,
+                        WayBack way, CircleContactOutlet& outlet) {
+    const Way w = WayBackOf(v, s, way);
+    if (!(normal.Dot(w.direction) <= 0.0f)) return false;
+    outlet.Approached();
+    return outlet.Enter(OnTheCircle(v, v, centre, s), 1.0f);
+}
+
+// A contact at the end point q of a segment with a circle, its normal n toward the circle's centre:
+// how far q lies inside the circle (of the given radius) at the end of the frame.
+Entry TowardTheCentre(const Math::Point2D& q, const Math::Vector2D& n, const Math::Point2D& frameEndCentre, float radius) {
+    return Entry{q, n, (q - (frameEndCentre - n * radius)).Dot(n)};
+}
+
+}  // namespace
+
+bool SegmentIntoCircle(const Step& s, const SegmentStep& segment, const Math::Circle2D& circle, WayBack way,
+                       bool onTheCircleAtOne, CircleContactOutlet& outlet) {
+    const Math::Point2D &a1 = segment.end.a, &b1 = segment.end.b;
+    Math::Point2D v;
+    const float dist = circle.centre.DistanceToLine(a1, segment.endFacing.direction, v);
+    const float inside = (a1 - v).Dot(b1 - v);
+    const Math::Vector2D& normal = segment.endFacing.normal;
+    if (circle.radius > dist && inside < 0.0f) return FootIntoCircle(s, v, normal, circle, way, outlet);
+    if (circle.radius > dist) return EndsIntoCircle(s, segment, circle, way, onTheCircleAtOne, outlet);
+    if (circle.radius == dist && inside <= 0.0f) return FootTouchingCircle(s, v, normal, circle.centre, way, outlet);
+    return false;
+}
+
+void EndPointsIntoCircle(const Math::Point2D (&q)[2], const PointMotion* const (&motion)[2], const Math::Vector2D& face,
+                         const Math::Circle2D& start, const Math::Point2D& centreEnd, const Math::Point2D& frameEndCentre,
+                         float overlapRadius, CircleContactOutlet& outlet) {
     struct EndPoint {
         Math::Point2D q;
         Math::Vector2D dir;
         float travel = 0.0f;
         float distance = kNoDistance;
     };
-    EndPoint ends[2] = {{S, {}}, {E, {}}};
-    for (EndPoint& e : ends) {
-        const Math::Vector2D rel = RelativeMotion(e.q, s);
-        e.travel = rel.Length();
-        e.dir = Normalised(rel);
+    EndPoint ends[2];
+    for (int e = 0; e < 2; ++e) {
+        EndPoint& end = ends[e];
+        end.q = q[e];
+        end.travel = motion[e]->length;
+        end.dir = motion[e]->direction;
+        if (!(face.Dot(end.dir) >= 0.0f)) continue;
+        outlet.Approached();
         Math::Point2D p1, p2;
-        if (Ns.Dot(e.dir) >= 0.0f && Math::Ray2D(e.q, e.dir).ClassifyToCircle(start, p1, p2) != Math::Result::None) {
-            e.distance = (p1 - e.q).Length();
+        if (Math::Ray2D(end.q, end.dir).ClassifyToCircle(start, p1, p2) != Math::Result::None) {
+            end.distance = (p1 - end.q).Length();
         }
     }
     const EndPoint& e = ends[0].distance < ends[1].distance ? ends[0] : ends[1];
-    auto entryAt = [&](const Math::Vector2D& normal) {
-        return Entry{e.q, normal, (e.q - (cEnd - normal * r)).Dot(normal)};
-    };
     if (e.distance <= e.travel) {
-        const float fr = Fraction(e.distance, e.travel);
-        const Math::Point2D centreAt = start.centre + (end.centre - start.centre) * fr;
-        sink.Offer(entryAt(Normalised(centreAt - e.q)), fr, false, userId);
-    } else if (Ns.Dot(e.dir) >= 0.0f) {
-        Math::Point2D p1, p2;
-        if (Math::Ray2D(e.q, -e.dir).ClassifyToCircle(start, p1, p2) == Math::Result::OnePoint) {
-            const float depth = (p1 - e.q).Length();
-            if (sink.Touches(depth, false)) {
-                sink.Offer(entryAt(Normalised(start.centre - e.q)), 0.0f, false, userId);
-            }
-        }
+        const float fraction = Fraction(e.distance, e.travel);
+        const Math::Point2D centreAt = start.centre + (centreEnd - start.centre) * fraction;
+        outlet.Enter(TowardTheCentre(e.q, Normalised(centreAt - e.q), frameEndCentre, start.radius), fraction);
+        return;
     }
+    if (!(face.Dot(e.dir) >= 0.0f)) return;
+    Math::Point2D m, m2;
+    if (Math::Ray2D(e.q, -e.dir).ClassifyToCircle(start, m, m2) != Math::Result::OnePoint) return;
+    outlet.Overlap(TowardTheCentre(e.q, Normalised(start.centre - e.q), frameEndCentre, overlapRadius),
+                   (m - e.q).Length());
 }
 
-void SegmentAgainstCircle(DynamicObject& o, size_t k, const Step& s, const Math::Circle2D& sc, ContactSink& sink) {
-    const Math::Point2D K = sc.centre;
-    const float Rs = sc.radius;
-    const int32_t userId = o.currentFrame->GetLineSegments()[k]->userId;
-    Math::LineSegment2D start, end;
-    SegmentAtStep(o, k, s, start, end);
-    const Math::Point2D A1 = end.a, B1 = end.b;
-    const Math::Vector2D D1 = Normalised(B1 - A1);
-    const Math::Vector2D N1 = LeftNormal(D1);
-    Math::Point2D F;
-    const float delta = K.DistanceToLine(A1, D1, F);
-    const float inside = (A1 - F).Dot(B1 - F);
-    auto entryFor = [&](const Math::Point2D& H, const Math::Point2D& q) {
-        const Math::Vector2D n = Normalised(H - K);
-        return Entry{H, n, (H - CarryFromStepEnd(q, s)).Dot(n)};
-    };
-    if (delta == Rs && inside <= 0.0f) {
-        const Math::Vector2D mF = Normalised(RelativeMotion(F, s));
-        if (N1.Dot(mF) <= 0.0f) sink.Offer(entryFor(F, F), 1.0f, true, userId);
-    } else if (delta < Rs && inside < 0.0f) {
-        // The face has cut into the circle: when did its foot point enter?
-        const Math::Vector2D m = RelativeMotion(F, s);
-        const float L = m.Length();
-        const Math::Vector2D dir = Normalised(m);
-        Math::Point2D H, other;
-        if (N1.Dot(dir) <= 0.0f && Math::Ray2D(F, dir).ClassifyToCircle(sc, H, other) == Math::Result::OnePoint) {
-            const float d = (H - F).Length();
-            const Entry entry = entryFor(H, F);
-            if (d <= L) {
-                sink.Offer(entry, Fraction(L - d, L), true, userId);
-            } else {
-                const float depth = std::max(0.0f, (H - F).Dot(entry.normal));
-                if (sink.Touches(depth, false)) {
-                    sink.Offer(entry, 0.0f, true, userId);
-                }
-            }
-        }
-    } else if (delta < Rs) {
-        struct EndPoint {
-            Math::Point2D q;
-            Math::Point2D hit;
-            float travel = 0.0f;
-            float distance = kNoDistance;
-        };
-        EndPoint ends[2] = {{A1, A1}, {B1, B1}};
-        for (EndPoint& e : ends) {
-            const Math::Vector2D m = RelativeMotion(e.q, s);
-            e.travel = m.Length();
-            const Math::Vector2D dir = Normalised(m);
-            if (N1.Dot(dir) > 0.0f) continue;
-            const int where = e.q.ClassifyToCircle(sc);
-            Math::Point2D H, other;
-            if (where == Math::Result::Inside &&
-                Math::Ray2D(e.q, dir).ClassifyToCircle(sc, H, other) == Math::Result::OnePoint) {
-                e.distance = ((e.q + m) - H).Length();
-                e.hit = H;
-            } else if (where == Math::Result::Hit) {
-                e.distance = e.travel;
-                e.hit = e.q;
-            }
-        }
-        const EndPoint& e = ends[0].distance < ends[1].distance ? ends[0] : ends[1];
-        if (e.distance == kNoDistance) return;
-        const Entry entry = entryFor(e.hit, e.q);
-        if (e.distance <= e.travel) {
-            sink.Offer(entry, e.distance == e.travel ? 1.0f : Fraction(e.distance, e.travel), true, userId);
-        } else {
-            const float depth = (e.hit - e.q).Dot(entry.normal);
-            if (sink.Touches(depth, false)) {
-                sink.Offer(entry, 0.0f, true, userId);
-            }
-        }
-    }
+void SegmentAgainstCircle(DynamicObject& o, size_t k, StepShapes& shapes, const Math::Circle2D& sc,
+                          ContactSink& sink) {
+    SinkOutlet outlet(sink, true, o.currentFrame->GetLineSegments()[k]->userId);
+    SegmentIntoCircle(shapes.GetStep(), shapes.Segment(k), sc, WayBack::RelativeMotion, true, outlet);
 }
 
-void CircleAgainstCircle(DynamicObject& o, size_t k, const Step& s, const Math::Circle2D& sc, ContactSink& sink) {
+void CircleAgainstCircle(DynamicObject& o, size_t k, StepShapes& shapes, const Math::Circle2D& sc,
+                         ContactSink& sink) {
     const Math::Point2D K = sc.centre;
     const float Rs = sc.radius;
     const int32_t userId = o.currentFrame->GetCircles()[k]->userId;
-    Math::Circle2D start, end;
-    CircleAtStep(o, k, s, start, end);
+    const Math::Circle2D& start = shapes.Circle(k).start;
     const float r = start.radius;
     const Math::Point2D C0 = start.centre;
-    const Math::Vector2D m = end.centre - C0;
-    const float L = m.Length();
-    const Math::Vector2D dir = Normalised(m);
+    const float L = shapes.Circle(k).centre.length;
+    const Math::Vector2D& dir = shapes.Circle(k).centre.direction;
     if (dir.Dot(K - C0) < 0.0f) return;
     const float R = r + Rs;
     const float along = dir.Dot(K - C0);
@@ -377,7 +394,7 @@ void CircleAgainstCircle(DynamicObject& o, size_t k, const Step& s, const Math::
     if (p > R) return;
     const float h = std::sqrt(R * R - p * p);
     const float sHit = along - h;
-    const Math::Point2D cEnd = s.poses.FrameEnd() * o.selectedCircles[k]->centre;
+    const Math::Point2D cEnd = o.stepCache.FrameEndCentre(o, k);
     auto entryFrom = [&](const Math::Point2D& centre) {
         const Math::Vector2D n = Normalised(centre - K);
         const Math::Point2D point = K + n * Rs;
@@ -446,22 +463,22 @@ void CompleteRecord(const Shape& shape, ShapeContact_C& record, int base, uint8_
 }
 
 // The moving tests share one frame: the object's motion in its steps, and a record completed at
-// the first step with a contact.
-template <class StaticShape, class Geometry, class ForSegment, class ForCircle>
-void SweepAgainstStatic(DynamicObject& o, const StaticShape& shape, const Geometry& geometry, ShapeContact_C& record,
-                        int base, uint8_t layer, ForSegment forSegment, ForCircle forCircle,
-                        void (CollisionResults::*commit)()) {
+// the first step with a contact. testSegment(k, shapes, sink) and testCircle(k, shapes, sink) test the
+// object's segment or circle k over the step held in `shapes`.
+template <class StaticShape, class TestSegment, class TestCircle>
+void SweepAgainstStatic(DynamicObject& o, const StaticShape& shape, ShapeContact_C& record, int base, uint8_t layer,
+                        TestSegment testSegment, TestCircle testCircle, void (CollisionResults::*commit)()) {
     StaticContact contact(record, o.thickness);
     const int n = std::max(o.steps, 1);
     const float f = 1.0f / static_cast<float>(n);
     const size_t segments = o.currentFrame->GetLineSegments().size();
     const size_t circles = o.currentFrame->GetCircles().size();
     for (int i = 1; i <= n; ++i) {
-        const Step s = MakeStep(o, i, n, f);
-        o.interpolatedPosition = s.P1;
+        StepShapes& shapes = o.stepCache.At(o, i, n, f);
+        o.interpolatedPosition = shapes.GetStep().P1;
         contact.addedInStep = false;
-        for (size_t k = 0; k < segments; ++k) forSegment(o, k, s, geometry, contact);
-        for (size_t k = 0; k < circles; ++k) forCircle(o, k, s, geometry, contact);
+        for (size_t k = 0; k < segments; ++k) testSegment(k, shapes, contact);
+        for (size_t k = 0; k < circles; ++k) testCircle(k, shapes, contact);
         if (!contact.addedInStep) continue;
         const float T = f * static_cast<float>(i - 1) + f * contact.earliest;
         record.contactPosition = o.InterpolatedPoint(Math::Point2D(0.0f, 0.0f), T);
@@ -523,8 +540,13 @@ void DynamicObject::SweepBoundingRectangles(DynamicObject& other, uint8_t layer)
 
 void DynamicObject::SweepAgainstStaticLineSegment(StaticCollisionLineSegment& segment, uint8_t layer) {
     if (!currentFrame || !segment.GetShape()) return;
-    SweepAgainstStatic(*this, segment, *segment.GetShape(), results.CurrentLNS(), kStaticLineSegmentBase, layer,
-                       SegmentAgainstSegment, CircleAgainstSegment, &CollisionResults::NextLNS);
+    const Math::LineSegment2D& fixed = *segment.GetShape();
+    const Facing facing = FacingOf(fixed);
+    SweepAgainstStatic(
+        *this, segment, results.CurrentLNS(), kStaticLineSegmentBase, layer,
+        [&](size_t k, StepShapes& shapes, ContactSink& sink) { SegmentAgainstSegment(*this, k, shapes, fixed, facing, sink); },
+        [&](size_t k, StepShapes& shapes, ContactSink& sink) { CircleAgainstSegment(*this, k, shapes, fixed, facing, sink); },
+        &CollisionResults::NextLNS);
 }
 
 namespace {
@@ -615,8 +637,12 @@ void DynamicObject::SweepAgainstStaticLineSegment(StaticCollisionLineSegment& se
 
 void DynamicObject::SweepAgainstStaticCircle(StaticCollisionCircle& circle, uint8_t layer) {
     if (!currentFrame || !circle.GetShape()) return;
-    SweepAgainstStatic(*this, circle, *circle.GetShape(), results.CurrentCIR(), kStaticCircleBase, layer,
-                       SegmentAgainstCircle, CircleAgainstCircle, &CollisionResults::NextCIR);
+    const Math::Circle2D& fixed = *circle.GetShape();
+    SweepAgainstStatic(
+        *this, circle, results.CurrentCIR(), kStaticCircleBase, layer,
+        [&](size_t k, StepShapes& shapes, ContactSink& sink) { SegmentAgainstCircle(*this, k, shapes, fixed, sink); },
+        [&](size_t k, StepShapes& shapes, ContactSink& sink) { CircleAgainstCircle(*this, k, shapes, fixed, sink); },
+        &CollisionResults::NextCIR);
 }
 
 void DynamicObject::TestIdleAgainstStaticLineSegment(StaticCollisionLineSegment& staticSegment, uint8_t layer) {

@@ -272,10 +272,22 @@ CollisionResults::CollisionResults()
     : brectRecords(5), dgeoRecords(5), cirRecords(5), lnsRecords(5), tmapRecords(20) {}
 
 void CollisionResults::NextBRECT() { Commit(current_BRECT, buffer_BRECT, brectRecords, deltaBuffer); }
-void CollisionResults::NextDGEO() { Commit(current_DGEO, buffer_DGEO, dgeoRecords, deltaBuffer); }
-void CollisionResults::NextCIR() { Commit(current_CIR, buffer_CIR, cirRecords, deltaBuffer); }
-void CollisionResults::NextLNS() { Commit(current_LNS, buffer_LNS, lnsRecords, deltaBuffer); }
-void CollisionResults::NextTMAP() { Commit(current_TMAP, buffer_TMAP, tmapRecords, deltaBuffer); }
+void CollisionResults::NextDGEO() {
+    m_written |= kGeometryWritten;
+    Commit(current_DGEO, buffer_DGEO, dgeoRecords, deltaBuffer);
+}
+void CollisionResults::NextCIR() {
+    m_written |= kCirclesWritten;
+    Commit(current_CIR, buffer_CIR, cirRecords, deltaBuffer);
+}
+void CollisionResults::NextLNS() {
+    m_written |= kSegmentsWritten;
+    Commit(current_LNS, buffer_LNS, lnsRecords, deltaBuffer);
+}
+void CollisionResults::NextTMAP() {
+    m_written |= kTileMapsWritten;
+    Commit(current_TMAP, buffer_TMAP, tmapRecords, deltaBuffer);
+}
 
 namespace {
 
@@ -301,29 +313,38 @@ void ResetFirstUserIds(Vector<Record>& subRecords, int32_t reached, int32_t buff
 
 void CollisionResults::Clear() {
     current_BRECT = 0;
-    const size_t geometry = WrittenRecords(current_DGEO, buffer_DGEO, dgeoRecords);
-    for (size_t i = 0; i < geometry; ++i) {
-        DGEO_C& record = dgeoRecords[i];
-        ResetFirstUserIds(record.circles, record.circlesReached, record.buffer_Circles);
-        ResetFirstUserIds(record.lineSegments, record.lineSegmentsReached, record.buffer_LineSegments);
-        record.currentCirclesNumber = 0;
-        record.currentLineSegmentsNumber = 0;
-        record.circlesReached = 0;
-        record.lineSegmentsReached = 0;
+    if (m_written & kGeometryWritten) {
+        const size_t geometry = WrittenRecords(current_DGEO, buffer_DGEO, dgeoRecords);
+        for (size_t i = 0; i < geometry; ++i) {
+            DGEO_C& record = dgeoRecords[i];
+            ResetFirstUserIds(record.circles, record.circlesReached, record.buffer_Circles);
+            ResetFirstUserIds(record.lineSegments, record.lineSegmentsReached, record.buffer_LineSegments);
+            record.currentCirclesNumber = 0;
+            record.currentLineSegmentsNumber = 0;
+            record.circlesReached = 0;
+            record.lineSegmentsReached = 0;
+        }
     }
     current_DGEO = 0;
-    const size_t circles = WrittenRecords(current_CIR, buffer_CIR, cirRecords);
-    for (size_t i = 0; i < circles; ++i) cirRecords[i].ResetUserIds();
+    if (m_written & kCirclesWritten) {
+        const size_t circles = WrittenRecords(current_CIR, buffer_CIR, cirRecords);
+        for (size_t i = 0; i < circles; ++i) cirRecords[i].ResetUserIds();
+    }
     current_CIR = 0;
-    const size_t segments = WrittenRecords(current_LNS, buffer_LNS, lnsRecords);
-    for (size_t i = 0; i < segments; ++i) lnsRecords[i].ResetUserIds();
+    if (m_written & kSegmentsWritten) {
+        const size_t segments = WrittenRecords(current_LNS, buffer_LNS, lnsRecords);
+        for (size_t i = 0; i < segments; ++i) lnsRecords[i].ResetUserIds();
+    }
     current_LNS = 0;
-    const size_t maps = WrittenRecords(current_TMAP, static_cast<int32_t>(tmapRecords.size()), tmapRecords);
-    for (size_t i = 0; i < maps; ++i) {
-        tmapRecords[i].currentNewIdsNumber = 0;
-        tmapRecords[i].currentStaticIdsNumber = 0;
+    if (m_written & kTileMapsWritten) {
+        const size_t maps = WrittenRecords(current_TMAP, static_cast<int32_t>(tmapRecords.size()), tmapRecords);
+        for (size_t i = 0; i < maps; ++i) {
+            tmapRecords[i].currentNewIdsNumber = 0;
+            tmapRecords[i].currentStaticIdsNumber = 0;
+        }
     }
     current_TMAP = 0;
+    m_written = 0;
 }
 
 namespace {
@@ -367,6 +388,7 @@ void CollisionResults::Load(Core::File& file) {
         file.SetFailed();
         return;
     }
+    loaded.m_written = kAllWritten;
     *this = std::move(loaded);
 }
 

@@ -159,12 +159,25 @@ public:
     CollisionResults(const CollisionResults&) = default;
     CollisionResults& operator=(const CollisionResults&) = default;
 
-    // The record a test fills before committing it.
+    // The record a test fills before committing it. Handing one out marks its kind as written, for
+    // Clear to visit.
     BRECT_C& CurrentBRECT() { return brectRecords[static_cast<size_t>(current_BRECT)]; }
-    DGEO_C& CurrentDGEO() { return dgeoRecords[static_cast<size_t>(current_DGEO)]; }
-    CIR_C& CurrentCIR() { return cirRecords[static_cast<size_t>(current_CIR)]; }
-    LNS_C& CurrentLNS() { return lnsRecords[static_cast<size_t>(current_LNS)]; }
-    TMAP_C& CurrentTMAP() { return tmapRecords[static_cast<size_t>(current_TMAP)]; }
+    DGEO_C& CurrentDGEO() {
+        m_written |= kGeometryWritten;
+        return dgeoRecords[static_cast<size_t>(current_DGEO)];
+    }
+    CIR_C& CurrentCIR() {
+        m_written |= kCirclesWritten;
+        return cirRecords[static_cast<size_t>(current_CIR)];
+    }
+    LNS_C& CurrentLNS() {
+        m_written |= kSegmentsWritten;
+        return lnsRecords[static_cast<size_t>(current_LNS)];
+    }
+    TMAP_C& CurrentTMAP() {
+        m_written |= kTileMapsWritten;
+        return tmapRecords[static_cast<size_t>(current_TMAP)];
+    }
 
     void NextBRECT();
     void NextDGEO();
@@ -173,7 +186,8 @@ public:
     void NextTMAP();
 
     // Every count back to 0; buffers and their lengths stay. Tests write only the record at a kind's
-    // count, so the records past it still hold what the previous clear left and are not visited.
+    // count, so the records past it still hold what the previous clear left and are not visited; nor
+    // is a kind whose records were not handed out since.
     void Clear();
     // True when any kind holds a record this frame.
     bool HasRecords() const {
@@ -202,6 +216,17 @@ public:
     int32_t deltaBuffer = 5;
     // Kept and stored with the container; no growth step reads it.
     int32_t deltaBuffer2 = 20;
+
+private:
+    enum : uint8_t {
+        kGeometryWritten = 1,
+        kCirclesWritten = 2,
+        kSegmentsWritten = 4,
+        kTileMapsWritten = 8,
+        kAllWritten = 15,
+    };
+    // The kinds whose records were handed out (or loaded) since the last clear.
+    uint8_t m_written = 0;
 };
 
 // Script tables of the records, made by the script globals "CreateBRECT_C" and the like; each

@@ -1,11 +1,11 @@
-// Internal to the narrow phase: the frame of one interpolation step, contact entries and the shape
-// sweeps of a moving dynamic object against one fixed shape (a static shape, or the previous-pose
-// shape of an idle object), shared by the static tests and the moving-against-idle pair tests.
+// Internal to the narrow phase: contact entries and the shape sweeps of a moving dynamic object
+// against one fixed shape (a static shape, or the previous-pose shape of an idle object), shared by
+// the static tests and the moving-against-idle pair tests, and the segment-and-circle geometry the
+// pair tests share with them.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 
 #include "collision/Collision_DynamicObject.h"
 #include "math/Math_Common.h"
@@ -32,57 +32,6 @@ inline Math::Vector2D Normalised(Math::Vector2D v) {
 inline Math::Vector2D LeftNormal(const Math::Vector2D& d) { return Math::Vector2D(-d.y, d.x); }
 // A distance over a travel; a point that did not travel is at the start of its step.
 inline float Fraction(float distance, float travel) { return travel > 0.0f ? distance / travel : 0.0f; }
-
-// The poses of one object that the tests of interpolation step i of n (fraction f, from t0 to t1)
-// ask for. Each is looked up in the object's memo at its first use and kept for the rest of the
-// step's test, rather than looked up again for every point it moves: the memo would hand back the
-// same matrix each time.
-class StepPoses {
-public:
-    StepPoses(const DynamicObject& o, int i, int n, float f, float t0, float t1)
-        : m_o(&o), m_i(i), m_n(n), m_f(f), m_t0(t0), m_t1(t1) {}
-
-    // The object at the step's start and end, and at the end of the frame.
-    const Math::Matrix3& Start() { return Get(m_start, [this] { return m_o->InterpolatedPose(m_t0); }); }
-    const Math::Matrix3& End() { return Get(m_end, [this] { return m_o->InterpolatedPose(m_t1); }); }
-    const Math::Matrix3& FrameEnd() { return Get(m_frameEnd, [this] { return m_o->InterpolatedPose(1.0f); }); }
-    // The motion of one step, forth and back; the motion from the step's start, and from its end,
-    // to the end of the frame.
-    const Math::Matrix3& Step() { return Get(m_step, [this] { return m_o->StepPose(m_f); }); }
-    const Math::Matrix3& InverseStep() { return Get(m_inverseStep, [this] { return m_o->InverseStepPose(m_f); }); }
-    const Math::Matrix3& FromStartToFrameEnd() {
-        return Get(m_fromStart, [this] { return m_o->StepPose(static_cast<float>(m_n - m_i + 1) * m_f); });
-    }
-    const Math::Matrix3& FromEndToFrameEnd() {
-        return Get(m_fromEnd, [this] { return m_o->StepPose(static_cast<float>(m_n - m_i) * m_f); });
-    }
-
-private:
-    template <class Make>
-    static const Math::Matrix3& Get(std::optional<Math::Matrix3>& pose, Make make) {
-        if (!pose) pose = make();
-        return *pose;
-    }
-
-    const DynamicObject* m_o;
-    int m_i, m_n;
-    float m_f, m_t0, m_t1;
-    std::optional<Math::Matrix3> m_start, m_end, m_frameEnd, m_step, m_inverseStep, m_fromStart, m_fromEnd;
-};
-
-// Interpolation step i of n (fraction f = 1 / n): its start t0 and end t1, the object's
-// interpolated positions P0 and P1 there, and the object's poses the step's tests ask for.
-struct Step {
-    int i = 1;
-    int n = 1;
-    float f = 1.0f;
-    float t0 = 0.0f;
-    float t1 = 1.0f;
-    Math::Point2D P0;
-    Math::Point2D P1;
-    mutable StepPoses poses;
-};
-Step MakeStep(const DynamicObject& o, int i, int n, float f);
 
 struct Entry {
     Math::Point2D point;
@@ -119,19 +68,75 @@ public:
     float limit;
 };
 
-// The object's shape k at the start and the end of the step; the end copy goes into its working list.
-void SegmentAtStep(DynamicObject& o, size_t k, const Step& s, Math::LineSegment2D& start, Math::LineSegment2D& end);
-void CircleAtStep(DynamicObject& o, size_t k, const Step& s, Math::Circle2D& start, Math::Circle2D& end);
+// Where the segment-and-circle geometry below puts what it finds: a contact within the step, at its
+// fraction, and a contact of shapes overlapping at the step's start, taken when it is shallower than
+// the running limit; each returns whether it took the contact. A pair test's outlet writes one side's
+// record and notes its approaches; a contact sink's (SinkOutlet) offers the entries.
+class CircleContactOutlet {
+public:
+    virtual ~CircleContactOutlet() = default;
+    virtual void Approached() {}
+    virtual bool Enter(const Entry& entry, float fraction) = 0;
+    virtual bool Overlap(const Entry& entry, float depth) = 0;
+};
 
-// The object's segment k / circle k against a fixed one-sided segment or a fixed circle.
-void SegmentAgainstSegment(DynamicObject& o, size_t k, const Step& s, const Math::LineSegment2D& fixed, ContactSink& sink);
-void CircleAgainstSegment(DynamicObject& o, size_t k, const Step& s, const Math::LineSegment2D& fixed, ContactSink& sink);
-void SegmentAgainstCircle(DynamicObject& o, size_t k, const Step& s, const Math::Circle2D& fixed, ContactSink& sink);
-void CircleAgainstCircle(DynamicObject& o, size_t k, const Step& s, const Math::Circle2D& fixed, ContactSink& sink);
+// Contacts made by the object's segment (fromSegment) or circle with the given user id, into a sink.
+class SinkOutlet : public CircleContactOutlet {
+public:
+    SinkOutlet(ContactSink& sink, bool fromSegment, int32_t userId)
+        : m_sink(sink), m_fromSegment(fromSegment), m_userId(userId) {}
+    bool Enter(const Entry& entry, float fraction) override {
+        m_sink.Offer(entry, fraction, m_fromSegment, m_userId);
+        return true;
+    }
+    bool Overlap(const Entry& entry, float depth) override {
+        if (!m_sink.Touches(depth, false)) return false;
+        m_sink.Offer(entry, 0.0f, m_fromSegment, m_userId);
+        return true;
+    }
 
-// Whether the pair sweeps pass over pairs of segments out of each other's reach, which find nothing
-// (on; tests turn it off to compare with the sweeps in full).
-extern bool PassOverSegmentsOutOfReach;
+private:
+    ContactSink& m_sink;
+    bool m_fromSegment;
+    int32_t m_userId;
+};
+
+// How a test takes a point of the moving segment back over the step: to where the step's start pose
+// puts that point of the object (the pair tests), or by its motion relative to the object (the
+// static and idle tests).
+enum class WayBack { ToStepStart, RelativeMotion };
+
+// The object's segment over the step (its end copy) moving into a circle that stays over the step:
+// its foot on the circle's centre entering the circle (or inside it already), else its end point
+// nearer its way in entering it (or inside already), else, the circle touching its line, the foot
+// touching. Only where the segment leads with its solid side. onTheCircleAtOne: an end point on the
+// circle at the step's end enters at fraction 1 whatever its way. True when a contact was taken.
+bool SegmentIntoCircle(const Step& s, const SegmentStep& segment, const Math::Circle2D& circle, WayBack way,
+                       bool onTheCircleAtOne, CircleContactOutlet& outlet);
+
+// The end points q of a segment, each with its motion relative to a moving circle over the step
+// (start copy `start`, centre `centreEnd` at the step's end and `frameEndCentre` at the frame's end),
+// moving into the circle along the segment's normal `face`: the one nearer its way in enters it
+// (the contact toward the circle's centre at that moment), or lies inside it already (measured with
+// `overlapRadius`).
+void EndPointsIntoCircle(const Math::Point2D (&q)[2], const PointMotion* const (&motion)[2], const Math::Vector2D& face,
+                         const Math::Circle2D& start, const Math::Point2D& centreEnd, const Math::Point2D& frameEndCentre,
+                         float overlapRadius, CircleContactOutlet& outlet);
+
+// The object's segment k / circle k over the step held in `shapes` (the object's own) against a
+// fixed one-sided segment (with its facing) or a fixed circle.
+void SegmentAgainstSegment(DynamicObject& o, size_t k, StepShapes& shapes, const Math::LineSegment2D& fixed,
+                           const Facing& facing, ContactSink& sink);
+void CircleAgainstSegment(DynamicObject& o, size_t k, StepShapes& shapes, const Math::LineSegment2D& fixed,
+                          const Facing& facing, ContactSink& sink);
+void SegmentAgainstCircle(DynamicObject& o, size_t k, StepShapes& shapes, const Math::Circle2D& fixed,
+                          ContactSink& sink);
+void CircleAgainstCircle(DynamicObject& o, size_t k, StepShapes& shapes, const Math::Circle2D& fixed,
+                         ContactSink& sink);
+
+// Whether the pair sweeps pass over shapes out of each other's reach, which find nothing (on; tests
+// turn it off to compare with the sweeps in full).
+extern bool PassOverShapesOutOfReach;
 
 // Motion of a point relative to the object over one step: from where it is at the step's end back to
 // where that point of the object was at its start.

@@ -1,6 +1,7 @@
-// One collision layer shaped like a large level: a fast player-sized object, 40 moving objects,
-// 800 idle blocks, 2,000 static segments and 50 circles over a 30,000 by 3,000 world. Each
-// iteration is one CollisionEngine::Update of a frame in which every mover has moved.
+// Two collision layers, each iteration one CollisionEngine::Update of a frame. A large level: a fast
+// player-sized object, 40 moving objects, 800 idle blocks, 2,000 static segments and 50 circles over
+// a 30,000 by 3,000 world, every mover moving. A pile of N bodies like the rain scene's once it has
+// settled: every body nudged each frame, most pairs of neighbours near but apart.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -128,6 +129,92 @@ void BM_CollisionUpdateLargeLevel(benchmark::State& state) {
     state.counters["records"] = records;
 }
 BENCHMARK(BM_CollisionUpdateLargeLevel)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+std::unique_ptr<CollisionActor> CircleActor(float r) {
+    auto actor = std::make_unique<CollisionActor>();
+    auto* animation = new CollisionAnimation();
+    auto* frame = new CollisionFrame();
+    frame->SetBoundingRectangle(LudRect(r, -r, r, -r), true);
+    frame->AddCircle(Point2D(0, 0), r, 1, true);
+    animation->AddCollisionFrame(frame);
+    actor->AddCollisionAnimation(animation);
+    return actor;
+}
+
+// Boxes and circles of size 16, every other one a circle, in rows of 25 a little apart (gaps of up to
+// 2 units, turned by up to 10 degrees) on a floor between two walls; each frame every body is nudged
+// by up to a quarter of a unit and half a degree about where it rests, as its solver leaves a body in
+// a pile.
+struct Pile {
+    struct Body {
+        uint32_t id;
+        Point2D at;
+        float angle;
+        float phase;
+    };
+
+    explicit Pile(int n) : box(BoxActor(8, false)), ball(CircleActor(8)) {
+        engine.Reset();
+        engine.AddLayer();
+        engine.SetLayerGrid(0, Point2D(-500, -200), 1000, 2000, 100);
+        const auto segment = [&](Point2D a, Point2D b) {
+            auto* s = new Collision2D::StaticCollisionLineSegment();
+            s->SetShape(Math::LineSegment2D(a, b));
+            engine.AddObject(s, 0, Point2D());
+        };
+        segment(Point2D(-420, 0), Point2D(420, 0));
+        segment(Point2D(-420, 1800), Point2D(-420, 0));
+        segment(Point2D(420, 0), Point2D(420, 1800));
+        for (int i = 0; i < n; ++i) {
+            const int column = i % 25, row = i / 25;
+            const Point2D at(-400 + 8 + column * (16 + Random(0, 2)) + (row % 2) * 8, 8 + row * (16 + Random(0, 2)));
+            auto* o = new DynamicObject();
+            o->AddCollisionData(i % 2 ? ball.get() : box.get(), 0, 0);
+            o->SetCollisionType(1);
+            o->SetCollisionThickness(4);
+            o->SetCanCollid(0, true);
+            const uint32_t id = engine.AddObject(o, 0, at);
+            const float angle = Random(-10, 10);
+            engine.SetObjectOrientation(id, angle);
+            o->ResetOldTransform();
+            bodies.push_back({id, at, angle, Random(0, 6.28f)});
+        }
+    }
+    ~Pile() {
+        engine.Reset();
+        box->DeleteAnimationsAndFrames();
+        ball->DeleteAnimationsAndFrames();
+    }
+
+    void Frame() {
+        ++frame;
+        for (const Body& b : bodies) {
+            const float t = static_cast<float>(frame) * 0.37f + b.phase;
+            engine.SetObjectPosition(b.id, Point2D(b.at.x + 0.25f * std::sin(t), b.at.y + 0.25f * std::cos(1.3f * t)));
+            engine.SetObjectOrientation(b.id, b.angle + 0.5f * std::sin(0.7f * t));
+        }
+        engine.Update(1.0f / 60.0f);
+    }
+
+    CollisionEngine engine;
+    std::unique_ptr<CollisionActor> box;
+    std::unique_ptr<CollisionActor> ball;
+    std::vector<Body> bodies;
+    int frame = 0;
+};
+
+void BM_CollisionUpdatePile(benchmark::State& state) {
+    Pile pile(static_cast<int>(state.range(0)));
+    for (auto _ : state) pile.Frame();
+    // Records of the last frame, to show the pairs meet.
+    double records = 0;
+    for (const Pile::Body& b : pile.bodies) {
+        const Collision2D::CollisionResults& r = *pile.engine.GetCollisionResults(b.id);
+        records += r.current_DGEO + r.current_LNS;
+    }
+    state.counters["records"] = records;
+}
+BENCHMARK(BM_CollisionUpdatePile)->Arg(100)->Arg(400)->Arg(1600)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "collision/Collision_Engine.h"
@@ -292,55 +294,234 @@ TEST_F(PairTest, RectangleObjectsGetRectangleRecordsEvenAgainstGeometry) {
     EXPECT_EQ(engine.GetCollisionResults(mover)->current_DGEO, 0);
 }
 
-// Passing over segment pairs out of each other's reach changes nothing: random pairs of boxes, both
-// moving or one idle, near each other (touching, crossing, apart), with turns, thicknesses and few
-// steps among them, leave both objects' stored form and records as the sweeps in full do.
-TEST(GeometrySweepTest, PassingOverSegmentsOutOfReachChangesNoResult) {
-    auto boxActor = Testing::MakeBoxActor(8.0f);
+// One pair of objects for the tests below: where each starts and ends the frame, turned by how much.
+struct PairMotion {
+    TestActor* actor[2];
+    Point2D from[2], to[2];
+    float angle[2], turn[2];
+    float thickness;
+    int mostSteps;  // the interpolation bound
+};
+
+// Both objects' stored forms (settings, motion, candidates and every record) after the recorder's
+// geometry sweep of the pair, and whether the pair met.
+struct Swept {
+    std::vector<uint8_t> stored;
+    bool met = false;
+};
+
+Swept SweptPair(const PairMotion& m) {
+    MaximumInterpolationValue = m.mostSteps;
+    std::unique_ptr<DynamicObject> o[2];
+    for (int k = 0; k < 2; ++k) {
+        o[k] = Prepared(*m.actor[k], m.from[k], m.to[k], k + 1);
+        o[k]->SetCollisionThickness(m.thickness);
+        o[k]->SetOldOrientation(m.angle[k]);
+        o[k]->SetOrientation(m.angle[k] + m.turn[k]);
+        o[k]->Update();
+    }
+    o[0]->SweepGeometry(*o[1], 0);
+    MaximumInterpolationValue = kDefaultMaximumInterpolationValue;
+    Core::MemoryFile file;
+    o[0]->Save(file);
+    o[1]->Save(file);
+    return Swept{std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize()), o[0]->results.current_DGEO > 0};
+}
+
+// The pair swept with shapes out of each other's reach passed over, and swept in full; true when
+// the pair met.
+bool SweptAlikeEitherWay(const PairMotion& m) {
+    Sweep::PassOverShapesOutOfReach = false;
+    const Swept full = SweptPair(m);
+    Sweep::PassOverShapesOutOfReach = true;
+    const Swept passing = SweptPair(m);
+    EXPECT_EQ(passing.stored, full.stored);
+    return full.met;
+}
+
+std::unique_ptr<TestActor> MakeCircleActor(float r) {
+    auto t = std::make_unique<TestActor>();
+    CollisionFrame* f = t->AddFrame(0);
+    f->SetBoundingRectangle(LudRect(r, -r, r, -r), true);
+    f->AddCircle(Point2D(0, 0), r, 5, true);
+    return t;
+}
+
+// A box of half size h (as Testing::MakeBoxActor) with a circle in its middle.
+std::unique_ptr<TestActor> MakeBoxWithCircleActor(float h) {
+    auto t = std::make_unique<TestActor>();
+    CollisionFrame* f = t->AddFrame(0);
+    f->SetBoundingRectangle(LudRect(h, -h, h, -h), true);
+    f->AddLineSegment(Point2D(h, -h), Point2D(-h, -h), 1, true);
+    f->AddLineSegment(Point2D(h, h), Point2D(h, -h), 2, true);
+    f->AddLineSegment(Point2D(-h, h), Point2D(h, h), 3, true);
+    f->AddLineSegment(Point2D(-h, -h), Point2D(-h, h), 4, true);
+    f->AddCircle(Point2D(0, 0), h * 0.5f, 5, true);
+    return t;
+}
+
+// What a pair test passes over as out of reach would have written nothing, and noted no approach the
+// end of the test reads: boxes, circles and boxes holding a circle, both moving or one idle, placed
+// about the reach of the tests (touching, a hair apart, about the thickness, about a step's travel
+// and a turn's relative motion, overlapping) leave both objects' stored forms as the tests in full do.
+TEST(GeometrySweepTest, PassingOverShapesOutOfReachChangesNoRecord) {
+    const float h = 8.0f;
+    auto box = Testing::MakeBoxActor(h);
+    auto circle = MakeCircleActor(h);
+    auto boxWithCircle = MakeBoxWithCircleActor(h);
+    TestActor* actors[] = {box.get(), circle.get(), boxWithCircle.get()};
+    const float thickness = 4.0f;
+    struct Gap {
+        const char* name;
+        float gap;  // between the two shapes along the line of their centres, at the frame's start
+    };
+    const Gap gaps[] = {{"deep", -6.0f},
+                        {"overlapping", -1.0f},
+                        {"touching", 0.0f},
+                        {"a hair apart", 1.0e-4f},
+                        {"inside the thickness", thickness - 0.01f},
+                        {"at the thickness", thickness},
+                        {"past the thickness", thickness + 0.01f},
+                        {"past the travel", thickness + 3.2f},
+                        {"well apart", 3.0f * thickness}};
+    struct Way {
+        const char* name;
+        float direction;  // of B from A, degrees
+        Math::Vector2D travel[2];
+        float turn[2];
+    };
+    const Way ways[] = {{"side by side, closing", 0.0f, {{1.5f, 0.0f}, {-1.5f, 0.0f}}, {0.0f, 0.0f}},
+                        {"one above the other, falling", 90.0f, {{0.0f, -0.2f}, {0.0f, -3.0f}}, {0.0f, 1.0f}},
+                        {"diagonal, turning", 45.0f, {{0.3f, 0.3f}, {0.0f, 0.0f}}, {25.0f, -12.0f}},
+                        {"passing by", 0.0f, {{0.0f, 3.0f}, {0.0f, -3.0f}}, {2.0f, -2.0f}},
+                        {"one idle", 135.0f, {{-2.0f, 2.0f}, {0.0f, 0.0f}}, {5.0f, 0.0f}},
+                        {"drifting apart", 180.0f, {{0.5f, 0.0f}, {-0.5f, 0.0f}}, {0.0f, 0.0f}}};
+    int met = 0;
+    for (TestActor* a : actors) {
+        for (TestActor* b : actors) {
+            for (const Gap& g : gaps) {
+                for (const Way& w : ways) {
+                    SCOPED_TRACE(std::string(g.name) + ", " + w.name);
+                    const float radians = w.direction * Math::kDegToRad;
+                    const Math::Vector2D along(std::cos(radians), std::sin(radians));
+                    const Point2D fromB = along * (2.0f * h + g.gap);
+                    const PairMotion m{{a, b},
+                                       {Point2D(0, 0), fromB},
+                                       {Point2D(0, 0) + w.travel[0], fromB + w.travel[1]},
+                                       {0.0f, 0.0f},
+                                       {w.turn[0], w.turn[1]},
+                                       thickness,
+                                       kDefaultMaximumInterpolationValue};
+                    met += SweptAlikeEitherWay(m) ? 1 : 0;
+                }
+            }
+        }
+    }
+    EXPECT_GT(met, 100);
+}
+
+// The same over random pairs near each other (touching, crossing, apart), with turns, thicknesses
+// and few steps among them.
+TEST(GeometrySweepTest, PassingOverShapesOutOfReachChangesNoRecordOfRandomPairs) {
+    const float h = 8.0f;
+    auto box = Testing::MakeBoxActor(h);
+    auto circle = MakeCircleActor(h);
+    auto boxWithCircle = MakeBoxWithCircleActor(h);
+    TestActor* actors[] = {box.get(), circle.get(), boxWithCircle.get()};
     uint32_t seed = 777;
     const auto uniform = [&seed](float lo, float hi) {
         seed = seed * 1664525u + 1013904223u;
         return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
     };
-    int found = 0;
-    for (int i = 0; i < 2000; ++i) {
+    int met = 0;
+    for (int i = 0; i < 3000; ++i) {
         SCOPED_TRACE(i);
-        MaximumInterpolationValue = i % 3 == 0 ? 2 : kDefaultMaximumInterpolationValue;
-        const float thickness = uniform(0, 6);
-        struct Pose {
-            Point2D from, to;
-            float angle, turn;
-        };
-        Pose poses[2];
+        PairMotion m{{actors[i % 3], actors[(i / 3) % 3]}, {}, {}, {}, {}, uniform(0, 6),
+                     i % 7 == 0 ? 2 : kDefaultMaximumInterpolationValue};
         for (int k = 0; k < 2; ++k) {
-            const Point2D from = k == 0 ? Point2D(0, 0) : Point2D(uniform(-24, 24), uniform(-24, 24));
+            m.from[k] = k == 0 ? Point2D(0, 0) : Point2D(uniform(-24, 24), uniform(-24, 24));
             const bool idle = k == 1 && i % 4 == 0;
-            const Point2D to = idle ? from : from + Math::Vector2D(uniform(-12, 12), uniform(-12, 12));
-            poses[k] = {from, to, uniform(-180, 180), idle || i % 5 == 0 ? 0.0f : uniform(-30, 30)};
+            m.to[k] = idle ? m.from[k] : m.from[k] + Math::Vector2D(uniform(-12, 12), uniform(-12, 12));
+            m.angle[k] = uniform(-180, 180);
+            m.turn[k] = idle || i % 5 == 0 ? 0.0f : uniform(-30, 30);
         }
-        std::vector<uint8_t> bytes[2];
-        for (int pass = 0; pass < 2; ++pass) {
-            Sweep::PassOverSegmentsOutOfReach = pass == 0;
-            std::unique_ptr<DynamicObject> o[2];
-            for (int k = 0; k < 2; ++k) {
-                o[k] = Prepared(*boxActor, poses[k].from, poses[k].to, k + 1);
-                o[k]->SetCollisionThickness(thickness);
-                o[k]->SetOldOrientation(poses[k].angle);
-                o[k]->SetOrientation(poses[k].angle + poses[k].turn);
-                o[k]->Update();
-            }
-            o[0]->SweepGeometry(*o[1], 0);
-            if (pass == 0) found += o[0]->results.current_DGEO;
-            Core::MemoryFile file;
-            o[0]->Save(file);
-            o[1]->Save(file);
-            bytes[pass].assign(file.GetData(), file.GetData() + file.GetSize());
-        }
-        Sweep::PassOverSegmentsOutOfReach = true;
-        ASSERT_EQ(bytes[0], bytes[1]);
+        met += SweptAlikeEitherWay(m) ? 1 : 0;
     }
-    MaximumInterpolationValue = kDefaultMaximumInterpolationValue;
-    EXPECT_GT(found, 200);
+    EXPECT_GT(met, 300);
+}
+
+std::vector<uint8_t> StoredRecord(const COLLISION_C& record) {
+    Core::MemoryFile file;
+    record.Save(file);
+    return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
+}
+
+std::vector<uint8_t> StoredObject(const DynamicObject& o) {
+    Core::MemoryFile file;
+    o.Save(file);
+    return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
+}
+
+// An object's shapes over a step are made once and kept for the later tests of its frame: a mover
+// swept in turn against partners of differing step counts and against a floor, over two frames,
+// writes every record (and leaves every partner) as it does swept afresh against each alone.
+TEST(GeometrySweepTest, ShapesKeptFromEarlierTestsWriteWhatFreshOnesDo) {
+    auto box = Testing::MakeBoxActor(8.0f);
+    auto circle = MakeCircleActor(8.0f);
+    struct Partner {
+        TestActor* actor;
+        Point2D from, to;
+    };
+    const Partner partners[] = {{box.get(), Point2D(17, 0), Point2D(16.5f, 0)},
+                                {circle.get(), Point2D(0, 18), Point2D(0, 15.5f)},
+                                {box.get(), Point2D(-15.5f, 1), Point2D(-15.5f, 1.2f)},
+                                {circle.get(), Point2D(15, 14), Point2D(14, 13)},
+                                {box.get(), Point2D(20, -5), Point2D(15.5f, -4)},
+                                {circle.get(), Point2D(-30, 30), Point2D(-29, 29)}};
+    StaticCollisionLineSegment floor;
+    floor.SetShape(Math::LineSegment2D(Point2D(-40, -8.5f), Point2D(40, -8.5f)));  // solid side up
+    const Point2D frames[][2] = {{Point2D(0, 0), Point2D(1.2f, -0.6f)}, {Point2D(1.2f, -0.6f), Point2D(1.3f, -1.5f)}};
+    auto mover = Prepared(*box, frames[0][0], frames[0][0], 1);
+    int met = 0;
+    for (const auto& frame : frames) {
+        mover->SetOldPosition(frame[0]);
+        mover->SetPosition(frame[1]);
+        mover->SetOldOrientation(3.0f);
+        mover->SetOrientation(5.0f);
+        mover->Update();
+        const auto fresh = [&] {
+            auto o = Prepared(*box, frame[0], frame[1], 1);
+            o->SetOldOrientation(3.0f);
+            o->SetOrientation(5.0f);
+            o->Update();
+            return o;
+        };
+        for (const Partner& p : partners) {
+            auto kept = Prepared(*p.actor, p.from, p.to, 2);
+            auto alone = Prepared(*p.actor, p.from, p.to, 2);
+            auto first = fresh();
+            const int records = mover->results.current_DGEO;
+            mover->SweepGeometry(*kept, 0);
+            first->SweepGeometry(*alone, 0);
+            EXPECT_EQ(StoredObject(*kept), StoredObject(*alone));
+            ASSERT_EQ(mover->results.current_DGEO - records, first->results.current_DGEO);
+            met += first->results.current_DGEO;
+            if (first->results.current_DGEO > 0) {
+                EXPECT_EQ(StoredRecord(mover->results.dgeoRecords[static_cast<size_t>(records)]),
+                          StoredRecord(first->results.dgeoRecords[0]));
+            }
+            EXPECT_EQ(mover->interpolatedPosition, first->interpolatedPosition);
+        }
+        auto first = fresh();
+        const int records = mover->results.current_LNS;
+        mover->SweepAgainstStaticLineSegment(floor, 0);
+        first->SweepAgainstStaticLineSegment(floor, 0);
+        ASSERT_EQ(mover->results.current_LNS - records, first->results.current_LNS);
+        ASSERT_EQ(first->results.current_LNS, 1);
+        EXPECT_EQ(StoredRecord(mover->results.lnsRecords[static_cast<size_t>(records)]),
+                  StoredRecord(first->results.lnsRecords[0]));
+    }
+    EXPECT_GE(met, 6);
 }
 
 }  // namespace

@@ -142,6 +142,25 @@ CollisionResults Busy() {
     return r;
 }
 
+// Records read back from a stored form are this frame's as much as those a test wrote: the next
+// Clear resets them.
+TEST(CollisionResultsTest, ClearResetsLoadedRecords) {
+    const CollisionResults busy = Busy();
+    Core::MemoryFile file;
+    busy.Save(file);
+    Core::MemoryFile in(file.GetData(), file.GetSize());
+    CollisionResults r;
+    r.Load(in);
+    ASSERT_FALSE(in.Failed());
+    ASSERT_EQ(r.lnsRecords[1].myLineSegmentUserId[1], 77);
+    r.Clear();
+    EXPECT_FALSE(r.HasRecords());
+    EXPECT_EQ(r.lnsRecords[1].myLineSegmentUserId[1], kUnsetUserId);
+    EXPECT_EQ(r.lnsRecords[1].numberOfIntersectedPoints, 0);
+    EXPECT_EQ(r.dgeoRecords[0].currentCirclesNumber, 0);
+    EXPECT_EQ(r.tmapRecords[0].currentNewIdsNumber, 0u);
+}
+
 TEST(CollisionResultsTest, SaveLoadRoundTripsRecordsInUseAndDropsOwners) {
     const CollisionResults r = Busy();
     Core::MemoryFile file;

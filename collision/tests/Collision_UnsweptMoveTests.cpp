@@ -141,6 +141,42 @@ TEST_F(UnsweptMoveTest, MovesPastAFacesReachAreShortenedOthersAreLeft) {
     }
 }
 
+// The move is judged where the object's shapes are, which its stored position (the world position
+// of its pivot less the centre offset) may lie far from: a circle on the pivot, pushed into the
+// floor past its reach, is shortened, and one pushed within it is left, whatever the offset.
+TEST_F(UnsweptMoveTest, AMoveIsJudgedWhereTheShapesAreWhateverTheCentre) {
+    const Point2D centres[] = {Point2D(0, 0), Point2D(0, 180), Point2D(-150, -120), Point2D(160, 0)};
+    for (const Point2D& centre : centres) {
+        Testing::TestActor onThePivot;
+        CollisionFrame* f = onThePivot.AddFrame(0);
+        f->SetBoundingRectangle(LudRect(centre.y + kHalf, centre.x - kHalf, centre.x + kHalf, centre.y - kHalf), true);
+        f->AddCircle(centre, kHalf, 1, true);
+        for (const bool far : {false, true}) {
+            engine.Reset();
+            SetUp();
+            auto* o = new DynamicObject();
+            o->AddCollisionData(&onThePivot.actor, 0, 0);
+            o->SetCanCollid(0, true);
+            o->SetCollisionType(1);
+            o->SetCollisionThickness(kThickness);
+            const uint32_t id = engine.AddObject(o, 0, Point2D());
+            engine.SetObjectCenter(id, centre);
+            engine.SetObjectPosition(id, Point2D(-50, 8.05f));
+            engine.SetObjectOrientation(id, 30.0f);
+            o->ResetOldTransform();
+            engine.Update(1.0f / 60.0f);
+            ASSERT_NEAR(o->GetCurrentCircles()[0].centre.y, 8.05f, 1e-3f);
+            const Point2D to(-50, far ? 2.05f : 5.0f);
+            Point2D asked = to;
+            float degrees = 30.0f;
+            EXPECT_EQ(engine.LimitUnsweptMove(id, asked, degrees), far) << centre.x << ", " << centre.y;
+            if (!far) {
+                EXPECT_EQ(asked, to);
+            }
+        }
+    }
+}
+
 // What the shortening is for: after the pushed move the object falls on with a sweep, and the sweep
 // must meet the floor. Moved as asked, its lowest point would lie past the floor's reach, and it
 // would fall through.
@@ -179,7 +215,9 @@ TEST_F(UnsweptMoveTest, ABoxCornerTurnedPastTheReachFallsThroughUnlessShortened)
             const uint32_t id = Add(false, c.from, c.fromDegrees);
             Point2D to = c.to;
             float degrees = c.toDegrees;
-            if (shortened) EXPECT_TRUE(engine.LimitUnsweptMove(id, to, degrees)) << c.name;
+            if (shortened) {
+                EXPECT_TRUE(engine.LimitUnsweptMove(id, to, degrees)) << c.name;
+            }
             Place(id, to, degrees);
             EXPECT_EQ(MeetsTheFloorFalling(id), shortened) << c.name << (shortened ? ", shortened" : ", as asked");
         }

@@ -235,6 +235,37 @@ TEST_F(CollisionWorldTest, CandidatePairsAreFoundOncePerPairAndOnlyWithAMover) {
     EXPECT_EQ(engine.GetDynamicObject(idle2)->candidateCount, 0);
 }
 
+// The pair search takes the overlap of two swept rectangles as the rectangle overlap test gives it,
+// also for a rectangle authored inside out (left past right, within one grid column), where the
+// test reads the edges as they stand: lying across a plain one, it makes a pair only when it comes
+// first.
+TEST_F(CollisionWorldTest, CandidatePairsTakeTheOverlapOfRectanglesAsTheyStand) {
+    Testing::TestActor inverted, plain;
+    inverted.AddFrame(0)->SetBoundingRectangle(LudRect(10, 3, -3, -10), false);
+    plain.AddFrame(0)->SetBoundingRectangle(LudRect(10, 0, 2, -10), false);
+    const auto add = [&](Testing::TestActor& actor, Point2D at) {
+        auto* o = new DynamicObject();
+        o->AddCollisionData(&actor.actor, 0, 0);
+        o->SetCanCollid(0, true);
+        const uint32_t id = engine.AddObject(o, 0, at);
+        o->ResetOldTransform();
+        return id;
+    };
+    for (const bool invertedFirst : {true, false}) {
+        engine.Reset();
+        engine.AddLayer();
+        engine.SetLayerGrid(0, Point2D(0, 0), 500, 500, 100);
+        const uint32_t first = invertedFirst ? add(inverted, Point2D(250, 250)) : add(plain, Point2D(250, 250));
+        const uint32_t second = invertedFirst ? add(plain, Point2D(250, 250)) : add(inverted, Point2D(250, 250));
+        // The plain one moves, and records the pair.
+        const uint32_t mover = invertedFirst ? second : first;
+        engine.SetObjectPosition(mover, Point2D(250.5f, 250));
+        engine.Update(1.0f / 60);
+        // Read as they stand, the inverted x range [253, 247] lies inside the plain one's [250, 252.5].
+        EXPECT_EQ(engine.GetDynamicObject(mover)->candidateCount, invertedFirst ? 1 : 0) << invertedFirst;
+    }
+}
+
 TEST_F(CollisionWorldTest, StaticPassMarksShapesOfTheObjectsCellsAsTested) {
     engine.AddLayer();
     engine.SetLayerGrid(0, Point2D(0, 0), 1000, 1000, 100);

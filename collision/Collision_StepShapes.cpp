@@ -1,0 +1,193 @@
+#include "collision/Collision_StepShapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "collision/Collision_DynamicObject.h"
+#include "math/Math_Common.h"
+
+namespace Collision2D::Sweep {
+
+namespace {
+
+const Math::Point2D kOrigin(0.0f, 0.0f);
+
+// The largest coordinate, in size, of the points and circles it is given; infinite once one of them
+// is not finite.
+class ExtentOf {
+public:
+    void Add(const Math::Point2D& p, float radius = 0.0f) {
+        const float reach = std::fabs(radius);
+        // x - x is 0 for every finite x and not a number otherwise.
+        m_notFinite += (p.x - p.x) + (p.y - p.y) + (reach - reach);
+        m_extent = std::max(m_extent, std::max(std::fabs(p.x), std::fabs(p.y)) + reach);
+    }
+    float Value() const { return m_notFinite == 0.0f && std::isfinite(m_extent) ? m_extent : INFINITY; }
+
+private:
+    float m_extent = 0.0f;
+    float m_notFinite = 0.0f;
+};
+
+Box BoxAround(const Math::Point2D& p, const Math::Point2D& q, float reach = 0.0f) {
+    return Box{std::min(p.x, q.x) - reach, std::min(p.y, q.y) - reach, std::max(p.x, q.x) + reach,
+               std::max(p.y, q.y) + reach};
+}
+
+Box Union(const Box& a, const Box& b) {
+    return Box{std::min(a.left, b.left), std::min(a.bottom, b.bottom), std::max(a.right, b.right),
+               std::max(a.top, b.top)};
+}
+
+size_t SegmentCount(const DynamicObject& o) { return o.currentFrame ? o.currentFrame->GetLineSegments().size() : 0; }
+size_t CircleCount(const DynamicObject& o) { return o.currentFrame ? o.currentFrame->GetCircles().size() : 0; }
+
+}  // namespace
+
+Math::Matrix3 StepPoses::Make(Pose pose) const {
+    switch (pose) {
+        case StartPose: return m_o->InterpolatedPose(m_t0);
+        case EndPose: return m_o->InterpolatedPose(m_t1);
+        case FrameEndPose: return m_o->InterpolatedPose(1.0f);
+        case StepPose: return m_o->StepPose(m_f);
+        case InverseStepPose: return m_o->InverseStepPose(m_f);
+        case FromStartPose: return m_o->StepPose(static_cast<float>(m_n - m_i + 1) * m_f);
+        default: return m_o->StepPose(static_cast<float>(m_n - m_i) * m_f);
+    }
+}
+
+void StepShapes::Make(DynamicObject& o, int i, int n, float f) {
+    const float t0 = static_cast<float>(i - 1) * f, t1 = static_cast<float>(i) * f;
+    m_step.i = i;
+    m_step.n = n;
+    m_step.f = f;
+    m_step.t0 = t0;
+    m_step.t1 = t1;
+    StepPoses& poses = m_step.poses;
+    poses.Reset(o, i, n, f, t0, t1);
+    m_step.p0Known = false;
+    m_step.P1 = poses.End() * kOrigin;
+    const Math::Matrix3& end = poses.End();
+    ExtentOf extent;
+    const size_t segments = SegmentCount(o);
+    if (m_segments.size() < segments) m_segments.resize(segments);
+    for (size_t k = 0; k < segments; ++k) {
+        const Math::LineSegment2D& local = *o.selectedLineSegments[k];
+        SegmentStep& s = m_segments[k];
+        if (i == 1) {
+            s.start = o.oldLineSegments[k];
+        } else {
+            s.start.a = poses.Start() * local.a;
+            s.start.b = poses.Start() * local.b;
+        }
+        s.end.a = end * local.a;
+        s.end.b = end * local.b;
+        s.startFacing = FacingOf(s.start);
+        s.endFacing = FacingOf(s.end);
+        s.a = MotionOf(s.end.a - s.start.a);
+        s.b = MotionOf(s.end.b - s.start.b);
+        s.box = Union(BoxAround(s.start.a, s.start.b), BoxAround(s.end.a, s.end.b));
+        s.travel = std::max(s.a.length, s.b.length);
+        for (const Math::Point2D& p : {s.start.a, s.start.b, s.end.a, s.end.b}) extent.Add(p);
+    }
+    const size_t circles = CircleCount(o);
+    if (m_circles.size() < circles) m_circles.resize(circles);
+    for (size_t k = 0; k < circles; ++k) {
+        const Math::Circle2D& local = *o.selectedCircles[k];
+        CircleStep& c = m_circles[k];
+        c.start.centre = i == 1 ? o.oldCircles[k].centre : poses.Start() * local.centre;
+        c.start.radius = local.radius;
+        c.end.centre = end * local.centre;
+        c.end.radius = o.workCircles[k].radius;
+        c.centre = MotionOf(c.end.centre - c.start.centre);
+        const float reach = std::max(std::fabs(c.start.radius), std::fabs(c.end.radius));
+        c.box = BoxAround(c.start.centre, c.end.centre, reach);
+        extent.Add(c.start.centre, c.start.radius);
+        extent.Add(c.end.centre, c.end.radius);
+    }
+    m_extent = extent.Value();
+    m_travel = (std::fabs(o.displacement.x * f) + std::fabs(o.displacement.y * f));
+    m_turn = std::fabs((o.rotationDelta * f) * Math::kDegToRad);
+}
+
+void StepShapes::ResetRelative(size_t slots) {
+    if (m_relative.size() < slots) m_relative.resize(slots);
+    m_relativeKnown.assign(slots, 0);
+}
+
+StepShapes& StepCache::Find(DynamicObject& o, const Key& key, int n, float f) {
+    int held = -1;
+    for (int e = 0; e < kSteps && held < 0; ++e) {
+        if (m_keys[e] == key) held = e;
+    }
+    if (held < 0) {
+        held = m_next;
+        m_next = (m_next + 1) % kSteps;
+        m_keys[held] = key;
+        m_steps[held].Make(o, key.i, n < 1 ? 1 : n, f);
+        m_working = -1;
+    }
+    StepShapes& s = m_steps[held];
+    if (n >= 1) s.SetCount(n);
+    if (m_working != held) IntoWorkingLists(o, held);
+    return s;
+}
+
+void StepCache::IntoWorkingLists(DynamicObject& o, int e) {
+    m_working = e;
+    const StepShapes& s = m_steps[e];
+    for (size_t k = 0; k < SegmentCount(o); ++k) o.workLineSegments[k] = s.m_segments[k].end;
+    for (size_t k = 0; k < CircleCount(o); ++k) o.workCircles[k].centre = s.m_circles[k].end.centre;
+}
+
+void StepCache::MakeFrameEnd(const DynamicObject& o) {
+    m_frameEndGeneration = m_generation;
+    const Math::Matrix3 pose = o.InterpolatedPose(1.0f);
+    const size_t segments = SegmentCount(o), circles = CircleCount(o);
+    m_frameEndSegments.resize(segments);
+    m_frameEndCentres.resize(circles);
+    for (size_t k = 0; k < segments; ++k) {
+        const Math::LineSegment2D& local = *o.selectedLineSegments[k];
+        m_frameEndSegments[k].a = pose * local.a;
+        m_frameEndSegments[k].b = pose * local.b;
+    }
+    for (size_t k = 0; k < circles; ++k) m_frameEndCentres[k] = pose * o.selectedCircles[k]->centre;
+}
+
+const Math::LineSegment2D& StepCache::FrameEndSegment(const DynamicObject& o, size_t k) {
+    if (m_frameEndGeneration != m_generation) MakeFrameEnd(o);
+    return m_frameEndSegments[k];
+}
+
+const Math::Point2D& StepCache::FrameEndCentre(const DynamicObject& o, size_t k) {
+    if (m_frameEndGeneration != m_generation) MakeFrameEnd(o);
+    return m_frameEndCentres[k];
+}
+
+void StepCache::MakePrevious(const DynamicObject& o) {
+    m_previousGeneration = m_generation;
+    ExtentOf extent;
+    const size_t segments = std::min(SegmentCount(o), o.oldLineSegments.size());
+    m_previousFacings.resize(segments);
+    for (size_t k = 0; k < segments; ++k) {
+        m_previousFacings[k] = FacingOf(o.oldLineSegments[k]);
+        extent.Add(o.oldLineSegments[k].a);
+        extent.Add(o.oldLineSegments[k].b);
+    }
+    const size_t circles = std::min(CircleCount(o), o.oldCircles.size());
+    for (size_t k = 0; k < circles; ++k) extent.Add(o.oldCircles[k].centre, o.oldCircles[k].radius);
+    m_previousExtent = extent.Value();
+}
+
+const Facing& StepCache::PreviousFacing(const DynamicObject& o, size_t k) {
+    if (m_previousGeneration != m_generation) MakePrevious(o);
+    return m_previousFacings[k];
+}
+
+float StepCache::PreviousExtent(const DynamicObject& o) {
+    if (m_previousGeneration != m_generation) MakePrevious(o);
+    return m_previousExtent;
+}
+
+}  // namespace Collision2D::Sweep

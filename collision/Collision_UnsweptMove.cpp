@@ -1,0 +1,268 @@
+#include "collision/Collision_UnsweptMove.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "collision/Collision_SweepShapes.h"
+
+namespace Collision2D {
+
+namespace {
+
+constexpr float kNoReach = -1.0e30f;
+// Halvings of a move that reaches too far: the kept part is within 1/4096 of the farthest safe one.
+constexpr int kLimitHalvings = 12;
+
+// How far p lies behind the face of s along its normal (solid where the left normal points away
+// from); kNoReach when p is not over the segment or the segment has no length.
+template <class Line>
+float PointBehind(const Line& s, const Math::Point2D& p) {
+    if (!s.valid) return kNoReach;
+    const Math::Vector2D rel = p - s.a;
+    const float along = rel.Dot(s.d);
+    if (along < 0.0f || along > s.length) return kNoReach;
+    return -rel.Dot(s.n);
+}
+
+// How far p lies behind the whole line of s, over the segment or beside it; kNoReach when the
+// segment has no length.
+template <class Line>
+float PointBehindLine(const Line& s, const Math::Point2D& p) {
+    return s.valid ? -(p - s.a).Dot(s.n) : kNoReach;
+}
+
+// How far a circle reaches behind the face of s: its radius less its centre's distance from the
+// face, or from the nearer end point when the centre is past either end.
+template <class Line>
+float CircleBehind(const Line& s, const Math::Circle2D& c) {
+    const Math::Vector2D rel = c.centre - s.a;
+    if (!s.valid) return c.radius - rel.Length();
+    const float along = rel.Dot(s.d);
+    if (along < 0.0f) return c.radius - rel.Length();
+    if (along > s.length) return c.radius - (c.centre - s.b).Length();
+    return c.radius - rel.Dot(s.n);
+}
+
+// How far a static end point q lies inside the object's segments: behind the nearest of their lines
+// (for a closed convex shape its depth inside, below 0 outside; for any other shape no more than
+// its depth behind the nearest segment); kNoReach without a segment of any length.
+template <class Line>
+float EndPointInside(const Vector<Line>& shapes, size_t count, const Math::Point2D& q) {
+    float depth = kNoReach;
+    for (size_t k = 0; k < count; ++k) {
+        if (!shapes[k].valid) continue;
+        const float behind = -(q - shapes[k].a).Dot(shapes[k].n);
+        depth = depth == kNoReach ? behind : std::min(depth, behind);
+    }
+    return depth;
+}
+
+template <class Line>
+void Describe(Line& line, const Math::Point2D& a, const Math::Point2D& b) {
+    line.a = a;
+    line.b = b;
+    const Math::Vector2D edge = b - a;
+    line.length = edge.Length();
+    line.valid = line.length > 0.0f;
+    if (!line.valid) return;
+    line.d = edge * (1.0f / line.length);
+    line.n = Math::Vector2D(-line.d.y, line.d.x);
+}
+
+void Grow(LudRect& box, const Math::Point2D& p, float margin) {
+    box.left = std::min(box.left, p.x - margin);
+    box.right = std::max(box.right, p.x + margin);
+    box.bottom = std::min(box.bottom, p.y - margin);
+    box.top = std::max(box.top, p.y + margin);
+}
+
+const StaticCollisionLineSegment* SegmentAt(const OwnedVector<StaticCollisionLineSegment>& segments, int32_t slot) {
+    return slot > 0 && static_cast<size_t>(slot) < segments.size() ? segments[static_cast<size_t>(slot)].get()
+                                                                    : nullptr;
+}
+
+// Calls visit(face) for each static segment with a shape the object can meet in the grid cells
+// around the box, in the cells' order.
+template <class Visit>
+void ForEachFaceAround(const Grid& grid, const OwnedVector<StaticCollisionLineSegment>& segments,
+                       const DynamicObject& o, const LudRect& box, Visit visit) {
+    int32_t c0 = 0, r0 = 0, c1 = 0, r1 = 0;
+    grid.CellOf(box.left, box.bottom, c0, r0);
+    grid.CellOf(box.right, box.top, c1, r1);
+    for (int32_t c = c0; c <= c1; ++c) {
+        for (int32_t r = r0; r <= r1; ++r) {
+            const GridCell& cell = grid.Cell(c, r);
+            for (int32_t i = 0; i < cell.staticLineSegments.count; ++i) {
+                const StaticCollisionLineSegment* segment = SegmentAt(segments, cell.staticLineSegments[i]);
+                if (!segment || !segment->HasShape() || !o.GetCanCollid(segment->GetZ_Collision())) continue;
+                visit(*segment->GetShape());
+            }
+        }
+    }
+}
+
+}  // namespace
+
+bool UnsweptMove::Limit(const Grid& grid, const OwnedVector<StaticCollisionLineSegment>& segments,
+                        const DynamicObject& o, Math::Vector2D& position, float& orientation) {
+    if (!o.currentFrame || o.collisionType == 0 || !grid.HasCells()) return false;
+    if (position == o.position && orientation == o.orientation) return false;
+    m_o = &o;
+    m_segments = std::min(o.currentFrame->GetLineSegments().size(), o.selectedLineSegments.size());
+    m_circles = std::min(o.currentFrame->GetCircles().size(), o.selectedCircles.size());
+    if (m_segments + m_circles == 0) return false;
+    m_limit = std::max(o.thickness, Sweep::kTouchTolerance);
+
+    // The static faces near the start and the end of the move.
+    m_movedSegments.resize(m_segments);
+    m_movedCircles.resize(m_circles);
+    m_box = LudRect{kNoReach, -kNoReach, kNoReach, -kNoReach};  // top, left, right, bottom: empty
+    const Math::Vector2D from = o.position;
+    const float fromDegrees = o.orientation;
+    Place(from, fromDegrees);
+    Place(position, orientation);
+    GatherNearFaces(grid, segments);
+    if (m_nearFaces.empty()) return false;
+    // Nearly every move leaves every hold within the reach: those need no look at the start.
+    if (!AnyHoldPastTheReach()) return false;
+    Place(from, fromDegrees);
+    WatchHolds();
+    Place(position, orientation);
+    if (!BoundHoldsCarriedTooFar()) return false;
+    Shorten(from, fromDegrees, position, orientation);
+    return true;
+}
+
+// The object's shapes at a stored position and orientation, and the box around them.
+void UnsweptMove::Place(const Math::Vector2D& at, float degrees) {
+    const DynamicObject& o = *m_o;
+    const Math::Matrix3 pose = o.PoseAt(at, degrees);
+    for (size_t k = 0; k < m_segments; ++k) {
+        const Math::LineSegment2D* local = o.selectedLineSegments[k];
+        if (!local) {
+            m_movedSegments[k].valid = false;  // reaches nothing
+            continue;
+        }
+        Describe(m_movedSegments[k], pose * local->a, pose * local->b);
+        Grow(m_box, m_movedSegments[k].a, m_limit);
+        Grow(m_box, m_movedSegments[k].b, m_limit);
+    }
+    for (size_t k = 0; k < m_circles; ++k) {
+        const Math::Circle2D* local = o.selectedCircles[k];
+        if (!local) continue;
+        m_movedCircles[k] = Math::Circle2D(pose * local->centre, local->radius);
+        Grow(m_box, m_movedCircles[k].centre, local->radius + m_limit);
+    }
+}
+
+// The faces the object can meet in the cells its placed shapes reached, each once.
+void UnsweptMove::GatherNearFaces(const Grid& grid, const OwnedVector<StaticCollisionLineSegment>& segments) {
+    m_nearFaces.clear();
+    m_faceLines.clear();
+    ForEachFaceAround(grid, segments, *m_o, m_box, [&](const Math::LineSegment2D& face) {
+        if (std::find(m_nearFaces.begin(), m_nearFaces.end(), &face) != m_nearFaces.end()) return;
+        m_nearFaces.push_back(&face);
+        m_faceLines.emplace_back();
+        Describe(m_faceLines.back(), face.a, face.b);
+    });
+}
+
+// How far the hold's point lies behind its face: an end point (point 0 or 1) of one of the object's
+// segments, a circle's reach (a shape past the segments), or the face's end point a or b inside the
+// object's segments together (point 2 or 3). kNoReach when the point is not over the face.
+float UnsweptMove::ReachOf(const Hold& hold) const {
+    const Line& face = m_faceLines[hold.face];
+    if (hold.point >= 2) return EndPointInside(m_movedSegments, m_segments, hold.point == 2 ? face.a : face.b);
+    if (hold.shape >= m_segments) return CircleBehind(face, m_movedCircles[hold.shape - m_segments]);
+    const Line& s = m_movedSegments[hold.shape];
+    return PointBehind(face, hold.point == 0 ? s.a : s.b);
+}
+
+// Whether any hold of the shapes where they were placed last lies past the limit.
+bool UnsweptMove::AnyHoldPastTheReach() const {
+    const DynamicObject& o = *m_o;
+    const auto past = [this](float depth) { return depth != kNoReach && depth > m_limit; };
+    for (const Line& face : m_faceLines) {
+        for (size_t k = 0; k < m_segments; ++k) {
+            const Line& s = m_movedSegments[k];
+            if (o.selectedLineSegments[k] && (past(PointBehind(face, s.a)) || past(PointBehind(face, s.b)))) return true;
+        }
+        if (m_segments > 0 && (past(EndPointInside(m_movedSegments, m_segments, face.a)) ||
+                               past(EndPointInside(m_movedSegments, m_segments, face.b)))) {
+            return true;
+        }
+        for (size_t k = 0; k < m_circles; ++k) {
+            if (o.selectedCircles[k] && past(CircleBehind(face, m_movedCircles[k]))) return true;
+        }
+    }
+    return false;
+}
+
+// The holds within the limit where the shapes were placed last (the start of the move); holds already
+// past it, or with no point over the face, are not this move's doing. An end point beside a face but
+// in front of its line can be carried over the face and past its reach in one move, as a corner
+// turning from one face of a valley into the next does: it is watched too.
+void UnsweptMove::WatchHolds() {
+    const DynamicObject& o = *m_o;
+    m_holds.clear();
+    for (size_t face = 0; face < m_faceLines.size(); ++face) {
+        const auto watch = [&](size_t shape, int point) {
+            float depth = ReachOf(Hold{face, shape, point, 0.0f});
+            if (depth == kNoReach && shape < m_segments && point < 2) {
+                const Line& s = m_movedSegments[shape];
+                depth = PointBehindLine(m_faceLines[face], point == 0 ? s.a : s.b);
+            }
+            if (depth != kNoReach && depth <= m_limit) m_holds.push_back(Hold{face, shape, point, depth});
+        };
+        for (size_t k = 0; k < m_segments; ++k) {
+            if (!o.selectedLineSegments[k]) continue;
+            watch(k, 0);
+            watch(k, 1);
+        }
+        if (m_segments > 0) {
+            watch(0, 2);
+            watch(0, 3);
+        }
+        for (size_t k = 0; k < m_circles; ++k) {
+            if (o.selectedCircles[k]) watch(m_segments + k, 0);
+        }
+    }
+}
+
+// Where the shapes were placed last (the end of the move): a hold carried past the limit may come
+// back only to half of it (or to where it started); the others may go as far as the limit along the
+// shortened move. A hold whose point has left the face is not carried through it. True when some hold
+// was carried past the limit.
+bool UnsweptMove::BoundHoldsCarriedTooFar() {
+    bool tooFar = false;
+    for (Hold& hold : m_holds) {
+        const float depth = ReachOf(hold);
+        if (depth != kNoReach && depth > m_limit) {
+            tooFar = true;
+            hold.bound = std::max(hold.bound, 0.5f * m_limit);
+        } else {
+            hold.bound = m_limit;
+        }
+    }
+    return tooFar;
+}
+
+// The longest part of the move, to within the halvings, that leaves every hold within its bound.
+void UnsweptMove::Shorten(const Math::Vector2D& from, float fromDegrees, Math::Vector2D& position, float& orientation) {
+    const Math::Vector2D move = position - from;
+    const float turn = orientation - fromDegrees;
+    float kept = 0.0f, cut = 1.0f;
+    for (int i = 0; i < kLimitHalvings; ++i) {
+        const float t = 0.5f * (kept + cut);
+        Place(from + move * t, fromDegrees + turn * t);
+        const bool within = std::all_of(m_holds.begin(), m_holds.end(), [&](const Hold& hold) {
+            const float depth = ReachOf(hold);
+            return depth == kNoReach || depth <= hold.bound;
+        });
+        (within ? kept : cut) = t;
+    }
+    position = from + move * kept;
+    orientation = fromDegrees + turn * kept;
+}
+
+}  // namespace Collision2D
