@@ -122,7 +122,6 @@ Layer::~Layer() {
     ReleaseGameObjects();
     m_nameIndex.clear();
     m_objects.clear();
-    m_idOrderStale = true;
     m_pendingAdditions.clear();
     m_pendingRemovals.clear();
 }
