@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -173,12 +174,21 @@ void WriteLink(void* element, void* next) {
     LUD_POISON(element, sizeof(void*));
 }
 
-// Each thread keeps a short free list per size class, so the common allocation and release take no
-// lock; batches move between it and the shared lists under the size class's lock. Within one thread
-// the order stays last freed, first reused.
+// Each thread keeps a free list per size class, so the common allocation and release take no lock;
+// batches move between it and the shared lists under the size class's lock. Within one thread the
+// order stays last freed, first reused.
 constexpr uint32_t kBatch = 32;
-// A thread keeps at most this many idle elements of one size before it hands half of them back.
-constexpr uint32_t kMostIdle = 256;
+// A thread keeps idle elements of one size up to this many bytes (and at least kLeastIdle of them)
+// before it hands half of them back. A frame's churn of small objects, such as the few thousand
+// contacts of a physics step, then stays on the thread's own list: moving elements to and from the
+// shared lists walks their links, one cache miss each on memory freed a frame ago.
+constexpr std::size_t kMostIdleBytes = std::size_t{2} << 20;
+constexpr uint32_t kLeastIdle = 256;
+
+uint32_t MostIdle(std::size_t size) {
+    const std::size_t elements = kMostIdleBytes / std::max(size, sizeof(void*));
+    return static_cast<uint32_t>(std::max<std::size_t>(elements, kLeastIdle));
+}
 
 struct ThreadCache {
     struct Entry {
@@ -277,6 +287,9 @@ void* MemoryPool::Allocate(std::size_t size) {
         element = entry.head;
         entry.head = ReadLink(element);
         --entry.count;
+        // The next take reads the next element's link: a freed element's memory has mostly left
+        // the cache by the time it is taken again, and that read would otherwise wait for it.
+        __builtin_prefetch(entry.head, 1);
     } else {
         ThreadCache::Entry& entry = cache->entries[size];
         element = TakeShared(*GetClass(size), &entry.head, &entry.count);
@@ -326,10 +339,11 @@ void MemoryPool::Free(void* block, std::size_t size) {
     ThreadCache::Entry& entry = cache->entries[size];
     WriteLink(block, entry.head);
     entry.head = block;
-    if (++entry.count <= kMostIdle) return;
+    const uint32_t mostIdle = MostIdle(size);
+    if (++entry.count <= mostIdle) return;
     // Too many idle elements on this thread: keep the most recently freed half, hand back the rest.
     void* keepLast = entry.head;
-    for (uint32_t i = 1; i < kMostIdle / 2; ++i) keepLast = ReadLink(keepLast);
+    for (uint32_t i = 1; i < mostIdle / 2; ++i) keepLast = ReadLink(keepLast);
     void* first = ReadLink(keepLast);
     void* last = first;
     uint32_t count = 1;

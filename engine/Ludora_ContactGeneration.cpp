@@ -51,16 +51,17 @@ private:
         return m_collision.GetCollisionResults(object.GetCollisionId());
     }
 
-    // Where other touched object, by other's own records; other's position when it has none.
+    // Where other touched object, by other's own records (the last one counts); other's position
+    // when it has none, read only then: it is mostly out of the cache.
     Math::Point2D OtherPoint(const GameObject& object, const GameObject& other) const {
-        Math::Point2D point = other.GetPosition();
-        const Collision2D::CollisionResults* results = Results(other);
-        if (!results) return point;
-        for (int32_t i = 0; i < CountOf(results->dgeoRecords, results->current_DGEO); ++i) {
-            const Collision2D::DGEO_C& record = results->dgeoRecords[static_cast<size_t>(i)];
-            if (record.owner == &object) point = record.contactPosition;
+        const Math::Point2D* touched = nullptr;
+        if (const Collision2D::CollisionResults* results = Results(other)) {
+            for (int32_t i = 0; i < CountOf(results->dgeoRecords, results->current_DGEO); ++i) {
+                const Collision2D::DGEO_C& record = results->dgeoRecords[static_cast<size_t>(i)];
+                if (record.owner == &object) touched = &record.contactPosition;
+            }
         }
-        return point;
+        return touched ? *touched : other.GetPosition();
     }
 
     void AddObjectContacts(GameObject& object, const Collision2D::DGEO_C& record) {

@@ -1,6 +1,7 @@
 #include "engine/Ludora_GameObject.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "collision/Collision_Engine.h"
 #include "core/Core_ClassRegistry.h"
@@ -58,6 +59,45 @@ void PushOrientation(int32_t collisionId, int32_t physicsId, float degrees, bool
     }
     if (Physics2D::PhysicsEngine* physics = Physics())
         physics->SetRigidBodyOrientation(static_cast<uint32_t>(physicsId), degrees);
+}
+
+// Placements are compared byte for byte.
+static_assert(sizeof(NodePlacement) == 8 * sizeof(float), "a placement is eight floats, no padding");
+
+// The node matrix as its definition reads: the product of the five matrices.
+Math::Matrix4 MultipliedNodeMatrix(const NodePlacement& p, const Math::Matrix4& rotation) {
+    using Math::Matrix4;
+    return Matrix4::Translation(p.x - p.centerX, p.y - p.centerY, p.z) * Matrix4::Translation(p.centerX, p.centerY, 0.0f) *
+           rotation * Matrix4::Translation(-p.centerX, -p.centerY, 0.0f) * Matrix4::Scale(p.scaleX, p.scaleY, 1.0f);
+}
+
+bool IsFinite(const Math::Matrix4& m) {
+    for (float value : m.e)
+        if (!std::isfinite(value)) return false;
+    return true;
+}
+
+// The same product without the work that cannot change a bit. While every value is finite, a factor
+// 1 keeps its operand and a factor 0 gives a zero, which added to a sum either leaves it as it is or
+// only decides the sign of a zero; the + 0 written below are those that turn a -0 into 0 where the
+// product does. A value that is not finite, given or overflowing on the way, turns zero terms into
+// NaN, and shows in the matrix written out (each value reaches some element with a factor that is
+// not 0): then the product itself is taken.
+Math::Matrix4 NodeMatrix(const NodePlacement& p) {
+    const Math::Matrix4 rotation = Math::Matrix4::RotationZ(p.degrees);
+    const float c = rotation.e[0], s = rotation.e[1], minusS = rotation.e[4];
+    Math::Matrix4 m = Math::Matrix4::Zero();
+    m.e[0] = c * p.scaleX + 0.0f;
+    m.e[1] = s * p.scaleX + 0.0f;
+    m.e[4] = minusS * p.scaleY + 0.0f;
+    m.e[5] = c * p.scaleY + 0.0f;
+    m.e[10] = 1.0f;
+    m.e[12] = (c * -p.centerX + minusS * -p.centerY) + (p.centerX + (p.x - p.centerX));
+    m.e[13] = (s * -p.centerX + c * -p.centerY) + (p.centerY + (p.y - p.centerY));
+    m.e[14] = 0.0f + p.z;
+    m.e[15] = 1.0f;
+    if (IsFinite(m)) return m;
+    return MultipliedNodeMatrix(p, rotation);
 }
 
 }  // namespace
@@ -369,11 +409,16 @@ void GameObject::RemoveCollision() {
 
 void GameObject::UpdateNodeMatrix() {
     if (!m_nodeUpdateEnabled) return;
-    using Math::Matrix4;
-    const Matrix4 m = Matrix4::Translation(m_position.x - m_center.x, m_position.y - m_center.y, m_zOrder) *
-                      Matrix4::Translation(m_center.x, m_center.y, 0.0f) * Matrix4::RotationZ(m_rotationAngle) *
-                      Matrix4::Translation(-m_center.x, -m_center.y, 0.0f) * Matrix4::Scale(m_scaleX, m_scaleY, 1.0f);
-    m_node->SetTransformation(m);
+    const NodePlacement placement{m_position.x, m_position.y, m_center.x, m_center.y,
+                                  m_rotationAngle, m_zOrder, m_scaleX, m_scaleY};
+    // Compared bit for bit: -0 and 0, or two NaNs, may build different matrices.
+    if (m_built && std::memcmp(&placement, &m_builtPlacement, sizeof placement) == 0 &&
+        std::memcmp(&m_node->GetTransformation(), &m_builtMatrix, sizeof m_builtMatrix) == 0)
+        return;
+    m_builtMatrix = NodeMatrix(placement);
+    m_builtPlacement = placement;
+    m_built = true;
+    m_node->SetTransformation(m_builtMatrix);
 }
 
 void GameObject::GetGameObjectsByName(const Core::String& name, GameObjectList& out) {

@@ -47,6 +47,11 @@ class GameObject;
 using GameObjectPtr = Core::SmartPointer<GameObject>;
 using GameObjectList = std::vector<GameObjectPtr>;
 
+// What a game object's node matrix is built from.
+struct NodePlacement {
+    float x = 0.0f, y = 0.0f, centerX = 0.0f, centerY = 0.0f, degrees = 0.0f, z = 0.0f, scaleX = 0.0f, scaleY = 0.0f;
+};
+
 class GameObject : public NetObject {
     LUD_CLASS(GameObject)
 public:
@@ -415,6 +420,12 @@ private:
     // The deferred part of Load: the script with its "Constructor", the stored managed objects,
     // then its "Load".
     void StartLoadedScript(StoredManagedObjects& stored);
+
+    // The placement the node matrix was last built from and the matrix built: the same placement
+    // builds the same bits, so a rebuild is skipped while the node still holds that matrix.
+    NodePlacement m_builtPlacement;
+    Math::Matrix4 m_builtMatrix;
+    bool m_built = false;
 
     static int32_t s_idCounter;
 };

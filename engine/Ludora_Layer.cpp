@@ -288,6 +288,7 @@ void Layer::Update(float dt) {
         GameObjectPtr object = m_pendingAdditions[i];
         m_node->AddChild(Engine::NodePtr(object->GetNode().Get()));
         m_objects[static_cast<uint32_t>(object->GetID())] = object;
+        m_idOrderStale = true;
         object->OnStart();
     }
     m_pendingAdditions.clear();
@@ -296,7 +297,10 @@ void Layer::Update(float dt) {
         GameObjectPtr object = m_pendingRemovals[i];
         m_node->RemoveChild(Engine::NodePtr(object->GetNode().Get()));
         const auto mapped = m_objects.find(static_cast<uint32_t>(object->GetID()));
-        if (mapped != m_objects.end() && mapped->second == object) m_objects.erase(mapped);
+        if (mapped != m_objects.end() && mapped->second == object) {
+            m_objects.erase(mapped);
+            m_idOrderStale = true;
+        }
         object->OnEnd();
         object->OnRemoved();
     }
@@ -304,15 +308,22 @@ void Layer::Update(float dt) {
 
     OnUpdate(dt);
 
-    for (const auto& entry : m_objects) entry.second->Tick(dt);
+    for (GameObject* object : ObjectsInIdOrder()) object->Tick(dt);
+}
+
+const std::vector<GameObject*>& Layer::ObjectsInIdOrder() {
+    if (!m_idOrderStale) return m_idOrder;
+    m_idOrder.clear();
+    for (const auto& entry : m_objects) m_idOrder.push_back(entry.second.Get());
+    m_idOrderStale = false;
+    return m_idOrder;
 }
 
 template <void (GameObject::*Hook)(float)>
 void Layer::RunHook(float dt) {
     LudNet* network = Network();
     const bool server = network && network->IsServer();
-    for (const auto& entry : m_objects) {
-        GameObject* object = entry.second.Get();
+    for (GameObject* object : ObjectsInIdOrder()) {
         if (object->GetNetObjectId() && !server) continue;
         (object->*Hook)(dt);
     }
@@ -327,11 +338,11 @@ void Layer::RunPrePhysicsHook2(float dt) {
 }
 
 void Layer::UpdateNodeMatrices() {
-    for (const auto& entry : m_objects) entry.second->UpdateNodeMatrix();
+    for (GameObject* object : ObjectsInIdOrder()) object->UpdateNodeMatrix();
 }
 
 void Layer::EndGameObjects() {
-    for (const auto& entry : m_objects) entry.second->OnEnd();
+    for (GameObject* object : ObjectsInIdOrder()) object->OnEnd();
 }
 
 void Layer::ReleaseGameObjects() {
@@ -446,6 +457,7 @@ void Layer::Load(Core::File& file) {
     Core::FieldStager<LayerCodec> staged(file);
     if (!WalkStored(staged)) return;
     staged.Commit();
+    m_idOrderStale = true;
     UpdateTransformation();
     for (const auto& entry : m_objects) m_node->AddChild(Engine::NodePtr(entry.second->GetNode().Get()));
     FindCollisionDataObjects();

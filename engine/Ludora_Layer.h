@@ -155,6 +155,9 @@ public:
 private:
     template <void (GameObject::*Hook)(float)>
     void RunHook(float dt);
+    // The mapped objects in ascending id order, for the passes that visit every one of them each
+    // frame: a vector walks without chasing the map's nodes. Made again after the map changed.
+    const std::vector<GameObject*>& ObjectsInIdOrder();
     void EraseFromNameIndex(GameObject* object, const Core::String& name);
     void ShowCollisionData();
     // After a load: the display's objects are the layer's own circles and lines of its name.
@@ -167,6 +170,8 @@ private:
     GameObjectList m_pendingAdditions;
     GameObjectList m_pendingRemovals;
     std::map<uint32_t, GameObjectPtr> m_objects;
+    std::vector<GameObject*> m_idOrder;  // the map's objects, which it holds
+    bool m_idOrderStale = true;
     std::map<Core::String, GameObjectList> m_nameIndex;
     Core::String m_name;
     float m_zOrder = 0.0f;

@@ -11,6 +11,15 @@ namespace Engine {
 namespace {
 // A child list longer than this in a stream is taken as damage.
 constexpr int32_t kMaximumChildren = 1 << 20;
+
+// Asks for a node's memory ahead of its update, as far as a transformation group reaches (the node
+// of every game object, and the largest of the usual children).
+void Prefetch(const std::vector<NodePtr>& children, std::size_t i)
+{
+    if (i >= children.size()) return;
+    const char* node = reinterpret_cast<const char*>(children[i].Get());
+    for (std::size_t offset = 0; offset < sizeof(TransformationGroup); offset += 64) __builtin_prefetch(node + offset);
+}
 } // namespace
 
 // ---- Group -------------------------------------------------------------------------------------
@@ -97,10 +106,17 @@ void Group::Notify()
     for (const NodePtr& child : m_children) child->Notify();
 }
 
+// The children are updated one after another, and by then a child's memory has mostly left the
+// cache: each one's is asked for while the one before it updates (the first one's while this group
+// transforms its box).
 void Group::UpdateVolumeAndChildren(float seconds)
 {
+    Prefetch(m_children, 0);
     m_boundingVolume.Transform(m_world);
-    for (const NodePtr& child : m_children) child->Update(seconds);
+    for (std::size_t i = 0; i < m_children.size(); ++i) {
+        Prefetch(m_children, i + 1);
+        m_children[i]->Update(seconds);
+    }
     if (m_contributesToParent && m_parent) m_parent->GetBoundingVolume().Merge(m_boundingVolume);
 }
 

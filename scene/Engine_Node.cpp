@@ -29,7 +29,7 @@ BoundingVolume::BoundingVolume()
 }
 
 BoundingVolume::BoundingVolume(const BoundingVolume& other)
-    : m_current(other.m_current), m_local(other.m_local),
+    : m_current(other.GetBox()), m_local(other.m_local),
       m_mesh(other.m_mesh ? other.m_mesh->Clone() : nullptr)
 {
 }
@@ -37,7 +37,8 @@ BoundingVolume::BoundingVolume(const BoundingVolume& other)
 BoundingVolume& BoundingVolume::operator=(const BoundingVolume& other)
 {
     if (this != &other) {
-        m_current = other.m_current;
+        m_current = other.GetBox();
+        m_pending = PendingMerges();
         m_local = other.m_local;
         m_mesh = other.m_mesh ? other.m_mesh->Clone() : nullptr;
     }
@@ -57,28 +58,86 @@ void BoundingVolume::Init(const Math::Color& color)
                                             {5, -5, 5},  {-5, -5, 5},  {-5, -5, -5}, {5, -5, -5}};
     for (int i = 0; i < 8; ++i) m_local.corners[i] = Math::Vector3D(kCorner[i][0], kCorner[i][1], kCorner[i][2]);
     m_current = m_local;
+    m_pending = PendingMerges();
 }
 
 void BoundingVolume::Transform(const Math::Matrix4& matrix)
 {
+    BuildMerged();
     for (int i = 0; i < 8; ++i) m_current.corners[i] = matrix * m_local.corners[i];
 }
 
+namespace {
+
+// One value against the extremes, as Math::Box::Enclose takes it: a NaN moves neither.
+void WidenAxis(float v, float& low, float& high)
+{
+    if (v > high) high = v;
+    else if (v < low) low = v;
+}
+
+} // namespace
+
+// The merge's Enclose starts from the current box's first corner and widens over its corners, then
+// over the other's. After a merge that box has the extremes for corners, so starting over it only
+// gives the maximum its margin of 0 and lets a low extreme equal to the high one take its bits.
 void BoundingVolume::Merge(const BoundingVolume& other)
 {
-    Math::Box::Merge(m_current, m_current, other.m_current, 0.0f);
+    const Math::Box& added = other.GetBox();
+    if (!m_pending.any) {
+        m_pending.any = true;
+        m_pending.low = m_pending.high = m_current.corners[0];
+        Widen(m_current);
+    } else {
+        Math::Vector3D& low = m_pending.low;
+        Math::Vector3D& high = m_pending.high;
+        high = high + Math::Vector3D(0.0f, 0.0f, 0.0f);
+        low = Math::Vector3D(low.x < high.x ? low.x : high.x, low.y < high.y ? low.y : high.y,
+                             low.z < high.z ? low.z : high.z);
+    }
+    Widen(added);
+}
+
+void BoundingVolume::Widen(const Math::Box& box)
+{
+    for (const Math::Vector3D& corner : box.corners) {
+        WidenAxis(corner.x, m_pending.low.x, m_pending.high.x);
+        WidenAxis(corner.y, m_pending.low.y, m_pending.high.y);
+        WidenAxis(corner.z, m_pending.low.z, m_pending.high.z);
+    }
+}
+
+// The box the last merge's Enclose builds: its centre from the extremes, its corners and planes
+// from the extremes widened by the margin of 0.
+void BoundingVolume::BuildMerged() const
+{
+    if (!m_pending.any) return;
+    const Math::Vector3D& low = m_pending.low;
+    const Math::Vector3D& high = m_pending.high;
+    const Math::Vector3D margin(0.0f, 0.0f, 0.0f);
+    m_current = Math::Box::FromExtremes(low - margin, high + margin);
+    m_current.centre = Math::Vector3D((low.x + high.x) / 2.0f, (low.y + high.y) / 2.0f, (low.z + high.z) / 2.0f);
+    m_pending = PendingMerges();
+}
+
+const Math::Box& BoundingVolume::GetBox() const
+{
+    BuildMerged();
+    return m_current;
 }
 
 void BoundingVolume::SetLocalBox(const Math::Box& box)
 {
     m_local = box;
     m_current = box;
+    m_pending = PendingMerges();
     UpdateMesh();
 }
 
 void BoundingVolume::UpdateMesh()
 {
     if (!m_mesh) return;
+    BuildMerged();
     for (int i = 0; i < 8; ++i) m_mesh->SetPosition(i, m_current.corners[i]);
 }
 

@@ -33,18 +33,32 @@ public:
     void Init(const Math::Color& color);
     // Current corners = matrix x local corners; the centre and planes keep their values.
     void Transform(const Math::Matrix4& matrix);
+    // Current box = Math::Box::Merge(current box, other's current box, margin 0).
     void Merge(const BoundingVolume& other);
     void SetLocalBox(const Math::Box& box);
     void UpdateMesh();
 
     const MeshPtr& GetMesh() const { return m_mesh; }
-    const Math::Box& GetBox() const { return m_current; }
+    const Math::Box& GetBox() const;
     const Math::Box& GetLocalBox() const { return m_local; }
 
 private:
-    Math::Box m_current;
+    // A group's children merge into its box one after another, each merge building a whole box
+    // (corners, centre and face planes) that the next one starts from. Only the extremes carry from
+    // one merge to the next, so the merges keep those, and the box is built from them once, when it
+    // is next read; it is the box the merges would have built.
+    struct PendingMerges {
+        bool any = false;
+        Math::Vector3D low;
+        Math::Vector3D high;  // before Box::Enclose adds its margin of 0, which turns -0 into 0
+    };
+    void Widen(const Math::Box& box);
+    void BuildMerged() const;
+
+    mutable Math::Box m_current;
     Math::Box m_local;
     MeshPtr m_mesh;
+    mutable PendingMerges m_pending;
 };
 
 // Something that drives a node over time. Nothing in the engine installs one; copies of a node

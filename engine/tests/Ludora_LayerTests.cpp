@@ -127,6 +127,24 @@ TEST(LayerTest, RemovalPaths) {
     }
 }
 
+// The tick and the passes after it see the objects the last update left: one removed after it
+// ticked ticks no more, one added later ticks in its place in id order.
+TEST(LayerTest, TicksFollowTheObjectsTheUpdatesLeave) {
+    LayerFixture f;
+    Core::SmartPointer<Logged> a(LUD_NEW Logged(&f.log, "A"));
+    Core::SmartPointer<Logged> b(LUD_NEW Logged(&f.log, "B"));
+    Core::SmartPointer<Logged> c(LUD_NEW Logged(&f.log, "C"));
+    f.layer().AddGameObject(b.Get());
+    f.layer().AddGameObject(c.Get());
+    f.harness.Step();
+    f.layer().RemoveGameObject(b.Get());
+    f.harness.Step();
+    f.layer().AddGameObject(a.Get());
+    f.harness.Step();
+    EXPECT_EQ(f.log, (Log{"start B", "start C", "tick B", "tick C", "end B", "removed B", "tick C", "start A",
+                          "tick A", "tick C"}));
+}
+
 TEST(LayerTest, RemovalFromAnotherLayerIsRefused) {
     LayerFixture f;
     Core::SmartPointer<Ludora::Layer> other(LUD_NEW Ludora::Layer(5.0f));
