@@ -1160,6 +1160,15 @@ void PreviousPose(DynamicObject& o, DGEO_C& record) {
     record.contactOrientation = o.oldOrientation;
 }
 
+// Which kinds of shapes the two objects of a pair hold this frame.
+struct ShapeKinds {
+    bool mySegments, myCircles, theirSegments, theirCircles;
+};
+ShapeKinds KindsOf(const DynamicObject& me, const DynamicObject& other) {
+    return ShapeKinds{!me.currentFrame->GetLineSegments().empty(), !me.currentFrame->GetCircles().empty(),
+                      !other.currentFrame->GetLineSegments().empty(), !other.currentFrame->GetCircles().empty()};
+}
+
 // Both objects moved: the four tests of each common step, until a step in which either side met
 // the other. Each side's record takes the moment of its own contact, or else of the other's.
 bool SweepBothMoving(DynamicObject& me, DynamicObject& other) {
@@ -1168,6 +1177,7 @@ bool SweepBothMoving(DynamicObject& me, DynamicObject& other) {
     const float f = 1.0f / static_cast<float>(n);
     DGEO_C& myRecord = me.results.CurrentDGEO();
     DGEO_C& theirRecord = other.results.CurrentDGEO();
+    const ShapeKinds kinds = KindsOf(me, other);
     for (int i = 1; i <= n; ++i) {
         const float step = static_cast<float>(i);
         float fa = kNoFraction, fb = kNoFraction;
@@ -1178,12 +1188,23 @@ bool SweepBothMoving(DynamicObject& me, DynamicObject& other) {
             hitA = hitA || ha;
             hitB = hitB || hb;
         };
-        // The shapes of the step are made once for all four tests.
+        // The shapes of the step are made once for all four tests. A test with no shape pair finds
+        // nothing and leaves nothing but the interpolated positions, set here for every step.
         const PairStep pair = PairAt(me, other, f, step, n);
-        run([&](bool& ha, bool& hb) { SegmentsAgainstSegments(pair, fa, fb, ha, hb); });
-        run([&](bool& ha, bool& hb) { SegmentsAgainstCircles(pair, fa, fb, ha, hb); });
-        run([&](bool& ha, bool& hb) { SegmentsAgainstCircles(pair.Swapped(), fb, fa, hb, ha); });
-        run([&](bool& ha, bool& hb) { CirclesAgainstCircles(pair, fa, fb, ha, hb); });
+        me.interpolatedPosition = pair.mine.GetStep().P1;
+        other.interpolatedPosition = pair.theirs.GetStep().P1;
+        if (kinds.mySegments && kinds.theirSegments) {
+            run([&](bool& ha, bool& hb) { SegmentsAgainstSegments(pair, fa, fb, ha, hb); });
+        }
+        if (kinds.mySegments && kinds.theirCircles) {
+            run([&](bool& ha, bool& hb) { SegmentsAgainstCircles(pair, fa, fb, ha, hb); });
+        }
+        if (kinds.theirSegments && kinds.myCircles) {
+            run([&](bool& ha, bool& hb) { SegmentsAgainstCircles(pair.Swapped(), fb, fa, hb, ha); });
+        }
+        if (kinds.myCircles && kinds.theirCircles) {
+            run([&](bool& ha, bool& hb) { CirclesAgainstCircles(pair, fa, fb, ha, hb); });
+        }
         if (hitA) {
             const float t = (step - 1.0f) * f + f * fa;
             PoseAt(me, myRecord, t);
