@@ -406,8 +406,9 @@ void CollisionLayer::FindCandidatePairs() {
             const PairInfo& a = m_pairInfo[static_cast<size_t>(list[i])];
             for (int32_t j = i + 1; j < list.count; ++j) {
                 const PairInfo& b = m_pairInfo[static_cast<size_t>(list[j])];
-                // Only a's table is consulted.
-                if (!a.canCollide[b.z] || !SweptOverlap(a, b)) continue;
+                // Only a's table is consulted, and only for rectangles that meet: the entries sit
+                // side by side, the tables in the objects.
+                if (!SweptOverlap(a, b) || !a.canCollide[b.z]) continue;
                 if (a.moved) m_dynamic.At(list[i])->AddCandidate(list[j]);
                 else if (b.moved) m_dynamic.At(list[j])->AddCandidate(list[i]);
                 else if (a.updateOnIdle) m_dynamic.At(list[i])->AddCandidate(list[j]);
