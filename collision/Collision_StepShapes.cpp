@@ -112,8 +112,15 @@ void StepShapes::Make(DynamicObject& o, int i, int n, float f) {
 }
 
 void StepShapes::ResetRelative(size_t slots) {
-    if (m_relative.size() < slots) m_relative.resize(slots);
-    m_relativeKnown.assign(slots, 0);
+    if (m_relative.size() < slots) {
+        m_relative.resize(slots);
+        m_relativeMade.resize(slots, m_relativeGeneration);
+    }
+    if (++m_relativeGeneration == 0) {
+        // After a wrap no stamp may pass for the new count.
+        std::fill(m_relativeMade.begin(), m_relativeMade.end(), 0u);
+        m_relativeGeneration = 1;
+    }
 }
 
 StepShapes& StepCache::Find(DynamicObject& o, const Key& key, int n, float f) {

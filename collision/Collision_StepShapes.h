@@ -161,10 +161,10 @@ public:
     // segment of the object meets the same points.
     void ResetRelative(size_t slots);
     const PointMotion& RelativeTo(size_t slot, const Math::Point2D& q) {
-        if (!m_relativeKnown[slot]) {
+        if (m_relativeMade[slot] != m_relativeGeneration) {
             const Math::Vector2D r = q - m_step.P1;
             m_relative[slot] = MotionOf(m_step.poses.InverseStep() * r - r);
-            m_relativeKnown[slot] = 1;
+            m_relativeMade[slot] = m_relativeGeneration;
         }
         return m_relative[slot];
     }
@@ -181,7 +181,9 @@ private:
     Vector<SegmentStep> m_segments;
     Vector<CircleStep> m_circles;
     Vector<PointMotion> m_relative;
-    Vector<uint8_t> m_relativeKnown;
+    // The reset each motion was worked out after: a reset forgets them all by counting on.
+    Vector<uint32_t> m_relativeMade;
+    uint32_t m_relativeGeneration = 0;
     float m_extent = 0.0f;
     float m_travel = 0.0f;
     float m_turn = 0.0f;
