@@ -418,11 +418,27 @@ void CollisionLayer::FindCandidatePairs() {
     });
 }
 
+namespace {
+
+// Asks for the parts of a partner a pair test reads first (its frame, motion, thickness, records and
+// step cache), which lie apart in the object and are seldom still cached: the pairs of a frame meet
+// the layer's objects in no order a cache follows.
+void FetchPartner(const DynamicObject* o) {
+    if (!o) return;
+    __builtin_prefetch(&o->currentFrame);
+    __builtin_prefetch(&o->moved);
+    __builtin_prefetch(&o->thickness);
+    __builtin_prefetch(&o->stepCache);
+}
+
+}  // namespace
+
 void CollisionLayer::TestCandidates() {
     for (int32_t slot = 1; slot < m_dynamic.Count(); ++slot) {
         DynamicObject* object = m_dynamic.At(slot);
         if (!object || !object->currentFrame) continue;
         for (int32_t k = 0; k < object->GetCandidateCount(); ++k) {
+            if (k + 1 < object->GetCandidateCount()) FetchPartner(m_dynamic.At(object->GetCandidate(k + 1)));
             DynamicObject* other = m_dynamic.At(object->GetCandidate(k));
             if (!other || !other->currentFrame) continue;
             if (object->collisionType == 0) {

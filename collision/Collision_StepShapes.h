@@ -177,16 +177,17 @@ private:
         m_step.poses.SetCount(n);
     }
 
-    Step m_step;
+    // The tests' bounds and lists before the step's poses, which most tests never read.
+    float m_extent = 0.0f;
+    float m_travel = 0.0f;
+    float m_turn = 0.0f;
+    uint32_t m_relativeGeneration = 0;
     Vector<SegmentStep> m_segments;
     Vector<CircleStep> m_circles;
     Vector<PointMotion> m_relative;
     // The reset each motion was worked out after: a reset forgets them all by counting on.
     Vector<uint32_t> m_relativeMade;
-    uint32_t m_relativeGeneration = 0;
-    float m_extent = 0.0f;
-    float m_travel = 0.0f;
-    float m_turn = 0.0f;
+    Step m_step;
 };
 
 // A pair of shapes (of an object and its partner) a test passed over, wholly or in part, as out of
@@ -248,19 +249,20 @@ private:
     // The working lists take the end copies of step e.
     void IntoWorkingLists(DynamicObject& o, int e);
 
-    // Pairs of differing step counts take turns over a frame: a few steps are kept.
+    // Pairs of differing step counts take turns over a frame: a few steps are kept. What every
+    // look-up reads comes first, on the object's cache lines a pair test touches anyway.
     static constexpr int kSteps = 4;
+    uint32_t m_generation = 1;
+    int m_working = -1;  // the one whose end copies the working lists hold
+    int m_next = 0;      // the one made next
+    uint32_t m_frameEndGeneration = 0;
+    uint32_t m_previousGeneration = 0;
+    float m_previousExtent = 0.0f;
     Key m_keys[kSteps];
     StepShapes m_steps[kSteps];
-    int m_next = 0;     // the one made next
-    int m_working = -1;  // the one whose end copies the working lists hold
     Vector<Math::LineSegment2D> m_frameEndSegments;
     Vector<Math::Point2D> m_frameEndCentres;
     Vector<Facing> m_previousFacings;
-    float m_previousExtent = 0.0f;
-    uint32_t m_generation = 1;
-    uint32_t m_frameEndGeneration = 0;
-    uint32_t m_previousGeneration = 0;
 };
 
 }  // namespace Collision2D::Sweep
