@@ -477,9 +477,15 @@ void CollisionLayer::TestStaticShapes(DynamicObject& object) {
     if (!moving && !object.updateOnIdle) return;
     ClearTestedFlags();
     const bool tests = object.collisionType != 0;
-    // Segments out of the moving object's reach this frame are passed over.
+    // Segments out of the moving object's reach this frame are passed over. The reach is worked out
+    // at the first segment to sweep: most objects' cells hold none.
     LudRect reach{0.0f, 0.0f, 0.0f, 0.0f};
-    const bool reachKnown = moving && tests && object.GetStaticSweepReach(reach);
+    bool reachAsked = false, reachKnown = false;
+    const auto knowReach = [&] {
+        if (!reachAsked) reachKnown = object.GetStaticSweepReach(reach);
+        reachAsked = true;
+        return reachKnown;
+    };
     // The range was taken from CellOf this frame; clamping keeps a stale one inside the grid.
     const int32_t c0 = std::max(0, object.firstColumn), c1 = std::min(m_grid.GetColumns() - 1, object.lastColumn);
     const int32_t r0 = std::max(0, object.firstRow), r1 = std::min(m_grid.GetRows() - 1, object.lastRow);
@@ -500,7 +506,7 @@ void CollisionLayer::TestStaticShapes(DynamicObject& object) {
                 StaticCollisionLineSegment* segment = m_segments.At(cell.staticLineSegments[i]);
                 if (!segment || segment->IsTested() || !object.GetCanCollid(segment->GetZ_Collision())) continue;
                 if (tests && segment->HasShape()) {
-                    if (reachKnown) object.SweepAgainstStaticLineSegment(*segment, m_layerNumber, reach);
+                    if (moving && knowReach()) object.SweepAgainstStaticLineSegment(*segment, m_layerNumber, reach);
                     else if (moving) object.SweepAgainstStaticLineSegment(*segment, m_layerNumber);
                     else object.TestIdleAgainstStaticLineSegment(*segment, m_layerNumber);
                 }
