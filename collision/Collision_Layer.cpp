@@ -389,11 +389,14 @@ void CollisionLayer::EnterDynamicObjectsIntoGrid() {
 namespace {
 
 // The overlap of two swept rectangles: for well-formed ones the plain test gives the same answer.
+// Its four comparisons are all made and joined without branches: most pairs of a cell fail one of
+// them, and which one is not to be foreseen.
 template <class Info>
 bool SweptOverlap(const Info& a, const Info& b) {
     if (!a.wellFormed || !b.wellFormed) return RectanglesOverlap(a.swept, b.swept);
-    return a.swept.left <= b.swept.right && b.swept.left <= a.swept.right && a.swept.bottom <= b.swept.top &&
-           b.swept.bottom <= a.swept.top;
+    const bool across = (a.swept.left <= b.swept.right) & (b.swept.left <= a.swept.right);
+    const bool along = (a.swept.bottom <= b.swept.top) & (b.swept.bottom <= a.swept.top);
+    return across & along;
 }
 
 }  // namespace
