@@ -12,6 +12,8 @@ namespace {
 struct Avx {
     static constexpr int W = 8;
     using F = __m256;
+    typedef float Floats __attribute__((vector_size(32)));
+    typedef int32_t Ints __attribute__((vector_size(32)));
     static F Load(const float* p) { return _mm256_loadu_ps(p); }
     static void Store(float* p, F v) { _mm256_storeu_ps(p, v); }
     static F Mask(const uint32_t* p) {
@@ -21,12 +23,21 @@ struct Avx {
     static F Add(F a, F b) { return _mm256_add_ps(a, b); }
     static F Sub(F a, F b) { return _mm256_sub_ps(a, b); }
     static F Mul(F a, F b) { return _mm256_mul_ps(a, b); }
-    static F Less(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_LT_OQ); }
+    // The comparison and the selection in the compiler's own vector terms: through the intrinsics
+    // it cannot tell that a comparison's lanes are all ones or all zeros, and tests each lane's
+    // sign once more before every blend. The comparison is false for not-a-number, as an ordered
+    // one is.
+    static F Less(F a, F b) {
+        return reinterpret_cast<F>(reinterpret_cast<Floats>(a) < reinterpret_cast<Floats>(b));
+    }
     static F Or(F a, F b) { return _mm256_or_ps(a, b); }
     static F And(F a, F b) { return _mm256_and_ps(a, b); }
     static F Xor(F a, F b) { return _mm256_xor_ps(a, b); }
     // The masks are all ones or all zeros, so taking the sign bit takes the whole lane.
-    static F Select(F mask, F a, F b) { return _mm256_blendv_ps(b, a, mask); }
+    static F Select(F mask, F a, F b) {
+        const Ints lanes = reinterpret_cast<Ints>(mask);
+        return reinterpret_cast<F>(lanes < 0 ? reinterpret_cast<Floats>(a) : reinterpret_cast<Floats>(b));
+    }
     // Lanes k and k + 4 share a register, each in one half; the halves are turned as four-float
     // vectors are, so that a vector holds one component of all eight lanes in order.
     static void LoadAccumulators(const float* accumulators, const uint32_t* at, F (&a)[3], F& spare) {
