@@ -253,6 +253,49 @@ bool ConstraintSolver::WavesPay(unsigned n, unsigned width) const {
     return cost <= n;
 }
 
+// A wave's last unit group, when not full and the wave has no other rows, takes units of the next
+// wave that share no body with its own. Its lanes go after the wave's earlier groups, so every
+// body's earlier rows still come before a moved unit, and its later rows (two waves on) after; the
+// units of a wave may go in any order among themselves.
+void ConstraintSolver::FillUnitGroups(unsigned width) {
+    m_bodyMark.assign(m_bodyWave.size(), 0);
+    uint32_t begin = 0, stamp = 0;
+    for (std::size_t k = 0; k + 2 < m_keyStart.size(); k += 2) {
+        const uint32_t end = m_keyStart[k], nextEnd = m_keyStart[k + 2];
+        uint32_t lanes = (end - begin) % width;
+        if (lanes == 0 || m_keyStart[k + 1] != end) {
+            begin = m_keyStart[k + 1];
+            continue;
+        }
+        ++stamp;
+        for (uint32_t i = end - lanes; i < end; ++i) MarkBodies(m_order[i], stamp);
+        uint32_t taken = end;
+        for (uint32_t i = end; i < nextEnd && lanes < width; ++i) {
+            if (!MarkBodies(m_order[i], stamp)) continue;
+            std::rotate(&m_order[taken], &m_order[i], &m_order[i] + 1);
+            ++taken;
+            ++lanes;
+        }
+        m_keyStart[k] = m_keyStart[k + 1] = taken;
+        begin = taken;
+    }
+}
+
+// Marks the bodies of a unit with `stamp`; false, marking nothing, if one already has it.
+bool ConstraintSolver::MarkBodies(uint32_t item, uint32_t stamp) {
+    const RowLink& r = m_links[item >> 1];
+    uint32_t* marks[2] = {nullptr, nullptr};
+    int count = 0;
+    for (const uint32_t accumulator : {r.accumulator1, r.accumulator2}) {
+        if ((accumulator & kFixed) != 0) continue;
+        uint32_t& mark = m_bodyMark[accumulator / kAccumulatorWidth];
+        if (mark == stamp) return false;
+        marks[count++] = &mark;
+    }
+    for (int i = 0; i < count; ++i) *marks[i] = stamp;
+    return true;
+}
+
 void ConstraintSolver::Sweep(unsigned n) {
 #if defined(__SSE2__)
     if (m_sweepPath != SweepPath::Rows) {
@@ -261,6 +304,7 @@ void ConstraintSolver::Sweep(unsigned n) {
         const unsigned width = wide ? 8 : 4;
         OrderItems(n, units);
         if (m_sweepPath != SweepPath::Chosen || WavesPay(n, width)) {
+            if (units) FillUnitGroups(width);
             SweepWaves(width);
             return;
         }

@@ -118,6 +118,9 @@ private:
     bool IsUnit(unsigned row, unsigned n) const;
     // Whether sweeping several at once, `width` units or four rows a group, beats row by row.
     bool WavesPay(unsigned n, unsigned width) const;
+    // Fills the last unit group of a wave from the next wave where the order allows (m_order).
+    void FillUnitGroups(unsigned width);
+    bool MarkBodies(uint32_t item, uint32_t stamp);
     void BuildGroups(unsigned width);
     void AddRowGroup(const uint32_t* items, unsigned count);
     template <int W>
@@ -220,6 +223,7 @@ private:
     std::vector<uint32_t> m_readerWave;
     std::vector<uint32_t> m_bodyWave;
     std::vector<uint32_t> m_keyStart;
+    std::vector<uint32_t> m_bodyMark;  // FillUnitGroups' marks, by body
 };
 
 }  // namespace Physics2D

@@ -76,7 +76,7 @@ inline void SweepUnitGroups(UnitGroup<V::W>* groups, std::size_t count, float* a
     const F sign = V::Splat(-0.0f);
     for (std::size_t g = 0; g < count; ++g) {
         UnitGroup<V::W>& q = groups[g];
-        F a1[3], a2[3], spare1, spare2;  // the spare fourth floats are written back as they were
+        F a1[3], a2[3], spare1, spare2;  // the spare fourth floats, for a vector set that keeps them
         V::LoadAccumulators(accumulators, q.accumulator1, a1, spare1);
         V::LoadAccumulators(accumulators, q.accumulator2, a2, spare2);
         const F movable1 = V::Mask(q.movable1), movable2 = V::Mask(q.movable2);

@@ -270,6 +270,25 @@ Scene FewerUnitsThanLanes() {
     return scene;
 }
 
+// Nine contacts on bodies of their own, so that the last group of the first wave is not full, then
+// contacts on their bodies: those on the bodies of the last group's contact must wait for it, the
+// others may join it, and the contacts after those still follow them.
+Scene LastGroupOfAWaveNotFull() {
+    Scene scene;
+    scene.movable = 22;
+    Random random;
+    for (unsigned i = 0; i < 9; ++i) AddContact(scene, random, 2 * i, 2 * i + 1);
+    AddContact(scene, random, 0, 18);
+    AddContact(scene, random, 16, 19);
+    AddContact(scene, random, 2, scene.Static());
+    AddContact(scene, random, 20, 17);
+    AddContact(scene, random, 3, 5);
+    AddContact(scene, random, 18, 21);
+    AddContact(scene, random, 19, 20);
+    AddContact(scene, random, 21, 2);
+    return scene;
+}
+
 // Joint rows without friction between contacts, on bodies the contacts share and on others.
 Scene JointsAmongContacts() {
     Scene scene;
@@ -513,6 +532,7 @@ TEST(SolverSweepPathTest, EveryPathGivesThePlainRowByRowValues) {
         {"contacts over many bodies", ManyContacts()},
         {"contacts chained on one body", ChainOnOneBody()},
         {"fewer contacts than lanes", FewerUnitsThanLanes()},
+        {"the last group of a wave not full", LastGroupOfAWaveNotFull()},
         {"joint rows among contacts", JointsAmongContacts()},
         {"rows that look like contacts but are no units", RowsThatAreNoUnits()},
         {"infinite and not-a-number rows", NonFiniteRows()},
