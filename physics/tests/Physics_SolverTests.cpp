@@ -289,6 +289,76 @@ Scene LastGroupOfAWaveNotFull() {
     return scene;
 }
 
+// A contact of two points: two contacts on the same two bodies, one after the other.
+void AddTwoPointContact(Scene& scene, Random& random, unsigned body1, unsigned body2) {
+    AddContact(scene, random, body1, body2);
+    AddContact(scene, random, body1, body2, 0.3f);
+}
+
+// Two-point contacts, some against the fixed body on either side, among contacts of one point: one
+// of three points, two-point contacts chained through a body, contacts on one of a two-point
+// contact's bodies only, and contacts on the same bodies that do not follow each other (the bodies
+// the other way round, a joint row between them).
+Scene TwoPointContacts() {
+    Scene scene;
+    scene.movable = 12;
+    Random random;
+    AddTwoPointContact(scene, random, 0, 1);
+    AddContact(scene, random, 2, 3);
+    AddTwoPointContact(scene, random, 4, scene.Static());
+    AddTwoPointContact(scene, random, scene.Static(), 5);
+    AddTwoPointContact(scene, random, 6, 7);
+    AddContact(scene, random, 6, 7);
+    AddContact(scene, random, 1, 3);
+    AddTwoPointContact(scene, random, 1, 2);
+    AddContact(scene, random, 8, 9);
+    AddContact(scene, random, 9, 8);
+    AddContact(scene, random, 10, 11);
+    AddJointRow(scene, random, 0, 5);
+    AddContact(scene, random, 10, 11);
+    AddTwoPointContact(scene, random, 7, 0);
+    AddTwoPointContact(scene, random, 1, 2);
+    return scene;
+}
+
+// Eleven two-point contacts and a contact of one point on bodies of their own, more than a group
+// of either width takes, then contacts of either kind on their bodies: some on the bodies of the
+// last of them, some on others only, and contacts after those that must still follow them.
+Scene LastGroupOfTwoPointContactsNotFull() {
+    Scene scene;
+    scene.movable = 24;
+    Random random;
+    for (unsigned i = 0; i < 11; ++i) AddTwoPointContact(scene, random, 2 * i, 2 * i + 1);
+    AddContact(scene, random, 22, 23);
+    AddTwoPointContact(scene, random, 0, 2);
+    AddContact(scene, random, 1, 3);
+    AddTwoPointContact(scene, random, 16, 4);
+    AddContact(scene, random, 5, scene.Static());
+    AddTwoPointContact(scene, random, 23, 6);
+    AddTwoPointContact(scene, random, 0, 2);
+    AddContact(scene, random, 3, 16);
+    return scene;
+}
+
+// Two-point contacts whose rows are infinite or not a number, beside contacts of one point whose
+// values are too, then contacts on the bodies those values reach.
+Scene NonFiniteTwoPointContacts() {
+    Scene scene;
+    Random random;
+    AddTwoPointContact(scene, random, 0, scene.Static());
+    scene.rows[scene.rows.size() - 4].rhs = std::numeric_limits<float>::infinity();
+    AddContact(scene, random, 1, 2);
+    scene.rows[scene.rows.size() - 2].J[1] = std::numeric_limits<float>::quiet_NaN();
+    AddTwoPointContact(scene, random, 3, 4);
+    scene.rows[scene.rows.size() - 2].J[0] = std::numeric_limits<float>::quiet_NaN();
+    AddContact(scene, random, 5, scene.Static());
+    scene.rows[scene.rows.size() - 2].rhs = std::numeric_limits<float>::infinity();
+    AddTwoPointContact(scene, random, 6, 7);
+    AddTwoPointContact(scene, random, 5, 6);
+    AddContact(scene, random, 2, 7);
+    return scene;
+}
+
 // Joint rows without friction between contacts, on bodies the contacts share and on others.
 Scene JointsAmongContacts() {
     Scene scene;
@@ -538,6 +608,9 @@ TEST(SolverSweepPathTest, EveryPathGivesThePlainRowByRowValues) {
         {"infinite and not-a-number rows", NonFiniteRows()},
         {"bounds the wrong way round", InvertedBounds()},
         {"rows at random", RandomRows()},
+        {"two-point contacts", TwoPointContacts()},
+        {"the last group of two-point contacts not full", LastGroupOfTwoPointContactsNotFull()},
+        {"infinite and not-a-number two-point contacts", NonFiniteTwoPointContacts()},
         {"warm started", warmStarted},
         {"no sweeps", noSweeps},
     };
