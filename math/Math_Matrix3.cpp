@@ -23,16 +23,6 @@ Point2D Matrix3::TransformColumnMajor(const Point2D& p) const
     return Point2D(m[0] * p.x + m[1] * p.y + m[6], m[3] * p.x + m[4] * p.y + m[7]);
 }
 
-Matrix3 Matrix3::Translation(float tx, float ty)
-{
-    Matrix3 r;
-    r.m[2] = tx;
-    r.m[5] = ty;
-    return r;
-}
-
-Matrix3 Matrix3::Translation(const Vector2D& t) { return Translation(t.x, t.y); }
-
 Matrix3 Matrix3::Rotation(float degrees)
 {
     const float a = degrees * kDegToRad;

@@ -38,8 +38,16 @@ struct Matrix3 {
     // x' = m0 x + m1 y + m6, y' = m3 x + m4 y + m7 (translation read from the last row).
     Point2D TransformColumnMajor(const Point2D& p) const;
 
-    static Matrix3 Translation(float tx, float ty);
-    static Matrix3 Translation(const Vector2D& t);
+    // Inline, so that a product with a translation drops the terms that cannot change a value (a
+    // constant 0 times a constant) and keeps every one that can (a position times 0 may be -0).
+    static Matrix3 Translation(float tx, float ty)
+    {
+        Matrix3 r;
+        r.m[2] = tx;
+        r.m[5] = ty;
+        return r;
+    }
+    static Matrix3 Translation(const Vector2D& t) { return Translation(t.x, t.y); }
     static Matrix3 Rotation(float degrees);
     // dst = inverse of src; dst is left untouched when |det| < kEpsilon. src and dst must differ.
     static void Inverse(const Matrix3& src, Matrix3& dst);

@@ -64,7 +64,6 @@ void Vector2D::Save(Core::File& file) const { WriteVector2D(file, *this); }
 void Vector2D::Load(Core::File& file) { ReadVector2D(file, *this); }
 
 
-float Cross(const Vector2D& a, const Vector2D& b) { return a.x * b.y - a.y * b.x; }
 
 Vector2D& Normalized(Vector2D& dst, const Vector2D& src)
 {

@@ -76,8 +76,8 @@ inline Vector2D operator*(float s, const Vector2D& v) { return Vector2D(v.x * s,
 inline Vector2D operator/(const Vector2D& v, float s) { return Vector2D(v.x / s, v.y / s); }
 
 inline float Dot(const Vector2D& a, const Vector2D& b) { return a.x * b.x + a.y * b.y; }
-// a.x b.y - a.y b.x
-float Cross(const Vector2D& a, const Vector2D& b);
+// a.x b.y - a.y b.x. Inline: the physics rows call it with every value in registers.
+inline float Cross(const Vector2D& a, const Vector2D& b) { return a.x * b.y - a.y * b.x; }
 // dst = src / |src| unless |src| is exactly 0 (then dst = (0, 0)); returns dst.
 Vector2D& Normalized(Vector2D& dst, const Vector2D& src);
 

@@ -72,7 +72,7 @@ void ConstraintSolver::SetPositionMode(bool on) {
     Globals::positionMode = on;
 }
 
-ConstraintSolver::BodyTerms ConstraintSolver::ComputeTerms(const RigidBody* body, float inverseStep) {
+ConstraintSolver::BodyTerms ConstraintSolver::ComputeTerms(const RigidBody* body, float inverseStep, bool velocities) {
     if (!body) return {nullptr, {0.0f, 0.0f, 0.0f}, 0.0f, 0.0f};
     // (v / h + F / m, w / h + torque / I), each value rounded to float; the step enters as its
     // inverse, so a step of 0 leaves every term finite.
@@ -80,6 +80,7 @@ ConstraintSolver::BodyTerms ConstraintSolver::ComputeTerms(const RigidBody* body
     const Math::Vector2D& v = body->GetVelocity();
     const Math::Vector2D& f = body->GetForce();
     BodyTerms terms{body, {0.0f, 0.0f, 0.0f}, mp.GetInverseMass(), mp.GetInverseInertia()};
+    if (!velocities) return terms;  // the position pass reads no velocity terms
     terms.u[0] = v.x * inverseStep + mp.GetInverseMass() * f.x;
     terms.u[1] = v.y * inverseStep + mp.GetInverseMass() * f.y;
     terms.u[2] = body->GetAngularVelocityRadians() * inverseStep + mp.GetInverseInertia() * body->GetTorque();
@@ -101,9 +102,9 @@ uint32_t ConstraintSolver::AccumulatorOffset(const RigidBody* body) const {
 // are kept by accumulator (the body is checked too: misuse may link two bodies to one).
 ConstraintSolver::BodyTerms ConstraintSolver::TermsOf(const RigidBody* body, uint32_t accumulator, float inverseStep) {
     const uint32_t slot = accumulator / kAccumulatorWidth;
-    if (!body || slot >= m_bodyCapacity) return ComputeTerms(body, inverseStep);
+    if (!body || slot >= m_bodyCapacity) return ComputeTerms(body, inverseStep, !m_positionMode);
     BodyTerms& kept = m_bodyTerms[slot];
-    if (kept.body != body) kept = ComputeTerms(body, inverseStep);
+    if (kept.body != body) kept = ComputeTerms(body, inverseStep, !m_positionMode);
     return kept;
 }
 
@@ -187,9 +188,11 @@ void ConstraintSolver::Solve() {
 // bodies, next in the row order, and read by no other row) go as one unit: no row can come between
 // them on their bodies, so sweeping the two one after the other keeps every body's sequence.
 void ConstraintSolver::OrderItems(unsigned n, bool units) {
-    m_readers.assign(n, 0);
-    for (unsigned j = 0; j < n; ++j)
-        if (m_links[j].frictionIndex >= 0) ++m_readers[static_cast<unsigned>(m_links[j].frictionIndex)];
+    if (units) {  // only IsUnit reads the counts
+        m_readers.assign(n, 0);
+        for (unsigned j = 0; j < n; ++j)
+            if (m_links[j].frictionIndex >= 0) ++m_readers[static_cast<unsigned>(m_links[j].frictionIndex)];
+    }
     m_items.clear();
     m_itemKey.clear();
     m_rowWave.assign(n, 0);
@@ -214,7 +217,7 @@ void ConstraintSolver::OrderItems(unsigned n, bool units) {
             m_readerWave[friction] = std::max(m_readerWave[friction], wave + 1);
         // Within a wave the units come first, then the rows.
         const uint32_t key = 2 * wave + (unit ? 0 : 1);
-        m_items.push_back(j << 1 | (unit ? 1u : 0u));
+        m_items.push_back(j);
         m_itemKey.push_back(key);
         keys = std::max(keys, key + 1);
         j += unit ? 2 : 1;
@@ -283,7 +286,7 @@ void ConstraintSolver::FillUnitGroups(unsigned width) {
 
 // Marks the bodies of a unit with `stamp`; false, marking nothing, if one already has it.
 bool ConstraintSolver::MarkBodies(uint32_t item, uint32_t stamp) {
-    const RowLink& r = m_links[item >> 1];
+    const RowLink& r = m_links[item];
     uint32_t* marks[2] = {nullptr, nullptr};
     int count = 0;
     for (const uint32_t accumulator : {r.accumulator1, r.accumulator2}) {
@@ -427,7 +430,7 @@ void ConstraintSolver::AddRowGroup(const uint32_t* items, unsigned count) {
             q.index[k] = q.frictionIndex[k] = SinkMultiplier();
             continue;
         }
-        const uint32_t i = items[k] >> 1;
+        const uint32_t i = items[k];
         for (int c = 0; c < kRowWidth; ++c) {
             q.J[c][k] = m_jacobian[i * kRowWidth + c];
             q.B[c][k] = m_inverseMassJacobian[i * kRowWidth + c];
@@ -454,7 +457,7 @@ template <int W>
 void ConstraintSolver::AddUnitGroup(std::vector<Sweep::UnitGroup<W>>& groups, const uint32_t* items, unsigned count) {
     Sweep::UnitGroup<W>& q = groups.emplace_back();  // zeroed: what a fixed body and an empty lane keep
     for (unsigned k = 0; k < static_cast<unsigned>(W); ++k) {
-        const uint32_t normal = k < count ? items[k] >> 1 : kNoRow;
+        const uint32_t normal = k < count ? items[k] : kNoRow;
         m_unitRows.push_back(normal);
         const RowLink link = k < count ? m_links[normal] : RowLink{kFixed, kFixed, -1};
         const bool movable[2] = {(link.accumulator1 & kFixed) == 0, (link.accumulator2 & kFixed) == 0};
@@ -536,7 +539,6 @@ struct Sse {
     static F Sub(F a, F b) { return _mm_sub_ps(a, b); }
     static F Mul(F a, F b) { return _mm_mul_ps(a, b); }
     static F Less(F a, F b) { return _mm_cmplt_ps(a, b); }
-    static F Or(F a, F b) { return _mm_or_ps(a, b); }
     static F And(F a, F b) { return _mm_and_ps(a, b); }
     static F Xor(F a, F b) { return _mm_xor_ps(a, b); }
     static F Select(F mask, F a, F b) { return Physics2D::Select(mask, a, b); }

@@ -99,10 +99,10 @@ private:
     // accumulators.
     struct BodyTerms {
         const RigidBody* body;
-        float u[3];  // velocity over the step plus acceleration, each rounded to float
+        float u[3];  // velocity over the step plus acceleration, each rounded to float (0 in the position pass)
         float inverseMass, inverseInertia;
     };
-    static BodyTerms ComputeTerms(const RigidBody* body, float inverseStep);
+    static BodyTerms ComputeTerms(const RigidBody* body, float inverseStep, bool velocities);
     BodyTerms TermsOf(const RigidBody* body, uint32_t accumulator, float inverseStep);
     // A row's right-hand side, inverse-mass Jacobian, accumulators, warm start and inverse
     // diagonal, with its Jacobian and right-hand side scaled by the inverse diagonal.
@@ -213,8 +213,8 @@ private:
         uint32_t begin, end;
     };
     std::vector<Run> m_runs;
-    // OrderItems' arrays, kept so that a step allocates nothing. An item is a row number shifted
-    // left by one, with the low bit set for a unit (the row and the next).
+    // OrderItems' arrays, kept so that a step allocates nothing. An item is a row number; its key
+    // says whether it is a unit (the row and the next).
     std::vector<uint32_t> m_items;
     std::vector<uint32_t> m_itemKey;  // wave times two, plus one for a row that is no unit
     std::vector<uint32_t> m_order;

@@ -37,14 +37,6 @@ float Contact::AnchorGap() const {
     return std::sqrt(gap.Dot(gap));
 }
 
-namespace {
-
-// Math::Cross, here where the compiler sees it: a call would make it store and reload every value
-// it holds around the call.
-float CrossOf(const Math::Vector2D& a, const Math::Vector2D& b) { return a.x * b.y - a.y * b.x; }
-
-}  // namespace
-
 void Contact::BuildRows() {
     RigidBody* b1 = m_body1.Get();
     RigidBody* b2 = m_body2.Get();
@@ -64,8 +56,8 @@ void Contact::BuildRows() {
     m_r2 = r2;
 
     const Math::Vector2D n = m_normal, t = m_tangent;
-    const float j2 = CrossOf(r1, n);
-    const float j5 = -CrossOf(r2, n);
+    const float j2 = Math::Cross(r1, n);
+    const float j5 = -Math::Cross(r2, n);
     const Math::Vector2D v1 = b1->GetVelocity(), v2 = b2->GetVelocity();
     const float w1 = b1->GetAngularVelocity() * kDegreesToRadians;
     const float w2 = b2->GetAngularVelocity() * kDegreesToRadians;
@@ -74,7 +66,7 @@ void Contact::BuildRows() {
 
     const float inf = Globals::plusInfinity;
     WriteRow(0, n.x, n.y, j2, -n.x, -n.y, j5, rhs, 0.0f, 0.0f, inf);
-    WriteRow(1, t.x, t.y, CrossOf(r1, t), -t.x, -t.y, -CrossOf(r2, t), 0.0f, 0.0f, -m_friction, m_friction);
+    WriteRow(1, t.x, t.y, Math::Cross(r1, t), -t.x, -t.y, -Math::Cross(r2, t), 0.0f, 0.0f, -m_friction, m_friction);
     if (ConstraintRow* friction = RowRecord(1)) {
         friction->frictionIndex = 0;
         friction->frictionCoefficient = std::fabs(m_friction);

@@ -161,25 +161,12 @@ void RigidBody::Update(float dt) {
     UpdateMatrices(false);
 }
 
-namespace {
-
-// Math::Matrix3::Translation, made where the products below see its zeros and ones: the compiler
-// then drops the terms that cannot change a value (a constant 0 times a constant, say) and keeps
-// every one that can (a position times 0 may be -0 or not a number).
-Math::Matrix3 TranslationBy(const Math::Vector2D& t) {
-    Math::Matrix3 r;
-    r.m[2] = t.x;
-    r.m[5] = t.y;
-    return r;
-}
-
-}  // namespace
-
 void RigidBody::BuildMatrices() const {
     m_matricesPending = false;
     m_rotationMatrix = Math::Matrix3::Rotation(m_orientation * kRadiansToDegrees);
     const Math::Point2D& c = m_massProperties.GetCenterOfMass();
-    m_matrix = TranslationBy(m_position - c) * TranslationBy(c) * m_rotationMatrix * TranslationBy(-c);
+    using Math::Matrix3;
+    m_matrix = Matrix3::Translation(m_position - c) * Matrix3::Translation(c) * m_rotationMatrix * Matrix3::Translation(-c);
     Math::Matrix3::Inverse(m_matrix, m_inverseMatrix);
     m_worldCenterOfMass = m_matrix * c;
 }

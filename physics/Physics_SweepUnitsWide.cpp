@@ -30,7 +30,6 @@ struct Avx {
     static F Less(F a, F b) {
         return reinterpret_cast<F>(reinterpret_cast<Floats>(a) < reinterpret_cast<Floats>(b));
     }
-    static F Or(F a, F b) { return _mm256_or_ps(a, b); }
     static F And(F a, F b) { return _mm256_and_ps(a, b); }
     static F Xor(F a, F b) { return _mm256_xor_ps(a, b); }
     // The masks are all ones or all zeros, so taking the sign bit takes the whole lane.
