@@ -327,14 +327,6 @@ bool TargetPointPassesBy(const SegmentSweep& w, const Math::Point2D& q) {
     return facing.length > Math::kEpsilon && facing.normal.Dot(q - start.a) > motion + w.slack;
 }
 
-// A point of the mover at the step's start carried over the step, or on to the frame's end.
-Math::Point2D Carry(const SegmentSweep& w, const Math::Point2D& x) {
-    return w.step().poses.Step() * (x - w.step().P0()) + w.step().P0();
-}
-Math::Point2D CarryToEnd(const SegmentSweep& w, const Math::Point2D& x) {
-    return w.step().poses.FromStartToFrameEnd() * (x - w.step().P0()) + w.step().P0();
-}
-
 // 2. The target's end points moving, relative to the mover, onto its start segment: b unless Ea
 // crossed, a unless Eb crossed. Each crossing is an event for step 3 (or, along the target's normal,
 // written at fraction 1); an end point behind the start segment at the step's start touches it.
@@ -368,7 +360,8 @@ void SweepTargetEndPoints(SegmentSweep& w, SegmentEvents& events) {
             if (along != 1.0f && along != -1.0f) {
                 (isB ? events.Fb : events.Fa) = DeferredEvent{true, x, (x - q).Length(), Lw};
             } else {
-                WriteSegmentContact(w, &side.FractionOneWrite(Segments), Carry(w, x), -g, (CarryToEnd(w, x) - q).Dot(-g));
+                WriteSegmentContact(w, &side.FractionOneWrite(Segments), StepCarry(x, w.step()), -g,
+                                    (CarryFromStepStart(x, w.step()) - q).Dot(-g));
             }
         }
         const Math::Point2D& sameEnd = isB ? start.b : start.a;
@@ -379,7 +372,7 @@ void SweepTargetEndPoints(SegmentSweep& w, SegmentEvents& events) {
             if (depth <= side.threshold) {
                 side.threshold = depth;
                 side.hit = true;
-                WriteSegmentContact(w, side.Protocol(Segments, 0.0f), q, -g, (CarryToEnd(w, x) - q).Dot(g));
+                WriteSegmentContact(w, side.Protocol(Segments, 0.0f), q, -g, (CarryFromStepStart(x, w.step()) - q).Dot(g));
             }
         }
     }
@@ -398,7 +391,7 @@ void ResolveSegmentEvents(SegmentSweep& w, const SegmentEvents& ev) {
         WriteSegmentContact(w, side.Protocol(Segments, Fraction(e.k, e.L)), e.x, h, penE(e, P1));
     };
     const auto eventF = [&](const DeferredEvent& e, const Math::Point2D& q) {
-        WriteSegmentContact(w, side.Protocol(Segments, Fraction(e.k, e.L)), q, -g, (CarryToEnd(w, e.x) - q).Dot(g));
+        WriteSegmentContact(w, side.Protocol(Segments, Fraction(e.k, e.L)), q, -g, (CarryFromStepStart(e.x, w.step()) - q).Dot(g));
     };
     const auto twoPoints = [&](const DeferredEvent& e, const Math::Point2D& first, const Math::Point2D& second,
                                float penetration) {
@@ -429,7 +422,7 @@ void ResolveSegmentEvents(SegmentSweep& w, const SegmentEvents& ev) {
     } else if (ev.Eb.set) {
         eventE(ev.Eb, frameEnd.b);
     } else if (ev.Fa.set && ev.Fb.set) {
-        if (within(ev.Fa, ev.Fb)) twoPoints(ev.Fa, ta, tb, (CarryToEnd(w, ev.Fa.x) - ta).Dot(-h));
+        if (within(ev.Fa, ev.Fb)) twoPoints(ev.Fa, ta, tb, (CarryFromStepStart(ev.Fa.x, w.step()) - ta).Dot(-h));
         else if (ev.Fb.k > ev.Fa.k) eventF(ev.Fa, ta);
         else eventF(ev.Fb, tb);
     } else if (ev.Fa.set) {

@@ -19,14 +19,13 @@ Math::Vector2D RelativeMotion(const Math::Point2D& q, const Step& s) {
     return s.poses.InverseStep() * rel - rel;
 }
 
-namespace {
-
-// A point of the object at the start of the step carried over the step.
 Math::Point2D StepCarry(const Math::Point2D& h, const Step& s) { return s.poses.Step() * (h - s.P0()) + s.P0(); }
-// A point of the object at the start of the step carried to the end of the frame.
 Math::Point2D CarryFromStepStart(const Math::Point2D& h, const Step& s) {
     return s.poses.FromStartToFrameEnd() * (h - s.P0()) + s.P0();
 }
+
+namespace {
+
 // A point of the object at the end of the step carried to the end of the frame.
 Math::Point2D CarryFromStepEnd(const Math::Point2D& h, const Step& s) {
     return s.poses.FromEndToFrameEnd() * (h - s.P1) + s.P1;

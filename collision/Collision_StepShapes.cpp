@@ -49,7 +49,6 @@ Math::Matrix3 StepPoses::Make(Pose pose) const {
     switch (pose) {
         case StartPose: return m_o->InterpolatedPose(m_t0);
         case EndPose: return m_o->InterpolatedPose(m_t1);
-        case FrameEndPose: return m_o->InterpolatedPose(1.0f);
         case StepPose: return m_o->StepPose(m_f);
         case InverseStepPose: return m_o->InverseStepPose(m_f);
         case FromStartPose: return m_o->StepPose(static_cast<float>(m_n - m_i + 1) * m_f);

@@ -37,10 +37,9 @@ public:
         m_known &= ~((1u << FromStartPose) | (1u << FromEndPose));
     }
 
-    // The object at the step's start and end, and at the end of the frame.
+    // The object at the step's start and end.
     const Math::Matrix3& Start() { return Held(StartPose); }
     const Math::Matrix3& End() { return Held(EndPose); }
-    const Math::Matrix3& FrameEnd() { return Held(FrameEndPose); }
     // The motion of one step, forth and back; the motion from the step's start, and from its end,
     // to the end of the frame.
     const Math::Matrix3& Step() { return Held(StepPose); }
@@ -49,7 +48,7 @@ public:
     const Math::Matrix3& FromEndToFrameEnd() { return Held(FromEndPose); }
 
 private:
-    enum Pose { StartPose, EndPose, FrameEndPose, StepPose, InverseStepPose, FromStartPose, FromEndPose, Poses };
+    enum Pose { StartPose, EndPose, StepPose, InverseStepPose, FromStartPose, FromEndPose, Poses };
     const Math::Matrix3& Held(Pose pose) {
         if (!(m_known & (1u << pose))) {
             m_poses[pose] = Make(pose);

@@ -141,5 +141,8 @@ extern bool PassOverShapesOutOfReach;
 // Motion of a point relative to the object over one step: from where it is at the step's end back to
 // where that point of the object was at its start.
 Math::Vector2D RelativeMotion(const Math::Point2D& q, const Step& s);
+// A point of the object at the start of the step carried over the step, or to the end of the frame.
+Math::Point2D StepCarry(const Math::Point2D& h, const Step& s);
+Math::Point2D CarryFromStepStart(const Math::Point2D& h, const Step& s);
 
 }  // namespace Collision2D::Sweep
