@@ -110,12 +110,17 @@ struct Facing {
     Math::Vector2D normal;
     float length = 0.0f;
 };
+inline Math::Vector2D Normalised(Math::Vector2D v) {
+    v.Normalize();
+    return v;
+}
+inline Math::Vector2D LeftNormal(const Math::Vector2D& d) { return Math::Vector2D(-d.y, d.x); }
+
 inline Facing FacingOf(const Math::LineSegment2D& s) {
     Facing facing;
     const Math::Vector2D edge = s.b - s.a;
-    facing.direction = edge;
-    facing.direction.Normalize();
-    facing.normal = Math::Vector2D(-facing.direction.y, facing.direction.x);
+    facing.direction = Normalised(edge);
+    facing.normal = LeftNormal(facing.direction);
     facing.length = facing.direction.Dot(edge);
     return facing;
 }

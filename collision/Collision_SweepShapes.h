@@ -25,11 +25,6 @@ inline bool OutsideBox(const Math::LineSegment2D& s, const LudRect& box) {
            std::max(s.a.y, s.b.y) < box.bottom || std::min(s.a.y, s.b.y) > box.top;
 }
 
-inline Math::Vector2D Normalised(Math::Vector2D v) {
-    v.Normalize();
-    return v;
-}
-inline Math::Vector2D LeftNormal(const Math::Vector2D& d) { return Math::Vector2D(-d.y, d.x); }
 // A distance over a travel; a point that did not travel is at the start of its step.
 inline float Fraction(float distance, float travel) { return travel > 0.0f ? distance / travel : 0.0f; }
 

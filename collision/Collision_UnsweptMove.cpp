@@ -119,8 +119,8 @@ bool UnsweptMove::Limit(const Grid& grid, const OwnedVector<StaticCollisionLineS
     m_box = LudRect{kNoReach, -kNoReach, kNoReach, -kNoReach};  // top, left, right, bottom: empty
     const Math::Vector2D from = o.position;
     const float fromDegrees = o.orientation;
-    Place(from, fromDegrees);
-    Place(position, orientation);
+    Place(from, fromDegrees, GrowTheBox::Yes);
+    Place(position, orientation, GrowTheBox::Yes);
     GatherNearFaces(grid, segments);
     if (m_nearFaces.empty()) return false;
     // Nearly every move leaves every hold within the reach: those need no look at the start.
@@ -133,8 +133,9 @@ bool UnsweptMove::Limit(const Grid& grid, const OwnedVector<StaticCollisionLineS
     return true;
 }
 
-// The object's shapes at a stored position and orientation, and the box around them.
-void UnsweptMove::Place(const Math::Vector2D& at, float degrees) {
+// The object's shapes at a stored position and orientation, and, when asked, the box around them
+// (only the look-up of the near faces reads it).
+void UnsweptMove::Place(const Math::Vector2D& at, float degrees, GrowTheBox grow) {
     const DynamicObject& o = *m_o;
     const Math::Matrix3 pose = o.PoseAt(at, degrees);
     for (size_t k = 0; k < m_segments; ++k) {
@@ -144,6 +145,7 @@ void UnsweptMove::Place(const Math::Vector2D& at, float degrees) {
             continue;
         }
         Describe(m_movedSegments[k], pose * local->a, pose * local->b);
+        if (grow == GrowTheBox::No) continue;
         Grow(m_box, m_movedSegments[k].a, m_limit);
         Grow(m_box, m_movedSegments[k].b, m_limit);
     }
@@ -151,7 +153,7 @@ void UnsweptMove::Place(const Math::Vector2D& at, float degrees) {
         const Math::Circle2D* local = o.selectedCircles[k];
         if (!local) continue;
         m_movedCircles[k] = Math::Circle2D(pose * local->centre, local->radius);
-        Grow(m_box, m_movedCircles[k].centre, local->radius + m_limit);
+        if (grow == GrowTheBox::Yes) Grow(m_box, m_movedCircles[k].centre, local->radius + m_limit);
     }
 }
 

@@ -39,7 +39,8 @@ private:
         float bound;
     };
 
-    void Place(const Math::Vector2D& at, float degrees);
+    enum class GrowTheBox { No, Yes };
+    void Place(const Math::Vector2D& at, float degrees, GrowTheBox grow = GrowTheBox::No);
     void GatherNearFaces(const Grid& grid, const OwnedVector<StaticCollisionLineSegment>& segments);
     float ReachOf(const Hold& hold) const;
     bool AnyHoldPastTheReach() const;
