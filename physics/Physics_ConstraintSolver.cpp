@@ -465,6 +465,8 @@ void ConstraintSolver::AddUnitGroup(std::vector<Sweep::UnitGroup<W>>& groups, co
         q.movable2[k] = movable[1] ? ~0u : 0u;
         q.accumulator1[k] = movable[0] ? link.accumulator1 : ZeroAccumulator();
         q.accumulator2[k] = movable[1] ? link.accumulator2 : ZeroAccumulator();
+        q.written1[k] = movable[0] ? link.accumulator1 : SinkAccumulator();
+        q.written2[k] = movable[1] ? link.accumulator2 : SinkAccumulator();
         if (k >= count) continue;
         for (unsigned row = 0; row < 2; ++row) {
             const uint32_t i = normal + row;

@@ -16,11 +16,12 @@ namespace Physics2D::Sweep {
 // bounds are plus and minus the coefficient times row 0's multiplier. The multipliers live here for
 // the whole solve. A unit's two bodies are on two accumulators.
 //
-// A body that cannot move (and every body of a lane no unit fills) works on the zero entry of the
+// A body that cannot move (and every body of a lane no unit fills) reads the zero entry of the
 // accumulators, with its Jacobian and B values +0: its term in a row's change is then +0 (+0 times
 // +0, summed), and taking +0 from a value leaves every bit of it, as skipping the term does. Its
-// share of the change is masked to +0 before it is added, so the entry stays +0 whatever the change
-// (an infinite or not-a-number change times 0 would not be 0).
+// share of the change is masked to +0 before it is added, so the lane's copy stays +0 for the
+// friction row whatever the change (an infinite or not-a-number change times 0 would not be 0); the
+// copy is written to the sink, never to the zero entry.
 template <int W>
 struct alignas(4 * W) UnitGroup {
     float J[2][6][W];
@@ -32,6 +33,10 @@ struct alignas(4 * W) UnitGroup {
     float lambda[2][W];
     uint32_t movable1[W], movable2[W];  // all bits set for yes
     uint32_t accumulator1[W], accumulator2[W];
+    // Where each lane's accumulators go back: their own entries, and the zero entry's to a sink that
+    // no unit reads. The zero entry is then only read in a sweep, so a group waits on the stores of
+    // the groups before it only where they share a body.
+    uint32_t written1[W], written2[W];
 };
 
 // One row of every lane: its change of multiplier before the projection.
@@ -94,8 +99,8 @@ inline void SweepUnitGroups(UnitGroup<V::W>* groups, std::size_t count, float* a
 
         V::Store(q.lambda[0], updatedNormal);
         V::Store(q.lambda[1], updatedFriction);
-        V::StoreAccumulators(accumulators, q.accumulator1, a1, spare1);
-        V::StoreAccumulators(accumulators, q.accumulator2, a2, spare2);
+        V::StoreAccumulators(accumulators, q.written1, a1, spare1);
+        V::StoreAccumulators(accumulators, q.written2, a2, spare2);
     }
 }
 
