@@ -108,27 +108,79 @@ ConstraintSolver::BodyTerms ConstraintSolver::TermsOf(const RigidBody* body, uin
     return kept;
 }
 
-void ConstraintSolver::PrepareRow(unsigned i, float inverseStep) {
-    float* J = &m_jacobian[i * kRowWidth];
-    float* B = &m_inverseMassJacobian[i * kRowWidth];
-    ConstraintRow& row = m_rowRecords[i];
-    const uint32_t offset1 = AccumulatorOffset(row.body1.Get()), offset2 = AccumulatorOffset(row.body2.Get());
-    const BodyTerms t1 = TermsOf(row.body1.Get(), offset1, inverseStep);
-    const BodyTerms t2 = TermsOf(row.body2.Get(), offset2, inverseStep);
+namespace {
 
-    float b = m_rhs[i] * inverseStep;
-    if (!m_positionMode) {
-        const float ju = J[0] * t1.u[0] + J[1] * t1.u[1] + J[2] * t1.u[2] + J[3] * t2.u[0] + J[4] * t2.u[1] + J[5] * t2.u[2];
+// A row's values from its Jacobian, right-hand side, mixing value and its bodies' terms (u and the
+// inverse masses and inertias, per Jacobian value): for one row (F = float) or for four side by
+// side (F = Lanes), the same operations in the same order for each. J leaves scaled by the inverse
+// diagonal, and b and cfm scaled by the step and the inverse diagonal.
+template <class F>
+struct RowValues {
+    F J[ConstraintSolver::kRowWidth], B[ConstraintSolver::kRowWidth];
+    F b, cfm, cfmTerm;
+};
+
+float InverseOrZero(float relaxation, float d) { return d == 0.0f ? 0.0f : relaxation / d; }
+#if defined(__SSE2__)
+// Four floats as one value, for the arithmetic written once for a row and for four.
+typedef float Lanes __attribute__((vector_size(16)));
+Lanes InverseOrZero(Lanes relaxation, Lanes d) {
+    return _mm_andnot_ps(_mm_cmpeq_ps(d, _mm_setzero_ps()), _mm_div_ps(relaxation, d));
+}
+#endif
+
+template <class F>
+void ComputeRow(RowValues<F>& row, const F (&u)[6], const F (&inverse)[6], F inverseStep, F relaxation,
+                bool velocities) {
+    F b = row.b * inverseStep;
+    if (velocities) {
+        F ju = row.J[0] * u[0];
+        for (int c = 1; c < 6; ++c) ju = ju + row.J[c] * u[c];
         b = b - ju;
     }
-    const float cfm = m_cfm[i] * inverseStep;
-    m_cfm[i] = cfm;
-    B[0] = J[0] * t1.inverseMass;
-    B[1] = J[1] * t1.inverseMass;
-    B[2] = J[2] * t1.inverseInertia;
-    B[3] = J[3] * t2.inverseMass;
-    B[4] = J[4] * t2.inverseMass;
-    B[5] = J[5] * t2.inverseInertia;
+    const F cfm = row.cfm * inverseStep;
+    for (int c = 0; c < 6; ++c) row.B[c] = row.J[c] * inverse[c];
+    F d = row.J[0] * row.B[0];
+    for (int c = 1; c < 6; ++c) d = d + row.J[c] * row.B[c];
+    d = d + cfm;
+    const F inverseDiagonal = InverseOrZero(relaxation, d);
+    for (int c = 0; c < 6; ++c) row.J[c] = row.J[c] * inverseDiagonal;
+    row.b = b * inverseDiagonal;
+    row.cfm = cfm;
+    row.cfmTerm = cfm * inverseDiagonal;
+}
+
+#if defined(__SSE2__)
+// Four rows of six floats each (from `rows`), turned so that v[c] holds value c of the four.
+void LoadFourRows(const float* rows, Lanes (&v)[6]) {
+    __m128 a0 = _mm_loadu_ps(rows), a1 = _mm_loadu_ps(rows + 6), a2 = _mm_loadu_ps(rows + 12);
+    __m128 a3 = _mm_loadu_ps(rows + 18);
+    _MM_TRANSPOSE4_PS(a0, a1, a2, a3);
+    __m128 b0 = _mm_loadu_ps(rows + 2), b1 = _mm_loadu_ps(rows + 8), b2 = _mm_loadu_ps(rows + 14);
+    __m128 b3 = _mm_loadu_ps(rows + 20);
+    _MM_TRANSPOSE4_PS(b0, b1, b2, b3);
+    v[0] = a0, v[1] = a1, v[2] = a2, v[3] = a3, v[4] = b2, v[5] = b3;
+}
+
+// LoadFourRows the other way (values 2 and 3 of a row are stored twice, the same both times).
+void StoreFourRows(float* rows, const Lanes (&v)[6]) {
+    __m128 a0 = v[0], a1 = v[1], a2 = v[2], a3 = v[3];
+    _MM_TRANSPOSE4_PS(a0, a1, a2, a3);
+    __m128 b0 = v[2], b1 = v[3], b2 = v[4], b3 = v[5];
+    _MM_TRANSPOSE4_PS(b0, b1, b2, b3);
+    const __m128 head[4] = {a0, a1, a2, a3}, tail[4] = {b0, b1, b2, b3};
+    for (int k = 0; k < 4; ++k) {
+        _mm_storeu_ps(rows + 6 * k + 2, tail[k]);
+        _mm_storeu_ps(rows + 6 * k, head[k]);
+    }
+}
+#endif
+
+}  // namespace
+
+void ConstraintSolver::LinkRow(unsigned i, uint32_t offset1, uint32_t offset2) {
+    const float* B = &m_inverseMassJacobian[i * kRowWidth];
+    ConstraintRow& row = m_rowRecords[i];
     if (row.frictionIndex >= static_cast<int>(m_rowCount)) row.frictionIndex = -1;
     RowLink& link = m_links[i];
     link.accumulator1 = offset1 | ((B[0] != 0.0f || B[1] != 0.0f || B[2] != 0.0f) ? 0u : kFixed);
@@ -150,18 +202,74 @@ void ConstraintSolver::PrepareRow(unsigned i, float inverseStep) {
     } else {
         lambda = 0.0f;
     }
-
-    float d = J[0] * B[0] + J[1] * B[1] + J[2] * B[2] + J[3] * B[3] + J[4] * B[4] + J[5] * B[5];
-    d = d + cfm;
-    const float inverseDiagonal = d == 0.0f ? 0.0f : m_relaxation / d;
-    for (int k = 0; k < kRowWidth; ++k) J[k] *= inverseDiagonal;
-    m_b[i] = b * inverseDiagonal;
-    m_inverseDiagonal[i] = cfm * inverseDiagonal;
 }
 
-// Each row is prepared whole before the next: the values are those of preparing all rows step by
-// step, since a step of one row reads nothing another row's steps write (the warm start's
-// accumulator sums still come in row order).
+void ConstraintSolver::PrepareRow(unsigned i, float inverseStep) {
+    float* J = &m_jacobian[i * kRowWidth];
+    float* B = &m_inverseMassJacobian[i * kRowWidth];
+    const ConstraintRow& record = m_rowRecords[i];
+    const uint32_t offset1 = AccumulatorOffset(record.body1.Get()), offset2 = AccumulatorOffset(record.body2.Get());
+    const BodyTerms t1 = TermsOf(record.body1.Get(), offset1, inverseStep);
+    const BodyTerms t2 = TermsOf(record.body2.Get(), offset2, inverseStep);
+    const float u[6] = {t1.u[0], t1.u[1], t1.u[2], t2.u[0], t2.u[1], t2.u[2]};
+    const float inverse[6] = {t1.inverseMass, t1.inverseMass, t1.inverseInertia,
+                              t2.inverseMass, t2.inverseMass, t2.inverseInertia};
+    RowValues<float> row;
+    std::copy_n(J, kRowWidth, row.J);
+    row.b = m_rhs[i];
+    row.cfm = m_cfm[i];
+    ComputeRow(row, u, inverse, inverseStep, m_relaxation, !m_positionMode);
+    std::copy_n(row.J, kRowWidth, J);
+    std::copy_n(row.B, kRowWidth, B);
+    m_cfm[i] = row.cfm;
+    m_b[i] = row.b;
+    m_inverseDiagonal[i] = row.cfmTerm;
+    LinkRow(i, offset1, offset2);
+}
+
+#if defined(__SSE2__)
+// Rows i to i + 3 as PrepareRow prepares each, their arithmetic side by side in four lanes.
+void ConstraintSolver::PrepareFourRows(unsigned i, float inverseStep) {
+    BodyTerms terms[4][2];
+    uint32_t offsets[4][2];
+    for (unsigned k = 0; k < 4; ++k) {
+        const ConstraintRow& record = m_rowRecords[i + k];
+        const RigidBody* body[2] = {record.body1.Get(), record.body2.Get()};
+        for (int side = 0; side < 2; ++side) {
+            offsets[k][side] = AccumulatorOffset(body[side]);
+            terms[k][side] = TermsOf(body[side], offsets[k][side], inverseStep);
+        }
+    }
+    // Built in registers from the copies (loading a vector of values just stored one by one
+    // would wait for the stores).
+    const auto lanes = [&terms](int side, auto value) {
+        return Lanes(_mm_setr_ps(value(terms[0][side]), value(terms[1][side]), value(terms[2][side]),
+                                 value(terms[3][side])));
+    };
+    Lanes u[6], inverse[6];
+    for (int side = 0; side < 2; ++side) {
+        for (int c = 0; c < 3; ++c) u[3 * side + c] = lanes(side, [c](const BodyTerms& t) { return t.u[c]; });
+        inverse[3 * side] = lanes(side, [](const BodyTerms& t) { return t.inverseMass; });
+        inverse[3 * side + 1] = inverse[3 * side];
+        inverse[3 * side + 2] = lanes(side, [](const BodyTerms& t) { return t.inverseInertia; });
+    }
+    RowValues<Lanes> rows;
+    LoadFourRows(&m_jacobian[i * kRowWidth], rows.J);
+    rows.b = _mm_loadu_ps(&m_rhs[i]);
+    rows.cfm = _mm_loadu_ps(&m_cfm[i]);
+    ComputeRow(rows, u, inverse, _mm_set1_ps(inverseStep), _mm_set1_ps(m_relaxation), !m_positionMode);
+    StoreFourRows(&m_jacobian[i * kRowWidth], rows.J);
+    StoreFourRows(&m_inverseMassJacobian[i * kRowWidth], rows.B);
+    _mm_storeu_ps(&m_cfm[i], rows.cfm);
+    _mm_storeu_ps(&m_b[i], rows.b);
+    _mm_storeu_ps(&m_inverseDiagonal[i], rows.cfmTerm);
+    for (unsigned k = 0; k < 4; ++k) LinkRow(i + k, offsets[k][0], offsets[k][1]);
+}
+#endif
+
+// The rows are prepared four at a time (the last few one by one): the values are those of preparing
+// each whole before the next, since no step of one row reads what another row's steps write (the
+// warm start's accumulator sums still come in row order).
 void ConstraintSolver::Solve() {
     const unsigned n = m_rowCount;
     if (n == 0) return;
@@ -172,7 +280,11 @@ void ConstraintSolver::Solve() {
     std::fill_n(&m_accumulators[ZeroAccumulator()], kAccumulatorWidth, 0.0f);
     m_bodyTerms.assign(m_bodyCapacity, BodyTerms{nullptr, {0.0f, 0.0f, 0.0f}, 0.0f, 0.0f});
     m_links.resize(n);
-    for (unsigned i = 0; i < n; ++i) PrepareRow(i, inverseStep);
+    unsigned i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4) PrepareFourRows(i, inverseStep);
+#endif
+    for (; i < n; ++i) PrepareRow(i, inverseStep);
     Sweep(n);
 }
 

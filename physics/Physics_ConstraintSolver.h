@@ -107,6 +107,10 @@ private:
     // A row's right-hand side, inverse-mass Jacobian, accumulators, warm start and inverse
     // diagonal, with its Jacobian and right-hand side scaled by the inverse diagonal.
     void PrepareRow(unsigned i, float inverseStep);
+    // PrepareRow for rows i to i + 3, their arithmetic side by side in four lanes.
+    void PrepareFourRows(unsigned i, float inverseStep);
+    // A row's links (see RowLink) and its warm start, once its inverse-mass Jacobian is known.
+    void LinkRow(unsigned i, uint32_t offset1, uint32_t offset2);
     // The projected Gauss-Seidel sweeps over the first n rows.
     void Sweep(unsigned n);
     // The sweeps row by row in the rows' own order.

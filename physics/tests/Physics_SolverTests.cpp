@@ -199,6 +199,7 @@ struct Scene {
     bool warmStart = false;
     // Body `inertiaOnly`, when set, has no inverse mass but an inverse inertia.
     int inertiaOnly = -1;
+    bool positionPass = false;
 
     unsigned Static() const { return movable; }
     unsigned Bodies() const { return movable + fixed; }
@@ -468,6 +469,7 @@ public:
         m_solver.SetIterations(scene.iterations);
         m_solver.SetRelaxation(1.3f);
         m_solver.SetSweepPath(path);
+        m_solver.SetPositionMode(scene.positionPass);
         for (int pass = scene.warmStart ? 0 : 1; pass < 2; ++pass) {
             m_solver.SetWarmStart(scene.warmStart && pass == 1);
             Load();
@@ -520,6 +522,57 @@ public:
             out.hi.push_back(Bits(hi[i]));
         }
         for (const float a : accumulators) out.accumulators.push_back(Bits(a));
+        return out;
+    }
+
+    // What the preparation left of each row, as bits: the scaled Jacobian, b, the mixing term and
+    // value, and the multiplier the sweeps start from.
+    std::vector<uint32_t> Prepared() {
+        std::vector<uint32_t> out;
+        for (unsigned i = 0; i < m_scene.rows.size(); ++i) {
+            for (int c = 0; c < 6; ++c) out.push_back(Bits(m_solver.GetJacobian(i)[c]));
+            out.push_back(Bits(m_solver.GetB(i)));
+            out.push_back(Bits(m_solver.GetInverseDiagonal(i)));
+            out.push_back(Bits(*m_solver.GetCfm(i)));
+            out.push_back(Bits(m_solver.GetLambda(i)));
+        }
+        return out;
+    }
+
+    // The same, each row prepared by itself from the scene's values and its bodies' state.
+    std::vector<uint32_t> PlainPrepared() const {
+        const float inverseStep = Globals::simulationInverseStep;
+        std::vector<uint32_t> out;
+        for (unsigned i = 0; i < m_scene.rows.size(); ++i) {
+            const SceneRow& row = m_scene.rows[i];
+            float u[6] = {}, inverse[6];
+            for (int side = 0; side < 2; ++side) {
+                const RigidBody& body = *m_bodies[side == 0 ? row.body1 : row.body2];
+                const MassProperties& mp = body.GetMassProperties();
+                const float im = mp.GetInverseMass(), ii = mp.GetInverseInertia();
+                if (!m_scene.positionPass) {
+                    u[3 * side] = body.GetVelocity().x * inverseStep + im * body.GetForce().x;
+                    u[3 * side + 1] = body.GetVelocity().y * inverseStep + im * body.GetForce().y;
+                    u[3 * side + 2] = body.GetAngularVelocityRadians() * inverseStep + ii * body.GetTorque();
+                }
+                inverse[3 * side] = inverse[3 * side + 1] = im;
+                inverse[3 * side + 2] = ii;
+            }
+            float b = row.rhs * inverseStep, ju = row.J[0] * u[0], d = 0.0f, B[6];
+            for (int c = 1; c < 6; ++c) ju = ju + row.J[c] * u[c];
+            if (!m_scene.positionPass) b = b - ju;
+            const float cfm = row.cfm * inverseStep;
+            for (int c = 0; c < 6; ++c) B[c] = row.J[c] * inverse[c];
+            d = row.J[0] * B[0];
+            for (int c = 1; c < 6; ++c) d = d + row.J[c] * B[c];
+            d = d + cfm;
+            const float inverseDiagonal = d == 0.0f ? 0.0f : 1.3f / d;
+            for (int c = 0; c < 6; ++c) out.push_back(Bits(row.J[c] * inverseDiagonal));
+            out.push_back(Bits(b * inverseDiagonal));
+            out.push_back(Bits(cfm * inverseDiagonal));
+            out.push_back(Bits(cfm));
+            out.push_back(Bits(m_initialLambda[i]));
+        }
         return out;
     }
 
@@ -625,6 +678,39 @@ TEST(SolverSweepPathTest, EveryPathGivesThePlainRowByRowValues) {
             SCOPED_TRACE(pathName);
             ExpectSameBits(plain, SceneSolve(c.scene, path).Result());
         }
+    }
+}
+
+// The rows are prepared several at once where they can be: each row's values must still be those of
+// preparing it by itself, whatever its place among the rows (the last few rows of a solve go one
+// by one), in either pass. With no sweeps a warm start leaves its multipliers and its sums.
+TEST(SolverPreparationTest, EveryRowGetsTheValuesOfPreparingItAlone) {
+    Scene warmStarted = JointsAmongContacts();
+    warmStarted.warmStart = true;
+    Scene positionPass = RowsThatAreNoUnits();
+    positionPass.positionPass = true;
+    Scene warmPositionPass = ManyContacts();
+    warmPositionPass.warmStart = warmPositionPass.positionPass = true;
+    const std::pair<const char*, Scene> scenes[] = {
+        {"contacts over many bodies", ManyContacts()},
+        {"fewer rows than lanes, then a few more", FewerUnitsThanLanes()},
+        {"rows at random", RandomRows()},
+        {"a body with inertia only, and rows on one body twice", RowsThatAreNoUnits()},
+        {"infinite and not-a-number rows", NonFiniteRows()},
+        {"warm started, with mixing values", warmStarted},
+        {"the position pass", positionPass},
+        {"the position pass warm started", warmPositionPass},
+    };
+    for (const auto& [name, original] : scenes) {
+        SCOPED_TRACE(name);
+        Scene scene = original;
+        scene.iterations = 0;
+        SceneSolve solve(scene, ConstraintSolver::SweepPath::Chosen);
+        const std::vector<uint32_t> expected = solve.PlainPrepared(), actual = solve.Prepared();
+        ASSERT_EQ(actual.size(), expected.size());
+        for (std::size_t k = 0; k < expected.size(); ++k)
+            EXPECT_EQ(actual[k], expected[k]) << "row " << k / 10 << " value " << k % 10;
+        if (scene.warmStart) ExpectSameBits(solve.Plain(), solve.Result());
     }
 }
 
