@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "collision/Collision_SweepShapes.h"
 
@@ -25,10 +26,25 @@ float PointBehind(const Line& s, const Math::Point2D& p) {
     return -rel.Dot(s.n);
 }
 
-// Whether any of the points lies over the face of s and more than limit behind it (PointBehind past
-// the limit), without a branch on each point: which points lie over a face is hard to foretell.
+// How far behind the line of s a point within [low, high] may lie, worked out as PointBehind works
+// out a point's depth. Each of its rounded operations (a difference, a product by a fixed factor, a
+// sum) is monotonic in its operands, infinities included, so over the box the depth is greatest at
+// the corner on the solid side: a point's depth exceeds the corner's only by coming out NaN (a NaN
+// coordinate, which the box leaves out, or an infinite one times a zero), and NaN is never past the
+// limit. A NaN bound tells nothing.
 template <class Line>
-bool AnyPointPast(const Line& s, const Vector<Math::Point2D>& points, float limit) {
+float FarthestBehind(const Line& s, const Math::Point2D& low, const Math::Point2D& high) {
+    const Math::Point2D corner(s.n.x > 0.0f ? low.x : high.x, s.n.y > 0.0f ? low.y : high.y);
+    return -(corner - s.a).Dot(s.n);
+}
+
+// Whether any of the points, all within [low, high], lies over the face of s and more than limit
+// behind it (PointBehind past the limit). Without a branch on each point: which points lie over a
+// face is hard to foretell.
+template <class Line>
+bool AnyPointPast(const Line& s, const Vector<Math::Point2D>& points, const Math::Point2D& low,
+                  const Math::Point2D& high, float limit) {
+    if (!s.valid || points.empty() || FarthestBehind(s, low, high) <= limit) return false;
     bool any = false;
     for (const Math::Point2D& p : points) {
         const Math::Vector2D rel = p - s.a;
@@ -36,7 +52,7 @@ bool AnyPointPast(const Line& s, const Vector<Math::Point2D>& points, float limi
         const float behind = -rel.Dot(s.n);
         any |= !(along < 0.0f) & !(along > s.length) & (behind != kNoReach) & (behind > limit);
     }
-    return s.valid && any;
+    return any;
 }
 
 // How far p lies behind the whole line of s, over the segment or beside it; kNoReach when the
@@ -215,13 +231,19 @@ const UnsweptMove::Line& UnsweptMove::FaceLine(FaceEntry& entry, const Math::Lin
     return entry.line;
 }
 
-// The end points of the placed segments, each once: the corners of a closed outline end two
-// segments each.
+// The end points of the placed segments, each once (the corners of a closed outline end two segments
+// each), and the box around them (NaN coordinates left out).
 void UnsweptMove::CollectEndPoints() {
     m_endPoints.clear();
+    const float inf = std::numeric_limits<float>::infinity();
+    m_endPointsLow = Math::Point2D(inf, inf);
+    m_endPointsHigh = Math::Point2D(-inf, -inf);
     const auto add = [this](const Math::Point2D& p) {
         const auto same = [&p](const Math::Point2D& q) { return SameBits(p, q); };
-        if (std::none_of(m_endPoints.begin(), m_endPoints.end(), same)) m_endPoints.push_back(p);
+        if (std::any_of(m_endPoints.begin(), m_endPoints.end(), same)) return;
+        m_endPoints.push_back(p);
+        m_endPointsLow = Math::Point2D(std::min(m_endPointsLow.x, p.x), std::min(m_endPointsLow.y, p.y));
+        m_endPointsHigh = Math::Point2D(std::max(m_endPointsHigh.x, p.x), std::max(m_endPointsHigh.y, p.y));
     };
     for (size_t k = 0; k < m_segments; ++k) {
         if (!m_o->selectedLineSegments[k]) continue;
@@ -254,7 +276,7 @@ bool UnsweptMove::AnyHoldPastTheReach() const {
         return before && (SameBits(q, before->a) || SameBits(q, before->b));
     };
     for (const Line& face : m_faceLines) {
-        if (AnyPointPast(face, m_endPoints, m_limit)) return true;
+        if (AnyPointPast(face, m_endPoints, m_endPointsLow, m_endPointsHigh, m_limit)) return true;
         if (!looked(face.a) && inside(face.a)) return true;
         if (!looked(face.b) && !SameBits(face.b, face.a) && inside(face.b)) return true;
         for (size_t k = 0; k < m_circles; ++k) {

@@ -67,6 +67,7 @@ private:
     Vector<Line> m_movedSegments;
     Vector<Math::Circle2D> m_movedCircles;
     Vector<Math::Point2D> m_endPoints;  // of the placed segments, each once
+    Math::Point2D m_endPointsLow, m_endPointsHigh;  // the box around them
     Vector<Line> m_faceLines;
     // By static segment slot: a segment keeps its line from call to call, and a lookup lists it once.
     Vector<FaceEntry> m_faceEntries;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "collision/Collision_Engine.h"
@@ -246,6 +247,34 @@ TEST_F(UnsweptMoveTest, EveryCornerOfABoxCountsWhicheverSideMeetsTheFace) {
         Point2D to = c.to;
         float degrees = 0.0f;
         EXPECT_TRUE(engine.LimitUnsweptMove(id, to, degrees)) << c.name;
+    }
+}
+
+// A shape with a point at infinity (a tail along its bottom side) is judged by its other points all
+// the same: the infinite one lies over no face, and a box pushed into the floor is shortened.
+TEST_F(UnsweptMoveTest, APointAtInfinityLeavesTheOtherPointsJudged) {
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const bool tail : {false, true}) {
+        Testing::TestActor tailed;
+        CollisionFrame* f = tailed.AddFrame(0);
+        f->SetBoundingRectangle(LudRect(kHalf, -kHalf, kHalf, -kHalf), true);
+        const Point2D corners[] = {Point2D(kHalf, -kHalf), Point2D(-kHalf, -kHalf), Point2D(-kHalf, kHalf),
+                                   Point2D(kHalf, kHalf)};
+        for (int i = 0; i < 4; ++i) f->AddLineSegment(corners[i], corners[(i + 1) % 4], i + 1, true);
+        if (tail) f->AddLineSegment(Point2D(inf, -kHalf), Point2D(kHalf, -kHalf), 5, true);
+        engine.Reset();
+        SetUp();
+        auto* o = new DynamicObject();
+        o->AddCollisionData(&tailed.actor, 0, 0);
+        o->SetCanCollid(0, true);
+        o->SetCollisionType(1);
+        o->SetCollisionThickness(kThickness);
+        const uint32_t id = engine.AddObject(o, 0, Point2D(-50, 8.1f));
+        o->ResetOldTransform();
+        engine.Update(1.0f / 60.0f);
+        Point2D to(-51, 2.1f);
+        float degrees = 0.0f;
+        EXPECT_TRUE(engine.LimitUnsweptMove(id, to, degrees)) << (tail ? "with" : "without") << " the tail";
     }
 }
 
