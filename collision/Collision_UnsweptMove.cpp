@@ -1,7 +1,9 @@
 #include "collision/Collision_UnsweptMove.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 
 #include "collision/Collision_SweepShapes.h"
 
@@ -22,6 +24,35 @@ float PointBehind(const Line& s, const Math::Point2D& p) {
     const float along = rel.Dot(s.d);
     if (along < 0.0f || along > s.length) return kNoReach;
     return -rel.Dot(s.n);
+}
+
+// How far behind the line of s a point within [low, high] may lie, worked out as PointBehind works
+// out a point's depth. Each of its rounded operations (a difference, a product by a fixed factor, a
+// sum) is monotonic in its operands, infinities included, so over the box the depth is greatest at
+// the corner on the solid side: a point's depth exceeds the corner's only by coming out NaN (a NaN
+// coordinate, which the box leaves out, or an infinite one times a zero), and NaN is never past the
+// limit. A NaN bound tells nothing.
+template <class Line>
+float FarthestBehind(const Line& s, const Math::Point2D& low, const Math::Point2D& high) {
+    const Math::Point2D corner(s.n.x > 0.0f ? low.x : high.x, s.n.y > 0.0f ? low.y : high.y);
+    return -(corner - s.a).Dot(s.n);
+}
+
+// Whether any of the points, all within [low, high], lies over the face of s and more than limit
+// behind it (PointBehind past the limit). Without a branch on each point: which points lie over a
+// face is hard to foretell.
+template <class Line>
+bool AnyPointPast(const Line& s, const Vector<Math::Point2D>& points, const Math::Point2D& low,
+                  const Math::Point2D& high, float limit) {
+    if (!s.valid || points.empty() || FarthestBehind(s, low, high) <= limit) return false;
+    bool any = false;
+    for (const Math::Point2D& p : points) {
+        const Math::Vector2D rel = p - s.a;
+        const float along = rel.Dot(s.d);
+        const float behind = -rel.Dot(s.n);
+        any |= !(along < 0.0f) & !(along > s.length) & (behind != kNoReach) & (behind > limit);
+    }
+    return any;
 }
 
 // How far p lies behind the whole line of s, over the segment or beside it; kNoReach when the
@@ -69,6 +100,12 @@ void Describe(Line& line, const Math::Point2D& a, const Math::Point2D& b) {
     line.n = Math::Vector2D(-line.d.y, line.d.x);
 }
 
+// Bit for bit: every value worked out from a point depends on its bits alone.
+bool SameBits(const Math::Point2D& p, const Math::Point2D& q) {
+    return std::bit_cast<uint32_t>(p.x) == std::bit_cast<uint32_t>(q.x) &&
+           std::bit_cast<uint32_t>(p.y) == std::bit_cast<uint32_t>(q.y);
+}
+
 void Grow(LudRect& box, const Math::Point2D& p, float margin) {
     box.left = std::min(box.left, p.x - margin);
     box.right = std::max(box.right, p.x + margin);
@@ -81,7 +118,7 @@ const StaticCollisionLineSegment* SegmentAt(const OwnedVector<StaticCollisionLin
                                                                     : nullptr;
 }
 
-// Calls visit(face) for each static segment with a shape the object can meet in the grid cells
+// Calls visit(slot, face) for each static segment with a shape the object can meet in the grid cells
 // around the box, in the cells' order.
 template <class Visit>
 void ForEachFaceAround(const Grid& grid, const OwnedVector<StaticCollisionLineSegment>& segments,
@@ -95,7 +132,7 @@ void ForEachFaceAround(const Grid& grid, const OwnedVector<StaticCollisionLineSe
             for (int32_t i = 0; i < cell.staticLineSegments.count; ++i) {
                 const StaticCollisionLineSegment* segment = SegmentAt(segments, cell.staticLineSegments[i]);
                 if (!segment || !segment->HasShape() || !o.GetCanCollid(segment->GetZ_Collision())) continue;
-                visit(*segment->GetShape());
+                visit(cell.staticLineSegments[i], *segment->GetShape());
             }
         }
     }
@@ -119,25 +156,41 @@ bool UnsweptMove::Limit(const Grid& grid, const OwnedVector<StaticCollisionLineS
     m_box = LudRect{kNoReach, -kNoReach, kNoReach, -kNoReach};  // top, left, right, bottom: empty
     const Math::Vector2D from = o.position;
     const float fromDegrees = o.orientation;
-    Place(from, fromDegrees, GrowTheBox::Yes);
-    Place(position, orientation, GrowTheBox::Yes);
+    const Math::Matrix3 start = o.PoseAt(from, fromDegrees), end = o.PoseAt(position, orientation);
+    GrowTheBox(start);
+    GrowTheBox(end);
     GatherNearFaces(grid, segments);
-    if (m_nearFaces.empty()) return false;
+    if (m_faceLines.empty()) return false;
     // Nearly every move leaves every hold within the reach: those need no look at the start.
+    Place(end);
+    CollectEndPoints();
     if (!AnyHoldPastTheReach()) return false;
-    Place(from, fromDegrees);
+    Place(start);
     WatchHolds();
-    Place(position, orientation);
+    Place(end);
     if (!BoundHoldsCarriedTooFar()) return false;
     Shorten(from, fromDegrees, position, orientation);
     return true;
 }
 
-// The object's shapes at a stored position and orientation, and, when asked, the box around them
-// (only the look-up of the near faces reads it).
-void UnsweptMove::Place(const Math::Vector2D& at, float degrees, GrowTheBox grow) {
+// Widens the box around the object's shapes at a pose, by the limit (and a circle's radius) beyond
+// their end points and centres: only the look-up of the near faces reads it.
+void UnsweptMove::GrowTheBox(const Math::Matrix3& pose) {
     const DynamicObject& o = *m_o;
-    const Math::Matrix3 pose = o.PoseAt(at, degrees);
+    for (size_t k = 0; k < m_segments; ++k) {
+        if (const Math::LineSegment2D* local = o.selectedLineSegments[k]) {
+            Grow(m_box, pose * local->a, m_limit);
+            Grow(m_box, pose * local->b, m_limit);
+        }
+    }
+    for (size_t k = 0; k < m_circles; ++k) {
+        if (const Math::Circle2D* local = o.selectedCircles[k]) Grow(m_box, pose * local->centre, local->radius + m_limit);
+    }
+}
+
+// The object's shapes at a pose.
+void UnsweptMove::Place(const Math::Matrix3& pose) {
+    const DynamicObject& o = *m_o;
     for (size_t k = 0; k < m_segments; ++k) {
         const Math::LineSegment2D* local = o.selectedLineSegments[k];
         if (!local) {
@@ -145,28 +198,58 @@ void UnsweptMove::Place(const Math::Vector2D& at, float degrees, GrowTheBox grow
             continue;
         }
         Describe(m_movedSegments[k], pose * local->a, pose * local->b);
-        if (grow == GrowTheBox::No) continue;
-        Grow(m_box, m_movedSegments[k].a, m_limit);
-        Grow(m_box, m_movedSegments[k].b, m_limit);
     }
     for (size_t k = 0; k < m_circles; ++k) {
         const Math::Circle2D* local = o.selectedCircles[k];
-        if (!local) continue;
-        m_movedCircles[k] = Math::Circle2D(pose * local->centre, local->radius);
-        if (grow == GrowTheBox::Yes) Grow(m_box, m_movedCircles[k].centre, local->radius + m_limit);
+        if (local) m_movedCircles[k] = Math::Circle2D(pose * local->centre, local->radius);
     }
 }
 
-// The faces the object can meet in the cells its placed shapes reached, each once.
+// The faces the object can meet in the cells its shapes reach at either end of the move, each once.
 void UnsweptMove::GatherNearFaces(const Grid& grid, const OwnedVector<StaticCollisionLineSegment>& segments) {
-    m_nearFaces.clear();
     m_faceLines.clear();
-    ForEachFaceAround(grid, segments, *m_o, m_box, [&](const Math::LineSegment2D& face) {
-        if (std::find(m_nearFaces.begin(), m_nearFaces.end(), &face) != m_nearFaces.end()) return;
-        m_nearFaces.push_back(&face);
-        m_faceLines.emplace_back();
-        Describe(m_faceLines.back(), face.a, face.b);
+    if (m_faceEntries.size() < segments.size()) m_faceEntries.resize(segments.size());
+    if (++m_gathering == 0) {  // wrapped: no entry may seem listed by this look-up
+        for (FaceEntry& entry : m_faceEntries) entry.gathering = 0;
+        m_gathering = 1;
+    }
+    ForEachFaceAround(grid, segments, *m_o, m_box, [&](int32_t slot, const Math::LineSegment2D& face) {
+        FaceEntry& entry = m_faceEntries[static_cast<size_t>(slot)];
+        if (entry.gathering == m_gathering) return;  // listed from another cell
+        entry.gathering = m_gathering;
+        m_faceLines.push_back(FaceLine(entry, face));
     });
+}
+
+// The line of a face, worked out again only when its end points changed since the entry's last:
+// the direction takes a square root and a division, and static faces seldom change.
+const UnsweptMove::Line& UnsweptMove::FaceLine(FaceEntry& entry, const Math::LineSegment2D& face) {
+    if (!entry.described || !SameBits(entry.line.a, face.a) || !SameBits(entry.line.b, face.b)) {
+        Describe(entry.line, face.a, face.b);
+        entry.described = true;
+    }
+    return entry.line;
+}
+
+// The end points of the placed segments, each once (the corners of a closed outline end two segments
+// each), and the box around them (NaN coordinates left out).
+void UnsweptMove::CollectEndPoints() {
+    m_endPoints.clear();
+    const float inf = std::numeric_limits<float>::infinity();
+    m_endPointsLow = Math::Point2D(inf, inf);
+    m_endPointsHigh = Math::Point2D(-inf, -inf);
+    const auto add = [this](const Math::Point2D& p) {
+        const auto same = [&p](const Math::Point2D& q) { return SameBits(p, q); };
+        if (std::any_of(m_endPoints.begin(), m_endPoints.end(), same)) return;
+        m_endPoints.push_back(p);
+        m_endPointsLow = Math::Point2D(std::min(m_endPointsLow.x, p.x), std::min(m_endPointsLow.y, p.y));
+        m_endPointsHigh = Math::Point2D(std::max(m_endPointsHigh.x, p.x), std::max(m_endPointsHigh.y, p.y));
+    };
+    for (size_t k = 0; k < m_segments; ++k) {
+        if (!m_o->selectedLineSegments[k]) continue;
+        add(m_movedSegments[k].a);
+        add(m_movedSegments[k].b);
+    }
 }
 
 // How far the hold's point lies behind its face: an end point (point 0 or 1) of one of the object's
@@ -180,22 +263,26 @@ float UnsweptMove::ReachOf(const Hold& hold) const {
     return PointBehind(face, hold.point == 0 ? s.a : s.b);
 }
 
-// Whether any hold of the shapes where they were placed last lies past the limit.
+// Whether any hold of the shapes where they were placed last lies past the limit. A face's end point
+// shared with the face before (faces in a chain) was found within it already.
 bool UnsweptMove::AnyHoldPastTheReach() const {
     const DynamicObject& o = *m_o;
     const auto past = [this](float depth) { return depth != kNoReach && depth > m_limit; };
+    const auto inside = [&](const Math::Point2D& q) {
+        return m_segments > 0 && past(EndPointInside(m_movedSegments, m_segments, q));
+    };
+    const Line* before = nullptr;
+    const auto looked = [&before](const Math::Point2D& q) {
+        return before && (SameBits(q, before->a) || SameBits(q, before->b));
+    };
     for (const Line& face : m_faceLines) {
-        for (size_t k = 0; k < m_segments; ++k) {
-            const Line& s = m_movedSegments[k];
-            if (o.selectedLineSegments[k] && (past(PointBehind(face, s.a)) || past(PointBehind(face, s.b)))) return true;
-        }
-        if (m_segments > 0 && (past(EndPointInside(m_movedSegments, m_segments, face.a)) ||
-                               past(EndPointInside(m_movedSegments, m_segments, face.b)))) {
-            return true;
-        }
+        if (AnyPointPast(face, m_endPoints, m_endPointsLow, m_endPointsHigh, m_limit)) return true;
+        if (!looked(face.a) && inside(face.a)) return true;
+        if (!looked(face.b) && !SameBits(face.b, face.a) && inside(face.b)) return true;
         for (size_t k = 0; k < m_circles; ++k) {
             if (o.selectedCircles[k] && past(CircleBehind(face, m_movedCircles[k]))) return true;
         }
+        before = &face;
     }
     return false;
 }
@@ -256,7 +343,7 @@ void UnsweptMove::Shorten(const Math::Vector2D& from, float fromDegrees, Math::V
     float kept = 0.0f, cut = 1.0f;
     for (int i = 0; i < kLimitHalvings; ++i) {
         const float t = 0.5f * (kept + cut);
-        Place(from + move * t, fromDegrees + turn * t);
+        Place(m_o->PoseAt(from + move * t, fromDegrees + turn * t));
         const bool within = std::all_of(m_holds.begin(), m_holds.end(), [&](const Hold& hold) {
             const float depth = ReachOf(hold);
             return depth == kNoReach || depth <= hold.bound;

@@ -11,6 +11,7 @@
 #include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_GeometricData.h"
 #include "collision/Collision_Grid.h"
+#include "math/Math_Matrix3.h"
 
 namespace Collision2D {
 
@@ -30,6 +31,12 @@ private:
         float length = 0.0f;
         bool valid = false;  // of some length
     };
+    // A static segment's line as last worked out, with the look-up that listed the segment last.
+    struct FaceEntry {
+        Line line;
+        bool described = false;  // line holds the segment's line for some end points
+        uint32_t gathering = 0;  // that look-up's number
+    };
     // A hold of the object on a face: one of its points over the face (see ReachOf), with the
     // farthest behind the face it may be left.
     struct Hold {
@@ -39,9 +46,11 @@ private:
         float bound;
     };
 
-    enum class GrowTheBox { No, Yes };
-    void Place(const Math::Vector2D& at, float degrees, GrowTheBox grow = GrowTheBox::No);
+    void GrowTheBox(const Math::Matrix3& pose);
+    void Place(const Math::Matrix3& pose);
     void GatherNearFaces(const Grid& grid, const OwnedVector<StaticCollisionLineSegment>& segments);
+    static const Line& FaceLine(FaceEntry& entry, const Math::LineSegment2D& face);
+    void CollectEndPoints();
     float ReachOf(const Hold& hold) const;
     bool AnyHoldPastTheReach() const;
     void WatchHolds();
@@ -53,12 +62,16 @@ private:
     size_t m_segments = 0;
     size_t m_circles = 0;
     float m_limit = 0.0f;
-    LudRect m_box{0.0f, 0.0f, 0.0f, 0.0f};  // around the shapes placed so far, widened by the limit
+    LudRect m_box{0.0f, 0.0f, 0.0f, 0.0f};  // around the shapes at both ends, widened by the limit
     // The object's shapes where they were placed last.
     Vector<Line> m_movedSegments;
     Vector<Math::Circle2D> m_movedCircles;
-    Vector<const Math::LineSegment2D*> m_nearFaces;
+    Vector<Math::Point2D> m_endPoints;  // of the placed segments, each once
+    Math::Point2D m_endPointsLow, m_endPointsHigh;  // the box around them
     Vector<Line> m_faceLines;
+    // By static segment slot: a segment keeps its line from call to call, and a look-up lists it once.
+    Vector<FaceEntry> m_faceEntries;
+    uint32_t m_gathering = 0;
     Vector<Hold> m_holds;
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "collision/Collision_Engine.h"
@@ -221,6 +222,122 @@ TEST_F(UnsweptMoveTest, ABoxCornerTurnedPastTheReachFallsThroughUnlessShortened)
             Place(id, to, degrees);
             EXPECT_EQ(MeetsTheFloorFalling(id), shortened) << c.name << (shortened ? ", shortened" : ", as asked");
         }
+    }
+}
+
+// Whichever side of a box a face meets, its two corners there count: a box pushed 5.9 into a face
+// apart from the floor (solid below, above, left, right) is shortened.
+TEST_F(UnsweptMoveTest, EveryCornerOfABoxCountsWhicheverSideMeetsTheFace) {
+    struct Case {
+        const char* name;
+        Point2D a, b;  // the face, solid on the right going from a to b
+        Point2D from, to;
+    };
+    const Case cases[] = {
+        {"a floor", Point2D(120, -150), Point2D(160, -150), Point2D(140, -141.9f), Point2D(140, -147.9f)},
+        {"a ceiling", Point2D(160, -100), Point2D(120, -100), Point2D(140, -108.1f), Point2D(140, -102.1f)},
+        {"a wall on the right", Point2D(150, -180), Point2D(150, -120), Point2D(141.9f, -150), Point2D(147.9f, -150)},
+        {"a wall on the left", Point2D(130, -120), Point2D(130, -180), Point2D(138.1f, -150), Point2D(132.1f, -150)},
+    };
+    for (const Case& c : cases) {
+        engine.Reset();
+        SetUp();
+        AddSegment(c.a, c.b);
+        const uint32_t id = Add(false, c.from, 0);
+        Point2D to = c.to;
+        float degrees = 0.0f;
+        EXPECT_TRUE(engine.LimitUnsweptMove(id, to, degrees)) << c.name;
+    }
+}
+
+// A shape with a point at infinity (a tail along its bottom side) is judged by its other points all
+// the same: the infinite one lies over no face, and a box pushed into the floor is shortened.
+TEST_F(UnsweptMoveTest, APointAtInfinityLeavesTheOtherPointsJudged) {
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const bool tail : {false, true}) {
+        Testing::TestActor tailed;
+        CollisionFrame* f = tailed.AddFrame(0);
+        f->SetBoundingRectangle(LudRect(kHalf, -kHalf, kHalf, -kHalf), true);
+        const Point2D corners[] = {Point2D(kHalf, -kHalf), Point2D(-kHalf, -kHalf), Point2D(-kHalf, kHalf),
+                                   Point2D(kHalf, kHalf)};
+        for (int i = 0; i < 4; ++i) f->AddLineSegment(corners[i], corners[(i + 1) % 4], i + 1, true);
+        if (tail) f->AddLineSegment(Point2D(inf, -kHalf), Point2D(kHalf, -kHalf), 5, true);
+        engine.Reset();
+        SetUp();
+        auto* o = new DynamicObject();
+        o->AddCollisionData(&tailed.actor, 0, 0);
+        o->SetCanCollid(0, true);
+        o->SetCollisionType(1);
+        o->SetCollisionThickness(kThickness);
+        const uint32_t id = engine.AddObject(o, 0, Point2D(-50, 8.1f));
+        o->ResetOldTransform();
+        engine.Update(1.0f / 60.0f);
+        Point2D to(-51, 2.1f);
+        float degrees = 0.0f;
+        EXPECT_TRUE(engine.LimitUnsweptMove(id, to, degrees)) << (tail ? "with" : "without") << " the tail";
+    }
+}
+
+// The floor's peak (20, 6) ends two faces: a box lowered onto it takes it inside, which neither face
+// sees from the box's corners (they stay within the reach of the slopes).
+TEST_F(UnsweptMoveTest, AFacesEndPointTakenInsidePastTheReachIsSeenWhereverTheFacesMeet) {
+    struct Case {
+        const char* name;
+        Point2D to;
+        bool shortened;
+    };
+    const Case cases[] = {
+        {"the peak 10 inside", Point2D(20, 8.0f), true},
+        {"the peak 3 inside", Point2D(20, 11.0f), false},
+    };
+    for (const Case& c : cases) {
+        engine.Reset();
+        SetUp();
+        const uint32_t id = Add(false, Point2D(20, 14.2f), 0);
+        Point2D to = c.to;
+        float degrees = 0.0f;
+        EXPECT_EQ(engine.LimitUnsweptMove(id, to, degrees), c.shortened) << c.name;
+    }
+}
+
+// A face is judged by its shape at the time of the move: one turned round (its solid side up, the
+// circle already past its reach) no longer shortens the push that the face as it was did, whether
+// it was reshaped in place or another took its place. The face lies apart, below the floor.
+TEST_F(UnsweptMoveTest, AFaceIsJudgedByItsShapeAtTheTimeOfTheMove) {
+    enum class Change { None, TurnedInPlace, Replaced };
+    struct Case {
+        const char* name;
+        Change change;
+        bool shortened;
+    };
+    const Case cases[] = {
+        {"left as it was", Change::None, true},
+        {"turned round in place", Change::TurnedInPlace, false},
+        {"removed, a turned one added", Change::Replaced, false},
+    };
+    const Math::LineSegment2D turned(Point2D(-40, -150), Point2D(-60, -150));
+    for (const Case& c : cases) {
+        engine.Reset();
+        SetUp();
+        auto* face = new StaticCollisionLineSegment();
+        face->SetShape(Math::LineSegment2D(Point2D(-60, -150), Point2D(-40, -150)));
+        const uint32_t faceId = engine.AddObject(face, 0, Point2D());
+        ASSERT_NE(faceId, 0u);
+        const uint32_t id = Add(true, Point2D(-50, -141.95f), 0);
+        const auto limited = [&] {
+            Point2D to(-50, -147.95f);
+            float degrees = 0.0f;
+            return engine.LimitUnsweptMove(id, to, degrees);
+        };
+        ASSERT_TRUE(limited()) << c.name;  // the face as it was, looked at once
+        if (c.change == Change::TurnedInPlace) engine.GetStaticLineSegment(faceId)->SetShape(turned);
+        if (c.change == Change::Replaced) {
+            engine.RemoveObject(faceId);
+            auto* other = new StaticCollisionLineSegment();
+            other->SetShape(turned);
+            ASSERT_NE(engine.AddObject(other, 0, Point2D()), 0u);
+        }
+        EXPECT_EQ(limited(), c.shortened) << c.name;
     }
 }
 
