@@ -621,14 +621,19 @@ bool DynamicObject::GetStaticSweepReach(LudRect& box) const {
 void DynamicObject::SweepAgainstStaticLineSegment(StaticCollisionLineSegment& segment, uint8_t layer,
                                                   const LudRect& reach) {
     if (!currentFrame || !segment.GetShape()) return;
-    const Math::LineSegment2D& s = *segment.GetShape();
+    if (OutOfStaticSweepReach(segment, reach)) PlaceAtStaticSweepEnd();
+    else SweepAgainstStaticLineSegment(segment, layer);
+}
+
+bool DynamicObject::OutOfStaticSweepReach(const StaticCollisionLineSegment& segment, const LudRect& reach) const {
+    const Math::LineSegment2D* shape = segment.GetShape();
+    if (!shape) return false;
+    const Math::LineSegment2D& s = *shape;
     const bool finite = std::isfinite(s.a.x) && std::isfinite(s.a.y) && std::isfinite(s.b.x) && std::isfinite(s.b.y);
-    const bool outside = finite && Sweep::OutsideBox(s, reach);
-    if (!outside) {
-        SweepAgainstStaticLineSegment(segment, layer);
-        return;
-    }
-    // A sweep that finds nothing leaves the position of its last step's end.
+    return finite && Sweep::OutsideBox(s, reach);
+}
+
+void DynamicObject::PlaceAtStaticSweepEnd() {
     const int n = std::max(steps, 1);
     const float f = 1.0f / static_cast<float>(n);
     interpolatedPosition = InterpolatedPoint(Math::Point2D(0.0f, 0.0f), static_cast<float>(n) * f);
