@@ -49,7 +49,33 @@ struct SegmentOnFixed {
     const Facing& facing;  // the fixed segment's: its front is where the normal points
     ContactSink& sink;
     int32_t userId;
+    const StepShapes& shapes;  // the object's, holding the step
+    float slack;               // the reach test's (below 0: none)
 };
+
+// How far rounding may move what the reach test of the fixed end points compares, for the object's
+// shapes over the step and the fixed segment; below 0 (no reach test) when a coordinate is not
+// finite or past the size up to which the test's products stay exact enough.
+float FixedPointSlack(const StepShapes& shapes, const Math::LineSegment2D& fixed) {
+    constexpr float kMostExtent = 1.0e15f;
+    const Math::Point2D& p = shapes.GetStep().P1;
+    float size = shapes.Extent();
+    for (const float c : {fixed.a.x, fixed.a.y, fixed.b.x, fixed.b.y, p.x, p.y}) {
+        size = std::isfinite(c) ? std::max(size, std::fabs(c)) : INFINITY;
+    }
+    if (!PassOverShapesOutOfReach || !(size <= kMostExtent)) return -1.0f;
+    return kReachSlack * (1.0f + size);
+}
+
+// Whether the fixed end point q lies too far from the object's start segment for events C and D:
+// farther than its motion relative to the object can take it, and than the depth of a touch. Its
+// motion, a matrix product and a square root, is then not worked out.
+bool FixedPointOutOfReach(const SegmentOnFixed& w, const Math::Point2D& q) {
+    if (!(w.slack >= 0.0f) || std::isnan(w.sink.limit)) return false;
+    const float motion = w.shapes.RelativeReachOf(q);
+    const float reach = (w.sink.limit > motion ? w.sink.limit : motion) + w.slack;
+    return std::isfinite(reach) && Apart(w.shape.start, q, reach);
+}
 
 // Events A and B: an end point of the object (from p0 to p1 over the step, at pEnd at the frame's
 // end) crossing the fixed face; failing that, sliding along it or touching it at the step's start.
@@ -86,6 +112,7 @@ Event ObjectPointEvent(const SegmentOnFixed& w, const Math::Point2D& p0, const M
 // failing that, touching it from behind at the step's start when q lies on the inner side.
 Event FixedPointEvent(const SegmentOnFixed& w, const Math::Point2D& q, bool onTheInnerSide) {
     Event ev;
+    if (FixedPointOutOfReach(w, q)) return ev;
     const PointMotion m = MotionOf(RelativeMotion(q, w.s));
     if (w.facing.normal.Dot(m.direction) < 0.0f) return ev;
     const Math::LineSegment2D& start = w.shape.start;
@@ -157,7 +184,7 @@ void SegmentAgainstSegment(DynamicObject& o, size_t k, StepShapes& shapes, const
                            const Facing& facing, ContactSink& sink) {
     const SegmentStep& shape = shapes.Segment(k);
     const SegmentOnFixed w{shapes.GetStep(), shape, o.stepCache.FrameEndSegment(o, k), st, facing, sink,
-                           o.currentFrame->GetLineSegments()[k]->userId};
+                           o.currentFrame->GetLineSegments()[k]->userId, shapes, FixedPointSlack(shapes, st)};
     // A and B, the object's end points; D, the fixed end point E, unless A happened; C, the fixed start
     // point S, unless B happened.
     Event events[4];
