@@ -53,10 +53,10 @@ struct SegmentOnFixed {
     float slack;               // the reach test's (below 0: none)
 };
 
-// How far rounding may move what the reach test of the fixed end points compares, for the object's
-// shapes over the step and the fixed segment; below 0 (no reach test) when a coordinate is not
-// finite or past the size up to which the test's products stay exact enough.
-float FixedPointSlack(const StepShapes& shapes, const Math::LineSegment2D& fixed) {
+// How far rounding may move what the reach tests of the events compare, for the object's shapes over
+// the step and the fixed segment; below 0 (no reach test) when a coordinate is not finite or past the
+// size up to which the tests' products stay exact enough.
+float ReachSlackAgainst(const StepShapes& shapes, const Math::LineSegment2D& fixed) {
     constexpr float kMostExtent = 1.0e15f;
     const Math::Point2D& p = shapes.GetStep().P1;
     float size = shapes.Extent();
@@ -67,14 +67,13 @@ float FixedPointSlack(const StepShapes& shapes, const Math::LineSegment2D& fixed
     return kReachSlack * (1.0f + size);
 }
 
-// Whether the fixed end point q lies too far from the object's start segment for events C and D:
-// farther than its motion relative to the object can take it, and than the depth of a touch. Its
-// motion, a matrix product and a square root, is then not worked out.
-bool FixedPointOutOfReach(const SegmentOnFixed& w, const Math::Point2D& q) {
+// Whether point p lies too far from segment s for an event of p's: farther than p moves, relative to
+// s, over the step (at most `motion`) and than the depth of a touch. The event's rays are then not
+// cast.
+bool OutOfReach(const SegmentOnFixed& w, const Math::LineSegment2D& s, const Math::Point2D& p, float motion) {
     if (!(w.slack >= 0.0f) || std::isnan(w.sink.limit)) return false;
-    const float motion = w.shapes.RelativeReachOf(q);
     const float reach = (w.sink.limit > motion ? w.sink.limit : motion) + w.slack;
-    return std::isfinite(reach) && Apart(w.shape.start, q, reach);
+    return std::isfinite(reach) && Apart(s, p, reach);
 }
 
 // Events A and B: an end point of the object (from p0 to p1 over the step, at pEnd at the frame's
@@ -85,6 +84,7 @@ Event ObjectPointEvent(const SegmentOnFixed& w, const Math::Point2D& p0, const M
     const Math::Vector2D& Ns = w.facing.normal;
     const Math::Vector2D& dir = motion.direction;
     if (!(Ns.Dot(dir) <= 0.0f && w.shape.startFacing.normal.Dot(dir) >= 0.0f)) return ev;
+    if (OutOfReach(w, w.fixed, p0, motion.length)) return ev;
     const Math::Point2D S = w.fixed.a, E = w.fixed.b;
     Math::Point2D H;
     Math::LineSegment2D overlap;
@@ -112,7 +112,8 @@ Event ObjectPointEvent(const SegmentOnFixed& w, const Math::Point2D& p0, const M
 // failing that, touching it from behind at the step's start when q lies on the inner side.
 Event FixedPointEvent(const SegmentOnFixed& w, const Math::Point2D& q, bool onTheInnerSide) {
     Event ev;
-    if (FixedPointOutOfReach(w, q)) return ev;
+    // Its motion, a matrix product and a square root, is not worked out for a point out of reach.
+    if (OutOfReach(w, w.shape.start, q, w.shapes.RelativeReachOf(q))) return ev;
     const PointMotion m = MotionOf(RelativeMotion(q, w.s));
     if (w.facing.normal.Dot(m.direction) < 0.0f) return ev;
     const Math::LineSegment2D& start = w.shape.start;
@@ -184,7 +185,7 @@ void SegmentAgainstSegment(DynamicObject& o, size_t k, StepShapes& shapes, const
                            const Facing& facing, ContactSink& sink) {
     const SegmentStep& shape = shapes.Segment(k);
     const SegmentOnFixed w{shapes.GetStep(), shape, o.stepCache.FrameEndSegment(o, k), st, facing, sink,
-                           o.currentFrame->GetLineSegments()[k]->userId, shapes, FixedPointSlack(shapes, st)};
+                           o.currentFrame->GetLineSegments()[k]->userId, shapes, ReachSlackAgainst(shapes, st)};
     // A and B, the object's end points; D, the fixed end point E, unless A happened; C, the fixed start
     // point S, unless B happened.
     Event events[4];
