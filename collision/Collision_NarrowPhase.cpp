@@ -196,6 +196,28 @@ void SegmentAgainstSegment(DynamicObject& o, size_t k, StepShapes& shapes, const
     ResolveEvents(w, events);
 }
 
+namespace {
+
+// Whether both end points of the fixed segment lie too far from the object's circle at the step's
+// start to meet it over their motions relative to the object, or to touch it: a point whose way
+// meets the circle, or that lies within the sink's limit of it, lies within the radius and the
+// larger of the two of its centre. Their motions, a matrix product and a square root each, are then
+// not worked out.
+bool EndsOutOfCircleReach(const StepShapes& shapes, const Math::LineSegment2D& fixed, const Math::Circle2D& circle,
+                          const ContactSink& sink) {
+    const float slack = ReachSlackAgainst(shapes, fixed);
+    if (!(slack >= 0.0f) || std::isnan(sink.limit)) return false;
+    for (const Math::Point2D& q : {fixed.a, fixed.b}) {
+        const float motion = shapes.RelativeReachOf(q);
+        const float reach = std::fabs(circle.radius) + (sink.limit > motion ? sink.limit : motion) + slack;
+        const Math::Vector2D d = q - circle.centre;
+        if (!std::isfinite(reach) || !(d.x * d.x + d.y * d.y > reach * reach)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 // The circle's leading point onto the face (the pair test of a circle moving onto a segment differs
 // past the circle's travel, along the face's line and in its depths: see CircleIntoSegmentFace), and
 // the face's end points, relative to the object, into the circle.
@@ -238,6 +260,7 @@ void CircleAgainstSegment(DynamicObject& o, size_t k, StepShapes& shapes, const 
         }
     }
     if (!(Ns.Dot(dir) > 0.0f || code == Math::Result::None)) return;
+    if (EndsOutOfCircleReach(shapes, st, start, sink)) return;
     // The fixed end points moving, relative to the object, into the circle.
     const Math::Point2D ends[2] = {S, E};
     const PointMotion motions[2] = {MotionOf(RelativeMotion(S, s)), MotionOf(RelativeMotion(E, s))};

@@ -469,9 +469,10 @@ TEST_F(NarrowPhaseTest, AStaticSegmentOutsideTheSweepReachIsNeverMet) {
     EXPECT_GT(passed, 100);
 }
 
-// The end points of the object and of a fixed segment too far from the other's segment are passed
-// over (the fixed ones before their motions relative to the object are worked out); the sweep leaves
-// the object exactly as the sweep in full does (its stored form: records, positions and all). Random moves and turns (few steps among them, so that a step
+// The end points of the object and of a fixed segment too far from the other's shapes (the fixed
+// ones from the object's segments or circle) are passed over, the fixed ones before their motions
+// relative to the object are worked out; the sweep leaves the object exactly as the sweep in full
+// does (its stored form: records, positions and all). Random moves and turns (few steps among them, so that a step
 // travels and turns far), thicknesses and centres, against long segments through and beside the
 // path, whose ends lie far off, and short ones near it, both ways round.
 TEST_F(NarrowPhaseTest, EndPointsPassedOverLeaveTheSweepAsInFull) {
