@@ -167,6 +167,12 @@ public:
     // SweepAgainstStaticLineSegment, passing over a segment wholly outside `reach` (from
     // GetStaticSweepReach this frame) with no more than what a sweep that finds nothing leaves.
     void SweepAgainstStaticLineSegment(StaticCollisionLineSegment& segment, uint8_t layer, const LudRect& reach);
+    // Whether a moving sweep of this frame can find nothing against the segment, as it lies wholly
+    // outside `reach` (from GetStaticSweepReach this frame).
+    bool OutOfStaticSweepReach(const StaticCollisionLineSegment& segment, const LudRect& reach) const;
+    // What a moving sweep against a static shape that finds nothing leaves: the position at the end
+    // of its last step.
+    void PlaceAtStaticSweepEnd();
     void TestIdleAgainstStaticCircle(StaticCollisionCircle& circle, uint8_t layer);
 
     // The stored form: settings and per-frame state, not the actor, world shapes or owner.

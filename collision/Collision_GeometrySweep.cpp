@@ -238,11 +238,6 @@ bool GrazesTargetEnd(const SegmentSweep& w, const Math::Vector2D& dir, const Mat
 // The larger of two reaches; not a number when either is not.
 float Larger(float a, float b) { return a > b || std::isnan(a) ? a : b; }
 
-// Whether the box of segment s lies wholly outside the box around p widened by reach.
-bool Apart(const Math::LineSegment2D& s, const Math::Point2D& p, float reach) {
-    return OutsideBox(s, LudRect(p.y + reach, p.x - reach, p.x + reach, p.y - reach));
-}
-
 // Whether a point on its way from p0 to p1 (a travel of L) can do nothing to the one-sided segment s
 // of the given facing: cross it (from on or in front of its line at p0 to on or behind it at p1,
 // within L of the segment), slide along it or touch it from behind at p0 (on or behind its line by
@@ -307,19 +302,13 @@ void SweepMoverEndPoints(SegmentSweep& w, SegmentEvents& events) {
     }
 }
 
-// The farthest a point q moves relative to the object over its step (see RelativeReach).
-float RelativeReachOf(const StepShapes& o, const Math::Point2D& q) {
-    const Math::Point2D& p = o.GetStep().P1;
-    return o.Turn() * (std::fabs(q.x - p.x) + std::fabs(q.y - p.y)) + o.Travel();
-}
-
 // Whether the target's end point q lies too far from the mover's start segment for its relative
 // sweep to find anything: farther than its motion relative to the mover and the threshold, or in
 // front of the segment's line by more than that motion (so that it neither crosses the line nor
 // lies behind it).
 bool TargetPointPassesBy(const SegmentSweep& w, const Math::Point2D& q) {
     if (!(w.slack >= 0.0f)) return false;
-    const float motion = RelativeReachOf(w.shapes, q);
+    const float motion = w.shapes.RelativeReachOf(q);
     const float reach = Larger(w.side.threshold, motion) + w.slack;
     const Math::LineSegment2D& start = w.shape().start;
     if (std::isfinite(reach) && Apart(start, q, reach)) return true;
@@ -657,7 +646,7 @@ struct SegmentCirclePair {
 bool EndsOutOfReach(const SegmentCirclePair& w) {
     if (!(w.slack >= 0.0f)) return false;
     for (const Math::Point2D& p : {w.a1, w.b1}) {
-        const float reach = std::fabs(w.r) + RelativeReachOf(w.theirs, p) + w.slack;
+        const float reach = std::fabs(w.r) + w.theirs.RelativeReachOf(p) + w.slack;
         const Math::Vector2D d = p - w.c0;
         if (!(d.x * d.x + d.y * d.y > reach * reach)) return false;
     }

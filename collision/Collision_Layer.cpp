@@ -484,6 +484,9 @@ void CollisionLayer::TestStaticShapes(DynamicObject& object) {
     // at the first segment to sweep: most objects' cells hold none.
     LudRect reach{0.0f, 0.0f, 0.0f, 0.0f};
     bool reachAsked = false, reachKnown = false;
+    // A segment passed over leaves only the position of a sweep that finds nothing, which every
+    // later moving sweep overwrites: it is placed once, at the end, if no sweep came after.
+    bool endPositionDue = false;
     const auto knowReach = [&] {
         if (!reachAsked) reachKnown = object.GetStaticSweepReach(reach);
         reachAsked = true;
@@ -501,6 +504,7 @@ void CollisionLayer::TestStaticShapes(DynamicObject& object) {
                 if (tests && circle->HasShape()) {
                     if (moving) object.SweepAgainstStaticCircle(*circle, m_layerNumber);
                     else object.TestIdleAgainstStaticCircle(*circle, m_layerNumber);
+                    endPositionDue = endPositionDue && !moving;
                 }
                 circle->SetTested(true);
                 m_testedCircles.push_back(cell.staticCircles[i]);
@@ -509,15 +513,21 @@ void CollisionLayer::TestStaticShapes(DynamicObject& object) {
                 StaticCollisionLineSegment* segment = m_segments.At(cell.staticLineSegments[i]);
                 if (!segment || segment->IsTested() || !object.GetCanCollid(segment->GetZ_Collision())) continue;
                 if (tests && segment->HasShape()) {
-                    if (moving && knowReach()) object.SweepAgainstStaticLineSegment(*segment, m_layerNumber, reach);
-                    else if (moving) object.SweepAgainstStaticLineSegment(*segment, m_layerNumber);
-                    else object.TestIdleAgainstStaticLineSegment(*segment, m_layerNumber);
+                    if (moving && knowReach() && object.OutOfStaticSweepReach(*segment, reach)) {
+                        endPositionDue = true;
+                    } else if (moving) {
+                        object.SweepAgainstStaticLineSegment(*segment, m_layerNumber);
+                        endPositionDue = false;
+                    } else {
+                        object.TestIdleAgainstStaticLineSegment(*segment, m_layerNumber);
+                    }
                 }
                 segment->SetTested(true);
                 m_testedSegments.push_back(cell.staticLineSegments[i]);
             }
         }
     }
+    if (endPositionDue) object.PlaceAtStaticSweepEnd();
 }
 
 // ---------------------------------------------------------------- moves no sweep sees

@@ -49,7 +49,32 @@ struct SegmentOnFixed {
     const Facing& facing;  // the fixed segment's: its front is where the normal points
     ContactSink& sink;
     int32_t userId;
+    const StepShapes& shapes;  // the object's, holding the step
+    float slack;               // the reach test's (below 0: none)
 };
+
+// How far rounding may move what the reach tests of the events compare, for the object's shapes over
+// the step and the fixed segment; below 0 (no reach test) when a coordinate is not finite or past the
+// size up to which the tests' products stay exact enough.
+float ReachSlackAgainst(const StepShapes& shapes, const Math::LineSegment2D& fixed) {
+    constexpr float kMostExtent = 1.0e15f;
+    const Math::Point2D& p = shapes.GetStep().P1;
+    float size = shapes.Extent();
+    for (const float c : {fixed.a.x, fixed.a.y, fixed.b.x, fixed.b.y, p.x, p.y}) {
+        size = std::isfinite(c) ? std::max(size, std::fabs(c)) : INFINITY;
+    }
+    if (!PassOverShapesOutOfReach || !(size <= kMostExtent)) return -1.0f;
+    return kReachSlack * (1.0f + size);
+}
+
+// Whether point p lies too far from segment s for an event of p's: farther than p moves, relative to
+// s, over the step (at most `motion`) and than the depth of a touch. The event's rays are then not
+// cast.
+bool OutOfReach(const SegmentOnFixed& w, const Math::LineSegment2D& s, const Math::Point2D& p, float motion) {
+    if (!(w.slack >= 0.0f) || std::isnan(w.sink.limit)) return false;
+    const float reach = (w.sink.limit > motion ? w.sink.limit : motion) + w.slack;
+    return std::isfinite(reach) && Apart(s, p, reach);
+}
 
 // Events A and B: an end point of the object (from p0 to p1 over the step, at pEnd at the frame's
 // end) crossing the fixed face; failing that, sliding along it or touching it at the step's start.
@@ -59,6 +84,7 @@ Event ObjectPointEvent(const SegmentOnFixed& w, const Math::Point2D& p0, const M
     const Math::Vector2D& Ns = w.facing.normal;
     const Math::Vector2D& dir = motion.direction;
     if (!(Ns.Dot(dir) <= 0.0f && w.shape.startFacing.normal.Dot(dir) >= 0.0f)) return ev;
+    if (OutOfReach(w, w.fixed, p0, motion.length)) return ev;
     const Math::Point2D S = w.fixed.a, E = w.fixed.b;
     Math::Point2D H;
     Math::LineSegment2D overlap;
@@ -86,6 +112,8 @@ Event ObjectPointEvent(const SegmentOnFixed& w, const Math::Point2D& p0, const M
 // failing that, touching it from behind at the step's start when q lies on the inner side.
 Event FixedPointEvent(const SegmentOnFixed& w, const Math::Point2D& q, bool onTheInnerSide) {
     Event ev;
+    // Its motion, a matrix product and a square root, is not worked out for a point out of reach.
+    if (OutOfReach(w, w.shape.start, q, w.shapes.RelativeReachOf(q))) return ev;
     const PointMotion m = MotionOf(RelativeMotion(q, w.s));
     if (w.facing.normal.Dot(m.direction) < 0.0f) return ev;
     const Math::LineSegment2D& start = w.shape.start;
@@ -157,7 +185,7 @@ void SegmentAgainstSegment(DynamicObject& o, size_t k, StepShapes& shapes, const
                            const Facing& facing, ContactSink& sink) {
     const SegmentStep& shape = shapes.Segment(k);
     const SegmentOnFixed w{shapes.GetStep(), shape, o.stepCache.FrameEndSegment(o, k), st, facing, sink,
-                           o.currentFrame->GetLineSegments()[k]->userId};
+                           o.currentFrame->GetLineSegments()[k]->userId, shapes, ReachSlackAgainst(shapes, st)};
     // A and B, the object's end points; D, the fixed end point E, unless A happened; C, the fixed start
     // point S, unless B happened.
     Event events[4];
@@ -167,6 +195,28 @@ void SegmentAgainstSegment(DynamicObject& o, size_t k, StepShapes& shapes, const
     if (!events[1].happened) events[2] = FixedPointEvent(w, st.a, (shape.start.a - st.a).Dot(facing.direction) > 0.0f);
     ResolveEvents(w, events);
 }
+
+namespace {
+
+// Whether both end points of the fixed segment lie too far from the object's circle at the step's
+// start to meet it over their motions relative to the object, or to touch it: a point whose way
+// meets the circle, or that lies within the sink's limit of it, lies within the radius and the
+// larger of the two of its centre. Their motions, a matrix product and a square root each, are then
+// not worked out.
+bool EndsOutOfCircleReach(const StepShapes& shapes, const Math::LineSegment2D& fixed, const Math::Circle2D& circle,
+                          const ContactSink& sink) {
+    const float slack = ReachSlackAgainst(shapes, fixed);
+    if (!(slack >= 0.0f) || std::isnan(sink.limit)) return false;
+    for (const Math::Point2D& q : {fixed.a, fixed.b}) {
+        const float motion = shapes.RelativeReachOf(q);
+        const float reach = std::fabs(circle.radius) + (sink.limit > motion ? sink.limit : motion) + slack;
+        const Math::Vector2D d = q - circle.centre;
+        if (!std::isfinite(reach) || !(d.x * d.x + d.y * d.y > reach * reach)) return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 // The circle's leading point onto the face (the pair test of a circle moving onto a segment differs
 // past the circle's travel, along the face's line and in its depths: see CircleIntoSegmentFace), and
@@ -210,6 +260,7 @@ void CircleAgainstSegment(DynamicObject& o, size_t k, StepShapes& shapes, const 
         }
     }
     if (!(Ns.Dot(dir) > 0.0f || code == Math::Result::None)) return;
+    if (EndsOutOfCircleReach(shapes, st, start, sink)) return;
     // The fixed end points moving, relative to the object, into the circle.
     const Math::Point2D ends[2] = {S, E};
     const PointMotion motions[2] = {MotionOf(RelativeMotion(S, s)), MotionOf(RelativeMotion(E, s))};
@@ -621,14 +672,19 @@ bool DynamicObject::GetStaticSweepReach(LudRect& box) const {
 void DynamicObject::SweepAgainstStaticLineSegment(StaticCollisionLineSegment& segment, uint8_t layer,
                                                   const LudRect& reach) {
     if (!currentFrame || !segment.GetShape()) return;
-    const Math::LineSegment2D& s = *segment.GetShape();
+    if (OutOfStaticSweepReach(segment, reach)) PlaceAtStaticSweepEnd();
+    else SweepAgainstStaticLineSegment(segment, layer);
+}
+
+bool DynamicObject::OutOfStaticSweepReach(const StaticCollisionLineSegment& segment, const LudRect& reach) const {
+    const Math::LineSegment2D* shape = segment.GetShape();
+    if (!shape) return false;
+    const Math::LineSegment2D& s = *shape;
     const bool finite = std::isfinite(s.a.x) && std::isfinite(s.a.y) && std::isfinite(s.b.x) && std::isfinite(s.b.y);
-    const bool outside = finite && Sweep::OutsideBox(s, reach);
-    if (!outside) {
-        SweepAgainstStaticLineSegment(segment, layer);
-        return;
-    }
-    // A sweep that finds nothing leaves the position of its last step's end.
+    return finite && Sweep::OutsideBox(s, reach);
+}
+
+void DynamicObject::PlaceAtStaticSweepEnd() {
     const int n = std::max(steps, 1);
     const float f = 1.0f / static_cast<float>(n);
     interpolatedPosition = InterpolatedPoint(Math::Point2D(0.0f, 0.0f), static_cast<float>(n) * f);

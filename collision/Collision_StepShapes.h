@@ -3,6 +3,7 @@
 // and the static shapes around it ask for the same few steps many times in a frame.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -159,6 +160,14 @@ public:
     // moves along x and y), and how far it turns, in radians.
     float Travel() const { return m_travel; }
     float Turn() const { return m_turn; }
+    // The farthest a point q moves relative to the object over the step, beyond the rounding: the
+    // object's travel, and its turn about its position at the step's end carrying q by at most the
+    // sum of q's distances along x and y from there (a turn by a moves a point at distance r by at
+    // most a r).
+    float RelativeReachOf(const Math::Point2D& q) const {
+        const Math::Point2D& p = m_step.P1;
+        return m_turn * (std::fabs(q.x - p.x) + std::fabs(q.y - p.y)) + m_travel;
+    }
 
     // Motions, relative to the object over the step, of points of a partner object (see
     // RelativeMotion), each worked out at its first use and kept by slot until the next reset: every

@@ -25,6 +25,11 @@ inline bool OutsideBox(const Math::LineSegment2D& s, const LudRect& box) {
            std::max(s.a.y, s.b.y) < box.bottom || std::min(s.a.y, s.b.y) > box.top;
 }
 
+// Whether the box of segment s lies wholly outside the box around p widened by reach.
+inline bool Apart(const Math::LineSegment2D& s, const Math::Point2D& p, float reach) {
+    return OutsideBox(s, LudRect(p.y + reach, p.x - reach, p.x + reach, p.y - reach));
+}
+
 // A distance over a travel; a point that did not travel is at the start of its step.
 inline float Fraction(float distance, float travel) { return travel > 0.0f ? distance / travel : 0.0f; }
 
@@ -129,8 +134,8 @@ void SegmentAgainstCircle(DynamicObject& o, size_t k, StepShapes& shapes, const 
 void CircleAgainstCircle(DynamicObject& o, size_t k, StepShapes& shapes, const Math::Circle2D& fixed,
                          ContactSink& sink);
 
-// Whether the pair sweeps pass over shapes out of each other's reach, which find nothing (on; tests
-// turn it off to compare with the sweeps in full).
+// Whether the pair sweeps, and the segment sweeps against fixed segments, pass over shapes out of
+// each other's reach, which find nothing (on; tests turn it off to compare with the sweeps in full).
 extern bool PassOverShapesOutOfReach;
 
 // Motion of a point relative to the object over one step: from where it is at the step's end back to

@@ -4,9 +4,13 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "collision/Collision_Engine.h"
+#include "collision/Collision_SweepShapes.h"
 #include "collision/tests/Collision_TestActors.h"
+#include "core/Core_File.h"
 #include "math/Math_Matrix3.h"
 
 namespace Collision2D {
@@ -463,6 +467,67 @@ TEST_F(NarrowPhaseTest, AStaticSegmentOutsideTheSweepReachIsNeverMet) {
     // Both kinds of case were met.
     EXPECT_GT(contacts, 100);
     EXPECT_GT(passed, 100);
+}
+
+// The end points of the object and of a fixed segment too far from the other's shapes (the fixed
+// ones from the object's segments or circle) are passed over, the fixed ones before their motions
+// relative to the object are worked out; the sweep leaves the object exactly as the sweep in full
+// does (its stored form: records, positions and all). Random moves and turns (few steps among them, so that a step
+// travels and turns far), thicknesses and centres, against long segments through and beside the
+// path, whose ends lie far off, and short ones near it, both ways round.
+TEST_F(NarrowPhaseTest, EndPointsPassedOverLeaveTheSweepAsInFull) {
+    auto boxActor = Testing::MakeBoxActor(10);
+    TestActor ballActor;
+    CollisionFrame* ball = ballActor.AddFrame(0);
+    ball->SetBoundingRectangle(LudRect(8, -8, 8, -8), true);
+    ball->AddCircle(Point2D(2, -3), 6, 1, true);
+    uint32_t seed = 2024;
+    const auto uniform = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    // One segment for both sweeps: a copy would take an id of its own, which the records name.
+    const auto sweptForm = [](const DynamicObject& prepared, StaticCollisionLineSegment& fixed, bool passOver) {
+        Sweep::PassOverShapesOutOfReach = passOver;
+        std::unique_ptr<DynamicObject> o(prepared.Clone());
+        o->Update();
+        o->SweepAgainstStaticLineSegment(fixed, 0);
+        Sweep::PassOverShapesOutOfReach = true;
+        Core::MemoryFile file;
+        o->Save(file);
+        return std::make_pair(std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize()),
+                              o->results.current_LNS);
+    };
+    int contacts = 0;
+    for (int i = 0; i < 3000; ++i) {
+        SCOPED_TRACE(i);
+        MaximumInterpolationValue = i % 3 == 0 ? 2 : kDefaultMaximumInterpolationValue;
+        TestActor& actor = i % 4 == 3 ? ballActor : *boxActor;
+        const Point2D from(uniform(-50, 50), uniform(-50, 50));
+        const Point2D to = from + Math::Vector2D(uniform(-25, 25), uniform(-25, 25));
+        const float angle = uniform(-180, 180), turn = i % 5 == 0 ? 0.0f : uniform(-60, 60);
+        DynamicObject prepared;
+        prepared.AddCollisionData(&actor.actor, 0, 0);
+        prepared.SetCollisionType(1);
+        prepared.SetCollisionThickness(uniform(0, 8));
+        prepared.SetCenter(i % 4 == 0 ? Point2D(uniform(-5, 5), uniform(-5, 5)) : Point2D(0, 0));
+        prepared.SetOldPosition(from);
+        prepared.SetOldOrientation(angle);
+        prepared.SetPosition(to);
+        prepared.SetOrientation(angle + turn);
+        // Through a point near the path, long (ends up to 400 away) or short, either way round.
+        const Point2D near = from + (to - from) * uniform(0, 1) + Math::Vector2D(uniform(-15, 15), uniform(-15, 15));
+        const float bearing = uniform(0, 6.2831853f);
+        const Math::Vector2D along(std::cos(bearing), std::sin(bearing));
+        const float before = i % 3 == 2 ? uniform(0, 20) : uniform(30, 400);
+        const float after = i % 3 == 2 ? uniform(0, 20) : uniform(30, 400);
+        StaticCollisionLineSegment fixed = Floor(near - along * before, near + along * after);
+        const auto full = sweptForm(prepared, fixed, false);
+        const auto passing = sweptForm(prepared, fixed, true);
+        ASSERT_EQ(passing.first, full.first);
+        contacts += full.second;
+    }
+    EXPECT_GT(contacts, 500);
 }
 
 }  // namespace

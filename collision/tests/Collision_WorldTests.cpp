@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "collision/Collision_Engine.h"
 #include "collision/tests/Collision_TestActors.h"
@@ -281,6 +282,65 @@ TEST_F(CollisionWorldTest, StaticPassMarksShapesOfTheObjectsCellsAsTested) {
     engine.SetObjectPosition(mover, Point2D(50, 50));
     engine.Update(1.0f / 60);
     EXPECT_FALSE(engine.GetStaticLineSegment(near)->IsTested());
+}
+
+// The static pass passes over segments out of the mover's reach, yet leaves the object's
+// interpolated position as sweeping every shape of its cells in turn would: that of the last sweep,
+// the frame's end when it found nothing, the step of its contact when it found one.
+TEST_F(CollisionWorldTest, StaticPassLeavesThePositionOfTheLastSweepInTurn) {
+    enum Shape { Floor, FarSegment, FarCircle };
+    const struct {
+        const char* name;
+        std::vector<Shape> order;  // one cell: circles are met before segments
+    } cases[] = {
+        {"floor, then a segment passed over", {Floor, FarSegment}},
+        {"a segment passed over, then the floor", {FarSegment, Floor}},
+        {"a circle, then the floor", {FarCircle, Floor}},
+        {"a circle, the floor and a segment passed over", {FarCircle, Floor, FarSegment}},
+        {"segments passed over only", {FarSegment, FarSegment}},
+    };
+    const Point2D from(100, 100), to(100, 40);
+    const Math::LineSegment2D floor(Point2D(40, 80), Point2D(160, 80));
+    const Math::LineSegment2D far(Point2D(700, 900), Point2D(900, 900));
+    const Math::Circle2D ring(Point2D(900, 200), 20);
+    std::set<std::pair<float, float>> seen;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.Reset();
+        engine.AddLayer();
+        engine.SetLayerGrid(0, Point2D(0, 0), 1000, 1000, 1000);
+        // The same sweeps, one by one, without any reach, on an object of the same motion.
+        DynamicObject reference;
+        reference.AddCollisionData(&box->actor, 0, 0);
+        reference.SetCanCollid(0, true);
+        reference.SetCollisionType(1);
+        reference.SetOldPosition(from);
+        reference.SetPosition(to);
+        reference.Update();
+        for (const Shape shape : c.order) {
+            if (shape == FarCircle) {
+                AddCircle(0, ring.centre, ring.radius);
+                StaticCollisionCircle circle;
+                circle.SetShape(ring);
+                reference.SweepAgainstStaticCircle(circle, 0);
+                continue;
+            }
+            const Math::LineSegment2D& line = shape == Floor ? floor : far;
+            AddSegment(0, line.a, line.b);
+            StaticCollisionLineSegment segment;
+            segment.SetShape(line);
+            reference.SweepAgainstStaticLineSegment(segment, 0);
+        }
+        const uint32_t mover = AddBox(0, from);
+        engine.SetObjectPosition(mover, to);
+        engine.Update(1.0f / 60);
+        const DynamicObject* o = engine.GetDynamicObject(mover);
+        EXPECT_EQ(o->interpolatedPosition, reference.interpolatedPosition);
+        EXPECT_EQ(o->results.current_LNS, reference.results.current_LNS);
+        seen.insert({reference.interpolatedPosition.x, reference.interpolatedPosition.y});
+    }
+    // The floor's contact and the frame's end are both among the positions left.
+    EXPECT_EQ(seen.size(), 2u);
 }
 
 // A pass clears the flags the previous pass set; a shape that arrives with its flag set (a copy of a
