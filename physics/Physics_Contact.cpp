@@ -37,6 +37,17 @@ float Contact::AnchorGap() const {
     return std::sqrt(gap.Dot(gap));
 }
 
+bool Contact::PrepareWithinReach(float reach) {
+    if (!m_body1 || !m_body2) return true;
+    const Math::Vector2D displacement1 = m_body1->GetPosition() - m_startPosition1;
+    const Math::Vector2D displacement2 = m_body2->GetPosition() - m_startPosition2;
+    const Math::Vector2D gap = displacement2 - displacement1;
+    if (std::sqrt(gap.Dot(gap)) > reach) return false;
+    m_displacement1 = displacement1;
+    m_displacement2 = displacement2;
+    return true;
+}
+
 void Contact::BuildRows() {
     RigidBody* b1 = m_body1.Get();
     RigidBody* b2 = m_body2.Get();

@@ -26,6 +26,9 @@ public:
     // contact was made) have drifted apart; 0 while the bodies keep their relative place, or
     // without both bodies.
     float AnchorGap() const;
+    // Prepare, unless the anchor gap is above `reach`; says whether it prepared. Each body's
+    // translation is worked out once for both.
+    bool PrepareWithinReach(float reach);
     void BuildRows() override;
     // Separation along the normal after the position pass; never negative.
     float ComputeDepth();

@@ -300,10 +300,17 @@ void PhysicsEngine::BuildConstraintList(bool positionPass) {
     }
 }
 
-unsigned PhysicsEngine::CollectBodies() {
+// One pass over the constraints for both: a row count reads nothing the body list changes.
+unsigned PhysicsEngine::CollectBodies(unsigned& totalRows) {
     m_solveBodies.clear();
+    m_rowOffsets.resize(m_constraints.size());
+    totalRows = 0;
     const uint32_t listed = NextMarkGeneration();
-    for (const JointHandle& constraint : m_constraints) {
+    for (std::size_t c = 0; c < m_constraints.size(); ++c) {
+        Joint* constraint = m_constraints[c].Get();
+        constraint->UpdateRowCount();
+        m_rowOffsets[c] = totalRows;
+        totalRows += static_cast<unsigned>(std::max(constraint->GetRowCount(), 0));
         for (RigidBody* body : {constraint->GetBody1(), constraint->GetBody2()}) {
             if (body && body->listMark != listed) {
                 body->listMark = listed;
@@ -315,15 +322,8 @@ unsigned PhysicsEngine::CollectBodies() {
 }
 
 void PhysicsEngine::PrepareSolve(bool computeForces) {
-    const unsigned bodyCount = CollectBodies();
-    m_rowOffsets.resize(m_constraints.size());
     unsigned totalRows = 0;
-    for (std::size_t c = 0; c < m_constraints.size(); ++c) {
-        Joint* constraint = m_constraints[c].Get();
-        constraint->UpdateRowCount();
-        m_rowOffsets[c] = totalRows;
-        totalRows += static_cast<unsigned>(std::max(constraint->GetRowCount(), 0));
-    }
+    const unsigned bodyCount = CollectBodies(totalRows);
     // Neither the rows nor their records are cleared in advance: each constraint's records are set
     // just before it writes its rows, and the rows it leaves unwritten are cleared after it. Nothing
     // between reads them, so the values are those of clearing and setting them all first.
@@ -413,7 +413,6 @@ unsigned PhysicsEngine::CarryIndex(const RigidBody* body) const {
 }
 
 void PhysicsEngine::CarryOverContacts() {
-    m_carriedContacts.clear();
     RigidBody* staticBody = m_staticBody.Get();
     // A previous contact is related to a current one when they share a body 1 or a body 2 other
     // than the static body. Rather than scanning every previous contact for every current one, the
@@ -444,8 +443,11 @@ void PhysicsEngine::CarryOverContacts() {
         if (k == kNoCarryIndex) return {nullptr, nullptr};
         return {slots.data() + start[k], slots.data() + start[k + 1]};
     };
+    // Carried contacts go straight to the end of the list, past the current ones the scan reads;
+    // their handles move over, since the previous list lets go of them right after.
+    const std::size_t currentCount = m_contacts.size();
     unsigned carried = 0;
-    for (std::size_t c = 0; c < m_contacts.size() && carried < m_maxCarriedContacts; ++c) {
+    for (std::size_t c = 0; c < currentCount && carried < m_maxCarriedContacts; ++c) {
         const Contact* current = m_contacts[c].Get();
         auto [first1, last1] = slotsOf(current->GetBody1(), m_previousStart1, m_previousSlots1);
         auto [first2, last2] = slotsOf(current->GetBody2(), m_previousStart2, m_previousSlots2);
@@ -464,14 +466,12 @@ void PhysicsEngine::CarryOverContacts() {
             if (m_previousCarried[p]) continue;
             m_previousCarried[p] = 1;
             // One whose bodies have parted stays behind for every current contact alike.
-            if (m_previousContacts[p]->AnchorGap() > kCarriedContactReach) continue;
-            m_previousContacts[p]->Prepare();
-            m_carriedContacts.push_back(m_previousContacts[p]);
+            if (!m_previousContacts[p]->PrepareWithinReach(kCarriedContactReach)) continue;
+            m_contacts.push_back(std::move(m_previousContacts[p]));
             ++carriedHere;
             ++carried;
         }
     }
-    m_contacts.insert(m_contacts.end(), m_carriedContacts.begin(), m_carriedContacts.end());
     m_previousContacts.clear();
 }
 
@@ -514,7 +514,6 @@ void PhysicsEngine::Reset() {
     m_joints.clear();
     m_contacts.clear();
     m_touchedBodies.clear();
-    m_carriedContacts.clear();
     m_previousContacts.clear();
     m_constraints.clear();
 }

@@ -163,7 +163,9 @@ private:
     bool IsValidId(unsigned id) const { return id != 0 && id <= m_bodies.size() && m_bodies[id - 1]; }
     RigidBody* Body(unsigned id) const { return IsValidId(id) ? m_bodies[id - 1].Get() : nullptr; }
     void BuildConstraintList(bool positionPass);
-    unsigned CollectBodies();
+    // The bodies of the constraint list, in its order, and each constraint's first row (the total
+    // goes to totalRows); returns the body count.
+    unsigned CollectBodies(unsigned& totalRows);
     // Row counts, allocation, row records and rows of the constraint list; then the accumulators.
     void PrepareSolve(bool computeForces);
     // One constraint's row records and rows, starting at row `offset`.
@@ -187,7 +189,6 @@ private:
     std::vector<ContactHandle> m_previousContacts;
     std::vector<JointHandle> m_constraints;
     std::vector<RigidBody*> m_touchedBodies;
-    std::vector<ContactHandle> m_carriedContacts;
     ConstraintSolver m_solver;
     unsigned m_maxCarriedContacts = kDefaultMaxCarriedContacts;
     unsigned m_maxCarriedPerContact = kDefaultMaxCarriedPerContact;
