@@ -20,6 +20,15 @@ uint32_t NextMarkGeneration() {
     return generation;
 }
 
+// Asks for the cache lines of a list's element `ahead` places on: the loop over the contacts after
+// the position pass meets each one once, mostly freshly made and no longer in the nearest cache.
+template <class T>
+void PrefetchAhead(const std::vector<Core::SmartPointer<T>>& list, std::size_t index, std::size_t ahead = 2) {
+    if (index + ahead >= list.size()) return;
+    const char* bytes = reinterpret_cast<const char*>(list[index + ahead].Get());
+    for (std::size_t offset = 0; offset < sizeof(T); offset += 64) __builtin_prefetch(bytes + offset);
+}
+
 }  // namespace
 
 PhysicsEngine::PhysicsEngine() {
@@ -499,9 +508,11 @@ void PhysicsEngine::PostCollisionUpdate(float dt) {
         body->UpdateMatrices(true);
     }
     // Neither step reaches an owner, so the list cannot change under them.
-    for (const ContactHandle& contact : m_contacts) {
-        contact->Prepare();
-        contact->SetDepth(contact->ComputeDepth());
+    for (std::size_t c = 0; c < m_contacts.size(); ++c) {
+        PrefetchAhead(m_contacts, c);
+        Contact& contact = *m_contacts[c];
+        contact.Prepare();
+        contact.SetDepth(contact.ComputeDepth());
     }
     m_solver.SetPositionMode(false);
 }
