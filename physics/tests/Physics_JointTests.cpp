@@ -100,6 +100,56 @@ TEST_F(JointTest, ContactDepthAfterThePositionPass) {
     }
 }
 
+// The carry-over's one-step reach test and preparation against AnchorGap then Prepare: the same
+// verdict at the edges of the reach (NaN never counts as beyond) and the same displacements to the
+// bit; a contact left behind keeps the ones it had.
+TEST_F(JointTest, PrepareWithinReachAgreesWithAnchorGapAndPrepare) {
+    const float nan = std::nanf("");
+    struct Case {
+        const char* name;
+        Math::Vector2D aMovedBy, bMovedBy;  // since the contact was made
+        bool prepared;
+    } cases[] = {
+        {"anchors kept", {3.0f, 4.0f}, {3.0f, 4.0f}, true},
+        {"drifted inside the reach", {0.1f, 0.0f}, {-20.3f, 7.7f}, true},
+        {"exactly the reach", {0.0f, 0.0f}, {0.0f, 32.0f}, true},
+        {"just beyond the reach", {0.0f, 0.0f}, {0.0f, 32.00001f}, false},
+        {"parted far", {-50.0f, 0.0f}, {50.0f, 0.0f}, false},
+        {"not a number", {nan, 0.0f}, {0.0f, 0.0f}, true},
+    };
+    const float reach = 32.0f;
+    const Math::Point2D startA(1.0f, 2.0f), startB(-1.5f, 0.25f);
+    for (const Case& k : cases) {
+        a->SetPosition(startA);
+        b->SetPosition(startB);
+        Core::SmartPointer<Contact> fused(LUD_NEW Contact(Math::Point2D(), Math::Vector2D(0.0f, 1.0f),
+                                                         a->GetPosition(), b->GetPosition(), 0.0f, 0.0f, 0.0f, 1));
+        fused->SetBody1(a.Get());
+        fused->SetBody2(b.Get());
+        fused->Prepare();
+        Core::SmartPointer<Contact> twin(static_cast<Contact*>(fused->Clone()));
+        const Math::Vector2D before1 = fused->GetDisplacement1(), before2 = fused->GetDisplacement2();
+        a->SetPosition(startA + k.aMovedBy);
+        b->SetPosition(startB + k.bMovedBy);
+
+        const bool twinPrepared = !(twin->AnchorGap() > reach);
+        if (twinPrepared) twin->Prepare();
+        EXPECT_EQ(fused->PrepareWithinReach(reach), k.prepared) << k.name;
+        EXPECT_EQ(twinPrepared, k.prepared) << k.name;
+        const Math::Vector2D& want1 = k.prepared ? twin->GetDisplacement1() : before1;
+        const Math::Vector2D& want2 = k.prepared ? twin->GetDisplacement2() : before2;
+        EXPECT_EQ(std::memcmp(&fused->GetDisplacement1(), &want1, sizeof want1), 0) << k.name;
+        EXPECT_EQ(std::memcmp(&fused->GetDisplacement2(), &want2, sizeof want2), 0) << k.name;
+    }
+    // Without a second body there is nothing to measure: it counts as within reach.
+    Core::SmartPointer<Contact> lone(LUD_NEW Contact(Math::Point2D(), Math::Vector2D(0.0f, 1.0f), Math::Point2D(),
+                                                    Math::Point2D(), 0.0f, 0.0f, 0.0f, 1));
+    lone->SetBody1(a.Get());
+    a->SetPosition(Math::Point2D(1000.0f, 0.0f));
+    EXPECT_TRUE(lone->PrepareWithinReach(reach));
+    EXPECT_EQ(lone->GetDisplacement1(), Math::Vector2D());
+}
+
 TEST_F(JointTest, NailLimitRowAppearsBeyondTheLimit) {
     a->SetPosition(Math::Point2D(0.0f, 0.0f));
     b->SetPosition(Math::Point2D(1.0f, 0.0f));
