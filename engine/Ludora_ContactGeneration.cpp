@@ -1,6 +1,7 @@
 // The game's contact callback: this frame's collision records of every body's object become physics
 // contacts, each contact point asked of the game's contact filter first.
 #include <algorithm>
+#include <utility>
 
 #include "collision/Collision_Engine.h"
 #include "collision/Collision_Records.h"
@@ -81,12 +82,12 @@ private:
             float friction = kDefaultFriction;
             Game::SetOneWayCollision(false);
             if (!m_game.ContactFilter(&object, other, restitution, friction)) continue;
-            const Physics2D::PhysicsEngine::ContactHandle contact =
+            Physics2D::PhysicsEngine::ContactHandle contact =
                 m_physics.MakeContact(shape.contactPoint[j], shape.normal[j], thisPoint, otherPoint,
                                       shape.penetrationDistance, restitution, friction, kObjectContact);
             // A one-way contact pushes only this object: its partner is the static body.
             const unsigned otherBody = Game::GetOneWayCollision() || !other ? 0u : other->GetPhysicsId();
-            m_physics.AddContact(object.GetPhysicsId(), otherBody, contact);
+            m_physics.AddContact(object.GetPhysicsId(), otherBody, std::move(contact));
         }
     }
 
@@ -96,11 +97,10 @@ private:
             float friction = kDefaultFriction;
             Game::SetOneWayCollision(false);
             if (!m_game.ContactFilter(&object, nullptr, restitution, friction)) continue;
-            const Physics2D::PhysicsEngine::ContactHandle contact =
-                m_physics.MakeContact(shape.contactPoint[j], shape.normal[j], shape.contactPosition,
-                                      Math::Point2D(0.0f, 0.0f), shape.penetrationDistance, restitution, friction,
-                                      kStaticContact);
-            m_physics.AddContact(object.GetPhysicsId(), 0u, contact);
+            m_physics.AddContact(object.GetPhysicsId(), 0u,
+                                 m_physics.MakeContact(shape.contactPoint[j], shape.normal[j], shape.contactPosition,
+                                                       Math::Point2D(0.0f, 0.0f), shape.penetrationDistance,
+                                                       restitution, friction, kStaticContact));
         }
     }
 

@@ -7,7 +7,7 @@
 
 namespace Physics2D {
 
-class Contact : public Joint {
+class Contact final : public Joint {
     LUD_CLASS(Contact)
 public:
     static constexpr int kTypeId = 7;

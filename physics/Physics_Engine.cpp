@@ -224,7 +224,7 @@ void PhysicsEngine::RemoveJoint(const Joint* joint) {
     if (it != m_joints.end()) m_joints.erase(it);
 }
 
-Contact* PhysicsEngine::AddContact(unsigned id1, unsigned id2, const ContactHandle& contact) {
+Contact* PhysicsEngine::AddContact(unsigned id1, unsigned id2, ContactHandle contact) {
     if (!contact) return nullptr;
     RigidBody* body1 = Body(id1);
     RigidBody* body2 = Body(id2);
@@ -235,8 +235,9 @@ Contact* PhysicsEngine::AddContact(unsigned id1, unsigned id2, const ContactHand
     if (!body2) contact->SetStartPosition2(Math::Point2D());
     if (!body1 && !body2) return nullptr;
     contact->Prepare();
-    m_contacts.push_back(contact);
-    return contact.Get();
+    Contact* added = contact.Get();
+    m_contacts.push_back(std::move(contact));
+    return added;
 }
 
 PhysicsEngine::ContactHandle PhysicsEngine::MakeContact(const Math::Point2D& point, const Math::Vector2D& normal,

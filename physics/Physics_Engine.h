@@ -72,7 +72,8 @@ public:
     // Missing bodies stand in for the static body; both missing gives null and adds nothing.
     Joint* AddJoint(unsigned id1, unsigned id2, const JointHandle& joint);
     void RemoveJoint(const Joint* joint);
-    Contact* AddContact(unsigned id1, unsigned id2, const ContactHandle& contact);
+    // Taken by value: a caller that hands its handle over (std::move) spares a reference count.
+    Contact* AddContact(unsigned id1, unsigned id2, ContactHandle contact);
     // A new contact from the engine's allocator, one per accepted contact point per frame.
     ContactHandle MakeContact(const Math::Point2D& point, const Math::Vector2D& normal,
                               const Math::Point2D& startPosition1, const Math::Point2D& startPosition2, float depth,
