@@ -368,47 +368,45 @@ bool ConstraintSolver::WavesPay(unsigned n, unsigned width) const {
     return cost <= n;
 }
 
-// A wave's last unit group, when not full and the wave has no other rows, takes units of the next
-// wave that share no body with its own. Its lanes go after the wave's earlier groups, so every
-// body's earlier rows still come before a moved unit, and its later rows (two waves on) after; the
-// units of a wave may go in any order among themselves.
-void ConstraintSolver::FillUnitGroups(unsigned width) {
-    m_bodyMark.assign(m_bodyWave.size(), 0);
-    uint32_t begin = 0, stamp = 0;
-    for (std::size_t k = 0; k + 2 < m_keyStart.size(); k += 2) {
-        const uint32_t end = m_keyStart[k], nextEnd = m_keyStart[k + 2];
-        uint32_t lanes = (end - begin) % width;
-        if (lanes == 0 || m_keyStart[k + 1] != end) {
-            begin = m_keyStart[k + 1];
-            continue;
-        }
-        ++stamp;
-        for (uint32_t i = end - lanes; i < end; ++i) MarkBodies(m_order[i], stamp);
-        uint32_t taken = end;
-        for (uint32_t i = end; i < nextEnd && lanes < width; ++i) {
-            if (!MarkBodies(m_order[i], stamp)) continue;
-            std::rotate(&m_order[taken], &m_order[i], &m_order[i] + 1);
-            ++taken;
-            ++lanes;
-        }
-        m_keyStart[k] = m_keyStart[k + 1] = taken;
-        begin = taken;
+// The units of each stretch of waves that hold units only (the rows of its last wave, if any, come
+// after all of them) are packed anew into groups (see UnitPacker): every unit still comes after the
+// rows and units of earlier waves and before those of later ones, and after the units before it on
+// its bodies. Each group becomes a unit key of its own, followed by an empty row key, but the last,
+// followed by the stretch's rows.
+void ConstraintSolver::PackUnitGroups(unsigned width) {
+    m_packedKeyStart.clear();
+    const std::size_t keys = m_keyStart.size();
+    uint32_t begin = 0;  // where the key at hand starts in m_order
+    for (std::size_t k = 0; k < keys;) {  // k: the unit key of a stretch's first wave
+        std::size_t last = k;  // the unit key of the stretch's last wave
+        while (last + 2 < keys && m_keyStart[last + 1] == m_keyStart[last]) last += 2;
+        const uint32_t end = m_keyStart[last];
+        PackStretch(begin, end, width);
+        m_packedKeyStart.pop_back();  // the last group's row key is the stretch's rows
+        if (last + 1 < keys) m_packedKeyStart.push_back(m_keyStart[last + 1]);
+        begin = last + 1 < keys ? m_keyStart[last + 1] : end;
+        k = last + 2;
     }
+    m_keyStart.swap(m_packedKeyStart);
 }
 
-// Marks the bodies of a unit with `stamp`; false, marking nothing, if one already has it.
-bool ConstraintSolver::MarkBodies(uint32_t item, uint32_t stamp) {
-    const RowLink& r = m_links[item];
-    uint32_t* marks[2] = {nullptr, nullptr};
-    int count = 0;
-    for (const uint32_t accumulator : {r.accumulator1, r.accumulator2}) {
-        if ((accumulator & kFixed) != 0) continue;
-        uint32_t& mark = m_bodyMark[accumulator / kAccumulatorWidth];
-        if (mark == stamp) return false;
-        marks[count++] = &mark;
+// The units m_order[begin, end) packed, each group's unit key and empty row key added.
+void ConstraintSolver::PackStretch(uint32_t begin, uint32_t end, unsigned width) {
+    m_unitBodies.resize(end - begin);
+    for (uint32_t i = begin; i < end; ++i) {
+        const RowLink& r = m_links[m_order[i]];
+        const auto body = [](uint32_t accumulator) {
+            return (accumulator & kFixed) != 0 ? UnitPacker::kNoBody : accumulator / kAccumulatorWidth;
+        };
+        m_unitBodies[i - begin] = {body(r.accumulator1), body(r.accumulator2)};
     }
-    for (int i = 0; i < count; ++i) *marks[i] = stamp;
-    return true;
+    m_groupEnds.clear();
+    m_packer.Pack(m_order.data() + begin, m_unitBodies.data(), end - begin, m_bodyWave.size(), width, m_groupEnds);
+    if (m_groupEnds.empty()) m_groupEnds.push_back(0);  // a wave of rows only: its empty unit key
+    for (const uint32_t groupEnd : m_groupEnds) {
+        m_packedKeyStart.push_back(begin + groupEnd);
+        m_packedKeyStart.push_back(begin + groupEnd);
+    }
 }
 
 void ConstraintSolver::Sweep(unsigned n) {
@@ -419,7 +417,7 @@ void ConstraintSolver::Sweep(unsigned n) {
         const unsigned width = wide ? 8 : 4;
         OrderItems(n, units);
         if (m_sweepPath != SweepPath::Chosen || WavesPay(n, width)) {
-            if (units) FillUnitGroups(width);
+            if (units) PackUnitGroups(width);
             SweepWaves(width);
             return;
         }

@@ -8,6 +8,7 @@
 
 #include "core/Core_SmartPointer.h"
 #include "physics/Physics_SweepUnits.h"
+#include "physics/Physics_UnitPacker.h"
 
 namespace Core { class File; }
 
@@ -122,9 +123,9 @@ private:
     bool IsUnit(unsigned row, unsigned n) const;
     // Whether sweeping several at once, `width` units or four rows a group, beats row by row.
     bool WavesPay(unsigned n, unsigned width) const;
-    // Fills the last unit group of a wave from the next wave where the order allows (m_order).
-    void FillUnitGroups(unsigned width);
-    bool MarkBodies(uint32_t item, uint32_t stamp);
+    // Packs the units of each stretch of waves with no rows between them anew (m_order, m_keyStart).
+    void PackUnitGroups(unsigned width);
+    void PackStretch(uint32_t begin, uint32_t end, unsigned width);
     void BuildGroups(unsigned width);
     void AddRowGroup(const uint32_t* items, unsigned count);
     template <int W>
@@ -227,7 +228,10 @@ private:
     std::vector<uint32_t> m_readerWave;
     std::vector<uint32_t> m_bodyWave;
     std::vector<uint32_t> m_keyStart;
-    std::vector<uint32_t> m_bodyMark;  // FillUnitGroups' marks, by body
+    UnitPacker m_packer;
+    std::vector<UnitPacker::Bodies> m_unitBodies;
+    std::vector<uint32_t> m_groupEnds;
+    std::vector<uint32_t> m_packedKeyStart;
 };
 
 }  // namespace Physics2D

@@ -1,0 +1,112 @@
+#include "physics/Physics_UnitPacker.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Physics2D::UnitPacker;
+constexpr uint32_t kNone = UnitPacker::kNoBody;
+
+struct Packed {
+    std::vector<uint32_t> units;  // the units in their new order
+    std::vector<uint32_t> groupEnds;
+};
+
+Packed Pack(const std::vector<UnitPacker::Bodies>& bodies, unsigned width, std::size_t bodyCount = 16) {
+    Packed p;
+    for (uint32_t i = 0; i < bodies.size(); ++i) p.units.push_back(i);
+    UnitPacker packer;
+    packer.Pack(p.units.data(), bodies.data(), bodies.size(), bodyCount, width, p.groupEnds);
+    return p;
+}
+
+// What makes a packing safe to sweep: each unit once, groups within the width, no body twice in a
+// group, and any two units on one body in their own order.
+void ExpectSafe(const std::vector<UnitPacker::Bodies>& bodies, unsigned width, const Packed& p,
+                const std::string& name) {
+    std::vector<uint32_t> sorted = p.units;
+    std::sort(sorted.begin(), sorted.end());
+    for (uint32_t i = 0; i < sorted.size(); ++i) ASSERT_EQ(sorted[i], i) << name << ": each unit once";
+    ASSERT_EQ(p.groupEnds.empty() ? 0u : p.groupEnds.back(), p.units.size()) << name;
+    std::vector<uint32_t> groupOf(p.units.size());
+    uint32_t begin = 0;
+    for (uint32_t g = 0; g < p.groupEnds.size(); ++g) {
+        const uint32_t end = p.groupEnds[g];
+        ASSERT_GT(end, begin) << name << ": no empty group";
+        ASSERT_LE(end - begin, width) << name;
+        std::vector<uint32_t> seen;
+        for (uint32_t i = begin; i < end; ++i) {
+            groupOf[p.units[i]] = g;
+            for (const uint32_t body : {bodies[p.units[i]].first, bodies[p.units[i]].second}) {
+                if (body == kNone) continue;
+                EXPECT_EQ(std::count(seen.begin(), seen.end(), body), 0) << name << ": body " << body << " twice in a group";
+                seen.push_back(body);
+            }
+        }
+        begin = end;
+    }
+    for (uint32_t a = 0; a < bodies.size(); ++a) {
+        for (uint32_t b = a + 1; b < bodies.size(); ++b) {
+            const bool share = [&] {
+                for (const uint32_t x : {bodies[a].first, bodies[a].second})
+                    if (x != kNone && (x == bodies[b].first || x == bodies[b].second)) return true;
+                return false;
+            }();
+            if (share) {
+                EXPECT_LT(groupOf[a], groupOf[b]) << name << ": units " << a << " and " << b << " out of order";
+            }
+        }
+    }
+}
+
+TEST(UnitPackerTest, PacksSafelyIntoAsFewGroupsAsTheLongestChainAllows) {
+    struct Case {
+        const char* name;
+        std::vector<UnitPacker::Bodies> bodies;
+        unsigned width;
+        std::size_t groups;
+    };
+    const Case cases[] = {
+        {"nothing", {}, 8, 0},
+        {"ten apart, eight lanes", {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {8, 9}, {10, 11}, {12, 13}, {14, 15}, {1, kNone}, {3, kNone}}, 8, 2},
+        {"fixed bodies never clash", {{0, kNone}, {1, kNone}, {kNone, 2}, {kNone, kNone}}, 4, 1},
+        {"two points on one pair", {{3, 4}, {4, 3}}, 8, 2},
+        // The chain 0-1, 1-2, 2-3 needs three groups; the units beside it wait for its lanes.
+        {"a chain and units beside it", {{0, 1}, {1, 2}, {2, 3}, {5, 6}, {7, 8}, {9, 10}, {11, 12}}, 3, 3},
+        // Taken in row order two lanes at a time, {4,5} and {6,7} would go first and leave the chain
+        // 0-1, 1-2, 2-3 three groups after them: the chain goes first.
+        {"the longest chain first", {{4, 5}, {6, 7}, {0, 1}, {1, 2}, {2, 3}}, 2, 3},
+    };
+    for (const Case& c : cases) {
+        const Packed p = Pack(c.bodies, c.width);
+        ExpectSafe(c.bodies, c.width, p, c.name);
+        EXPECT_EQ(p.groupEnds.size(), c.groups) << c.name;
+    }
+}
+
+TEST(UnitPackerTest, RandomPilesPackSafely) {
+    std::mt19937 random(7);
+    UnitPacker packer;  // one packer for every pile, as the solver keeps it
+    for (int pile = 0; pile < 200; ++pile) {
+        const std::size_t bodyCount = 2 + random() % 30;
+        const unsigned width = random() % 2 ? 8 : 4;
+        std::vector<UnitPacker::Bodies> bodies(random() % 120);
+        for (auto& b : bodies) {
+            const auto pick = [&] { return random() % 5 == 0 ? kNone : static_cast<uint32_t>(random() % bodyCount); };
+            b = {pick(), pick()};
+            if (b.first == b.second) b.second = kNone;  // a unit's two bodies differ
+        }
+        Packed p;
+        for (uint32_t i = 0; i < bodies.size(); ++i) p.units.push_back(i);
+        packer.Pack(p.units.data(), bodies.data(), bodies.size(), bodyCount, width, p.groupEnds);
+        ExpectSafe(bodies, width, p, "pile " + std::to_string(pile));
+        if (HasFailure()) return;
+    }
+}
+
+}  // namespace
