@@ -369,10 +369,12 @@ bool ConstraintSolver::WavesPay(unsigned n, unsigned width) const {
 }
 
 // The units of each stretch of waves that hold units only (the rows of its last wave, if any, come
-// after all of them) are packed anew into groups (see UnitPacker): every unit still comes after the
-// rows and units of earlier waves and before those of later ones, and after the units before it on
-// its bodies. Each group becomes a unit key of its own, followed by an empty row key, but the last,
-// followed by the stretch's rows.
+// after all of them) are grouped anew: every unit still comes after the rows and units of earlier
+// waves and before those of later ones, and after the units before it on its bodies. Where the
+// waves are narrow (no more than two groups a wave on average), lanes would go empty along the
+// chains, and the units are packed by list (see UnitPacker), each group a unit key of its own with
+// an empty row key; wide waves fill their groups well and only have their last ones topped up, as
+// packing them costs more than it saves. The stretch's last key is its rows.
 void ConstraintSolver::PackUnitGroups(unsigned width) {
     m_packedKeyStart.clear();
     const std::size_t keys = m_keyStart.size();
@@ -381,7 +383,9 @@ void ConstraintSolver::PackUnitGroups(unsigned width) {
         std::size_t last = k;  // the unit key of the stretch's last wave
         while (last + 2 < keys && m_keyStart[last + 1] == m_keyStart[last]) last += 2;
         const uint32_t end = m_keyStart[last];
-        PackStretch(begin, end, width);
+        const std::size_t waves = (last - k) / 2 + 1;
+        if (end - begin > 2 * width * waves) TopUpStretch(k, last, begin, width);
+        else PackStretch(begin, end, width);
         m_packedKeyStart.pop_back();  // the last group's row key is the stretch's rows
         if (last + 1 < keys) m_packedKeyStart.push_back(m_keyStart[last + 1]);
         begin = last + 1 < keys ? m_keyStart[last + 1] : end;
@@ -407,6 +411,49 @@ void ConstraintSolver::PackStretch(uint32_t begin, uint32_t end, unsigned width)
         m_packedKeyStart.push_back(begin + groupEnd);
         m_packedKeyStart.push_back(begin + groupEnd);
     }
+}
+
+// The unit keys first to last of a stretch starting at begin in m_order: a wave's last group, when
+// not full, takes units of the next wave that share no body with its own. Its lanes go after the
+// wave's earlier groups, so every body's earlier units still come before a moved unit, and its later
+// ones (two waves on) after. Each wave's unit key and empty row key are added.
+void ConstraintSolver::TopUpStretch(std::size_t first, std::size_t last, uint32_t begin, unsigned width) {
+    if (m_bodyMark.size() < m_bodyWave.size()) m_bodyMark.resize(m_bodyWave.size(), 0);
+    for (std::size_t k = first; k <= last; k += 2) {
+        const uint32_t end = m_keyStart[k];
+        uint32_t lanes = (end - begin) % width;
+        if (k < last && lanes != 0) {
+            const uint32_t nextEnd = m_keyStart[k + 2];
+            ++m_markStamp;
+            for (uint32_t i = end - lanes; i < end; ++i) MarkBodies(m_order[i]);
+            uint32_t taken = end;
+            for (uint32_t i = end; i < nextEnd && lanes < width; ++i) {
+                if (!MarkBodies(m_order[i])) continue;
+                std::rotate(&m_order[taken], &m_order[i], &m_order[i] + 1);
+                ++taken;
+                ++lanes;
+            }
+            m_keyStart[k] = m_keyStart[k + 1] = taken;
+        }
+        begin = m_keyStart[k];
+        m_packedKeyStart.push_back(begin);
+        m_packedKeyStart.push_back(begin);
+    }
+}
+
+// Marks the bodies of a unit with the current stamp; false, marking nothing, if one already has it.
+bool ConstraintSolver::MarkBodies(uint32_t item) {
+    const RowLink& r = m_links[item];
+    uint32_t* marks[2] = {nullptr, nullptr};
+    int count = 0;
+    for (const uint32_t accumulator : {r.accumulator1, r.accumulator2}) {
+        if ((accumulator & kFixed) != 0) continue;
+        uint32_t& mark = m_bodyMark[accumulator / kAccumulatorWidth];
+        if (mark == m_markStamp) return false;
+        marks[count++] = &mark;
+    }
+    for (int i = 0; i < count; ++i) *marks[i] = m_markStamp;
+    return true;
 }
 
 void ConstraintSolver::Sweep(unsigned n) {

@@ -126,6 +126,8 @@ private:
     // Packs the units of each stretch of waves with no rows between them anew (m_order, m_keyStart).
     void PackUnitGroups(unsigned width);
     void PackStretch(uint32_t begin, uint32_t end, unsigned width);
+    void TopUpStretch(std::size_t first, std::size_t last, uint32_t begin, unsigned width);
+    bool MarkBodies(uint32_t item);
     void BuildGroups(unsigned width);
     void AddRowGroup(const uint32_t* items, unsigned count);
     template <int W>
@@ -228,6 +230,8 @@ private:
     std::vector<uint32_t> m_readerWave;
     std::vector<uint32_t> m_bodyWave;
     std::vector<uint32_t> m_keyStart;
+    std::vector<uint32_t> m_bodyMark;  // TopUpStretch's marks, by body
+    uint32_t m_markStamp = 0;
     UnitPacker m_packer;
     std::vector<UnitPacker::Bodies> m_unitBodies;
     std::vector<uint32_t> m_groupEnds;

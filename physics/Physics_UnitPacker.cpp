@@ -30,12 +30,47 @@ void UnitPacker::Link(const Bodies* bodies, std::size_t count, std::size_t bodyC
             if (body != kNoBody) m_last[body] = kNone;
 }
 
-// Into the ready list, which runs from the highest unit down, units of one height in their order.
-void UnitPacker::Place(uint32_t unit) {
-    const auto before = [this](uint32_t a, uint32_t b) {
-        return m_nodes[a].height != m_nodes[b].height ? m_nodes[a].height > m_nodes[b].height : a < b;
-    };
-    m_ready.insert(std::upper_bound(m_ready.begin(), m_ready.end(), unit, before), unit);
+// A unit all of whose earlier units are placed, at the end of the list of its height.
+void UnitPacker::Ready(uint32_t unit) {
+    const uint32_t height = m_nodes[unit].height;
+    m_ready[height].units.push_back(unit);
+    m_top = std::max(m_top, height);
+}
+
+// The next group: the highest ready units that share no body with it so far, up to the width; the
+// others stay ready, in their order. A list is read from its head, so taking from its front costs
+// only what is looked at: the units passed over move up to just before where the look stopped.
+void UnitPacker::TakeGroup(const Bodies* bodies, unsigned width) {
+    if (++m_stamp == 0) {  // the marks wrapped round: start them afresh
+        std::fill(m_mark.begin(), m_mark.end(), 0);
+        m_stamp = 1;
+    }
+    const std::size_t first = m_placed.size();
+    for (uint32_t height = m_top; height > 0 && m_placed.size() - first < width; --height) {
+        ReadyList& ready = m_ready[height];
+        m_passed.clear();
+        std::size_t i = ready.head;
+        for (; i < ready.units.size() && m_placed.size() - first < width; ++i) {
+            const uint32_t unit = ready.units[i], a = bodies[unit].first, b = bodies[unit].second;
+            if ((a != kNoBody && m_mark[a] == m_stamp) || (b != kNoBody && m_mark[b] == m_stamp)) {
+                m_passed.push_back(unit);
+                continue;
+            }
+            if (a != kNoBody) m_mark[a] = m_stamp;
+            if (b != kNoBody) m_mark[b] = m_stamp;
+            m_placed.push_back(unit);
+        }
+        ready.head = i - m_passed.size();
+        std::copy(m_passed.begin(), m_passed.end(), ready.units.begin() + static_cast<std::ptrdiff_t>(ready.head));
+        if (ready.head == ready.units.size()) {  // emptied: its storage starts over
+            ready.units.clear();
+            ready.head = 0;
+        }
+    }
+    for (std::size_t p = first; p < m_placed.size(); ++p)
+        for (const uint32_t next : m_nodes[m_placed[p]].next)
+            if (next != kNone && --m_nodes[next].waiting == 0) Ready(next);
+    while (m_top > 0 && m_ready[m_top].head == m_ready[m_top].units.size()) --m_top;
 }
 
 void UnitPacker::Pack(uint32_t* units, const Bodies* bodies, std::size_t count, std::size_t bodyCount,
@@ -43,41 +78,20 @@ void UnitPacker::Pack(uint32_t* units, const Bodies* bodies, std::size_t count, 
     if (count == 0) return;
     Link(bodies, count, bodyCount);
     if (m_mark.size() < bodyCount) m_mark.resize(bodyCount, 0);
-    m_ready.clear();
+    uint32_t highest = 0;
+    for (const Node& node : m_nodes) highest = std::max(highest, node.height);
+    if (m_ready.size() <= highest) m_ready.resize(highest + 1);
+    m_top = 0;
     m_placed.clear();
     for (uint32_t i = 0; i < count; ++i)
-        if (m_nodes[i].waiting == 0) Place(i);
+        if (m_nodes[i].waiting == 0) Ready(i);
     while (m_placed.size() < count) {
-        if (++m_stamp == 0) {  // the marks wrapped round: start them afresh
-            std::fill(m_mark.begin(), m_mark.end(), 0);
-            m_stamp = 1;
-        }
-        const std::size_t first = m_placed.size();
-        // The highest ready units that share no body with the group so far; the others stay ready.
-        std::size_t kept = 0;
-        for (const uint32_t unit : m_ready) {
-            const uint32_t a = bodies[unit].first, b = bodies[unit].second;
-            const bool free = m_placed.size() - first < width && (a == kNoBody || m_mark[a] != m_stamp) &&
-                              (b == kNoBody || m_mark[b] != m_stamp);
-            if (!free) {
-                m_ready[kept++] = unit;
-                continue;
-            }
-            if (a != kNoBody) m_mark[a] = m_stamp;
-            if (b != kNoBody) m_mark[b] = m_stamp;
-            m_placed.push_back(unit);
-        }
-        m_ready.resize(kept);
-        for (std::size_t p = first; p < m_placed.size(); ++p)
-            for (const uint32_t next : m_nodes[m_placed[p]].next)
-                if (next != kNone && --m_nodes[next].waiting == 0) Place(next);
+        TakeGroup(bodies, width);
         groupEnds.push_back(static_cast<uint32_t>(m_placed.size()));
     }
-    // The units in their new order (the scratch copy keeps the old one while they move).
-    m_nodes.clear();
-    std::vector<uint32_t>& order = m_ready;
-    order.assign(units, units + count);
-    for (std::size_t p = 0; p < count; ++p) units[p] = order[m_placed[p]];
+    // The units in their new order, from a copy of the old one.
+    m_order.assign(units, units + count);
+    for (std::size_t p = 0; p < count; ++p) units[p] = m_order[m_placed[p]];
 }
 
 }  // namespace Physics2D

@@ -4,7 +4,8 @@
 // on its bodies; within those rules any order gives the same values, so the packer is free to fill
 // the groups. It schedules by list: of the units whose earlier units are all placed, those with the
 // longest chain of units after them go first, which fills groups with units that can wait instead
-// of leaving lanes empty along the longest chain.
+// of leaving lanes empty along the longest chain. Its lists are kept from call to call, so packing
+// allocates nothing once they have grown.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +27,8 @@ public:
 
 private:
     void Link(const Bodies* bodies, std::size_t count, std::size_t bodyCount);
-    void Place(uint32_t unit);
+    void Ready(uint32_t unit);
+    void TakeGroup(const Bodies* bodies, unsigned width);
 
     struct Node {
         uint32_t next[2];  // the following unit on each body, or kNone
@@ -37,8 +39,15 @@ private:
     std::vector<Node> m_nodes;
     std::vector<uint32_t> m_last;   // by body: the latest unit seen on it
     std::vector<uint32_t> m_mark;   // by body: the group that holds it
-    std::vector<uint32_t> m_ready;  // highest first, then in order
-    std::vector<uint32_t> m_placed;
+    struct ReadyList {
+        std::vector<uint32_t> units;  // those from head on are ready
+        std::size_t head = 0;
+    };
+    std::vector<ReadyList> m_ready;              // by height: the units ready to be placed
+    uint32_t m_top = 0;                          // the highest height with a ready unit
+    std::vector<uint32_t> m_placed;              // the units placed so far, in their new order
+    std::vector<uint32_t> m_order;
+    std::vector<uint32_t> m_passed;
     uint32_t m_stamp = 0;
 };
 
