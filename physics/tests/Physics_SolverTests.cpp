@@ -253,6 +253,19 @@ Scene ManyContacts() {
     return scene;
 }
 
+// Waves far wider than a group (the first holds fifty contacts), a joint row between them: their
+// last groups are topped up rather than the units packed anew.
+Scene WideWaves() {
+    Scene scene;
+    scene.movable = 100;
+    Random random;
+    for (unsigned i = 0; i < 50; ++i) AddContact(scene, random, i, i + 50);
+    for (unsigned i = 0; i < 45; ++i) AddContact(scene, random, i, i % 3 == 0 ? scene.Static() : i + 51);
+    AddJointRow(scene, random, 3, 60);
+    for (unsigned i = 0; i < 40; ++i) AddContact(scene, random, 2 * i + 1, 2 * i + 2);
+    return scene;
+}
+
 // Every contact on body 0: each wave holds one unit, the other lanes empty.
 Scene ChainOnOneBody() {
     Scene scene;
@@ -653,6 +666,7 @@ TEST(SolverSweepPathTest, EveryPathGivesThePlainRowByRowValues) {
     noSweeps.iterations = 0;
     const SceneCase scenes[] = {
         {"contacts over many bodies", ManyContacts()},
+        {"waves wider than a group", WideWaves()},
         {"contacts chained on one body", ChainOnOneBody()},
         {"fewer contacts than lanes", FewerUnitsThanLanes()},
         {"the last group of a wave not full", LastGroupOfAWaveNotFull()},
@@ -693,6 +707,7 @@ TEST(SolverPreparationTest, EveryRowGetsTheValuesOfPreparingItAlone) {
     warmPositionPass.warmStart = warmPositionPass.positionPass = true;
     const std::pair<const char*, Scene> scenes[] = {
         {"contacts over many bodies", ManyContacts()},
+        {"waves wider than a group", WideWaves()},
         {"fewer rows than lanes, then a few more", FewerUnitsThanLanes()},
         {"rows at random", RandomRows()},
         {"a body with inertia only, and rows on one body twice", RowsThatAreNoUnits()},
