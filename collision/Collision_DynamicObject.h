@@ -164,9 +164,6 @@ public:
     // step's travel, a fixed point's motion relative to the turning object). False when no such box is
     // known (a step turns too far, or the motion is not finite).
     bool GetStaticSweepReach(LudRect& box) const;
-    // SweepAgainstStaticLineSegment, passing over a segment wholly outside `reach` (from
-    // GetStaticSweepReach this frame) with no more than what a sweep that finds nothing leaves.
-    void SweepAgainstStaticLineSegment(StaticCollisionLineSegment& segment, uint8_t layer, const LudRect& reach);
     // Whether a moving sweep of this frame can find nothing against the segment, as it lies wholly
     // outside `reach` (from GetStaticSweepReach this frame).
     bool OutOfStaticSweepReach(const StaticCollisionLineSegment& segment, const LudRect& reach) const;

@@ -176,14 +176,8 @@ PairStep PairAt(DynamicObject& me, DynamicObject& other, float f, float i, int n
     return PairStep{me, ShapesOf(me, f, i, n), other, ShapesOf(other, f, i, n)};
 }
 
-// How far rounding may move what the reach tests below compare, for shapes no larger than the two
-// extents; below 0 (no reach test) past the size up to which the tests' products stay exact enough.
-float ReachSlack(float extent, float otherExtent) {
-    constexpr float kMostExtent = 1.0e15f;
-    const float size = std::max(extent, otherExtent);
-    if (!PassOverShapesOutOfReach || !(size <= kMostExtent)) return -1.0f;
-    return kReachSlack * (1.0f + size);
-}
+// The reach tests' slack (see ReachSlackFor) for shapes no larger than the two extents.
+float ReachSlack(float extent, float otherExtent) { return ReachSlackFor(std::max(extent, otherExtent)); }
 
 // ------------------------------------------------------------ segments onto segments
 

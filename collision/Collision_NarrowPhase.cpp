@@ -53,18 +53,15 @@ struct SegmentOnFixed {
     float slack;               // the reach test's (below 0: none)
 };
 
-// How far rounding may move what the reach tests of the events compare, for the object's shapes over
-// the step and the fixed segment; below 0 (no reach test) when a coordinate is not finite or past the
-// size up to which the tests' products stay exact enough.
+// The reach tests' slack (see ReachSlackFor) for the object's shapes over the step and the fixed
+// segment, their coordinates counted in the size (none when one is not finite).
 float ReachSlackAgainst(const StepShapes& shapes, const Math::LineSegment2D& fixed) {
-    constexpr float kMostExtent = 1.0e15f;
     const Math::Point2D& p = shapes.GetStep().P1;
     float size = shapes.Extent();
     for (const float c : {fixed.a.x, fixed.a.y, fixed.b.x, fixed.b.y, p.x, p.y}) {
         size = std::isfinite(c) ? std::max(size, std::fabs(c)) : INFINITY;
     }
-    if (!PassOverShapesOutOfReach || !(size <= kMostExtent)) return -1.0f;
-    return kReachSlack * (1.0f + size);
+    return ReachSlackFor(size);
 }
 
 // Whether point p lies too far from segment s for an event of p's: farther than p moves, relative to
@@ -667,13 +664,6 @@ bool DynamicObject::GetStaticSweepReach(LudRect& box) const {
     box.bottom = std::min(oldPosition.y, end.y) - margin;
     box.top = std::max(oldPosition.y, end.y) + margin;
     return true;
-}
-
-void DynamicObject::SweepAgainstStaticLineSegment(StaticCollisionLineSegment& segment, uint8_t layer,
-                                                  const LudRect& reach) {
-    if (!currentFrame || !segment.GetShape()) return;
-    if (OutOfStaticSweepReach(segment, reach)) PlaceAtStaticSweepEnd();
-    else SweepAgainstStaticLineSegment(segment, layer);
 }
 
 bool DynamicObject::OutOfStaticSweepReach(const StaticCollisionLineSegment& segment, const LudRect& reach) const {

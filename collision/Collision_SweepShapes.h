@@ -19,6 +19,19 @@ inline constexpr float kNoFraction = 2.0f;
 // reach tests widen their boxes by it, so that they never drop a contact a sweep can find.
 inline constexpr float kReachSlack = 1.0e-3f;
 
+// Whether the pair sweeps, and the segment sweeps against fixed segments, pass over shapes out of
+// each other's reach, which find nothing (on; tests turn it off to compare with the sweeps in full).
+extern bool PassOverShapesOutOfReach;
+
+// How far rounding may move what the reach tests compare for shapes and coordinates no larger than
+// `size`; below 0 (no reach test) when passing over is off or past the size up to which the tests'
+// products stay exact enough (a size that is not a number included).
+inline float ReachSlackFor(float size) {
+    constexpr float kMostExtent = 1.0e15f;
+    if (!PassOverShapesOutOfReach || !(size <= kMostExtent)) return -1.0f;
+    return kReachSlack * (1.0f + size);
+}
+
 // Whether the box of segment s lies wholly outside box (one that touches it is not outside).
 inline bool OutsideBox(const Math::LineSegment2D& s, const LudRect& box) {
     return std::max(s.a.x, s.b.x) < box.left || std::min(s.a.x, s.b.x) > box.right ||
@@ -134,9 +147,7 @@ void SegmentAgainstCircle(DynamicObject& o, size_t k, StepShapes& shapes, const 
 void CircleAgainstCircle(DynamicObject& o, size_t k, StepShapes& shapes, const Math::Circle2D& fixed,
                          ContactSink& sink);
 
-// Whether the pair sweeps, and the segment sweeps against fixed segments, pass over shapes out of
-// each other's reach, which find nothing (on; tests turn it off to compare with the sweeps in full).
-extern bool PassOverShapesOutOfReach;
+
 
 // Motion of a point relative to the object over one step: from where it is at the step's end back to
 // where that point of the object was at its start.

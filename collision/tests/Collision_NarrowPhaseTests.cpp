@@ -388,6 +388,22 @@ TEST_F(NarrowPhaseTest, AFallingBoxNeverTunnelsThroughTheFloor) {
     }
 }
 
+// The random sweeps' ball: a circle of radius 6 with its centre off the actor's origin.
+void AddBallFrame(TestActor& actor) {
+    CollisionFrame* ball = actor.AddFrame(0);
+    ball->SetBoundingRectangle(LudRect(8, -8, 8, -8), true);
+    ball->AddCircle(Point2D(2, -3), 6, 1, true);
+}
+
+// Uniform floats in [lo, hi) from a small linear congruential source: the same cases everywhere.
+struct Uniform {
+    uint32_t seed;
+    float operator()(float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
+    }
+};
+
 // The reach a layer passes static segments over by: every segment at which a sweep finds a contact
 // lies inside it, and a segment passed over leaves the object as a sweep that found nothing. Random
 // moves and turns (few steps among them, so that a step travels and turns far), thicknesses, centres
@@ -401,15 +417,9 @@ TEST_F(NarrowPhaseTest, AStaticSegmentOutsideTheSweepReachIsNeverMet) {
     box->AddLineSegment(Point2D(-10, 10), Point2D(10, 10), 3, true);
     box->AddLineSegment(Point2D(-10, -10), Point2D(-10, 10), 4, true);
     TestActor ballActor;
-    CollisionFrame* ball = ballActor.AddFrame(0);
-    ball->SetBoundingRectangle(LudRect(8, -8, 8, -8), true);
-    ball->AddCircle(Point2D(2, -3), 6, 1, true);
+    AddBallFrame(ballActor);
 
-    uint32_t seed = 12345;
-    const auto uniform = [&seed](float lo, float hi) {
-        seed = seed * 1664525u + 1013904223u;
-        return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
-    };
+    Uniform uniform{12345};
     int contacts = 0, passed = 0;
     for (int i = 0; i < 4000; ++i) {
         SCOPED_TRACE(i);
@@ -443,7 +453,10 @@ TEST_F(NarrowPhaseTest, AStaticSegmentOutsideTheSweepReachIsNeverMet) {
         objects[0]->SweepAgainstStaticLineSegment(swept, 0);
         LudRect reach{0, 0, 0, 0};
         if (!objects[1]->GetStaticSweepReach(reach)) continue;
-        objects[1]->SweepAgainstStaticLineSegment(checked, 0, reach);
+        // As the layer's static pass does it: a segment out of reach leaves what a sweep that found
+        // nothing leaves.
+        if (objects[1]->OutOfStaticSweepReach(checked, reach)) objects[1]->PlaceAtStaticSweepEnd();
+        else objects[1]->SweepAgainstStaticLineSegment(checked, 0);
         const Math::LineSegment2D& s = *segment.GetShape();
         const bool outside = std::max(s.a.x, s.b.x) < reach.left || std::min(s.a.x, s.b.x) > reach.right ||
                              std::max(s.a.y, s.b.y) < reach.bottom || std::min(s.a.y, s.b.y) > reach.top;
@@ -478,14 +491,8 @@ TEST_F(NarrowPhaseTest, AStaticSegmentOutsideTheSweepReachIsNeverMet) {
 TEST_F(NarrowPhaseTest, EndPointsPassedOverLeaveTheSweepAsInFull) {
     auto boxActor = Testing::MakeBoxActor(10);
     TestActor ballActor;
-    CollisionFrame* ball = ballActor.AddFrame(0);
-    ball->SetBoundingRectangle(LudRect(8, -8, 8, -8), true);
-    ball->AddCircle(Point2D(2, -3), 6, 1, true);
-    uint32_t seed = 2024;
-    const auto uniform = [&seed](float lo, float hi) {
-        seed = seed * 1664525u + 1013904223u;
-        return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
-    };
+    AddBallFrame(ballActor);
+    Uniform uniform{2024};
     // One segment for both sweeps: a copy would take an id of its own, which the records name.
     const auto sweptForm = [](const DynamicObject& prepared, StaticCollisionLineSegment& fixed, bool passOver) {
         Sweep::PassOverShapesOutOfReach = passOver;
