@@ -1,6 +1,7 @@
 #include "physics/Physics_Contact.h"
 
 #include <cmath>
+#include <tuple>
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
@@ -25,24 +26,34 @@ Core::Object* Contact::Clone() const { return LUD_NEW Contact(*this); }
 
 void Contact::PushToLua(lua_State* state) { Core::PushObjectToLua(state, this, "Contact"); }
 
+namespace {
+
+float GapOf(const Math::Vector2D& displacement1, const Math::Vector2D& displacement2) {
+    const Math::Vector2D gap = displacement2 - displacement1;
+    return std::sqrt(gap.Dot(gap));
+}
+
+}  // namespace
+
+std::pair<Math::Vector2D, Math::Vector2D> Contact::Displacements() const {
+    return {m_body1->GetPosition() - m_startPosition1, m_body2->GetPosition() - m_startPosition2};
+}
+
 void Contact::Prepare() {
     if (!m_body1 || !m_body2) return;
-    m_displacement1 = m_body1->GetPosition() - m_startPosition1;
-    m_displacement2 = m_body2->GetPosition() - m_startPosition2;
+    std::tie(m_displacement1, m_displacement2) = Displacements();
 }
 
 float Contact::AnchorGap() const {
     if (!m_body1 || !m_body2) return 0.0f;
-    const Math::Vector2D gap = (m_body2->GetPosition() - m_startPosition2) - (m_body1->GetPosition() - m_startPosition1);
-    return std::sqrt(gap.Dot(gap));
+    const auto [displacement1, displacement2] = Displacements();
+    return GapOf(displacement1, displacement2);
 }
 
 bool Contact::PrepareWithinReach(float reach) {
     if (!m_body1 || !m_body2) return true;
-    const Math::Vector2D displacement1 = m_body1->GetPosition() - m_startPosition1;
-    const Math::Vector2D displacement2 = m_body2->GetPosition() - m_startPosition2;
-    const Math::Vector2D gap = displacement2 - displacement1;
-    if (std::sqrt(gap.Dot(gap)) > reach) return false;
+    const auto [displacement1, displacement2] = Displacements();
+    if (GapOf(displacement1, displacement2) > reach) return false;
     m_displacement1 = displacement1;
     m_displacement2 = displacement2;
     return true;

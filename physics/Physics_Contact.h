@@ -3,6 +3,8 @@
 // along the normal (with restitution, or pushing the bodies apart by the depth in the position pass)
 // and a friction row along the tangent, bounded by the normal row's multiplier.
 
+#include <utility>
+
 #include "physics/Physics_Joint.h"
 
 namespace Physics2D {
@@ -56,6 +58,9 @@ protected:
     int ClassRows() const override { return 2; }
 
 private:
+    // Each body's translation since the contact was made; both bodies must be there.
+    std::pair<Math::Vector2D, Math::Vector2D> Displacements() const;
+
     Math::Point2D m_point;
     Math::Vector2D m_normal;
     Math::Vector2D m_tangent;
