@@ -462,15 +462,36 @@ void ConstraintSolver::Sweep(unsigned n) {
         const bool units = m_sweepPath != SweepPath::Groups;
         const bool wide = units && m_sweepPath != SweepPath::Units && HasWideUnits();
         const unsigned width = wide ? 8 : 4;
-        OrderItems(n, units);
-        if (m_sweepPath != SweepPath::Chosen || WavesPay(n, width)) {
-            if (units) PackUnitGroups(width);
+        if (!OrderStillHolds(n, width)) {
+            OrderItems(n, units);
+            m_ordered.waves = m_sweepPath != SweepPath::Chosen || WavesPay(n, width);
+            if (m_ordered.waves && units) PackUnitGroups(width);
+            KeepOrder(n, width);
+        }
+        if (m_ordered.waves) {
             SweepWaves(width);
             return;
         }
     }
 #endif
     SweepRows(n);
+}
+
+// The order and the groups follow from the links alone (and from the path, the width and the
+// bodies' count), so a solve over the same links, as the position pass's contacts are the next
+// velocity pass's, sweeps in the order the last one found.
+bool ConstraintSolver::OrderStillHolds(unsigned n, unsigned width) const {
+    const OrderedFor& o = m_ordered;
+    return o.valid && o.path == m_sweepPath && o.width == width && o.bodyCapacity == m_bodyCapacity &&
+           o.links.size() == n && std::equal(o.links.begin(), o.links.end(), m_links.begin());
+}
+
+void ConstraintSolver::KeepOrder(unsigned n, unsigned width) {
+    m_ordered.valid = true;
+    m_ordered.path = m_sweepPath;
+    m_ordered.width = width;
+    m_ordered.bodyCapacity = m_bodyCapacity;
+    m_ordered.links.assign(m_links.begin(), m_links.begin() + n);
 }
 
 void ConstraintSolver::SweepRows(unsigned n) {

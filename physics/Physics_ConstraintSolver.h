@@ -120,6 +120,9 @@ private:
     void SweepWaves(unsigned width);
     // m_order: the rows and contact units (when allowed) in the order the wave sweeps take them.
     void OrderItems(unsigned n, bool units);
+    // Whether the last order found (see m_ordered) holds for the first n links; KeepOrder notes it.
+    bool OrderStillHolds(unsigned n, unsigned width) const;
+    void KeepOrder(unsigned n, unsigned width);
     bool IsUnit(unsigned row, unsigned n) const;
     // Whether sweeping several at once, `width` units or four rows a group, beats row by row.
     bool WavesPay(unsigned n, unsigned width) const;
@@ -167,6 +170,7 @@ private:
         uint32_t accumulator1;
         uint32_t accumulator2;
         int32_t frictionIndex;
+        bool operator==(const RowLink&) const = default;
     };
     static constexpr uint32_t kFixed = 0x80000000u;
     std::vector<RowLink> m_links;
@@ -236,6 +240,17 @@ private:
     std::vector<UnitPacker::Bodies> m_unitBodies;
     std::vector<uint32_t> m_groupEnds;
     std::vector<uint32_t> m_packedKeyStart;
+
+    // What the last order (m_order, m_keyStart and whether the waves pay) was found for.
+    struct OrderedFor {
+        bool valid = false;
+        bool waves = false;
+        SweepPath path = SweepPath::Chosen;
+        unsigned width = 0;
+        unsigned bodyCapacity = 0;
+        std::vector<RowLink> links;
+    };
+    OrderedFor m_ordered;
 };
 
 }  // namespace Physics2D

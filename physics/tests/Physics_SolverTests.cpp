@@ -253,6 +253,21 @@ Scene ManyContacts() {
     return scene;
 }
 
+// As ManyContacts, as many rows on other pairs of bodies: other waves, other groups.
+Scene ManyContactsElsewhere() {
+    Scene scene;
+    scene.movable = 24;
+    Random random;
+    for (unsigned i = 0; i < 60; ++i) {
+        const unsigned a = (i * 5 + 1) % 24, b = (i * 11 + 3) % 24;
+        if (i % 6 == 0)
+            AddContact(scene, random, a, scene.Static());
+        else
+            AddContact(scene, random, a, b == a ? (a + 2) % 24 : b);
+    }
+    return scene;
+}
+
 // Waves far wider than a group (the first holds fifty contacts), a joint row between them: their
 // last groups are topped up rather than the units packed anew.
 Scene WideWaves() {
@@ -467,25 +482,26 @@ uint32_t Bits(float value) { return std::bit_cast<uint32_t>(value); }
 // The solve of the scene's rows with the given path; warm started, the second of two solves.
 class SceneSolve {
 public:
-    SceneSolve(const Scene& scene, ConstraintSolver::SweepPath path) : m_scene(scene) {
+    // With `earlier`, the same solver first solves that scene's rows on bodies of its own.
+    SceneSolve(const Scene& scene, ConstraintSolver::SweepPath path, const Scene* earlier = nullptr) : m_scene(scene) {
         Testing::ResetGlobals();
         Globals::simulationStep = 0.02f;
         Globals::simulationInverseStep = 50.0f;
-        for (unsigned k = 0; k < scene.Bodies(); ++k) {
-            const float mass = k < scene.movable ? 1.0f + 0.5f * static_cast<float>(k) : 0.0f;
-            MassProperties mp(mass, mass * 0.3f, Math::Point2D());
-            if (static_cast<int>(k) == scene.inertiaOnly) mp.SetAll(1.0f, 0.0f, 0.5f, 2.0f, Math::Point2D());
-            m_bodies.emplace_back(LUD_NEW RigidBody(mp, 0, nullptr, nullptr, nullptr));
-            m_bodies.back()->SetVelocity(Math::Vector2D(0.3f * static_cast<float>(k), -1.0f));
-            m_bodies.back()->SetForceAndTorque(Math::Vector2D(0.0f, -10.0f * mass), 0.1f * static_cast<float>(k));
-        }
+        m_bodies = MakeBodies(scene);
         m_solver.SetIterations(scene.iterations);
         m_solver.SetRelaxation(1.3f);
         m_solver.SetSweepPath(path);
+        if (earlier) {
+            const std::vector<BodyHandle> bodies = MakeBodies(*earlier);
+            m_solver.SetPositionMode(earlier->positionPass);
+            Load(*earlier, bodies);
+            m_solver.Solve();
+            for (const BodyHandle& body : bodies) body->SetAccumulator(nullptr);
+        }
         m_solver.SetPositionMode(scene.positionPass);
         for (int pass = scene.warmStart ? 0 : 1; pass < 2; ++pass) {
             m_solver.SetWarmStart(scene.warmStart && pass == 1);
-            Load();
+            Load(scene, m_bodies);
             m_initialLambda.clear();
             for (unsigned i = 0; i < scene.rows.size(); ++i)
                 m_initialLambda.push_back(m_solver.GetWarmStart() ? ConstraintSolver::kWarmStartFactor * m_solver.GetLambda(i) : 0.0f);
@@ -590,14 +606,27 @@ public:
     }
 
 private:
-    void Load() {
-        const std::vector<SceneRow>& rows = m_scene.rows;
-        m_solver.Allocate(static_cast<unsigned>(rows.size()), m_scene.Bodies());
-        for (unsigned k = 0; k < m_scene.Bodies(); ++k) m_bodies[k]->SetAccumulator(m_solver.GetAccumulator(k));
+    static std::vector<BodyHandle> MakeBodies(const Scene& scene) {
+        std::vector<BodyHandle> bodies;
+        for (unsigned k = 0; k < scene.Bodies(); ++k) {
+            const float mass = k < scene.movable ? 1.0f + 0.5f * static_cast<float>(k) : 0.0f;
+            MassProperties mp(mass, mass * 0.3f, Math::Point2D());
+            if (static_cast<int>(k) == scene.inertiaOnly) mp.SetAll(1.0f, 0.0f, 0.5f, 2.0f, Math::Point2D());
+            bodies.emplace_back(LUD_NEW RigidBody(mp, 0, nullptr, nullptr, nullptr));
+            bodies.back()->SetVelocity(Math::Vector2D(0.3f * static_cast<float>(k), -1.0f));
+            bodies.back()->SetForceAndTorque(Math::Vector2D(0.0f, -10.0f * mass), 0.1f * static_cast<float>(k));
+        }
+        return bodies;
+    }
+
+    void Load(const Scene& scene, const std::vector<BodyHandle>& bodies) {
+        const std::vector<SceneRow>& rows = scene.rows;
+        m_solver.Allocate(static_cast<unsigned>(rows.size()), scene.Bodies());
+        for (unsigned k = 0; k < scene.Bodies(); ++k) bodies[k]->SetAccumulator(m_solver.GetAccumulator(k));
         for (unsigned i = 0; i < rows.size(); ++i) {
             ConstraintRow& record = *m_solver.GetRowRecord(i);
-            record.body1 = m_bodies[rows[i].body1];
-            record.body2 = m_bodies[rows[i].body2];
+            record.body1 = bodies[rows[i].body1];
+            record.body2 = bodies[rows[i].body2];
             record.frictionIndex = rows[i].frictionIndex;
             record.frictionCoefficient = rows[i].frictionCoefficient;
             std::copy(rows[i].J, rows[i].J + 6, m_solver.GetJacobian(i));
@@ -692,6 +721,31 @@ TEST(SolverSweepPathTest, EveryPathGivesThePlainRowByRowValues) {
             SCOPED_TRACE(pathName);
             ExpectSameBits(plain, SceneSolve(c.scene, path).Result());
         }
+    }
+}
+
+// A solver keeps the order it found for its rows while they stay on the same bodies: rows on other
+// bodies, or on a body that can no longer move, must be swept in an order of their own.
+TEST(SolverSweepPathTest, RowsOnOtherBodiesAfterAnEarlierSolveGetTheirOwnOrder) {
+    Scene stopped = ManyContacts();
+    stopped.movable = 23;  // body 23 now cannot move: the same rows, other links
+    stopped.fixed = 2;
+    Scene positionPass = ManyContactsElsewhere();
+    positionPass.positionPass = true;
+    const struct {
+        const char* name;
+        Scene earlier, scene;
+    } cases[] = {
+        {"as many rows on other bodies", ManyContacts(), ManyContactsElsewhere()},
+        {"a body that stopped moving", ManyContacts(), stopped},
+        {"the same rows again, then in the position pass", ManyContactsElsewhere(), positionPass},
+    };
+    using Path = ConstraintSolver::SweepPath;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome plain = SceneSolve(c.scene, Path::Rows).Plain();
+        for (const Path path : {Path::Chosen, Path::Groups, Path::Units, Path::WideUnits})
+            ExpectSameBits(plain, SceneSolve(c.scene, path, &c.earlier).Result());
     }
 }
 
