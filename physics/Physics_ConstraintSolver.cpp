@@ -478,19 +478,23 @@ void ConstraintSolver::Sweep(unsigned n) {
 }
 
 // The order and the groups follow from the links alone (and from the path, the width and the
-// bodies' count), so a solve over the same links, as the position pass's contacts are the next
-// velocity pass's, sweeps in the order the last one found.
+// arrays' sizes, which place the sinks), so a solve over the same links, as the position pass's
+// contacts are the next velocity pass's, sweeps in the order the last one found, in its groups
+// filled with the new values.
 bool ConstraintSolver::OrderStillHolds(unsigned n, unsigned width) const {
     const OrderedFor& o = m_ordered;
     return o.valid && o.path == m_sweepPath && o.width == width && o.bodyCapacity == m_bodyCapacity &&
+           o.rowCapacity == m_rowCapacity &&
            o.links.size() == n && std::equal(o.links.begin(), o.links.end(), m_links.begin());
 }
 
 void ConstraintSolver::KeepOrder(unsigned n, unsigned width) {
     m_ordered.valid = true;
+    m_ordered.grouped = false;
     m_ordered.path = m_sweepPath;
     m_ordered.width = width;
     m_ordered.bodyCapacity = m_bodyCapacity;
+    m_ordered.rowCapacity = m_rowCapacity;
     m_ordered.links.assign(m_links.begin(), m_links.begin() + n);
 }
 
@@ -566,6 +570,11 @@ void ConstraintSolver::SweepRows(unsigned n) {
 // Runs of groups, wave after wave, each group of one kind: units `width` at once, other rows four
 // at once.
 void ConstraintSolver::BuildGroups(unsigned width) {
+    if (m_ordered.grouped) {
+        RefillGroups();
+        return;
+    }
+    m_ordered.grouped = true;
     m_groups.clear();
     m_units.clear();
     m_wideUnits.clear();
@@ -609,15 +618,6 @@ void ConstraintSolver::AddRowGroup(const uint32_t* items, unsigned count) {
             continue;
         }
         const uint32_t i = items[k];
-        for (int c = 0; c < kRowWidth; ++c) {
-            q.J[c][k] = m_jacobian[i * kRowWidth + c];
-            q.B[c][k] = m_inverseMassJacobian[i * kRowWidth + c];
-        }
-        q.b[k] = m_b[i];
-        q.cfmTerm[k] = m_inverseDiagonal[i];
-        q.lo[k] = m_lo[i];
-        q.hi[k] = m_hi[i];
-        q.frictionCoefficient[k] = m_rowRecords[i].frictionCoefficient;
         const RowLink& r = m_links[i];
         const bool movable1 = (r.accumulator1 & kFixed) == 0, movable2 = (r.accumulator2 & kFixed) == 0;
         q.movable1[k] = movable1 ? ~0u : 0u;
@@ -628,7 +628,22 @@ void ConstraintSolver::AddRowGroup(const uint32_t* items, unsigned count) {
         q.accumulator2[k] = movable2 ? r.accumulator2 : SinkAccumulator();
         q.index[k] = i;
         q.frictionIndex[k] = r.frictionIndex >= 0 ? static_cast<uint32_t>(r.frictionIndex) : i;
+        FillRowLane(q, k);
     }
+}
+
+// A lane's values from its row's (what changes from solve to solve while the links stay).
+void ConstraintSolver::FillRowLane(SweepGroup& q, unsigned k) const {
+    const uint32_t i = q.index[k];
+    for (int c = 0; c < kRowWidth; ++c) {
+        q.J[c][k] = m_jacobian[i * kRowWidth + c];
+        q.B[c][k] = m_inverseMassJacobian[i * kRowWidth + c];
+    }
+    q.b[k] = m_b[i];
+    q.cfmTerm[k] = m_inverseDiagonal[i];
+    q.lo[k] = m_lo[i];
+    q.hi[k] = m_hi[i];
+    q.frictionCoefficient[k] = m_rowRecords[i].frictionCoefficient;
 }
 
 template <int W>
@@ -645,22 +660,45 @@ void ConstraintSolver::AddUnitGroup(std::vector<Sweep::UnitGroup<W>>& groups, co
         q.accumulator2[k] = movable[1] ? link.accumulator2 : ZeroAccumulator();
         q.written1[k] = movable[0] ? link.accumulator1 : SinkAccumulator();
         q.written2[k] = movable[1] ? link.accumulator2 : SinkAccumulator();
-        if (k >= count) continue;
-        for (unsigned row = 0; row < 2; ++row) {
-            const uint32_t i = normal + row;
-            for (int c = 0; c < kRowWidth; ++c) {
-                if (!movable[c / 3]) continue;
-                q.J[row][c][k] = m_jacobian[i * kRowWidth + c];
-                q.B[row][c][k] = m_inverseMassJacobian[i * kRowWidth + c];
-            }
-            q.b[row][k] = m_b[i];
-            q.cfmTerm[row][k] = m_inverseDiagonal[i];
-            q.lambda[row][k] = m_lambda[i];
-        }
-        q.lo[k] = m_lo[normal];
-        q.hi[k] = m_hi[normal];
-        q.frictionCoefficient[k] = m_rowRecords[normal + 1].frictionCoefficient;
+        if (k < count) FillUnitLane(q, k, normal);
     }
+}
+
+// A lane's values from its unit's rows (what changes from solve to solve while the links stay); a
+// fixed body's Jacobian and B values stay the +0 the group was made with.
+template <int W>
+void ConstraintSolver::FillUnitLane(Sweep::UnitGroup<W>& q, unsigned k, uint32_t normal) const {
+    const bool movable[2] = {q.movable1[k] != 0, q.movable2[k] != 0};
+    for (unsigned row = 0; row < 2; ++row) {
+        const uint32_t i = normal + row;
+        for (int c = 0; c < kRowWidth; ++c) {
+            if (!movable[c / 3]) continue;
+            q.J[row][c][k] = m_jacobian[i * kRowWidth + c];
+            q.B[row][c][k] = m_inverseMassJacobian[i * kRowWidth + c];
+        }
+        q.b[row][k] = m_b[i];
+        q.cfmTerm[row][k] = m_inverseDiagonal[i];
+        q.lambda[row][k] = m_lambda[i];
+    }
+    q.lo[k] = m_lo[normal];
+    q.hi[k] = m_hi[normal];
+    q.frictionCoefficient[k] = m_rowRecords[normal + 1].frictionCoefficient;
+}
+
+// The groups built for the order at hand, their values taken anew.
+template <int W>
+void ConstraintSolver::RefillUnitGroups(std::vector<Sweep::UnitGroup<W>>& groups) {
+    for (std::size_t g = 0; g < groups.size(); ++g)
+        for (unsigned k = 0; k < static_cast<unsigned>(W); ++k)
+            if (const uint32_t normal = m_unitRows[g * W + k]; normal != kNoRow) FillUnitLane(groups[g], k, normal);
+}
+
+void ConstraintSolver::RefillGroups() {
+    RefillUnitGroups(m_units);
+    RefillUnitGroups(m_wideUnits);
+    for (SweepGroup& q : m_groups)
+        for (unsigned k = 0; k < 4; ++k)
+            if (q.index[k] != SinkMultiplier()) FillRowLane(q, k);
 }
 
 template <int W>

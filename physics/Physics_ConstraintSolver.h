@@ -135,6 +135,11 @@ private:
     void AddRowGroup(const uint32_t* items, unsigned count);
     template <int W>
     void AddUnitGroup(std::vector<Sweep::UnitGroup<W>>& groups, const uint32_t* items, unsigned count);
+    template <int W>
+    void FillUnitLane(Sweep::UnitGroup<W>& group, unsigned lane, uint32_t normal) const;
+    template <int W>
+    void RefillUnitGroups(std::vector<Sweep::UnitGroup<W>>& groups);
+    void RefillGroups();
     void SweepRowGroups(std::size_t begin, std::size_t end);
     // The multipliers and friction bounds the unit groups hold, back into the solver's arrays.
     template <int W>
@@ -213,6 +218,7 @@ private:
         uint32_t index[4], frictionIndex[4];
     };
     std::vector<SweepGroup> m_groups;
+    void FillRowLane(SweepGroup& group, unsigned lane) const;
     std::vector<Sweep::UnitGroup<4>> m_units;
     std::vector<Sweep::UnitGroup<8>> m_wideUnits;
     // Each unit lane's normal row, kNoRow for a lane no unit fills.
@@ -245,9 +251,10 @@ private:
     struct OrderedFor {
         bool valid = false;
         bool waves = false;
+        bool grouped = false;  // the groups are built for it (their values are the last solve's)
         SweepPath path = SweepPath::Chosen;
         unsigned width = 0;
-        unsigned bodyCapacity = 0;
+        unsigned bodyCapacity = 0, rowCapacity = 0;  // where the sinks are
         std::vector<RowLink> links;
     };
     OrderedFor m_ordered;

@@ -724,8 +724,9 @@ TEST(SolverSweepPathTest, EveryPathGivesThePlainRowByRowValues) {
     }
 }
 
-// A solver keeps the order it found for its rows while they stay on the same bodies: rows on other
-// bodies, or on a body that can no longer move, must be swept in an order of their own.
+// A solver keeps the order and the groups it found for its rows while they stay on the same bodies:
+// rows on other bodies, or on a body that can no longer move, must be swept in an order of their
+// own, and the same rows with other values (the position pass's) in the kept groups with those values.
 TEST(SolverSweepPathTest, RowsOnOtherBodiesAfterAnEarlierSolveGetTheirOwnOrder) {
     Scene stopped = ManyContacts();
     stopped.movable = 23;  // body 23 now cannot move: the same rows, other links
