@@ -1,6 +1,7 @@
 #include "physics/Physics_UnitPacker.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace Physics2D {
 
@@ -34,19 +35,31 @@ void UnitPacker::Link(const Bodies* bodies, std::size_t count, std::size_t bodyC
 void UnitPacker::Ready(uint32_t unit) {
     const uint32_t height = m_nodes[unit].height;
     m_ready[height].units.push_back(unit);
-    m_top = std::max(m_top, height);
+    m_readyHeights[height / 64] |= uint64_t{1} << (height % 64);
+}
+
+// The highest height below `limit` with ready units, 0 for none (no unit has height 0).
+uint32_t UnitPacker::ReadyBelow(uint32_t limit) const {
+    for (std::size_t word = limit / 64 + 1; word-- > 0;) {
+        uint64_t bits = m_readyHeights[word];
+        if (word == limit / 64) bits &= (uint64_t{1} << (limit % 64)) - 1;
+        if (bits != 0) return static_cast<uint32_t>(word * 64 + 63 - static_cast<unsigned>(std::countl_zero(bits)));
+    }
+    return 0;
 }
 
 // The next group: the highest ready units that share no body with it so far, up to the width; the
 // others stay ready, in their order. A list is read from its head, so taking from its front costs
 // only what is looked at: the units passed over move up to just before where the look stopped.
+// The units it readies are lower than those it took (a unit's chain is longer than the next one's).
 void UnitPacker::TakeGroup(const Bodies* bodies, unsigned width) {
     if (++m_stamp == 0) {  // the marks wrapped round: start them afresh
         std::fill(m_mark.begin(), m_mark.end(), 0);
         m_stamp = 1;
     }
     const std::size_t first = m_placed.size();
-    for (uint32_t height = m_top; height > 0 && m_placed.size() - first < width; --height) {
+    for (uint32_t height = ReadyBelow(m_top + 1); height > 0 && m_placed.size() - first < width;
+         height = ReadyBelow(height)) {
         ReadyList& ready = m_ready[height];
         m_passed.clear();
         std::size_t i = ready.head;
@@ -65,12 +78,13 @@ void UnitPacker::TakeGroup(const Bodies* bodies, unsigned width) {
         if (ready.head == ready.units.size()) {  // emptied: its storage starts over
             ready.units.clear();
             ready.head = 0;
+            m_readyHeights[height / 64] &= ~(uint64_t{1} << (height % 64));
         }
     }
     for (std::size_t p = first; p < m_placed.size(); ++p)
         for (const uint32_t next : m_nodes[m_placed[p]].next)
             if (next != kNone && --m_nodes[next].waiting == 0) Ready(next);
-    while (m_top > 0 && m_ready[m_top].head == m_ready[m_top].units.size()) --m_top;
+    m_top = ReadyBelow(m_top + 1);
 }
 
 void UnitPacker::Pack(uint32_t* units, const Bodies* bodies, std::size_t count, std::size_t bodyCount,
@@ -81,10 +95,11 @@ void UnitPacker::Pack(uint32_t* units, const Bodies* bodies, std::size_t count, 
     uint32_t highest = 0;
     for (const Node& node : m_nodes) highest = std::max(highest, node.height);
     if (m_ready.size() <= highest) m_ready.resize(highest + 1);
-    m_top = 0;
+    m_readyHeights.assign((highest + 1) / 64 + 1, 0);  // ReadyBelow(highest + 1) reads word (highest + 1) / 64
     m_placed.clear();
     for (uint32_t i = 0; i < count; ++i)
         if (m_nodes[i].waiting == 0) Ready(i);
+    m_top = highest;
     while (m_placed.size() < count) {
         TakeGroup(bodies, width);
         groupEnds.push_back(static_cast<uint32_t>(m_placed.size()));

@@ -29,6 +29,7 @@ private:
     void Link(const Bodies* bodies, std::size_t count, std::size_t bodyCount);
     void Ready(uint32_t unit);
     void TakeGroup(const Bodies* bodies, unsigned width);
+    uint32_t ReadyBelow(uint32_t limit) const;
 
     struct Node {
         uint32_t next[2];  // the following unit on each body, or kNone
@@ -44,7 +45,8 @@ private:
         std::size_t head = 0;
     };
     std::vector<ReadyList> m_ready;              // by height: the units ready to be placed
-    uint32_t m_top = 0;                          // the highest height with a ready unit
+    uint32_t m_top = 0;                          // no ready unit is higher
+    std::vector<uint64_t> m_readyHeights;        // bit h set: m_ready[h] holds ready units
     std::vector<uint32_t> m_placed;              // the units placed so far, in their new order
     std::vector<uint32_t> m_order;
     std::vector<uint32_t> m_passed;

@@ -64,6 +64,14 @@ void ExpectSafe(const std::vector<UnitPacker::Bodies>& bodies, unsigned width, c
     }
 }
 
+// n units on body 0 one after the other, and as many on bodies of their own beside them.
+std::vector<UnitPacker::Bodies> ChainBeside(uint32_t n) {
+    std::vector<UnitPacker::Bodies> bodies;
+    for (uint32_t i = 0; i < n; ++i) bodies.push_back({0, kNone});
+    for (uint32_t i = 0; i < n; ++i) bodies.push_back({1 + i, kNone});
+    return bodies;
+}
+
 TEST(UnitPackerTest, PacksSafelyIntoAsFewGroupsAsTheLongestChainAllows) {
     struct Case {
         const char* name;
@@ -81,9 +89,13 @@ TEST(UnitPackerTest, PacksSafelyIntoAsFewGroupsAsTheLongestChainAllows) {
         // Taken in row order two lanes at a time, {4,5} and {6,7} would go first and leave the chain
         // 0-1, 1-2, 2-3 three groups after them: the chain goes first.
         {"the longest chain first", {{4, 5}, {6, 7}, {0, 1}, {1, 2}, {2, 3}}, 2, 3},
+        // Chains as long as a word of ready heights holds, and longer.
+        {"a chain of 63 beside others", ChainBeside(63), 8, 63},
+        {"a chain of 64 beside others", ChainBeside(64), 8, 64},
+        {"a chain of 130 beside others", ChainBeside(130), 2, 130},
     };
     for (const Case& c : cases) {
-        const Packed p = Pack(c.bodies, c.width);
+        const Packed p = Pack(c.bodies, c.width, 200);
         ExpectSafe(c.bodies, c.width, p, c.name);
         EXPECT_EQ(p.groupEnds.size(), c.groups) << c.name;
     }
