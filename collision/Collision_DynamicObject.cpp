@@ -378,7 +378,15 @@ Math::Matrix3 DynamicObject::InverseStepPose(float s) const {
 }
 
 Math::Point2D DynamicObject::InterpolatedPoint(const Math::Point2D& p, float t) const {
-    return m_poses.Get(oldPosition + displacement * t, oldOrientation + rotationDelta * t) * p;
+    const Math::Vector2D offset = oldPosition + displacement * t;
+    const float degrees = oldOrientation + rotationDelta * t;
+    // The position itself: the pose's turn adds only zeros to its translation, 0 + offset, when the
+    // offset and the angle are finite. The pose, its sine and cosine most often asked for no other
+    // point (the moment of a contact), is then not made.
+    if (p.x == 0.0f && p.y == 0.0f && std::isfinite(offset.x) && std::isfinite(offset.y) && std::isfinite(degrees)) {
+        return Math::Point2D(0.0f + offset.x, 0.0f + offset.y);
+    }
+    return m_poses.Get(offset, degrees) * p;
 }
 
 Math::Point2D DynamicObject::StepPoint(const Math::Point2D& p, float s) const {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "collision/Collision_DynamicObject.h"
@@ -365,6 +366,48 @@ TEST_F(DynamicObjectTest, ReusedPosesEqualFreshOnes) {
                 const Point2D back = Fresh(-(o.displacement * t), -(o.rotationDelta * t), p);
                 EXPECT_TRUE(SameBits(o.InverseStepPoint(p, t), back)) << t;
                 EXPECT_TRUE(SameBits(o.InverseStepPose(t) * p, back)) << t;
+            }
+        }
+    }
+}
+
+// Alike to the bit, or both not a number (whose bits the order of a product's operations picks).
+bool SameValue(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b)); }
+
+// The position at a fraction (the origin's point) skips the pose; it must still be the pose's
+// product to the bit: signed zeros from offsets of -0 and from turns whose cosine or sine is
+// negative, and offsets or angles that are not finite, whose products are not numbers.
+TEST_F(DynamicObjectTest, PositionAtFractionEqualsPoseProduct) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        Point2D oldPosition, displacement;
+        float oldOrientation, rotationDelta;
+    } motions[] = {{Point2D(10, 20), Point2D(1.5f, -2.25f), 30.0f, 7.5f},
+                   {Point2D(-0.0f, 0.0f), Point2D(-0.0f, -0.0f), 0.0f, 0.0f},
+                   {Point2D(-0.0f, -0.0f), Point2D(0.0f, -0.0f), 180.0f, -45.0f},
+                   {Point2D(0.0f, -0.0f), Point2D(-0.0f, 0.0f), -0.0f, -135.0f},
+                   {Point2D(5.0f, -5.0f), Point2D(-5.0f, 5.0f), 90.0f, 180.0f},
+                   {Point2D(inf, 0.0f), Point2D(0.0f, 0.0f), 10.0f, 0.0f},
+                   {Point2D(0.0f, 3.0f), Point2D(0.0f, -inf), 10.0f, 0.0f},
+                   {Point2D(nan, 1.0f), Point2D(1.0f, 1.0f), 0.0f, 0.0f},
+                   {Point2D(1.0f, 2.0f), Point2D(1.0f, 1.0f), inf, 0.0f},
+                   {Point2D(1.0f, 2.0f), Point2D(1.0f, 1.0f), 0.0f, nan},
+                   {Point2D(3.0e38f, -3.0e38f), Point2D(3.0e38f, -3.0e38f), 1.0e30f, 1.0e30f}};
+    const float fractions[] = {0.0f, -0.0f, 0.5f, 1.0f};
+    for (const Point2D& origin : {Point2D(0.0f, 0.0f), Point2D(-0.0f, -0.0f)}) {
+        for (const auto& m : motions) {
+            DynamicObject o;
+            o.oldPosition = m.oldPosition;
+            o.displacement = m.displacement;
+            o.oldOrientation = m.oldOrientation;
+            o.rotationDelta = m.rotationDelta;
+            for (float t : fractions) {
+                const Point2D fresh =
+                    Fresh(o.oldPosition + o.displacement * t, o.oldOrientation + o.rotationDelta * t, origin);
+                const Point2D position = o.InterpolatedPoint(origin, t);
+                EXPECT_TRUE(SameValue(position.x, fresh.x) && SameValue(position.y, fresh.y))
+                    << m.oldPosition.x << "," << m.oldPosition.y << " " << m.oldOrientation << " t " << t;
             }
         }
     }
