@@ -73,6 +73,30 @@ bool OutOfReach(const SegmentOnFixed& w, const Math::LineSegment2D& s, const Mat
     return std::isfinite(reach) && Apart(s, p, reach);
 }
 
+// Whether the points of all four events are out of reach (see OutOfReach): the object's end points
+// from the fixed segment, the fixed end points from the object's start segment. They are when the
+// two segments' boxes lie apart, along one axis, by more than the largest of the four reaches; the
+// gap is compared in both forms the point tests round it in (reach taken from the far side, and
+// added to the near side).
+bool AllOutOfReach(const StepShapes& shapes, const SegmentStep& shape, const Math::LineSegment2D& fixed,
+                   const ContactSink& sink, float slack) {
+    if (!(slack >= 0.0f) || std::isnan(sink.limit)) return false;
+    float most = sink.limit;
+    for (const float motion : {shape.a.length, shape.b.length, shapes.RelativeReachOf(fixed.a),
+                               shapes.RelativeReachOf(fixed.b)}) {
+        most = motion > most || std::isnan(motion) ? motion : most;
+    }
+    const float reach = most + slack;
+    if (!std::isfinite(reach)) return false;
+    const Math::LineSegment2D& s = shape.start;
+    const float sLeft = std::min(s.a.x, s.b.x), sRight = std::max(s.a.x, s.b.x);
+    const float sBottom = std::min(s.a.y, s.b.y), sTop = std::max(s.a.y, s.b.y);
+    const float fLeft = std::min(fixed.a.x, fixed.b.x), fRight = std::max(fixed.a.x, fixed.b.x);
+    const float fBottom = std::min(fixed.a.y, fixed.b.y), fTop = std::max(fixed.a.y, fixed.b.y);
+    const auto before = [reach](float low, float high) { return low < high - reach && low + reach < high; };
+    return before(fRight, sLeft) || before(sRight, fLeft) || before(fTop, sBottom) || before(sTop, fBottom);
+}
+
 // Events A and B: an end point of the object (from p0 to p1 over the step, at pEnd at the frame's
 // end) crossing the fixed face; failing that, sliding along it or touching it at the step's start.
 Event ObjectPointEvent(const SegmentOnFixed& w, const Math::Point2D& p0, const Math::Point2D& p1,
@@ -181,8 +205,10 @@ void ResolveEvents(const SegmentOnFixed& w, const Event (&events)[4]) {
 void SegmentAgainstSegment(DynamicObject& o, size_t k, StepShapes& shapes, const Math::LineSegment2D& st,
                            const Facing& facing, ContactSink& sink) {
     const SegmentStep& shape = shapes.Segment(k);
+    const float slack = ReachSlackAgainst(shapes, st);
+    if (AllOutOfReach(shapes, shape, st, sink, slack)) return;
     const SegmentOnFixed w{shapes.GetStep(), shape, o.stepCache.FrameEndSegment(o, k), st, facing, sink,
-                           o.currentFrame->GetLineSegments()[k]->userId, shapes, ReachSlackAgainst(shapes, st)};
+                           o.currentFrame->GetLineSegments()[k]->userId, shapes, slack};
     // A and B, the object's end points; D, the fixed end point E, unless A happened; C, the fixed start
     // point S, unless B happened.
     Event events[4];
