@@ -157,12 +157,15 @@ bool UnsweptMove::Limit(const Grid& grid, const OwnedVector<StaticCollisionLineS
     const Math::Vector2D from = o.position;
     const float fromDegrees = o.orientation;
     const Math::Matrix3 start = o.PoseAt(from, fromDegrees), end = o.PoseAt(position, orientation);
-    GrowTheBox(start);
-    GrowTheBox(end);
+    PlacePoints(start);
+    GrowTheBox();
+    // The points placed at the end serve both the box and the first look.
+    PlacePoints(end);
+    GrowTheBox();
     GatherNearFaces(grid, segments);
     if (m_faceLines.empty()) return false;
     // Nearly every move leaves every hold within the reach: those need no look at the start.
-    Place(end);
+    DescribePlaced();
     CollectEndPoints();
     if (!AnyHoldPastTheReach()) return false;
     Place(start);
@@ -173,23 +176,23 @@ bool UnsweptMove::Limit(const Grid& grid, const OwnedVector<StaticCollisionLineS
     return true;
 }
 
-// Widens the box around the object's shapes at a pose, by the limit (and a circle's radius) beyond
-// their end points and centres: only the look-up of the near faces reads it.
-void UnsweptMove::GrowTheBox(const Math::Matrix3& pose) {
+// Widens the box around the points placed last, by the limit (and a circle's radius) beyond the
+// segments' end points and the circles' centres: only the look-up of the near faces reads it.
+void UnsweptMove::GrowTheBox() {
     const DynamicObject& o = *m_o;
     for (size_t k = 0; k < m_segments; ++k) {
-        if (const Math::LineSegment2D* local = o.selectedLineSegments[k]) {
-            Grow(m_box, pose * local->a, m_limit);
-            Grow(m_box, pose * local->b, m_limit);
+        if (o.selectedLineSegments[k]) {
+            Grow(m_box, m_movedSegments[k].a, m_limit);
+            Grow(m_box, m_movedSegments[k].b, m_limit);
         }
     }
     for (size_t k = 0; k < m_circles; ++k) {
-        if (const Math::Circle2D* local = o.selectedCircles[k]) Grow(m_box, pose * local->centre, local->radius + m_limit);
+        if (const Math::Circle2D* local = o.selectedCircles[k]) Grow(m_box, m_movedCircles[k].centre, local->radius + m_limit);
     }
 }
 
-// The object's shapes at a pose.
-void UnsweptMove::Place(const Math::Matrix3& pose) {
+// The points of the object's shapes at a pose: the segments' end points and the circles.
+void UnsweptMove::PlacePoints(const Math::Matrix3& pose) {
     const DynamicObject& o = *m_o;
     for (size_t k = 0; k < m_segments; ++k) {
         const Math::LineSegment2D* local = o.selectedLineSegments[k];
@@ -197,12 +200,29 @@ void UnsweptMove::Place(const Math::Matrix3& pose) {
             m_movedSegments[k].valid = false;  // reaches nothing
             continue;
         }
-        Describe(m_movedSegments[k], pose * local->a, pose * local->b);
+        m_movedSegments[k].a = pose * local->a;
+        m_movedSegments[k].b = pose * local->b;
     }
     for (size_t k = 0; k < m_circles; ++k) {
         const Math::Circle2D* local = o.selectedCircles[k];
         if (local) m_movedCircles[k] = Math::Circle2D(pose * local->centre, local->radius);
     }
+}
+
+// The lines of the segments through the end points placed last.
+void UnsweptMove::DescribePlaced() {
+    for (size_t k = 0; k < m_segments; ++k) {
+        if (!m_o->selectedLineSegments[k]) continue;
+        Line& s = m_movedSegments[k];
+        const Math::Point2D a = s.a, b = s.b;
+        Describe(s, a, b);
+    }
+}
+
+// The object's shapes at a pose.
+void UnsweptMove::Place(const Math::Matrix3& pose) {
+    PlacePoints(pose);
+    DescribePlaced();
 }
 
 // The faces the object can meet in the cells its shapes reach at either end of the move, each once.

@@ -46,7 +46,9 @@ private:
         float bound;
     };
 
-    void GrowTheBox(const Math::Matrix3& pose);
+    void GrowTheBox();
+    void PlacePoints(const Math::Matrix3& pose);
+    void DescribePlaced();
     void Place(const Math::Matrix3& pose);
     void GatherNearFaces(const Grid& grid, const OwnedVector<StaticCollisionLineSegment>& segments);
     static const Line& FaceLine(FaceEntry& entry, const Math::LineSegment2D& face);
