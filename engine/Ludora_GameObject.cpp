@@ -64,16 +64,19 @@ void PushOrientation(int32_t collisionId, int32_t physicsId, float degrees, bool
 // Placements are compared byte for byte.
 static_assert(sizeof(NodePlacement) == 8 * sizeof(float), "a placement is eight floats, no padding");
 
-// The node matrix as its definition reads: the product of the five matrices.
-Math::Matrix4 MultipliedNodeMatrix(const NodePlacement& p, const Math::Matrix4& rotation) {
+// The node matrix as its definition reads: the product of the five matrices. Only values that are
+// not finite come here, so it stays out of the common path.
+[[gnu::noinline]] Math::Matrix4 MultipliedNodeMatrix(const NodePlacement& p) {
     using Math::Matrix4;
     return Matrix4::Translation(p.x - p.centerX, p.y - p.centerY, p.z) * Matrix4::Translation(p.centerX, p.centerY, 0.0f) *
-           rotation * Matrix4::Translation(-p.centerX, -p.centerY, 0.0f) * Matrix4::Scale(p.scaleX, p.scaleY, 1.0f);
+           Matrix4::RotationZ(p.degrees) * Matrix4::Translation(-p.centerX, -p.centerY, 0.0f) *
+           Matrix4::Scale(p.scaleX, p.scaleY, 1.0f);
 }
 
-bool IsFinite(const Math::Matrix4& m) {
-    for (float value : m.e)
-        if (!std::isfinite(value)) return false;
+// Whether the elements worked out from a placement are finite; the others are constants 0 and 1.
+bool PlacedElementsFinite(const Math::Matrix4& m) {
+    for (int i : {0, 1, 4, 5, 12, 13, 14})
+        if (!std::isfinite(m.e[i])) return false;
     return true;
 }
 
@@ -96,8 +99,8 @@ Math::Matrix4 NodeMatrix(const NodePlacement& p) {
     m.e[13] = (s * -p.centerX + c * -p.centerY) + (p.centerY + (p.y - p.centerY));
     m.e[14] = 0.0f + p.z;
     m.e[15] = 1.0f;
-    if (IsFinite(m)) return m;
-    return MultipliedNodeMatrix(p, rotation);
+    if (PlacedElementsFinite(m)) return m;
+    return MultipliedNodeMatrix(p);
 }
 
 }  // namespace

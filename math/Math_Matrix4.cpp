@@ -83,27 +83,6 @@ Matrix4 Matrix4::Scale(float sx, float sy, float sz)
     return r;
 }
 
-void Matrix4::SetRotationZ(float degrees)
-{
-    const float a = degrees * kDegToRad;
-    const float c = std::cos(a);
-    const float s = std::sin(a);
-    *this = Zero();
-    e[0] = c;
-    e[1] = s;
-    e[4] = -s;
-    e[5] = c;
-    e[10] = 1.0f;
-    e[15] = 1.0f;
-}
-
-Matrix4 Matrix4::RotationZ(float degrees)
-{
-    Matrix4 r;
-    r.SetRotationZ(degrees);
-    return r;
-}
-
 Matrix4 Matrix4::Perspective(float fovYDegrees, float aspect, float zNear, float zFar)
 {
     const double halfAngle = static_cast<double>(fovYDegrees) * 0.5 * 0.017453292519943295;

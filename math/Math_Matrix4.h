@@ -2,7 +2,10 @@
 // row k % 4; the translation is (e[12], e[13], e[14]).
 #pragma once
 
+#include <cmath>
+
 #include "math/Math_Color.h"
+#include "math/Math_Common.h"
 #include "math/Math_Vector3D.h"
 
 namespace Core { class File; }
@@ -27,8 +30,26 @@ struct Matrix4 {
     static Matrix4 Zero();
     static Matrix4 Translation(float x, float y, float z);
     static Matrix4 Scale(float sx, float sy, float sz);
-    void SetRotationZ(float degrees);
-    static Matrix4 RotationZ(float degrees);
+    // Inline, so that a caller reading only some elements of the rotation builds only those.
+    void SetRotationZ(float degrees)
+    {
+        const float a = degrees * kDegToRad;
+        const float c = std::cos(a);
+        const float s = std::sin(a);
+        for (float& v : e) v = 0.0f;
+        e[0] = c;
+        e[1] = s;
+        e[4] = -s;
+        e[5] = c;
+        e[10] = 1.0f;
+        e[15] = 1.0f;
+    }
+    static Matrix4 RotationZ(float degrees)
+    {
+        Matrix4 r;
+        r.SetRotationZ(degrees);
+        return r;
+    }
     static Matrix4 Perspective(float fovYDegrees, float aspect, float zNear, float zFar);
     // The depth mapping is fixed (z' = -z): there are no near and far arguments.
     static Matrix4 Orthographic(float left, float right, float bottom, float top);
