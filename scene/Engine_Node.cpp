@@ -67,17 +67,6 @@ void BoundingVolume::Transform(const Math::Matrix4& matrix)
     for (int i = 0; i < 8; ++i) m_current.corners[i] = matrix * m_local.corners[i];
 }
 
-namespace {
-
-// One value against the extremes, as Math::Box::Enclose takes it: a NaN moves neither.
-void WidenAxis(float v, float& low, float& high)
-{
-    if (v > high) high = v;
-    else if (v < low) low = v;
-}
-
-} // namespace
-
 // The merge's Enclose starts from the current box's first corner and widens over its corners, then
 // over the other's. After a merge that box has the extremes for corners, so starting over it only
 // gives the maximum its margin of 0 and lets a low extreme equal to the high one take its bits.
@@ -98,13 +87,20 @@ void BoundingVolume::Merge(const BoundingVolume& other)
     Widen(added);
 }
 
+// Each value against the extremes as Math::Box::Enclose takes it: above the high one it becomes the
+// high one, else below the low one the low one, and a NaN moves neither. Between merges the low
+// extremes are no greater than the high ones (both start from one corner and only move apart), so a
+// value above the high extreme is never below the low one: the two tests are independent, and each
+// is a select taken without a branch.
 void BoundingVolume::Widen(const Math::Box& box)
 {
-    for (const Math::Vector3D& corner : box.corners) {
-        WidenAxis(corner.x, m_pending.low.x, m_pending.high.x);
-        WidenAxis(corner.y, m_pending.low.y, m_pending.high.y);
-        WidenAxis(corner.z, m_pending.low.z, m_pending.high.z);
+    Math::Vector3D low = m_pending.low, high = m_pending.high;
+    for (const Math::Vector3D& c : box.corners) {
+        high = Math::Vector3D(c.x > high.x ? c.x : high.x, c.y > high.y ? c.y : high.y, c.z > high.z ? c.z : high.z);
+        low = Math::Vector3D(c.x < low.x ? c.x : low.x, c.y < low.y ? c.y : low.y, c.z < low.z ? c.z : low.z);
     }
+    m_pending.low = low;
+    m_pending.high = high;
 }
 
 // The box the last merge's Enclose builds: its centre from the extremes, its corners and planes
