@@ -237,7 +237,7 @@ void UnsweptMove::GatherNearFaces(const Grid& grid, const OwnedVector<StaticColl
         FaceEntry& entry = m_faceEntries[static_cast<size_t>(slot)];
         if (entry.gathering == m_gathering) return;  // listed from another cell
         entry.gathering = m_gathering;
-        m_faceLines.push_back(FaceLine(entry, face));
+        m_faceLines.push_back(&FaceLine(entry, face));
     });
 }
 
@@ -276,7 +276,7 @@ void UnsweptMove::CollectEndPoints() {
 // segments, a circle's reach (a shape past the segments), or the face's end point a or b inside the
 // object's segments together (point 2 or 3). kNoReach when the point is not over the face.
 float UnsweptMove::ReachOf(const Hold& hold) const {
-    const Line& face = m_faceLines[hold.face];
+    const Line& face = *m_faceLines[hold.face];
     if (hold.point >= 2) return EndPointInside(m_movedSegments, m_segments, hold.point == 2 ? face.a : face.b);
     if (hold.shape >= m_segments) return CircleBehind(face, m_movedCircles[hold.shape - m_segments]);
     const Line& s = m_movedSegments[hold.shape];
@@ -295,7 +295,8 @@ bool UnsweptMove::AnyHoldPastTheReach() const {
     const auto looked = [&before](const Math::Point2D& q) {
         return before && (SameBits(q, before->a) || SameBits(q, before->b));
     };
-    for (const Line& face : m_faceLines) {
+    for (const Line* line : m_faceLines) {
+        const Line& face = *line;
         if (AnyPointPast(face, m_endPoints, m_endPointsLow, m_endPointsHigh, m_limit)) return true;
         if (!looked(face.a) && inside(face.a)) return true;
         if (!looked(face.b) && !SameBits(face.b, face.a) && inside(face.b)) return true;
@@ -319,7 +320,7 @@ void UnsweptMove::WatchHolds() {
             float depth = ReachOf(Hold{face, shape, point, 0.0f});
             if (depth == kNoReach && shape < m_segments && point < 2) {
                 const Line& s = m_movedSegments[shape];
-                depth = PointBehindLine(m_faceLines[face], point == 0 ? s.a : s.b);
+                depth = PointBehindLine(*m_faceLines[face], point == 0 ? s.a : s.b);
             }
             if (depth != kNoReach && depth <= m_limit) m_holds.push_back(Hold{face, shape, point, depth});
         };

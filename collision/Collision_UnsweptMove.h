@@ -70,7 +70,8 @@ private:
     Vector<Math::Circle2D> m_movedCircles;
     Vector<Math::Point2D> m_endPoints;  // of the placed segments, each once
     Math::Point2D m_endPointsLow, m_endPointsHigh;  // the box around them
-    Vector<Line> m_faceLines;
+    // The near faces' lines, in their entries (which stay in place while a move is checked).
+    Vector<const Line*> m_faceLines;
     // By static segment slot: a segment keeps its line from call to call, and a look-up lists it once.
     Vector<FaceEntry> m_faceEntries;
     uint32_t m_gathering = 0;
