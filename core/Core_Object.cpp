@@ -35,9 +35,7 @@ const char* Object::GetClassName() const { return "Object"; }
 
 int Object::GetClassSize() const { return sizeof(Object); }
 
-void Object::Release() {
-    if (--m_referenceCount == 0) delete this;
-}
+void Object::Destroy() { delete this; }
 
 Object* Object::Create() { return new (__FILE__, __LINE__) Object(); }
 

@@ -35,8 +35,11 @@ public:
     virtual int GetClassSize() const;
 
     void AddReference() { ++m_referenceCount; }
-    // Drops one reference; the last one destroys the object.
-    void Release();
+    // Drops one reference; the last one destroys the object. Inline: handles are copied and
+    // dropped in the hot loops, and the count rarely reaches 0 there.
+    void Release() {
+        if (--m_referenceCount == 0) Destroy();
+    }
     int GetReferenceCount() const { return m_referenceCount; }
 
     static Object* Create();
@@ -54,6 +57,9 @@ public:
     void NoteScriptReference() { m_pushedToScript = true; }
 
 private:
+    // The last release's delete, kept out of line.
+    void Destroy();
+
     int32_t m_referenceCount = 0;
     bool m_pushedToScript = false;  // a script may hold a userdata naming this object
 };
