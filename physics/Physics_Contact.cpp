@@ -35,10 +35,6 @@ float GapOf(const Math::Vector2D& displacement1, const Math::Vector2D& displacem
 
 }  // namespace
 
-std::pair<Math::Vector2D, Math::Vector2D> Contact::Displacements() const {
-    return {m_body1->GetPosition() - m_startPosition1, m_body2->GetPosition() - m_startPosition2};
-}
-
 void Contact::Prepare() {
     if (!m_body1 || !m_body2) return;
     std::tie(m_displacement1, m_displacement2) = Displacements();

@@ -58,8 +58,11 @@ protected:
     int ClassRows() const override { return 2; }
 
 private:
-    // Each body's translation since the contact was made; both bodies must be there.
-    std::pair<Math::Vector2D, Math::Vector2D> Displacements() const;
+    // Each body's translation since the contact was made; both bodies must be there. Defined here
+    // so that the per-contact loops of a step get it inlined.
+    std::pair<Math::Vector2D, Math::Vector2D> Displacements() const {
+        return {m_body1->GetPosition() - m_startPosition1, m_body2->GetPosition() - m_startPosition2};
+    }
 
     Math::Point2D m_point;
     Math::Vector2D m_normal;

@@ -20,8 +20,9 @@ uint32_t NextMarkGeneration() {
     return generation;
 }
 
-// Asks for the cache lines of a list's element `ahead` places on: the loop over the contacts after
-// the position pass meets each one once, mostly freshly made and no longer in the nearest cache.
+// Asks for the cache lines of a list's element `ahead` places on: the loops over the previous
+// contacts before the carry-over and over the contacts after the position pass meet each one once,
+// and a step's contacts no longer fit in the nearest cache.
 template <class T>
 void PrefetchAhead(const std::vector<Core::SmartPointer<T>>& list, std::size_t index, std::size_t ahead = 2) {
     if (index + ahead >= list.size()) return;
@@ -433,6 +434,9 @@ void PhysicsEngine::CarryOverContacts() {
     unsigned bodies = 1;
     m_previousKeys.resize(m_previousContacts.size());
     for (std::size_t p = 0; p < m_previousContacts.size(); ++p) {
+        // For the sides here and for the reach test below: the previous contacts were last read
+        // before the collision step.
+        PrefetchAhead(m_previousContacts, p, 4);
         RigidBody* sides[2] = {m_previousContacts[p]->GetBody1(), m_previousContacts[p]->GetBody2()};
         for (int side = 0; side < 2; ++side) {
             RigidBody* body = sides[side];
