@@ -402,14 +402,42 @@ void PhysicsEngine::Update(float dt) {
     m_solveBodies.clear();
 }
 
+// The list indices of each previous contact's two sides (kNoCarryIndex for the static body, 0 for a
+// missing body; the others numbered from 1 in the order met), and how many previous contacts each
+// index has on each side, at start[k + 2] (see BucketPreviousContacts). The counts are taken in the
+// same walk: it waits on contacts last read before the collision step. Returns the count of indices.
+unsigned PhysicsEngine::KeyPreviousContacts() {
+    const RigidBody* staticBody = m_staticBody.Get();
+    m_carryMark = NextMarkGeneration();
+    unsigned bodies = 1;
+    m_previousKeys.resize(m_previousContacts.size());
+    std::vector<unsigned>* starts[2] = {&m_previousStart1, &m_previousStart2};
+    for (std::vector<unsigned>* start : starts) start->assign(3, 0);
+    for (std::size_t p = 0; p < m_previousContacts.size(); ++p) {
+        // For the sides here and for the reach test of the carry-over.
+        PrefetchAhead(m_previousContacts, p, 4);
+        RigidBody* sides[2] = {m_previousContacts[p]->GetBody1(), m_previousContacts[p]->GetBody2()};
+        for (int side = 0; side < 2; ++side) {
+            RigidBody* body = sides[side];
+            if (body && body->listMark != m_carryMark) {
+                body->listMark = m_carryMark;
+                body->listIndex = bodies++;
+                for (std::vector<unsigned>* start : starts) start->push_back(0);
+            }
+            const unsigned key = body == staticBody ? kNoCarryIndex : body ? body->listIndex : 0;
+            m_previousKeys[p][side] = key;
+            if (key != kNoCarryIndex) ++(*starts[side])[key + 2];
+        }
+    }
+    return bodies;
+}
+
 // The previous contacts' slots by body, each body's in slot order, for one side of the contacts
 // (the static body left out): the slots of body k (its list index) are slots[start[k]] to
-// slots[start[k + 1]]. A counting sort over the sides' list indices, so a step sorts nothing.
+// slots[start[k + 1]]. A counting sort over the sides' list indices, counted by
+// KeyPreviousContacts, so a step sorts nothing.
 void PhysicsEngine::BucketPreviousContacts(int side, unsigned bodies, std::vector<unsigned>& start,
                                            std::vector<unsigned>& slots) const {
-    start.assign(static_cast<std::size_t>(bodies) + 2, 0);
-    for (const auto& keys : m_previousKeys)
-        if (keys[side] != kNoCarryIndex) ++start[keys[side] + 2];
     for (unsigned k = 0; k < bodies; ++k) start[k + 2] += start[k + 1];
     slots.resize(start[bodies + 1]);
     for (unsigned p = 0; p < m_previousKeys.size(); ++p)
@@ -430,23 +458,7 @@ void PhysicsEngine::CarryOverContacts() {
     // related slots come from each body's lists and are merged back into slot order, which is the
     // order the scan would have met them in (carried contacts leave the scan, so they are skipped).
     // The contacts are read once, for the list indices of their two sides.
-    m_carryMark = NextMarkGeneration();
-    unsigned bodies = 1;
-    m_previousKeys.resize(m_previousContacts.size());
-    for (std::size_t p = 0; p < m_previousContacts.size(); ++p) {
-        // For the sides here and for the reach test below: the previous contacts were last read
-        // before the collision step.
-        PrefetchAhead(m_previousContacts, p, 4);
-        RigidBody* sides[2] = {m_previousContacts[p]->GetBody1(), m_previousContacts[p]->GetBody2()};
-        for (int side = 0; side < 2; ++side) {
-            RigidBody* body = sides[side];
-            if (body && body->listMark != m_carryMark) {
-                body->listMark = m_carryMark;
-                body->listIndex = bodies++;
-            }
-            m_previousKeys[p][side] = body == staticBody ? kNoCarryIndex : body ? body->listIndex : 0;
-        }
-    }
+    const unsigned bodies = KeyPreviousContacts();
     BucketPreviousContacts(0, bodies, m_previousStart1, m_previousSlots1);
     BucketPreviousContacts(1, bodies, m_previousStart2, m_previousSlots2);
     m_previousCarried.assign(m_previousContacts.size(), 0);

@@ -174,6 +174,7 @@ private:
     void LinkAccumulators();
     void UnlinkAccumulators();
     void CarryOverContacts();
+    unsigned KeyPreviousContacts();
     void BucketPreviousContacts(int side, unsigned bodies, std::vector<unsigned>& start,
                                 std::vector<unsigned>& slots) const;
     unsigned CarryIndex(const RigidBody* body) const;
