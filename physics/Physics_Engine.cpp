@@ -347,6 +347,7 @@ void PhysicsEngine::PrepareSolve(bool computeForces) {
         for (const BodyHandle& body : m_bodies)
             if (body) body->SetForceAndTorque(Math::Vector2D(), 0.0f);
     }
+    BuildPendingMatrices();
     for (std::size_t c = 0; c < m_constraints.size(); ++c) BuildRows(*m_constraints[c], m_rowOffsets[c]);
     LinkAccumulators();
 }
@@ -373,6 +374,13 @@ void PhysicsEngine::BuildRows(Joint& constraint, unsigned offset) {
         const int f = record->frictionIndex;
         record->frictionIndex = (f < 0 || f >= rows) ? -1 : f + static_cast<int>(offset);
     }
+}
+
+// Built one body after another, the matrices overlap one another; built at a constraint's first
+// read, each holds up that constraint's work. They are those a build at the first read would make
+// as long as no body moves before then.
+void PhysicsEngine::BuildPendingMatrices() const {
+    for (const BodyHandle& body : m_solveBodies) (void)body->GetMatrix();
 }
 
 void PhysicsEngine::LinkAccumulators() {
@@ -524,6 +532,8 @@ void PhysicsEngine::PostCollisionUpdate(float dt) {
         body->SetAccumulator(nullptr);
         body->UpdateMatrices(true);
     }
+    // The owners' callbacks above may have placed the bodies again.
+    BuildPendingMatrices();
     // Neither step reaches an owner, so the list cannot change under them.
     for (std::size_t c = 0; c < m_contacts.size(); ++c) {
         PrefetchAhead(m_contacts, c);

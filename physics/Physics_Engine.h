@@ -171,6 +171,8 @@ private:
     void PrepareSolve(bool computeForces);
     // One constraint's row records and rows, starting at row `offset`.
     void BuildRows(Joint& constraint, unsigned offset);
+    // The solve bodies' pending matrices, before the rows or the depths read them.
+    void BuildPendingMatrices() const;
     void LinkAccumulators();
     void UnlinkAccumulators();
     void CarryOverContacts();
