@@ -1,6 +1,7 @@
 #include "physics/Physics_ConstraintSolver.h"
 
 #include <algorithm>
+#include <bit>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -665,16 +666,16 @@ void ConstraintSolver::AddUnitGroup(std::vector<Sweep::UnitGroup<W>>& groups, co
 }
 
 // A lane's values from its unit's rows (what changes from solve to solve while the links stay); a
-// fixed body's Jacobian and B values stay the +0 the group was made with.
+// fixed body's Jacobian and B values are masked to the +0 the group was made with.
 template <int W>
 void ConstraintSolver::FillUnitLane(Sweep::UnitGroup<W>& q, unsigned k, uint32_t normal) const {
-    const bool movable[2] = {q.movable1[k] != 0, q.movable2[k] != 0};
+    const uint32_t movable[2] = {q.movable1[k], q.movable2[k]};
+    const auto masked = [](float value, uint32_t mask) { return std::bit_cast<float>(std::bit_cast<uint32_t>(value) & mask); };
     for (unsigned row = 0; row < 2; ++row) {
         const uint32_t i = normal + row;
         for (int c = 0; c < kRowWidth; ++c) {
-            if (!movable[c / 3]) continue;
-            q.J[row][c][k] = m_jacobian[i * kRowWidth + c];
-            q.B[row][c][k] = m_inverseMassJacobian[i * kRowWidth + c];
+            q.J[row][c][k] = masked(m_jacobian[i * kRowWidth + c], movable[c / 3]);
+            q.B[row][c][k] = masked(m_inverseMassJacobian[i * kRowWidth + c], movable[c / 3]);
         }
         q.b[row][k] = m_b[i];
         q.cfmTerm[row][k] = m_inverseDiagonal[i];
