@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 #include "collision/Collision_SweepShapes.h"
@@ -357,12 +358,17 @@ void CollisionLayer::Update(float dt) {
         TestCandidates();
     }
     // 7. Static shapes and tile maps; 8. the frame is finished.
+    m_circleViews.resize(static_cast<size_t>(m_circles.Count()));
+    m_segmentViews.resize(static_cast<size_t>(m_segments.Count()));
+    m_framePass = m_pass;
+    m_passRan = false;
     for (int32_t slot = 1; slot < m_dynamic.Count(); ++slot) {
         DynamicObject* object = m_dynamic.At(slot);
         if (!object || !object->currentFrame) continue;
         if (grid) TestStaticShapes(*object);
         TestTileMaps(*object);
     }
+    if (m_passRan) KeepTestedFlags();
     for (int32_t slot = 1; slot < m_dynamic.Count(); ++slot) {
         DynamicObject* object = m_dynamic.At(slot);
         if (object && object->currentFrame) object->FinishFrame();
@@ -475,10 +481,61 @@ void CollisionLayer::ClearTestedFlags() {
     m_testedSegments.clear();
 }
 
+void CollisionLayer::KeepTestedFlags() {
+    ClearTestedFlags();
+    for (int32_t slot : m_passCircles) {
+        if (StaticCollisionCircle* circle = m_circles.At(slot)) circle->SetTested(true);
+    }
+    for (int32_t slot : m_passSegments) {
+        if (StaticCollisionLineSegment* segment = m_segments.At(slot)) segment->SetTested(true);
+    }
+    std::swap(m_testedCircles, m_passCircles);
+    std::swap(m_testedSegments, m_passSegments);
+}
+
+void CollisionLayer::NextStaticPass() {
+    if (++m_pass == 0) {
+        m_circleViews.assign(m_circleViews.size(), StaticView{});
+        m_segmentViews.assign(m_segmentViews.size(), StaticView{});
+        m_pass = 1;
+        m_framePass = 0;
+    }
+    m_passRan = true;
+    m_passCircles.clear();
+    m_passSegments.clear();
+}
+
+template <class T>
+CollisionLayer::StaticView* CollisionLayer::ViewOf(Vector<StaticView>& views, const SlotArray<T>& array,
+                                                   int32_t slot) {
+    if (slot <= 0 || static_cast<size_t>(slot) >= views.size()) return nullptr;
+    StaticView& view = views[static_cast<size_t>(slot)];
+    if (view.filled <= m_framePass) {
+        view.filled = m_pass;
+        view.state = kNoObject;
+        if (const T* object = array.At(slot)) {
+            view.z = object->GetZ_Collision();
+            view.state = object->HasShape() ? kShape : kNoShape;
+            if constexpr (std::is_same_v<T, StaticCollisionLineSegment>) {
+                const Math::LineSegment2D* s = object->GetShape();
+                if (s && std::isfinite(s->a.x) && std::isfinite(s->a.y) && std::isfinite(s->b.x) &&
+                    std::isfinite(s->b.y)) {
+                    view.state = kFiniteSegment;
+                    view.minX = std::min(s->a.x, s->b.x);
+                    view.maxX = std::max(s->a.x, s->b.x);
+                    view.minY = std::min(s->a.y, s->b.y);
+                    view.maxY = std::max(s->a.y, s->b.y);
+                }
+            }
+        }
+    }
+    return view.state == kNoObject ? nullptr : &view;
+}
+
 void CollisionLayer::TestStaticShapes(DynamicObject& object) {
     const bool moving = object.moved != 0;
     if (!moving && !object.updateOnIdle) return;
-    ClearTestedFlags();
+    NextStaticPass();
     const bool tests = object.collisionType != 0;
     // Segments out of the moving object's reach this frame are passed over. The reach is worked out
     // at the first segment to sweep: most objects' cells hold none.
@@ -499,31 +556,35 @@ void CollisionLayer::TestStaticShapes(DynamicObject& object) {
         for (int32_t r = r0; r <= r1; ++r) {
             const GridCell& cell = m_grid.Cell(c, r);
             for (int32_t i = 0; i < cell.staticCircles.count; ++i) {
-                StaticCollisionCircle* circle = m_circles.At(cell.staticCircles[i]);
-                if (!circle || circle->IsTested() || !object.GetCanCollid(circle->GetZ_Collision())) continue;
-                if (tests && circle->HasShape()) {
-                    if (moving) object.SweepAgainstStaticCircle(*circle, m_layerNumber);
-                    else object.TestIdleAgainstStaticCircle(*circle, m_layerNumber);
+                const int32_t slot = cell.staticCircles[i];
+                StaticView* view = ViewOf(m_circleViews, m_circles, slot);
+                if (!view || view->met == m_pass || !object.GetCanCollid(view->z)) continue;
+                if (tests && view->state != kNoShape) {
+                    StaticCollisionCircle& circle = *m_circles.At(slot);
+                    if (moving) object.SweepAgainstStaticCircle(circle, m_layerNumber);
+                    else object.TestIdleAgainstStaticCircle(circle, m_layerNumber);
                     endPositionDue = endPositionDue && !moving;
                 }
-                circle->SetTested(true);
-                m_testedCircles.push_back(cell.staticCircles[i]);
+                view->met = m_pass;
+                m_passCircles.push_back(slot);
             }
             for (int32_t i = 0; i < cell.staticLineSegments.count; ++i) {
-                StaticCollisionLineSegment* segment = m_segments.At(cell.staticLineSegments[i]);
-                if (!segment || segment->IsTested() || !object.GetCanCollid(segment->GetZ_Collision())) continue;
-                if (tests && segment->HasShape()) {
-                    if (moving && knowReach() && object.OutOfStaticSweepReach(*segment, reach)) {
+                const int32_t slot = cell.staticLineSegments[i];
+                StaticView* view = ViewOf(m_segmentViews, m_segments, slot);
+                if (!view || view->met == m_pass || !object.GetCanCollid(view->z)) continue;
+                if (tests && view->state != kNoShape) {
+                    if (moving && knowReach() && view->state == kFiniteSegment &&
+                        Sweep::BoxOutside(view->minX, view->maxX, view->minY, view->maxY, reach)) {
                         endPositionDue = true;
                     } else if (moving) {
-                        object.SweepAgainstStaticLineSegment(*segment, m_layerNumber);
+                        object.SweepAgainstStaticLineSegment(*m_segments.At(slot), m_layerNumber);
                         endPositionDue = false;
                     } else {
-                        object.TestIdleAgainstStaticLineSegment(*segment, m_layerNumber);
+                        object.TestIdleAgainstStaticLineSegment(*m_segments.At(slot), m_layerNumber);
                     }
                 }
-                segment->SetTested(true);
-                m_testedSegments.push_back(cell.staticLineSegments[i]);
+                view->met = m_pass;
+                m_passSegments.push_back(slot);
             }
         }
     }

@@ -112,9 +112,12 @@ private:
     void TestCandidates();
     void TestStaticShapes(DynamicObject& object);
     void TestTileMaps(DynamicObject& object);
-    // Clears the tested flags the previous object's static pass set, or every flag after anything
-    // else may have set one (a stored or loaded shape).
+    // Clears the tested flags the last static pass of an earlier frame left, or every flag after
+    // anything else may have set one (a stored or loaded shape).
     void ClearTestedFlags();
+    // Gives the shapes the last pass of this frame met their tested flags, as a pass that set each
+    // flag on meeting the shape and cleared them all before it would leave them.
+    void KeepTestedFlags();
 
     SlotArray<DynamicObject> m_dynamic;
     SlotArray<StaticCollisionCircle> m_circles;
@@ -124,12 +127,36 @@ private:
     LudRect m_rectangle{0.0f, 0.0f, 0.0f, 0.0f};
     Math::Point2D m_point;
     Grid m_grid;
-    // The static slots whose tested flags the last static pass set: a pass clears only those
-    // instead of every flag of the layer. Until a pass has run since the static shapes last
-    // changed, any flag may be set and the next pass clears them all.
+    // The static slots whose tested flags are set: a frame clears only those instead of every flag
+    // of the layer. Until a frame has kept its flags since the static shapes last changed, any flag
+    // may be set and the next frame clears them all.
     Vector<int32_t> m_testedCircles;
     Vector<int32_t> m_testedSegments;
     bool m_testedFlagsKnown = false;
+    // What the static passes read of a static shape, by slot, taken from the shape the first time a
+    // frame's passes meet it: a shape is met once by every object whose cells list it, and stays
+    // put during the step. A pass tells the shapes it met by its number instead of their flags,
+    // which only the frame's last pass leaves (see KeepTestedFlags).
+    struct StaticView {
+        uint32_t filled = 0;  // the pass that took the view: fresh when after m_framePass
+        uint32_t met = 0;     // the last pass that met the shape
+        float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;  // a segment's box
+        uint8_t z = 0;
+        uint8_t state = 0;  // a StaticViewState
+    };
+    enum StaticViewState : uint8_t { kNoObject, kNoShape, kShape, kFiniteSegment };
+    template <class T>
+    StaticView* ViewOf(Vector<StaticView>& views, const SlotArray<T>& array, int32_t slot);
+    // Starts a pass: its number, and views forgotten should the numbers run out.
+    void NextStaticPass();
+    Vector<StaticView> m_circleViews;
+    Vector<StaticView> m_segmentViews;
+    uint32_t m_pass = 0;
+    uint32_t m_framePass = 0;  // the last pass before this frame's
+    bool m_passRan = false;
+    // The slots the current pass met, in the order it met them.
+    Vector<int32_t> m_passCircles;
+    Vector<int32_t> m_passSegments;
     // What the candidate-pair search reads of each object entered into the grid this frame, by slot,
     // side by side rather than spread over the objects.
     struct PairInfo {

@@ -38,6 +38,12 @@ inline bool OutsideBox(const Math::LineSegment2D& s, const LudRect& box) {
            std::max(s.a.y, s.b.y) < box.bottom || std::min(s.a.y, s.b.y) > box.top;
 }
 
+// Whether the box [minX, maxX] x [minY, maxY] lies wholly outside box: OutsideBox on a segment's
+// box kept from before.
+inline bool BoxOutside(float minX, float maxX, float minY, float maxY, const LudRect& box) {
+    return maxX < box.left || minX > box.right || maxY < box.bottom || minY > box.top;
+}
+
 // Whether the box of segment s lies wholly outside the box around p widened by reach.
 inline bool Apart(const Math::LineSegment2D& s, const Math::Point2D& p, float reach) {
     return OutsideBox(s, LudRect(p.y + reach, p.x - reach, p.x + reach, p.y - reach));

@@ -284,6 +284,48 @@ TEST_F(CollisionWorldTest, StaticPassMarksShapesOfTheObjectsCellsAsTested) {
     EXPECT_FALSE(engine.GetStaticLineSegment(near)->IsTested());
 }
 
+// Each object's pass meets the shapes of its cells afresh, yet the flags the frame leaves are those
+// of its last pass alone; and a shape changed between frames is read as it now stands.
+TEST_F(CollisionWorldTest, StaticPassFlagsAreTheLastPassesAndShapesAreReadAsTheyStand) {
+    engine.AddLayer();
+    engine.SetLayerGrid(0, Point2D(0, 0), 1000, 1000, 100);
+    const uint32_t first = AddSegment(0, Point2D(0, 5), Point2D(90, 5));
+    const uint32_t shared = AddSegment(0, Point2D(0, 95), Point2D(190, 95));
+    const uint32_t last = AddSegment(0, Point2D(110, 30), Point2D(190, 30));
+    const uint32_t a = AddBox(0, Point2D(40, 50));
+    const uint32_t b = AddBox(0, Point2D(140, 50));
+    engine.SetObjectPosition(a, Point2D(45, 50));
+    engine.SetObjectPosition(b, Point2D(145, 50));
+    engine.Update(1.0f / 60);
+    EXPECT_FALSE(engine.GetStaticLineSegment(first)->IsTested());
+    EXPECT_TRUE(engine.GetStaticLineSegment(shared)->IsTested());
+    EXPECT_TRUE(engine.GetStaticLineSegment(last)->IsTested());
+    EXPECT_EQ(engine.GetDynamicObject(a)->results.current_LNS, 0);
+
+    // The shared segment, listed in a's cell and out of its reach, is laid across a's next path.
+    const Math::LineSegment2D across(Point2D(0, 35), Point2D(90, 35));
+    engine.GetStaticLineSegment(shared)->SetShape(across);
+    DynamicObject reference;
+    reference.AddCollisionData(&box->actor, 0, 0);
+    reference.SetCanCollid(0, true);
+    reference.SetCollisionType(1);
+    reference.SetOldPosition(Point2D(45, 50));
+    reference.SetPosition(Point2D(45, 38));
+    reference.Update();
+    StaticCollisionLineSegment alone;
+    alone.SetShape(across);
+    reference.SweepAgainstStaticLineSegment(alone, 0);
+    ASSERT_EQ(reference.results.current_LNS, 1);
+    engine.SetObjectPosition(a, Point2D(45, 38));
+    engine.Update(1.0f / 60);
+    const DynamicObject* o = engine.GetDynamicObject(a);
+    EXPECT_EQ(o->results.current_LNS, 1);
+    EXPECT_EQ(o->interpolatedPosition, reference.interpolatedPosition);
+    // b stood still this frame: a's pass was the last.
+    EXPECT_TRUE(engine.GetStaticLineSegment(first)->IsTested());
+    EXPECT_FALSE(engine.GetStaticLineSegment(last)->IsTested());
+}
+
 // The static pass passes over segments out of the mover's reach, yet leaves the object's
 // interpolated position as sweeping every shape of its cells in turn would: that of the last sweep,
 // the frame's end when it found nothing, the step of its contact when it found one.
