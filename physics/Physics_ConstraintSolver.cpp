@@ -485,8 +485,8 @@ void ConstraintSolver::Sweep(unsigned n) {
 bool ConstraintSolver::OrderStillHolds(unsigned n, unsigned width) const {
     const OrderedFor& o = m_ordered;
     return o.valid && o.path == m_sweepPath && o.width == width && o.bodyCapacity == m_bodyCapacity &&
-           o.rowCapacity == m_rowCapacity &&
-           o.links.size() == n && std::equal(o.links.begin(), o.links.end(), m_links.begin());
+           o.rowCapacity == m_rowCapacity && o.links.size() == n &&
+           std::equal(o.links.begin(), o.links.end(), m_links.begin());
 }
 
 void ConstraintSolver::KeepOrder(unsigned n, unsigned width) {
@@ -571,10 +571,6 @@ void ConstraintSolver::SweepRows(unsigned n) {
 // Runs of groups, wave after wave, each group of one kind: units `width` at once, other rows four
 // at once.
 void ConstraintSolver::BuildGroups(unsigned width) {
-    if (m_ordered.grouped) {
-        RefillGroups();
-        return;
-    }
     m_ordered.grouped = true;
     m_groups.clear();
     m_units.clear();
@@ -843,7 +839,8 @@ void ConstraintSolver::SweepRowGroups(std::size_t begin, std::size_t end) {
 }
 
 void ConstraintSolver::SweepWaves(unsigned width) {
-    BuildGroups(width);
+    if (m_ordered.grouped) RefillGroups();
+    else BuildGroups(width);
     float* accumulators = m_accumulators.data();
     const unsigned iterations = m_iterations;
     for (unsigned iteration = 0; iteration < iterations; ++iteration) {

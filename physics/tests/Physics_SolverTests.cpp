@@ -5,6 +5,7 @@
 #include <limits>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "physics/Physics_ConstraintSolver.h"
@@ -235,37 +236,38 @@ void AddJointRow(Scene& scene, Random& random, unsigned body1, unsigned body2, f
     scene.rows.push_back(row);
 }
 
-// Contacts over 24 bodies, more of them to a wave than the widest sweep takes, some against the
-// fixed body on either side.
-Scene ManyContacts() {
+// Sixty contacts over 24 bodies, contact i on the bodies `bodiesOf(i)` gives (the fixed body is
+// scene.Static()).
+template <class BodiesOf>
+Scene SixtyContacts(BodiesOf bodiesOf) {
     Scene scene;
     scene.movable = 24;
     Random random;
     for (unsigned i = 0; i < 60; ++i) {
-        const unsigned a = i % 24, b = (i * 7 + 5) % 24;
-        if (i % 5 == 0)
-            AddContact(scene, random, a, scene.Static());
-        else if (i % 7 == 0)
-            AddContact(scene, random, scene.Static(), a);
-        else
-            AddContact(scene, random, a, b == a ? (a + 1) % 24 : b);
+        const auto [body1, body2] = bodiesOf(i, scene.Static());
+        AddContact(scene, random, body1, body2);
     }
     return scene;
 }
 
+// Contacts over 24 bodies, more of them to a wave than the widest sweep takes, some against the
+// fixed body on either side.
+Scene ManyContacts() {
+    return SixtyContacts([](unsigned i, unsigned fixed) -> std::pair<unsigned, unsigned> {
+        const unsigned a = i % 24, b = (i * 7 + 5) % 24;
+        if (i % 5 == 0) return {a, fixed};
+        if (i % 7 == 0) return {fixed, a};
+        return {a, b == a ? (a + 1) % 24 : b};
+    });
+}
+
 // As ManyContacts, as many rows on other pairs of bodies: other waves, other groups.
 Scene ManyContactsElsewhere() {
-    Scene scene;
-    scene.movable = 24;
-    Random random;
-    for (unsigned i = 0; i < 60; ++i) {
+    return SixtyContacts([](unsigned i, unsigned fixed) -> std::pair<unsigned, unsigned> {
         const unsigned a = (i * 5 + 1) % 24, b = (i * 11 + 3) % 24;
-        if (i % 6 == 0)
-            AddContact(scene, random, a, scene.Static());
-        else
-            AddContact(scene, random, a, b == a ? (a + 2) % 24 : b);
-    }
-    return scene;
+        if (i % 6 == 0) return {a, fixed};
+        return {a, b == a ? (a + 2) % 24 : b};
+    });
 }
 
 // Waves far wider than a group (the first holds fifty contacts), a joint row between them: their
