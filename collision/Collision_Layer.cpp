@@ -361,14 +361,13 @@ void CollisionLayer::Update(float dt) {
     m_circleViews.resize(static_cast<size_t>(m_circles.Count()));
     m_segmentViews.resize(static_cast<size_t>(m_segments.Count()));
     m_framePass = m_pass;
-    m_passRan = false;
     for (int32_t slot = 1; slot < m_dynamic.Count(); ++slot) {
         DynamicObject* object = m_dynamic.At(slot);
         if (!object || !object->currentFrame) continue;
         if (grid) TestStaticShapes(*object);
         TestTileMaps(*object);
     }
-    if (m_passRan) KeepTestedFlags();
+    if (m_pass != m_framePass) KeepTestedFlags();  // a pass ran this frame
     for (int32_t slot = 1; slot < m_dynamic.Count(); ++slot) {
         DynamicObject* object = m_dynamic.At(slot);
         if (object && object->currentFrame) object->FinishFrame();
@@ -500,7 +499,6 @@ void CollisionLayer::NextStaticPass() {
         m_pass = 1;
         m_framePass = 0;
     }
-    m_passRan = true;
     m_passCircles.clear();
     m_passSegments.clear();
 }

@@ -152,8 +152,7 @@ private:
     Vector<StaticView> m_circleViews;
     Vector<StaticView> m_segmentViews;
     uint32_t m_pass = 0;
-    uint32_t m_framePass = 0;  // the last pass before this frame's
-    bool m_passRan = false;
+    uint32_t m_framePass = 0;  // the last pass before this frame's (0 once the numbers ran out)
     // The slots the current pass met, in the order it met them.
     Vector<int32_t> m_passCircles;
     Vector<int32_t> m_passSegments;

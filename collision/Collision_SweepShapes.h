@@ -32,16 +32,15 @@ inline float ReachSlackFor(float size) {
     return kReachSlack * (1.0f + size);
 }
 
-// Whether the box of segment s lies wholly outside box (one that touches it is not outside).
-inline bool OutsideBox(const Math::LineSegment2D& s, const LudRect& box) {
-    return std::max(s.a.x, s.b.x) < box.left || std::min(s.a.x, s.b.x) > box.right ||
-           std::max(s.a.y, s.b.y) < box.bottom || std::min(s.a.y, s.b.y) > box.top;
-}
-
-// Whether the box [minX, maxX] x [minY, maxY] lies wholly outside box: OutsideBox on a segment's
-// box kept from before.
+// Whether the box [minX, maxX] x [minY, maxY] lies wholly outside box.
 inline bool BoxOutside(float minX, float maxX, float minY, float maxY, const LudRect& box) {
     return maxX < box.left || minX > box.right || maxY < box.bottom || minY > box.top;
+}
+
+// Whether the box of segment s lies wholly outside box (one that touches it is not outside).
+inline bool OutsideBox(const Math::LineSegment2D& s, const LudRect& box) {
+    return BoxOutside(std::min(s.a.x, s.b.x), std::max(s.a.x, s.b.x), std::min(s.a.y, s.b.y),
+                      std::max(s.a.y, s.b.y), box);
 }
 
 // Whether the box of segment s lies wholly outside the box around p widened by reach.
