@@ -576,6 +576,8 @@ void ConstraintSolver::BuildGroups(unsigned width) {
     m_units.clear();
     m_wideUnits.clear();
     m_unitRows.clear();
+    m_unitApart.clear();
+    m_lastUnitGroup.assign(ZeroAccumulator() / kAccumulatorWidth + 1, 0);
     m_runs.clear();
     uint32_t begin = 0;
     for (std::size_t k = 0; k < m_keyStart.size(); ++k) {
@@ -646,6 +648,13 @@ void ConstraintSolver::FillRowLane(SweepGroup& q, unsigned k) const {
 template <int W>
 void ConstraintSolver::AddUnitGroup(std::vector<Sweep::UnitGroup<W>>& groups, const uint32_t* items, unsigned count) {
     Sweep::UnitGroup<W>& q = groups.emplace_back();  // zeroed: what a fixed body and an empty lane keep
+    const auto group = static_cast<uint32_t>(groups.size());  // its number plus one
+    bool apart = true;
+    const auto note = [&](uint32_t accumulator) {
+        uint32_t& last = m_lastUnitGroup[accumulator / kAccumulatorWidth];
+        apart = apart && last + 1 != group;
+        last = group;
+    };
     for (unsigned k = 0; k < static_cast<unsigned>(W); ++k) {
         const uint32_t normal = k < count ? items[k] : kNoRow;
         m_unitRows.push_back(normal);
@@ -657,8 +666,11 @@ void ConstraintSolver::AddUnitGroup(std::vector<Sweep::UnitGroup<W>>& groups, co
         q.accumulator2[k] = movable[1] ? link.accumulator2 : ZeroAccumulator();
         q.written1[k] = movable[0] ? link.accumulator1 : SinkAccumulator();
         q.written2[k] = movable[1] ? link.accumulator2 : SinkAccumulator();
+        if (movable[0]) note(link.accumulator1);
+        if (movable[1]) note(link.accumulator2);
         if (k < count) FillUnitLane(q, k, normal);
     }
+    m_unitApart.push_back(apart ? 1 : 0);
 }
 
 // A lane's values from its unit's rows (what changes from solve to solve while the links stay); a
@@ -842,6 +854,7 @@ void ConstraintSolver::SweepWaves(unsigned width) {
     if (m_ordered.grouped) RefillGroups();
     else BuildGroups(width);
     float* accumulators = m_accumulators.data();
+    const uint8_t* apart = m_unitApart.data();
     const unsigned iterations = m_iterations;
     for (unsigned iteration = 0; iteration < iterations; ++iteration) {
         for (const Run& run : m_runs) {
@@ -849,9 +862,9 @@ void ConstraintSolver::SweepWaves(unsigned width) {
             if (!run.units)
                 SweepRowGroups(run.begin, run.end);
             else if (width == 8)
-                Sweep::SweepWideUnitGroups(m_wideUnits.data() + run.begin, count, accumulators);
+                Sweep::SweepWideUnitGroups(m_wideUnits.data() + run.begin, count, apart + run.begin, accumulators);
             else
-                Sweep::SweepUnitGroups<Sse>(m_units.data() + run.begin, count, accumulators);
+                Sweep::SweepUnitGroups<Sse>(m_units.data() + run.begin, count, apart + run.begin, accumulators);
         }
     }
     WriteBackUnits(m_units);

@@ -224,6 +224,10 @@ private:
     // Each unit lane's normal row, kNoRow for a lane no unit fills.
     static constexpr uint32_t kNoRow = 0xffffffffu;
     std::vector<uint32_t> m_unitRows;
+    // By unit group: 1 where the group is on no body of the group before it, which lets a sweep take
+    // the two side by side. The last group (its number plus one) on each accumulator, for finding it.
+    std::vector<uint8_t> m_unitApart;
+    std::vector<uint32_t> m_lastUnitGroup;
     // A sweep's order: runs of groups of one kind, wave after wave.
     struct Run {
         bool units;

@@ -74,38 +74,74 @@ inline void Apply(const float (*B)[V::W], typename V::F delta, typename V::F mov
     for (int c = 0; c < 3; ++c) a2[c] = V::Add(a2[c], V::Mul(delta2, V::Load(B[3 + c])));
 }
 
-// One sweep over `count` groups, in order.
+// A group's accumulators while it is swept, lane by lane.
 template <class V>
-inline void SweepUnitGroups(UnitGroup<V::W>* groups, std::size_t count, float* accumulators) {
+struct GroupSums {
+    typename V::F a1[3], a2[3];
+    typename V::F spare1, spare2;  // the spare fourth floats, for a vector set that keeps them
+};
+
+template <class V>
+inline void LoadSums(const UnitGroup<V::W>& q, const float* accumulators, GroupSums<V>& s) {
+    V::LoadAccumulators(accumulators, q.accumulator1, s.a1, s.spare1);
+    V::LoadAccumulators(accumulators, q.accumulator2, s.a2, s.spare2);
+}
+
+template <class V>
+inline void StoreSums(const UnitGroup<V::W>& q, float* accumulators, const GroupSums<V>& s) {
+    V::StoreAccumulators(accumulators, q.written1, s.a1, s.spare1);
+    V::StoreAccumulators(accumulators, q.written2, s.a2, s.spare2);
+}
+
+// A group's normal rows, then its friction rows, on its accumulators held in s.
+template <class V>
+inline void SweepUnits(UnitGroup<V::W>& q, GroupSums<V>& s) {
     using F = typename V::F;
-    const F sign = V::Splat(-0.0f);
-    for (std::size_t g = 0; g < count; ++g) {
-        UnitGroup<V::W>& q = groups[g];
-        F a1[3], a2[3], spare1, spare2;  // the spare fourth floats, for a vector set that keeps them
-        V::LoadAccumulators(accumulators, q.accumulator1, a1, spare1);
-        V::LoadAccumulators(accumulators, q.accumulator2, a2, spare2);
-        const F movable1 = V::Mask(q.movable1), movable2 = V::Mask(q.movable2);
+    const F movable1 = V::Mask(q.movable1), movable2 = V::Mask(q.movable2);
 
-        const F normal = V::Load(q.lambda[0]);
-        F delta = Delta<V>(q.J[0], V::Load(q.b[0]), V::Load(q.cfmTerm[0]), normal, a1, a2);
-        const F updatedNormal = Project<V>(normal, delta, V::Load(q.lo), V::Load(q.hi));
-        Apply<V>(q.B[0], delta, movable1, movable2, a1, a2);
+    const F normal = V::Load(q.lambda[0]);
+    F delta = Delta<V>(q.J[0], V::Load(q.b[0]), V::Load(q.cfmTerm[0]), normal, s.a1, s.a2);
+    const F updatedNormal = Project<V>(normal, delta, V::Load(q.lo), V::Load(q.hi));
+    Apply<V>(q.B[0], delta, movable1, movable2, s.a1, s.a2);
 
-        const F friction = V::Load(q.lambda[1]);
-        const F hi = V::Mul(updatedNormal, V::Load(q.frictionCoefficient));
-        delta = Delta<V>(q.J[1], V::Load(q.b[1]), V::Load(q.cfmTerm[1]), friction, a1, a2);
-        const F updatedFriction = Project<V>(friction, delta, V::Xor(hi, sign), hi);
-        Apply<V>(q.B[1], delta, movable1, movable2, a1, a2);
+    const F friction = V::Load(q.lambda[1]);
+    const F hi = V::Mul(updatedNormal, V::Load(q.frictionCoefficient));
+    delta = Delta<V>(q.J[1], V::Load(q.b[1]), V::Load(q.cfmTerm[1]), friction, s.a1, s.a2);
+    const F updatedFriction = Project<V>(friction, delta, V::Xor(hi, V::Splat(-0.0f)), hi);
+    Apply<V>(q.B[1], delta, movable1, movable2, s.a1, s.a2);
 
-        V::Store(q.lambda[0], updatedNormal);
-        V::Store(q.lambda[1], updatedFriction);
-        V::StoreAccumulators(accumulators, q.written1, a1, spare1);
-        V::StoreAccumulators(accumulators, q.written2, a2, spare2);
+    V::Store(q.lambda[0], updatedNormal);
+    V::Store(q.lambda[1], updatedFriction);
+}
+
+// One sweep over `count` groups, in order. A group on no body of the group before it (apart[g] not
+// 0) is swept beside that group, both read before either is written: the two chains of dependent
+// steps then run side by side, where one group alone leaves the processor waiting on its own.
+template <class V>
+inline void SweepUnitGroups(UnitGroup<V::W>* groups, std::size_t count, const uint8_t* apart, float* accumulators) {
+    std::size_t g = 0;
+    while (g < count) {
+        if (g + 1 < count && apart[g + 1]) {
+            GroupSums<V> first, second;
+            LoadSums<V>(groups[g], accumulators, first);
+            LoadSums<V>(groups[g + 1], accumulators, second);
+            SweepUnits<V>(groups[g], first);
+            SweepUnits<V>(groups[g + 1], second);
+            StoreSums<V>(groups[g], accumulators, first);
+            StoreSums<V>(groups[g + 1], accumulators, second);
+            g += 2;
+        } else {
+            GroupSums<V> sums;
+            LoadSums<V>(groups[g], accumulators, sums);
+            SweepUnits<V>(groups[g], sums);
+            StoreSums<V>(groups[g], accumulators, sums);
+            g += 1;
+        }
     }
 }
 
 // SweepUnitGroups on eight lanes, in a translation unit of its own built for eight-float vectors:
 // call it only where ConstraintSolver::HasWideUnits says the processor has them.
-void SweepWideUnitGroups(UnitGroup<8>* groups, std::size_t count, float* accumulators);
+void SweepWideUnitGroups(UnitGroup<8>* groups, std::size_t count, const uint8_t* apart, float* accumulators);
 
 }  // namespace Physics2D::Sweep

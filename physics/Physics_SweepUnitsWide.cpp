@@ -65,8 +65,8 @@ struct Avx {
 
 }  // namespace
 
-void SweepWideUnitGroups(UnitGroup<8>* groups, std::size_t count, float* accumulators) {
-    SweepUnitGroups<Avx>(groups, count, accumulators);
+void SweepWideUnitGroups(UnitGroup<8>* groups, std::size_t count, const uint8_t* apart, float* accumulators) {
+    SweepUnitGroups<Avx>(groups, count, apart, accumulators);
 }
 
 }  // namespace Physics2D::Sweep
