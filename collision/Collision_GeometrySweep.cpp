@@ -190,7 +190,9 @@ struct SegmentSweep {
     Side& side;
     const Math::LineSegment2D& target;
     const Facing& targetFacing;
-    size_t targetSlot;  // where the mover keeps the motions of the target's end points relative to it
+    // Where the mover keeps the motions of the target's end points relative to it: of its end b,
+    // then of its start a (see StepCache::EndPointSlots).
+    size_t targetSlots[2];
     float slack;        // the reach tests' (below 0: none)
     int32_t moverUserId;
     int32_t targetUserId;
@@ -328,7 +330,7 @@ void SweepTargetEndPoints(SegmentSweep& w, SegmentEvents& events) {
             w.approachUnknown = w.approachUnknown || !side.approached;
             continue;
         }
-        const PointMotion& relative = w.shapes.RelativeTo(w.targetSlot + static_cast<size_t>(e), q);
+        const PointMotion& relative = w.shapes.RelativeTo(w.targetSlots[e], q);
         const Math::Vector2D& dir = relative.direction;
         const float Lw = relative.length;
         if (!(h.Dot(dir) >= 0.0f)) continue;
@@ -435,7 +437,7 @@ void NoteApproach(SegmentSweep& w) {
     }
     for (int e = 0; e < 2 && !w.side.approached; ++e) {
         const Math::Point2D& q = e == 0 ? w.target.b : w.target.a;
-        if (h.Dot(w.shapes.RelativeTo(w.targetSlot + static_cast<size_t>(e), q).direction) >= 0.0f) {
+        if (h.Dot(w.shapes.RelativeTo(w.targetSlots[e], q).direction) >= 0.0f) {
             w.side.approached = true;
         }
     }
@@ -561,17 +563,19 @@ void SegmentsAgainstSegments(const PairStep& p, float& myFraction, float& otherF
     const float slack = ReachSlack(mine.Extent(), theirs.Extent());
     mine.ResetRelative(2 * theirSegments.size());
     theirs.ResetRelative(2 * mySegments.size());
+    const uint32_t* mySlots = me.stepCache.EndPointSlots(me);
+    const uint32_t* theirSlots = other.stepCache.EndPointSlots(other);
     // This object's segment moving onto the other's start copy, for this object's record; the other's
     // segment moving onto this one's end copy, for the other's.
     const auto forMe = [&](size_t ka, size_t kb) {
         const SegmentStep& b = theirs.Segment(kb);
-        return SegmentSweep{me, mine, ka, A, b.start, b.startFacing, 2 * kb, slack, mySegments[ka]->userId,
-                            theirSegments[kb]->userId};
+        return SegmentSweep{me, mine, ka, A, b.start, b.startFacing, {theirSlots[2 * kb + 1], theirSlots[2 * kb]},
+                            slack, mySegments[ka]->userId, theirSegments[kb]->userId};
     };
     const auto forThem = [&](size_t ka, size_t kb) {
         const SegmentStep& a = mine.Segment(ka);
-        return SegmentSweep{other, theirs, kb, B, a.end, a.endFacing, 2 * ka, slack, theirSegments[kb]->userId,
-                            mySegments[ka]->userId};
+        return SegmentSweep{other, theirs, kb, B, a.end, a.endFacing, {mySlots[2 * ka + 1], mySlots[2 * ka]},
+                            slack, theirSegments[kb]->userId, mySegments[ka]->userId};
     };
     PassedOverPairs& passed = me.stepCache.passedOver;
     passed.clear();
@@ -628,6 +632,7 @@ struct SegmentCirclePair {
     float slack;  // the reach tests' (below 0: none)
     PassedOverPairs& passed;  // where a pair whose end points are passed over is noted
     size_t circle;
+    const uint32_t* endPointSlots;  // where the circle's owner keeps the segment's end points' motions
 
     void ForB(ShapeContact_C* sub, const Math::Point2D& p, const Math::Vector2D& normal, float pen) const {
         Fill1(sub, p, normal, pen, segmentId, false, circleId);
@@ -756,8 +761,8 @@ void SegmentEndsIntoMovingCircle(SegmentCirclePair& w) {
         return;
     }
     const Math::Point2D ends[2] = {w.a1, w.b1};
-    const PointMotion* const motion[2] = {&w.theirs.RelativeTo(2 * w.segment, w.a1),
-                                          &w.theirs.RelativeTo(2 * w.segment + 1, w.b1)};
+    const PointMotion* const motion[2] = {&w.theirs.RelativeTo(w.endPointSlots[2 * w.segment], w.a1),
+                                          &w.theirs.RelativeTo(w.endPointSlots[2 * w.segment + 1], w.b1)};
     PairOutlet outlet(w.B, Segments, w.segmentId, false, w.circleId);
     EndPointsIntoCircle(ends, motion, w.nA, w.C0, w.c1, w.otherCentreEnd, w.r1, outlet);
 }
@@ -777,12 +782,12 @@ bool SegmentAndCircleApart(const SegmentStep& a, const CircleStep& c, const Step
 
 // What B.1 and B.4 set of the circle's approach to segment a (this object's segment k) when they
 // find nothing: the circle moving toward the segment's face, or else an end point moving, relative
-// to the circle, against the face.
-bool CircleApproaches(const SegmentStep& a, size_t k, const CircleStep& c, StepShapes& theirs) {
+// to the circle, against the face (slots: where `theirs` keeps the end points' motions).
+bool CircleApproaches(const SegmentStep& a, size_t k, const CircleStep& c, StepShapes& theirs, const uint32_t* slots) {
     const Math::Vector2D& nA = a.endFacing.normal;
     if (nA.Dot(c.centre.direction) <= 0.0f) return true;
-    return nA.Dot(theirs.RelativeTo(2 * k, a.end.a).direction) >= 0.0f ||
-           nA.Dot(theirs.RelativeTo(2 * k + 1, a.end.b).direction) >= 0.0f;
+    return nA.Dot(theirs.RelativeTo(slots[2 * k], a.end.a).direction) >= 0.0f ||
+           nA.Dot(theirs.RelativeTo(slots[2 * k + 1], a.end.b).direction) >= 0.0f;
 }
 
 void SegmentsAgainstCircles(const PairStep& p, float& myFraction, float& otherFraction, bool& myHit, bool& otherHit) {
@@ -794,6 +799,7 @@ void SegmentsAgainstCircles(const PairStep& p, float& myFraction, float& otherFr
     const auto& mySegments = me.currentFrame->GetLineSegments();
     const auto& theirCircles = other.currentFrame->GetCircles();
     theirs.ResetRelative(2 * mySegments.size());
+    const uint32_t* slots = me.stepCache.EndPointSlots(me);
     const float slack = ReachSlack(mine.Extent(), theirs.Extent());
     PassedOverPairs& passed = me.stepCache.passedOver;
     passed.clear();
@@ -808,7 +814,7 @@ void SegmentsAgainstCircles(const PairStep& p, float& myFraction, float& otherFr
             SegmentCirclePair pair{A, B, mine, theirs, ka, a.end, a.end.a, a.end.b, a.endFacing.normal, c.start,
                                    c.start.centre, c.end.centre, c.centre, c.start.radius,
                                    c.end.radius, other.stepCache.FrameEndCentre(other, kb), mySegments[ka]->userId,
-                                   theirCircles[kb]->userId, slack, passed, kb};
+                                   theirCircles[kb]->userId, slack, passed, kb, slots};
             if (SegmentIntoMovingCircle(pair) || A.hit) continue;
             if (!CircleIntoSegmentFace(pair)) SegmentEndsIntoMovingCircle(pair);
         }
@@ -816,7 +822,8 @@ void SegmentsAgainstCircles(const PairStep& p, float& myFraction, float& otherFr
     // A segment approaches a circle only by meeting it, which no pair passed over does.
     NoteApproaches(A, B, passed, [&](const PassedOverPair& pair, bool, bool theirsToo) {
         if (theirsToo && !B.approached) {
-            B.approached = CircleApproaches(mine.Segment(pair.mine), pair.mine, theirs.Circle(pair.theirs), theirs);
+            B.approached =
+                CircleApproaches(mine.Segment(pair.mine), pair.mine, theirs.Circle(pair.theirs), theirs, slots);
         }
     });
     EndOfTest(A, true, B, false);
@@ -920,10 +927,12 @@ bool SegmentsAgainstIdleSegments(DynamicObject& me, StepShapes& mine, DynamicObj
     const size_t targets = std::min(theirSegments.size(), idle.oldLineSegments.size());
     const float slack = ReachSlack(mine.Extent(), idle.stepCache.PreviousExtent(idle));
     mine.ResetRelative(2 * targets);
+    const uint32_t* slots = idle.stepCache.EndPointSlots(idle);
     for (size_t ka = 0; ka < mySegments.size(); ++ka) {
         for (size_t kb = 0; kb < targets; ++kb) {
             SegmentSweep sweep{me, mine, ka, A, idle.oldLineSegments[kb], idle.stepCache.PreviousFacing(idle, kb),
-                               2 * kb, slack, mySegments[ka]->userId, theirSegments[kb]->userId};
+                               {slots[2 * kb + 1], slots[2 * kb]}, slack, mySegments[ka]->userId,
+                               theirSegments[kb]->userId};
             SweepSegmentOntoSegment(sweep);
         }
     }

@@ -56,7 +56,7 @@ Math::Matrix3 StepPoses::Make(Pose pose) const {
     }
 }
 
-void StepShapes::Make(DynamicObject& o, int i, int n, float f) {
+void StepShapes::Make(DynamicObject& o, int i, int n, float f, const StepShapes* before, const uint32_t* slots) {
     const float t0 = static_cast<float>(i - 1) * f, t1 = static_cast<float>(i) * f;
     m_step.i = i;
     m_step.n = n;
@@ -65,29 +65,15 @@ void StepShapes::Make(DynamicObject& o, int i, int n, float f) {
     m_step.t1 = t1;
     StepPoses& poses = m_step.poses;
     poses.Reset(o, i, n, f, t0, t1);
-    m_step.p0Known = false;
+    // The step before ends where this one starts: its end pose is this one's start pose.
+    m_step.p0Known = before != nullptr;
+    if (before) m_step.p0 = before->m_step.P1;
     m_step.P1 = poses.End() * kOrigin;
     const Math::Matrix3& end = poses.End();
+    MakeSegments(o, before, slots);
     ExtentOf extent;
-    const size_t segments = SegmentCount(o);
-    if (m_segments.size() < segments) m_segments.resize(segments);
-    for (size_t k = 0; k < segments; ++k) {
-        const Math::LineSegment2D& local = *o.selectedLineSegments[k];
-        SegmentStep& s = m_segments[k];
-        if (i == 1) {
-            s.start = o.oldLineSegments[k];
-        } else {
-            s.start.a = poses.Start() * local.a;
-            s.start.b = poses.Start() * local.b;
-        }
-        s.end.a = end * local.a;
-        s.end.b = end * local.b;
-        s.startFacing = FacingOf(s.start);
-        s.endFacing = FacingOf(s.end);
-        s.a = MotionOf(s.end.a - s.start.a);
-        s.b = MotionOf(s.end.b - s.start.b);
-        s.box = Union(BoxAround(s.start.a, s.start.b), BoxAround(s.end.a, s.end.b));
-        s.travel = std::max(s.a.length, s.b.length);
+    for (size_t k = 0; k < SegmentCount(o); ++k) {
+        const SegmentStep& s = m_segments[k];
         for (const Math::Point2D& p : {s.start.a, s.start.b, s.end.a, s.end.b}) extent.Add(p);
     }
     const size_t circles = CircleCount(o);
@@ -95,7 +81,9 @@ void StepShapes::Make(DynamicObject& o, int i, int n, float f) {
     for (size_t k = 0; k < circles; ++k) {
         const Math::Circle2D& local = *o.selectedCircles[k];
         CircleStep& c = m_circles[k];
-        c.start.centre = i == 1 ? o.oldCircles[k].centre : poses.Start() * local.centre;
+        c.start.centre = before   ? before->m_circles[k].end.centre
+                         : i == 1 ? o.oldCircles[k].centre
+                                  : poses.Start() * local.centre;
         c.start.radius = local.radius;
         c.end.centre = end * local.centre;
         c.end.radius = o.workCircles[k].radius;
@@ -108,6 +96,47 @@ void StepShapes::Make(DynamicObject& o, int i, int n, float f) {
     m_extent = extent.Value();
     m_travel = (std::fabs(o.displacement.x * f) + std::fabs(o.displacement.y * f));
     m_turn = std::fabs((o.rotationDelta * f) * Math::kDegToRad);
+}
+
+void StepShapes::MakeSegments(DynamicObject& o, const StepShapes* before, const uint32_t* slots) {
+    StepPoses& poses = m_step.poses;
+    const Math::Matrix3& end = poses.End();
+    const size_t segments = SegmentCount(o);
+    if (m_segments.size() < segments) m_segments.resize(segments);
+    for (size_t k = 0; k < segments; ++k) {
+        const Math::LineSegment2D& local = *o.selectedLineSegments[k];
+        SegmentStep& s = m_segments[k];
+        if (before) {
+            s.start = before->m_segments[k].end;
+            s.startFacing = before->m_segments[k].endFacing;
+        } else {
+            if (m_step.i == 1) {
+                s.start = o.oldLineSegments[k];
+            } else {
+                s.start.a = poses.Start() * local.a;
+                s.start.b = poses.Start() * local.b;
+            }
+            s.startFacing = FacingOf(s.start);
+        }
+        // An end point at the place of an earlier one (see StepCache::EndPointSlots) has that one's
+        // copies, start and end, and so its way.
+        for (uint32_t e = 0; e < 2; ++e) {
+            const uint32_t j = static_cast<uint32_t>(2 * k) + e, held = slots[j];
+            Math::Point2D& p1 = e == 0 ? s.end.a : s.end.b;
+            PointMotion& way = e == 0 ? s.a : s.b;
+            if (held != j) {
+                const SegmentStep& earlier = m_segments[held / 2];
+                p1 = held % 2 == 0 ? earlier.end.a : earlier.end.b;
+                way = held % 2 == 0 ? earlier.a : earlier.b;
+            } else {
+                p1 = end * (e == 0 ? local.a : local.b);
+                way = MotionOf(p1 - (e == 0 ? s.start.a : s.start.b));
+            }
+        }
+        s.endFacing = FacingOf(s.end);
+        s.box = Union(BoxAround(s.start.a, s.start.b), BoxAround(s.end.a, s.end.b));
+        s.travel = std::max(s.a.length, s.b.length);
+    }
 }
 
 void StepShapes::ResetRelative(size_t slots) {
@@ -131,7 +160,13 @@ StepShapes& StepCache::Find(DynamicObject& o, const Key& key, int n, float f) {
         held = m_next;
         m_next = (m_next + 1) % kSteps;
         m_keys[held] = key;
-        m_steps[held].Make(o, key.i, n < 1 ? 1 : n, f);
+        // The step before, when it is held (and not the one made room for), lends its end copies.
+        const StepShapes* before = nullptr;
+        const Key prior{key.generation, key.i - 1, key.fBits};
+        for (int e = 0; e < kSteps && key.i > 1; ++e) {
+            if (e != held && m_keys[e] == prior) before = &m_steps[e];
+        }
+        m_steps[held].Make(o, key.i, n < 1 ? 1 : n, f, before, EndPointSlots(o));
         m_working = -1;
     }
     StepShapes& s = m_steps[held];
@@ -184,6 +219,24 @@ void StepCache::MakePrevious(const DynamicObject& o) {
     const size_t circles = std::min(CircleCount(o), o.oldCircles.size());
     for (size_t k = 0; k < circles; ++k) extent.Add(o.oldCircles[k].centre, o.oldCircles[k].radius);
     m_previousExtent = extent.Value();
+}
+
+void StepCache::MakeEndPointSlots(const DynamicObject& o) {
+    m_slotsGeneration = m_generation;
+    const size_t points = 2 * SegmentCount(o);
+    m_endPointSlots.resize(points);
+    const auto at = [&o](size_t j) -> const Math::Point2D& {
+        const Math::LineSegment2D& s = *o.selectedLineSegments[j / 2];
+        return j % 2 == 0 ? s.a : s.b;
+    };
+    for (size_t j = 0; j < points; ++j) {
+        // Alike in every bit, so that no transform can tell the two apart.
+        size_t slot = j;
+        for (size_t m = 0; m < j && slot == j; ++m) {
+            if (std::memcmp(&at(m), &at(j), sizeof(Math::Point2D)) == 0) slot = m_endPointSlots[m];
+        }
+        m_endPointSlots[j] = static_cast<uint32_t>(slot);
+    }
 }
 
 const Facing& StepCache::PreviousFacing(const DynamicObject& o, size_t k) {
