@@ -191,7 +191,7 @@ struct SegmentSweep {
     const Math::LineSegment2D& target;
     const Facing& targetFacing;
     // Where the mover keeps the motions of the target's end points relative to it: of its end b,
-    // then of its start a (see StepCache::EndPointSlots).
+    // then of its start a (see SegmentStep::slots).
     size_t targetSlots[2];
     float slack;        // the reach tests' (below 0: none)
     int32_t moverUserId;
@@ -563,18 +563,16 @@ void SegmentsAgainstSegments(const PairStep& p, float& myFraction, float& otherF
     const float slack = ReachSlack(mine.Extent(), theirs.Extent());
     mine.ResetRelative(2 * theirSegments.size());
     theirs.ResetRelative(2 * mySegments.size());
-    const uint32_t* mySlots = me.stepCache.EndPointSlots(me);
-    const uint32_t* theirSlots = other.stepCache.EndPointSlots(other);
     // This object's segment moving onto the other's start copy, for this object's record; the other's
     // segment moving onto this one's end copy, for the other's.
     const auto forMe = [&](size_t ka, size_t kb) {
         const SegmentStep& b = theirs.Segment(kb);
-        return SegmentSweep{me, mine, ka, A, b.start, b.startFacing, {theirSlots[2 * kb + 1], theirSlots[2 * kb]},
+        return SegmentSweep{me, mine, ka, A, b.start, b.startFacing, {b.slots[1], b.slots[0]},
                             slack, mySegments[ka]->userId, theirSegments[kb]->userId};
     };
     const auto forThem = [&](size_t ka, size_t kb) {
         const SegmentStep& a = mine.Segment(ka);
-        return SegmentSweep{other, theirs, kb, B, a.end, a.endFacing, {mySlots[2 * ka + 1], mySlots[2 * ka]},
+        return SegmentSweep{other, theirs, kb, B, a.end, a.endFacing, {a.slots[1], a.slots[0]},
                             slack, theirSegments[kb]->userId, mySegments[ka]->userId};
     };
     PassedOverPairs& passed = me.stepCache.passedOver;
@@ -632,7 +630,6 @@ struct SegmentCirclePair {
     float slack;  // the reach tests' (below 0: none)
     PassedOverPairs& passed;  // where a pair whose end points are passed over is noted
     size_t circle;
-    const uint32_t* endPointSlots;  // where the circle's owner keeps the segment's end points' motions
 
     void ForB(ShapeContact_C* sub, const Math::Point2D& p, const Math::Vector2D& normal, float pen) const {
         Fill1(sub, p, normal, pen, segmentId, false, circleId);
@@ -761,8 +758,8 @@ void SegmentEndsIntoMovingCircle(SegmentCirclePair& w) {
         return;
     }
     const Math::Point2D ends[2] = {w.a1, w.b1};
-    const PointMotion* const motion[2] = {&w.theirs.RelativeTo(w.endPointSlots[2 * w.segment], w.a1),
-                                          &w.theirs.RelativeTo(w.endPointSlots[2 * w.segment + 1], w.b1)};
+    const uint32_t (&slots)[2] = w.mine.Segment(w.segment).slots;
+    const PointMotion* const motion[2] = {&w.theirs.RelativeTo(slots[0], w.a1), &w.theirs.RelativeTo(slots[1], w.b1)};
     PairOutlet outlet(w.B, Segments, w.segmentId, false, w.circleId);
     EndPointsIntoCircle(ends, motion, w.nA, w.C0, w.c1, w.otherCentreEnd, w.r1, outlet);
 }
@@ -782,12 +779,12 @@ bool SegmentAndCircleApart(const SegmentStep& a, const CircleStep& c, const Step
 
 // What B.1 and B.4 set of the circle's approach to segment a (this object's segment k) when they
 // find nothing: the circle moving toward the segment's face, or else an end point moving, relative
-// to the circle, against the face (slots: where `theirs` keeps the end points' motions).
-bool CircleApproaches(const SegmentStep& a, size_t k, const CircleStep& c, StepShapes& theirs, const uint32_t* slots) {
+// to the circle, against the face.
+bool CircleApproaches(const SegmentStep& a, const CircleStep& c, StepShapes& theirs) {
     const Math::Vector2D& nA = a.endFacing.normal;
     if (nA.Dot(c.centre.direction) <= 0.0f) return true;
-    return nA.Dot(theirs.RelativeTo(slots[2 * k], a.end.a).direction) >= 0.0f ||
-           nA.Dot(theirs.RelativeTo(slots[2 * k + 1], a.end.b).direction) >= 0.0f;
+    return nA.Dot(theirs.RelativeTo(a.slots[0], a.end.a).direction) >= 0.0f ||
+           nA.Dot(theirs.RelativeTo(a.slots[1], a.end.b).direction) >= 0.0f;
 }
 
 void SegmentsAgainstCircles(const PairStep& p, float& myFraction, float& otherFraction, bool& myHit, bool& otherHit) {
@@ -799,7 +796,6 @@ void SegmentsAgainstCircles(const PairStep& p, float& myFraction, float& otherFr
     const auto& mySegments = me.currentFrame->GetLineSegments();
     const auto& theirCircles = other.currentFrame->GetCircles();
     theirs.ResetRelative(2 * mySegments.size());
-    const uint32_t* slots = me.stepCache.EndPointSlots(me);
     const float slack = ReachSlack(mine.Extent(), theirs.Extent());
     PassedOverPairs& passed = me.stepCache.passedOver;
     passed.clear();
@@ -814,7 +810,7 @@ void SegmentsAgainstCircles(const PairStep& p, float& myFraction, float& otherFr
             SegmentCirclePair pair{A, B, mine, theirs, ka, a.end, a.end.a, a.end.b, a.endFacing.normal, c.start,
                                    c.start.centre, c.end.centre, c.centre, c.start.radius,
                                    c.end.radius, other.stepCache.FrameEndCentre(other, kb), mySegments[ka]->userId,
-                                   theirCircles[kb]->userId, slack, passed, kb, slots};
+                                   theirCircles[kb]->userId, slack, passed, kb};
             if (SegmentIntoMovingCircle(pair) || A.hit) continue;
             if (!CircleIntoSegmentFace(pair)) SegmentEndsIntoMovingCircle(pair);
         }
@@ -822,8 +818,7 @@ void SegmentsAgainstCircles(const PairStep& p, float& myFraction, float& otherFr
     // A segment approaches a circle only by meeting it, which no pair passed over does.
     NoteApproaches(A, B, passed, [&](const PassedOverPair& pair, bool, bool theirsToo) {
         if (theirsToo && !B.approached) {
-            B.approached =
-                CircleApproaches(mine.Segment(pair.mine), pair.mine, theirs.Circle(pair.theirs), theirs, slots);
+            B.approached = CircleApproaches(mine.Segment(pair.mine), theirs.Circle(pair.theirs), theirs);
         }
     });
     EndOfTest(A, true, B, false);
@@ -927,12 +922,10 @@ bool SegmentsAgainstIdleSegments(DynamicObject& me, StepShapes& mine, DynamicObj
     const size_t targets = std::min(theirSegments.size(), idle.oldLineSegments.size());
     const float slack = ReachSlack(mine.Extent(), idle.stepCache.PreviousExtent(idle));
     mine.ResetRelative(2 * targets);
-    const uint32_t* slots = idle.stepCache.EndPointSlots(idle);
     for (size_t ka = 0; ka < mySegments.size(); ++ka) {
         for (size_t kb = 0; kb < targets; ++kb) {
             SegmentSweep sweep{me, mine, ka, A, idle.oldLineSegments[kb], idle.stepCache.PreviousFacing(idle, kb),
-                               {slots[2 * kb + 1], slots[2 * kb]}, slack, mySegments[ka]->userId,
-                               theirSegments[kb]->userId};
+                               {2 * kb + 1, 2 * kb}, slack, mySegments[ka]->userId, theirSegments[kb]->userId};
             SweepSegmentOntoSegment(sweep);
         }
     }

@@ -40,6 +40,19 @@ Box Union(const Box& a, const Box& b) {
                std::max(a.top, b.top)};
 }
 
+// The first of the object's segment end points (2 k for the start of segment k, 2 k + 1 for its end)
+// at the place of end point j, alike in every bit so that no transform can tell the two apart.
+uint32_t FirstAtPlace(const DynamicObject& o, uint32_t j) {
+    const auto at = [&o](uint32_t m) -> const Math::Point2D& {
+        const Math::LineSegment2D& s = *o.selectedLineSegments[m / 2];
+        return m % 2 == 0 ? s.a : s.b;
+    };
+    for (uint32_t m = 0; m < j; ++m) {
+        if (std::memcmp(&at(m), &at(j), sizeof(Math::Point2D)) == 0) return m;
+    }
+    return j;
+}
+
 size_t SegmentCount(const DynamicObject& o) { return o.currentFrame ? o.currentFrame->GetLineSegments().size() : 0; }
 size_t CircleCount(const DynamicObject& o) { return o.currentFrame ? o.currentFrame->GetCircles().size() : 0; }
 
@@ -56,7 +69,7 @@ Math::Matrix3 StepPoses::Make(Pose pose) const {
     }
 }
 
-void StepShapes::Make(DynamicObject& o, int i, int n, float f, const StepShapes* before, const uint32_t* slots) {
+void StepShapes::Make(DynamicObject& o, int i, int n, float f, const StepShapes* before) {
     const float t0 = static_cast<float>(i - 1) * f, t1 = static_cast<float>(i) * f;
     m_step.i = i;
     m_step.n = n;
@@ -70,7 +83,7 @@ void StepShapes::Make(DynamicObject& o, int i, int n, float f, const StepShapes*
     if (before) m_step.p0 = before->m_step.P1;
     m_step.P1 = poses.End() * kOrigin;
     const Math::Matrix3& end = poses.End();
-    MakeSegments(o, before, slots);
+    MakeSegments(o, before);
     ExtentOf extent;
     for (size_t k = 0; k < SegmentCount(o); ++k) {
         const SegmentStep& s = m_segments[k];
@@ -98,7 +111,7 @@ void StepShapes::Make(DynamicObject& o, int i, int n, float f, const StepShapes*
     m_turn = std::fabs((o.rotationDelta * f) * Math::kDegToRad);
 }
 
-void StepShapes::MakeSegments(DynamicObject& o, const StepShapes* before, const uint32_t* slots) {
+void StepShapes::MakeSegments(DynamicObject& o, const StepShapes* before) {
     StepPoses& poses = m_step.poses;
     const Math::Matrix3& end = poses.End();
     const size_t segments = SegmentCount(o);
@@ -118,10 +131,11 @@ void StepShapes::MakeSegments(DynamicObject& o, const StepShapes* before, const 
             }
             s.startFacing = FacingOf(s.start);
         }
-        // An end point at the place of an earlier one (see StepCache::EndPointSlots) has that one's
-        // copies, start and end, and so its way.
+        // An end point at the place of an earlier one (see SegmentStep::slots) has that one's copies,
+        // start and end, and so its way.
         for (uint32_t e = 0; e < 2; ++e) {
-            const uint32_t j = static_cast<uint32_t>(2 * k) + e, held = slots[j];
+            const uint32_t j = static_cast<uint32_t>(2 * k) + e, held = FirstAtPlace(o, j);
+            s.slots[e] = held;
             Math::Point2D& p1 = e == 0 ? s.end.a : s.end.b;
             PointMotion& way = e == 0 ? s.a : s.b;
             if (held != j) {
@@ -166,7 +180,7 @@ StepShapes& StepCache::Find(DynamicObject& o, const Key& key, int n, float f) {
         for (int e = 0; e < kSteps && key.i > 1; ++e) {
             if (e != held && m_keys[e] == prior) before = &m_steps[e];
         }
-        m_steps[held].Make(o, key.i, n < 1 ? 1 : n, f, before, EndPointSlots(o));
+        m_steps[held].Make(o, key.i, n < 1 ? 1 : n, f, before);
         m_working = -1;
     }
     StepShapes& s = m_steps[held];
@@ -219,24 +233,6 @@ void StepCache::MakePrevious(const DynamicObject& o) {
     const size_t circles = std::min(CircleCount(o), o.oldCircles.size());
     for (size_t k = 0; k < circles; ++k) extent.Add(o.oldCircles[k].centre, o.oldCircles[k].radius);
     m_previousExtent = extent.Value();
-}
-
-void StepCache::MakeEndPointSlots(const DynamicObject& o) {
-    m_slotsGeneration = m_generation;
-    const size_t points = 2 * SegmentCount(o);
-    m_endPointSlots.resize(points);
-    const auto at = [&o](size_t j) -> const Math::Point2D& {
-        const Math::LineSegment2D& s = *o.selectedLineSegments[j / 2];
-        return j % 2 == 0 ? s.a : s.b;
-    };
-    for (size_t j = 0; j < points; ++j) {
-        // Alike in every bit, so that no transform can tell the two apart.
-        size_t slot = j;
-        for (size_t m = 0; m < j && slot == j; ++m) {
-            if (std::memcmp(&at(m), &at(j), sizeof(Math::Point2D)) == 0) slot = m_endPointSlots[m];
-        }
-        m_endPointSlots[j] = static_cast<uint32_t>(slot);
-    }
 }
 
 const Facing& StepCache::PreviousFacing(const DynamicObject& o, size_t k) {

@@ -138,6 +138,11 @@ struct SegmentStep {
     PointMotion a, b;  // its end points' ways from start to end
     Box box;           // around both copies
     float travel = 0.0f;  // the longer of the end points' ways
+    // Where a partner keeps the motions of a and b relative to it (see StepShapes::RelativeTo): the
+    // number of the first end point of the object's segments (2 k for the start of segment k, 2 k + 1
+    // for its end) at the same local place, which every copy puts at the same place too: the corners
+    // of a box end two segments each.
+    uint32_t slots[2] = {0, 0};
 };
 
 // The object's circle k at the step's start and end (each with the radius the tests give it).
@@ -185,10 +190,9 @@ public:
 private:
     friend class StepCache;
     // Step i of n (fraction f) of the object; `before`, when given, holds step i - 1 of the same
-    // motion and count, whose end copies are this step's start copies. `slots` tells the end points
-    // at the same place (see StepCache::EndPointSlots).
-    void Make(DynamicObject& o, int i, int n, float f, const StepShapes* before, const uint32_t* slots);
-    void MakeSegments(DynamicObject& o, const StepShapes* before, const uint32_t* slots);
+    // motion and count, whose end copies are this step's start copies.
+    void Make(DynamicObject& o, int i, int n, float f, const StepShapes* before);
+    void MakeSegments(DynamicObject& o, const StepShapes* before);
     void SetCount(int n) {
         m_step.n = n;
         m_step.poses.SetCount(n);
@@ -244,15 +248,6 @@ public:
     const Facing& PreviousFacing(const DynamicObject& o, size_t k);
     float PreviousExtent(const DynamicObject& o);
 
-    // Where a partner keeps the motions of the object's segment end points relative to it (see
-    // StepShapes::RelativeTo), by end point: 2 k for the start of segment k, 2 k + 1 for its end.
-    // An end point at the same local place as an earlier one takes that one's slot, as every copy of
-    // the shapes puts the two at the same place too: the corners of a box end two segments each.
-    const uint32_t* EndPointSlots(const DynamicObject& o) {
-        if (m_slotsGeneration != m_generation) MakeEndPointSlots(o);
-        return m_endPointSlots.data();
-    }
-
     // Scratch of the pair tests the object runs.
     PassedOverPairs passedOver;
 
@@ -272,7 +267,6 @@ private:
     StepShapes& Find(DynamicObject& o, const Key& key, int n, float f);
     void MakeFrameEnd(const DynamicObject& o);
     void MakePrevious(const DynamicObject& o);
-    void MakeEndPointSlots(const DynamicObject& o);
     // The working lists take the end copies of step e.
     void IntoWorkingLists(DynamicObject& o, int e);
 
@@ -284,14 +278,12 @@ private:
     int m_next = 0;      // the one made next
     uint32_t m_frameEndGeneration = 0;
     uint32_t m_previousGeneration = 0;
-    uint32_t m_slotsGeneration = 0;
     float m_previousExtent = 0.0f;
     Key m_keys[kSteps];
     StepShapes m_steps[kSteps];
     Vector<Math::LineSegment2D> m_frameEndSegments;
     Vector<Math::Point2D> m_frameEndCentres;
     Vector<Facing> m_previousFacings;
-    Vector<uint32_t> m_endPointSlots;
 };
 
 }  // namespace Collision2D::Sweep
