@@ -20,14 +20,16 @@ uint32_t NextMarkGeneration() {
     return generation;
 }
 
-// Asks for the cache lines of a list's element `ahead` places on: the loops over the previous
-// contacts before the carry-over and over the contacts after the position pass meet each one once,
-// and a step's contacts no longer fit in the nearest cache.
+// Asks for the cache lines of a list's element `ahead` places on (its first `size` bytes): the loops
+// over the contacts and constraints of a step meet each one once or a few times in a row, and a
+// step's contacts no longer fit in the nearest cache. The constraint list is mostly contacts, so its
+// loops ask for a contact's lines.
 template <class T>
-void PrefetchAhead(const std::vector<Core::SmartPointer<T>>& list, std::size_t index, std::size_t ahead = 2) {
+void PrefetchAhead(const std::vector<Core::SmartPointer<T>>& list, std::size_t index, std::size_t ahead = 2,
+                   std::size_t size = sizeof(T)) {
     if (index + ahead >= list.size()) return;
     const char* bytes = reinterpret_cast<const char*>(list[index + ahead].Get());
-    for (std::size_t offset = 0; offset < sizeof(T); offset += 64) __builtin_prefetch(bytes + offset);
+    for (std::size_t offset = 0; offset < size; offset += 64) __builtin_prefetch(bytes + offset);
 }
 
 }  // namespace
@@ -260,8 +262,12 @@ void PhysicsEngine::BuildConstraintList(bool positionPass) {
     if (!positionPass) {
         for (const JointHandle& joint : m_joints)
             if (joint->IsActive()) m_constraints.push_back(joint);
-        for (const ContactHandle& contact : m_contacts)
-            if (contact->IsActive()) m_constraints.emplace_back(contact.Get());
+        // The first of the step's walks over the contacts: the lines asked for here serve the row
+        // building after it as well.
+        for (std::size_t c = 0; c < m_contacts.size(); ++c) {
+            PrefetchAhead(m_contacts, c, 4);
+            if (m_contacts[c]->IsActive()) m_constraints.emplace_back(m_contacts[c].Get());
+        }
         return;
     }
 
@@ -277,7 +283,9 @@ void PhysicsEngine::BuildConstraintList(bool positionPass) {
         }
     };
     auto isTouched = [&](const RigidBody* body) { return body && body->listMark == touched; };
-    for (const ContactHandle& contact : m_contacts) {
+    for (std::size_t c = 0; c < m_contacts.size(); ++c) {
+        PrefetchAhead(m_contacts, c, 4);
+        const ContactHandle& contact = m_contacts[c];
         if (!contact->IsActive()) continue;
         touch(contact->GetBody1());
         touch(contact->GetBody2());
@@ -348,7 +356,10 @@ void PhysicsEngine::PrepareSolve(bool computeForces) {
             if (body) body->SetForceAndTorque(Math::Vector2D(), 0.0f);
     }
     BuildPendingMatrices();
-    for (std::size_t c = 0; c < m_constraints.size(); ++c) BuildRows(*m_constraints[c], m_rowOffsets[c]);
+    for (std::size_t c = 0; c < m_constraints.size(); ++c) {
+        PrefetchAhead(m_constraints, c, 2, sizeof(Contact));
+        BuildRows(*m_constraints[c], m_rowOffsets[c]);
+    }
     LinkAccumulators();
 }
 
