@@ -30,6 +30,34 @@ int32_t CountOf(const std::vector<T, Allocator>& records, int32_t count) {
     return std::clamp(count, 0, static_cast<int32_t>(records.size()));
 }
 
+// The asking functions below are inlined where they are called: the compiler takes a function that
+// only asks for lines for one without effects, and drops its calls.
+
+// Asks for the cache lines of what a contact reads of a shape record: from the pose to the point
+// count, three lines at most.
+[[gnu::always_inline]] inline void PrefetchShape(const Collision2D::ShapeContact_C& shape) {
+    const char* first = reinterpret_cast<const char*>(&shape.contactPosition);
+    const char* last = reinterpret_cast<const char*>(&shape.numberOfIntersectedPoints);
+    __builtin_prefetch(first);
+    __builtin_prefetch(first + 64 < last ? first + 64 : last);
+    __builtin_prefetch(last);
+}
+
+// Asks for what the contacts of an object's records with other objects read, before any of it is
+// read: the shape records and the touched objects' ids each start a chain of loads from memory the
+// collision step has mostly pushed out of the nearest caches, and asked for together their waits
+// overlap. (The few records with static shapes are left to be read in turn.)
+[[gnu::always_inline]] inline void PrefetchObjectRecords(const Collision2D::CollisionResults& results) {
+    for (int32_t i = 0; i < CountOf(results.dgeoRecords, results.current_DGEO); ++i) {
+        const Collision2D::DGEO_C& record = results.dgeoRecords[static_cast<size_t>(i)];
+        if (record.owner) static_cast<const GameObject*>(record.owner)->PrefetchIds();
+        for (int32_t j = 0; j < CountOf(record.lineSegments, record.currentLineSegmentsNumber); ++j)
+            PrefetchShape(record.lineSegments[static_cast<size_t>(j)]);
+        for (int32_t j = 0; j < CountOf(record.circles, record.currentCirclesNumber); ++j)
+            PrefetchShape(record.circles[static_cast<size_t>(j)]);
+    }
+}
+
 class ContactBuilder {
 public:
     ContactBuilder(Game& game, Physics2D::PhysicsEngine& physics, Collision2D::CollisionEngine& collision)
@@ -38,6 +66,7 @@ public:
     void AddContactsOf(GameObject& object) {
         const Collision2D::CollisionResults* results = Results(object);
         if (!results) return;
+        PrefetchObjectRecords(*results);
         for (int32_t i = 0; i < CountOf(results->dgeoRecords, results->current_DGEO); ++i)
             AddObjectContacts(object, results->dgeoRecords[static_cast<size_t>(i)]);
         for (int32_t i = 0; i < CountOf(results->lnsRecords, results->current_LNS); ++i)

@@ -168,6 +168,9 @@ public:
     CollisionInfo GetCollisionInfo() const;
     bool ObjectInCollision() const;
     uint32_t GetPhysicsId() const { return static_cast<uint32_t>(m_physicsId); }
+    // Asks for the cache line of the two ids, where a walk from another object's records to this
+    // object's starts.
+    [[gnu::always_inline]] void PrefetchIds() const { __builtin_prefetch(&m_collisionId); }
 
     // Physics link: a rigid body placed where the object is, whose integrated moves come back
     // through the two transform callbacks. Solver kind 1 is Heun, 2 Runge-Kutta, any other Euler.
