@@ -433,8 +433,9 @@ unsigned PhysicsEngine::KeyPreviousContacts() {
     std::vector<unsigned>* starts[2] = {&m_previousStart1, &m_previousStart2};
     for (std::vector<unsigned>* start : starts) start->assign(3, 0);
     for (std::size_t p = 0; p < m_previousContacts.size(); ++p) {
-        // For the sides here and for the reach test of the carry-over.
-        PrefetchAhead(m_previousContacts, p, 4);
+        // For the sides here and for the reach test of the carry-over; far ahead, as the walk does
+        // little with each contact.
+        PrefetchAhead(m_previousContacts, p, 8);
         RigidBody* sides[2] = {m_previousContacts[p]->GetBody1(), m_previousContacts[p]->GetBody2()};
         for (int side = 0; side < 2; ++side) {
             RigidBody* body = sides[side];
@@ -547,7 +548,7 @@ void PhysicsEngine::PostCollisionUpdate(float dt) {
     BuildPendingMatrices();
     // Neither step reaches an owner, so the list cannot change under them.
     for (std::size_t c = 0; c < m_contacts.size(); ++c) {
-        PrefetchAhead(m_contacts, c);
+        PrefetchAhead(m_contacts, c, 6);
         Contact& contact = *m_contacts[c];
         contact.Prepare();
         contact.SetDepth(contact.ComputeDepth());
