@@ -23,10 +23,11 @@ uint32_t NextMarkGeneration() {
 // Asks for the cache lines of a list's element `ahead` places on (its first `size` bytes): the loops
 // over the contacts and constraints of a step meet each one once or a few times in a row, and a
 // step's contacts no longer fit in the nearest cache. The constraint list is mostly contacts, so its
-// loops ask for a contact's lines.
+// loops ask for a contact's lines. Inlined where it is called: the compiler takes a function that only
+// asks for lines for one without effects, and drops its calls.
 template <class T>
-void PrefetchAhead(const std::vector<Core::SmartPointer<T>>& list, std::size_t index, std::size_t ahead = 2,
-                   std::size_t size = sizeof(T)) {
+[[gnu::always_inline]] inline void PrefetchAhead(const std::vector<Core::SmartPointer<T>>& list, std::size_t index,
+                                                 std::size_t ahead = 2, std::size_t size = sizeof(T)) {
     if (index + ahead >= list.size()) return;
     const char* bytes = reinterpret_cast<const char*>(list[index + ahead].Get());
     for (std::size_t offset = 0; offset < size; offset += 64) __builtin_prefetch(bytes + offset);
