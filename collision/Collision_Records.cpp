@@ -273,36 +273,31 @@ CollisionResults::CollisionResults()
 
 void CollisionResults::NextBRECT() { Commit(current_BRECT, buffer_BRECT, brectRecords, deltaBuffer); }
 void CollisionResults::NextDGEO() {
-    m_written |= kGeometryWritten;
+    if (current_DGEO >= m_freshDGEO) FreshenDGEO();
     Commit(current_DGEO, buffer_DGEO, dgeoRecords, deltaBuffer);
 }
 void CollisionResults::NextCIR() {
-    m_written |= kCirclesWritten;
+    if (current_CIR >= m_freshCIR) FreshenCIR();
     Commit(current_CIR, buffer_CIR, cirRecords, deltaBuffer);
 }
 void CollisionResults::NextLNS() {
-    m_written |= kSegmentsWritten;
+    if (current_LNS >= m_freshLNS) FreshenLNS();
     Commit(current_LNS, buffer_LNS, lnsRecords, deltaBuffer);
 }
 void CollisionResults::NextTMAP() {
-    m_written |= kTileMapsWritten;
+    if (current_TMAP >= m_freshTMAP) FreshenTMAP();
     Commit(current_TMAP, buffer_TMAP, tmapRecords, deltaBuffer);
 }
 
 namespace {
 
-// How many records of a kind the clear visits: those up to and including the one at the count,
-// which a test may have filled without committing; never past the buffer or the records held.
-template <class Record>
-size_t WrittenRecords(int32_t count, int32_t buffer, const Vector<Record>& records) {
-    const int64_t written = std::min<int64_t>(static_cast<int64_t>(count) + 1, buffer);
-    return static_cast<size_t>(std::clamp<int64_t>(written, 0, static_cast<int64_t>(records.size())));
-}
-
-// The own-shape ids of the sub-records a list may have written since the last clear.
+// The own-shape ids of the sub-records a list may have written since the record was last reset:
+// those up to and including the one at the highest count reached, which a test may have filled
+// without committing; never past the buffer or the sub-records held.
 template <class Record>
 void ResetFirstUserIds(Vector<Record>& subRecords, int32_t reached, int32_t buffer) {
-    const size_t n = WrittenRecords(reached, buffer, subRecords);
+    const int64_t written = std::min<int64_t>(static_cast<int64_t>(reached) + 1, buffer);
+    const auto n = static_cast<size_t>(std::clamp<int64_t>(written, 0, static_cast<int64_t>(subRecords.size())));
     for (size_t s = 0; s < n; ++s) {
         subRecords[s].myLineSegmentUserId[0] = kUnsetUserId;
         subRecords[s].myCircleUserId[0] = kUnsetUserId;
@@ -311,40 +306,44 @@ void ResetFirstUserIds(Vector<Record>& subRecords, int32_t reached, int32_t buff
 
 }  // namespace
 
+void CollisionResults::FreshenDGEO() {
+    DGEO_C& record = dgeoRecords[static_cast<size_t>(current_DGEO)];
+    ResetFirstUserIds(record.circles, record.circlesReached, record.buffer_Circles);
+    ResetFirstUserIds(record.lineSegments, record.lineSegmentsReached, record.buffer_LineSegments);
+    record.currentCirclesNumber = 0;
+    record.currentLineSegmentsNumber = 0;
+    record.circlesReached = 0;
+    record.lineSegmentsReached = 0;
+    m_freshDGEO = current_DGEO + 1;
+}
+
+void CollisionResults::FreshenCIR() {
+    cirRecords[static_cast<size_t>(current_CIR)].ResetUserIds();
+    m_freshCIR = current_CIR + 1;
+}
+
+void CollisionResults::FreshenLNS() {
+    lnsRecords[static_cast<size_t>(current_LNS)].ResetUserIds();
+    m_freshLNS = current_LNS + 1;
+}
+
+void CollisionResults::FreshenTMAP() {
+    TMAP_C& record = tmapRecords[static_cast<size_t>(current_TMAP)];
+    record.currentNewIdsNumber = 0;
+    record.currentStaticIdsNumber = 0;
+    m_freshTMAP = current_TMAP + 1;
+}
+
 void CollisionResults::Clear() {
     current_BRECT = 0;
-    if (m_written & kGeometryWritten) {
-        const size_t geometry = WrittenRecords(current_DGEO, buffer_DGEO, dgeoRecords);
-        for (size_t i = 0; i < geometry; ++i) {
-            DGEO_C& record = dgeoRecords[i];
-            ResetFirstUserIds(record.circles, record.circlesReached, record.buffer_Circles);
-            ResetFirstUserIds(record.lineSegments, record.lineSegmentsReached, record.buffer_LineSegments);
-            record.currentCirclesNumber = 0;
-            record.currentLineSegmentsNumber = 0;
-            record.circlesReached = 0;
-            record.lineSegmentsReached = 0;
-        }
-    }
     current_DGEO = 0;
-    if (m_written & kCirclesWritten) {
-        const size_t circles = WrittenRecords(current_CIR, buffer_CIR, cirRecords);
-        for (size_t i = 0; i < circles; ++i) cirRecords[i].ResetUserIds();
-    }
     current_CIR = 0;
-    if (m_written & kSegmentsWritten) {
-        const size_t segments = WrittenRecords(current_LNS, buffer_LNS, lnsRecords);
-        for (size_t i = 0; i < segments; ++i) lnsRecords[i].ResetUserIds();
-    }
     current_LNS = 0;
-    if (m_written & kTileMapsWritten) {
-        const size_t maps = WrittenRecords(current_TMAP, static_cast<int32_t>(tmapRecords.size()), tmapRecords);
-        for (size_t i = 0; i < maps; ++i) {
-            tmapRecords[i].currentNewIdsNumber = 0;
-            tmapRecords[i].currentStaticIdsNumber = 0;
-        }
-    }
     current_TMAP = 0;
-    m_written = 0;
+    m_freshDGEO = 0;
+    m_freshCIR = 0;
+    m_freshLNS = 0;
+    m_freshTMAP = 0;
 }
 
 namespace {
@@ -388,7 +387,6 @@ void CollisionResults::Load(Core::File& file) {
         file.SetFailed();
         return;
     }
-    loaded.m_written = kAllWritten;
     *this = std::move(loaded);
 }
 

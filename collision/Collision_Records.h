@@ -159,23 +159,23 @@ public:
     CollisionResults(const CollisionResults&) = default;
     CollisionResults& operator=(const CollisionResults&) = default;
 
-    // The record a test fills before committing it. Handing one out marks its kind as written, for
-    // Clear to visit.
+    // The record a test fills before committing it. The first hand-out of a record since the last
+    // clear resets it as the clear would have; later ones return it as the test left it.
     BRECT_C& CurrentBRECT() { return brectRecords[static_cast<size_t>(current_BRECT)]; }
     DGEO_C& CurrentDGEO() {
-        m_written |= kGeometryWritten;
+        if (current_DGEO >= m_freshDGEO) FreshenDGEO();
         return dgeoRecords[static_cast<size_t>(current_DGEO)];
     }
     CIR_C& CurrentCIR() {
-        m_written |= kCirclesWritten;
+        if (current_CIR >= m_freshCIR) FreshenCIR();
         return cirRecords[static_cast<size_t>(current_CIR)];
     }
     LNS_C& CurrentLNS() {
-        m_written |= kSegmentsWritten;
+        if (current_LNS >= m_freshLNS) FreshenLNS();
         return lnsRecords[static_cast<size_t>(current_LNS)];
     }
     TMAP_C& CurrentTMAP() {
-        m_written |= kTileMapsWritten;
+        if (current_TMAP >= m_freshTMAP) FreshenTMAP();
         return tmapRecords[static_cast<size_t>(current_TMAP)];
     }
 
@@ -185,9 +185,10 @@ public:
     void NextLNS();
     void NextTMAP();
 
-    // Every count back to 0; buffers and their lengths stay. Tests write only the record at a kind's
-    // count, so the records past it still hold what the previous clear left and are not visited; nor
-    // is a kind whose records were not handed out since.
+    // Every count back to 0; buffers and their lengths stay. No record is visited: each is reset when
+    // it is first handed out or committed after the clear (own-shape user ids unset, no contact
+    // points, empty sub-lists), so the records of this frame, [0, count), read as freshly cleared ones
+    // would. Records past the count may still hold what an earlier frame left there.
     void Clear();
     // True when any kind holds a record this frame.
     bool HasRecords() const {
@@ -218,15 +219,21 @@ public:
     int32_t deltaBuffer2 = 20;
 
 private:
-    enum : uint8_t {
-        kGeometryWritten = 1,
-        kCirclesWritten = 2,
-        kSegmentsWritten = 4,
-        kTileMapsWritten = 8,
-        kAllWritten = 15,
-    };
-    // The kinds whose records were handed out (or loaded) since the last clear.
-    uint8_t m_written = 0;
+    // Reset the record at the kind's count as a clear would and count it handed out: a frame touches
+    // only the records it writes, where a clear of every record written last frame would fetch each
+    // one again only to reset it.
+    void FreshenDGEO();
+    void FreshenCIR();
+    void FreshenLNS();
+    void FreshenTMAP();
+
+    // Per kind, the records [0, fresh) were handed out or committed since the last clear and are not
+    // reset again. Only the record at the count is ever reset, so records read back by a load, all
+    // below it, stay as read.
+    int32_t m_freshDGEO = 0;
+    int32_t m_freshCIR = 0;
+    int32_t m_freshLNS = 0;
+    int32_t m_freshTMAP = 0;
 };
 
 // Script tables of the records, made by the script globals "CreateBRECT_C" and the like; each

@@ -57,37 +57,50 @@ TEST(CollisionResultsTest, ClearKeepsBuffersAndResetsCountsAndUserIds) {
     for (int i = 0; i < 7; ++i) r.NextLNS();
     r.lnsRecords[2].myCircleUserId[2] = 9;
     r.lnsRecords[2].numberOfIntersectedPoints = 3;
-    r.dgeoRecords[0].NextCircle();
+    r.CurrentDGEO().NextCircle();
     r.dgeoRecords[0].circles[0].myCircleUserId[0] = 4;
     r.NextDGEO();
     r.Clear();
     EXPECT_FALSE(r.HasRecords());
     EXPECT_EQ(r.buffer_LNS, 10);
     EXPECT_EQ(r.lnsRecords.size(), 10u);
-    EXPECT_EQ(r.lnsRecords[2].myCircleUserId[2], kUnsetUserId);
-    EXPECT_EQ(r.lnsRecords[2].numberOfIntersectedPoints, 0);
-    EXPECT_EQ(r.dgeoRecords[0].currentCirclesNumber, 0);
-    EXPECT_EQ(r.dgeoRecords[0].circles[0].myCircleUserId[0], kUnsetUserId);
+    r.NextLNS();
+    r.NextLNS();
+    const LNS_C& third = r.CurrentLNS();
+    EXPECT_EQ(third.myCircleUserId[2], kUnsetUserId);
+    EXPECT_EQ(third.numberOfIntersectedPoints, 0);
+    const DGEO_C& geometry = r.CurrentDGEO();
+    EXPECT_EQ(geometry.currentCirclesNumber, 0);
+    EXPECT_EQ(geometry.circles[0].myCircleUserId[0], kUnsetUserId);
 }
 
-// Clear visits only the records a test may have written: it must still reach those written past a
-// committed count, and those of a sub-list that was dropped and started again.
-TEST(CollisionResultsTest, ClearResetsRecordsWrittenPastTheCounts) {
+// Every record of a frame reads as a cleared one, however it was written before the clear: past a
+// committed count, in a sub-list dropped and started again, frames ago, or committed after the clear
+// without being handed out. Each case writes, clears (once or more) and reads what the next frame
+// meets.
+TEST(CollisionResultsTest, RecordsOfAFrameReadAsCleared) {
     struct Case {
         const char* what;
         void (*write)(CollisionResults&);
-        int32_t (*read)(const CollisionResults&);
+        int32_t (*read)(CollisionResults&);
     };
     const Case cases[] = {
         {"an uncommitted record at the count",
          [](CollisionResults& r) {
              r.NextLNS();
              r.CurrentLNS().myLineSegmentUserId[1] = 6;
+             r.Clear();
          },
-         [](const CollisionResults& r) { return r.lnsRecords[1].myLineSegmentUserId[1]; }},
+         [](CollisionResults& r) {
+             r.NextLNS();
+             return r.CurrentLNS().myLineSegmentUserId[1];
+         }},
         {"an uncommitted geometry record's sub-record",
-         [](CollisionResults& r) { r.CurrentDGEO().CurrentLineSegment().myLineSegmentUserId[0] = 7; },
-         [](const CollisionResults& r) { return r.dgeoRecords[0].lineSegments[0].myLineSegmentUserId[0]; }},
+         [](CollisionResults& r) {
+             r.CurrentDGEO().CurrentLineSegment().myLineSegmentUserId[0] = 7;
+             r.Clear();
+         },
+         [](CollisionResults& r) { return r.CurrentDGEO().lineSegments[0].myLineSegmentUserId[0]; }},
         {"a sub-list dropped after growing and started again",
          [](CollisionResults& r) {
              DGEO_C& g = r.CurrentDGEO();
@@ -98,15 +111,62 @@ TEST(CollisionResultsTest, ClearResetsRecordsWrittenPastTheCounts) {
              g.currentCirclesNumber = 0;  // a test that drops what it wrote
              g.NextCircle();
              r.NextDGEO();
+             r.Clear();
          },
-         [](const CollisionResults& r) { return r.dgeoRecords[0].circles[2].myCircleUserId[0]; }},
+         [](CollisionResults& r) { return r.CurrentDGEO().circles[2].myCircleUserId[0]; }},
+        {"a record written two frames before",
+         [](CollisionResults& r) {
+             r.NextCIR();
+             r.CurrentCIR().myCircleUserId[3] = 5;
+             r.NextCIR();
+             r.Clear();
+             r.CurrentCIR();
+             r.NextCIR();
+             r.Clear();
+         },
+         [](CollisionResults& r) {
+             r.NextCIR();
+             return r.CurrentCIR().myCircleUserId[3];
+         }},
+        {"a record committed after the clear without a hand-out",
+         [](CollisionResults& r) {
+             r.CurrentLNS().myCircleUserId[0] = 3;
+             r.NextLNS();
+             r.Clear();
+             r.NextLNS();
+         },
+         [](CollisionResults& r) { return r.lnsRecords[0].myCircleUserId[0]; }},
+        {"a tile-map record's entries",
+         [](CollisionResults& r) {
+             r.CurrentTMAP().AddNewEntry(TMAP_DATA());
+             r.NextTMAP();
+             r.Clear();
+         },
+         [](CollisionResults& r) {
+             return static_cast<int32_t>(r.CurrentTMAP().currentNewIdsNumber) + kUnsetUserId;
+         }},
     };
     for (const Case& c : cases) {
         CollisionResults r;
         c.write(r);
-        r.Clear();
         EXPECT_EQ(c.read(r), kUnsetUserId) << c.what;
     }
+}
+
+// A record handed out again before the next clear keeps what the test wrote into it.
+TEST(CollisionResultsTest, AHandedOutRecordKeepsItsWritesUntilTheClear) {
+    CollisionResults r;
+    r.CurrentLNS().myLineSegmentUserId[2] = 11;
+    r.CurrentLNS().numberOfIntersectedPoints = 2;
+    EXPECT_EQ(r.CurrentLNS().myLineSegmentUserId[2], 11);
+    r.NextLNS();
+    EXPECT_EQ(r.lnsRecords[0].numberOfIntersectedPoints, 2);
+    DGEO_C& g = r.CurrentDGEO();
+    g.CurrentCircle().myCircleUserId[0] = 12;
+    g.NextCircle();
+    EXPECT_EQ(r.CurrentDGEO().currentCirclesNumber, 1);
+    r.NextDGEO();
+    EXPECT_EQ(r.dgeoRecords[0].circles[0].myCircleUserId[0], 12);
 }
 
 CollisionResults Busy() {
@@ -153,12 +213,18 @@ TEST(CollisionResultsTest, ClearResetsLoadedRecords) {
     r.Load(in);
     ASSERT_FALSE(in.Failed());
     ASSERT_EQ(r.lnsRecords[1].myLineSegmentUserId[1], 77);
+    // Until the clear, a hand-out at the count leaves the records read back as they are.
+    r.CurrentLNS();
+    r.CurrentDGEO();
+    EXPECT_EQ(r.lnsRecords[1].myLineSegmentUserId[1], 77);
+    EXPECT_EQ(r.dgeoRecords[0].currentCirclesNumber, 1);
     r.Clear();
     EXPECT_FALSE(r.HasRecords());
-    EXPECT_EQ(r.lnsRecords[1].myLineSegmentUserId[1], kUnsetUserId);
-    EXPECT_EQ(r.lnsRecords[1].numberOfIntersectedPoints, 0);
-    EXPECT_EQ(r.dgeoRecords[0].currentCirclesNumber, 0);
-    EXPECT_EQ(r.tmapRecords[0].currentNewIdsNumber, 0u);
+    r.NextLNS();
+    EXPECT_EQ(r.CurrentLNS().myLineSegmentUserId[1], kUnsetUserId);
+    EXPECT_EQ(r.CurrentLNS().numberOfIntersectedPoints, 0);
+    EXPECT_EQ(r.CurrentDGEO().currentCirclesNumber, 0);
+    EXPECT_EQ(r.CurrentTMAP().currentNewIdsNumber, 0u);
 }
 
 TEST(CollisionResultsTest, SaveLoadRoundTripsRecordsInUseAndDropsOwners) {
