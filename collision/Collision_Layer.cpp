@@ -410,20 +410,75 @@ void CollisionLayer::FindCandidatePairs() {
     // Cell by cell in the grid's order; cells no object reached this frame hold no pair. Every slot
     // listed was entered this frame and holds its object.
     m_grid.ForEachDynamicList([this](const GridIdList& list) {
-        for (int32_t i = 0; i < list.count; ++i) {
-            const PairInfo& a = m_pairInfo[static_cast<size_t>(list[i])];
-            for (int32_t j = i + 1; j < list.count; ++j) {
-                const PairInfo& b = m_pairInfo[static_cast<size_t>(list[j])];
-                // Only a's table is consulted, and only for rectangles that meet: the entries sit
-                // side by side, the tables in the objects.
-                if (!SweptOverlap(a, b) || !a.canCollide[b.z]) continue;
-                if (a.moved) m_dynamic.At(list[i])->AddCandidate(list[j]);
-                else if (b.moved) m_dynamic.At(list[j])->AddCandidate(list[i]);
-                else if (a.updateOnIdle) m_dynamic.At(list[i])->AddCandidate(list[j]);
-                else if (b.updateOnIdle) m_dynamic.At(list[j])->AddCandidate(list[i]);
-            }
-        }
+        if (list.count < 2) return;
+        if (GatherCellBoxes(list)) PairWellFormedCell(list);
+        else PairCell(list);
     });
+}
+
+void CollisionLayer::AddPair(int32_t first, int32_t second, const PairInfo& a, const PairInfo& b) {
+    if (a.moved) m_dynamic.At(first)->AddCandidate(second);
+    else if (b.moved) m_dynamic.At(second)->AddCandidate(first);
+    else if (a.updateOnIdle) m_dynamic.At(first)->AddCandidate(second);
+    else if (b.updateOnIdle) m_dynamic.At(second)->AddCandidate(first);
+}
+
+bool CollisionLayer::GatherCellBoxes(const GridIdList& list) {
+    CellBoxes& boxes = m_cellBoxes;
+    const auto n = static_cast<size_t>(list.count);
+    if (boxes.left.size() < n) {
+        boxes.left.resize(n);
+        boxes.right.resize(n);
+        boxes.bottom.resize(n);
+        boxes.top.resize(n);
+        boxes.meets.resize(n);
+    }
+    bool wellFormed = true;
+    for (size_t k = 0; k < n; ++k) {
+        const PairInfo& info = m_pairInfo[static_cast<size_t>(list[static_cast<int32_t>(k)])];
+        boxes.left[k] = info.swept.left;
+        boxes.right[k] = info.swept.right;
+        boxes.bottom[k] = info.swept.bottom;
+        boxes.top[k] = info.swept.top;
+        wellFormed &= info.wellFormed;
+    }
+    return wellFormed;
+}
+
+void CollisionLayer::PairWellFormedCell(const GridIdList& list) {
+    const float* left = m_cellBoxes.left.data();
+    const float* right = m_cellBoxes.right.data();
+    const float* bottom = m_cellBoxes.bottom.data();
+    const float* top = m_cellBoxes.top.data();
+    int32_t* meets = m_cellBoxes.meets.data();
+    // Read once: for all the compiler knows, a store to meets could change the count.
+    const int32_t n = list.count;
+    for (int32_t i = 0; i + 1 < n; ++i) {
+        // The plain overlap test of well-formed rectangles against every later entry at once (its
+        // comparisons made for all and joined without branches), then the pairs that meet in order.
+        const float l = left[i], r = right[i], b = bottom[i], t = top[i];
+        for (int32_t j = i + 1; j < n; ++j) {
+            meets[j] = (l <= right[j]) & (left[j] <= r) & (b <= top[j]) & (bottom[j] <= t);
+        }
+        const PairInfo& a = m_pairInfo[static_cast<size_t>(list[i])];
+        for (int32_t j = i + 1; j < n; ++j) {
+            if (!meets[j]) continue;
+            // Only a's table is consulted, and only for rectangles that meet: the entries sit side
+            // by side, the tables in the objects.
+            const PairInfo& other = m_pairInfo[static_cast<size_t>(list[j])];
+            if (a.canCollide[other.z]) AddPair(list[i], list[j], a, other);
+        }
+    }
+}
+
+void CollisionLayer::PairCell(const GridIdList& list) {
+    for (int32_t i = 0; i < list.count; ++i) {
+        const PairInfo& a = m_pairInfo[static_cast<size_t>(list[i])];
+        for (int32_t j = i + 1; j < list.count; ++j) {
+            const PairInfo& b = m_pairInfo[static_cast<size_t>(list[j])];
+            if (SweptOverlap(a, b) && a.canCollide[b.z]) AddPair(list[i], list[j], a, b);
+        }
+    }
 }
 
 namespace {

@@ -167,6 +167,22 @@ private:
         bool wellFormed = false;  // left <= right and bottom <= top
     };
     Vector<PairInfo> m_pairInfo;
+    // The candidate-pair search of one cell: the swept rectangles of its entries side by side,
+    // and which later entries the rectangle of one meets.
+    struct CellBoxes {
+        Vector<float> left, right, bottom, top;
+        Vector<int32_t> meets;
+    };
+    // Copies the rectangles of the cell's entries into m_cellBoxes; true when all are well-formed.
+    bool GatherCellBoxes(const GridIdList& list);
+    // The pairs of a cell in the order of its entries: one whose rectangles are all well-formed,
+    // tested a row at a time, or any other.
+    void PairWellFormedCell(const GridIdList& list);
+    void PairCell(const GridIdList& list);
+    // Makes the pair a candidate of the object that tests it: the one that moved, else one that
+    // tests when idle, a before b.
+    void AddPair(int32_t first, int32_t second, const PairInfo& a, const PairInfo& b);
+    CellBoxes m_cellBoxes;
     UnsweptMove m_unsweptMove;
 };
 

@@ -236,6 +236,33 @@ TEST_F(CollisionWorldTest, CandidatePairsAreFoundOncePerPairAndOnlyWithAMover) {
     EXPECT_EQ(engine.GetDynamicObject(idle2)->candidateCount, 0);
 }
 
+// In a crowded cell every pair that meets is found once, in the order of the cell's list, and goes to
+// the mover of the two (the first when both move): a row of boxes each overlapping only its
+// neighbours, with one far off between them.
+TEST_F(CollisionWorldTest, CandidatePairsOfACrowdedCellComeInTheCellsOrder) {
+    engine.AddLayer();
+    engine.SetLayerGrid(0, Point2D(0, 0), 400, 400, 500);  // a single cell
+    const struct {
+        float x, y;
+        bool moves;
+    } boxes[] = {{100, 100, false}, {115, 100, true}, {130, 100, false}, {300, 300, true},
+                 {145, 100, true},  {160, 100, true}, {175, 100, false}};
+    std::vector<uint32_t> ids;
+    for (const auto& b : boxes) ids.push_back(AddBox(0, Point2D(b.x, b.y)));
+    for (size_t k = 0; k < ids.size(); ++k) {
+        if (boxes[k].moves) engine.SetObjectPosition(ids[k], Point2D(boxes[k].x, boxes[k].y + 0.5f));
+    }
+    engine.Update(1.0f / 60);
+    const std::vector<std::vector<size_t>> expected = {{}, {0, 2}, {}, {}, {2, 5}, {6}, {}};
+    for (size_t k = 0; k < ids.size(); ++k) {
+        const DynamicObject& o = *engine.GetDynamicObject(ids[k]);
+        ASSERT_EQ(o.candidateCount, static_cast<int32_t>(expected[k].size())) << "box " << k;
+        for (size_t c = 0; c < expected[k].size(); ++c) {
+            EXPECT_EQ(o.GetCandidate(static_cast<int32_t>(c)), Slot(ids[expected[k][c]])) << "box " << k;
+        }
+    }
+}
+
 // The pair search takes the overlap of two swept rectangles as the rectangle overlap test gives it,
 // also for a rectangle authored inside out (left past right, within one grid column), where the
 // test reads the edges as they stand: lying across a plain one, it makes a pair only when it comes
