@@ -82,6 +82,7 @@ void Grid::Release() {
     Vector<GridCell>().swap(m_cells);
     m_dynamicCells.clear();
     m_dynamicCellsKnown = false;
+    m_activeCells.clear();
 }
 
 void Grid::CellOf(float x, float y, int32_t& column, int32_t& row) const {
@@ -97,6 +98,7 @@ void Grid::ClearAllDynamic() {
     }
     m_dynamicCells.clear();
     m_dynamicCellsKnown = !m_cells.empty();
+    m_activeCells.clear();
 }
 
 void Grid::ClampCell(int32_t& column, int32_t& row) const {

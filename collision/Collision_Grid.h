@@ -36,6 +36,8 @@ struct GridCell {
     Math::LineSegment2D left;
     Math::LineSegment2D right;
     Math::LineSegment2D bottom;
+    // Whether the dynamic list holds an active entry (see Grid::InsertDynamic); never stored.
+    bool activeDynamic = false;
 };
 
 class Grid {
@@ -61,21 +63,28 @@ public:
     // Empties the dynamic list of every cell: only those filled since the last time, once the grid
     // knows them (dynamic lists are filled through InsertDynamic).
     void ClearAllDynamic();
-    void InsertDynamic(int32_t column, int32_t row, int32_t id) {
-        GridIdList& list = Cell(column, row).dynamicObjects;
-        if (list.count == 0) m_dynamicCells.push_back(Index(column, row));
+    // Appends the id to the cell's dynamic list. An active entry, one that may make a pair (an object
+    // that moved or tests when idle), lists the cell for ForEachActiveDynamicList.
+    void InsertDynamic(int32_t column, int32_t row, int32_t id, bool active = true) {
+        GridCell& cell = Cell(column, row);
+        GridIdList& list = cell.dynamicObjects;
+        if (list.count == 0) {
+            m_dynamicCells.push_back(Index(column, row));
+            cell.activeDynamic = false;
+        }
+        if (active && !cell.activeDynamic) {
+            cell.activeDynamic = true;
+            m_activeCells.push_back(Index(column, row));
+        }
         list.Append(id);
     }
-    // Visits the dynamic list of every cell that may hold one, in the cells' column-major order.
+    // Visits, in the cells' column-major order, the dynamic list of every cell given an active entry
+    // since the last ClearAllDynamic: a list without one makes no pair.
     template <class Visit>
-    void ForEachDynamicList(Visit&& visit) {
-        if (!m_dynamicCellsKnown) {
-            for (const GridCell& cell : m_cells) visit(cell.dynamicObjects);
-            return;
-        }
-        std::sort(m_dynamicCells.begin(), m_dynamicCells.end());
-        m_dynamicCells.erase(std::unique(m_dynamicCells.begin(), m_dynamicCells.end()), m_dynamicCells.end());
-        for (size_t index : m_dynamicCells) visit(m_cells[index].dynamicObjects);
+    void ForEachActiveDynamicList(Visit&& visit) {
+        std::sort(m_activeCells.begin(), m_activeCells.end());
+        m_activeCells.erase(std::unique(m_activeCells.begin(), m_activeCells.end()), m_activeCells.end());
+        for (size_t index : m_activeCells) visit(m_cells[index].dynamicObjects);
     }
     // Clamp the cell into the grid, then append unless the id is listed already.
     void InsertStaticCircle(int32_t column, int32_t row, int32_t id);
@@ -116,6 +125,9 @@ private:
     // grid held (a built or loaded grid has not been cleared yet); some may be listed twice.
     Vector<size_t> m_dynamicCells;
     bool m_dynamicCellsKnown = false;
+    // The cells given an active dynamic entry since the last clear (a cell emptied on its own and
+    // filled again may be listed twice).
+    Vector<size_t> m_activeCells;
 };
 
 // Truncation toward zero of a float, clamped into [low, high] without an out-of-range conversion

@@ -380,13 +380,15 @@ void CollisionLayer::EnterDynamicObjectsIntoGrid() {
         DynamicObject* object = m_dynamic.At(slot);
         if (!object || !object->currentFrame) continue;
         const LudRect& swept = object->sweptRectangle;
+        // Only an object that moved or tests when idle makes a pair.
+        const bool active = object->moved != 0 || object->updateOnIdle != 0;
         m_pairInfo[static_cast<size_t>(slot)] =
             PairInfo{swept, object->canCollide, object->zCollision, object->moved, object->updateOnIdle,
                      swept.left <= swept.right && swept.bottom <= swept.top};
         m_grid.CellOf(swept.left, swept.bottom, object->firstColumn, object->firstRow);
         m_grid.CellOf(swept.right, swept.top, object->lastColumn, object->lastRow);
         for (int32_t c = object->firstColumn; c <= object->lastColumn; ++c) {
-            for (int32_t r = object->firstRow; r <= object->lastRow; ++r) m_grid.InsertDynamic(c, r, slot);
+            for (int32_t r = object->firstRow; r <= object->lastRow; ++r) m_grid.InsertDynamic(c, r, slot, active);
         }
     }
 }
@@ -407,9 +409,9 @@ bool SweptOverlap(const Info& a, const Info& b) {
 }  // namespace
 
 void CollisionLayer::FindCandidatePairs() {
-    // Cell by cell in the grid's order; cells no object reached this frame hold no pair. Every slot
-    // listed was entered this frame and holds its object.
-    m_grid.ForEachDynamicList([this](const GridIdList& list) {
+    // Cell by cell in the grid's order; cells no object that moved or tests when idle reached this
+    // frame hold no pair. Every slot listed was entered this frame and holds its object.
+    m_grid.ForEachActiveDynamicList([this](const GridIdList& list) {
         if (list.count < 2) return;
         if (GatherCellBoxes(list)) PairWellFormedCell(list);
         else PairCell(list);

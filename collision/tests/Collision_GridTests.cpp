@@ -74,6 +74,35 @@ TEST(GridTest, StaticListsDeduplicateAndClampDynamicListsDoNot) {
     EXPECT_EQ(g.Cell(1, 1).staticCircles.count, 1);
 }
 
+// The pair search visits the cells that hold an active entry, each once and in the cells' order,
+// whatever the order of the entries; a clear forgets them, also for a cell active before that is
+// filled again.
+TEST(GridTest, ActiveDynamicListsAreVisitedOnceInTheCellsOrder) {
+    Grid g = DefaultGrid();
+    const auto visited = [&g] {
+        std::vector<std::vector<int32_t>> lists;
+        g.ForEachActiveDynamicList([&](const GridIdList& list) {
+            lists.emplace_back();
+            for (int32_t i = 0; i < list.count; ++i) lists.back().push_back(list[i]);
+        });
+        return lists;
+    };
+    g.ClearAllDynamic();
+    g.InsertDynamic(3, 2, 1, true);
+    g.InsertDynamic(0, 1, 2, false);
+    g.InsertDynamic(0, 1, 3, true);
+    g.InsertDynamic(1, 0, 4, false);
+    g.InsertDynamic(0, 0, 5, true);
+    g.InsertDynamic(0, 0, 6, true);
+    EXPECT_EQ(visited(), (std::vector<std::vector<int32_t>>{{5, 6}, {2, 3}, {1}}));
+    g.ClearAllDynamic();
+    g.InsertDynamic(0, 0, 7, false);
+    g.InsertDynamic(3, 2, 8, false);
+    g.InsertDynamic(2, 2, 9, true);
+    g.InsertDynamic(0, 0, 10, true);
+    EXPECT_EQ(visited(), (std::vector<std::vector<int32_t>>{{7, 10}, {9}}));
+}
+
 std::vector<uint8_t> Stored(const Grid& g) {
     Core::MemoryFile file;
     g.Save(file);
