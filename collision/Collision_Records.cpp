@@ -291,12 +291,11 @@ void CollisionResults::NextTMAP() {
 
 namespace {
 
-// The own-shape ids of the sub-records a list may have written since the record was last reset:
-// those up to and including the one at the highest count reached, which a test may have filled
-// without committing; never past the buffer or the sub-records held.
+// The own-shape ids of the sub-records a list wrote since the record was last reset (those below
+// its reach); never past the buffer or the sub-records held.
 template <class Record>
 void ResetFirstUserIds(Vector<Record>& subRecords, int32_t reached, int32_t buffer) {
-    const int64_t written = std::min<int64_t>(static_cast<int64_t>(reached) + 1, buffer);
+    const int64_t written = std::min<int64_t>(reached, buffer);
     const auto n = static_cast<size_t>(std::clamp<int64_t>(written, 0, static_cast<int64_t>(subRecords.size())));
     for (size_t s = 0; s < n; ++s) {
         subRecords[s].myLineSegmentUserId[0] = kUnsetUserId;

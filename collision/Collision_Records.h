@@ -76,8 +76,15 @@ struct DGEO_C : COLLISION_C {
 
     void NextLineSegment();
     void NextCircle();
-    LNS_C& CurrentLineSegment() { return lineSegments[static_cast<size_t>(currentLineSegmentsNumber)]; }
-    CIR_C& CurrentCircle() { return circles[static_cast<size_t>(currentCirclesNumber)]; }
+    // The sub-record a test fills before committing it; handing it out counts it reached.
+    LNS_C& CurrentLineSegment() {
+        if (currentLineSegmentsNumber >= lineSegmentsReached) lineSegmentsReached = currentLineSegmentsNumber + 1;
+        return lineSegments[static_cast<size_t>(currentLineSegmentsNumber)];
+    }
+    CIR_C& CurrentCircle() {
+        if (currentCirclesNumber >= circlesReached) circlesReached = currentCirclesNumber + 1;
+        return circles[static_cast<size_t>(currentCirclesNumber)];
+    }
 
     Vector<LNS_C> lineSegments;
     Vector<CIR_C> circles;
@@ -86,9 +93,9 @@ struct DGEO_C : COLLISION_C {
     int32_t deltaBuffer = 5;
     int32_t buffer_LineSegments = 5;
     int32_t buffer_Circles = 5;
-    // The highest count each list reached since the results were last cleared: a test may drop the
-    // sub-records it wrote and start the list again, so the count alone does not say how far the
-    // clear must reach. Never stored.
+    // How far each list was written since the record was last reset: past the highest count it
+    // reached and every sub-record handed out. A test may drop the sub-records it wrote and start the
+    // list again, so the count alone does not say how far the reset must reach. Never stored.
     int32_t lineSegmentsReached = 0;
     int32_t circlesReached = 0;
 };

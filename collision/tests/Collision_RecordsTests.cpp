@@ -101,6 +101,16 @@ TEST(CollisionResultsTest, RecordsOfAFrameReadAsCleared) {
              r.Clear();
          },
          [](CollisionResults& r) { return r.CurrentDGEO().lineSegments[0].myLineSegmentUserId[0]; }},
+        {"a sub-record filled past the committed ones",
+         [](CollisionResults& r) {
+             DGEO_C& g = r.CurrentDGEO();
+             g.NextLineSegment();
+             g.NextLineSegment();
+             g.CurrentLineSegment().myLineSegmentUserId[0] = 10;
+             r.NextDGEO();
+             r.Clear();
+         },
+         [](CollisionResults& r) { return r.CurrentDGEO().lineSegments[2].myLineSegmentUserId[0]; }},
         {"a sub-list dropped after growing and started again",
          [](CollisionResults& r) {
              DGEO_C& g = r.CurrentDGEO();
