@@ -231,9 +231,6 @@ bool GrazesTargetEnd(const SegmentSweep& w, const Math::Vector2D& dir, const Mat
     return std::fabs(Math::Cross(dir, far - x)) > Math::kEpsilon;
 }
 
-// The larger of two reaches; not a number when either is not.
-float Larger(float a, float b) { return a > b || std::isnan(a) ? a : b; }
-
 // Whether a point on its way from p0 to p1 (a travel of L) can do nothing to the one-sided segment s
 // of the given facing: cross it (from on or in front of its line at p0 to on or behind it at p1,
 // within L of the segment), slide along it or touch it from behind at p0 (on or behind its line by
@@ -305,7 +302,7 @@ void SweepMoverEndPoints(SegmentSweep& w, SegmentEvents& events) {
 bool TargetPointPassesBy(const SegmentSweep& w, const Math::Point2D& q) {
     if (!(w.slack >= 0.0f)) return false;
     const float motion = w.shapes.RelativeReachOf(q);
-    const float reach = Larger(w.side.threshold, motion) + w.slack;
+    const float reach = LargerReach(w.side.threshold, motion) + w.slack;
     const Math::LineSegment2D& start = w.shape().start;
     if (std::isfinite(reach) && Apart(start, q, reach)) return true;
     const Facing& facing = w.shape().startFacing;
@@ -467,9 +464,9 @@ bool SegmentsApart(const SegmentStep& a, const StepShapes& mine, float myThresho
                    const StepShapes& theirs, float theirThreshold, float slack) {
     if (!(slack >= 0.0f)) return false;
     const float gap = Gap(a.box, b.box);
-    const float reach = Larger(Larger(myThreshold, theirThreshold), Larger(a.travel, b.travel));
+    const float reach = LargerReach(LargerReach(myThreshold, theirThreshold), LargerReach(a.travel, b.travel));
     if (!(gap > reach + slack)) return false;
-    return gap > Larger(reach, Larger(RelativeReach(mine, b.box), RelativeReach(theirs, a.box))) + slack;
+    return gap > LargerReach(reach, LargerReach(RelativeReach(mine, b.box), RelativeReach(theirs, a.box))) + slack;
 }
 
 // The end of a test reads a side's approach only when the other side alone was hit; only then are
@@ -772,9 +769,9 @@ bool SegmentAndCircleApart(const SegmentStep& a, const CircleStep& c, const Step
                            float slack) {
     if (!(slack >= 0.0f)) return false;
     const float gap = Gap(a.box, c.box);
-    const float reach = Larger(theirThreshold, c.centre.length);
+    const float reach = LargerReach(theirThreshold, c.centre.length);
     if (!(gap > reach + slack)) return false;
-    return gap > Larger(reach, RelativeReach(theirs, a.box)) + slack;
+    return gap > LargerReach(reach, RelativeReach(theirs, a.box)) + slack;
 }
 
 // What B.1 and B.4 set of the circle's approach to segment a (this object's segment k) when they

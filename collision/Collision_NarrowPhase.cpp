@@ -84,7 +84,7 @@ bool AllOutOfReach(const StepShapes& shapes, const SegmentStep& shape, const Mat
     float most = sink.limit;
     for (const float motion : {shape.a.length, shape.b.length, shapes.RelativeReachOf(fixed.a),
                                shapes.RelativeReachOf(fixed.b)}) {
-        most = motion > most || std::isnan(motion) ? motion : most;
+        most = LargerReach(motion, most);
     }
     const float reach = most + slack;
     if (!std::isfinite(reach)) return false;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "collision/Collision_DynamicObject.h"
@@ -31,6 +32,9 @@ inline float ReachSlackFor(float size) {
     if (!PassOverShapesOutOfReach || !(size <= kMostExtent)) return -1.0f;
     return kReachSlack * (1.0f + size);
 }
+
+// The larger of two reaches; not a number when either is not.
+inline float LargerReach(float a, float b) { return a > b || std::isnan(a) ? a : b; }
 
 // Whether the box [minX, maxX] x [minY, maxY] lies wholly outside box.
 inline bool BoxOutside(float minX, float maxX, float minY, float maxY, const LudRect& box) {
