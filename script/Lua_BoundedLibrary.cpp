@@ -930,8 +930,10 @@ void OpenBoundedLibrary(lua_State* state)
         Replace(state, strings, "rep", &Repeat);
         Replace(state, strings, "find", &Find);
         Replace(state, strings, "match", &MatchFunction);
+        // gfind is gmatch's old name: one function under both, so the two compare equal.
         Replace(state, strings, "gmatch", &Gmatch);
-        Replace(state, strings, "gfind", &Gmatch);
+        lua_getfield(state, strings, "gmatch");
+        lua_setfield(state, strings, "gfind");
         Replace(state, strings, "gsub", &Gsub);
     }
     lua_getglobal(state, LUA_TABLIBNAME);
