@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -16,6 +17,12 @@ namespace
 constexpr size_t kDirBytes = 6;
 constexpr size_t kEntryBytes = 16;
 constexpr size_t kInfoHeaderBytes = 40;
+// The colour masks of a BITFIELDS image follow a 40-byte header; longer headers hold them, and from
+// 56 bytes on the alpha mask too.
+constexpr size_t kMasksBytes = 12;
+constexpr size_t kAlphaMaskHeaderBytes = 56;
+constexpr uint32_t kCompressionNone = 0;
+constexpr uint32_t kCompressionBitfields = 3;
 constexpr uint32_t kMaxSide = 256;
 constexpr uint16_t kMaxEntries = 256;
 
@@ -65,13 +72,24 @@ SDL_Surface* DecodePng(const uint8_t* p, size_t n)
     return out;
 }
 
-// Where the parts of a classic DIB lie: a BITMAPINFOHEADER whose height counts the colour rows and
-// the mask rows, an optional palette, the colour rows bottom-up, then the 1-bit mask rows bottom-up.
+// One colour channel of a 16- or 32-bit pixel: the bits it takes. A width of 0 is no channel.
+struct Channel
+{
+    uint32_t mask = 0;
+    uint32_t shift = 0;
+    uint32_t width = 0;
+};
+
+// Where the parts of a classic DIB lie: a BITMAPINFOHEADER (or a longer one) whose height counts the
+// colour rows and the mask rows, the channel masks of a BITFIELDS image, an optional palette, the
+// colour rows bottom-up, then the 1-bit mask rows bottom-up.
 struct DibLayout
 {
     uint32_t width = 0;
     uint32_t height = 0;
     uint16_t bits = 0;
+    uint32_t compression = kCompressionNone;
+    Channel red, green, blue, alpha; // 16 and 32 bits only
     uint32_t paletteCount = 0;
     size_t paletteOffset = 0;
     size_t colorOffset = 0;
@@ -81,7 +99,12 @@ struct DibLayout
     bool hasMask = false;
 };
 
-// The header's sizes, when they are ones this reader takes.
+bool HasAlpha(const DibLayout& layout)
+{
+    return layout.alpha.width > 0;
+}
+
+// The header's sizes and form, when they are ones this reader takes.
 bool ReadDibSize(const uint8_t* p, size_t n, DibLayout& layout, uint32_t& headerSize)
 {
     if (n < kInfoHeaderBytes)
@@ -92,17 +115,81 @@ bool ReadDibSize(const uint8_t* p, size_t n, DibLayout& layout, uint32_t& header
     const uint16_t planes = U16(p + 12);
     const uint16_t bits = U16(p + 14);
     const uint32_t compression = U32(p + 16);
-    if (headerSize < kInfoHeaderBytes || headerSize > n || planes != 1 || compression != 0)
+    if (headerSize < kInfoHeaderBytes || headerSize > n || planes != 1)
         return false;
     if (width <= 0 || static_cast<uint32_t>(width) > kMaxSide || doubleHeight <= 0 || (doubleHeight % 2) != 0 ||
         static_cast<uint32_t>(doubleHeight / 2) > kMaxSide)
         return false;
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return false;
+    const bool masked = bits == 16 || bits == 32;
+    if (compression != kCompressionNone && !(compression == kCompressionBitfields && masked))
         return false;
     layout.width = static_cast<uint32_t>(width);
     layout.height = static_cast<uint32_t>(doubleHeight / 2);
     layout.bits = bits;
+    layout.compression = compression;
     return true;
+}
+
+// The channel a mask selects; false unless its bits are one run inside a pixel of that many bits.
+bool ReadChannel(uint32_t mask, uint32_t bits, Channel& channel)
+{
+    channel = Channel{};
+    if (mask == 0)
+        return true;
+    if (bits < 32 && (mask >> bits) != 0)
+        return false;
+    const uint32_t shift = static_cast<uint32_t>(std::countr_zero(mask));
+    const uint32_t run = mask >> shift;
+    if ((run & (run + 1)) != 0)
+        return false;
+    channel = Channel{mask, shift, static_cast<uint32_t>(std::popcount(mask))};
+    return true;
+}
+
+// The channel masks of a 16- or 32-bit image without BITFIELDS: 5-5-5, or a byte each with alpha in
+// the top one.
+constexpr uint32_t kPlainMasks16[4] = {0x7C00u, 0x03E0u, 0x001Fu, 0};
+constexpr uint32_t kPlainMasks32[4] = {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u};
+
+// The masks of a BITFIELDS image (red, green, blue, alpha), after a 40-byte header or inside a longer
+// one; tableOffset moves past those that follow the header. A header too short to give an alpha mask
+// leaves alpha in a 32-bit pixel's top byte when no colour takes it, as in the plain form. False when
+// a colour has no bits or two channels share one.
+bool ReadBitfieldMasks(const uint8_t* p, size_t n, uint32_t headerSize, uint32_t bits, uint32_t (&masks)[4],
+                       size_t& tableOffset)
+{
+    if (headerSize == kInfoHeaderBytes)
+    {
+        if (n < kInfoHeaderBytes + kMasksBytes)
+            return false;
+        tableOffset += kMasksBytes;
+    }
+    else if (headerSize < kInfoHeaderBytes + kMasksBytes)
+        return false;
+    for (int i = 0; i < 3; ++i)
+        masks[i] = U32(p + kInfoHeaderBytes + 4 * i);
+    const uint32_t colours = masks[0] | masks[1] | masks[2];
+    if (headerSize >= kAlphaMaskHeaderBytes)
+        masks[3] = U32(p + kInfoHeaderBytes + kMasksBytes);
+    else
+        masks[3] = bits == 32 && (colours & 0xFF000000u) == 0 ? 0xFF000000u : 0;
+    const bool shared = (masks[0] & masks[1]) != 0 || (masks[0] & masks[2]) != 0 || (masks[1] & masks[2]) != 0 ||
+                        (colours & masks[3]) != 0;
+    return masks[0] != 0 && masks[1] != 0 && masks[2] != 0 && !shared;
+}
+
+// The channels of a 16- or 32-bit image.
+bool ReadChannels(const uint8_t* p, size_t n, uint32_t headerSize, DibLayout& layout, size_t& tableOffset)
+{
+    uint32_t masks[4];
+    std::memcpy(masks, layout.bits == 32 ? kPlainMasks32 : kPlainMasks16, sizeof(masks));
+    if (layout.compression == kCompressionBitfields &&
+        !ReadBitfieldMasks(p, n, headerSize, layout.bits, masks, tableOffset))
+        return false;
+    return ReadChannel(masks[0], layout.bits, layout.red) && ReadChannel(masks[1], layout.bits, layout.green) &&
+           ReadChannel(masks[2], layout.bits, layout.blue) && ReadChannel(masks[3], layout.bits, layout.alpha);
 }
 
 // The layout of the n bytes at p, or false where they do not hold a whole image.
@@ -111,6 +198,7 @@ bool ReadDibLayout(const uint8_t* p, size_t n, DibLayout& layout)
     uint32_t headerSize = 0;
     if (!ReadDibSize(p, n, layout, headerSize))
         return false;
+    size_t tableOffset = headerSize;
     if (layout.bits <= 8)
     {
         const uint32_t maxColors = 1u << layout.bits;
@@ -119,15 +207,17 @@ bool ReadDibLayout(const uint8_t* p, size_t n, DibLayout& layout)
         if (layout.paletteCount > maxColors)
             return false;
     }
-    layout.paletteOffset = headerSize;
+    else if (layout.bits != 24 && !ReadChannels(p, n, headerSize, layout, tableOffset))
+        return false;
+    layout.paletteOffset = tableOffset;
     layout.colorStride = ((static_cast<size_t>(layout.width) * layout.bits + 31) / 32) * 4;
     layout.maskStride = ((static_cast<size_t>(layout.width) + 31) / 32) * 4;
     layout.colorOffset = layout.paletteOffset + static_cast<size_t>(layout.paletteCount) * 4;
     layout.maskOffset = layout.colorOffset + layout.colorStride * layout.height;
     const size_t end = layout.maskOffset + layout.maskStride * layout.height;
-    // 32-bit images carry alpha; some writers leave the mask out of them.
+    // Images with alpha need no mask; some writers leave it out of them.
     layout.hasMask = end <= n;
-    return layout.hasMask || (layout.bits == 32 && layout.maskOffset <= n);
+    return layout.hasMask || (HasAlpha(layout) && layout.maskOffset <= n);
 }
 
 // The mask row of a surface row (rows are stored bottom-up), or null without a mask.
@@ -146,20 +236,42 @@ uint32_t* SurfaceRow(SDL_Surface* s, uint32_t row)
     return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(s->pitch) * row);
 }
 
-// Pixel x of a colour row as ARGB, before the mask; anyAlpha notes a 32-bit pixel with alpha.
+// A channel's value as a byte: a wider channel keeps its top 8 bits, a narrower one repeats its bits
+// down the byte, so that its largest value is 255.
+uint32_t ChannelByte(uint32_t raw, const Channel& channel)
+{
+    const uint32_t value = (raw & channel.mask) >> channel.shift;
+    if (channel.width >= 8)
+        return value >> (channel.width - 8);
+    uint32_t repeated = 0;
+    uint32_t filled = 0;
+    for (; filled < 8; filled += channel.width)
+        repeated = (repeated << channel.width) | value;
+    return repeated >> (filled - 8);
+}
+
+// Pixel x of a colour row as ARGB, before the mask; anyAlpha notes a pixel with alpha.
 uint32_t DibPixel(const DibLayout& layout, const uint8_t* palette, const uint8_t* src, uint32_t x, bool& anyAlpha)
 {
     const uint32_t bits = layout.bits;
     uint32_t b = 0, g = 0, r = 0, a = 255;
-    if (bits >= 24)
+    if (bits == 24)
     {
-        const uint8_t* px = src + x * (bits / 8);
+        const uint8_t* px = src + x * 3;
         b = px[0];
         g = px[1];
         r = px[2];
-        if (bits == 32)
+    }
+    else if (bits > 8)
+    {
+        const uint8_t* px = src + x * (bits / 8);
+        const uint32_t raw = bits == 16 ? U16(px) : U32(px);
+        r = ChannelByte(raw, layout.red);
+        g = ChannelByte(raw, layout.green);
+        b = ChannelByte(raw, layout.blue);
+        if (HasAlpha(layout))
         {
-            a = px[3];
+            a = ChannelByte(raw, layout.alpha);
             anyAlpha = anyAlpha || a != 0;
         }
     }
@@ -179,7 +291,7 @@ uint32_t DibPixel(const DibLayout& layout, const uint8_t* palette, const uint8_t
     return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
-// A 32-bit image whose alpha is all zero is an old writer's: its mask decides.
+// An image whose alpha is all zero is an old writer's: its mask decides.
 void ApplyMaskAsAlpha(const DibLayout& layout, const uint8_t* p, SDL_Surface* s)
 {
     for (uint32_t row = 0; row < layout.height; ++row)
@@ -201,6 +313,7 @@ SDL_Surface* DecodeDib(const uint8_t* p, size_t n)
     if (!s)
         return nullptr;
     const uint8_t* palette = p + layout.paletteOffset;
+    const bool alpha = HasAlpha(layout);
     bool anyAlpha = false;
     for (uint32_t row = 0; row < layout.height; ++row)
     {
@@ -210,10 +323,10 @@ SDL_Surface* DecodeDib(const uint8_t* p, size_t n)
         for (uint32_t x = 0; x < layout.width; ++x)
         {
             const uint32_t pixel = DibPixel(layout, palette, src, x, anyAlpha);
-            dst[x] = layout.bits != 32 && MaskClear(mask, x) ? pixel & 0x00FFFFFFu : pixel;
+            dst[x] = !alpha && MaskClear(mask, x) ? pixel & 0x00FFFFFFu : pixel;
         }
     }
-    if (layout.bits == 32 && !anyAlpha)
+    if (alpha && !anyAlpha)
         ApplyMaskAsAlpha(layout, p, s);
     return s;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Reads .ico files into SDL surfaces for the window icon: the largest image of the file, in the
-// classic bitmap form (1, 4, 8, 24 or 32 bits with its transparency mask) or embedded PNG.
+// classic bitmap form (1, 4, 8, 16, 24 or 32 bits with its transparency mask, 16 and 32 bits also
+// with channel masks) or embedded PNG.
 
 #include <cstddef>
 #include <cstdint>

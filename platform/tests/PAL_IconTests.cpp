@@ -25,23 +25,38 @@ void Put32(Bytes& b, size_t at, uint32_t v)
         b[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-// One classic image: header, palette, colour rows bottom-up, mask rows bottom-up.
-// pixel(x, y) gives the palette index (bits <= 8) or 0xAARRGGBB; masked(x, y) sets the mask bit.
+// How an image's header is written: its size, its compression (3 is BITFIELDS) and the channel masks
+// red, green, blue and alpha, which follow a 40-byte header and lie inside a longer one.
+struct Form
+{
+    uint32_t headerSize = 40;
+    uint32_t compression = 0;
+    std::vector<uint32_t> masks;
+};
+
+// One classic image: header, masks, palette, colour rows bottom-up, mask rows bottom-up.
+// pixel(x, y) gives the palette index (bits <= 8), the stored 16- or 32-bit value (0xAARRGGBB in the
+// plain 32-bit form) or 0xRRGGBB (24 bits); masked(x, y) sets the mask bit.
 Bytes Dib(uint32_t w, uint32_t h, uint32_t bits, const std::vector<uint32_t>& palette,
-          const std::function<uint32_t(uint32_t, uint32_t)>& pixel, const std::function<bool(uint32_t, uint32_t)>& masked)
+          const std::function<uint32_t(uint32_t, uint32_t)>& pixel, const std::function<bool(uint32_t, uint32_t)>& masked,
+          const Form& form = {})
 {
     const size_t colorStride = ((w * bits + 31) / 32) * 4;
     const size_t maskStride = ((w + 31) / 32) * 4;
-    Bytes b(40 + palette.size() * 4 + colorStride * h + maskStride * h, 0);
-    Put32(b, 0, 40);
+    const size_t masksAfter = form.headerSize == 40 ? form.masks.size() * 4 : 0;
+    const size_t colors = form.headerSize + masksAfter + palette.size() * 4;
+    Bytes b(colors + colorStride * h + maskStride * h, 0);
+    Put32(b, 0, form.headerSize);
     Put32(b, 4, w);
     Put32(b, 8, h * 2);
     Put16(b, 12, 1);
     Put16(b, 14, bits);
+    Put32(b, 16, form.compression);
     Put32(b, 32, static_cast<uint32_t>(palette.size()));
+    for (size_t i = 0; i < form.masks.size(); ++i)
+        Put32(b, 40 + i * 4, form.masks[i]);
     for (size_t i = 0; i < palette.size(); ++i)
-        Put32(b, 40 + i * 4, palette[i]);
-    const size_t colors = 40 + palette.size() * 4;
+        Put32(b, form.headerSize + masksAfter + i * 4, palette[i]);
     const size_t mask = colors + colorStride * h;
     for (uint32_t y = 0; y < h; ++y)
     {
@@ -52,6 +67,8 @@ Bytes Dib(uint32_t w, uint32_t h, uint32_t bits, const std::vector<uint32_t>& pa
             uint8_t* p = &b[colors + colorStride * row];
             if (bits == 32)
                 Put32(b, colors + colorStride * row + x * 4, v);
+            else if (bits == 16)
+                Put16(b, colors + colorStride * row + x * 2, v);
             else if (bits == 24)
             {
                 p[x * 3] = static_cast<uint8_t>(v);
@@ -151,6 +168,66 @@ TEST(IconReader, TakesTheLargestImage)
     ASSERT_TRUE(s);
     EXPECT_EQ(s->w, 48);
     EXPECT_EQ(PixelAt(s.get(), 0, 0), 0xFF0000FFu);
+}
+
+// 16-bit images and BITFIELDS ones: each channel where its mask says, fewer than 8 bits repeated down
+// the byte (31 of 5 bits is 255, 16 is 132), more than 8 cut to their top 8. Without an alpha channel
+// the mask decides, with one the alpha does.
+TEST(IconReader, DecodesSixteenBitAndChannelMaskImages)
+{
+    const struct
+    {
+        const char* what;
+        uint32_t bits;
+        Form form;
+        uint32_t stored;
+        uint32_t expect;
+        bool alpha;
+    } cases[] = {
+        {"16 bits, plain 5-5-5", 16, {}, 0x7C00u | (16u << 5) | 3u, 0xFFFF8418u, false},
+        {"16 bits, 5-6-5 masks", 16, {40, 3, {0xF800, 0x07E0, 0x001F}}, 0xF800u | (32u << 5) | 1u, 0xFFFF8208u, false},
+        {"16 bits, 4-4-4-4 with alpha from a 56-byte header", 16, {56, 3, {0x0F00, 0x00F0, 0x000F, 0xF000}}, 0x8F3Cu,
+         0x88FF33CCu, true},
+        {"32 bits, masks after a 40-byte header, alpha in the free top byte", 32, {40, 3, {0xFF0000, 0xFF00, 0xFF}},
+         0x80112233u, 0x80112233u, true},
+        {"32 bits, red in the low byte, alpha mask of a 124-byte header", 32,
+         {124, 3, {0xFF, 0xFF00, 0xFF0000, 0xFF000000}}, 0x40332211u, 0x40112233u, true},
+        {"32 bits, 10-bit channels without alpha", 32, {124, 3, {0x3FF00000, 0x000FFC00, 0x000003FF, 0}},
+         (1023u << 20) | (512u << 10) | 4u, 0xFFFF8001u, false},
+    };
+    for (const auto& c : cases)
+    {
+        const Bytes file = Ico({{Dib(20, 20, c.bits, {}, [&](uint32_t, uint32_t) { return c.stored; },
+                                     [](uint32_t x, uint32_t y) { return x == 1 && y == 0; }, c.form),
+                                 20}});
+        Surface s(PAL::DecodeIcon(file.data(), file.size()));
+        ASSERT_TRUE(s) << c.what;
+        EXPECT_EQ(PixelAt(s.get(), 5, 5), c.expect) << c.what;
+        EXPECT_EQ(PixelAt(s.get(), 1, 0) >> 24, c.alpha ? c.expect >> 24 : 0u) << "masked pixel, " << c.what;
+    }
+
+    const struct
+    {
+        const char* what;
+        uint32_t bits;
+        Form form;
+    } refused[] = {
+        {"overlapping masks", 32, {40, 3, {0xFF0000, 0xFFFF, 0xFF}}},
+        {"a mask of nothing", 16, {40, 3, {0xF800, 0, 0x1F}}},
+        {"a mask with a gap", 16, {40, 3, {0xF800, 0x06E0, 0x1F}}},
+        {"a mask wider than the pixel", 16, {40, 3, {0xF8000, 0x7E0, 0x1F}}},
+        {"alpha over a colour", 32, {124, 3, {0xFF0000, 0xFF00, 0xFF, 0xFF00FF00}}},
+        {"masks in a 44-byte header", 32, {44, 3, {0xFF0000, 0xFF00, 0xFF}}},
+        {"masks at 24 bits", 24, {40, 3, {0xFF0000, 0xFF00, 0xFF}}},
+    };
+    for (const auto& c : refused)
+    {
+        const Bytes file = Ico({{Dib(20, 20, c.bits, {}, [](uint32_t, uint32_t) { return 0x1234u; },
+                                     [](uint32_t, uint32_t) { return false; }, c.form),
+                                 20}});
+        Surface s(PAL::DecodeIcon(file.data(), file.size()));
+        EXPECT_FALSE(s) << c.what;
+    }
 }
 
 TEST(IconReader, RejectsMalformedFiles)
