@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +26,7 @@ constexpr uint32_t kCompressionNone = 0;
 constexpr uint32_t kCompressionBitfields = 3;
 constexpr uint32_t kMaxSide = 256;
 constexpr uint16_t kMaxEntries = 256;
+constexpr size_t kPngHeaderBytes = 26; // signature, IHDR length and type, width, height, depth, colour type
 
 uint16_t U16(const uint8_t* p)
 {
@@ -37,19 +39,40 @@ uint32_t U32(const uint8_t* p)
            (static_cast<uint32_t>(p[3]) << 24);
 }
 
-struct Entry
+uint32_t U32BigEndian(const uint8_t* p)
 {
+    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+           (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
+}
+
+// One image of the file, with the size and depth its own header gives (the directory's are often 0).
+struct Candidate
+{
+    const uint8_t* data;
+    size_t bytes;
     uint32_t width;
     uint32_t height;
     uint32_t bits;
-    uint32_t bytes;
-    uint32_t offset;
 };
 
 bool IsPng(const uint8_t* p, size_t n)
 {
     static const uint8_t kSig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     return n >= 8 && std::memcmp(p, kSig, 8) == 0;
+}
+
+// The size and bits per pixel of a PNG from its header, before anything is decompressed.
+bool ReadPngSize(const uint8_t* p, size_t n, Candidate& c)
+{
+    static const uint8_t kHeaderChunk[8] = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    if (n < kPngHeaderBytes || std::memcmp(p + 8, kHeaderChunk, 8) != 0)
+        return false;
+    c.width = U32BigEndian(p + 16);
+    c.height = U32BigEndian(p + 20);
+    static const uint32_t kChannels[7] = {1, 0, 3, 1, 2, 0, 4}; // by colour type; palette images count one
+    const uint32_t type = p[25];
+    c.bits = type < 7 ? p[24] * kChannels[type] : 0;
+    return c.width > 0 && c.width <= kMaxSide && c.height > 0 && c.height <= kMaxSide && c.bits > 0;
 }
 
 SDL_Surface* DecodePng(const uint8_t* p, size_t n)
@@ -330,6 +353,29 @@ SDL_Surface* DecodeDib(const uint8_t* p, size_t n)
         ApplyMaskAsAlpha(layout, p, s);
     return s;
 }
+
+// The image at p ranked by the size and depth its own header gives; false when even that header
+// cannot be read.
+bool ReadCandidate(const uint8_t* p, size_t n, Candidate& c)
+{
+    c.data = p;
+    c.bytes = n;
+    if (IsPng(p, n))
+        return ReadPngSize(p, n, c);
+    DibLayout layout;
+    uint32_t headerSize = 0;
+    if (!ReadDibSize(p, n, layout, headerSize))
+        return false;
+    c.width = layout.width;
+    c.height = layout.height;
+    c.bits = layout.bits;
+    return true;
+}
+
+SDL_Surface* DecodeCandidate(const Candidate& c)
+{
+    return IsPng(c.data, c.bytes) ? DecodePng(c.data, c.bytes) : DecodeDib(c.data, c.bytes);
+}
 } // namespace
 
 SDL_Surface* DecodeIcon(const uint8_t* data, size_t size)
@@ -342,35 +388,31 @@ SDL_Surface* DecodeIcon(const uint8_t* data, size_t size)
     if (count == 0 || count > kMaxEntries || kDirBytes + static_cast<size_t>(count) * kEntryBytes > size)
         return nullptr;
 
-    // The largest image wins; among equal sizes the deepest.
-    const Entry* best = nullptr;
-    std::vector<Entry> entries;
-    entries.reserve(count);
+    std::vector<Candidate> candidates;
+    candidates.reserve(count);
     for (uint16_t i = 0; i < count; ++i)
     {
         const uint8_t* e = data + kDirBytes + static_cast<size_t>(i) * kEntryBytes;
-        Entry entry;
-        entry.width = e[0] == 0 ? 256 : e[0];
-        entry.height = e[1] == 0 ? 256 : e[1];
-        entry.bits = U16(e + 6);
-        entry.bytes = U32(e + 8);
-        entry.offset = U32(e + 12);
-        if (entry.bytes == 0 || entry.offset > size || entry.bytes > size - entry.offset)
+        const uint32_t bytes = U32(e + 8);
+        const uint32_t offset = U32(e + 12);
+        Candidate c{};
+        if (bytes == 0 || offset > size || bytes > size - offset || !ReadCandidate(data + offset, bytes, c))
             continue;
-        entries.push_back(entry);
+        candidates.push_back(c);
     }
-    for (const Entry& e : entries)
+    // The largest image wins, among equal sizes the deepest, among equal depths the first listed;
+    // one that does not decode gives way to the next.
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        const uint32_t areaA = a.width * a.height;
+        const uint32_t areaB = b.width * b.height;
+        return areaA > areaB || (areaA == areaB && a.bits > b.bits);
+    });
+    for (const Candidate& c : candidates)
     {
-        if (!best || e.width * e.height > best->width * best->height ||
-            (e.width * e.height == best->width * best->height && e.bits > best->bits))
-            best = &e;
+        if (SDL_Surface* s = DecodeCandidate(c))
+            return s;
     }
-    if (!best)
-        return nullptr;
-    const uint8_t* image = data + best->offset;
-    if (IsPng(image, best->bytes))
-        return DecodePng(image, best->bytes);
-    return DecodeDib(image, best->bytes);
+    return nullptr;
 }
 
 SDL_Surface* LoadIconFile(const Core::String& path)

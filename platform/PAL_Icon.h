@@ -1,7 +1,7 @@
 #pragma once
-// Reads .ico files into SDL surfaces for the window icon: the largest image of the file, in the
-// classic bitmap form (1, 4, 8, 16, 24 or 32 bits with its transparency mask, 16 and 32 bits also
-// with channel masks) or embedded PNG.
+// Reads .ico files into SDL surfaces for the window icon: the largest image of the file that decodes,
+// in the classic bitmap form (1, 4, 8, 16, 24 or 32 bits with its transparency mask, 16 and 32 bits
+// also with channel masks) or embedded PNG.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,8 +16,9 @@ namespace PAL
 // Largest file accepted; icons hold at most a few 256 x 256 images.
 constexpr size_t kMaxIconFileBytes = 4u << 20;
 
-// Decodes an icon held in memory; null when the data is not a well-formed icon. Every size and
-// offset in the file is checked against the data before use. The caller frees the surface.
+// Decodes an icon held in memory; null when the data is not an icon or none of its images is whole.
+// Every size and offset in the file is checked against the data before use. The caller frees the
+// surface.
 SDL_Surface* DecodeIcon(const uint8_t* data, size_t size);
 
 // Reads and decodes an icon file (engine path, backslashes allowed); null when it cannot.

@@ -230,6 +230,56 @@ TEST(IconReader, DecodesSixteenBitAndChannelMaskImages)
     }
 }
 
+// The largest image is the one a damaged file may have lost: the best one that still decodes is
+// taken, and only a file with none is refused. Size and depth are the image's own, not the directory's.
+TEST(IconReader, TakesTheBestImageThatDecodes)
+{
+    auto solid = [](uint32_t colour) { return [colour](uint32_t, uint32_t) { return colour; }; };
+    auto none = [](uint32_t, uint32_t) { return false; };
+    auto cut = [](Bytes image) {
+        image.resize(image.size() / 2);
+        return image;
+    };
+    const Bytes small = Dib(16, 16, 32, {}, solid(0xFFFF0000u), none);
+    const Bytes middle = Dib(32, 32, 32, {}, solid(0xFF00FF00u), none);
+    const Bytes large = Dib(48, 48, 32, {}, solid(0xFF0000FFu), none);
+    const Bytes masked48 =
+        Dib(48, 48, 32, {}, solid(0xC0FFFF00u), none, {124, 3, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}});
+    const Bytes fourBit = Dib(32, 32, 4, {0x00FF00FFu}, solid(0), none);
+    const Bytes eightBit = Dib(32, 32, 8, {0x0000FFFFu}, solid(0), none);
+    // A PNG whose header holds 256 x 256 but whose checksum and data are gone.
+    Bytes brokenPng = {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 1, 0, 0, 0, 1, 0, 8, 6};
+    brokenPng.resize(200, 0xAB);
+
+    const struct
+    {
+        const char* what;
+        std::vector<std::pair<Bytes, uint32_t>> images;
+        int side; // 0: refused
+        uint32_t colour;
+    } cases[] = {
+        {"a channel-mask image is the largest", {{small, 16}, {masked48, 48}, {middle, 32}}, 48, 0xC0FFFF00u},
+        {"the largest cut short", {{small, 16}, {cut(large), 48}, {middle, 32}}, 32, 0xFF00FF00u},
+        {"the largest a broken PNG", {{brokenPng, 0}, {middle, 32}, {small, 16}}, 32, 0xFF00FF00u},
+        {"the deepest of one size cut short", {{cut(middle), 32}, {eightBit, 32}, {small, 16}}, 32, 0xFF00FFFFu},
+        {"the depth the image's own header gives", {{fourBit, 32}, {eightBit, 32}}, 32, 0xFF00FFFFu},
+        {"none whole", {{cut(large), 48}, {cut(middle), 32}, {brokenPng, 0}}, 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        const Bytes file = Ico(c.images);
+        Surface s(PAL::DecodeIcon(file.data(), file.size()));
+        if (c.side == 0)
+        {
+            EXPECT_FALSE(s) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(s) << c.what;
+        EXPECT_EQ(s->w, c.side) << c.what;
+        EXPECT_EQ(PixelAt(s.get(), 3, 3), c.colour) << c.what;
+    }
+}
+
 TEST(IconReader, RejectsMalformedFiles)
 {
     auto pixel = [](uint32_t, uint32_t) { return 0xFF112233u; };
