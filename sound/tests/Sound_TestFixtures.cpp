@@ -78,8 +78,9 @@ Bytes MakeWav(const WavLayout& layout) {
         Put16(fmt, 22);
         Put16(fmt, layout.bits);
         Put32(fmt, layout.channelMask);
-        // The PCM sub-format identifier.
-        const uint8_t guid[16] = {1, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
+        // The sub-format identifier: its tag, then the tail every tag-based identifier shares.
+        const uint8_t guid[16] = {static_cast<uint8_t>(layout.subFormat), static_cast<uint8_t>(layout.subFormat >> 8),
+                                  0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
         fmt.insert(fmt.end(), guid, guid + 16);
     }
     const Bytes samples = layout.samples.empty() ? PatternBytes(layout.dataBytes) : layout.samples;
@@ -96,6 +97,15 @@ Bytes MakeWav(const WavLayout& layout) {
     const std::string riff = Tag("RIFF", layout.lowerCaseTags);
     Bytes out(riff.begin(), riff.end());
     out.reserve(8 + body.size());
+    Put32(out, static_cast<uint32_t>(body.size()));
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+Bytes MakeRiff(const std::vector<Chunk>& chunks) {
+    Bytes body{'W', 'A', 'V', 'E'};
+    for (const Chunk& c : chunks) PutChunk(body, c.id, c.payload);
+    Bytes out{'R', 'I', 'F', 'F'};
     Put32(out, static_cast<uint32_t>(body.size()));
     out.insert(out.end(), body.begin(), body.end());
     return out;

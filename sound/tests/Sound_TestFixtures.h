@@ -21,6 +21,7 @@ struct WavLayout {
     uint32_t rate = 8000;
     uint16_t bits = 16;
     uint32_t channelMask = 0;  // written only for the extensible tag 0xFFFE
+    uint16_t subFormat = 1;    // the extensible sub-format's tag: 1 PCM, 3 floating point
     int blockAlign = -1;       // -1: channels * bits / 8
     int64_t averageBytes = -1; // -1: rate * block alignment
     // The samples; when empty, `dataBytes` bytes of a fixed pattern.
@@ -34,6 +35,8 @@ struct WavLayout {
 };
 
 Bytes MakeWav(const WavLayout& layout);
+// A RIFF/WAVE file of exactly these chunks, each padded to an even size.
+Bytes MakeRiff(const std::vector<Chunk>& chunks);
 // The pattern bytes MakeWav writes when a layout has no samples.
 Bytes PatternBytes(uint32_t count);
 // 16-bit signed little-endian samples of a sine, the same on every channel.
