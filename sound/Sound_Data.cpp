@@ -19,6 +19,9 @@ namespace Sound {
 struct SoundData::OggStream {
     OggVorbis_File file{};
     vorbis_info* info = nullptr;
+    // The link the last samples came from; set once a link of another format than the first is met.
+    int link = 0;
+    bool ended = false;
 };
 
 namespace {
@@ -319,7 +322,8 @@ int SoundData::OpenOgg(const Core::String& name) {
         std::fclose(file);
         return Refuse(kBadFile, std::move(why));
     }
-    ogg->info = v.info(&ogg->file, -1);
+    // The first link's format is the sound's; a chained stream's later links may differ.
+    ogg->info = v.info(&ogg->file, 0);
     m_ogg = std::move(ogg);
     const vorbis_info* info = m_ogg->info;
     if (!info) return Refuse(kBadFile, "its Vorbis stream gives no stream information");
@@ -335,9 +339,38 @@ int SoundData::OpenOgg(const Core::String& name) {
     m_info.bitsPerSample = 16;
     m_info.blockAlignment = static_cast<uint16_t>(2 * m_info.channels);
     m_info.averageBytesPerSecond = m_info.blockAlignment * m_info.samplesPerSecond;
-    const double total = v.timeTotal ? v.timeTotal(&m_ogg->file, -1) : 0.0;
-    m_duration = total > 0.0 ? total : 0.0;
-    const ogg_int64_t frames = v.pcmTotal(&m_ogg->file, -1);
+    const int status = ChooseFormat();
+    if (status != kOk) return status;
+    MeasureOggLinks(name);
+    m_dataOffset = 0;
+    v.rawSeek(&m_ogg->file, 0);
+    m_name = name;
+    return kOk;
+}
+
+void SoundData::MeasureOggLinks(const Core::String& name) {
+    const VorbisEntryPoints& v = GetVorbisEntryPoints();
+    OggVorbis_File* file = &m_ogg->file;
+    ogg_int64_t frames = 0;
+    double seconds = 0.0;
+    // A stream the decoder cannot seek in has no link table: its length stays unknown (0).
+    for (int link = 0;; ++link) {
+        const vorbis_info* info = v.info(file, link);
+        const ogg_int64_t linkFrames = v.pcmTotal(file, link);
+        if (!info || linkFrames < 0) break;
+        if (info->channels != m_info.channels || info->rate != static_cast<long>(m_info.samplesPerSecond)) {
+            Core::NoteUnreadableFile("sound", name.View(),
+                                     "it is played only up to its link " + std::to_string(link + 1) +
+                                         ", which changes from " +
+                                         ChannelsAtRate(m_info.channels, m_info.samplesPerSecond) + " to " +
+                                         ChannelsAtRate(info->channels, info->rate));
+            break;
+        }
+        frames += linkFrames;
+        const double linkSeconds = v.timeTotal ? v.timeTotal(file, link) : 0.0;
+        if (linkSeconds > 0.0) seconds += linkSeconds;
+    }
+    m_duration = seconds;
     const uint64_t maxFrames = std::numeric_limits<uint32_t>::max() / m_info.blockAlignment;
     if (frames <= 0) {
         m_dataSize = 0;
@@ -346,12 +379,6 @@ int SoundData::OpenOgg(const Core::String& name) {
     } else {
         m_dataSize = static_cast<uint32_t>(frames) * m_info.blockAlignment;
     }
-    m_dataOffset = 0;
-    v.rawSeek(&m_ogg->file, 0);
-    const int status = ChooseFormat();
-    if (status != kOk) return status;
-    m_name = name;
-    return kOk;
 }
 
 // What the chunk walk of a WAV file found besides the fmt fields it took.
@@ -482,13 +509,23 @@ int SoundData::CheckWaveChunks(const WaveChunks& found) {
 
 unsigned SoundData::DecodeOgg(uint8_t* buffer, unsigned size) {
     const VorbisEntryPoints& v = GetVorbisEntryPoints();
-    if (!m_ogg || !v.read) return 0;
+    if (!m_ogg || !v.read || m_ogg->ended) return 0;
     unsigned done = 0;
     int section = 0;
     while (done < size) {
         const long got = v.read(&m_ogg->file, reinterpret_cast<char*>(buffer + done), static_cast<int>(size - done),
                                 0, 2, 1, &section);
         if (got <= 0) break;
+        if (section != m_ogg->link) {
+            // Samples of a link in another format would play at the wrong rate and layout: the sound ends.
+            const vorbis_info* info = v.info(&m_ogg->file, section);
+            if (!info || info->channels != m_info.channels ||
+                info->rate != static_cast<long>(m_info.samplesPerSecond)) {
+                m_ogg->ended = true;
+                break;
+            }
+            m_ogg->link = section;
+        }
         done += static_cast<unsigned>(got);
     }
     if (m_info.channels == 6 && size > 1) {
@@ -540,6 +577,8 @@ int SoundData::Read(unsigned* bytes) {
 
 int SoundData::Rewind() {
     if (m_ogg) {
+        m_ogg->link = 0;
+        m_ogg->ended = false;
         return GetVorbisEntryPoints().rawSeek(&m_ogg->file, 0) == 0 ? kOk : kBadFile;
     }
     if (!m_file) return kNotOpen;

@@ -123,6 +123,9 @@ private:
     // Refuses a file whose chunks hold no sound this reader plays, saying what they hold.
     int CheckWaveChunks(const WaveChunks& found);
     int RefuseUnreadable();
+    // The leading links of a chained Ogg stream that share the first link's format: their length
+    // and duration; the first link of another format ends the sound and is named.
+    void MeasureOggLinks(const Core::String& name);
     int LoadAllOgg();
     int LoadAllWave();
     // Decodes up to size bytes into buffer; six-channel frames come out in OpenAL's 5.1 order.

@@ -645,6 +645,64 @@ TEST_F(SoundDataTest, SixChannelOggComesOutInOpenALOrder) {
     }
 }
 
+// A chained Ogg stream plays its links while they keep the first link's channels and rate; the
+// first link of another format ends the sound, which is said once on standard error. Length and
+// duration are those of what plays, whole and streamed, and again after a rewind.
+TEST_F(SoundDataTest, ChainedOggPlaysUpToTheFirstLinkOfAnotherFormat) {
+    struct Link {
+        int channels;
+        long rate;
+        double seconds;
+    };
+    const struct {
+        const char* label;
+        std::vector<Link> links;
+        std::size_t played;
+        std::string note;
+    } cases[] = {
+        {"mono 8 kHz then stereo 48 kHz", {{1, 8000, 0.5}, {2, 48000, 0.5}}, 1,
+         "it is played only up to its link 2, which changes from 1 channel at 8000 Hz to 2 channels at 48000 Hz"},
+        {"two links of one format", {{1, 8000, 0.5}, {1, 8000, 0.25}}, 2, ""},
+        {"two of one format, then a new rate", {{2, 22050, 0.25}, {2, 22050, 0.5}, {2, 44100, 0.25}}, 2,
+         "it is played only up to its link 3, which changes from 2 channels at 22050 Hz to 2 channels at 44100 Hz"},
+    };
+    int file = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Bytes chain;
+        Bytes expected;
+        double seconds = 0.0;
+        for (std::size_t i = 0; i < c.links.size(); ++i) {
+            const Link& l = c.links[i];
+            const int serial = 100 + static_cast<int>(i);
+            const Bytes link = SoundTest::MakeOgg(l.channels, l.rate, l.seconds, 330.0 + 110.0 * i, {}, serial);
+            chain.insert(chain.end(), link.begin(), link.end());
+            if (i < c.played) {
+                const Bytes alone = DecodeRaw(Write("link.ogg", link));
+                expected.insert(expected.end(), alone.begin(), alone.end());
+                seconds += l.seconds;
+            }
+        }
+        const std::string path = Write("chain" + std::to_string(file++) + ".ogg", chain);
+        ::testing::internal::CaptureStderr();
+        SoundData stream;
+        ASSERT_EQ(stream.Open(path), SoundData::kOk);
+        EXPECT_EQ(stream.GetWaveInfo().channels, c.links[0].channels);
+        EXPECT_EQ(stream.GetWaveInfo().samplesPerSecond, static_cast<uint32_t>(c.links[0].rate));
+        EXPECT_EQ(stream.GetDataSize(), expected.size());
+        EXPECT_NEAR(stream.GetDuration(), static_cast<double>(expected.size()) / stream.GetPcmBytesPerSecond(), 1e-9);
+        EXPECT_NEAR(stream.GetDuration(), seconds, 1e-3);
+        EXPECT_EQ(ReadAll(stream, 4096), expected);
+        ASSERT_EQ(stream.Rewind(), SoundData::kOk);
+        EXPECT_EQ(ReadAll(stream, 1000u * stream.GetFrameBytes()), expected);
+        SoundData whole;
+        ASSERT_EQ(whole.LoadAll(path), SoundData::kOk);
+        EXPECT_EQ(Bytes(whole.GetPcm(), whole.GetPcm() + whole.GetPcmSize()), expected);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  c.note.empty() ? "" : "Cannot read the sound \"" + path + "\": " + c.note + "\n");
+    }
+}
+
 TEST_F(SoundDataTest, OggNeedsTheDecoderTable) {
     const std::string path = Write("a.ogg", SoundTest::MakeOgg(1, 22050, 0.1));
     Sound::UnloadVorbisEntryPoints();

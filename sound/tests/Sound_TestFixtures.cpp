@@ -111,7 +111,8 @@ Bytes MakeRiff(const std::vector<Chunk>& chunks) {
     return out;
 }
 
-Bytes MakeOgg(int channels, long rate, double seconds, double baseHz, const std::vector<float>& amplitudes) {
+Bytes MakeOgg(int channels, long rate, double seconds, double baseHz, const std::vector<float>& amplitudes,
+              int serial) {
     vorbis_info info;
     vorbis_info_init(&info);
     if (vorbis_encode_init_vbr(&info, channels, rate, 0.3f) != 0) {
@@ -125,7 +126,7 @@ Bytes MakeOgg(int channels, long rate, double seconds, double baseHz, const std:
     vorbis_block block;
     vorbis_block_init(&dsp, &block);
     ogg_stream_state stream;
-    ogg_stream_init(&stream, 1234);
+    ogg_stream_init(&stream, serial);
 
     Bytes out;
     ogg_packet header, commentHeader, codeHeader;

@@ -43,9 +43,10 @@ Bytes PatternBytes(uint32_t count);
 Bytes SineSamples16(uint32_t frames, uint16_t channels, uint32_t rate, double hz, double amplitude);
 
 // An Ogg Vorbis file of `channels` channels; channel c carries a sine of (c + 1) x baseHz at
-// amplitude amplitudes[c] (0.5 when not given).
+// amplitude amplitudes[c] (0.5 when not given). Files of distinct serial numbers, put one after the
+// other, make a chained stream.
 Bytes MakeOgg(int channels, long rate, double seconds, double baseHz = 220.0,
-              const std::vector<float>& amplitudes = {});
+              const std::vector<float>& amplitudes = {}, int serial = 1234);
 
 void WriteFile(const std::string& path, const Bytes& bytes);
 Bytes ReadFile(const std::string& path);
