@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cinttypes>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "core/Core_FileNotice.h"
 #include "core/Core_Path.h"
@@ -17,6 +19,9 @@ namespace Sound {
 struct SoundData::OggStream {
     OggVorbis_File file{};
     vorbis_info* info = nullptr;
+    // The link the last samples came from; set once a link of another format than the first is met.
+    int link = 0;
+    bool ended = false;
 };
 
 namespace {
@@ -76,6 +81,85 @@ const char* FormatName(int readerKind, const SoundData::WaveInfo& w) {
     return nullptr;
 }
 
+std::string Count(unsigned n, const char* noun) {
+    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
+std::string Hex(uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%" PRIX32, value);
+    return text;
+}
+
+// The trailing 14 bytes shared by every sub-format identifier that stands for a format tag, which
+// its first two bytes give.
+constexpr uint8_t kSubFormatTail[14] = {0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
+constexpr uint16_t kTagPcm = 1;
+constexpr uint16_t kTagFloat = 3;
+constexpr uint16_t kTagExtensible = 0xFFFE;
+
+// What an encoding the reader does not play is, for the notice: "A-law (format tag 6)".
+std::string EncodingName(uint16_t tag, const char* field) {
+    static const struct {
+        uint16_t tag;
+        const char* name;
+    } kNames[] = {
+        {2, "Microsoft ADPCM"}, {3, "IEEE floating point"}, {6, "A-law"},          {7, "u-law"},
+        {0x11, "IMA ADPCM"},    {0x31, "GSM 6.10"},         {0x50, "MPEG audio"},  {0x55, "MPEG layer 3"},
+    };
+    std::string name = "an unknown encoding";
+    for (const auto& known : kNames) {
+        if (known.tag == tag) name = known.name;
+    }
+    return name + " (" + field + " " + (tag < 10 ? std::to_string(tag) : Hex(tag)) + ")";
+}
+
+std::string RefusedEncoding(uint16_t tag, const char* field) {
+    return "its samples are " + EncodingName(tag, field) + ", which this reader does not play";
+}
+
+std::string RefusedLayout(int readerKind, const SoundData::WaveInfo& w) {
+    std::string what = "it holds " + Count(w.channels, "channel");
+    if (readerKind == SoundData::kReaderWave) {
+        what += " of " + std::to_string(w.bitsPerSample) + "-bit samples";
+        if (w.headerType == SoundData::kHeaderExtensible) what += " (speaker mask " + Hex(w.channelMask) + ")";
+    }
+    return what + ", a layout this reader does not play";
+}
+
+// What a file the decoder calls no Vorbis stream holds, from its first Ogg page: a Vorbis stream
+// whose headers are cut or damaged, another codec's Ogg stream, or no Ogg stream at all.
+std::string NotVorbis(std::FILE* file) {
+    uint8_t page[64] = {};
+    const std::size_t got = std::fseek(file, 0, SEEK_SET) == 0 ? std::fread(page, 1, sizeof page, file) : 0;
+    if (got < 27 || std::memcmp(page, "OggS", 4) != 0) return "it is not an Ogg Vorbis stream";
+    // The first packet follows the page header of 27 bytes and its segment table.
+    const std::size_t packet = 27u + page[26];
+    const auto starts = [&](const char* magic, std::size_t length) {
+        return packet + length <= got && std::memcmp(page + packet, magic, length) == 0;
+    };
+    if (starts("\x01vorbis", 7)) return "its Vorbis headers are damaged or cut short";
+    if (starts("OpusHead", 8)) return "it is an Ogg Opus stream, not Ogg Vorbis";
+    if (starts("\x7f" "FLAC", 5)) return "it is an Ogg FLAC stream, not Ogg Vorbis";
+    return "it is an Ogg stream of another kind than Vorbis";
+}
+
+std::string OggOpenFailure(int code, std::FILE* file) {
+    switch (code) {
+        case OV_ENOTVORBIS: return NotVorbis(file);
+        case OV_EBADHEADER: return "its Vorbis headers are damaged or cut short";
+        case OV_EVERSION: return "its Vorbis version is not one this decoder reads";
+        case OV_EREAD: return "reading it failed";
+        default: return "the Vorbis decoder cannot open it (error " + std::to_string(code) + ")";
+    }
+}
+
+constexpr const char* kTooLong = "it decodes to more than 256 MiB, too long to be loaded whole";
+
+std::string ChannelsAtRate(long channels, long rate) {
+    return Count(static_cast<unsigned>(channels), "channel") + " at " + std::to_string(rate) + " Hz";
+}
+
 }  // namespace
 
 SoundData::SoundData() = default;
@@ -106,6 +190,7 @@ void SoundData::CloseFile() {
         std::fclose(m_file);
         m_file = nullptr;
     }
+    std::vector<uint8_t>().swap(m_stage);
 }
 
 void SoundData::ClearOgg() {
@@ -127,6 +212,17 @@ void SoundData::ResetInfo() {
     m_dataSize = 0;
     m_duration = 0.0;
     m_dataOffset = 0;
+    m_waveBytes = 0;
+    m_encoding = SampleEncoding::kSigned16;
+}
+
+int SoundData::Refuse(int status, std::string why) {
+    ClearOgg();
+    ResetInfo();
+    m_name.clear();
+    m_format = 0;
+    m_why = std::move(why);
+    return status;
 }
 
 void SoundData::SetChunkSize(uint32_t bytes) {
@@ -146,12 +242,48 @@ bool SoundData::CreateBuffers(unsigned count) {
 int SoundData::ChooseFormat() {
     if (!IsReaderOpen()) return kNotOpen;
     const char* name = FormatName(m_readerKind, m_info);
-    if (!name) return kBadFile;
+    if (!name) return Refuse(kBadFile, RefusedLayout(m_readerKind, m_info));
     const ALenum format = alGetEnumValue(name);
     // An OpenAL without the multichannel extension knows no such format.
-    if (format == 0 || format == -1) return kBadFile;
+    if (format == 0 || format == -1) {
+        return Refuse(kBadFile, std::string("the sound output has no ") + name + " for it");
+    }
     m_format = format;
     return kOk;
+}
+
+int SoundData::ChooseEncoding() {
+    const WaveInfo& w = m_info;
+    bool floating = false;
+    if (w.headerType == kHeaderExtensible) {
+        if (std::memcmp(w.subFormat + 2, kSubFormatTail, sizeof kSubFormatTail) != 0) {
+            return Refuse(kBadFile, "its extensible fmt header names a sub-format this reader does not know");
+        }
+        const uint16_t sub = Le16(w.subFormat);
+        if (sub != kTagPcm && sub != kTagFloat) return Refuse(kBadFile, RefusedEncoding(sub, "extensible sub-format"));
+        floating = sub == kTagFloat;
+    }
+    // The samples fill their bytes: a narrower valid width sits in the top bits and plays as the full one.
+    static const struct {
+        bool floating;
+        uint16_t bits;
+        SampleEncoding encoding;
+    } kEncodings[] = {
+        {false, 8, SampleEncoding::kUnsigned8}, {false, 16, SampleEncoding::kSigned16},
+        {false, 24, SampleEncoding::kSigned24}, {false, 32, SampleEncoding::kSigned32},
+        {true, 32, SampleEncoding::kFloat32},   {true, 64, SampleEncoding::kFloat64},
+    };
+    for (const auto& e : kEncodings) {
+        if (e.floating == floating && e.bits == w.bitsPerSample) {
+            m_encoding = e.encoding;
+            return kOk;
+        }
+    }
+    const std::string width = std::to_string(w.bitsPerSample) + " bits wide";
+    return Refuse(kBadFile, floating ? "its floating-point samples are " + width +
+                                           ", which this reader does not play (it plays 32 and 64)"
+                                     : "its samples are " + width +
+                                           ", which this reader does not play (it plays 8, 16, 24 and 32)");
 }
 
 int SoundData::Open(const Core::String& name) {
@@ -159,50 +291,47 @@ int SoundData::Open(const Core::String& name) {
     ResetInfo();
     m_name.clear();
     m_format = 0;
+    m_why.clear();
     const int kind = ChooseReader(name);
+    int status = kind;
     if (kind < 0) {
-        NoteUnreadable(name, kind, 0);
-        return kind;
+        Refuse(kind, "its name ends neither in .wav nor in .ogg");
+    } else {
+        m_readerKind = kind;
+        status = kind == kReaderOgg ? OpenOgg(name) : OpenWave(name);
     }
-    m_readerKind = kind;
-    const int status = kind == kReaderOgg ? OpenOgg(name) : OpenWave(name);
-    NoteUnreadable(name, status, errno);
+    NoteUnreadable(name, status);
     return status;
 }
 
-void SoundData::NoteUnreadable(const Core::String& name, int status, int openError) {
-    const char* why = nullptr;
-    switch (status) {
-        case kBadName:
-            why = openError ? std::strerror(openError) : "its name ends neither in .wav nor in .ogg";
-            break;
-        case kBadFile:
-            why = ChooseReader(name) < 0 ? "its name ends neither in .wav nor in .ogg"
-                                         : "it is not a WAV or Ogg Vorbis sound that can be played, or it is damaged";
-            break;
-        default: return;  // read, or the decoder is the program's own fault
-    }
-    if (!name.empty()) Core::NoteUnreadableFile("sound", name.View(), why);
+void SoundData::NoteUnreadable(const Core::String& name, int status) const {
+    // Anything else was read, or is the program's own fault (no decoder).
+    if (status != kBadName && status != kBadFile) return;
+    if (!name.empty()) Core::NoteUnreadableFile("sound", name.View(), m_why);
 }
 
 int SoundData::OpenOgg(const Core::String& name) {
     const VorbisEntryPoints& v = GetVorbisEntryPoints();
     if (!v.ready) return kNoDecoder;
     std::FILE* file = OpenForReading(name);
-    if (!file) return kBadName;
+    if (!file) return Refuse(kBadName, std::strerror(errno));
     auto ogg = std::make_unique<OggStream>();
-    if (v.openCallbacks(file, &ogg->file, nullptr, 0, v.callbacks) != 0) {
+    if (const int code = v.openCallbacks(file, &ogg->file, nullptr, 0, v.callbacks); code != 0) {
         // A failed open leaves the file with the caller.
+        std::string why = OggOpenFailure(code, file);
         std::fclose(file);
-        return kBadFile;
+        return Refuse(kBadFile, std::move(why));
     }
-    ogg->info = v.info(&ogg->file, -1);
+    // The first link's format is the sound's; a chained stream's later links may differ.
+    ogg->info = v.info(&ogg->file, 0);
     m_ogg = std::move(ogg);
     const vorbis_info* info = m_ogg->info;
-    if (!info || info->channels <= 0 || info->channels > 255 || info->rate <= 0 ||
+    if (!info) return Refuse(kBadFile, "its Vorbis stream gives no stream information");
+    if (info->channels <= 0 || info->channels > 255 || info->rate <= 0 ||
         info->rate > static_cast<long>(kMaxOggSampleRate)) {
-        ClearOgg();
-        return kBadFile;
+        return Refuse(kBadFile, "its Vorbis stream claims " + ChannelsAtRate(info->channels, info->rate) +
+                                    ", outside the 1 to 255 channels and " + std::to_string(kMaxOggSampleRate) +
+                                    " Hz this reader takes");
     }
     m_info.headerType = kHeaderPcm;
     m_info.channels = static_cast<uint16_t>(info->channels);
@@ -210,9 +339,38 @@ int SoundData::OpenOgg(const Core::String& name) {
     m_info.bitsPerSample = 16;
     m_info.blockAlignment = static_cast<uint16_t>(2 * m_info.channels);
     m_info.averageBytesPerSecond = m_info.blockAlignment * m_info.samplesPerSecond;
-    const double total = v.timeTotal ? v.timeTotal(&m_ogg->file, -1) : 0.0;
-    m_duration = total > 0.0 ? total : 0.0;
-    const ogg_int64_t frames = v.pcmTotal(&m_ogg->file, -1);
+    const int status = ChooseFormat();
+    if (status != kOk) return status;
+    MeasureOggLinks(name);
+    m_dataOffset = 0;
+    v.rawSeek(&m_ogg->file, 0);
+    m_name = name;
+    return kOk;
+}
+
+void SoundData::MeasureOggLinks(const Core::String& name) {
+    const VorbisEntryPoints& v = GetVorbisEntryPoints();
+    OggVorbis_File* file = &m_ogg->file;
+    ogg_int64_t frames = 0;
+    double seconds = 0.0;
+    // A stream the decoder cannot seek in has no link table: its length stays unknown (0).
+    for (int link = 0;; ++link) {
+        const vorbis_info* info = v.info(file, link);
+        const ogg_int64_t linkFrames = v.pcmTotal(file, link);
+        if (!info || linkFrames < 0) break;
+        if (info->channels != m_info.channels || info->rate != static_cast<long>(m_info.samplesPerSecond)) {
+            Core::NoteUnreadableFile("sound", name.View(),
+                                     "it is played only up to its link " + std::to_string(link + 1) +
+                                         ", which changes from " +
+                                         ChannelsAtRate(m_info.channels, m_info.samplesPerSecond) + " to " +
+                                         ChannelsAtRate(info->channels, info->rate));
+            break;
+        }
+        frames += linkFrames;
+        const double linkSeconds = v.timeTotal ? v.timeTotal(file, link) : 0.0;
+        if (linkSeconds > 0.0) seconds += linkSeconds;
+    }
+    m_duration = seconds;
     const uint64_t maxFrames = std::numeric_limits<uint32_t>::max() / m_info.blockAlignment;
     if (frames <= 0) {
         m_dataSize = 0;
@@ -221,101 +379,153 @@ int SoundData::OpenOgg(const Core::String& name) {
     } else {
         m_dataSize = static_cast<uint32_t>(frames) * m_info.blockAlignment;
     }
-    m_dataOffset = 0;
-    v.rawSeek(&m_ogg->file, 0);
-    const int status = ChooseFormat();
-    if (status != kOk) {
-        ClearOgg();
-        ResetInfo();
-        return status;
+}
+
+// What the chunk walk of a WAV file found besides the fmt fields it took.
+struct SoundData::WaveChunks {
+    bool fmtFound = false;
+    bool fieldsTaken = false;
+    bool dataFound = false;
+    // The tag of the last fmt chunk whose fields were not taken, and the size of one too long to take.
+    uint16_t otherTag = 0;
+    uint32_t oversizeFmt = 0;
+};
+
+int SoundData::OpenWave(const Core::String& name) {
+    m_file = OpenForReading(name);
+    if (!m_file) return Refuse(kBadName, std::strerror(errno));
+    if (std::fseek(m_file, 0, SEEK_END) != 0) return RefuseUnreadable();
+    const long fileSize = std::ftell(m_file);
+    if (fileSize < 0 || std::fseek(m_file, 0, SEEK_SET) != 0) return RefuseUnreadable();
+    uint8_t riff[12];
+    if (std::fread(riff, 1, sizeof riff, m_file) != sizeof riff || !TagIs(riff, "RIFF") || !TagIs(riff + 8, "WAVE")) {
+        return std::ferror(m_file) ? RefuseUnreadable() : Refuse(kBadFile, "it is not a RIFF WAVE file");
+    }
+    WaveChunks chunks;
+    if (const int status = ReadWaveChunks(fileSize, chunks); status != kOk) return status;
+    if (const int status = CheckWaveChunks(chunks); status != kOk) return status;
+    if (const int status = ChooseEncoding(); status != kOk) return status;
+    const WaveInfo& w = m_info;
+    // From the final fmt fields, so a fmt chunk after the data chunk still gives the true length.
+    m_duration = static_cast<double>(m_waveBytes) / w.averageBytesPerSecond;
+    // A partial frame at the end is left out: OpenAL takes whole frames only.
+    m_dataSize = m_waveBytes / w.blockAlignment * GetFrameBytes();
+    if (std::fseek(m_file, static_cast<long>(m_dataOffset), SEEK_SET) != 0) return RefuseUnreadable();
+    if (const int status = ChooseFormat(); status != kOk) return status;
+    if (NeedsConversion(m_encoding)) {
+        constexpr std::size_t kPieceBytes = 16384;
+        m_stage.resize(std::max<std::size_t>(w.blockAlignment, kPieceBytes - kPieceBytes % w.blockAlignment));
     }
     m_name = name;
     return kOk;
 }
 
-int SoundData::OpenWave(const Core::String& name) {
-    m_file = OpenForReading(name);
-    if (!m_file) return kBadName;
-    auto fail = [this] {
-        ResetInfo();
-        return kBadFile;
-    };
-    if (std::fseek(m_file, 0, SEEK_END) != 0) return fail();
-    const long fileSize = std::ftell(m_file);
-    if (fileSize < 0 || std::fseek(m_file, 0, SEEK_SET) != 0) return fail();
+int SoundData::RefuseUnreadable() {
+    return Refuse(kBadFile, std::string("reading it failed: ") + std::strerror(errno));
+}
 
-    uint8_t riff[12];
-    if (std::fread(riff, 1, sizeof riff, m_file) != sizeof riff || !TagIs(riff, "RIFF") || !TagIs(riff + 8, "WAVE")) {
-        return fail();
-    }
-    bool fmtFound = false;
-    bool dataFound = false;
+int SoundData::ReadWaveChunks(long fileSize, WaveChunks& found) {
     uint8_t chunk[8];
     while (std::fread(chunk, 1, sizeof chunk, m_file) == sizeof chunk) {
         const uint32_t size = Le32(chunk + 4);
         if (TagIs(chunk, "fmt ") && size <= 44) {
             uint8_t p[44] = {};
-            if (std::fread(p, 1, size, m_file) != size) return fail();
+            if (std::fread(p, 1, size, m_file) != size) return Refuse(kBadFile, "it is cut short inside its fmt chunk");
             const uint16_t tag = Le16(p);
-            if (tag == 1 || tag == 0xFFFE) {
-                m_info.headerType = tag == 1 ? kHeaderPcm : kHeaderExtensible;
+            if (tag == kTagPcm || tag == kTagExtensible) {
+                m_info.headerType = tag == kTagPcm ? kHeaderPcm : kHeaderExtensible;
                 m_info.formatTag = tag;
                 m_info.channels = Le16(p + 2);
                 m_info.samplesPerSecond = Le32(p + 4);
                 m_info.averageBytesPerSecond = Le32(p + 8);
                 m_info.blockAlignment = Le16(p + 12);
                 m_info.bitsPerSample = Le16(p + 14);
+                found.fieldsTaken = true;
+            } else {
+                found.otherTag = tag;
             }
-            if (tag == 0xFFFE) {
+            if (tag == kTagExtensible) {
                 m_info.extraSize = Le16(p + 16);
                 m_info.validBitsPerSample = Le16(p + 18);
                 m_info.channelMask = Le32(p + 20);
                 std::memcpy(m_info.subFormat, p + 24, sizeof m_info.subFormat);
             }
-            fmtFound = true;
+            found.fmtFound = true;
         } else if (TagIs(chunk, "data")) {
             const long position = std::ftell(m_file);
+            if (position < 0) return RefuseUnreadable();
             // The samples must be in the file: nothing is ever sized by a length the file does not back.
-            if (position < 0 || static_cast<uint64_t>(position) + size > static_cast<uint64_t>(fileSize)) {
-                return fail();
+            if (static_cast<uint64_t>(position) + size > static_cast<uint64_t>(fileSize)) {
+                return Refuse(kBadFile, "it is cut short: its data chunk says " + Count(size, "byte") +
+                                            ", the file holds " + std::to_string(fileSize - position) + " of them");
             }
-            m_dataSize = size;
+            m_waveBytes = size;
             m_dataOffset = static_cast<uint32_t>(position);
-            dataFound = true;
+            found.dataFound = true;
             if (std::fseek(m_file, static_cast<long>(size), SEEK_CUR) != 0) break;
+        } else if (TagIs(chunk, "fmt ")) {
+            // Too long to be taken, but its tag still tells what the file holds.
+            uint8_t tag[2];
+            if (std::fread(tag, 1, sizeof tag, m_file) != sizeof tag) break;
+            found.otherTag = Le16(tag);
+            found.oversizeFmt = size;
+            if (std::fseek(m_file, static_cast<long>(size) - 2, SEEK_CUR) != 0) break;
         } else if (std::fseek(m_file, static_cast<long>(size), SEEK_CUR) != 0) {
             break;
         }
         if ((size & 1) != 0 && std::fseek(m_file, 1, SEEK_CUR) != 0) break;
     }
-    if (!fmtFound || !dataFound) return fail();
+    return kOk;
+}
+
+int SoundData::CheckWaveChunks(const WaveChunks& found) {
+    if (!found.fieldsTaken && (found.fmtFound || found.oversizeFmt != 0)) {
+        if (found.otherTag == kTagFloat) {
+            return Refuse(kBadFile, "its samples are " + EncodingName(kTagFloat, "format tag") +
+                                        ", which this reader plays only from an extensible fmt header");
+        }
+        if (found.otherTag != kTagPcm && found.otherTag != kTagExtensible) {
+            return Refuse(kBadFile, RefusedEncoding(found.otherTag, "format tag"));
+        }
+    }
+    if (!found.fmtFound) {
+        if (found.oversizeFmt != 0) {
+            return Refuse(kBadFile, "its fmt chunk is " + std::to_string(found.oversizeFmt) +
+                                        " bytes long, more than the 44 this reader takes");
+        }
+        return Refuse(kBadFile, "it has no fmt chunk");
+    }
+    if (!found.dataFound) return Refuse(kBadFile, "it has no data chunk");
     // Every later size is rounded to whole frames and the duration divides by the byte rate.
     const WaveInfo& w = m_info;
-    if (w.blockAlignment == 0 || w.blockAlignment != static_cast<uint32_t>(w.channels) * w.bitsPerSample / 8 ||
-        w.averageBytesPerSecond == 0) {
-        return fail();
+    if (w.blockAlignment == 0 || w.blockAlignment != static_cast<uint32_t>(w.channels) * w.bitsPerSample / 8) {
+        return Refuse(kBadFile, "its fmt chunk does not add up: a block alignment of " +
+                                    Count(w.blockAlignment, "byte") + " for " + Count(w.channels, "channel") + " of " +
+                                    std::to_string(w.bitsPerSample) + " bits");
     }
-    // From the final fmt fields, so a fmt chunk after the data chunk still gives the true length.
-    m_duration = static_cast<double>(m_dataSize) / w.averageBytesPerSecond;
-    if (std::fseek(m_file, static_cast<long>(m_dataOffset), SEEK_SET) != 0) return fail();
-    const int status = ChooseFormat();
-    if (status != kOk) {
-        ResetInfo();
-        return status;
-    }
-    m_name = name;
+    if (w.averageBytesPerSecond == 0) return Refuse(kBadFile, "its fmt chunk gives 0 bytes per second");
     return kOk;
 }
 
 unsigned SoundData::DecodeOgg(uint8_t* buffer, unsigned size) {
     const VorbisEntryPoints& v = GetVorbisEntryPoints();
-    if (!m_ogg || !v.read) return 0;
+    if (!m_ogg || !v.read || m_ogg->ended) return 0;
     unsigned done = 0;
     int section = 0;
     while (done < size) {
         const long got = v.read(&m_ogg->file, reinterpret_cast<char*>(buffer + done), static_cast<int>(size - done),
                                 0, 2, 1, &section);
         if (got <= 0) break;
+        if (section != m_ogg->link) {
+            // Samples of a link in another format would play at the wrong rate and layout: the sound ends.
+            const vorbis_info* info = v.info(&m_ogg->file, section);
+            if (!info || info->channels != m_info.channels ||
+                info->rate != static_cast<long>(m_info.samplesPerSecond)) {
+                m_ogg->ended = true;
+                break;
+            }
+            m_ogg->link = section;
+        }
         done += static_cast<unsigned>(got);
     }
     if (m_info.channels == 6 && size > 1) {
@@ -331,6 +541,22 @@ unsigned SoundData::DecodeOgg(uint8_t* buffer, unsigned size) {
     return done;
 }
 
+std::size_t SoundData::ReadWaveFrames(uint8_t* out, std::size_t frames) {
+    const unsigned frameBytes = m_info.blockAlignment;
+    if (!NeedsConversion(m_encoding)) return std::fread(out, frameBytes, frames, m_file);
+    const std::size_t pieceFrames = m_stage.size() / frameBytes;
+    const std::size_t outFrameBytes = GetFrameBytes();
+    std::size_t done = 0;
+    while (done < frames) {
+        const std::size_t wanted = std::min(pieceFrames, frames - done);
+        const std::size_t got = std::fread(m_stage.data(), frameBytes, wanted, m_file);
+        ConvertToSigned16(m_encoding, m_stage.data(), got * m_info.channels, out + done * outFrameBytes);
+        done += got;
+        if (got < wanted) break;
+    }
+    return done;
+}
+
 int SoundData::Read(unsigned* bytes) {
     if (!IsReaderOpen()) return kNotOpen;
     unsigned got = 0;
@@ -339,9 +565,11 @@ int SoundData::Read(unsigned* bytes) {
         got = DecodeOgg(m_pcm.data(), limit);
     } else {
         const long position = std::ftell(m_file);
-        const int64_t left = static_cast<int64_t>(m_dataOffset) + m_dataSize - position;
-        const std::size_t count = position < 0 || left <= 0 ? 0 : std::min<std::size_t>(limit, static_cast<uint64_t>(left));
-        got = static_cast<unsigned>(count ? std::fread(m_pcm.data(), 1, count, m_file) : 0);
+        const int64_t left = static_cast<int64_t>(m_dataOffset) + m_waveBytes - position;
+        const std::size_t framesLeft =
+            position < 0 || left <= 0 ? 0 : static_cast<uint64_t>(left) / m_info.blockAlignment;
+        const std::size_t frames = std::min<std::size_t>(limit / GetFrameBytes(), framesLeft);
+        got = static_cast<unsigned>(frames ? ReadWaveFrames(m_pcm.data(), frames) * GetFrameBytes() : 0);
     }
     if (bytes) *bytes = got;
     return kOk;
@@ -349,6 +577,8 @@ int SoundData::Read(unsigned* bytes) {
 
 int SoundData::Rewind() {
     if (m_ogg) {
+        m_ogg->link = 0;
+        m_ogg->ended = false;
         return GetVorbisEntryPoints().rawSeek(&m_ogg->file, 0) == 0 ? kOk : kBadFile;
     }
     if (!m_file) return kNotOpen;
@@ -360,9 +590,7 @@ int SoundData::LoadAll(const Core::String& name) {
     const int status = Open(name);
     if (status != kOk) return status;
     const int decoded = m_ogg ? LoadAllOgg() : LoadAllWave();
-    if (decoded != kOk)
-        Core::NoteUnreadableFile("sound", name.View(),
-                                 "its samples cannot be loaded whole (over 256 MiB decoded, or a read error)");
+    NoteUnreadable(name, decoded);
     return decoded;
 }
 
@@ -375,11 +603,7 @@ int SoundData::LoadAllOgg() {
         pcm.resize(done + second);
         const unsigned got = DecodeOgg(pcm.data() + done, second);
         done += got;
-        if (done > kMaxDecodedBytes) {
-            CloseReader();
-            ResetInfo();
-            return kBadFile;
-        }
+        if (done > kMaxDecodedBytes) return Refuse(kBadFile, kTooLong);
         if (got < second) break;
     }
     pcm.resize(done);
@@ -391,14 +615,12 @@ int SoundData::LoadAllOgg() {
 }
 
 int SoundData::LoadAllWave() {
-    if (m_dataSize > kMaxDecodedBytes) {
-        ResetInfo();
-        return kBadFile;
-    }
+    if (m_dataSize > kMaxDecodedBytes) return Refuse(kBadFile, kTooLong);
+    const std::size_t frames = m_dataSize / GetFrameBytes();
     m_pcm.resize(m_dataSize);
-    if (std::fread(m_pcm.data(), 1, m_dataSize, m_file) != m_dataSize) {
-        ResetInfo();
-        return kBadFile;
+    if (ReadWaveFrames(m_pcm.data(), frames) != frames) {
+        return Refuse(kBadFile, std::ferror(m_file) ? std::string("reading its samples failed: ") + std::strerror(errno)
+                                                     : "it became shorter than its data chunk while it was read");
     }
     CloseReader();
     return kOk;

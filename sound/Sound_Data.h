@@ -2,13 +2,16 @@
 // Sound::SoundData: one sound file as the sound engine sees it. It parses a WAV file or drives the
 // Ogg Vorbis decoder, knows the PCM layout and the OpenAL format of the sound, and owns the OpenAL
 // buffers that hold its samples: decoded whole (LoadAll) or chunk by chunk for a stream (Open, Read).
+// Samples wider than 16 bits come out as 16-bit samples; 8-bit ones as they are.
 
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/Core_String.h"
+#include "sound/Sound_Samples.h"
 
 namespace Sound {
 
@@ -57,7 +60,8 @@ public:
 
     // Parses the header and leaves the reader at the first sample without decoding.
     int Open(const Core::String& name);
-    // The next chunk (at most the chunk size) into the PCM block; *bytes is 0 at the end of the sound.
+    // The next chunk (whole frames, at most the chunk size) into the PCM block; *bytes is 0 at the end
+    // of the sound.
     int Read(unsigned* bytes);
     // Back to the first sample.
     int Rewind();
@@ -72,7 +76,11 @@ public:
 
     int GetReaderKind() const { return m_readerKind; }
     const WaveInfo& GetWaveInfo() const { return m_info; }
+    // Bytes of the PCM the sound hands to OpenAL: whole frames of GetFrameBytes each.
     uint32_t GetDataSize() const { return m_dataSize; }
+    // One frame and one second of that PCM (the file's own layout only for 8- and 16-bit samples).
+    uint32_t GetFrameBytes() const { return m_info.channels * (m_info.bitsPerSample == 8 ? 1u : 2u); }
+    uint32_t GetPcmBytesPerSecond() const { return GetFrameBytes() * m_info.samplesPerSecond; }
     uint32_t GetDataOffset() const { return m_dataOffset; }
     // The OpenAL format enum chosen for the sound (0 until a successful Open).
     int GetFormat() const { return m_format; }
@@ -96,19 +104,35 @@ public:
 
 private:
     struct OggStream;
+    struct WaveChunks;
 
     void ResetInfo();
     void CloseFile();
     void ClearOgg();
+    // Leaves the data as a failed Open does, keeps why for the notice, and returns status.
+    int Refuse(int status, std::string why);
     int ChooseFormat();
-    // Names a file that Open could not read on standard error (once), with the reason for status.
-    static void NoteUnreadable(const Core::String& name, int status, int openError);
+    // How the WAV samples are encoded, from the fmt fields; refuses what is not played.
+    int ChooseEncoding();
+    // Names a file that could not be read on standard error (once), with the kept reason.
+    void NoteUnreadable(const Core::String& name, int status) const;
     int OpenOgg(const Core::String& name);
     int OpenWave(const Core::String& name);
+    // Walks the chunks after the RIFF header, taking the fmt fields and the data chunk's place.
+    int ReadWaveChunks(long fileSize, WaveChunks& found);
+    // Refuses a file whose chunks hold no sound this reader plays, saying what they hold.
+    int CheckWaveChunks(const WaveChunks& found);
+    int RefuseUnreadable();
+    // The leading links of a chained Ogg stream that share the first link's format: their length
+    // and duration; the first link of another format ends the sound and is named.
+    void MeasureOggLinks(const Core::String& name);
     int LoadAllOgg();
     int LoadAllWave();
     // Decodes up to size bytes into buffer; six-channel frames come out in OpenAL's 5.1 order.
     unsigned DecodeOgg(uint8_t* buffer, unsigned size);
+    // Reads up to frames whole frames of WAV samples from the file position, as 16-bit samples
+    // where the file's are wider, into out; the count read.
+    std::size_t ReadWaveFrames(uint8_t* out, std::size_t frames);
 
     int m_readerKind = kReaderWave;
     WaveInfo m_info;
@@ -117,6 +141,12 @@ private:
     double m_duration = 0.0;
     std::FILE* m_file = nullptr;
     uint32_t m_dataOffset = 0;
+    // The WAV data chunk: its size in the file, the samples' encoding and, where they are converted,
+    // the file bytes of one piece.
+    uint32_t m_waveBytes = 0;
+    SampleEncoding m_encoding = SampleEncoding::kSigned16;
+    std::vector<uint8_t> m_stage;
+    std::string m_why;
     // Non-null exactly while an Ogg stream is open.
     std::unique_ptr<OggStream> m_ogg;
     Core::String m_name;

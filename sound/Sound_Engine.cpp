@@ -248,7 +248,7 @@ SoundData* SoundEngine::LoadSound(const Core::String& name, float loopPoint) {
     } else {
         data->SetLoopPoint(clamped);
         if (!data->CreateBuffers(2)) return nullptr;
-        const uint32_t align = data->GetWaveInfo().blockAlignment;
+        const uint32_t align = data->GetFrameBytes();
         uint32_t intro = static_cast<uint32_t>(static_cast<long double>(clamped) * size);
         intro -= intro % align;
         if (!Upload(*data, data->GetBuffers()[0], pcm, intro) ||
@@ -279,11 +279,11 @@ SoundData* SoundEngine::OpenStream(const Core::String& name, float seconds, unsi
     if (data->Open(name) != SoundData::kOk) return nullptr;
     const unsigned count = std::clamp(bufferCount, 2u, kMaxStreamBuffers);
     if (!data->CreateBuffers(count)) return nullptr;
-    const SoundData::WaveInfo& w = data->GetWaveInfo();
-    double wanted = static_cast<double>(w.averageBytesPerSecond) * seconds;
+    // Sized in the PCM the buffers take, which for samples wider than 16 bits is not the file's.
+    double wanted = static_cast<double>(data->GetPcmBytesPerSecond()) * seconds;
     if (!(wanted > 0.0)) wanted = 0.0;
     uint32_t chunk = static_cast<uint32_t>(std::min<double>(wanted, kMaxChunkBytes));
-    chunk -= chunk % w.blockAlignment;
+    chunk -= chunk % data->GetFrameBytes();
     data->SetChunkSize(chunk);
     for (unsigned buffer : data->GetBuffers()) {
         unsigned bytes = 0;

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Sound::SoundData stream;
     if (stream.Open(path) == Sound::SoundData::kOk) {
-        stream.SetChunkSize(4096u - 4096u % stream.GetWaveInfo().blockAlignment);
+        stream.SetChunkSize(4096u - 4096u % stream.GetFrameBytes());
         for (int pass = 0; pass < 2; ++pass) {
             unsigned bytes = 1;
             for (int i = 0; i < 64 && bytes != 0; ++i) stream.Read(&bytes);

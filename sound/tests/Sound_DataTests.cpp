@@ -4,7 +4,11 @@
 #include <AL/al.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -77,9 +81,9 @@ TEST_F(SoundDataTest, AnUnreadableSoundIsNamedOnceWithTheReason) {
     } cases[] = {
         {dir.File("missing.wav"), false, SoundData::kBadName, "No such file or directory"},
         {Write("junk.ogg", SoundTest::PatternBytes(5000)), false, SoundData::kBadFile,
-         "it is not a WAV or Ogg Vorbis sound that can be played, or it is damaged"},
+         "it is not an Ogg Vorbis stream"},
         {Write("cut.wav", Bytes(wav.begin(), wav.end() - 1)), true, SoundData::kBadFile,
-         "it is not a WAV or Ogg Vorbis sound that can be played, or it is damaged"},
+         "it is cut short: its data chunk says 40 bytes, the file holds 39 of them"},
         {Write("song.mp3", wav), false, SoundData::kBadFile, "its name ends neither in .wav nor in .ogg"},
     };
     for (const auto& c : cases) {
@@ -96,6 +100,119 @@ TEST_F(SoundDataTest, AnUnreadableSoundIsNamedOnceWithTheReason) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
+// A fmt chunk's payload of the given size: the fields up to the bits per sample, the rest zero.
+Bytes FmtPayload(uint16_t tag, uint16_t channels, uint16_t bits, std::size_t size) {
+    Bytes p(size, 0);
+    const uint16_t align = static_cast<uint16_t>(channels * std::max<uint16_t>(bits, 8) / 8);
+    const uint32_t fields[] = {tag, channels, 8000, 8000u * align, align, bits};
+    const int widths[] = {2, 2, 4, 4, 2, 2};
+    std::size_t at = 0;
+    for (int f = 0; f < 6 && at < size; ++f) {
+        for (int b = 0; b < widths[f] && at < size; ++b) p[at++] = static_cast<uint8_t>(fields[f] >> (8 * b));
+    }
+    return p;
+}
+
+// One Ogg page holding one packet, the first of its stream.
+Bytes OggPageOf(const std::string& packetBytes) {
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 77);
+    ogg_packet packet{};
+    Bytes body(packetBytes.begin(), packetBytes.end());
+    packet.packet = body.data();
+    packet.bytes = static_cast<long>(body.size());
+    packet.b_o_s = 1;
+    ogg_stream_packetin(&stream, &packet);
+    Bytes out;
+    ogg_page page;
+    while (ogg_stream_flush(&stream, &page)) {
+        out.insert(out.end(), page.header, page.header + page.header_len);
+        out.insert(out.end(), page.body, page.body + page.body_len);
+    }
+    ogg_stream_clear(&stream);
+    return out;
+}
+
+// The notice says what the file holds: which encoding, layout or width is not played, what is cut
+// short or missing, which inner field does not add up.
+TEST_F(SoundDataTest, TheNoticeNamesWhatTheFileHolds) {
+    const auto wav = [](const std::function<void(WavLayout&)>& edit) {
+        WavLayout layout;
+        layout.dataBytes = 48;
+        edit(layout);
+        return MakeWav(layout);
+    };
+    const Bytes pcm = FmtPayload(1, 1, 16, 16);
+    const Bytes ogg = SoundTest::MakeOgg(1, 8000, 0.2);
+    Bytes foreignGuid = wav([](WavLayout& l) {
+        l.formatTag = 0xFFFE;
+        l.channelMask = 0x4;
+    });
+    foreignGuid[20 + 24 + 8] ^= 0x01;  // inside the sub-format identifier's shared tail
+    std::filesystem::create_directory(dir.File("folder.wav"));
+    const std::string playOnlyExtensible =
+        "which this reader plays only from an extensible fmt header";
+    const struct {
+        std::string name;
+        Bytes bytes;
+        std::string why;
+    } cases[] = {
+        {"float.wav", wav([](WavLayout& l) { l.formatTag = 3; l.bits = 32; }),
+         "its samples are IEEE floating point (format tag 3), " + playOnlyExtensible},
+        {"ulaw.wav", wav([](WavLayout& l) { l.formatTag = 7; l.bits = 8; }),
+         "its samples are u-law (format tag 7), which this reader does not play"},
+        {"alaw.wav", wav([](WavLayout& l) { l.formatTag = 6; l.bits = 8; }),
+         "its samples are A-law (format tag 6), which this reader does not play"},
+        // Microsoft ADPCM's fmt chunk is longer than any the reader takes; its tag still tells.
+        {"msadpcm.wav", SoundTest::MakeRiff({{"fmt ", FmtPayload(2, 1, 4, 50)}, {"data", Bytes(256, 0)}}),
+         "its samples are Microsoft ADPCM (format tag 2), which this reader does not play"},
+        {"imaadpcm.wav", SoundTest::MakeRiff({{"fmt ", FmtPayload(0x11, 1, 4, 20)}, {"data", Bytes(256, 0)}}),
+         "its samples are IMA ADPCM (format tag 0x11), which this reader does not play"},
+        {"unknown.wav", wav([](WavLayout& l) { l.formatTag = 0x1234; }),
+         "its samples are an unknown encoding (format tag 0x1234), which this reader does not play"},
+        {"extalaw.wav",
+         wav([](WavLayout& l) { l.formatTag = 0xFFFE; l.bits = 8; l.channelMask = 0x4; l.subFormat = 6; }),
+         "its samples are A-law (extensible sub-format 6), which this reader does not play"},
+        {"extguid.wav", foreignGuid, "its extensible fmt header names a sub-format this reader does not know"},
+        {"half.wav", wav([](WavLayout& l) { l.formatTag = 0xFFFE; l.channelMask = 0x4; l.subFormat = 3; }),
+         "its floating-point samples are 16 bits wide, which this reader does not play (it plays 32 and 64)"},
+        {"twelve.wav", wav([](WavLayout& l) { l.channels = 2; l.bits = 12; }),
+         "its samples are 12 bits wide, which this reader does not play (it plays 8, 16, 24 and 32)"},
+        {"quad8.wav", wav([](WavLayout& l) { l.channels = 4; l.bits = 8; }),
+         "it holds 4 channels of 8-bit samples, a layout this reader does not play"},
+        {"six24.wav",
+         wav([](WavLayout& l) { l.formatTag = 0xFFFE; l.channels = 6; l.bits = 24; l.channelMask = 0x3F; }),
+         "it holds 6 channels of 24-bit samples (speaker mask 0x3F), a layout this reader does not play"},
+        {"align.wav", wav([](WavLayout& l) { l.blockAlign = 4; }),
+         "its fmt chunk does not add up: a block alignment of 4 bytes for 1 channel of 16 bits"},
+        {"rate.wav", wav([](WavLayout& l) { l.averageBytes = 0; }), "its fmt chunk gives 0 bytes per second"},
+        {"cutdata.wav", wav([](WavLayout& l) { l.declaredDataSize = 4000; }),
+         "it is cut short: its data chunk says 4000 bytes, the file holds 48 of them"},
+        {"cutfmt.wav", Bytes{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0},
+         "it is cut short inside its fmt chunk"},
+        {"longfmt.wav", SoundTest::MakeRiff({{"fmt ", FmtPayload(1, 1, 16, 48)}, {"data", Bytes(8, 0)}}),
+         "its fmt chunk is 48 bytes long, more than the 44 this reader takes"},
+        {"nofmt.wav", SoundTest::MakeRiff({{"data", Bytes(8, 0)}}), "it has no fmt chunk"},
+        {"nodata.wav", SoundTest::MakeRiff({{"fmt ", pcm}}), "it has no data chunk"},
+        {"avi.wav", Bytes{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'A', 'V', 'I', ' '}, "it is not a RIFF WAVE file"},
+        {"folder.wav", {}, "reading it failed: Is a directory"},
+        {"headers.ogg", Bytes(ogg.begin(), ogg.begin() + 200), "its Vorbis headers are damaged or cut short"},
+        {"opus.ogg", OggPageOf(std::string("OpusHead\x01\x01\x38\x01\x80\xbb\0\0\0\0\0", 19)),
+         "it is an Ogg Opus stream, not Ogg Vorbis"},
+        {"wave.ogg", wav([](WavLayout&) {}), "it is not an Ogg Vorbis stream"},
+        {"three.ogg", SoundTest::MakeOgg(3, 8000, 0.2), "it holds 3 channels, a layout this reader does not play"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = c.name == "folder.wav" ? dir.File(c.name) : Write(c.name, c.bytes);
+        ::testing::internal::CaptureStderr();
+        SoundData data;
+        EXPECT_EQ(data.Open(path), SoundData::kBadFile) << c.name;
+        EXPECT_EQ(data.LoadAll(path), SoundData::kBadFile) << c.name;
+        EXPECT_FALSE(data.IsReaderOpen()) << c.name;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Cannot read the sound \"" + path + "\": " + c.why + "\n");
+    }
+}
+
 struct FormatCase {
     const char* label;
     uint16_t tag;
@@ -103,7 +220,19 @@ struct FormatCase {
     uint16_t bits;
     uint32_t mask;
     const char* format;  // null: refused with -2
+    uint16_t subFormat = 1;
+    // The samples `sox -D FILE -t raw -e signed -b 16 -` gives for the pattern data; none: the
+    // pattern bytes are played as they are.
+    std::vector<int16_t> sox = {};
 };
+
+std::vector<int16_t> Samples16(const uint8_t* pcm, std::size_t bytes) {
+    std::vector<int16_t> samples(bytes / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<int16_t>(pcm[2 * i] | (pcm[2 * i + 1] << 8));
+    }
+    return samples;
+}
 
 void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.label; }
 
@@ -116,6 +245,7 @@ TEST_P(WavFormatTest, HeaderMapsToTheFormatTable) {
     layout.channels = c.channels;
     layout.bits = c.bits;
     layout.channelMask = c.mask;
+    layout.subFormat = c.subFormat;
     layout.rate = 11025;
     layout.dataBytes = static_cast<uint32_t>(c.channels * c.bits / 8 * 10);
     const std::string path = Write("f.wav", MakeWav(layout));
@@ -133,16 +263,37 @@ TEST_P(WavFormatTest, HeaderMapsToTheFormatTable) {
     EXPECT_EQ(data.GetName().ToStd(), path);
     EXPECT_EQ(data.GetWaveInfo().headerType, c.tag == 1 ? SoundData::kHeaderPcm : SoundData::kHeaderExtensible);
     EXPECT_EQ(data.GetWaveInfo().channelMask, c.tag == 1 ? 0u : c.mask);
-    EXPECT_EQ(data.GetDataSize(), layout.dataBytes);
+    // Ten frames, handed over as 8-bit or as 16-bit samples.
+    const uint32_t frameBytes = c.channels * (c.bits == 8 ? 1u : 2u);
+    EXPECT_EQ(data.GetFrameBytes(), frameBytes);
+    EXPECT_EQ(data.GetDataSize(), 10 * frameBytes);
     EXPECT_EQ(data.GetDataOffset(), c.tag == 1 ? 44u : 68u);
     EXPECT_DOUBLE_EQ(data.GetDuration(), 10.0 / 11025.0);
+
+    const Bytes streamed = ReadAll(data, 3 * frameBytes);
+    SoundData whole;
+    ASSERT_EQ(whole.LoadAll(path), SoundData::kOk);
+    const Bytes loaded(whole.GetPcm(), whole.GetPcm() + whole.GetPcmSize());
+    EXPECT_EQ(streamed, loaded);
+    if (c.sox.empty()) {
+        EXPECT_EQ(loaded, SoundTest::PatternBytes(layout.dataBytes));
+    } else {
+        EXPECT_EQ(Samples16(loaded.data(), loaded.size()), c.sox);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, WavFormatTest,
     ::testing::Values(FormatCase{"pcm_mono8", 1, 1, 8, 0, "AL_FORMAT_MONO8"},
                       FormatCase{"pcm_mono16", 1, 1, 16, 0, "AL_FORMAT_MONO16"},
-                      FormatCase{"pcm_mono24", 1, 1, 24, 0, "AL_FORMAT_MONO16"},
+                      FormatCase{"pcm_mono24", 1, 1, 24, 0, "AL_FORMAT_MONO16", 1,
+                                 {17702, -23933, -31, 23613, -18022, 5880, 29524, -12110, 11535, -30101}},
+                      FormatCase{"pcm_stereo24", 1, 2, 24, 0, "AL_FORMAT_STEREO16", 1,
+                                 {17702, -23933, -31, 23613, -18022, 5880, 29524, -12110, 11535, -30101,
+                                  -6199, 17445, -24190, -288, 23356, -18279, 5623, 29267, -12367, 11278}},
+                      FormatCase{"pcm_mono32", 1, 1, 32, 0, "AL_FORMAT_MONO16", 1,
+                                 {25669, -7998, 23613, -10054, 21557, -12110, 19501, -14166, 17445, -16222}},
+                      FormatCase{"pcm_quad24", 1, 4, 24, 0, nullptr},
                       FormatCase{"pcm_stereo8", 1, 2, 8, 0, "AL_FORMAT_STEREO8"},
                       FormatCase{"pcm_stereo16", 1, 2, 16, 0, "AL_FORMAT_STEREO16"},
                       FormatCase{"pcm_quad16", 1, 4, 16, 0, "AL_FORMAT_QUAD16"},
@@ -158,8 +309,154 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"ext_51_badmask", 0xFFFE, 6, 16, 0x60F, nullptr},
                       FormatCase{"ext_61", 0xFFFE, 7, 16, 0x13F, "AL_FORMAT_61CHN16"},
                       FormatCase{"ext_71", 0xFFFE, 8, 16, 0x63F, "AL_FORMAT_71CHN16"},
+                      FormatCase{"ext_stereo24", 0xFFFE, 2, 24, 0x3, "AL_FORMAT_STEREO16", 1,
+                                 {17702, -23933, -31, 23613, -18022, 5880, 29524, -12110, 11535, -30101,
+                                  -6199, 17445, -24190, -288, 23356, -18279, 5623, 29267, -12367, 11278}},
+                      FormatCase{"ext_mono32", 0xFFFE, 1, 32, 0x4, "AL_FORMAT_MONO16", 1,
+                                 {25669, -7998, 23613, -10054, 21557, -12110, 19501, -14166, 17445, -16222}},
+                      // The pattern's floats are far outside full scale: clipped.
+                      FormatCase{"ext_float32_mono", 0xFFFE, 1, 32, 0x4, "AL_FORMAT_MONO16", 3,
+                                 {32767, -32768, 32767, -32768, 32767, -32768, 32767, -32768, 32767, -32768}},
+                      FormatCase{"ext_float64_stereo", 0xFFFE, 2, 64, 0x3, "AL_FORMAT_STEREO16", 3,
+                                 {-32768, -32768, -32768, -32768, -32768, 0, 0, 0, 0, 0,
+                                  0, 0, 0, 32767, 32767, 32767, 32767, 32767, 32767, 32767}},
+                      FormatCase{"ext_float32_51", 0xFFFE, 6, 32, 0x3F, nullptr, 3},
                       FormatCase{"ieee_float", 3, 1, 32, 0, nullptr}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.label); });
+
+// Samples of each wider encoding, mono and stereo, plain and extensible, whole and streamed, at
+// the edges of sox's rounding: the nearest 16-bit step with halves upwards, the top clipped, floats
+// scaled by 2^31 and clipped. Each expected row is what `sox -D FILE -t raw -e signed -b 16 -` gives.
+Bytes PackInts(const std::vector<int64_t>& values, int bytes) {
+    Bytes out;
+    for (int64_t v : values) {
+        for (int b = 0; b < bytes; ++b) out.push_back(static_cast<uint8_t>(static_cast<uint64_t>(v) >> (8 * b)));
+    }
+    return out;
+}
+
+template <class Float>
+Bytes PackFloats(const std::vector<double>& values) {
+    Bytes out;
+    for (double v : values) {
+        const Float f = static_cast<Float>(v);
+        uint8_t raw[sizeof f];
+        std::memcpy(raw, &f, sizeof f);
+        out.insert(out.end(), raw, raw + sizeof f);
+    }
+    return out;
+}
+
+TEST_F(SoundDataTest, WideSamplesComeOutAsSoxConvertsThem) {
+    // Rounding halves and their neighbours, the clipped top, full scale, and a value in the middle.
+    const std::vector<int64_t> ints24 = {0,        1,        -1,        127,       128,       129,      -127, -128,
+                                         -129,     383,      384,       -384,      -385,      0x7FFF7F, 0x7FFF80,
+                                         0x7FFFFF, -0x800000, -0x7FFF80, -0x7FFF81, 0x123456, -0x123456, 5};
+    const std::vector<int16_t> sox24 = {0,  0,     0,     0,     1,      1,      0,      0,    -1,    1, 2,
+                                        -1, -2,    32767, 32767, 32767,  -32768, -32767, -32768, 4660, -4660, 0};
+    const std::vector<int64_t> ints32 = {0,          1,           -1,          0x7FFF,      0x8000,     0x8001,
+                                         -0x8000,    -0x8001,     0x18000,     -0x18000,    0x7FFF7FFF, 0x7FFF8000,
+                                         0x7FFFFFFF, -0x80000000LL, -0x7FFF8000, -0x7FFF8001, 0x12345678, -0x12345678};
+    const std::vector<int16_t> sox32 = {0,  0,     0,     0,     1,      1,      0,      -1,   2,
+                                        -1, 32767, 32767, 32767, -32768, -32767, -32768, 4660, -4660};
+    // In 16-bit steps: halves either side of zero, past full scale, infinities, plain fractions.
+    const double step = 1.0 / 32768;
+    const std::vector<double> floats = {0.0,         -0.0,         1.0,           -1.0,           0.5,
+                                        -0.5,        1.5,          -1.5,          0.99999,        step / 2,
+                                        -step / 2,   0.5 + step / 2, -0.5 - step / 2, 1.5 * step,   -1.5 * step,
+                                        2.5 * step,  -2.5 * step,  32767.5 * step, -32768.5 * step, 1e-10,
+                                        HUGE_VAL,    -HUGE_VAL,    0.25,          0.1,            -0.1,
+                                        0.7071};
+    const std::vector<int16_t> soxFloats = {0,     0,      32767,  -32768, 16384, -16384, 32767, -32768, 32767,
+                                            1,     0,      16385,  -16384, 2,     -1,     3,     -2,     32767,
+                                            -32768, 0,     32767,  -32768, 8192,  3277,   -3277, 23170};
+    const struct {
+        const char* label;
+        uint16_t tag;
+        uint16_t subFormat;
+        uint16_t channels;
+        uint16_t bits;
+        Bytes samples;
+        std::vector<int16_t> sox;
+    } cases[] = {
+        {"plain 24-bit mono", 1, 1, 1, 24, PackInts(ints24, 3), sox24},
+        {"plain 24-bit stereo", 1, 1, 2, 24, PackInts(ints24, 3), sox24},
+        {"extensible 24-bit mono", 0xFFFE, 1, 1, 24, PackInts(ints24, 3), sox24},
+        {"extensible 24-bit stereo", 0xFFFE, 1, 2, 24, PackInts(ints24, 3), sox24},
+        {"plain 32-bit mono", 1, 1, 1, 32, PackInts(ints32, 4), sox32},
+        {"extensible 32-bit stereo", 0xFFFE, 1, 2, 32, PackInts(ints32, 4), sox32},
+        {"extensible float mono", 0xFFFE, 3, 1, 32, PackFloats<float>(floats), soxFloats},
+        {"extensible float stereo", 0xFFFE, 3, 2, 32, PackFloats<float>(floats), soxFloats},
+        {"extensible double mono", 0xFFFE, 3, 1, 64, PackFloats<double>(floats), soxFloats},
+        // sox gives -32768 for a sample that is not a number; it plays as silence here.
+        {"extensible float, not a number", 0xFFFE, 3, 1, 32, PackFloats<float>({NAN, 0.5}), {0, 16384}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        WavLayout layout;
+        layout.formatTag = c.tag;
+        layout.subFormat = c.subFormat;
+        layout.channels = c.channels;
+        layout.channelMask = c.channels == 1 ? 0x4 : 0x3;
+        layout.bits = c.bits;
+        layout.samples = c.samples;
+        const std::string path = Write("wide.wav", MakeWav(layout));
+        SoundData whole;
+        ASSERT_EQ(whole.LoadAll(path), SoundData::kOk);
+        EXPECT_EQ(whole.GetFormat(), alGetEnumValue(c.channels == 1 ? "AL_FORMAT_MONO16" : "AL_FORMAT_STEREO16"));
+        EXPECT_EQ(whole.GetDataSize(), 2 * c.sox.size());
+        EXPECT_EQ(Samples16(whole.GetPcm(), whole.GetPcmSize()), c.sox);
+        // Chunks of one frame, of three, and one larger than the sound.
+        for (uint32_t frames : {1u, 3u, 1000u}) {
+            SoundData stream;
+            ASSERT_EQ(stream.Open(path), SoundData::kOk);
+            const Bytes streamed = ReadAll(stream, frames * 2 * c.channels);
+            EXPECT_EQ(Samples16(streamed.data(), streamed.size()), c.sox) << frames << " frames a chunk";
+        }
+    }
+}
+
+// A sound as a recording gives it: 24-bit stereo at 48 kHz, a different tone on each side. Every
+// sample comes out at the nearest 16-bit step of the true wave, left and right in their places,
+// whole and streamed in the engine's half-second chunks; the length is that of the sound.
+TEST_F(SoundDataTest, TwentyFourBitStereoPlaysAsItsSixteenBitSelf) {
+    constexpr uint32_t kRate = 48000;
+    const auto wave = [](uint32_t frame, int channel) {
+        const double t = static_cast<double>(frame) / kRate;
+        return channel == 0 ? 0.8 * std::sin(2 * M_PI * 440 * t) : -0.3 * std::sin(2 * M_PI * 660 * t);
+    };
+    WavLayout layout;
+    layout.channels = 2;
+    layout.rate = kRate;
+    layout.bits = 24;
+    for (uint32_t f = 0; f < kRate; ++f) {
+        for (int c = 0; c < 2; ++c) {
+            const auto s = static_cast<int32_t>(std::lround(wave(f, c) * 8388608.0));
+            for (int b = 0; b < 3; ++b) layout.samples.push_back(static_cast<uint8_t>(s >> (8 * b)));
+        }
+    }
+    const std::string path = Write("recording.wav", MakeWav(layout));
+    const auto check = [&](const Bytes& pcm) {
+        ASSERT_EQ(pcm.size(), kRate * 4u);
+        const std::vector<int16_t> samples = Samples16(pcm.data(), pcm.size());
+        double worst = 0.0;
+        for (uint32_t f = 0; f < kRate; ++f) {
+            for (int c = 0; c < 2; ++c) worst = std::max(worst, std::abs(samples[2 * f + c] - wave(f, c) * 32768.0));
+        }
+        // Half a step for the rounding and a little for the 24-bit file's own rounding: a sample cut
+        // rather than rounded would miss by up to a whole step.
+        EXPECT_LE(worst, 0.5 + 1.0 / 256);
+    };
+    SoundData whole;
+    ASSERT_EQ(whole.LoadAll(path), SoundData::kOk);
+    EXPECT_DOUBLE_EQ(whole.GetDuration(), 1.0);
+    check(Bytes(whole.GetPcm(), whole.GetPcm() + whole.GetPcmSize()));
+    SoundData stream;
+    ASSERT_EQ(stream.Open(path), SoundData::kOk);
+    EXPECT_EQ(stream.GetDataSize(), kRate * 4u);
+    EXPECT_EQ(stream.GetPcmBytesPerSecond(), kRate * 4u);
+    check(ReadAll(stream, stream.GetPcmBytesPerSecond() / 2));
+}
 
 TEST_F(SoundDataTest, LayoutVariantsAreAcceptedAndReadBackExactly) {
     struct Variant {
@@ -345,6 +642,64 @@ TEST_F(SoundDataTest, SixChannelOggComesOutInOpenALOrder) {
         for (int c = 0; c < 6; ++c) {
             ASSERT_EQ(sample(loaded, frame, c), sample(raw, frame, fromDecoder[c])) << frame << " " << c;
         }
+    }
+}
+
+// A chained Ogg stream plays its links while they keep the first link's channels and rate; the
+// first link of another format ends the sound, which is said once on standard error. Length and
+// duration are those of what plays, whole and streamed, and again after a rewind.
+TEST_F(SoundDataTest, ChainedOggPlaysUpToTheFirstLinkOfAnotherFormat) {
+    struct Link {
+        int channels;
+        long rate;
+        double seconds;
+    };
+    const struct {
+        const char* label;
+        std::vector<Link> links;
+        std::size_t played;
+        std::string note;
+    } cases[] = {
+        {"mono 8 kHz then stereo 48 kHz", {{1, 8000, 0.5}, {2, 48000, 0.5}}, 1,
+         "it is played only up to its link 2, which changes from 1 channel at 8000 Hz to 2 channels at 48000 Hz"},
+        {"two links of one format", {{1, 8000, 0.5}, {1, 8000, 0.25}}, 2, ""},
+        {"two of one format, then a new rate", {{2, 22050, 0.25}, {2, 22050, 0.5}, {2, 44100, 0.25}}, 2,
+         "it is played only up to its link 3, which changes from 2 channels at 22050 Hz to 2 channels at 44100 Hz"},
+    };
+    int file = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Bytes chain;
+        Bytes expected;
+        double seconds = 0.0;
+        for (std::size_t i = 0; i < c.links.size(); ++i) {
+            const Link& l = c.links[i];
+            const int serial = 100 + static_cast<int>(i);
+            const Bytes link = SoundTest::MakeOgg(l.channels, l.rate, l.seconds, 330.0 + 110.0 * i, {}, serial);
+            chain.insert(chain.end(), link.begin(), link.end());
+            if (i < c.played) {
+                const Bytes alone = DecodeRaw(Write("link.ogg", link));
+                expected.insert(expected.end(), alone.begin(), alone.end());
+                seconds += l.seconds;
+            }
+        }
+        const std::string path = Write("chain" + std::to_string(file++) + ".ogg", chain);
+        ::testing::internal::CaptureStderr();
+        SoundData stream;
+        ASSERT_EQ(stream.Open(path), SoundData::kOk);
+        EXPECT_EQ(stream.GetWaveInfo().channels, c.links[0].channels);
+        EXPECT_EQ(stream.GetWaveInfo().samplesPerSecond, static_cast<uint32_t>(c.links[0].rate));
+        EXPECT_EQ(stream.GetDataSize(), expected.size());
+        EXPECT_NEAR(stream.GetDuration(), static_cast<double>(expected.size()) / stream.GetPcmBytesPerSecond(), 1e-9);
+        EXPECT_NEAR(stream.GetDuration(), seconds, 1e-3);
+        EXPECT_EQ(ReadAll(stream, 4096), expected);
+        ASSERT_EQ(stream.Rewind(), SoundData::kOk);
+        EXPECT_EQ(ReadAll(stream, 1000u * stream.GetFrameBytes()), expected);
+        SoundData whole;
+        ASSERT_EQ(whole.LoadAll(path), SoundData::kOk);
+        EXPECT_EQ(Bytes(whole.GetPcm(), whole.GetPcm() + whole.GetPcmSize()), expected);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  c.note.empty() ? "" : "Cannot read the sound \"" + path + "\": " + c.note + "\n");
     }
 }
 

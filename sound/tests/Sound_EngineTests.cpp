@@ -195,6 +195,63 @@ TEST_F(SoundEngineTest, DecodedSizeAtTheLimitStreams) {
     EXPECT_EQ(raised->GetChunkSize(), 11025u);
 }
 
+// Samples wider than 16 bits reach OpenAL as 16-bit ones, so every size the engine works out is of
+// those: the whole-or-stream choice, the loop split and the stream's chunks.
+TEST_F(SoundEngineTest, WideSamplesAreSizedAsTheSixteenBitSamplesTheyBecome) {
+    const struct {
+        const char* label;
+        uint16_t tag;
+        uint16_t subFormat;
+        uint16_t channels;
+        uint16_t bits;
+    } cases[] = {
+        {"plain 24-bit stereo", 1, 1, 2, 24},
+        {"extensible 32-bit float stereo", 0xFFFE, 3, 2, 32},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        // One second at 48 kHz: 192,000 bytes as 16-bit stereo, under the limit; the file holds more.
+        WavLayout layout;
+        layout.formatTag = c.tag;
+        layout.subFormat = c.subFormat;
+        layout.channels = c.channels;
+        layout.channelMask = 0x3;
+        layout.bits = c.bits;
+        layout.rate = 48000;
+        layout.dataBytes = 48000u * c.channels * c.bits / 8;
+        const std::string path = Write(std::string(c.label) + ".wav", MakeWav(layout));
+
+        SoundData* whole = engine.LoadSoundOrStream(path, 262144);
+        ASSERT_NE(whole, nullptr);
+        EXPECT_FALSE(whole->IsReaderOpen());
+        EXPECT_DOUBLE_EQ(whole->GetDuration(), 1.0);
+        ASSERT_EQ(whole->GetBuffers().size(), 1u);
+        const unsigned buffer = whole->GetBuffers()[0];
+        EXPECT_EQ(BufferSize(buffer), 192000);
+        ALint bits = 0, channels = 0, rate = 0;
+        alGetBufferi(buffer, AL_BITS, &bits);
+        alGetBufferi(buffer, AL_CHANNELS, &channels);
+        alGetBufferi(buffer, AL_FREQUENCY, &rate);
+        EXPECT_EQ(bits, 16);
+        EXPECT_EQ(channels, 2);
+        EXPECT_EQ(rate, 48000);
+
+        SoundData* split = engine.LoadSound(path, 0.3331f);
+        ASSERT_NE(split, nullptr);
+        ASSERT_EQ(split->GetBuffers().size(), 2u);
+        EXPECT_EQ(BufferSize(split->GetBuffers()[0]), 63952);  // 0.3331 x 192,000, down to whole frames
+        EXPECT_EQ(BufferSize(split->GetBuffers()[1]), 192000 - 63952);
+
+        SoundData* stream = engine.OpenStream(path, 0.5f, 2);
+        ASSERT_NE(stream, nullptr);
+        EXPECT_EQ(stream->GetChunkSize(), 96000u);
+        for (unsigned b : stream->GetBuffers()) EXPECT_EQ(BufferSize(b), 96000);
+        unsigned bytes = 1;
+        ASSERT_EQ(stream->Read(&bytes), SoundData::kOk);
+        EXPECT_EQ(bytes, 0u) << "two half-second chunks are the whole second";
+    }
+}
+
 TEST_F(SoundEngineTest, SourceKindFollowsTheBoundData) {
     const std::string path = Write("k.wav", Wav(2, 16, 22050, 8000));
     const std::string ogg = Write("k.ogg", SoundTest::MakeOgg(2, 22050, 1.0));

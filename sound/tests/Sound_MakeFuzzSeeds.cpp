@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
         const char* name;
         WavLayout layout;
     };
-    Seed seeds[6];
+    Seed seeds[8];
     seeds[0] = {"pcm16_mono.wav", {}};
     seeds[1] = {"pcm8_stereo.wav", {}};
     seeds[1].layout.channels = 2;
@@ -34,6 +34,16 @@ int main(int argc, char** argv) {
     seeds[5] = {"pcm24_mono.wav", {}};
     seeds[5].layout.bits = 24;
     seeds[5].layout.dataBytes = 30;
+    seeds[6] = {"pcm32_mono.wav", {}};
+    seeds[6].layout.bits = 32;
+    seeds[6].layout.dataBytes = 40;
+    seeds[7] = {"ext_float_stereo.wav", {}};
+    seeds[7].layout.formatTag = 0xFFFE;
+    seeds[7].layout.channels = 2;
+    seeds[7].layout.channelMask = 0x3;
+    seeds[7].layout.bits = 32;
+    seeds[7].layout.subFormat = 3;
+    seeds[7].layout.dataBytes = 80;
     for (const Seed& s : seeds) SoundTest::WriteFile(root + "/fuzz_sound_wav/" + s.name, MakeWav(s.layout));
     for (int channels : {1, 2, 6}) {
         SoundTest::WriteFile(root + "/fuzz_sound_ogg/ch" + std::to_string(channels) + ".ogg",

@@ -78,8 +78,9 @@ Bytes MakeWav(const WavLayout& layout) {
         Put16(fmt, 22);
         Put16(fmt, layout.bits);
         Put32(fmt, layout.channelMask);
-        // The PCM sub-format identifier.
-        const uint8_t guid[16] = {1, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
+        // The sub-format identifier: its tag, then the tail every tag-based identifier shares.
+        const uint8_t guid[16] = {static_cast<uint8_t>(layout.subFormat), static_cast<uint8_t>(layout.subFormat >> 8),
+                                  0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
         fmt.insert(fmt.end(), guid, guid + 16);
     }
     const Bytes samples = layout.samples.empty() ? PatternBytes(layout.dataBytes) : layout.samples;
@@ -101,7 +102,17 @@ Bytes MakeWav(const WavLayout& layout) {
     return out;
 }
 
-Bytes MakeOgg(int channels, long rate, double seconds, double baseHz, const std::vector<float>& amplitudes) {
+Bytes MakeRiff(const std::vector<Chunk>& chunks) {
+    Bytes body{'W', 'A', 'V', 'E'};
+    for (const Chunk& c : chunks) PutChunk(body, c.id, c.payload);
+    Bytes out{'R', 'I', 'F', 'F'};
+    Put32(out, static_cast<uint32_t>(body.size()));
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+Bytes MakeOgg(int channels, long rate, double seconds, double baseHz, const std::vector<float>& amplitudes,
+              int serial) {
     vorbis_info info;
     vorbis_info_init(&info);
     if (vorbis_encode_init_vbr(&info, channels, rate, 0.3f) != 0) {
@@ -115,7 +126,7 @@ Bytes MakeOgg(int channels, long rate, double seconds, double baseHz, const std:
     vorbis_block block;
     vorbis_block_init(&dsp, &block);
     ogg_stream_state stream;
-    ogg_stream_init(&stream, 1234);
+    ogg_stream_init(&stream, serial);
 
     Bytes out;
     ogg_packet header, commentHeader, codeHeader;

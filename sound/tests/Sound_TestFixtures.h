@@ -21,6 +21,7 @@ struct WavLayout {
     uint32_t rate = 8000;
     uint16_t bits = 16;
     uint32_t channelMask = 0;  // written only for the extensible tag 0xFFFE
+    uint16_t subFormat = 1;    // the extensible sub-format's tag: 1 PCM, 3 floating point
     int blockAlign = -1;       // -1: channels * bits / 8
     int64_t averageBytes = -1; // -1: rate * block alignment
     // The samples; when empty, `dataBytes` bytes of a fixed pattern.
@@ -34,15 +35,18 @@ struct WavLayout {
 };
 
 Bytes MakeWav(const WavLayout& layout);
+// A RIFF/WAVE file of exactly these chunks, each padded to an even size.
+Bytes MakeRiff(const std::vector<Chunk>& chunks);
 // The pattern bytes MakeWav writes when a layout has no samples.
 Bytes PatternBytes(uint32_t count);
 // 16-bit signed little-endian samples of a sine, the same on every channel.
 Bytes SineSamples16(uint32_t frames, uint16_t channels, uint32_t rate, double hz, double amplitude);
 
 // An Ogg Vorbis file of `channels` channels; channel c carries a sine of (c + 1) x baseHz at
-// amplitude amplitudes[c] (0.5 when not given).
+// amplitude amplitudes[c] (0.5 when not given). Files of distinct serial numbers, put one after the
+// other, make a chained stream.
 Bytes MakeOgg(int channels, long rate, double seconds, double baseHz = 220.0,
-              const std::vector<float>& amplitudes = {});
+              const std::vector<float>& amplitudes = {}, int serial = 1234);
 
 void WriteFile(const std::string& path, const Bytes& bytes);
 Bytes ReadFile(const std::string& path);
