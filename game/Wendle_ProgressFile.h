@@ -121,13 +121,13 @@ struct ProgressSave {
     explicit operator bool() const { return written; }
 };
 
-// Writes the file whole through a temporary file in the same folder (the path followed by "." and
-// six letters or digits): written, flushed and synced, then renamed over the old file, whose
-// permission bits it takes (Core::ReplacingFile). A symbolic link at the path stays a link: its final
-// target is what is read, copied and replaced. Temporary files of that exact form left by an earlier
-// save that was killed are removed first; before the old file is replaced, it is copied to its path
-// plus kUnreadableCopySuffix when it could not be read whole. Not written (and the old file untouched)
-// when any step fails. `write` is the system call the bytes go through (tests pass one that fails
-// part-way).
+// Writes the file whole through a temporary file in the same folder (the path followed by
+// Core::kTemporaryMark and six letters or digits): written, flushed and synced, then renamed over the
+// old file, whose permission bits it takes (Core::ReplacingFile). A symbolic link at the path stays a
+// link: its final target is what is read, copied and replaced. Temporary files of that exact form left
+// by an earlier save that was killed are removed first (not those of a save still running); before
+// the old file is replaced, it is copied to its path plus kUnreadableCopySuffix when it could not be
+// read whole. Not written (and the old file untouched) when any step fails. `write` is the system call
+// the bytes go through (tests pass one that fails part-way).
 using WriteCall = ssize_t (*)(int fd, const void* data, size_t size);
 ProgressSave WriteProgressFile(const std::string& path, const Progress& progress, WriteCall write = nullptr);

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,10 +12,13 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "core/Core_File.h"
 #include "game/Wendle_ProgressFile.h"
 
 namespace {
@@ -462,22 +466,44 @@ TEST(ProgressFileTest, ASaveKeepsACopyOfAFileThatCouldNotBeReadWhole) {
     EXPECT_EQ(folder.EntryCount(), 2u) << "no temporary file of the copy is left behind";
 }
 
-// A save killed between its temporary file and the rename leaves the temporary file behind; the next
-// save removes it, and only files of exactly that form.
-TEST(ProgressFileTest, ASaveRemovesTheTemporaryFilesOfAKilledSave) {
+// A save that ended between its temporary file and the rename (a killed process) leaves the
+// temporary file behind, no longer held; the next save removes it, and only files of exactly that
+// form: a save still running keeps its temporary file, and the user's files named like the progress
+// file and a dot stay (among them the temporary files of older versions, which cannot be told from
+// them).
+TEST(ProgressFileTest, ASaveRemovesTheTemporaryFilesOfAKilledSaveAndNothingElse) {
     TemporaryFolder folder;
     const std::string path = folder.File("Vyx_save.txt");
-    const char* const leftovers[] = {"Vyx_save.txt.AbC123", "Vyx_save.txt.unreadable.x9Y8z7"};
-    const char* const kept[] = {"Vyx_save.txt.unreadable", "Vyx_save.txt.AbC12", "Vyx_save.txt.AbC1234",
-                                "Vyx_save.txt.Ab-123", "Vyx_save.txt_AbC123", "Other.txt.AbC123",
-                                "Vyx_save.txtAbC1234"};
-    for (const char* name : leftovers) WriteText(folder.File(name), "half a save");
-    for (const char* name : kept) WriteText(folder.File(name), "not ours to remove");
-    std::filesystem::create_directory(folder.File("Vyx_save.txt.Dir123"));
+    for (const std::string& written : {path, path + kUnreadableCopySuffix}) {
+        const pid_t child = fork();
+        if (child == 0) {
+            Core::ReplacingFile file(written);
+            file.Write("half a save", 11);
+            _exit(0);  // as a kill would: no destructor removes the temporary file
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+    }
+    ASSERT_EQ(folder.EntryCount(), 2u) << "the two leftovers";
+    const std::string mark = Core::kTemporaryMark;
+    const std::string kept[] = {"Vyx_save.txt.unreadable", "Vyx_save.txt.backup", "Vyx_save.txt.notes1",
+                                "Vyx_save.txt.AbC123", "Vyx_save.txt.unreadable.x9Y8z7",
+                                "Vyx_save.txt" + mark + "AbC12", "Vyx_save.txt" + mark + "AbC1234",
+                                "Vyx_save.txt" + mark + "Ab-123", "Vyx_save.txt_AbC123", "Other.txt" + mark + "AbC123",
+                                "." + std::string("Vyx_save.txt") + mark + "AbC123"};
+    for (const std::string& name : kept) WriteText(folder.File(name.c_str()), "not ours to remove");
+    const std::string namedLikeALeftover = "Vyx_save.txt" + mark + "Dir123";
+    std::filesystem::create_directory(folder.File(namedLikeALeftover.c_str()));
+    Core::ReplacingFile running(path);
+    ASSERT_TRUE(running.Write("another instance's save", 23));
+
     ASSERT_TRUE(WriteProgressFile(path, Defaults()));
-    for (const char* name : leftovers) EXPECT_FALSE(std::filesystem::exists(folder.File(name))) << name;
-    for (const char* name : kept) EXPECT_EQ(ReadAll(folder.File(name)), "not ours to remove") << name;
-    EXPECT_TRUE(std::filesystem::is_directory(folder.File("Vyx_save.txt.Dir123"))) << "only regular files go";
+    for (const std::string& name : kept) EXPECT_EQ(ReadAll(folder.File(name.c_str())), "not ours to remove") << name;
+    EXPECT_TRUE(std::filesystem::is_directory(folder.File(namedLikeALeftover.c_str()))) << "only regular files go";
+    EXPECT_EQ(folder.EntryCount(), std::size(kept) + 3) << "the file, the folder and the running save's file";
+    EXPECT_TRUE(running.Commit()) << running.GetError();
+    EXPECT_EQ(ReadAll(path), "another instance's save");
 }
 
 ssize_t WriteHalfThenFail(int fd, const void* data, size_t size) {
