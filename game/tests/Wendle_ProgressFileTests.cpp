@@ -582,6 +582,37 @@ TEST(ProgressFileTest, AFailedRenameRemovesTheTemporaryFile) {
     EXPECT_EQ(folder.EntryCount(), 1u);
 }
 
+// A file-size limit below the file's size (which binds the superuser too) fails the save as a full disk
+// would, once the process ignores the signal the limit sends, as the program does: the previous file
+// stays whole, or none is made, and no temporary file is left.
+TEST(ProgressFileTest, AFileSizeLimitFailsTheSaveAndLeavesThePreviousFile) {
+    for (const bool previousFile : {true, false}) {
+        SCOPED_TRACE(previousFile ? "over a file" : "no file there");
+        TemporaryFolder folder;
+        const std::string path = folder.File("Vyx_save.txt");
+        const std::string previous = "1\r\n5\r\n";
+        if (previousFile) WriteText(path, previous);
+        const pid_t child = fork();
+        if (child == 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{32, 32};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+            const ProgressSave save = WriteProgressFile(path, Stored());
+            if (save) _exit(3);
+            if (save.error != "cannot write " + path + ": the file is larger than this process may write") _exit(4);
+            _exit(save.foundFile == previousFile ? 0 : 5);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "2 setrlimit, 3 written, 4 the error, 5 foundFile";
+        EXPECT_EQ(folder.EntryCount(), previousFile ? 1u : 0u) << "no temporary file is left";
+        if (previousFile) {
+            EXPECT_EQ(ReadAll(path), previous);
+        }
+    }
+}
+
 // The documents folder as the desktop names it, with its fallbacks.
 TEST(ProgressFileTest, DocumentsFolderFollowsTheDesktopConfiguration) {
     TemporaryFolder home;
