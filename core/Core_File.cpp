@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <string_view>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,6 +111,8 @@ namespace {
 constexpr std::size_t kReplacingBufferBytes = 64 * 1024;
 // Links followed before a path is taken as it is (the system's own limit).
 constexpr int kMaximumLinks = 40;
+// Temporary files made before one is had that a clean-up did not remove under the writer.
+constexpr int kCreateAttempts = 16;
 
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -121,13 +124,41 @@ std::string BaseNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// name is prefix, ".", and the six letters or digits mkstemp puts in place of "XXXXXX".
+// name is prefix, the mark, and the six letters or digits mkostemp puts in place of "XXXXXX".
 bool IsTemporaryOf(std::string_view name, std::string_view prefix) {
-    if (name.size() != prefix.size() + 7 || name.substr(0, prefix.size()) != prefix || name[prefix.size()] != '.')
+    const std::string_view mark = kTemporaryMark;
+    const std::size_t head = prefix.size() + mark.size();
+    if (name.size() != head + 6 || name.substr(0, prefix.size()) != prefix ||
+        name.substr(prefix.size(), mark.size()) != mark)
         return false;
-    for (char c : name.substr(prefix.size() + 1))
+    for (char c : name.substr(head))
         if (!std::isalnum(static_cast<unsigned char>(c))) return false;
     return true;
+}
+
+bool Lock(int fd, int operation) {
+    while (flock(fd, operation) != 0)
+        if (errno != EINTR) return false;
+    return true;
+}
+
+// path still names the file open at fd.
+bool NamesFile(const std::string& path, int fd) {
+    struct stat named, open;
+    return lstat(path.c_str(), &named) == 0 && fstat(fd, &open) == 0 && named.st_dev == open.st_dev &&
+           named.st_ino == open.st_ino;
+}
+
+// A writer holds its temporary file locked from its creation until it is renamed or removed, so a
+// file whose lock is free is a killed writer's. Holding the lock, the name is looked at again: what is
+// unlinked is the file that was locked, never one made under that name since.
+void RemoveUnlessHeld(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat info;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && Lock(fd, LOCK_EX | LOCK_NB) && NamesFile(path, fd))
+        unlink(path.c_str());
+    close(fd);
 }
 
 void SyncFolder(const std::string& folder) {
@@ -184,20 +215,32 @@ void RemoveLeftoverTemporaries(const std::string& nativePath, const char* tempor
     while (const dirent* entry = readdir(listing))
         if (IsTemporaryOf(entry->d_name, prefix)) leftovers.emplace_back(folder + "/" + entry->d_name);
     closedir(listing);
-    for (const std::string& leftover : leftovers) {
-        struct stat info;
-        if (lstat(leftover.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(leftover.c_str());
-    }
+    for (const std::string& leftover : leftovers) RemoveUnlessHeld(leftover);
 }
 
 ReplacingFile::ReplacingFile(const std::string& nativePath, const char* temporaryPrefix, WriteCall write)
     : m_write(write ? write : &::write), m_target(FinalTarget(nativePath)) {
     RemoveLeftoverTemporaries(m_target, temporaryPrefix);
-    m_temporary = FolderOf(m_target) + "/" + temporaryPrefix + BaseNameOf(m_target) + ".XXXXXX";
-    m_fd = mkostemp(m_temporary.data(), O_CLOEXEC);
+    const std::string pattern =
+        FolderOf(m_target) + "/" + temporaryPrefix + BaseNameOf(m_target) + kTemporaryMark + "XXXXXX";
+    for (int attempt = 0; attempt < kCreateAttempts && m_fd < 0; ++attempt) {
+        m_temporary = pattern;
+        const int fd = mkostemp(m_temporary.data(), O_CLOEXEC);
+        if (fd < 0) {
+            const int error = errno;
+            Fail("cannot create a file in " + FolderOf(m_target), error);
+            m_temporary.clear();
+            return;
+        }
+        // A clean-up by another writer may have found the file before it was locked: the lock waits
+        // for that clean-up, and the file must still be there after it. Where the file system has no
+        // locks the clean-up cannot take one either, and so removes nothing.
+        Lock(fd, LOCK_EX);
+        if (NamesFile(m_temporary, fd)) m_fd = fd;
+        else close(fd);
+    }
     if (m_fd < 0) {
-        const int error = errno;
-        Fail("cannot create a file in " + FolderOf(m_target), error);
+        Fail("cannot create a file in " + FolderOf(m_target), EAGAIN);
         m_temporary.clear();
         return;
     }
@@ -218,10 +261,11 @@ void ReplacingFile::Fail(const std::string& what, int error) {
 }
 
 void ReplacingFile::Abandon() {
-    if (m_fd >= 0) close(m_fd);
-    m_fd = -1;
+    // Removed while still locked, so a clean-up never meets it half gone.
     if (!m_temporary.empty()) unlink(m_temporary.c_str());
     m_temporary.clear();
+    if (m_fd >= 0) close(m_fd);
+    m_fd = -1;
 }
 
 bool ReplacingFile::Flush() {
@@ -261,12 +305,7 @@ bool ReplacingFile::Commit() {
         const int error = errno;
         Fail("cannot put " + m_target + " on the disk", error);
     }
-    const int fd = m_fd;
-    m_fd = -1;
-    if (close(fd) != 0 && !m_failed) {
-        const int error = errno;
-        Fail("cannot close " + m_target, error);
-    }
+    // Still open, and so still locked, while it is renamed: a clean-up cannot take it before.
     if (!m_failed && std::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
         const int error = errno;
         Fail("cannot replace " + m_target, error);
@@ -276,6 +315,9 @@ bool ReplacingFile::Commit() {
         return false;
     }
     m_temporary.clear();
+    // The sync has put the bytes on the disk: the close has nothing left to fail on.
+    close(m_fd);
+    m_fd = -1;
     SyncFolder(FolderOf(m_target));
     return true;
 }

@@ -89,12 +89,17 @@ private:
     int m_readDepth = 0;
 };
 
+// What a temporary file's name carries after the target's name, before six letters or digits: no
+// user names a file so, and only files named so are ever cleared.
+inline constexpr const char* kTemporaryMark = ".partial-write-";
+
 // A file on disk replaced whole or not at all: the bytes go to a temporary file in the target's folder
-// (the prefix, the target's name, "." and six letters or digits), made with the permission bits the
-// target has (or those of a plain create), and only Commit syncs it and renames it over the target.
-// A symbolic link at the path is written through: its final target is replaced and the link stays.
-// What is not committed is removed, so a failed or interrupted write leaves the previous file as it
-// was; temporary files of that form left by a process killed while writing are removed on opening.
+// (the prefix, the target's name, kTemporaryMark and six letters or digits), made with the permission
+// bits the target has (or those of a plain create) and held locked (flock) while it is open, and only
+// Commit syncs it and renames it over the target. A symbolic link at the path is written through: its
+// final target is replaced and the link stays. What is not committed is removed, so a failed or
+// interrupted write leaves the previous file as it was; the temporary files of that form that a
+// process killed while writing left are removed on opening, and those of running writers are not.
 class ReplacingFile {
 public:
     // The system call the bytes go through (tests pass one that fails).
@@ -110,7 +115,7 @@ public:
     bool IsOpen() const { return m_fd >= 0; }
     // False once any write failed; the bytes are buffered and go out in large writes.
     bool Write(const void* data, std::size_t size);
-    // Writes what is buffered, syncs and closes the temporary file and renames it over the target;
+    // Writes what is buffered, syncs the temporary file, renames it over the target and closes it;
     // false (and the temporary file removed) when any of it failed, or an earlier step had.
     bool Commit();
     // What failed and why ("the disk is full", ...), with the file it concerns; empty while all went well.
@@ -138,7 +143,7 @@ private:
 std::string FinalTarget(std::string nativePath);
 
 // Removes the regular files ReplacingFile(nativePath, temporaryPrefix) would have made as its
-// temporary files, which a write that was killed leaves behind.
+// temporary files that no running writer holds: what a write that was killed leaves behind.
 void RemoveLeftoverTemporaries(const std::string& nativePath, const char* temporaryPrefix = "");
 
 // A binary file on disk. Mode kRead (0) reads; kWrite (1) writes, through a ReplacingFile (a hidden

@@ -82,8 +82,9 @@ struct Slot {
     Kind kind;
     int32_t* integer;
     float* real;
-    int32_t lowest = INT32_MIN;
+    int32_t lowest = INT32_MIN;  // integers
     int32_t highest = INT32_MAX;
+    bool negative = true;  // times: false for a best time (no run takes less than no time)
 };
 
 constexpr int32_t kLevels = 7;
@@ -95,7 +96,7 @@ std::array<Slot, ProgressParser::kValueCount> SlotsOf(Progress& p) {
     slots[n++] = {Kind::Integer, &p.levelsUnlocked, nullptr, 0, kLevels};
     for (size_t level = 0; level < kLevels; ++level) {
         slots[n++] = {Kind::Integer, &p.bestScores[level], nullptr};
-        slots[n++] = {Kind::Real, nullptr, &p.bestTimes[level]};
+        slots[n++] = {Kind::Real, nullptr, &p.bestTimes[level], INT32_MIN, INT32_MAX, false};
         slots[n++] = {Kind::Integer, &p.devScores[level], nullptr};
         slots[n++] = {Kind::Real, nullptr, &p.devTimes[level]};
     }
@@ -163,13 +164,19 @@ std::optional<float> AsWritten(float time) {
     return written;
 }
 
+// A time the slot may hold, as the file holds it.
+std::optional<float> TimeFor(float time, const Slot& slot) {
+    if (!slot.negative && time < 0.0f) return std::nullopt;
+    return AsWritten(time);
+}
+
 // text is a whole time (RealLength).
-std::optional<float> TimeOf(std::string_view text) {
+std::optional<float> TimeOf(std::string_view text, const Slot& slot) {
     const std::string copy(text);
     errno = 0;
     const float value = std::strtof(copy.c_str(), nullptr);
     if (errno == ERANGE) return std::nullopt;
-    return AsWritten(value);
+    return TimeFor(value, slot);
 }
 
 // A regular file opened for reading, or -1: FIFOs, devices and folders are not opened at all (the
@@ -224,7 +231,7 @@ void ProgressParser::EndValue() {
             if (integer) *slot.integer = *integer;
             taken = integer.has_value();
         } else if (length > 0 && fits) {
-            const std::optional<float> time = TimeOf(number);
+            const std::optional<float> time = TimeOf(number, slot);
             if (time) *slot.real = *time;
             taken = time.has_value();
         }
@@ -236,8 +243,7 @@ void ProgressParser::EndValue() {
 }
 
 ProgressReading ProgressParser::End() {
-    // Every written value ends its line: one the text ends inside was cut by the end.
-    if (!m_value.empty() && !Done()) m_reading.endedInValue = true;
+    if (!m_value.empty() && !Done()) EndValue();
     return m_reading;
 }
 
@@ -305,7 +311,7 @@ std::string FormatProgress(const Progress& progress) {
             const bool valid = value >= slot.lowest && value <= slot.highest;
             std::snprintf(line, sizeof line, "%d\r\n", static_cast<int>(valid ? value : 0));
         } else {
-            const std::optional<float> time = AsWritten(*slot.real);
+            const std::optional<float> time = TimeFor(*slot.real, slot);
             std::snprintf(line, sizeof line, "%g\r\n", static_cast<double>(time ? *slot.real : 0.0f));
         }
         text += line;
@@ -352,6 +358,8 @@ ProgressSave WriteProgressFile(const std::string& path, const Progress& progress
     const std::string target = Core::FinalTarget(path);
     Core::RemoveLeftoverTemporaries(target);
     Core::RemoveLeftoverTemporaries(target + kUnreadableCopySuffix);
+    struct stat info;
+    save.foundFile = stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode);
     Progress found;
     const ProgressReading reading = ReadProgressFile(target, found);
     if (reading.found && !reading.Whole()) {

@@ -39,8 +39,9 @@ std::string DocumentsFolder();
 std::string ProgressFilePath();
 
 // The 30 lines, each ended by CR LF: integers in decimal, times in general notation ("%g"). A value
-// the reader would refuse (a time that is not finite, a jump key or an unlocked count out of range)
-// is written as its default, 0, so that what is written always reads back as it was read.
+// the reader would refuse (a time that is not finite, a best time below 0, a jump key or an unlocked
+// count out of range) is written as its default, 0, so that what is written always reads back as it
+// was read.
 std::string FormatProgress(const Progress& progress);
 
 // How many values a progress text holds.
@@ -53,12 +54,10 @@ struct ProgressReading {
     int refused = 0;     // values that kept what the progress held
     int partial = 0;     // of the values taken, those with text after their number (dropped)
     bool cut = false;    // the text stopped before its end (too long, or a read failed)
-    bool endedInValue = false;  // the text ends inside a value, which is not taken
-    // The text ends, not cut, before its last value (a value it ends inside counts as missing).
-    bool Short() const { return !cut && taken + refused < kProgressValueCount; }
-    // Every value the text holds was taken whole, and it holds them all: a save that replaces it
-    // loses nothing.
-    bool Whole() const { return refused == 0 && partial == 0 && !cut && !Short(); }
+    // Every value the text holds was taken whole: a save that replaces it loses nothing. So is a text
+    // that ends before its thirtieth value (the game always writes thirty, so a person shortened it):
+    // the values it leaves out keep what the progress held.
+    bool Whole() const { return refused == 0 && partial == 0 && !cut; }
 };
 
 // The reading rules. The values come in file order, separated by white space (spaces, tabs, line
@@ -68,11 +67,11 @@ struct ProgressReading {
 // refused, and its field keeps what it held, when it does not begin with such a number, when the
 // number lies beyond its type (an integer beyond int32, a time beyond float or too small for one), or
 // when the game could not be played with it (a jump key other than 0 or 1, more than seven levels
-// unlocked or fewer than none). The values after a refused one are read as usual. A value is whole
-// only once white space follows it: the text ending right after a value's last character means it
-// was cut there (every written value ends its line), and that value is not taken. A time is kept as
-// its six significant digits hold it, which is how it is written back. Text after the thirtieth
-// value is ignored.
+// unlocked or fewer than none, a best time below 0). The values after a refused one are read as
+// usual. The text may end right after a value's last character (a file edited by hand often has no
+// line end after its last line): that value is taken like any other. A time is kept as its six
+// significant digits hold it, which is how it is written back. Text after the thirtieth value is
+// ignored.
 //
 // The parser takes the text in pieces, which may split a value anywhere.
 class ProgressParser {
@@ -86,7 +85,7 @@ public:
     void Feed(std::string_view piece);
     // All thirty values are read: the rest of the text does not matter.
     bool Done() const { return m_next >= kValueCount; }
-    // The text ended here; a value in progress was cut by the end.
+    // The text ended here; a value in progress is its last.
     ProgressReading End();
     // The text stops here although it goes on; a value in progress is dropped.
     ProgressReading Cut();
@@ -116,18 +115,21 @@ struct ProgressSave {
     // The file it found could not be read whole, and so was copied before it was replaced; when no
     // copy could be made the file is left as it was and nothing is written.
     bool foundUnreadable = false;
+    // A regular file was at the path (the link's target) when the save began; a save that fails
+    // leaves it as it was.
+    bool foundFile = false;
     std::string keptCopy;  // the copy's path, when one was made
     std::string error;     // when not written: what failed, with the file it concerns, and why
     explicit operator bool() const { return written; }
 };
 
-// Writes the file whole through a temporary file in the same folder (the path followed by "." and
-// six letters or digits): written, flushed and synced, then renamed over the old file, whose
-// permission bits it takes (Core::ReplacingFile). A symbolic link at the path stays a link: its final
-// target is what is read, copied and replaced. Temporary files of that exact form left by an earlier
-// save that was killed are removed first; before the old file is replaced, it is copied to its path
-// plus kUnreadableCopySuffix when it could not be read whole. Not written (and the old file untouched)
-// when any step fails. `write` is the system call the bytes go through (tests pass one that fails
-// part-way).
+// Writes the file whole through a temporary file in the same folder (the path followed by
+// Core::kTemporaryMark and six letters or digits): written, flushed and synced, then renamed over the
+// old file, whose permission bits it takes (Core::ReplacingFile). A symbolic link at the path stays a
+// link: its final target is what is read, copied and replaced. Temporary files of that exact form left
+// by an earlier save that was killed are removed first (not those of a save still running); before
+// the old file is replaced, it is copied to its path plus kUnreadableCopySuffix when it could not be
+// read whole. Not written (and the old file untouched) when any step fails. `write` is the system call
+// the bytes go through (tests pass one that fails part-way).
 using WriteCall = ssize_t (*)(int fd, const void* data, size_t size);
 ProgressSave WriteProgressFile(const std::string& path, const Progress& progress, WriteCall write = nullptr);

@@ -148,9 +148,6 @@ std::string WhyNotWhole(const ProgressReading& reading) {
     if (reading.partial > 0)
         reasons.push_back(
             Count(reading.partial, " value had text after its number", " values had text after their number"));
-    const int values = reading.taken + reading.refused;
-    if (reading.endedInValue) reasons.push_back("it ends in the middle of value " + std::to_string(values + 1));
-    else if (reading.Short()) reasons.push_back("it ends after " + Count(values, " value", " values") + " of 30");
     if (reading.cut) reasons.push_back("it could not be read to its end");
     std::string why;
     for (size_t i = 0; i < reasons.size(); ++i) why += (i == 0 ? "" : ", and ") + reasons[i];
@@ -184,9 +181,11 @@ void Wendle::WriteProgress() {
                      path.c_str(), save.error.c_str());
     else if (path.empty())
         std::fprintf(stderr, "Vyx: the progress could not be saved (%s)\n", save.error.c_str());
-    else
+    else if (save.foundFile)
         std::fprintf(stderr, "Vyx: the progress could not be saved to %s (%s); the file there is left as it was\n",
                      path.c_str(), save.error.c_str());
+    else
+        std::fprintf(stderr, "Vyx: the progress could not be saved to %s (%s)\n", path.c_str(), save.error.c_str());
 }
 
 bool Wendle::ContactFilter(Ludora::GameObject* object, Ludora::GameObject* other, float& restitution,

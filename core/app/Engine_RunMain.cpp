@@ -1,5 +1,7 @@
 #include "core/app/Engine_Main.h"
 
+#include <csignal>
+
 #include "core/Core_Runtime.h"
 #include "math/Math_Box.h"
 #include "platform/PAL_Window.h"
@@ -24,6 +26,9 @@ struct ScratchBoxScope
 
 int RunMain(const char* commandLine, GameFactory factory)
 {
+    // Past the file-size limit (ulimit -f) a write then fails with EFBIG, which the writers report,
+    // keeping the previous file, instead of the signal ending the process in the middle of a save.
+    std::signal(SIGXFSZ, SIG_IGN);
     RuntimeScope runtime;
     ScratchBoxScope scratchBoxes;
     {

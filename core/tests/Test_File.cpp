@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -287,6 +289,51 @@ void WriteLargeSave(Core::File& file, int megabytes) {
     for (int32_t i = 0; i < megabytes * (1 << 18); ++i) file.WriteValue<int32_t>(i);
 }
 
+// A write through either of the engine's writers: a plain ReplacingFile, or a DiskFile (whose
+// temporary files are hidden).
+class OpenWrite {
+public:
+    OpenWrite(const std::string& path, bool disk) {
+        if (disk) m_disk = std::make_unique<Core::DiskFile>(path.c_str(), Core::DiskFile::kWrite);
+        else m_plain = std::make_unique<Core::ReplacingFile>(path);
+    }
+    bool Write(const std::string& bytes) {
+        return m_disk ? m_disk->Write(bytes.data(), static_cast<int32_t>(bytes.size()))
+                      : m_plain->Write(bytes.data(), bytes.size());
+    }
+    bool Commit() { return m_disk ? m_disk->Close() : m_plain->Commit(); }
+    std::string Error() const { return m_disk ? m_disk->GetError() : m_plain->GetError(); }
+
+private:
+    std::unique_ptr<Core::DiskFile> m_disk;
+    std::unique_ptr<Core::ReplacingFile> m_plain;
+};
+
+// A writer of path killed half-way: its temporary file stays, and no one holds it any more.
+void KillAWriterHalfWay(const std::string& path, bool disk) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        OpenWrite file(path, disk);
+        const char byte = file.Write("half a file") ? 1 : 0;
+        if (write(ready[1], &byte, 1) != 1) _exit(1);
+        for (;;) pause();
+    }
+    char byte = 0;
+    EXPECT_EQ(read(ready[0], &byte, 1), 1);
+    EXPECT_EQ(byte, 1);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // Runs body in a child process; its exit status, or -1 when it did not exit by itself.
 template <class Body>
 int InChild(Body body) {
@@ -397,4 +444,81 @@ TEST(ReplacingFileTest, AWriteGivenUpLeavesTheTarget) {
     }
     EXPECT_EQ(ReadAll(path), "old");
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"file"});
+}
+
+// A write clears the temporary file of a writer that was killed, and nothing of the user's beside it:
+// files named like the target, a dot and six letters or digits are the user's (a writer of an older
+// form named its temporary files so too; those cannot be told from the user's and are kept).
+TEST(ReplacingFileTest, AWriteClearsAKilledWritersLeftoverAndNoFileOfTheUser) {
+    for (const bool disk : {false, true}) {
+        SCOPED_TRACE(disk ? "a DiskFile" : "a ReplacingFile");
+        Folder folder;
+        const std::string path = folder.File("NAME");
+        const std::vector<std::string> users = {"NAME.backup", "NAME.old123", ".NAME.abcdef"};
+        for (const std::string& name : users) WriteAll(folder.File(name.c_str()), "the user's " + name);
+        KillAWriterHalfWay(path, disk);
+        std::vector<std::string> leftovers;
+        for (const std::string& name : folder.Entries())
+            if (std::find(users.begin(), users.end(), name) == users.end()) leftovers.push_back(name);
+        ASSERT_EQ(leftovers.size(), 1u);
+        EXPECT_EQ(leftovers[0].rfind(std::string(disk ? "." : "") + "NAME" + Core::kTemporaryMark, 0), 0u)
+            << leftovers[0];
+
+        OpenWrite file(path, disk);
+        ASSERT_TRUE(file.Write("the new file"));
+        ASSERT_TRUE(file.Commit()) << file.Error();
+        std::vector<std::string> expected = users;
+        expected.push_back("NAME");
+        EXPECT_EQ(Sorted(folder.Entries()), Sorted(expected)) << "the leftover is gone";
+        for (const std::string& name : users) EXPECT_EQ(ReadAll(folder.File(name.c_str())), "the user's " + name);
+        EXPECT_EQ(ReadAll(path), "the new file");
+    }
+}
+
+// Two writers of one name at once (two instances of a program saving the same file): neither's
+// clean-up takes the temporary file the other is still writing, and each puts a whole file in place.
+TEST(ReplacingFileTest, TwoWritersOfOneNameEachPutAWholeFileInPlace) {
+    Folder folder;
+    const std::string path = folder.File("NAME");
+    {
+        Core::ReplacingFile first(path);
+        ASSERT_TRUE(first.Write("first", 5));
+        Core::ReplacingFile second(path);
+        ASSERT_TRUE(second.Write("second", 6));
+        EXPECT_TRUE(first.Commit()) << first.GetError();
+        EXPECT_EQ(ReadAll(path), "first");
+        EXPECT_TRUE(second.Commit()) << second.GetError();
+        EXPECT_EQ(ReadAll(path), "second");
+    }
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"NAME"});
+
+    // Processes saving over and over at the same time, each file its own letter and length and long
+    // enough to take several writes.
+    constexpr int kWriters = 4;
+    constexpr int kSaves = 25;
+    constexpr std::size_t kBytes = 200 * 1024;
+    std::vector<pid_t> children;
+    for (int writer = 0; writer < kWriters; ++writer) {
+        const pid_t child = fork();
+        if (child == 0) {
+            const std::string bytes(kBytes + static_cast<std::size_t>(writer), static_cast<char>('a' + writer));
+            int failed = 0;
+            for (int save = 0; save < kSaves; ++save) {
+                Core::ReplacingFile file(path);
+                if (!file.Write(bytes.data(), bytes.size()) || !file.Commit()) ++failed;
+            }
+            _exit(failed);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "saves that failed";
+    }
+    const std::string last = ReadAll(path);
+    ASSERT_FALSE(last.empty());
+    EXPECT_EQ(last, std::string(kBytes + static_cast<std::size_t>(last[0] - 'a'), last[0])) << "one writer's file, whole";
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"NAME"});
 }

@@ -25,9 +25,10 @@ bool Same(const Progress& a, const Progress& b) {
 }
 
 bool Playable(const Progress& p) {
-    bool finite = true;
-    for (size_t i = 0; i < p.bestTimes.size(); ++i) finite = finite && std::isfinite(p.bestTimes[i]) && std::isfinite(p.devTimes[i]);
-    return (p.jumpKey == 0 || p.jumpKey == 1) && p.levelsUnlocked >= 0 && p.levelsUnlocked <= 7 && finite;
+    bool times = true;
+    for (size_t i = 0; i < p.bestTimes.size(); ++i)
+        times = times && std::isfinite(p.bestTimes[i]) && p.bestTimes[i] >= 0.0f && std::isfinite(p.devTimes[i]);
+    return (p.jumpKey == 0 || p.jumpKey == 1) && p.levelsUnlocked >= 0 && p.levelsUnlocked <= 7 && times;
 }
 
 }  // namespace
@@ -46,8 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t at = 0; at < size; at += piece) parser.Feed(text.substr(at, piece));
     const ProgressReading inPieces = parser.End();
     Require(inPieces.taken == reading.taken && inPieces.refused == reading.refused &&
-            inPieces.partial == reading.partial && inPieces.endedInValue == reading.endedInValue &&
-            Same(pieces, first));
+            inPieces.partial == reading.partial && Same(pieces, first));
 
     const std::string written = FormatProgress(first);
     Progress second;

@@ -2,10 +2,14 @@
 // level requests, and the road of GameSM through the loading screen.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 #include "game/Wendle_ProgressFile.h"
@@ -31,6 +35,27 @@ HarnessOptions WithFile(const std::string& text) {
 std::string Lines(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
+// What body prints on standard error, read through a pipe: a captured file would be held to a
+// file-size limit that body runs under.
+template <class Body>
+std::string StderrOf(Body body) {
+    int ends[2];
+    if (pipe(ends) != 0) return "no pipe";
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    dup2(ends[1], STDERR_FILENO);
+    close(ends[1]);
+    body();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(got));
+    close(ends[0]);
     return text;
 }
 
@@ -101,12 +126,36 @@ TEST(GameTest, StartReadsTheFileAndPutsTheDevelopersValuesBack) {
     EXPECT_EQ(harness.ReadProgressFile(), FormatProgress(written));
 }
 
-TEST(GameTest, AShortFileSetsWhatItHolds) {
-    GameHarness harness(WithFile("1\r\n5\r\n"));
-    harness.Step();
-    EXPECT_EQ(harness.GetGame().jumpKey, 1);
-    EXPECT_EQ(harness.GetGame().levelsUnlocked, 5);
-    EXPECT_EQ(harness.GetGame().bestScores, (std::array<int32_t, 7>{}));
+// A short file, with or without a line end after its last value (as a person who edits it leaves it),
+// sets what it holds; nothing is told of, and the exit replaces it with no copy.
+TEST(GameTest, AShortFileSetsWhatItHoldsQuietly) {
+    const struct {
+        const char* what;
+        std::string text;
+        int32_t secondBestScore;
+    } cases[] = {
+        {"two lines", "1\r\n5\r\n", 0},
+        {"the last without its line end", "1\r\n5", 0},
+        {"a score without its line end", "1\r\n5\r\n1500\r\n12.5\r\n49000\r\n71.31\r\n12", 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::internal::CaptureStderr();
+        GameHarness harness(WithFile(c.text));
+        harness.Step();
+        Wendle& game = harness.GetGame();
+        EXPECT_EQ(game.jumpKey, 1);
+        EXPECT_EQ(game.levelsUnlocked, 5);
+        EXPECT_EQ(game.bestScores[1], c.secondBestScore);
+        harness.Shutdown();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_FALSE(std::filesystem::exists(harness.GetProgressPath() + ".unreadable"));
+        Progress expected;
+        ParseProgress(c.text, expected);
+        expected.devScores = kDevScores;
+        expected.devTimes = kDevTimes;
+        EXPECT_EQ(harness.ReadProgressFile(), FormatProgress(expected));
+    }
 }
 
 // A damaged file, as found in the wild: a byte-order mark, a time beyond float and a jump key the
@@ -157,40 +206,54 @@ TEST(GameTest, ADamagedFileKeepsWhatCanBeReadAndIsCopiedBeforeTheExitReplacesIt)
     EXPECT_EQ(next.ReadProgressFile(), written);
 }
 
-// A file that ends inside a value (here in the second level's best score) is told of at the start,
-// and kept beside the new file at the exit.
-TEST(GameTest, AFileCutInAValueIsToldOfAndKept) {
-    const std::string cut = "1\r\n5\r\n1500\r\n12.5\r\n49000\r\n71.31\r\n12";
-    testing::internal::CaptureStderr();
-    GameHarness harness(WithFile(cut));
-    harness.Step();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Vyx: the progress file " + harness.GetProgressPath() +
-                  " could not be read whole (it ends in the middle of value 7); the game goes on with defaults in "
-                  "their place\n");
-    EXPECT_EQ(harness.GetGame().bestScores[1], 0) << "the cut value is not taken";
-    EXPECT_EQ(harness.GetGame().bestScores[0], 1500);
-    testing::internal::CaptureStderr();
-    harness.Shutdown();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Vyx: the progress file as it was is kept as " + harness.GetProgressPath() + ".unreadable\n");
-    std::ifstream copy(harness.GetProgressPath() + ".unreadable", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), cut);
-}
-
-// The exit's save that fails (a folder has taken the file's name) says so, with the path and why.
+// A save at the exit that fails says so, with the path and why, and that the file there is left as it
+// was when there was one: a folder in the file's place, and a file-size limit (the program ignores the
+// signal the limit sends, so the write fails; the harness does not start through the program's main)
+// over a file and where there is none. No temporary file is left.
 TEST(GameTest, AFailedSaveAtTheExitIsToldOf) {
-    GameHarness harness;
-    harness.Step();
-    const std::string path = harness.GetProgressPath();
-    std::filesystem::create_directory(path);
-    testing::internal::CaptureStderr();
-    harness.Shutdown();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Vyx: the progress could not be saved to " + path + " (cannot replace " + path +
-                  ": a folder has its name); the file there is left as it was\n");
-    EXPECT_TRUE(std::filesystem::is_directory(path));
-    std::filesystem::remove(path);
+    enum class There { Folder, File, Nothing };
+    const struct {
+        const char* what;
+        There there;
+        bool limited;
+    } cases[] = {
+        {"a folder in its place", There::Folder, false},
+        {"a file-size limit over a file", There::File, true},
+        {"a file-size limit and no file", There::Nothing, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameHarness harness;
+        harness.Step();
+        const std::string path = harness.GetProgressPath();
+        const std::string previous = Lines({"1", "5"});
+        if (c.there == There::Folder) std::filesystem::create_directory(path);
+        if (c.there == There::File) std::ofstream(path, std::ios::binary) << previous;
+        rlimit old{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, c.limited ? SIG_IGN : SIG_DFL);
+        const rlimit limit{64, old.rlim_max};
+        if (c.limited) {
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        }
+        const std::string said = StderrOf([&] { harness.Shutdown(); });
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+
+        const std::string why = c.limited ? "cannot write " + path + ": the file is larger than this process may write"
+                                          : "cannot replace " + path + ": a folder has its name";
+        EXPECT_EQ(said, "Vyx: the progress could not be saved to " + path + " (" + why + ")" +
+                            (c.there == There::File ? "; the file there is left as it was" : "") + "\n");
+        std::vector<std::string> entries;
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+            entries.push_back(entry.path().filename());
+        EXPECT_EQ(entries, c.there == There::Nothing ? std::vector<std::string>{}
+                                                     : std::vector<std::string>{"Vyx_save.txt"});
+        if (c.there == There::File) {
+            EXPECT_EQ(harness.ReadProgressFile(), previous);
+        }
+        std::filesystem::remove_all(path);
+    }
 }
 
 TEST(GameTest, SetNextLevelByKind) {

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,10 +12,13 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "core/Core_File.h"
 #include "game/Wendle_ProgressFile.h"
 
 namespace {
@@ -69,21 +73,24 @@ TEST(ProgressFileTest, DefaultProgressIsThirtyLinesInFileOrder) {
                      "95000", "113.81"}));
 }
 
+// Each time as the first level's best time (line 4) and developer time (line 6); a best time below
+// 0 is one the reader refuses, and so is written as 0.
 TEST(ProgressFileTest, TimesInGeneralNotationWithSixSignificantDigits) {
     const struct {
         float time;
         const char* line;
+        const char* bestLine = nullptr;  // when it differs
     } cases[] = {{12.5f, "12.5"}, {100.0f, "100"}, {0.0f, "0"}, {71.31f, "71.31"}, {123.456789f, "123.457"},
-                 {1234567.0f, "1.23457e+06"}, {0.00001f, "1e-05"}, {-3.25f, "-3.25"}};
+                 {1234567.0f, "1.23457e+06"}, {0.00001f, "1e-05"}, {-3.25f, "-3.25", "0"}};
     for (const auto& c : cases) {
         Progress p;
         p.bestTimes[0] = c.time;
-        const std::string text = FormatProgress(p);
-        // Line 4 is the first level's best time.
-        std::istringstream lines(text);
-        std::string line;
-        for (int i = 0; i < 4; ++i) std::getline(lines, line);
-        EXPECT_EQ(line, std::string(c.line) + "\r") << c.time;
+        p.devTimes[0] = c.time;
+        std::istringstream lines(FormatProgress(p));
+        std::vector<std::string> first(6);
+        for (std::string& line : first) std::getline(lines, line);
+        EXPECT_EQ(first[3], std::string(c.bestLine ? c.bestLine : c.line) + "\r") << c.time;
+        EXPECT_EQ(first[5], std::string(c.line) + "\r") << c.time;
     }
 }
 
@@ -139,6 +146,10 @@ TEST(ProgressFileTest, ReadingRules) {
          3.40282e38f},
         {"a sign alone", Lines({"-", "+", "2"}), 1, 2, 0, 0, 0, 2, 0.0f},
         {"a number out of range before letters is refused", Lines({"1", "8x"}), 1, 1, 0, 1, 0, 0, 0.0f},
+        {"the last value without a line end", "1\r\n5", 2, 0, 0, 1, 5, 0, 0.0f},
+        {"a last time without a line end", "1 5 10 7.25", 4, 0, 0, 1, 5, 10, 7.25f},
+        {"a negative best time", Lines({"1", "5", "10", "-12.5"}), 3, 1, 0, 1, 5, 10, 0.0f},
+        {"a best time of zero", Lines({"1", "5", "10", "0"}), 4, 0, 0, 1, 5, 10, 0.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -148,7 +159,8 @@ TEST(ProgressFileTest, ReadingRules) {
         EXPECT_EQ(reading.refused, c.refused);
         EXPECT_EQ(reading.partial, c.partial);
         EXPECT_FALSE(reading.cut);
-        EXPECT_FALSE(reading.endedInValue);
+        // Whole: nothing told of at the start, and no copy kept at the exit.
+        EXPECT_EQ(reading.Whole(), c.refused == 0 && c.partial == 0);
         EXPECT_EQ(p.jumpKey, c.jumpKey);
         EXPECT_EQ(p.levelsUnlocked, c.levelsUnlocked);
         EXPECT_EQ(p.bestScores[0], c.firstBestScore);
@@ -199,6 +211,11 @@ std::vector<HostileFile> HostileFiles() {
         {"digits then letters: the digits", StoredWith(6, "2500x"), 0, 1, none},
         {"jump key 9", StoredWith(0, "9"), 1, 0, [](Progress& p) { p.jumpKey = 0; }},
         {"eight levels unlocked", StoredWith(1, "8"), 1, 0, [](Progress& p) { p.levelsUnlocked = 0; }},
+        {"a negative best time", StoredWith(7, "-22.5"), 1, 0, [](Progress& p) { p.bestTimes[1] = 0.0f; }},
+        {"a negative best time in exponent form", StoredWith(27, "-1e-3"), 1, 0,
+         [](Progress& p) { p.bestTimes[6] = 0.0f; }},
+        {"a negative developer time: taken (game start puts the table back)", StoredWith(5, "-1"), 0, 0,
+         [](Progress& p) { p.devTimes[0] = -1.0f; }},
         {"a line of ten megabytes", StoredWith(2, std::string(10u << 20, '7')), 1, 0,
          [](Progress& p) { p.bestScores[0] = 0; }},
         {"ten megabytes of blanks before a value", StoredWith(2, std::string(10u << 20, ' ') + "3500"), 0, 0,
@@ -242,6 +259,7 @@ TEST(ProgressFileTest, NeverWritesAValueTheReaderRefuses) {
     odd.bestTimes[0] = std::numeric_limits<float>::infinity();
     odd.bestTimes[1] = std::numeric_limits<float>::quiet_NaN();
     odd.bestTimes[2] = 1e-40f;
+    odd.bestTimes[4] = -52.5f;
     Progress read = Stored();
     const ProgressReading reading = ParseProgress(FormatProgress(odd), read);
     EXPECT_TRUE(reading.Whole());
@@ -251,6 +269,7 @@ TEST(ProgressFileTest, NeverWritesAValueTheReaderRefuses) {
     EXPECT_EQ(read.bestTimes[1], 0.0f);
     EXPECT_EQ(read.bestTimes[2], 0.0f);
     EXPECT_EQ(read.bestTimes[3], 42.5f);
+    EXPECT_EQ(read.bestTimes[4], 0.0f);
 }
 
 // A time is kept as the six significant digits it is written with, so a second run reads what the
@@ -332,10 +351,11 @@ TEST(ProgressFileTest, ReadingAFileTakesOnlyARegularFileOfBoundedLength) {
     EXPECT_EQ(p.bestScores[0], 0);
 }
 
-// A file that ends before its thirty values, or inside one, cannot have been written whole: what it
-// holds is read, a value it ends inside is not (its number may have lost digits), and the save keeps
-// the file as it was beside the new one.
-TEST(ProgressFileTest, AFileThatEndsEarlyIsKeptAsACopy) {
+// A file that ends before its thirty values, or right after a value without its line end (as a person
+// who edits the file leaves it), is read as it stands: every value it holds is taken, the others keep
+// what the progress held, and nothing is lost when the save replaces it, so no copy is kept. A file
+// cut inside a number is not told from one edited so.
+TEST(ProgressFileTest, AFileThatEndsEarlyIsTakenAsItStands) {
     const std::string stored = FormatProgress(Stored());
     const std::string withoutLevelOne = [&] {
         // Lines 3 to 6 (the first level's four values) taken out.
@@ -349,14 +369,15 @@ TEST(ProgressFileTest, AFileThatEndsEarlyIsKeptAsACopy) {
         const char* what;
         std::string text;
         int taken;
-        bool endedInValue;
         int32_t thirdLevelScore;
+        float lastDevTime;
     } cases[] = {
-        {"short by one value", stored.substr(0, stored.rfind("113.81")), 29, false, 3500},
-        {"short by the four lines of level 1", withoutLevelOne, 26, false, 4500},
-        {"cut in a value", stored.substr(0, stored.find("3500") + 2), 10, true, 0},
-        {"the last value without its line end", stored.substr(0, stored.size() - 2), 29, true, 3500},
-        {"empty", "", 0, false, 0},
+        {"short by one value", stored.substr(0, stored.rfind("113.81")), 29, 3500, 0.0f},
+        {"short by the four lines of level 1", withoutLevelOne, 26, 4500, 0.0f},
+        {"ending inside a number", stored.substr(0, stored.find("3500") + 2), 11, 35, 0.0f},
+        {"the last value without its line end", stored.substr(0, stored.size() - 2), 30, 3500, 113.81f},
+        {"two values, the last without its line end", "1\r\n5", 2, 0, 0.0f},
+        {"empty", "", 0, 0, 0.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -364,19 +385,21 @@ TEST(ProgressFileTest, AFileThatEndsEarlyIsKeptAsACopy) {
         const ProgressReading reading = ParseProgress(c.text, read);
         EXPECT_EQ(reading.taken, c.taken);
         EXPECT_EQ(reading.refused, 0);
-        EXPECT_EQ(reading.endedInValue, c.endedInValue);
-        EXPECT_TRUE(reading.Short());
-        EXPECT_FALSE(reading.Whole());
-        EXPECT_EQ(read.bestScores[2], c.thirdLevelScore) << "a cut 3500 is not taken as 35";
+        EXPECT_TRUE(reading.Whole());
+        EXPECT_EQ(read.bestScores[2], c.thirdLevelScore);
+        EXPECT_EQ(read.devTimes[6], c.lastDevTime);
 
         TemporaryFolder folder;
         const std::string path = folder.File("Vyx_save.txt");
         WriteText(path, c.text);
+        Progress found;
+        EXPECT_TRUE(ReadProgressFile(path, found).Whole());
+        EXPECT_EQ(FormatProgress(found), FormatProgress(read));
         const ProgressSave save = WriteProgressFile(path, read);
         ASSERT_TRUE(save);
-        EXPECT_TRUE(save.foundUnreadable);
-        EXPECT_EQ(save.keptCopy, path + ".unreadable");
-        EXPECT_EQ(ReadAll(path + ".unreadable"), c.text);
+        EXPECT_FALSE(save.foundUnreadable);
+        EXPECT_EQ(save.keptCopy, "");
+        EXPECT_EQ(folder.EntryCount(), 1u) << "no copy";
         EXPECT_EQ(ReadAll(path), FormatProgress(read));
     }
 }
@@ -400,11 +423,11 @@ TEST(ProgressFileTest, ALinkStaysALinkAndThePermissionBitsStay) {
     EXPECT_EQ(info.st_mode & 07777, 0600u);
     EXPECT_EQ(folder.EntryCount(), 2u);
 
-    WriteText(target, "1\r\n");
+    WriteText(target, "9\r\n");
     const ProgressSave save = WriteProgressFile(path, p);
     ASSERT_TRUE(save);
     EXPECT_EQ(save.keptCopy, target + ".unreadable");
-    EXPECT_EQ(ReadAll(target + ".unreadable"), "1\r\n");
+    EXPECT_EQ(ReadAll(target + ".unreadable"), "9\r\n");
     EXPECT_TRUE(std::filesystem::is_symlink(path));
     EXPECT_EQ(ReadAll(path), FormatProgress(p));
 }
@@ -462,22 +485,44 @@ TEST(ProgressFileTest, ASaveKeepsACopyOfAFileThatCouldNotBeReadWhole) {
     EXPECT_EQ(folder.EntryCount(), 2u) << "no temporary file of the copy is left behind";
 }
 
-// A save killed between its temporary file and the rename leaves the temporary file behind; the next
-// save removes it, and only files of exactly that form.
-TEST(ProgressFileTest, ASaveRemovesTheTemporaryFilesOfAKilledSave) {
+// A save that ended between its temporary file and the rename (a killed process) leaves the
+// temporary file behind, no longer held; the next save removes it, and only files of exactly that
+// form: a save still running keeps its temporary file, and the user's files named like the progress
+// file and a dot stay (among them the temporary files of older versions, which cannot be told from
+// them).
+TEST(ProgressFileTest, ASaveRemovesTheTemporaryFilesOfAKilledSaveAndNothingElse) {
     TemporaryFolder folder;
     const std::string path = folder.File("Vyx_save.txt");
-    const char* const leftovers[] = {"Vyx_save.txt.AbC123", "Vyx_save.txt.unreadable.x9Y8z7"};
-    const char* const kept[] = {"Vyx_save.txt.unreadable", "Vyx_save.txt.AbC12", "Vyx_save.txt.AbC1234",
-                                "Vyx_save.txt.Ab-123", "Vyx_save.txt_AbC123", "Other.txt.AbC123",
-                                "Vyx_save.txtAbC1234"};
-    for (const char* name : leftovers) WriteText(folder.File(name), "half a save");
-    for (const char* name : kept) WriteText(folder.File(name), "not ours to remove");
-    std::filesystem::create_directory(folder.File("Vyx_save.txt.Dir123"));
+    for (const std::string& written : {path, path + kUnreadableCopySuffix}) {
+        const pid_t child = fork();
+        if (child == 0) {
+            Core::ReplacingFile file(written);
+            file.Write("half a save", 11);
+            _exit(0);  // as a kill would: no destructor removes the temporary file
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+    }
+    ASSERT_EQ(folder.EntryCount(), 2u) << "the two leftovers";
+    const std::string mark = Core::kTemporaryMark;
+    const std::string kept[] = {"Vyx_save.txt.unreadable", "Vyx_save.txt.backup", "Vyx_save.txt.notes1",
+                                "Vyx_save.txt.AbC123", "Vyx_save.txt.unreadable.x9Y8z7",
+                                "Vyx_save.txt" + mark + "AbC12", "Vyx_save.txt" + mark + "AbC1234",
+                                "Vyx_save.txt" + mark + "Ab-123", "Vyx_save.txt_AbC123", "Other.txt" + mark + "AbC123",
+                                "." + std::string("Vyx_save.txt") + mark + "AbC123"};
+    for (const std::string& name : kept) WriteText(folder.File(name.c_str()), "not ours to remove");
+    const std::string namedLikeALeftover = "Vyx_save.txt" + mark + "Dir123";
+    std::filesystem::create_directory(folder.File(namedLikeALeftover.c_str()));
+    Core::ReplacingFile running(path);
+    ASSERT_TRUE(running.Write("another instance's save", 23));
+
     ASSERT_TRUE(WriteProgressFile(path, Defaults()));
-    for (const char* name : leftovers) EXPECT_FALSE(std::filesystem::exists(folder.File(name))) << name;
-    for (const char* name : kept) EXPECT_EQ(ReadAll(folder.File(name)), "not ours to remove") << name;
-    EXPECT_TRUE(std::filesystem::is_directory(folder.File("Vyx_save.txt.Dir123"))) << "only regular files go";
+    for (const std::string& name : kept) EXPECT_EQ(ReadAll(folder.File(name.c_str())), "not ours to remove") << name;
+    EXPECT_TRUE(std::filesystem::is_directory(folder.File(namedLikeALeftover.c_str()))) << "only regular files go";
+    EXPECT_EQ(folder.EntryCount(), std::size(kept) + 3) << "the file, the folder and the running save's file";
+    EXPECT_TRUE(running.Commit()) << running.GetError();
+    EXPECT_EQ(ReadAll(path), "another instance's save");
 }
 
 ssize_t WriteHalfThenFail(int fd, const void* data, size_t size) {
@@ -500,6 +545,7 @@ TEST(ProgressFileTest, AWriteThatFailsPartWayLeavesThePreviousFile) {
     const ProgressSave save = WriteProgressFile(path, p, &WriteHalfThenFail);
     EXPECT_FALSE(save);
     EXPECT_EQ(save.error, "cannot write " + path + ": the disk is full");
+    EXPECT_TRUE(save.foundFile);
     EXPECT_EQ(ReadAll(path), previous);
     EXPECT_EQ(folder.EntryCount(), 1u) << "the partial temporary file is removed";
 }
@@ -530,9 +576,41 @@ TEST(ProgressFileTest, AFailedRenameRemovesTheTemporaryFile) {
     const ProgressSave save = WriteProgressFile(path, Defaults());
     EXPECT_FALSE(save);
     EXPECT_EQ(save.error, "cannot replace " + path + ": a folder has its name");
+    EXPECT_FALSE(save.foundFile) << "a folder";
     EXPECT_TRUE(std::filesystem::is_directory(path));
     EXPECT_EQ(ReadAll(path + "/kept"), "x");
     EXPECT_EQ(folder.EntryCount(), 1u);
+}
+
+// A file-size limit below the file's size (which binds the superuser too) fails the save as a full disk
+// would, once the process ignores the signal the limit sends, as the program does: the previous file
+// stays whole, or none is made, and no temporary file is left.
+TEST(ProgressFileTest, AFileSizeLimitFailsTheSaveAndLeavesThePreviousFile) {
+    for (const bool previousFile : {true, false}) {
+        SCOPED_TRACE(previousFile ? "over a file" : "no file there");
+        TemporaryFolder folder;
+        const std::string path = folder.File("Vyx_save.txt");
+        const std::string previous = "1\r\n5\r\n";
+        if (previousFile) WriteText(path, previous);
+        const pid_t child = fork();
+        if (child == 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{32, 32};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+            const ProgressSave save = WriteProgressFile(path, Stored());
+            if (save) _exit(3);
+            if (save.error != "cannot write " + path + ": the file is larger than this process may write") _exit(4);
+            _exit(save.foundFile == previousFile ? 0 : 5);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "2 setrlimit, 3 written, 4 the error, 5 foundFile";
+        EXPECT_EQ(folder.EntryCount(), previousFile ? 1u : 0u) << "no temporary file is left";
+        if (previousFile) {
+            EXPECT_EQ(ReadAll(path), previous);
+        }
+    }
 }
 
 // The documents folder as the desktop names it, with its fallbacks.

@@ -2,13 +2,22 @@
 
 #include <SDL.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/Core_File.h"
 #include "core/Core_Runtime.h"
 #include "core/app/Engine_Main.h"
 #include "core/app/Engine_RenderingApplication.h"
@@ -327,6 +336,53 @@ TEST_F(AppTest, MainUndoesItsStepsWhenAFrameThrows)
     Core::Runtime::Initialize();
     EXPECT_TRUE(g_Log.destroyed);
     EXPECT_EQ(g_Log.shutdowns, 0);
+}
+
+// A save made under the engine main past the file-size limit (ulimit -f, which binds the superuser
+// too): the write fails and says why, and the previous file stays, where the limit's signal would end
+// the process in the middle of the save.
+std::string g_LimitedPath;
+std::string g_LimitedError;
+Core::SmartPointer<Engine::Application>& SaveUnderALimit(Core::SmartPointer<Engine::Application>& game, const char*)
+{
+    const rlimit limit{1024, 1024};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return game;
+    Core::DiskFile file(g_LimitedPath.c_str(), Core::DiskFile::kWrite);
+    for (int32_t i = 0; i < 4096; ++i)
+        file.WriteValue(i);
+    if (!file.Close())
+        g_LimitedError = file.GetError();
+    return game;
+}
+
+TEST(MainTest, AWritePastTheFileSizeLimitFailsAndTheProcessGoesOn)
+{
+    std::string pattern = ::testing::TempDir() + "app-limit-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path folder = pattern;
+    g_LimitedPath = (folder / "slot").string();
+    std::ofstream(g_LimitedPath, std::ios::binary) << "the previous save";
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        std::signal(SIGXFSZ, SIG_DFL); // as a shell starts a program
+        const int status = Engine::RunMain("", &SaveUnderALimit);
+        const bool reported =
+            g_LimitedError == "cannot write " + g_LimitedPath + ": the file is larger than this process may write";
+        _exit(status == 1 && reported ? 0 : 10 + status);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10 + the main's status: the error was not the limit's";
+    std::ifstream kept(g_LimitedPath, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the previous save");
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        entries.push_back(entry.path().filename());
+    EXPECT_EQ(entries, std::vector<std::string>{"slot"}) << "no temporary file is left";
+    std::filesystem::remove_all(folder);
 }
 
 TEST(CommandLine, JoinsTheArgumentsAfterTheProgramName)

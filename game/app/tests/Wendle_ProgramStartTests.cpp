@@ -6,16 +6,19 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -83,7 +86,11 @@ bool Collect(pid_t child, int readEnd, double limitSeconds, const Enough& enough
     }
 }
 
-ProgramRun RunProgram(const fs::path& program, const EnvChanges& changes, double limitSeconds, const Enough& enough = {}) {
+// Called with the child's id as soon as it was started (a test sets the child's limits there).
+using Started = std::function<void(pid_t child)>;
+
+ProgramRun RunProgram(const fs::path& program, const EnvChanges& changes, double limitSeconds, const Enough& enough = {},
+                      const Started& started = {}) {
     ProgramRun run;
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return run;
@@ -92,6 +99,14 @@ ProgramRun RunProgram(const fs::path& program, const EnvChanges& changes, double
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    // As a shell starts it: a signal the test runner ignores (SIGXFSZ) has its default action again.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGXFSZ);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     std::vector<std::string> env = ChangedEnvironment(changes);
     std::vector<char*> envp;
     for (std::string& entry : env) envp.push_back(entry.data());
@@ -99,10 +114,12 @@ ProgramRun RunProgram(const fs::path& program, const EnvChanges& changes, double
     std::string path = program.string();
     char* argv[] = {path.data(), nullptr};
     pid_t child = -1;
-    const int spawned = posix_spawn(&child, path.c_str(), &actions, nullptr, argv, envp.data());
+    const int spawned = posix_spawn(&child, path.c_str(), &actions, &attributes, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     close(pipeEnds[1]);
     if (spawned == 0) {
+        if (started) started(child);
         run.ended = Collect(child, pipeEnds[0], limitSeconds, enough, run);
         if (!run.ended) {
             kill(child, SIGKILL);
@@ -240,6 +257,57 @@ TEST(ProgramStart, WithoutItsResourcesFolderItEndsAndNamesTheFolder) {
                                   "\" (" + c.reason + ")";
         EXPECT_EQ(Count(run.output, named), 1) << c.what << "\n" << run.output;
     }
+}
+
+// Under a file-size limit (ulimit -f) below the size of the progress file, the save at the exit fails
+// and says why, where the limit's signal would end the program in the middle of it (status 153,
+// nothing said, a temporary file of the limit's size left): the previous file stays whole and no
+// temporary file is left. The file found at the start holds a value the game refuses, so the start
+// tells of it (the program is up) and the exit keeps it as a copy, which is within the limit.
+TEST(ProgramStart, UnderAFileSizeLimitTheSaveAtTheExitFailsAndSaysSo) {
+    if (!HasDisplay()) GTEST_SKIP() << "needs a display (the test suite runs under Xvfb)";
+    const fs::path home = fs::temp_directory_path() / ("program-limit-" + std::to_string(getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home / "Documents");
+    const std::string path = (home / "Documents" / "Vyx_save.txt").string();
+    const std::string previous = "9\r\n5\r\n";
+    std::ofstream(path, std::ios::binary) << previous;
+    constexpr rlim_t kLimitBytes = 64;  // the written file has 30 lines, more than twice that
+    bool stopped = false;
+    pid_t game = -1;
+    const ProgramRun run = RunProgram(
+        LUD_GAME_PROGRAM, {{"HOME", home.string()}, {"XDG_CONFIG_HOME", (home / ".config").string()}}, 60.0,
+        [&](const std::string& output) {
+            // Up and running: the window's close as a user asks for it (SIGTERM is taken as a quit).
+            if (!stopped && output.find(" could not be read whole") != std::string::npos) {
+                stopped = true;
+                kill(game, SIGTERM);
+            }
+            return false;
+        },
+        [&](pid_t child) {
+            game = child;
+            const rlimit limit{kLimitBytes, kLimitBytes};
+            EXPECT_EQ(prlimit(child, RLIMIT_FSIZE, &limit, nullptr), 0) << std::strerror(errno);
+        });
+    ASSERT_TRUE(stopped) << "the start never told of the file\n" << run.output;
+    ASSERT_TRUE(run.ended) << "still running after the quit\n" << run.output;
+    EXPECT_NE(run.status, 128 + SIGXFSZ) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Count(run.output, "Vyx: the progress could not be saved to " + path + " (cannot write " + path +
+                                    ": the file is larger than this process may write); the file there is left as "
+                                    "it was\n"),
+              1)
+        << run.output;
+    std::vector<std::string> entries;
+    for (const fs::directory_entry& entry : fs::directory_iterator(home / "Documents"))
+        entries.push_back(entry.path().filename());
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"Vyx_save.txt", "Vyx_save.txt.unreadable"}))
+        << "no temporary file is left";
+    std::ifstream kept(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), previous);
+    fs::remove_all(home);
 }
 
 // A picture of the first screen damaged: the program runs on with its fallback and names the file
