@@ -154,15 +154,8 @@ void StepShapes::MakeSegments(DynamicObject& o, const StepShapes* before) {
 }
 
 void StepShapes::ResetRelative(size_t slots) {
-    if (m_relative.size() < slots) {
-        m_relative.resize(slots);
-        m_relativeMade.resize(slots, m_relativeGeneration);
-    }
-    if (++m_relativeGeneration == 0) {
-        // After a wrap no stamp may pass for the new count.
-        std::fill(m_relativeMade.begin(), m_relativeMade.end(), 0u);
-        m_relativeGeneration = 1;
-    }
+    if (m_relative.size() < slots) m_relative.resize(slots);
+    m_relativeMade.NewRound(slots);
 }
 
 StepShapes& StepCache::Find(DynamicObject& o, const Key& key, int n, float f) {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "collision/Collision_Containers.h"
+#include "core/Core_StampedMarks.h"
 #include "math/Math_Matrix3.h"
 #include "math/Math_Shapes2D.h"
 
@@ -179,10 +180,10 @@ public:
     // segment of the object meets the same points.
     void ResetRelative(size_t slots);
     const PointMotion& RelativeTo(size_t slot, const Math::Point2D& q) {
-        if (m_relativeMade[slot] != m_relativeGeneration) {
+        if (!m_relativeMade.IsMarked(slot)) {
             const Math::Vector2D r = q - m_step.P1;
             m_relative[slot] = MotionOf(m_step.poses.InverseStep() * r - r);
-            m_relativeMade[slot] = m_relativeGeneration;
+            m_relativeMade.Mark(slot);
         }
         return m_relative[slot];
     }
@@ -202,12 +203,11 @@ private:
     float m_extent = 0.0f;
     float m_travel = 0.0f;
     float m_turn = 0.0f;
-    uint32_t m_relativeGeneration = 0;
     Vector<SegmentStep> m_segments;
     Vector<CircleStep> m_circles;
     Vector<PointMotion> m_relative;
-    // The reset each motion was worked out after: a reset forgets them all by counting on.
-    Vector<uint32_t> m_relativeMade;
+    // Which motions were worked out since the last reset: a reset forgets them all at once.
+    Core::StampedMarks<uint32_t, Core::Allocator<uint32_t>> m_relativeMade;
     Step m_step;
 };
 

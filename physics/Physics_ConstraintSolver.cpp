@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <bit>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "core/Core_File.h"
 #include "physics/Physics_Globals.h"
 #include "physics/Physics_RigidBody.h"
@@ -74,17 +70,17 @@ void ConstraintSolver::SetPositionMode(bool on) {
 }
 
 ConstraintSolver::BodyTerms ConstraintSolver::ComputeTerms(const RigidBody* body, float inverseStep, bool velocities) {
-    if (!body) return {nullptr, {0.0f, 0.0f, 0.0f}, 0.0f, 0.0f};
+    if (!body) return {nullptr, {{0.0f, 0.0f, 0.0f}, 0.0f, 0.0f}};
     // (v / h + F / m, w / h + torque / I), each value rounded to float; the step enters as its
     // inverse, so a step of 0 leaves every term finite.
     const MassProperties& mp = body->GetMassProperties();
     const Math::Vector2D& v = body->GetVelocity();
     const Math::Vector2D& f = body->GetForce();
-    BodyTerms terms{body, {0.0f, 0.0f, 0.0f}, mp.GetInverseMass(), mp.GetInverseInertia()};
+    BodyTerms terms{body, {{0.0f, 0.0f, 0.0f}, mp.GetInverseMass(), mp.GetInverseInertia()}};
     if (!velocities) return terms;  // the position pass reads no velocity terms
-    terms.u[0] = v.x * inverseStep + mp.GetInverseMass() * f.x;
-    terms.u[1] = v.y * inverseStep + mp.GetInverseMass() * f.y;
-    terms.u[2] = body->GetAngularVelocityRadians() * inverseStep + mp.GetInverseInertia() * body->GetTorque();
+    terms.values.u[0] = v.x * inverseStep + mp.GetInverseMass() * f.x;
+    terms.values.u[1] = v.y * inverseStep + mp.GetInverseMass() * f.y;
+    terms.values.u[2] = body->GetAngularVelocityRadians() * inverseStep + mp.GetInverseInertia() * body->GetTorque();
     return terms;
 }
 
@@ -101,83 +97,15 @@ uint32_t ConstraintSolver::AccumulatorOffset(const RigidBody* body) const {
 
 // A body's terms are the same for each of its rows; those of a body with an accumulator of its own
 // are kept by accumulator (the body is checked too: misuse may link two bodies to one).
-ConstraintSolver::BodyTerms ConstraintSolver::TermsOf(const RigidBody* body, uint32_t accumulator, float inverseStep) {
+// Those of any other body are worked out into `spare`. The terms are handed on in place: a copy read
+// back at once as a whole would wait for the stores of its parts.
+const Sweep::BodyTerms& ConstraintSolver::TermsOf(const RigidBody* body, uint32_t accumulator, float inverseStep,
+                                                  BodyTerms& spare) {
     const uint32_t slot = accumulator / kAccumulatorWidth;
-    if (!body || slot >= m_bodyCapacity) return ComputeTerms(body, inverseStep, !m_positionMode);
-    BodyTerms& kept = m_bodyTerms[slot];
-    if (kept.body != body) kept = ComputeTerms(body, inverseStep, !m_positionMode);
-    return kept;
+    BodyTerms& kept = body && slot < m_bodyCapacity ? m_bodyTerms[slot] : spare;
+    if (kept.body != body || &kept == &spare) kept = ComputeTerms(body, inverseStep, !m_positionMode);
+    return kept.values;
 }
-
-namespace {
-
-// A row's values from its Jacobian, right-hand side, mixing value and its bodies' terms (u and the
-// inverse masses and inertias, per Jacobian value): for one row (F = float) or for four side by
-// side (F = Lanes), the same operations in the same order for each. J leaves scaled by the inverse
-// diagonal, and b and cfm scaled by the step and the inverse diagonal.
-template <class F>
-struct RowValues {
-    F J[ConstraintSolver::kRowWidth], B[ConstraintSolver::kRowWidth];
-    F b, cfm, cfmTerm;
-};
-
-float InverseOrZero(float relaxation, float d) { return d == 0.0f ? 0.0f : relaxation / d; }
-#if defined(__SSE2__)
-// Four floats as one value, for the arithmetic written once for a row and for four.
-typedef float Lanes __attribute__((vector_size(16)));
-Lanes InverseOrZero(Lanes relaxation, Lanes d) {
-    return _mm_andnot_ps(_mm_cmpeq_ps(d, _mm_setzero_ps()), _mm_div_ps(relaxation, d));
-}
-#endif
-
-template <class F>
-void ComputeRow(RowValues<F>& row, const F (&u)[6], const F (&inverse)[6], F inverseStep, F relaxation,
-                bool velocities) {
-    F b = row.b * inverseStep;
-    if (velocities) {
-        F ju = row.J[0] * u[0];
-        for (int c = 1; c < 6; ++c) ju = ju + row.J[c] * u[c];
-        b = b - ju;
-    }
-    const F cfm = row.cfm * inverseStep;
-    for (int c = 0; c < 6; ++c) row.B[c] = row.J[c] * inverse[c];
-    F d = row.J[0] * row.B[0];
-    for (int c = 1; c < 6; ++c) d = d + row.J[c] * row.B[c];
-    d = d + cfm;
-    const F inverseDiagonal = InverseOrZero(relaxation, d);
-    for (int c = 0; c < 6; ++c) row.J[c] = row.J[c] * inverseDiagonal;
-    row.b = b * inverseDiagonal;
-    row.cfm = cfm;
-    row.cfmTerm = cfm * inverseDiagonal;
-}
-
-#if defined(__SSE2__)
-// Four rows of six floats each (from `rows`), turned so that v[c] holds value c of the four.
-void LoadFourRows(const float* rows, Lanes (&v)[6]) {
-    __m128 a0 = _mm_loadu_ps(rows), a1 = _mm_loadu_ps(rows + 6), a2 = _mm_loadu_ps(rows + 12);
-    __m128 a3 = _mm_loadu_ps(rows + 18);
-    _MM_TRANSPOSE4_PS(a0, a1, a2, a3);
-    __m128 b0 = _mm_loadu_ps(rows + 2), b1 = _mm_loadu_ps(rows + 8), b2 = _mm_loadu_ps(rows + 14);
-    __m128 b3 = _mm_loadu_ps(rows + 20);
-    _MM_TRANSPOSE4_PS(b0, b1, b2, b3);
-    v[0] = a0, v[1] = a1, v[2] = a2, v[3] = a3, v[4] = b2, v[5] = b3;
-}
-
-// LoadFourRows the other way (values 2 and 3 of a row are stored twice, the same both times).
-void StoreFourRows(float* rows, const Lanes (&v)[6]) {
-    __m128 a0 = v[0], a1 = v[1], a2 = v[2], a3 = v[3];
-    _MM_TRANSPOSE4_PS(a0, a1, a2, a3);
-    __m128 b0 = v[2], b1 = v[3], b2 = v[4], b3 = v[5];
-    _MM_TRANSPOSE4_PS(b0, b1, b2, b3);
-    const __m128 head[4] = {a0, a1, a2, a3}, tail[4] = {b0, b1, b2, b3};
-    for (int k = 0; k < 4; ++k) {
-        _mm_storeu_ps(rows + 6 * k + 2, tail[k]);
-        _mm_storeu_ps(rows + 6 * k, head[k]);
-    }
-}
-#endif
-
-}  // namespace
 
 void ConstraintSolver::LinkRow(unsigned i, uint32_t offset1, uint32_t offset2) {
     const float* B = &m_inverseMassJacobian[i * kRowWidth];
@@ -205,72 +133,61 @@ void ConstraintSolver::LinkRow(unsigned i, uint32_t offset1, uint32_t offset2) {
     }
 }
 
-void ConstraintSolver::PrepareRow(unsigned i, float inverseStep) {
-    float* J = &m_jacobian[i * kRowWidth];
-    float* B = &m_inverseMassJacobian[i * kRowWidth];
-    const ConstraintRow& record = m_rowRecords[i];
-    const uint32_t offset1 = AccumulatorOffset(record.body1.Get()), offset2 = AccumulatorOffset(record.body2.Get());
-    const BodyTerms t1 = TermsOf(record.body1.Get(), offset1, inverseStep);
-    const BodyTerms t2 = TermsOf(record.body2.Get(), offset2, inverseStep);
-    const float u[6] = {t1.u[0], t1.u[1], t1.u[2], t2.u[0], t2.u[1], t2.u[2]};
-    const float inverse[6] = {t1.inverseMass, t1.inverseMass, t1.inverseInertia,
-                              t2.inverseMass, t2.inverseMass, t2.inverseInertia};
-    RowValues<float> row;
-    std::copy_n(J, kRowWidth, row.J);
-    row.b = m_rhs[i];
-    row.cfm = m_cfm[i];
-    ComputeRow(row, u, inverse, inverseStep, m_relaxation, !m_positionMode);
-    std::copy_n(row.J, kRowWidth, J);
-    std::copy_n(row.B, kRowWidth, B);
-    m_cfm[i] = row.cfm;
-    m_b[i] = row.b;
-    m_inverseDiagonal[i] = row.cfmTerm;
-    LinkRow(i, offset1, offset2);
-}
+namespace {
 
-#if defined(__SSE2__)
-// Rows i to i + 3 as PrepareRow prepares each, their arithmetic side by side in four lanes.
-void ConstraintSolver::PrepareFourRows(unsigned i, float inverseStep) {
-    BodyTerms terms[4][2];
-    uint32_t offsets[4][2];
-    for (unsigned k = 0; k < 4; ++k) {
-        const ConstraintRow& record = m_rowRecords[i + k];
-        const RigidBody* body[2] = {record.body1.Get(), record.body2.Get()};
-        for (int side = 0; side < 2; ++side) {
-            offsets[k][side] = AccumulatorOffset(body[side]);
-            terms[k][side] = TermsOf(body[side], offsets[k][side], inverseStep);
+constexpr Sweep::BodyTerms kNoTerms = {{0.0f, 0.0f, 0.0f}, 0.0f, 0.0f};
+
+}  // namespace
+
+// The rows are prepared W at a time, the last few in a block of copies: the values are those of
+// preparing each whole before the next, since no step of one row reads what another row's steps
+// write (the warm start's accumulator sums still come in row order).
+template <int W>
+void ConstraintSolver::PrepareRows(const Sweep::Kernels<W>& kernels, float inverseStep) {
+    const unsigned n = m_rowCount;
+    for (unsigned i = 0; i < n; i += W) {
+        const unsigned count = std::min<unsigned>(W, n - i);
+        Sweep::RowBlock<W> block;
+        uint32_t offsets[W][2];
+        BodyTerms spare[W][2];
+        for (unsigned k = 0; k < W; ++k) {
+            if (k >= count) {  // the lanes no row fills work on zeros
+                block.terms[0][k] = block.terms[1][k] = &kNoTerms;
+                continue;
+            }
+            const ConstraintRow& record = m_rowRecords[i + k];
+            const RigidBody* body[2] = {record.body1.Get(), record.body2.Get()};
+            for (int side = 0; side < 2; ++side) {
+                offsets[k][side] = AccumulatorOffset(body[side]);
+                block.terms[side][k] = &TermsOf(body[side], offsets[k][side], inverseStep, spare[k][side]);
+            }
         }
+        const bool velocities = !m_positionMode;
+        if (count == W) {
+            block.J = &m_jacobian[i * kRowWidth];
+            block.B = &m_inverseMassJacobian[i * kRowWidth];
+            block.rhs = &m_rhs[i];
+            block.cfm = &m_cfm[i];
+            block.b = &m_b[i];
+            block.cfmTerm = &m_inverseDiagonal[i];
+            kernels.prepareRows(block, inverseStep, m_relaxation, velocities);
+        } else {
+            float J[W * kRowWidth] = {}, B[W * kRowWidth], rhs[W] = {}, cfm[W] = {}, b[W], cfmTerm[W];
+            std::copy_n(&m_jacobian[i * kRowWidth], count * kRowWidth, J);
+            std::copy_n(&m_rhs[i], count, rhs);
+            std::copy_n(&m_cfm[i], count, cfm);
+            block.J = J, block.B = B, block.rhs = rhs, block.cfm = cfm, block.b = b, block.cfmTerm = cfmTerm;
+            kernels.prepareRows(block, inverseStep, m_relaxation, velocities);
+            std::copy_n(J, count * kRowWidth, &m_jacobian[i * kRowWidth]);
+            std::copy_n(B, count * kRowWidth, &m_inverseMassJacobian[i * kRowWidth]);
+            std::copy_n(cfm, count, &m_cfm[i]);
+            std::copy_n(b, count, &m_b[i]);
+            std::copy_n(cfmTerm, count, &m_inverseDiagonal[i]);
+        }
+        for (unsigned k = 0; k < count; ++k) LinkRow(i + k, offsets[k][0], offsets[k][1]);
     }
-    // Built in registers from the copies (loading a vector of values just stored one by one
-    // would wait for the stores).
-    const auto lanes = [&terms](int side, auto value) {
-        return Lanes(_mm_setr_ps(value(terms[0][side]), value(terms[1][side]), value(terms[2][side]),
-                                 value(terms[3][side])));
-    };
-    Lanes u[6], inverse[6];
-    for (int side = 0; side < 2; ++side) {
-        for (int c = 0; c < 3; ++c) u[3 * side + c] = lanes(side, [c](const BodyTerms& t) { return t.u[c]; });
-        inverse[3 * side] = lanes(side, [](const BodyTerms& t) { return t.inverseMass; });
-        inverse[3 * side + 1] = inverse[3 * side];
-        inverse[3 * side + 2] = lanes(side, [](const BodyTerms& t) { return t.inverseInertia; });
-    }
-    RowValues<Lanes> rows;
-    LoadFourRows(&m_jacobian[i * kRowWidth], rows.J);
-    rows.b = _mm_loadu_ps(&m_rhs[i]);
-    rows.cfm = _mm_loadu_ps(&m_cfm[i]);
-    ComputeRow(rows, u, inverse, _mm_set1_ps(inverseStep), _mm_set1_ps(m_relaxation), !m_positionMode);
-    StoreFourRows(&m_jacobian[i * kRowWidth], rows.J);
-    StoreFourRows(&m_inverseMassJacobian[i * kRowWidth], rows.B);
-    _mm_storeu_ps(&m_cfm[i], rows.cfm);
-    _mm_storeu_ps(&m_b[i], rows.b);
-    _mm_storeu_ps(&m_inverseDiagonal[i], rows.cfmTerm);
-    for (unsigned k = 0; k < 4; ++k) LinkRow(i + k, offsets[k][0], offsets[k][1]);
 }
-#endif
 
-// The rows are prepared four at a time (the last few one by one): the values are those of preparing
-// each whole before the next, since no step of one row reads what another row's steps write (the
-// warm start's accumulator sums still come in row order).
 void ConstraintSolver::Solve() {
     const unsigned n = m_rowCount;
     if (n == 0) return;
@@ -279,14 +196,12 @@ void ConstraintSolver::Solve() {
     float* scratch = &m_accumulators[static_cast<std::size_t>(m_bodyCapacity) * kAccumulatorWidth];
     std::fill_n(scratch, kAccumulatorWidth, 0.0f);
     std::fill_n(&m_accumulators[ZeroAccumulator()], kAccumulatorWidth, 0.0f);
-    m_bodyTerms.assign(m_bodyCapacity, BodyTerms{nullptr, {0.0f, 0.0f, 0.0f}, 0.0f, 0.0f});
+    m_bodyTerms.assign(m_bodyCapacity, BodyTerms{nullptr, {{0.0f, 0.0f, 0.0f}, 0.0f, 0.0f}});
     m_links.resize(n);
-    unsigned i = 0;
-#if defined(__SSE2__)
-    for (; i + 4 <= n; i += 4) PrepareFourRows(i, inverseStep);
-#endif
-    for (; i < n; ++i) PrepareRow(i, inverseStep);
-    Sweep(n);
+    WithBackend([&](auto& groups, const auto& kernels) {
+        PrepareRows(kernels, inverseStep);
+        Sweep(n, groups, kernels);
+    });
 }
 
 // A row reads and writes only the accumulators of its movable bodies, its own multiplier and that of
@@ -354,16 +269,14 @@ bool ConstraintSolver::IsUnit(unsigned row, unsigned n) const {
            normal.accumulator1 != normal.accumulator2 && m_readers[row] == 1 && m_readers[row + 1] == 0;
 }
 
-// The cost of a group in rows swept one by one: a group of four rows about two, a group of four
-// units (eight rows) about three, one of eight units about four. The groups pay where the waves fill
-// enough of their lanes.
-bool ConstraintSolver::WavesPay(unsigned n, unsigned width) const {
-    const std::size_t unitCost = width == 8 ? 4 : 3, rowGroupCost = 2;
+// The cost of each wave's groups, in rows swept one by one, at the backend's costs: the groups pay
+// where the waves fill enough of their lanes.
+bool ConstraintSolver::WavesPay(unsigned n, unsigned width, unsigned unitGroupCost, unsigned rowGroupCost) const {
     std::size_t cost = 0;
     uint32_t begin = 0;
     for (std::size_t k = 0; k < m_keyStart.size(); ++k) {
-        const uint32_t end = m_keyStart[k], count = end - begin;
-        cost += k % 2 == 0 ? unitCost * ((count + width - 1) / width) : rowGroupCost * ((count + 3) / 4);
+        const uint32_t end = m_keyStart[k], groups = (end - begin + width - 1) / width;
+        cost += (k % 2 == 0 ? unitGroupCost : rowGroupCost) * std::size_t{groups};
         begin = end;
     }
     return cost <= n;
@@ -419,13 +332,12 @@ void ConstraintSolver::PackStretch(uint32_t begin, uint32_t end, unsigned width)
 // wave's earlier groups, so every body's earlier units still come before a moved unit, and its later
 // ones (two waves on) after. Each wave's unit key and empty row key are added.
 void ConstraintSolver::TopUpStretch(std::size_t first, std::size_t last, uint32_t begin, unsigned width) {
-    if (m_bodyMark.size() < m_bodyWave.size()) m_bodyMark.resize(m_bodyWave.size(), 0);
     for (std::size_t k = first; k <= last; k += 2) {
         const uint32_t end = m_keyStart[k];
         uint32_t lanes = (end - begin) % width;
         if (k < last && lanes != 0) {
             const uint32_t nextEnd = m_keyStart[k + 2];
-            ++m_markStamp;
+            m_bodyMarks.NewRound(m_bodyWave.size());
             for (uint32_t i = end - lanes; i < end; ++i) MarkBodies(m_order[i]);
             uint32_t taken = end;
             for (uint32_t i = end; i < nextEnd && lanes < width; ++i) {
@@ -442,58 +354,56 @@ void ConstraintSolver::TopUpStretch(std::size_t first, std::size_t last, uint32_
     }
 }
 
-// Marks the bodies of a unit with the current stamp; false, marking nothing, if one already has it.
+// Marks the bodies of a unit in this round of marks; false, marking nothing, if one already is.
 bool ConstraintSolver::MarkBodies(uint32_t item) {
     const RowLink& r = m_links[item];
-    uint32_t* marks[2] = {nullptr, nullptr};
+    uint32_t bodies[2];
     int count = 0;
     for (const uint32_t accumulator : {r.accumulator1, r.accumulator2}) {
         if ((accumulator & kFixed) != 0) continue;
-        uint32_t& mark = m_bodyMark[accumulator / kAccumulatorWidth];
-        if (mark == m_markStamp) return false;
-        marks[count++] = &mark;
+        const uint32_t body = accumulator / kAccumulatorWidth;
+        if (m_bodyMarks.IsMarked(body)) return false;
+        bodies[count++] = body;
     }
-    for (int i = 0; i < count; ++i) *marks[i] = m_markStamp;
+    for (int i = 0; i < count; ++i) m_bodyMarks.Mark(bodies[i]);
     return true;
 }
 
-void ConstraintSolver::Sweep(unsigned n) {
-#if defined(__SSE2__)
+template <int W>
+void ConstraintSolver::Sweep(unsigned n, Groups<W>& groups, const Sweep::Kernels<W>& kernels) {
     if (m_sweepPath != SweepPath::Rows) {
         const bool units = m_sweepPath != SweepPath::Groups;
-        const bool wide = units && m_sweepPath != SweepPath::Units && HasWideUnits();
-        const unsigned width = wide ? 8 : 4;
-        if (!OrderStillHolds(n, width)) {
+        if (!OrderStillHolds(n)) {
             OrderItems(n, units);
-            m_ordered.waves = m_sweepPath != SweepPath::Chosen || WavesPay(n, width);
-            if (m_ordered.waves && units) PackUnitGroups(width);
-            KeepOrder(n, width);
+            m_ordered.waves = m_sweepPath != SweepPath::Chosen ||
+                              WavesPay(n, W, kernels.unitGroupCost, kernels.rowGroupCost);
+            if (m_ordered.waves && units) PackUnitGroups(W);
+            KeepOrder(n);
         }
         if (m_ordered.waves) {
-            SweepWaves(width);
+            SweepWaves(groups, kernels);
             return;
         }
     }
-#endif
     SweepRows(n);
 }
 
-// The order and the groups follow from the links alone (and from the path, the width and the
-// arrays' sizes, which place the sinks), so a solve over the same links, as the position pass's
-// contacts are the next velocity pass's, sweeps in the order the last one found, in its groups
-// filled with the new values.
-bool ConstraintSolver::OrderStillHolds(unsigned n, unsigned width) const {
+// The order and the groups follow from the links alone (and from the path, the backend, whose width
+// they are built for, and the arrays' sizes, which place the sinks), so a solve over the same links,
+// as the position pass's contacts are the next velocity pass's, sweeps in the order the last one
+// found, in its groups filled with the new values.
+bool ConstraintSolver::OrderStillHolds(unsigned n) const {
     const OrderedFor& o = m_ordered;
-    return o.valid && o.path == m_sweepPath && o.width == width && o.bodyCapacity == m_bodyCapacity &&
+    return o.valid && o.path == m_sweepPath && o.backend == m_backend && o.bodyCapacity == m_bodyCapacity &&
            o.rowCapacity == m_rowCapacity && o.links.size() == n &&
            std::equal(o.links.begin(), o.links.end(), m_links.begin());
 }
 
-void ConstraintSolver::KeepOrder(unsigned n, unsigned width) {
+void ConstraintSolver::KeepOrder(unsigned n) {
     m_ordered.valid = true;
     m_ordered.grouped = false;
     m_ordered.path = m_sweepPath;
-    m_ordered.width = width;
+    m_ordered.backend = m_backend;
     m_ordered.bodyCapacity = m_bodyCapacity;
     m_ordered.rowCapacity = m_rowCapacity;
     m_ordered.links.assign(m_links.begin(), m_links.begin() + n);
@@ -568,13 +478,12 @@ void ConstraintSolver::SweepRows(unsigned n) {
     }
 }
 
-// Runs of groups, wave after wave, each group of one kind: units `width` at once, other rows four
-// at once.
-void ConstraintSolver::BuildGroups(unsigned width) {
+// Runs of groups, wave after wave, each group of one kind: units W at once, other rows W at once.
+template <int W>
+void ConstraintSolver::BuildGroups(Groups<W>& groups) {
     m_ordered.grouped = true;
-    m_groups.clear();
-    m_units.clear();
-    m_wideUnits.clear();
+    groups.rows.clear();
+    groups.units.clear();
     m_unitRows.clear();
     m_unitApart.clear();
     m_lastUnitGroup.assign(ZeroAccumulator() / kAccumulatorWidth + 1, 0);
@@ -583,35 +492,23 @@ void ConstraintSolver::BuildGroups(unsigned width) {
     for (std::size_t k = 0; k < m_keyStart.size(); ++k) {
         const uint32_t end = m_keyStart[k];
         const bool units = k % 2 == 0;
-        const uint32_t lanes = units ? width : 4;
-        for (uint32_t first = begin; first < end; first += lanes) {
-            const unsigned count = std::min(lanes, end - first);
-            std::size_t group;
-            if (!units) {
-                AddRowGroup(&m_order[first], count);
-                group = m_groups.size() - 1;
-            } else if (width == 8) {
-                AddUnitGroup(m_wideUnits, &m_order[first], count);
-                group = m_wideUnits.size() - 1;
-            } else {
-                AddUnitGroup(m_units, &m_order[first], count);
-                group = m_units.size() - 1;
-            }
-            if (m_runs.empty() || m_runs.back().units != units)
-                m_runs.push_back({units, static_cast<uint32_t>(group), static_cast<uint32_t>(group)});
-            m_runs.back().end = static_cast<uint32_t>(group + 1);
+        for (uint32_t first = begin; first < end; first += W) {
+            const unsigned count = std::min<unsigned>(W, end - first);
+            if (units) AddUnitGroup(groups.units, &m_order[first], count);
+            else AddRowGroup(groups.rows, &m_order[first], count);
+            const auto group = static_cast<uint32_t>((units ? groups.units.size() : groups.rows.size()) - 1);
+            if (m_runs.empty() || m_runs.back().units != units) m_runs.push_back({units, group, group});
+            m_runs.back().end = group + 1;
         }
         begin = end;
     }
 }
 
-void ConstraintSolver::AddRowGroup(const uint32_t* items, unsigned count) {
-    SweepGroup& q = m_groups.emplace_back();
-    for (unsigned k = 0; k < 4; ++k) {
+template <int W>
+void ConstraintSolver::AddRowGroup(std::vector<Sweep::RowGroup<W>>& groups, const uint32_t* items, unsigned count) {
+    Sweep::RowGroup<W>& q = groups.emplace_back();  // zeroed: what an empty lane keeps
+    for (unsigned k = 0; k < static_cast<unsigned>(W); ++k) {
         if (k >= count) {
-            for (int c = 0; c < kRowWidth; ++c) q.J[c][k] = q.B[c][k] = 0.0f;
-            q.b[k] = q.cfmTerm[k] = q.lo[k] = q.hi[k] = q.frictionCoefficient[k] = 0.0f;
-            q.movable1[k] = q.movable2[k] = q.friction[k] = q.same[k] = 0;
             q.accumulator1[k] = q.accumulator2[k] = SinkAccumulator();
             q.index[k] = q.frictionIndex[k] = SinkMultiplier();
             continue;
@@ -632,7 +529,8 @@ void ConstraintSolver::AddRowGroup(const uint32_t* items, unsigned count) {
 }
 
 // A lane's values from its row's (what changes from solve to solve while the links stay).
-void ConstraintSolver::FillRowLane(SweepGroup& q, unsigned k) const {
+template <int W>
+void ConstraintSolver::FillRowLane(Sweep::RowGroup<W>& q, unsigned k) const {
     const uint32_t i = q.index[k];
     for (int c = 0; c < kRowWidth; ++c) {
         q.J[c][k] = m_jacobian[i * kRowWidth + c];
@@ -696,24 +594,19 @@ void ConstraintSolver::FillUnitLane(Sweep::UnitGroup<W>& q, unsigned k, uint32_t
 
 // The groups built for the order at hand, their values taken anew.
 template <int W>
-void ConstraintSolver::RefillUnitGroups(std::vector<Sweep::UnitGroup<W>>& groups) {
-    for (std::size_t g = 0; g < groups.size(); ++g)
+void ConstraintSolver::RefillGroups(Groups<W>& groups) {
+    for (std::size_t g = 0; g < groups.units.size(); ++g)
         for (unsigned k = 0; k < static_cast<unsigned>(W); ++k)
-            if (const uint32_t normal = m_unitRows[g * W + k]; normal != kNoRow) FillUnitLane(groups[g], k, normal);
-}
-
-void ConstraintSolver::RefillGroups() {
-    RefillUnitGroups(m_units);
-    RefillUnitGroups(m_wideUnits);
-    for (SweepGroup& q : m_groups)
-        for (unsigned k = 0; k < 4; ++k)
+            if (const uint32_t normal = m_unitRows[g * W + k]; normal != kNoRow) FillUnitLane(groups.units[g], k, normal);
+    for (Sweep::RowGroup<W>& q : groups.rows)
+        for (unsigned k = 0; k < static_cast<unsigned>(W); ++k)
             if (q.index[k] != SinkMultiplier()) FillRowLane(q, k);
 }
 
 template <int W>
-void ConstraintSolver::WriteBackUnits(const std::vector<Sweep::UnitGroup<W>>& groups) {
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-        const Sweep::UnitGroup<W>& q = groups[g];
+void ConstraintSolver::WriteBack(const Groups<W>& groups) {
+    for (std::size_t g = 0; g < groups.units.size(); ++g) {
+        const Sweep::UnitGroup<W>& q = groups.units[g];
         for (unsigned k = 0; k < static_cast<unsigned>(W); ++k) {
             const uint32_t normal = m_unitRows[g * W + k];
             if (normal == kNoRow) continue;
@@ -726,12 +619,9 @@ void ConstraintSolver::WriteBackUnits(const std::vector<Sweep::UnitGroup<W>>& gr
             m_lo[normal + 1] = -hi;
         }
     }
-}
-
-void ConstraintSolver::WriteBackRowGroups() {
     // The friction rows' bounds as the last sweep left them.
-    for (const SweepGroup& q : m_groups) {
-        for (int k = 0; k < 4; ++k) {
+    for (const Sweep::RowGroup<W>& q : groups.rows) {
+        for (unsigned k = 0; k < static_cast<unsigned>(W); ++k) {
             if (!q.friction[k]) continue;
             m_lo[q.index[k]] = q.lo[k];
             m_hi[q.index[k]] = q.hi[k];
@@ -739,150 +629,58 @@ void ConstraintSolver::WriteBackRowGroups() {
     }
 }
 
-#if defined(__SSE2__)
-namespace {
-
-__m128 Load(const float* p) { return _mm_loadu_ps(p); }
-__m128 Mask(const uint32_t* p) { return _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))); }
-__m128 Select(__m128 mask, __m128 a, __m128 b) { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); }
-__m128 Gather(const float* values, const uint32_t* at) {
-    return _mm_setr_ps(values[at[0]], values[at[1]], values[at[2]], values[at[3]]);
-}
-// J[first] a[0] + J[first + 1] a[1] + J[first + 2] a[2], lane by lane, summed left to right.
-__m128 Dot(const float (*J)[4], int first, __m128 a0, __m128 a1, __m128 a2) {
-    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(Load(J[first]), a0), _mm_mul_ps(Load(J[first + 1]), a1)),
-                      _mm_mul_ps(Load(J[first + 2]), a2));
-}
-
-// The four-lane vectors of the unit sweeps.
-struct Sse {
-    static constexpr int W = 4;
-    using F = __m128;
-    static F Load(const float* p) { return _mm_loadu_ps(p); }
-    static void Store(float* p, F v) { _mm_storeu_ps(p, v); }
-    static F Mask(const uint32_t* p) { return Physics2D::Mask(p); }
-    static F Splat(float v) { return _mm_set1_ps(v); }
-    static F Add(F a, F b) { return _mm_add_ps(a, b); }
-    static F Sub(F a, F b) { return _mm_sub_ps(a, b); }
-    static F Mul(F a, F b) { return _mm_mul_ps(a, b); }
-    static F Less(F a, F b) { return _mm_cmplt_ps(a, b); }
-    static F And(F a, F b) { return _mm_and_ps(a, b); }
-    static F Xor(F a, F b) { return _mm_xor_ps(a, b); }
-    static F Select(F mask, F a, F b) { return Physics2D::Select(mask, a, b); }
-    // Each lane's accumulator, turned so that a vector holds one component of all four.
-    static void LoadAccumulators(const float* accumulators, const uint32_t* at, F (&a)[3], F& spare) {
-        F p0 = Load(accumulators + at[0]), p1 = Load(accumulators + at[1]);
-        F p2 = Load(accumulators + at[2]), p3 = Load(accumulators + at[3]);
-        _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
-        a[0] = p0;
-        a[1] = p1;
-        a[2] = p2;
-        spare = p3;
-    }
-    static void StoreAccumulators(float* accumulators, const uint32_t* at, const F (&a)[3], F spare) {
-        F p0 = a[0], p1 = a[1], p2 = a[2], p3 = spare;
-        _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
-        Store(accumulators + at[0], p0);
-        Store(accumulators + at[1], p1);
-        Store(accumulators + at[2], p2);
-        Store(accumulators + at[3], p3);
-    }
-};
-
-}  // namespace
-
-// The arithmetic of SweepRows' loop lane by lane. Branches become masks: a fixed body's term and a
-// row without friction's bounds are computed and dropped, and the projection picks its bound by
-// mask (for four rows the bounds cannot be predicted together).
-void ConstraintSolver::SweepRowGroups(std::size_t begin, std::size_t end) {
-    SweepGroup* groups = m_groups.data();
+template <int W>
+void ConstraintSolver::SweepWaves(Groups<W>& groups, const Sweep::Kernels<W>& kernels) {
+    if (m_ordered.grouped) RefillGroups(groups);
+    else BuildGroups(groups);
     float* lambda = m_lambda.data();
-    float* accumulators = m_accumulators.data();
-    const __m128 sign = _mm_set1_ps(-0.0f);
-    for (std::size_t g = begin; g < end; ++g) {
-        SweepGroup& q = groups[g];
-        // Each lane's accumulator, turned so that a vector holds one component of all four.
-        __m128 p0 = Load(accumulators + q.accumulator1[0]), p1 = Load(accumulators + q.accumulator1[1]);
-        __m128 p2 = Load(accumulators + q.accumulator1[2]), p3 = Load(accumulators + q.accumulator1[3]);
-        _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
-        __m128 s0 = Load(accumulators + q.accumulator2[0]), s1 = Load(accumulators + q.accumulator2[1]);
-        __m128 s2 = Load(accumulators + q.accumulator2[2]), s3 = Load(accumulators + q.accumulator2[3]);
-        _MM_TRANSPOSE4_PS(s0, s1, s2, s3);
-
-        const __m128 previous = Gather(lambda, q.index);
-        __m128 delta = _mm_sub_ps(Load(q.b), _mm_mul_ps(previous, Load(q.cfmTerm)));
-        delta = Select(Mask(q.movable1), _mm_sub_ps(delta, Dot(q.J, 0, p0, p1, p2)), delta);
-        delta = Select(Mask(q.movable2), _mm_sub_ps(delta, Dot(q.J, 3, s0, s1, s2)), delta);
-        const __m128 friction = Mask(q.friction);
-        const __m128 frictionHi = _mm_mul_ps(Gather(lambda, q.frictionIndex), Load(q.frictionCoefficient));
-        const __m128 hi = Select(friction, frictionHi, Load(q.hi));
-        const __m128 lo = Select(friction, _mm_xor_ps(frictionHi, sign), Load(q.lo));
-        _mm_storeu_ps(q.hi, hi);
-        _mm_storeu_ps(q.lo, lo);
-
-        const __m128 candidate = _mm_add_ps(previous, delta);
-        const __m128 below = _mm_cmplt_ps(candidate, lo);
-        const __m128 clamped = _mm_or_ps(below, _mm_cmplt_ps(hi, candidate));
-        const __m128 bound = Select(below, lo, hi);
-        delta = Select(clamped, _mm_sub_ps(bound, previous), delta);
-        alignas(16) float updated[4];
-        _mm_store_ps(updated, Select(clamped, bound, candidate));
-        for (int k = 0; k < 4; ++k) lambda[q.index[k]] = updated[k];
-
-        p0 = _mm_add_ps(p0, _mm_mul_ps(delta, Load(q.B[0])));
-        p1 = _mm_add_ps(p1, _mm_mul_ps(delta, Load(q.B[1])));
-        p2 = _mm_add_ps(p2, _mm_mul_ps(delta, Load(q.B[2])));
-        // A row on one accumulator twice adds its second terms to what its first left.
-        const __m128 same = Mask(q.same);
-        s0 = _mm_add_ps(Select(same, p0, s0), _mm_mul_ps(delta, Load(q.B[3])));
-        s1 = _mm_add_ps(Select(same, p1, s1), _mm_mul_ps(delta, Load(q.B[4])));
-        s2 = _mm_add_ps(Select(same, p2, s2), _mm_mul_ps(delta, Load(q.B[5])));
-        _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
-        _mm_storeu_ps(accumulators + q.accumulator1[0], p0);
-        _mm_storeu_ps(accumulators + q.accumulator1[1], p1);
-        _mm_storeu_ps(accumulators + q.accumulator1[2], p2);
-        _mm_storeu_ps(accumulators + q.accumulator1[3], p3);
-        _MM_TRANSPOSE4_PS(s0, s1, s2, s3);
-        _mm_storeu_ps(accumulators + q.accumulator2[0], s0);
-        _mm_storeu_ps(accumulators + q.accumulator2[1], s1);
-        _mm_storeu_ps(accumulators + q.accumulator2[2], s2);
-        _mm_storeu_ps(accumulators + q.accumulator2[3], s3);
-    }
-}
-
-void ConstraintSolver::SweepWaves(unsigned width) {
-    if (m_ordered.grouped) RefillGroups();
-    else BuildGroups(width);
     float* accumulators = m_accumulators.data();
     const uint8_t* apart = m_unitApart.data();
     const unsigned iterations = m_iterations;
     for (unsigned iteration = 0; iteration < iterations; ++iteration) {
         for (const Run& run : m_runs) {
             const std::size_t count = run.end - run.begin;
-            if (!run.units)
-                SweepRowGroups(run.begin, run.end);
-            else if (width == 8)
-                Sweep::SweepWideUnitGroups(m_wideUnits.data() + run.begin, count, apart + run.begin, accumulators);
+            if (run.units)
+                kernels.sweepUnitGroups(groups.units.data() + run.begin, count, apart + run.begin, accumulators);
             else
-                Sweep::SweepUnitGroups<Sse>(m_units.data() + run.begin, count, apart + run.begin, accumulators);
+                kernels.sweepRowGroups(groups.rows.data() + run.begin, count, lambda, accumulators);
         }
     }
-    WriteBackUnits(m_units);
-    WriteBackUnits(m_wideUnits);
-    WriteBackRowGroups();
+    WriteBack(groups);
 }
-#else
-void ConstraintSolver::SweepRowGroups(std::size_t, std::size_t) {}
-void ConstraintSolver::SweepWaves(unsigned) {}
-#endif
 
-bool ConstraintSolver::HasWideUnits() {
-#if defined(LUD_PHYSICS_WIDE_SWEEPS)
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-#else
-    return false;
+// Which backend runs: the widest this build and processor have.
+ConstraintSolver::Backend ConstraintSolver::ChosenBackend() {
+    if (Runs(Backend::Avx2)) return Backend::Avx2;
+    if (Runs(Backend::Sse)) return Backend::Sse;
+    return Backend::Scalar;
+}
+
+bool ConstraintSolver::Runs(Backend backend) {
+    switch (backend) {
+    case Backend::Scalar: return true;
+#if defined(LUD_PHYSICS_X86_KERNELS)
+    case Backend::Sse: return true;
+    case Backend::Avx2: {
+        static const bool has = __builtin_cpu_supports("avx2");
+        return has;
+    }
 #endif
+    default: return false;
+    }
+}
+
+void ConstraintSolver::SetBackend(Backend backend) {
+    m_backend = backend != Backend::Chosen && Runs(backend) ? backend : ChosenBackend();
+}
+
+template <class Visit>
+void ConstraintSolver::WithBackend(Visit&& visit) {
+#if defined(LUD_PHYSICS_X86_KERNELS)
+    if (m_backend == Backend::Avx2) return visit(m_wideGroups, Sweep::kAvx2Kernels);
+    if (m_backend == Backend::Sse) return visit(m_groups, Sweep::kSseKernels);
+#endif
+    visit(m_groups, Sweep::kScalarKernels);
 }
 
 void ConstraintSolver::SaveSettings(Core::File& file) const {

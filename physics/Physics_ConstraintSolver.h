@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "core/Core_SmartPointer.h"
-#include "physics/Physics_SweepUnits.h"
+#include "core/Core_StampedMarks.h"
+#include "physics/Physics_SolverKernels.h"
 #include "physics/Physics_UnitPacker.h"
 
 namespace Core { class File; }
@@ -49,17 +50,24 @@ public:
 
     unsigned GetIterations() const { return m_iterations; }
     void SetIterations(unsigned iterations) { m_iterations = iterations; }
-    // Which sweeps a solve takes. Rows: one by one in the rows' own order. Groups: four rows of a
-    // wave at once. Units: a contact's two rows as one unit in a lane, four units of a wave at once
-    // (rows that form no such unit go four at once as in Groups). WideUnits: eight units at once,
-    // where the processor has eight-float vectors (Units where it has not). Chosen, the default,
-    // takes the widest the waves fill well enough to pay, and rows one by one where they do not
-    // (rows chained on one body, as a character's contacts are). All give the same values to the
-    // bit; tests force each.
-    enum class SweepPath { Chosen, Rows, Groups, Units, WideUnits };
+    // Which sweeps a solve takes. Rows: one by one in the rows' own order. Groups: rows of a wave
+    // side by side, one in each vector lane. Units: a contact's two rows as one unit in a lane, units
+    // of a wave side by side (rows that form no such unit go as in Groups). Chosen, the default,
+    // takes the groups where the waves fill them well enough to pay, and rows one by one where they
+    // do not (rows chained on one body, as a character's contacts are). All give the same values to
+    // the bit; tests force each.
+    enum class SweepPath { Chosen, Rows, Groups, Units };
     void SetSweepPath(SweepPath path) { m_sweepPath = path; }
-    // Whether this processor runs the eight-lane sweeps.
-    static bool HasWideUnits();
+    // Which vector set the preparation and the groups' sweeps run on: plain code on four lanes, SSE
+    // on four, AVX2 on eight. Chosen, the default, is ChosenBackend(); one the processor does not run
+    // is taken as Chosen. All give the same values to the bit.
+    enum class Backend { Chosen, Scalar, Sse, Avx2 };
+    void SetBackend(Backend backend);
+    // The backend the solves run on (never Chosen).
+    Backend GetBackend() const { return m_backend; }
+    // Whether this build and processor run the backend, and the widest of them that they run.
+    static bool Runs(Backend backend);
+    static Backend ChosenBackend();
     bool GetWarmStart() const { return m_warmStart; }
     void SetWarmStart(bool on) { m_warmStart = on; }
     float GetRelaxation() const { return m_relaxation; }
@@ -100,54 +108,65 @@ private:
     // accumulators.
     struct BodyTerms {
         const RigidBody* body;
-        float u[3];  // velocity over the step plus acceleration, each rounded to float (0 in the position pass)
-        float inverseMass, inverseInertia;
+        Sweep::BodyTerms values;
     };
     static BodyTerms ComputeTerms(const RigidBody* body, float inverseStep, bool velocities);
-    BodyTerms TermsOf(const RigidBody* body, uint32_t accumulator, float inverseStep);
-    // A row's right-hand side, inverse-mass Jacobian, accumulators, warm start and inverse
-    // diagonal, with its Jacobian and right-hand side scaled by the inverse diagonal.
-    void PrepareRow(unsigned i, float inverseStep);
-    // PrepareRow for rows i to i + 3, their arithmetic side by side in four lanes.
-    void PrepareFourRows(unsigned i, float inverseStep);
+    const Sweep::BodyTerms& TermsOf(const RigidBody* body, uint32_t accumulator, float inverseStep, BodyTerms& spare);
+    // Calls visit(groups, kernels) with the kernels of the backend that runs and the groups of its width.
+    template <class Visit>
+    void WithBackend(Visit&& visit);
+    // Each row's right-hand side, inverse-mass Jacobian, accumulators, warm start and inverse
+    // diagonal, with its Jacobian and right-hand side scaled by the inverse diagonal: W rows at once.
+    template <int W>
+    void PrepareRows(const Sweep::Kernels<W>& kernels, float inverseStep);
     // A row's links (see RowLink) and its warm start, once its inverse-mass Jacobian is known.
     void LinkRow(unsigned i, uint32_t offset1, uint32_t offset2);
+    // The groups of one width: rows, and contact units, W of a wave at once.
+    template <int W>
+    struct Groups {
+        std::vector<Sweep::RowGroup<W>> rows;
+        std::vector<Sweep::UnitGroup<W>> units;
+    };
     // The projected Gauss-Seidel sweeps over the first n rows.
-    void Sweep(unsigned n);
+    template <int W>
+    void Sweep(unsigned n, Groups<W>& groups, const Sweep::Kernels<W>& kernels);
     // The sweeps row by row in the rows' own order.
     void SweepRows(unsigned n);
     // The sweeps by wave (see OrderItems), several rows or units at once.
-    void SweepWaves(unsigned width);
+    template <int W>
+    void SweepWaves(Groups<W>& groups, const Sweep::Kernels<W>& kernels);
     // m_order: the rows and contact units (when allowed) in the order the wave sweeps take them.
     void OrderItems(unsigned n, bool units);
     // Whether the last order found (see m_ordered) holds for the first n links; KeepOrder notes it.
-    bool OrderStillHolds(unsigned n, unsigned width) const;
-    void KeepOrder(unsigned n, unsigned width);
+    bool OrderStillHolds(unsigned n) const;
+    void KeepOrder(unsigned n);
     bool IsUnit(unsigned row, unsigned n) const;
-    // Whether sweeping several at once, `width` units or four rows a group, beats row by row.
-    bool WavesPay(unsigned n, unsigned width) const;
+    // Whether sweeping `width` rows or units at once, at what their groups cost, beats row by row.
+    bool WavesPay(unsigned n, unsigned width, unsigned unitGroupCost, unsigned rowGroupCost) const;
     // Packs the units of each stretch of waves with no rows between them anew (m_order, m_keyStart).
     void PackUnitGroups(unsigned width);
     void PackStretch(uint32_t begin, uint32_t end, unsigned width);
     void TopUpStretch(std::size_t first, std::size_t last, uint32_t begin, unsigned width);
     bool MarkBodies(uint32_t item);
-    void BuildGroups(unsigned width);
-    void AddRowGroup(const uint32_t* items, unsigned count);
+    template <int W>
+    void BuildGroups(Groups<W>& groups);
+    template <int W>
+    void AddRowGroup(std::vector<Sweep::RowGroup<W>>& groups, const uint32_t* items, unsigned count);
     template <int W>
     void AddUnitGroup(std::vector<Sweep::UnitGroup<W>>& groups, const uint32_t* items, unsigned count);
     template <int W>
+    void FillRowLane(Sweep::RowGroup<W>& group, unsigned lane) const;
+    template <int W>
     void FillUnitLane(Sweep::UnitGroup<W>& group, unsigned lane, uint32_t normal) const;
     template <int W>
-    void RefillUnitGroups(std::vector<Sweep::UnitGroup<W>>& groups);
-    void RefillGroups();
-    void SweepRowGroups(std::size_t begin, std::size_t end);
-    // The multipliers and friction bounds the unit groups hold, back into the solver's arrays.
+    void RefillGroups(Groups<W>& groups);
+    // The multipliers and friction bounds the groups hold, back into the solver's arrays.
     template <int W>
-    void WriteBackUnits(const std::vector<Sweep::UnitGroup<W>>& groups);
-    void WriteBackRowGroups();
+    void WriteBack(const Groups<W>& groups);
 
     unsigned m_iterations = kDefaultIterations;
     SweepPath m_sweepPath = SweepPath::Chosen;
+    Backend m_backend = ChosenBackend();
     bool m_warmStart = false;
     float m_relaxation = 1.0f;
     std::vector<float> m_jacobian;
@@ -181,7 +200,8 @@ private:
     std::vector<RowLink> m_links;
     // The entries past the bodies' accumulators (after the scratch entry) and past the multipliers.
     uint32_t SinkAccumulator() const { return (m_bodyCapacity + 1) * kAccumulatorWidth; }
-    // The entry the unit sweeps keep at +0 (see Sweep::UnitGroup).
+    // The entry the unit sweeps keep at +0 (see Sweep::UnitGroup). Both move when the body arrays
+    // grow, so groups built before point at bodies' accumulators then.
     uint32_t ZeroAccumulator() const { return (m_bodyCapacity + 2) * kAccumulatorWidth; }
     uint32_t SinkMultiplier() const { return m_rowCapacity; }
 
@@ -203,24 +223,9 @@ private:
     };
     // Its storage only grows, like the arrays'.
     std::vector<SweepRow> m_sweepRows;
-    // Four rows of one wave lane by lane, for the sweeps to work on all four at once; each lane's
-    // arithmetic is a SweepRow's, in the same order. The masks have all bits set for yes. A fixed
-    // body, and a lane that no row fills, works on the sink entries of the accumulators and of the
-    // multipliers, which nothing reads.
-    struct SweepGroup {
-        float J[kRowWidth][4];
-        float B[kRowWidth][4];
-        float b[4], cfmTerm[4], lo[4], hi[4], frictionCoefficient[4];
-        uint32_t movable1[4], movable2[4];
-        uint32_t friction[4];  // the row is bound by another's multiplier
-        uint32_t same[4];      // both bodies movable and on one accumulator
-        uint32_t accumulator1[4], accumulator2[4];
-        uint32_t index[4], frictionIndex[4];
-    };
-    std::vector<SweepGroup> m_groups;
-    void FillRowLane(SweepGroup& group, unsigned lane) const;
-    std::vector<Sweep::UnitGroup<4>> m_units;
-    std::vector<Sweep::UnitGroup<8>> m_wideUnits;
+    // The groups of the four-lane backends and of the eight-lane one.
+    Groups<4> m_groups;
+    Groups<8> m_wideGroups;
     // Each unit lane's normal row, kNoRow for a lane no unit fills.
     static constexpr uint32_t kNoRow = 0xffffffffu;
     std::vector<uint32_t> m_unitRows;
@@ -244,8 +249,7 @@ private:
     std::vector<uint32_t> m_readerWave;
     std::vector<uint32_t> m_bodyWave;
     std::vector<uint32_t> m_keyStart;
-    std::vector<uint32_t> m_bodyMark;  // TopUpStretch's marks, by body
-    uint32_t m_markStamp = 0;
+    Core::StampedMarks<> m_bodyMarks;  // TopUpStretch's, by body
     UnitPacker m_packer;
     std::vector<UnitPacker::Bodies> m_unitBodies;
     std::vector<uint32_t> m_groupEnds;
@@ -257,7 +261,7 @@ private:
         bool waves = false;
         bool grouped = false;  // the groups are built for it (their values are the last solve's)
         SweepPath path = SweepPath::Chosen;
-        unsigned width = 0;
+        Backend backend = Backend::Chosen;
         unsigned bodyCapacity = 0, rowCapacity = 0;  // where the sinks are
         std::vector<RowLink> links;
     };

@@ -48,33 +48,20 @@ uint32_t UnitPacker::ReadyBelow(uint32_t limit) const {
     return 0;
 }
 
-// The next group: the highest ready units that share no body with it so far, up to the width; the
-// others stay ready, in their order. A list is read from its head, so taking from its front costs
-// only what is looked at: the units passed over move up to just before where the look stopped.
-// The units it readies are lower than those it took (a unit's chain is longer than the next one's).
-void UnitPacker::TakeGroup(const Bodies* bodies, unsigned width) {
-    if (++m_stamp == 0) {  // the marks wrapped round: start them afresh
-        std::fill(m_mark.begin(), m_mark.end(), 0);
-        m_stamp = 1;
-    }
+// The next group: the highest ready units, up to the width; the others stay ready, in their order.
+// Units ready at once share no body (Link makes each wait for the unit before it on each of its
+// bodies), so none is passed over. A list is read from its head, so taking from its front costs only
+// what it takes. The units it readies are lower than those it took (a unit's chain is longer than
+// the next one's).
+void UnitPacker::TakeGroup(unsigned width) {
     const std::size_t first = m_placed.size();
     for (uint32_t height = ReadyBelow(m_top + 1); height > 0 && m_placed.size() - first < width;
          height = ReadyBelow(height)) {
         ReadyList& ready = m_ready[height];
-        m_passed.clear();
-        std::size_t i = ready.head;
-        for (; i < ready.units.size() && m_placed.size() - first < width; ++i) {
-            const uint32_t unit = ready.units[i], a = bodies[unit].first, b = bodies[unit].second;
-            if ((a != kNoBody && m_mark[a] == m_stamp) || (b != kNoBody && m_mark[b] == m_stamp)) {
-                m_passed.push_back(unit);
-                continue;
-            }
-            if (a != kNoBody) m_mark[a] = m_stamp;
-            if (b != kNoBody) m_mark[b] = m_stamp;
-            m_placed.push_back(unit);
-        }
-        ready.head = i - m_passed.size();
-        std::copy(m_passed.begin(), m_passed.end(), ready.units.begin() + static_cast<std::ptrdiff_t>(ready.head));
+        const std::size_t take = std::min(ready.units.size() - ready.head, width - (m_placed.size() - first));
+        const auto from = ready.units.begin() + static_cast<std::ptrdiff_t>(ready.head);
+        m_placed.insert(m_placed.end(), from, from + static_cast<std::ptrdiff_t>(take));
+        ready.head += take;
         if (ready.head == ready.units.size()) {  // emptied: its storage starts over
             ready.units.clear();
             ready.head = 0;
@@ -91,7 +78,6 @@ void UnitPacker::Pack(uint32_t* units, const Bodies* bodies, std::size_t count, 
                       unsigned width, std::vector<uint32_t>& groupEnds) {
     if (count == 0) return;
     Link(bodies, count, bodyCount);
-    if (m_mark.size() < bodyCount) m_mark.resize(bodyCount, 0);
     uint32_t highest = 0;
     for (const Node& node : m_nodes) highest = std::max(highest, node.height);
     if (m_ready.size() <= highest) m_ready.resize(highest + 1);
@@ -101,7 +87,7 @@ void UnitPacker::Pack(uint32_t* units, const Bodies* bodies, std::size_t count, 
         if (m_nodes[i].waiting == 0) Ready(i);
     m_top = highest;
     while (m_placed.size() < count) {
-        TakeGroup(bodies, width);
+        TakeGroup(width);
         groupEnds.push_back(static_cast<uint32_t>(m_placed.size()));
     }
     // The units in their new order, from a copy of the old one.

@@ -17,7 +17,7 @@ class UnitPacker {
 public:
     static constexpr uint32_t kNoBody = 0xffffffffu;
     struct Bodies {
-        uint32_t first, second;  // body numbers below the count given to Pack, or kNoBody
+        uint32_t first, second;  // body numbers below the count given to Pack, or kNoBody; not one body twice
     };
 
     // Reorders units[0..count) (their bodies alongside) into groups of at most `width` and appends
@@ -28,7 +28,7 @@ public:
 private:
     void Link(const Bodies* bodies, std::size_t count, std::size_t bodyCount);
     void Ready(uint32_t unit);
-    void TakeGroup(const Bodies* bodies, unsigned width);
+    void TakeGroup(unsigned width);
     uint32_t ReadyBelow(uint32_t limit) const;
 
     struct Node {
@@ -39,7 +39,6 @@ private:
     static constexpr uint32_t kNone = 0xffffffffu;
     std::vector<Node> m_nodes;
     std::vector<uint32_t> m_last;   // by body: the latest unit seen on it
-    std::vector<uint32_t> m_mark;   // by body: the group that holds it
     struct ReadyList {
         std::vector<uint32_t> units;  // those from head on are ready
         std::size_t head = 0;
@@ -49,8 +48,6 @@ private:
     std::vector<uint64_t> m_readyHeights;        // bit h set: m_ready[h] holds ready units
     std::vector<uint32_t> m_placed;              // the units placed so far, in their new order
     std::vector<uint32_t> m_order;
-    std::vector<uint32_t> m_passed;
-    uint32_t m_stamp = 0;
 };
 
 }  // namespace Physics2D

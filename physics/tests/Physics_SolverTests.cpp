@@ -5,6 +5,8 @@
 #include <limits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -438,6 +440,19 @@ Scene NonFiniteRows() {
     return scene;
 }
 
+// Sixteen contacts against the fixed body whose rows are infinite: every lane of every group of
+// their waves has a change that is infinite or not a number, times the fixed body's +0 values.
+Scene InfiniteContactsOnTheFixedBody() {
+    Scene scene;
+    scene.movable = 16;
+    Random random;
+    for (unsigned i = 0; i < 16; ++i) {
+        AddContact(scene, random, i, scene.Static());
+        scene.rows[scene.rows.size() - 2].rhs = std::numeric_limits<float>::infinity();
+    }
+    return scene;
+}
+
 // Contacts whose bounds are the wrong way round: a normal row's lower bound above its upper one,
 // and a friction coefficient below 0 (the lower bound tested first decides).
 Scene InvertedBounds() {
@@ -485,7 +500,9 @@ uint32_t Bits(float value) { return std::bit_cast<uint32_t>(value); }
 class SceneSolve {
 public:
     // With `earlier`, the same solver first solves that scene's rows on bodies of its own.
-    SceneSolve(const Scene& scene, ConstraintSolver::SweepPath path, const Scene* earlier = nullptr) : m_scene(scene) {
+    SceneSolve(const Scene& scene, ConstraintSolver::SweepPath path,
+               ConstraintSolver::Backend backend = ConstraintSolver::Backend::Chosen, const Scene* earlier = nullptr)
+        : m_scene(scene) {
         Testing::ResetGlobals();
         Globals::simulationStep = 0.02f;
         Globals::simulationInverseStep = 50.0f;
@@ -493,6 +510,7 @@ public:
         m_solver.SetIterations(scene.iterations);
         m_solver.SetRelaxation(1.3f);
         m_solver.SetSweepPath(path);
+        m_solver.SetBackend(backend);
         if (earlier) {
             const std::vector<BodyHandle> bodies = MakeBodies(*earlier);
             m_solver.SetPositionMode(earlier->positionPass);
@@ -515,6 +533,8 @@ public:
         Testing::ResetGlobals();
     }
 
+    ConstraintSolver::Backend Backend() const { return m_solver.GetBackend(); }
+
     Outcome Result() {
         Outcome out;
         for (unsigned i = 0; i < m_scene.rows.size(); ++i) {
@@ -528,8 +548,10 @@ public:
     }
 
     // Plain Gauss-Seidel row by row in the rows' order, from the values the solve prepared (the
-    // scaled Jacobian, b and mixing term) and the multipliers it started from.
-    Outcome Plain() {
+    // scaled Jacobian, b and mixing term) and the multipliers it started from. With `onBoundIsBeyond`,
+    // a projection that takes a candidate equal to a bound as beyond it (a fault to be caught); with
+    // `candidates`, the candidate of row `watched` in each sweep is appended to them.
+    Outcome Plain(bool onBoundIsBeyond = false, int watched = -1, std::vector<float>* candidates = nullptr) {
         const std::vector<SceneRow>& rows = m_scene.rows;
         std::vector<float> B(rows.size() * 6), lo(rows.size()), hi(rows.size());
         std::vector<float> lambda = m_initialLambda, accumulators(m_scene.Bodies() * 3, 0.0f);
@@ -545,7 +567,10 @@ public:
             for (int c = 0; c < 6; ++c) accumulators[(c < 3 ? rows[i].body1 : rows[i].body2) * 3 + c % 3] += B[i * 6 + c] * lambda[i];
         }
         for (unsigned sweep = 0; sweep < m_scene.iterations; ++sweep)
-            for (unsigned i = 0; i < rows.size(); ++i) PlainRow(i, &B[i * 6], lambda, lo[i], hi[i], accumulators);
+            for (unsigned i = 0; i < rows.size(); ++i) {
+                const float candidate = PlainRow(i, &B[i * 6], lambda, lo[i], hi[i], accumulators, onBoundIsBeyond);
+                if (candidates && static_cast<int>(i) == watched) candidates->push_back(candidate);
+            }
         Outcome out;
         for (unsigned i = 0; i < rows.size(); ++i) {
             out.lambda.push_back(Bits(lambda[i]));
@@ -639,8 +664,9 @@ private:
         }
     }
 
-    void PlainRow(unsigned i, const float* B, std::vector<float>& lambda, float& lo, float& hi,
-                  std::vector<float>& accumulators) {
+    // Returns the candidate the projection took.
+    float PlainRow(unsigned i, const float* B, std::vector<float>& lambda, float& lo, float& hi,
+                   std::vector<float>& accumulators, bool onBoundIsBeyond) {
         const SceneRow& row = m_scene.rows[i];
         const float* J = m_solver.GetJacobian(i);
         float* a1 = &accumulators[row.body1 * 3];
@@ -655,8 +681,9 @@ private:
             lo = -hi;
         }
         const float candidate = lambda[i] + delta;
-        if (candidate < lo || candidate > hi) {
-            const float bound = candidate < lo ? lo : hi;
+        const bool below = onBoundIsBeyond ? candidate <= lo : candidate < lo;
+        if (below || (onBoundIsBeyond ? candidate >= hi : candidate > hi)) {
+            const float bound = below ? lo : hi;
             delta = bound - lambda[i];
             lambda[i] = bound;
         } else {
@@ -668,6 +695,7 @@ private:
         for (int c = 0; c < 3; ++c) {
             if (movable2) a2[c] += delta * B[3 + c];
         }
+        return candidate;
     }
 
     const Scene& m_scene;
@@ -686,7 +714,79 @@ void ExpectSameBits(const Outcome& expected, const Outcome& actual) {
         EXPECT_EQ(actual.accumulators[i], expected.accumulators[i]) << "body " << i / 3 << " value " << i % 3;
 }
 
-TEST(SolverSweepPathTest, EveryPathGivesThePlainRowByRowValues) {
+using Path = ConstraintSolver::SweepPath;
+using Backend = ConstraintSolver::Backend;
+
+const char* NameOf(Backend backend) {
+    switch (backend) {
+    case Backend::Scalar: return "Scalar";
+    case Backend::Sse: return "Sse";
+    case Backend::Avx2: return "Avx2";
+    default: return "Chosen";
+    }
+}
+
+// The scene with a row's lower (or upper) bound put exactly on a value its multiplier's candidate
+// takes in the plain sweeps: the lowest (highest) candidate of all sweeps, taken in one sweep only,
+// so that no other sweep reaches the bound and the values are those of the row without it. The row
+// is one where a projection that takes a value on its bound as beyond it moves the multiplier by
+// another step (the step to the bound rounds otherwise than the step itself) and so changes what
+// the solve leaves.
+Scene WithValueOnBound(const Scene& scene, bool lower) {
+    for (unsigned row = 0; row < scene.rows.size(); ++row) {
+        if (scene.rows[row].frictionIndex >= 0) continue;  // its bounds come from another row
+        Scene open = scene;
+        float& bound = lower ? open.rows[row].lo : open.rows[row].hi;
+        bound = lower ? -kInfinity : kInfinity;
+        std::vector<float> candidates;
+        SceneSolve unbounded(open, Path::Rows, Backend::Scalar);
+        const Outcome plain = unbounded.Plain(false, static_cast<int>(row), &candidates);
+        const auto extreme = lower ? std::min_element(candidates.begin(), candidates.end())
+                                   : std::max_element(candidates.begin(), candidates.end());
+        if (!std::isfinite(*extreme) || std::count(candidates.begin(), candidates.end(), *extreme) != 1) continue;
+        Scene bounded = open;
+        (lower ? bounded.rows[row].lo : bounded.rows[row].hi) = *extreme;
+        SceneSolve solve(bounded, Path::Rows, Backend::Scalar);
+        // The bound itself aside, the same multipliers and sums as without it, and other ones when a
+        // value on the bound is taken as beyond it.
+        const auto values = [](const Outcome& o) { return std::make_pair(o.lambda, o.accumulators); };
+        if (values(solve.Plain()) == values(plain) && values(solve.Plain(true)) != values(plain)) return bounded;
+    }
+    ADD_FAILURE() << "no row of the scene takes a value on a bound that the faulty projection would see";
+    return scene;
+}
+
+// The tests of the sweeps run on each backend in turn. A backend that this build or processor does
+// not run is skipped with that said, rather than tested on another's lanes.
+class SolverBackendTest : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        if (!ConstraintSolver::Runs(GetParam()))
+            GTEST_SKIP() << "this build or processor does not run the " << NameOf(GetParam())
+                         << " backend: its lanes were not tested";
+    }
+    // The solve ran on the backend under test, not on another.
+    void ExpectRanOnIt(const SceneSolve& solve) const { EXPECT_EQ(solve.Backend(), GetParam()) << NameOf(GetParam()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Backends, SolverBackendTest, ::testing::Values(Backend::Scalar, Backend::Sse, Backend::Avx2),
+                         [](const ::testing::TestParamInfo<Backend>& info) { return std::string(NameOf(info.param)); });
+
+TEST(SolverBackendChoiceTest, TheSolverRunsTheWidestBackendThisProcessorHas) {
+    ConstraintSolver solver;
+    const Backend expected = ConstraintSolver::Runs(Backend::Avx2) ? Backend::Avx2
+                             : ConstraintSolver::Runs(Backend::Sse) ? Backend::Sse
+                                                                    : Backend::Scalar;
+    EXPECT_EQ(solver.GetBackend(), expected);
+    RecordProperty("backend", NameOf(solver.GetBackend()));
+    std::printf("the solver runs the %s backend here\n", NameOf(solver.GetBackend()));
+    for (const Backend asked : {Backend::Scalar, Backend::Sse, Backend::Avx2}) {
+        solver.SetBackend(asked);
+        EXPECT_EQ(solver.GetBackend(), ConstraintSolver::Runs(asked) ? asked : expected) << NameOf(asked);
+    }
+}
+
+TEST_P(SolverBackendTest, EveryPathGivesThePlainRowByRowValues) {
     struct SceneCase {
         const char* name;
         Scene scene;
@@ -711,30 +811,41 @@ TEST(SolverSweepPathTest, EveryPathGivesThePlainRowByRowValues) {
         {"infinite and not-a-number two-point contacts", NonFiniteTwoPointContacts()},
         {"warm started", warmStarted},
         {"no sweeps", noSweeps},
+        {"a contact's multiplier exactly on its lower bound", WithValueOnBound(ManyContacts(), true)},
+        {"a joint row's multiplier exactly on its upper bound", WithValueOnBound(JointsAmongContacts(), false)},
+        {"a joint row's multiplier exactly on its lower bound", WithValueOnBound(JointsAmongContacts(), true)},
     };
-    using Path = ConstraintSolver::SweepPath;
-    const std::pair<const char*, Path> paths[] = {{"as chosen", Path::Chosen}, {"row by row", Path::Rows},
-                                                  {"four rows at once", Path::Groups}, {"four units at once", Path::Units},
-                                                  {"eight units at once", Path::WideUnits}};
+    const std::pair<const char*, Path> paths[] = {{"as chosen", Path::Chosen},
+                                                  {"row by row", Path::Rows},
+                                                  {"rows side by side", Path::Groups},
+                                                  {"units side by side", Path::Units}};
     for (const SceneCase& c : scenes) {
         SCOPED_TRACE(c.name);
         const Outcome plain = SceneSolve(c.scene, Path::Rows).Plain();
         for (const auto& [pathName, path] : paths) {
             SCOPED_TRACE(pathName);
-            ExpectSameBits(plain, SceneSolve(c.scene, path).Result());
+            SceneSolve solve(c.scene, path, GetParam());
+            ExpectRanOnIt(solve);
+            ExpectSameBits(plain, solve.Result());
         }
     }
 }
 
 // A solver keeps the order and the groups it found for its rows while they stay on the same bodies:
 // rows on other bodies, or on a body that can no longer move, must be swept in an order of their
-// own, and the same rows with other values (the position pass's) in the kept groups with those values.
-TEST(SolverSweepPathTest, RowsOnOtherBodiesAfterAnEarlierSolveGetTheirOwnOrder) {
+// own, the same rows with other values (the position pass's) in the kept groups with those values,
+// and the same rows after the body arrays grew (the groups' sink entries move with them) in groups
+// made anew.
+TEST_P(SolverBackendTest, RowsOnOtherBodiesAfterAnEarlierSolveGetTheirOwnOrder) {
     Scene stopped = ManyContacts();
     stopped.movable = 23;  // body 23 now cannot move: the same rows, other links
     stopped.fixed = 2;
     Scene positionPass = ManyContactsElsewhere();
     positionPass.positionPass = true;
+    const auto grown = [](Scene scene) {
+        scene.fixed += 3;  // bodies the rows do not reach, among them where the sinks were
+        return scene;
+    };
     const struct {
         const char* name;
         Scene earlier, scene;
@@ -742,20 +853,29 @@ TEST(SolverSweepPathTest, RowsOnOtherBodiesAfterAnEarlierSolveGetTheirOwnOrder) 
         {"as many rows on other bodies", ManyContacts(), ManyContactsElsewhere()},
         {"a body that stopped moving", ManyContacts(), stopped},
         {"the same rows again, then in the position pass", ManyContactsElsewhere(), positionPass},
+        {"the same rows after the body arrays grew", ManyContacts(), grown(ManyContacts())},
+        {"the same infinite and not-a-number rows after the body arrays grew", NonFiniteRows(), grown(NonFiniteRows())},
+        {"the same infinite rows on the fixed body after the body arrays grew", InfiniteContactsOnTheFixedBody(),
+         grown(InfiniteContactsOnTheFixedBody())},
+        {"the same rows that are no units after the body arrays grew", RowsThatAreNoUnits(), grown(RowsThatAreNoUnits())},
     };
-    using Path = ConstraintSolver::SweepPath;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Outcome plain = SceneSolve(c.scene, Path::Rows).Plain();
-        for (const Path path : {Path::Chosen, Path::Groups, Path::Units, Path::WideUnits})
-            ExpectSameBits(plain, SceneSolve(c.scene, path, &c.earlier).Result());
+        for (const auto& [pathName, path] : {std::pair{"as chosen", Path::Chosen}, std::pair{"rows side by side", Path::Groups},
+                                             std::pair{"units side by side", Path::Units}}) {
+            SCOPED_TRACE(pathName);
+            SceneSolve solve(c.scene, path, GetParam(), &c.earlier);
+            ExpectRanOnIt(solve);
+            ExpectSameBits(plain, solve.Result());
+        }
     }
 }
 
-// The rows are prepared several at once where they can be: each row's values must still be those of
-// preparing it by itself, whatever its place among the rows (the last few rows of a solve go one
-// by one), in either pass. With no sweeps a warm start leaves its multipliers and its sums.
-TEST(SolverPreparationTest, EveryRowGetsTheValuesOfPreparingItAlone) {
+// The rows are prepared several at once: each row's values must still be those of preparing it by
+// itself, whatever its place among the rows (the last few rows of a solve go in a block of copies),
+// in either pass. With no sweeps a warm start leaves its multipliers and its sums.
+TEST_P(SolverBackendTest, EveryRowGetsTheValuesOfPreparingItAlone) {
     Scene warmStarted = JointsAmongContacts();
     warmStarted.warmStart = true;
     Scene positionPass = RowsThatAreNoUnits();
@@ -777,7 +897,8 @@ TEST(SolverPreparationTest, EveryRowGetsTheValuesOfPreparingItAlone) {
         SCOPED_TRACE(name);
         Scene scene = original;
         scene.iterations = 0;
-        SceneSolve solve(scene, ConstraintSolver::SweepPath::Chosen);
+        SceneSolve solve(scene, Path::Chosen, GetParam());
+        ExpectRanOnIt(solve);
         const std::vector<uint32_t> expected = solve.PlainPrepared(), actual = solve.Prepared();
         ASSERT_EQ(actual.size(), expected.size());
         for (std::size_t k = 0; k < expected.size(); ++k)

@@ -25,6 +25,13 @@ Packed Pack(const std::vector<UnitPacker::Bodies>& bodies, unsigned width, std::
     return p;
 }
 
+// Whether units a and b have a body in common.
+bool Share(const std::vector<UnitPacker::Bodies>& bodies, uint32_t a, uint32_t b) {
+    for (const uint32_t x : {bodies[a].first, bodies[a].second})
+        if (x != kNone && (x == bodies[b].first || x == bodies[b].second)) return true;
+    return false;
+}
+
 // What makes a packing safe to sweep: each unit once, groups within the width, no body twice in a
 // group, and any two units on one body in their own order.
 void ExpectSafe(const std::vector<UnitPacker::Bodies>& bodies, unsigned width, const Packed& p,
@@ -52,12 +59,7 @@ void ExpectSafe(const std::vector<UnitPacker::Bodies>& bodies, unsigned width, c
     }
     for (uint32_t a = 0; a < bodies.size(); ++a) {
         for (uint32_t b = a + 1; b < bodies.size(); ++b) {
-            const bool share = [&] {
-                for (const uint32_t x : {bodies[a].first, bodies[a].second})
-                    if (x != kNone && (x == bodies[b].first || x == bodies[b].second)) return true;
-                return false;
-            }();
-            if (share) {
+            if (Share(bodies, a, b)) {
                 EXPECT_LT(groupOf[a], groupOf[b]) << name << ": units " << a << " and " << b << " out of order";
             }
         }
@@ -101,23 +103,69 @@ TEST(UnitPackerTest, PacksSafelyIntoAsFewGroupsAsTheLongestChainAllows) {
     }
 }
 
-TEST(UnitPackerTest, RandomPilesPackSafely) {
-    std::mt19937 random(7);
-    UnitPacker packer;  // one packer for every pile, as the solver keeps it
-    for (int pile = 0; pile < 200; ++pile) {
-        const std::size_t bodyCount = 2 + random() % 30;
-        const unsigned width = random() % 2 ? 8 : 4;
-        std::vector<UnitPacker::Bodies> bodies(random() % 120);
+// Up to 120 units on up to 31 bodies at random (a fifth of their ends on none), packed `width` at
+// once by one packer for every pile, as the solver keeps it.
+struct RandomPiles {
+    explicit RandomPiles(uint32_t seed) : random(seed) {}
+    void Next() {
+        bodyCount = 2 + random() % 30;
+        width = random() % 2 ? 8 : 4;
+        bodies.assign(random() % 120, {});
         for (auto& b : bodies) {
             const auto pick = [&] { return random() % 5 == 0 ? kNone : static_cast<uint32_t>(random() % bodyCount); };
             b = {pick(), pick()};
             if (b.first == b.second) b.second = kNone;  // a unit's two bodies differ
         }
-        Packed p;
-        for (uint32_t i = 0; i < bodies.size(); ++i) p.units.push_back(i);
-        packer.Pack(p.units.data(), bodies.data(), bodies.size(), bodyCount, width, p.groupEnds);
-        ExpectSafe(bodies, width, p, "pile " + std::to_string(pile));
+        packed = Packed();
+        for (uint32_t i = 0; i < bodies.size(); ++i) packed.units.push_back(i);
+        packer.Pack(packed.units.data(), bodies.data(), bodies.size(), bodyCount, width, packed.groupEnds);
+    }
+    std::mt19937 random;
+    UnitPacker packer;
+    std::size_t bodyCount = 0;
+    unsigned width = 0;
+    std::vector<UnitPacker::Bodies> bodies;
+    Packed packed;
+};
+
+TEST(UnitPackerTest, RandomPilesPackSafely) {
+    RandomPiles piles(7);
+    for (int pile = 0; pile < 200; ++pile) {
+        piles.Next();
+        ExpectSafe(piles.bodies, piles.width, piles.packed, "pile " + std::to_string(pile));
         if (HasFailure()) return;
+    }
+}
+
+// Units ready together (every earlier unit on their bodies in an earlier group) share no body, as
+// each waits for the unit before it on each of its bodies; so the packer passes none of them over,
+// and each group holds as many of them as the width allows, or all of them.
+TEST(UnitPackerTest, UnitsReadyTogetherShareNoBodyAndFillEachGroup) {
+    RandomPiles piles(11);
+    for (int pile = 0; pile < 200; ++pile) {
+        SCOPED_TRACE("pile " + std::to_string(pile));
+        piles.Next();
+        const std::vector<UnitPacker::Bodies>& bodies = piles.bodies;
+        const Packed& p = piles.packed;
+        std::vector<bool> placed(bodies.size(), false);
+        uint32_t begin = 0;
+        for (const uint32_t end : p.groupEnds) {
+            std::vector<uint32_t> ready;
+            for (uint32_t u = 0; u < bodies.size(); ++u) {
+                bool waits = placed[u];
+                for (uint32_t before = 0; before < u && !waits; ++before) waits = !placed[before] && Share(bodies, before, u);
+                if (!waits) ready.push_back(u);
+            }
+            for (std::size_t a = 0; a < ready.size(); ++a)
+                for (std::size_t b = a + 1; b < ready.size(); ++b)
+                    ASSERT_FALSE(Share(bodies, ready[a], ready[b])) << "units " << ready[a] << " and " << ready[b] << " ready together";
+            ASSERT_EQ(end - begin, std::min<std::size_t>(piles.width, ready.size())) << "a group left lanes empty";
+            for (uint32_t i = begin; i < end; ++i) {
+                ASSERT_TRUE(std::count(ready.begin(), ready.end(), p.units[i])) << "unit " << p.units[i] << " placed before it was ready";
+                placed[p.units[i]] = true;
+            }
+            begin = end;
+        }
     }
 }
 
