@@ -3,138 +3,30 @@
 // A damaged picture does not stop it: the file is named on standard error.
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "Wendle_ProgramProcess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// What a run of the program did within its time.
-struct ProgramRun {
-    bool ended = false;  // false: still running at the limit (then killed)
-    int status = -1;     // exit status when it ended by itself
-    double seconds = 0.0;
-    std::string output;  // standard output and error together
-};
-
-// The present environment with some variables set or (nullopt) removed.
-using EnvChanges = std::map<std::string, std::optional<std::string>>;
-
-std::vector<std::string> ChangedEnvironment(const EnvChanges& changes) {
-    std::vector<std::string> env;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string text(*entry);
-        if (changes.count(text.substr(0, text.find('='))) == 0) env.push_back(text);
-    }
-    for (const auto& [name, value] : changes)
-        if (value) env.push_back(name + "=" + *value);
-    return env;
-}
-
-// Once the output holds what a test waits for, the program is watched this much longer, then ended.
-constexpr double kSettleSeconds = 2.0;
-using Enough = std::function<bool(const std::string& output)>;
-
-// Reads what the child writes until it ends or the time is up; true when it ended by itself.
-bool Collect(pid_t child, int readEnd, double limitSeconds, const Enough& enough, ProgramRun& run) {
-    const auto start = std::chrono::steady_clock::now();
-    const auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
-    bool open = true;
-    bool settling = false;
-    for (;;) {
-        if (enough && !settling && enough(run.output)) {
-            settling = true;
-            limitSeconds = std::min(limitSeconds, elapsed() + kSettleSeconds);
-        }
-        int status = 0;
-        if (!open && waitpid(child, &status, WNOHANG) == child) {
-            run.seconds = elapsed();
-            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            return true;
-        }
-        if (elapsed() > limitSeconds) return false;
-        pollfd fd{readEnd, POLLIN, 0};
-        if (open && poll(&fd, 1, 50) > 0) {
-            char buffer[4096];
-            const ssize_t got = read(readEnd, buffer, sizeof buffer);
-            if (got > 0) run.output.append(buffer, static_cast<std::size_t>(got));
-            else open = false;
-        } else if (!open) {
-            usleep(10000);
-        }
-    }
-}
-
-// Called with the child's id as soon as it was started (a test sets the child's limits there).
-using Started = std::function<void(pid_t child)>;
-
-ProgramRun RunProgram(const fs::path& program, const EnvChanges& changes, double limitSeconds, const Enough& enough = {},
-                      const Started& started = {}) {
-    ProgramRun run;
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return run;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    // As a shell starts it: a signal the test runner ignores (SIGXFSZ) has its default action again.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGXFSZ);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    std::vector<std::string> env = ChangedEnvironment(changes);
-    std::vector<char*> envp;
-    for (std::string& entry : env) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::string path = program.string();
-    char* argv[] = {path.data(), nullptr};
-    pid_t child = -1;
-    const int spawned = posix_spawn(&child, path.c_str(), &actions, &attributes, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    close(pipeEnds[1]);
-    if (spawned == 0) {
-        if (started) started(child);
-        run.ended = Collect(child, pipeEnds[0], limitSeconds, enough, run);
-        if (!run.ended) {
-            kill(child, SIGKILL);
-            waitpid(child, nullptr, 0);
-        }
-    }
-    close(pipeEnds[0]);
-    return run;
-}
-
-int Count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-    return n;
-}
+using ProgramTesting::Count;
+using ProgramTesting::EnvChanges;
+using ProgramTesting::ProgramRun;
+using ProgramTesting::RunProgram;
 
 // A display number with no X server: neither its socket nor its lock file exists.
 std::string DeadDisplay() {
