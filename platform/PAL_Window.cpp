@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "core/Core_FileNotice.h"
 #include "core/Core_Path.h"
@@ -44,36 +46,75 @@ bool EnsureEvents()
     return ok;
 }
 
-// SDL's drivers that draw where no one can see.
-bool ShowsNothing(const char* driver)
+bool IsSet(const char* value)
 {
-    for (const char* blind : {"offscreen", "dummy", "evdev"})
-        if (SDL_strcasecmp(driver, blind) == 0)
-            return true;
-    return false;
+    return value && *value;
 }
 
-// Unless SDL_VIDEODRIVER names a driver, SDL may choose only among those that reach a display, in
-// its own order; with none of them available, starting video fails with SDL's reason.
-void KeepToDisplayDrivers()
+// The drivers SDL may try when SDL_VIDEODRIVER names none: those whose display the environment
+// names, in SDL's own order. A driver without its display would only fail (Wayland's library
+// prints a complaint for every try); those that need no display named (offscreen, dummy, a text
+// console's KMSDRM) are the user's to name. With none, starting video fails with the program's
+// own report.
+Core::String DriversWithADisplay()
 {
-    static const bool kept = [] {
-        const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-        if (named && *named)
-            return false;
-        Core::String drivers;
-        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+    static const struct
+    {
+        const char* driver;
+        const char* variable;
+    } kDisplays[] = {{"x11", "DISPLAY"}, {"wayland", "WAYLAND_DISPLAY"}};
+    Core::String drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+    {
+        const char* driver = SDL_GetVideoDriver(i);
+        for (const auto& display : kDisplays)
         {
-            const char* driver = SDL_GetVideoDriver(i);
-            if (!driver || ShowsNothing(driver))
+            if (!driver || SDL_strcasecmp(driver, display.driver) != 0 || !IsSet(SDL_getenv(display.variable)))
                 continue;
             if (!drivers.empty())
                 drivers += ',';
             drivers += driver;
         }
-        return SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str()) == SDL_TRUE;
-    }();
-    (void)kept;
+    }
+    return drivers;
+}
+
+// The variables that choose the display, as SDL reads them.
+struct DisplayNames
+{
+    std::string x11, wayland, driver;
+
+    static DisplayNames Now()
+    {
+        auto read = [](const char* name) { return std::string(IsSet(SDL_getenv(name)) ? SDL_getenv(name) : ""); };
+        return {read("DISPLAY"), read("WAYLAND_DISPLAY"), read("SDL_VIDEODRIVER")};
+    }
+    bool operator==(const DisplayNames&) const = default;
+};
+
+// Starts SDL's video on the drivers a user names in SDL_VIDEODRIVER, or else on those whose display
+// is named; false with SDL's reason (empty when no driver was tried) when none starts.
+bool StartVideo(const DisplayNames& names, Core::String& reason)
+{
+    const Core::String drivers = !names.driver.empty() ? Core::String(names.driver) : DriversWithADisplay();
+    reason.clear();
+    if (drivers.empty())
+        return false;
+    if (names.driver.empty())
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    // An X server that resets when its last client leaves refuses connections for a moment: X
+    // alone is tried again briefly (it fails silently) before the start counts as failed. Any
+    // other choice is tried once.
+    const int attempts = SDL_strcasecmp(drivers.c_str(), "x11") == 0 ? 4 : 1;
+    for (int attempt = 0; attempt < attempts; ++attempt)
+    {
+        if (attempt > 0)
+            SDL_Delay(50);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+            return true;
+    }
+    reason = SDL_GetError();
+    return false;
 }
 
 Core::String DisplayVariable(const char* name, const char* value)
@@ -114,28 +155,30 @@ VideoSession::VideoSession()
 {
     // Closing the last window is a close request for the application to judge, not a quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    KeepToDisplayDrivers();
-    // An X server that resets when its last client leaves refuses connections for a moment: a
-    // failed start is tried again briefly before it counts as no display. Once it has so counted,
-    // a later session tries once (each try may print a library's complaint).
-    static bool noDisplayBefore = false;
-    const int attempts = noDisplayBefore ? 1 : 4;
-    for (int attempt = 0; attempt < attempts && !m_Valid; ++attempt)
+    // A display that could not be reached is not tried again by a later session while the
+    // variables that name it stay the same: each try may print a library's complaint.
+    static std::optional<DisplayNames> failedFor;
+    static std::string failure;
+    const DisplayNames names = DisplayNames::Now();
+    if (failedFor == names)
     {
-        if (attempt > 0)
-            SDL_Delay(50);
-        m_Valid = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    }
-    if (!m_Valid)
-    {
-        noDisplayBefore = true;
-        m_Failure = DescribeNoDisplay(SDL_getenv("DISPLAY"), SDL_getenv("WAYLAND_DISPLAY"), SDL_GetError());
+        m_Failure = Core::String(failure);
         return;
     }
+    Core::String reason;
+    m_Valid = StartVideo(names, reason);
+    if (!m_Valid)
+    {
+        m_Failure = DescribeNoDisplay(names.x11.c_str(), names.wayland.c_str(), reason.c_str());
+        failedFor = names;
+        failure = m_Failure.ToStd();
+        return;
+    }
+    failedFor.reset();
     // Once started, video stays up for the process: every stop and start would reconnect to the
     // display (and could meet such a reset).
     static bool keptAlive = false;
-    if (m_Valid && !keptAlive)
+    if (!keptAlive)
         keptAlive = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 

@@ -91,29 +91,49 @@ private:
 
 constexpr double kLimitSeconds = 5.0;
 
+// Only the drivers whose display the environment names are tried, each once: with none named the
+// program's report is the first line a user reads, and a driver tried prints its complaint at
+// most once.
 TEST(ProgramStart, WithoutADisplayItEndsAndNamesTheDisplay) {
     const std::string dead = DeadDisplay();
+    const std::string complaint = "XDG_RUNTIME_DIR is invalid or not set";
     const struct {
         const char* what;
         EnvChanges env;
         std::string named;
+        bool reportFirst;  // else a library's complaint for the one driver tried may come first
     } cases[] = {
         {"no display at all",
-         {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}},
-         "No display could be opened (neither DISPLAY nor WAYLAND_DISPLAY is set): "},
+         {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt},
+          {"XDG_RUNTIME_DIR", std::nullopt}},
+         "No display could be opened (neither DISPLAY nor WAYLAND_DISPLAY is set)\n", true},
         {"a display with no server",
-         {{"DISPLAY", dead}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}},
-         "No display could be opened (DISPLAY is \"" + dead + "\"; WAYLAND_DISPLAY is not set): "},
+         {{"DISPLAY", dead}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt},
+          {"XDG_RUNTIME_DIR", std::nullopt}},
+         "No display could be opened (DISPLAY is \"" + dead + "\"; WAYLAND_DISPLAY is not set): x11 not available\n",
+         true},
         {"a display driver named that is not there",
          {{"DISPLAY", dead}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "x11"}},
-         "No display could be opened (DISPLAY is \"" + dead + "\"; WAYLAND_DISPLAY is not set): x11 not available"},
+         "No display could be opened (DISPLAY is \"" + dead + "\"; WAYLAND_DISPLAY is not set): x11 not available\n",
+         true},
+        {"a Wayland display that cannot be reached",
+         {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", "wayland-none"}, {"SDL_VIDEODRIVER", std::nullopt},
+          {"XDG_RUNTIME_DIR", std::nullopt}},
+         "No display could be opened (DISPLAY is not set; WAYLAND_DISPLAY is \"wayland-none\"): wayland not available\n",
+         false},
     };
     for (const auto& c : cases) {
         const ProgramRun run = RunProgram(LUD_GAME_PROGRAM, c.env, kLimitSeconds);
         ASSERT_TRUE(run.ended) << c.what << ": still running after " << kLimitSeconds << " s\n" << run.output;
         EXPECT_NE(run.status, 0) << c.what;
         EXPECT_EQ(Count(run.output, c.named), 1) << c.what << "\n" << run.output;
-        EXPECT_NE(run.output.find("The \"SDL_InitSubSystem\" function failed"), std::string::npos) << run.output;
+        const std::string report = "Error: The \"SDL_InitSubSystem\" function failed with error 0: " + c.named;
+        const std::size_t at = run.output.find(report);
+        EXPECT_NE(at, std::string::npos) << c.what << "\n" << run.output;
+        if (c.reportFirst) {
+            EXPECT_EQ(at, 0u) << c.what << ": not the first line\n" << run.output;
+        }
+        EXPECT_LE(Count(run.output, complaint), 1) << c.what << "\n" << run.output;
         // The window's own failure is the report, not a later one on no window.
         EXPECT_EQ(run.output.find("SDL_GL_CreateContext"), std::string::npos) << run.output;
     }
