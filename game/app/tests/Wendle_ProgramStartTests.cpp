@@ -1,6 +1,7 @@
 // The program `game` started as a player or packager would, in set-ups where it cannot run: each
-// must end soon with a non-zero status and a report that says why, never run on with nothing to see.
-// A damaged picture does not stop it: the file is named on standard error.
+// must end soon with a non-zero status and a report that says why, never run on with nothing to see;
+// the report reaches standard error also when a box shows it. A damaged picture does not stop it:
+// the file is named on standard error.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -220,6 +221,45 @@ TEST(ProgramStart, UnderAFileSizeLimitTheSaveAtTheExitFailsAndSaysSo) {
     std::ifstream kept(path, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), previous);
     fs::remove_all(home);
+}
+
+// With a display the report reaches standard error too, before its box: the box (which SDL shows
+// through the desktop's dialog program, here a stand-in on PATH) waits for its button, and the
+// program ends once it is pressed.
+TEST(ProgramStart, WithADisplayTheReportReachesStandardErrorBeforeItsBox) {
+    if (!HasDisplay()) GTEST_SKIP() << "needs a display (the test suite runs under Xvfb)";
+    ProgramFolder folder;
+    const fs::path dialogs = folder.Program().parent_path() / "dialogs";
+    const fs::path pressed = dialogs / "pressed";
+    fs::create_directories(dialogs);
+    std::ofstream(dialogs / "zenity") << "#!/bin/sh\n"
+                                         "echo '[the box is shown]' >&2\n"
+                                         "i=0\n"
+                                         "while [ ! -e '" << pressed.string() << "' ] && [ $i -lt 1200 ]; do\n"
+                                         "  sleep 0.05; i=$((i + 1))\n"
+                                         "done\n"
+                                         "echo OK\n";
+    fs::permissions(dialogs / "zenity", fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    ProgramTesting::Process program(folder.Program(),
+                                    {{"PATH", dialogs.string() + ":" + (path ? path : "/usr/bin:/bin")}});
+    ASSERT_TRUE(program.Started());
+
+    const std::string shown = "[the box is shown]";
+    ASSERT_TRUE(program.ReadUntil([&](const std::string& output) { return Count(output, shown) > 0; }, 30.0))
+        << "no box was shown\n" << program.Output();
+    const std::string report = "Error: The \"stat\" function failed with error 2: No Resources folder beside the "
+                               "program at \"" + folder.Resources().string() +
+                               "\" (No such file or directory)\nEnclosing Function: CreateGame\n"
+                               "File: Wendle_CreateGame\nLine: ";
+    EXPECT_EQ(program.Output().rfind(report, 0), 0u) << program.Output();
+    EXPECT_LT(program.Output().find(report), program.Output().find(shown));
+    EXPECT_FALSE(program.Ended()) << "the box waits for its button";
+
+    std::ofstream(pressed) << "";
+    ASSERT_TRUE(program.WaitForEnd(kLimitSeconds)) << program.Output();
+    EXPECT_EQ(program.ExitStatus(), ENOENT);
+    EXPECT_EQ(Count(program.Output(), report), 1) << program.Output();
 }
 
 // A picture of the first screen damaged: the program runs on with its fallback and names the file
