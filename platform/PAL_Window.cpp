@@ -1,9 +1,12 @@
 #include "platform/PAL_Window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -44,6 +47,68 @@ bool EnsureEvents()
 {
     static const bool ok = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
     return ok;
+}
+
+// An X error (a request on a window destroyed from outside) or a cut connection (the client
+// killed, the server gone) would end the process inside Xlib, before the application could keep
+// anything. Instead the handlers note the loss and return, and the pump answers as for the quit
+// message: the program ends the way a closed window ends it. A connection Xlib has given up
+// ignores later requests, so that orderly end touches nothing that is gone.
+std::atomic<bool> g_DisplayLost{false};
+
+void NoteDisplayLost(const char* what)
+{
+    if (g_DisplayLost.exchange(true))
+        return;
+    std::fprintf(stderr, "%s: the program ends as when its window is closed\n", what);
+    std::fflush(stderr);
+}
+
+// Replaces SDL's handler, which restores the desktop's display mode and lets Xlib end the
+// process: the orderly end restores the mode itself.
+int NoteXError(Display* display, XErrorEvent* error)
+{
+    char reason[160] = "";
+    XGetErrorText(display, error->error_code, reason, sizeof reason);
+    char what[256];
+    std::snprintf(what, sizeof what, "The display reported an error on request %d.%d (%s)", error->request_code,
+                  error->minor_code, reason);
+    NoteDisplayLost(what);
+    return 0;
+}
+
+#if LUD_HAS_X_IO_EXIT_HANDLER
+// Xlib calls the exit handler after this one; neither ends the process.
+int IgnoreXIOError(Display*)
+{
+    return 0;
+}
+
+void NoteXIOErrorExit(Display* display, void*)
+{
+    char what[256];
+    std::snprintf(what, sizeof what, "The connection to the display \"%s\" was lost", DisplayString(display));
+    NoteDisplayLost(what);
+}
+#endif
+
+// Takes over X's error handling once SDL has set up its own, and the end of the connection that
+// a window is on. (Without an exit handler in Xlib, a lost connection still ends the process.)
+void WatchDisplayOf(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    static Display* watched = nullptr;
+    if (info.info.x11.display == watched)
+        return;
+    watched = info.info.x11.display;
+    XSetErrorHandler(&NoteXError);
+#if LUD_HAS_X_IO_EXIT_HANDLER
+    XSetIOErrorHandler(&IgnoreXIOError);
+    XSetIOErrorExitHandler(watched, &NoteXIOErrorExit, nullptr);
+#endif
 }
 
 bool IsSet(const char* value)
@@ -224,7 +289,10 @@ Window::Window(int32_t width, int32_t height)
         m_Handle = SDL_CreateWindow("", work.x + place.left, work.y + place.top, width, height, flags);
     }
     if (m_Handle)
+    {
         SDL_SetWindowData(m_Handle, kWindowDataKey, this);
+        WatchDisplayOf(m_Handle);
+    }
     else // SDL's own reason, kept before a later call (a GL context on no window) replaces it
         KeepFailure("SDL_CreateWindow", SDL_GetError(), createLine);
 }
@@ -254,6 +322,14 @@ void Window::Destory()
     m_PixelFormat = 0;
     if (!m_Handle)
         return;
+    // On a lost display SDL's teardown of a window waits for X events that never come (and reads
+    // the state of a window that may be gone): the window goes with the connection at the exit.
+    if (g_DisplayLost)
+    {
+        SDL_SetWindowData(m_Handle, kWindowDataKey, nullptr);
+        m_Handle = nullptr;
+        return;
+    }
     if (SDL_GL_GetCurrentContext() && SDL_GL_GetCurrentWindow() == m_Handle)
     {
         SetErrorContext("SDL_GL_MakeCurrent", "PAL::Window::Destory", __LINE__, "PAL_Window");
@@ -435,8 +511,15 @@ Window* Window::FromWindowId(uint32_t id)
     return handle ? static_cast<Window*>(SDL_GetWindowData(handle, kWindowDataKey)) : nullptr;
 }
 
+bool IsDisplayLost()
+{
+    return g_DisplayLost;
+}
+
 bool PumpMessages()
 {
+    if (g_DisplayLost)
+        return false;
     if (!EnsureEvents())
         return true;
     // SDL ends a polling round at the events that were waiting when it began; a quit that a close
@@ -460,7 +543,7 @@ bool PumpMessages()
         if (!g_PostedDuringPump)
             break;
     }
-    return true;
+    return !g_DisplayLost;
 }
 
 void PostQuit()

@@ -146,8 +146,12 @@ private:
 };
 
 // Takes every waiting event and dispatches it; false as soon as the quit message is taken (the
-// events behind it stay queued), true when the queue is empty.
+// events behind it stay queued), true when the queue is empty. Once the display is lost, false.
 bool PumpMessages();
+// Whether the display reported an error or its connection was cut (a window destroyed or the
+// program's connection killed from outside, the X server gone): named once on standard error,
+// it ends the frame loop as a close does, and later requests to the display are ignored.
+bool IsDisplayLost();
 // Posts the quit message.
 void PostQuit();
 
