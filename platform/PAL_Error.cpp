@@ -38,10 +38,16 @@ LastError& Last()
 
 MessageBoxHook g_Hook = nullptr;
 
-int32_t ShowBox(const char* caption, const char* text, int32_t iconKind, const int32_t* buttons, int32_t count)
+// Shows the box, or the tests' stand-in for it, and sets the index of the button chosen; false
+// when there is no display to show it on.
+bool ShowBox(const char* caption, const char* text, int32_t iconKind, const int32_t* buttons, int32_t count,
+             int32_t& chosen)
 {
     if (g_Hook)
-        return g_Hook(caption, text, iconKind, buttons, count);
+    {
+        chosen = g_Hook(caption, text, iconKind, buttons, count);
+        return true;
+    }
 
     static const char* const kNames[] = {"Abort", "Cancel", "Continue", "Ignore", "No", "OK", "Retry", "Try Again", "Yes"};
     auto nameOf = [](int32_t flag) -> const char* {
@@ -75,22 +81,30 @@ int32_t ShowBox(const char* caption, const char* text, int32_t iconKind, const i
     box.message = text;
     box.numbuttons = count;
     box.buttons = data;
-    int chosen = -1;
-    if (SDL_ShowMessageBox(&box, &chosen) == 0)
-        return chosen;
-    // No display: the text goes to stderr and the first button answers.
-    std::fprintf(stderr, "%s: %s\n", caption, text);
-    std::fflush(stderr);
-    return 0;
+    int shown = -1;
+    if (SDL_ShowMessageBox(&box, &shown) != 0)
+        return false;
+    chosen = shown;
+    return true;
 }
 
+void WriteToStderr(const char* caption, const char* text)
+{
+    std::fprintf(stderr, "%s: %s\n", caption, text);
+    std::fflush(stderr);
+}
+
+// The report goes to standard error before the box, so that it is kept where the program was
+// started from (a terminal, a log) also when the box is shown and closed.
 [[noreturn]] void Report(int32_t code, const char* text)
 {
     const ErrorContext& c = Context();
     const Core::String report =
         FormatFailureReport(c.api.c_str(), code, text, c.function.c_str(), c.file.c_str(), c.line);
+    WriteToStderr("Error", report.c_str());
     const int32_t ok = MB_OK;
-    ShowBox("Error", report.c_str(), 3, &ok, 1);
+    int32_t chosen = 0;
+    ShowBox("Error", report.c_str(), 3, &ok, 1, chosen);
     std::exit(ExitStatusFor(code));
 }
 } // namespace
@@ -207,7 +221,14 @@ int32_t MessageBox(const Core::String& caption, const Core::String& text, int32_
 {
     int32_t buttons[3];
     const int32_t count = MessageBoxButtons(buttonFlags, buttons);
-    return MessageBoxAnswer(buttonFlags, ShowBox(caption.c_str(), text.c_str(), iconKind, buttons, count));
+    int32_t chosen = 0;
+    // No display: the text goes to stderr and the first button answers.
+    if (!ShowBox(caption.c_str(), text.c_str(), iconKind, buttons, count, chosen))
+    {
+        WriteToStderr(caption.c_str(), text.c_str());
+        chosen = 0;
+    }
+    return MessageBoxAnswer(buttonFlags, chosen);
 }
 
 void SetMessageBoxHook(MessageBoxHook hook)

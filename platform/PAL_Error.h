@@ -1,6 +1,7 @@
 #pragma once
-// The fatal failure report of platform calls (context recorded before the call, checked after it)
-// and the platform message box with the engine's button flags.
+// The fatal failure report of platform calls (context recorded before the call, checked after it;
+// written to standard error, then shown in a box) and the platform message box with the engine's
+// button flags.
 
 #include <cstdint>
 

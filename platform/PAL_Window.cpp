@@ -1,10 +1,15 @@
 #include "platform/PAL_Window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "core/Core_FileNotice.h"
 #include "core/Core_Path.h"
@@ -44,36 +49,137 @@ bool EnsureEvents()
     return ok;
 }
 
-// SDL's drivers that draw where no one can see.
-bool ShowsNothing(const char* driver)
+// An X error (a request on a window destroyed from outside) or a cut connection (the client
+// killed, the server gone) would end the process inside Xlib, before the application could keep
+// anything. Instead the handlers note the loss and return, and the pump answers as for the quit
+// message: the program ends the way a closed window ends it. A connection Xlib has given up
+// ignores later requests, so that orderly end touches nothing that is gone.
+std::atomic<bool> g_DisplayLost{false};
+
+void NoteDisplayLost(const char* what)
 {
-    for (const char* blind : {"offscreen", "dummy", "evdev"})
-        if (SDL_strcasecmp(driver, blind) == 0)
-            return true;
-    return false;
+    if (g_DisplayLost.exchange(true))
+        return;
+    std::fprintf(stderr, "%s: the program ends as when its window is closed\n", what);
+    std::fflush(stderr);
 }
 
-// Unless SDL_VIDEODRIVER names a driver, SDL may choose only among those that reach a display, in
-// its own order; with none of them available, starting video fails with SDL's reason.
-void KeepToDisplayDrivers()
+// Replaces SDL's handler, which restores the desktop's display mode and lets Xlib end the
+// process: the orderly end restores the mode itself.
+int NoteXError(Display* display, XErrorEvent* error)
 {
-    static const bool kept = [] {
-        const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-        if (named && *named)
-            return false;
-        Core::String drivers;
-        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+    char reason[160] = "";
+    XGetErrorText(display, error->error_code, reason, sizeof reason);
+    char what[256];
+    std::snprintf(what, sizeof what, "The display reported an error on request %d.%d (%s)", error->request_code,
+                  error->minor_code, reason);
+    NoteDisplayLost(what);
+    return 0;
+}
+
+#if LUD_HAS_X_IO_EXIT_HANDLER
+// Xlib calls the exit handler after this one; neither ends the process.
+int IgnoreXIOError(Display*)
+{
+    return 0;
+}
+
+void NoteXIOErrorExit(Display* display, void*)
+{
+    char what[256];
+    std::snprintf(what, sizeof what, "The connection to the display \"%s\" was lost", DisplayString(display));
+    NoteDisplayLost(what);
+}
+#endif
+
+// Takes over X's error handling once SDL has set up its own, and the end of the connection that
+// a window is on. (Without an exit handler in Xlib, a lost connection still ends the process.)
+void WatchDisplayOf(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    static Display* watched = nullptr;
+    if (info.info.x11.display == watched)
+        return;
+    watched = info.info.x11.display;
+    XSetErrorHandler(&NoteXError);
+#if LUD_HAS_X_IO_EXIT_HANDLER
+    XSetIOErrorHandler(&IgnoreXIOError);
+    XSetIOErrorExitHandler(watched, &NoteXIOErrorExit, nullptr);
+#endif
+}
+
+bool IsSet(const char* value)
+{
+    return value && *value;
+}
+
+// The drivers SDL may try when SDL_VIDEODRIVER names none: those whose display the environment
+// names, in SDL's own order. A driver without its display would only fail (Wayland's library
+// prints a complaint for every try); those that need no display named (offscreen, dummy, a text
+// console's KMSDRM) are the user's to name. With none, starting video fails with the program's
+// own report.
+Core::String DriversWithADisplay()
+{
+    static const struct
+    {
+        const char* driver;
+        const char* variable;
+    } kDisplays[] = {{"x11", "DISPLAY"}, {"wayland", "WAYLAND_DISPLAY"}};
+    Core::String drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+    {
+        const char* driver = SDL_GetVideoDriver(i);
+        for (const auto& display : kDisplays)
         {
-            const char* driver = SDL_GetVideoDriver(i);
-            if (!driver || ShowsNothing(driver))
+            if (!driver || SDL_strcasecmp(driver, display.driver) != 0 || !IsSet(SDL_getenv(display.variable)))
                 continue;
             if (!drivers.empty())
                 drivers += ',';
             drivers += driver;
         }
-        return SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str()) == SDL_TRUE;
-    }();
-    (void)kept;
+    }
+    return drivers;
+}
+
+// The variables that choose the display, as SDL reads them.
+struct DisplayNames
+{
+    std::string x11, wayland, driver;
+
+    static DisplayNames Now()
+    {
+        auto read = [](const char* name) { return std::string(IsSet(SDL_getenv(name)) ? SDL_getenv(name) : ""); };
+        return {read("DISPLAY"), read("WAYLAND_DISPLAY"), read("SDL_VIDEODRIVER")};
+    }
+    bool operator==(const DisplayNames&) const = default;
+};
+
+// Starts SDL's video on the drivers a user names in SDL_VIDEODRIVER, or else on those whose display
+// is named; false with SDL's reason (empty when no driver was tried) when none starts.
+bool StartVideo(const DisplayNames& names, Core::String& reason)
+{
+    const Core::String drivers = !names.driver.empty() ? Core::String(names.driver) : DriversWithADisplay();
+    reason.clear();
+    if (drivers.empty())
+        return false;
+    if (names.driver.empty())
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    // An X server that resets when its last client leaves refuses connections for a moment: X
+    // alone is tried again briefly (it fails silently) before the start counts as failed. Any
+    // other choice is tried once.
+    const int attempts = SDL_strcasecmp(drivers.c_str(), "x11") == 0 ? 4 : 1;
+    for (int attempt = 0; attempt < attempts; ++attempt)
+    {
+        if (attempt > 0)
+            SDL_Delay(50);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+            return true;
+    }
+    reason = SDL_GetError();
+    return false;
 }
 
 Core::String DisplayVariable(const char* name, const char* value)
@@ -114,28 +220,30 @@ VideoSession::VideoSession()
 {
     // Closing the last window is a close request for the application to judge, not a quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    KeepToDisplayDrivers();
-    // An X server that resets when its last client leaves refuses connections for a moment: a
-    // failed start is tried again briefly before it counts as no display. Once it has so counted,
-    // a later session tries once (each try may print a library's complaint).
-    static bool noDisplayBefore = false;
-    const int attempts = noDisplayBefore ? 1 : 4;
-    for (int attempt = 0; attempt < attempts && !m_Valid; ++attempt)
+    // A display that could not be reached is not tried again by a later session while the
+    // variables that name it stay the same: each try may print a library's complaint.
+    static std::optional<DisplayNames> failedFor;
+    static std::string failure;
+    const DisplayNames names = DisplayNames::Now();
+    if (failedFor == names)
     {
-        if (attempt > 0)
-            SDL_Delay(50);
-        m_Valid = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    }
-    if (!m_Valid)
-    {
-        noDisplayBefore = true;
-        m_Failure = DescribeNoDisplay(SDL_getenv("DISPLAY"), SDL_getenv("WAYLAND_DISPLAY"), SDL_GetError());
+        m_Failure = Core::String(failure);
         return;
     }
+    Core::String reason;
+    m_Valid = StartVideo(names, reason);
+    if (!m_Valid)
+    {
+        m_Failure = DescribeNoDisplay(names.x11.c_str(), names.wayland.c_str(), reason.c_str());
+        failedFor = names;
+        failure = m_Failure.ToStd();
+        return;
+    }
+    failedFor.reset();
     // Once started, video stays up for the process: every stop and start would reconnect to the
     // display (and could meet such a reset).
     static bool keptAlive = false;
-    if (m_Valid && !keptAlive)
+    if (!keptAlive)
         keptAlive = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
@@ -181,7 +289,10 @@ Window::Window(int32_t width, int32_t height)
         m_Handle = SDL_CreateWindow("", work.x + place.left, work.y + place.top, width, height, flags);
     }
     if (m_Handle)
+    {
         SDL_SetWindowData(m_Handle, kWindowDataKey, this);
+        WatchDisplayOf(m_Handle);
+    }
     else // SDL's own reason, kept before a later call (a GL context on no window) replaces it
         KeepFailure("SDL_CreateWindow", SDL_GetError(), createLine);
 }
@@ -211,6 +322,14 @@ void Window::Destory()
     m_PixelFormat = 0;
     if (!m_Handle)
         return;
+    // On a lost display SDL's teardown of a window waits for X events that never come (and reads
+    // the state of a window that may be gone): the window goes with the connection at the exit.
+    if (g_DisplayLost)
+    {
+        SDL_SetWindowData(m_Handle, kWindowDataKey, nullptr);
+        m_Handle = nullptr;
+        return;
+    }
     if (SDL_GL_GetCurrentContext() && SDL_GL_GetCurrentWindow() == m_Handle)
     {
         SetErrorContext("SDL_GL_MakeCurrent", "PAL::Window::Destory", __LINE__, "PAL_Window");
@@ -392,8 +511,15 @@ Window* Window::FromWindowId(uint32_t id)
     return handle ? static_cast<Window*>(SDL_GetWindowData(handle, kWindowDataKey)) : nullptr;
 }
 
+bool IsDisplayLost()
+{
+    return g_DisplayLost;
+}
+
 bool PumpMessages()
 {
+    if (g_DisplayLost)
+        return false;
     if (!EnsureEvents())
         return true;
     // SDL ends a polling round at the events that were waiting when it began; a quit that a close
@@ -417,7 +543,7 @@ bool PumpMessages()
         if (!g_PostedDuringPump)
             break;
     }
-    return true;
+    return !g_DisplayLost;
 }
 
 void PostQuit()

@@ -25,9 +25,11 @@ GLAttributes GetGLAttributes();
 
 // Start of SDL's video subsystem; a window holds one for its life. The renderer may hold its own
 // to query displays before any window exists. Once started, video stays up until the process ends.
-// Only drivers that show something on a display are tried, unless SDL_VIDEODRIVER names one:
-// SDL would otherwise settle for its offscreen driver, and a program without a display would run
-// on with nothing to see.
+// Unless SDL_VIDEODRIVER names drivers, only those whose display the environment names are tried
+// (x11 for DISPLAY, wayland for WAYLAND_DISPLAY), and a display that failed is not tried again
+// while those variables stay the same: SDL would otherwise try every driver it has, some printing
+// a complaint for each try, and settle for its offscreen one, so that a program without a display
+// ran on with nothing to see.
 class VideoSession
 {
 public:
@@ -144,8 +146,12 @@ private:
 };
 
 // Takes every waiting event and dispatches it; false as soon as the quit message is taken (the
-// events behind it stay queued), true when the queue is empty.
+// events behind it stay queued), true when the queue is empty. Once the display is lost, false.
 bool PumpMessages();
+// Whether the display reported an error or its connection was cut (a window destroyed or the
+// program's connection killed from outside, the X server gone): named once on standard error,
+// it ends the frame loop as a close does, and later requests to the display are ignored.
+bool IsDisplayLost();
 // Posts the quit message.
 void PostQuit();
 

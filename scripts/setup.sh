@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config git
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
-  libsdl2-dev libsdl2-image-dev
+  libsdl2-dev libsdl2-image-dev libx11-dev
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   libopenal-dev libvorbis-dev liblua5.1-0-dev
   libfreetype-dev libpng-dev libcairo2-dev fonts-dejavu-core

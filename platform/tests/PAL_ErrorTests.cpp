@@ -97,6 +97,23 @@ TEST(FailureReportDeathTest, ForcedReportWithoutCodeExitsNonZero)
     EXPECT_EXIT(failing(), ::testing::ExitedWithCode(1), "failed with error 0: no visual\n");
 }
 
+// The report goes to standard error first, whole, and then to the box, so that a box closed
+// unread still leaves it where the program was started from.
+TEST(FailureReportDeathTest, TheReportReachesStderrBeforeTheBox)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto failing = [] {
+        PAL::SetMessageBoxHook(&StderrBox);
+        PAL::SetErrorContext("SDL_GL_MakeCurrent", "PAL::Window::Destory", 330, "PAL_Window");
+        PAL::SetLastError(1, "BadMatch");
+        PAL::CheckLastError(true);
+    };
+    EXPECT_EXIT(failing(), ::testing::ExitedWithCode(1),
+                "Error: The \"SDL_GL_MakeCurrent\" function failed with error 1: BadMatch\n"
+                "Enclosing Function: PAL::Window::Destory\nFile: PAL_Window\nLine: 331\n"
+                "\\[Error\\] The \"SDL_GL_MakeCurrent\" function failed");
+}
+
 TEST(FailureReport, ErrnoCodesUseTheSystemText)
 {
     PAL::SetLastError(2);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/PAL_FileSystem.h"
@@ -168,6 +170,62 @@ TEST_F(WindowTest, PumpStopsAtTheFirstQuit)
     EXPECT_FALSE(PAL::PumpMessages());
     EXPECT_TRUE(SDL_HasEvent(SDL_USEREVENT)); // what came behind the quit stays queued
     EXPECT_TRUE(PAL::PumpMessages());
+}
+
+// A window destroyed from outside, or the program's connection killed as xkill does: the X error
+// or the lost connection no longer ends the process inside Xlib. The pump answers as for the quit
+// message from then on, the loss is named once, and the window's teardown returns.
+TEST_F(WindowTest, ALostDisplayEndsThePumpAsAQuitDoes)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    enum class Loss
+    {
+        WindowDestroyed,
+        ConnectionKilled
+    };
+    const struct
+    {
+        Loss loss;
+        const char* named;
+    } cases[] = {
+        {Loss::WindowDestroyed, "The display reported an error on request [0-9]+\\.[0-9]+ \\(Bad[A-Za-z]+ [^\n]*\\): "
+                                "the program ends as when its window is closed\n"},
+        {Loss::ConnectionKilled, "The connection to the display \"[^\"]+\" was lost: "
+                                 "the program ends as when its window is closed\n"},
+    };
+    for (const auto& c : cases)
+    {
+        auto lose = [&] {
+            PAL::Window window(100, 100);
+            window.Show(true);
+            SDL_SysWMinfo info;
+            SDL_VERSION(&info.version);
+            if (!SDL_GetWindowWMInfo(window.GetHandle(), &info) || info.subsystem != SDL_SYSWM_X11)
+                std::exit(10);
+            Display* other = XOpenDisplay(nullptr);
+            if (!other)
+                std::exit(11);
+            if (c.loss == Loss::WindowDestroyed)
+                XDestroyWindow(other, info.info.x11.window);
+            else
+                XKillClient(other, info.info.x11.window);
+            XSync(other, False);
+            XCloseDisplay(other);
+            // Each round makes a request on the window, which the display answers with an error
+            // once the window is gone.
+            bool pumping = true;
+            for (int round = 0; round < 200 && pumping; ++round)
+            {
+                window.SetTitle(Core::String("round ") + Core::ToString(round));
+                pumping = PAL::PumpMessages();
+                SDL_Delay(10);
+            }
+            const bool stays = !PAL::PumpMessages() && PAL::IsDisplayLost();
+            window.Destory();
+            std::exit(!pumping && stays && !window.GetHandle() ? 3 : 4);
+        };
+        EXPECT_EXIT(lose(), ::testing::ExitedWithCode(3), c.named);
+    }
 }
 
 } // namespace

@@ -1,140 +1,33 @@
 // The program `game` started as a player or packager would, in set-ups where it cannot run: each
-// must end soon with a non-zero status and a report that says why, never run on with nothing to see.
-// A damaged picture does not stop it: the file is named on standard error.
+// must end soon with a non-zero status and a report that says why, never run on with nothing to see;
+// the report reaches standard error also when a box shows it. A damaged picture does not stop it:
+// the file is named on standard error.
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "Wendle_ProgramProcess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// What a run of the program did within its time.
-struct ProgramRun {
-    bool ended = false;  // false: still running at the limit (then killed)
-    int status = -1;     // exit status when it ended by itself
-    double seconds = 0.0;
-    std::string output;  // standard output and error together
-};
-
-// The present environment with some variables set or (nullopt) removed.
-using EnvChanges = std::map<std::string, std::optional<std::string>>;
-
-std::vector<std::string> ChangedEnvironment(const EnvChanges& changes) {
-    std::vector<std::string> env;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string text(*entry);
-        if (changes.count(text.substr(0, text.find('='))) == 0) env.push_back(text);
-    }
-    for (const auto& [name, value] : changes)
-        if (value) env.push_back(name + "=" + *value);
-    return env;
-}
-
-// Once the output holds what a test waits for, the program is watched this much longer, then ended.
-constexpr double kSettleSeconds = 2.0;
-using Enough = std::function<bool(const std::string& output)>;
-
-// Reads what the child writes until it ends or the time is up; true when it ended by itself.
-bool Collect(pid_t child, int readEnd, double limitSeconds, const Enough& enough, ProgramRun& run) {
-    const auto start = std::chrono::steady_clock::now();
-    const auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
-    bool open = true;
-    bool settling = false;
-    for (;;) {
-        if (enough && !settling && enough(run.output)) {
-            settling = true;
-            limitSeconds = std::min(limitSeconds, elapsed() + kSettleSeconds);
-        }
-        int status = 0;
-        if (!open && waitpid(child, &status, WNOHANG) == child) {
-            run.seconds = elapsed();
-            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            return true;
-        }
-        if (elapsed() > limitSeconds) return false;
-        pollfd fd{readEnd, POLLIN, 0};
-        if (open && poll(&fd, 1, 50) > 0) {
-            char buffer[4096];
-            const ssize_t got = read(readEnd, buffer, sizeof buffer);
-            if (got > 0) run.output.append(buffer, static_cast<std::size_t>(got));
-            else open = false;
-        } else if (!open) {
-            usleep(10000);
-        }
-    }
-}
-
-// Called with the child's id as soon as it was started (a test sets the child's limits there).
-using Started = std::function<void(pid_t child)>;
-
-ProgramRun RunProgram(const fs::path& program, const EnvChanges& changes, double limitSeconds, const Enough& enough = {},
-                      const Started& started = {}) {
-    ProgramRun run;
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return run;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    // As a shell starts it: a signal the test runner ignores (SIGXFSZ) has its default action again.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGXFSZ);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    std::vector<std::string> env = ChangedEnvironment(changes);
-    std::vector<char*> envp;
-    for (std::string& entry : env) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::string path = program.string();
-    char* argv[] = {path.data(), nullptr};
-    pid_t child = -1;
-    const int spawned = posix_spawn(&child, path.c_str(), &actions, &attributes, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    close(pipeEnds[1]);
-    if (spawned == 0) {
-        if (started) started(child);
-        run.ended = Collect(child, pipeEnds[0], limitSeconds, enough, run);
-        if (!run.ended) {
-            kill(child, SIGKILL);
-            waitpid(child, nullptr, 0);
-        }
-    }
-    close(pipeEnds[0]);
-    return run;
-}
-
-int Count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-    return n;
-}
+using ProgramTesting::Count;
+using ProgramTesting::EnvChanges;
+using ProgramTesting::ProgramRun;
+using ProgramTesting::RunProgram;
 
 // A display number with no X server: neither its socket nor its lock file exists.
 std::string DeadDisplay() {
@@ -199,29 +92,49 @@ private:
 
 constexpr double kLimitSeconds = 5.0;
 
+// Only the drivers whose display the environment names are tried, each once: with none named the
+// program's report is the first line a user reads, and a driver tried prints its complaint at
+// most once.
 TEST(ProgramStart, WithoutADisplayItEndsAndNamesTheDisplay) {
     const std::string dead = DeadDisplay();
+    const std::string complaint = "XDG_RUNTIME_DIR is invalid or not set";
     const struct {
         const char* what;
         EnvChanges env;
         std::string named;
+        bool reportFirst;  // else a library's complaint for the one driver tried may come first
     } cases[] = {
         {"no display at all",
-         {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}},
-         "No display could be opened (neither DISPLAY nor WAYLAND_DISPLAY is set): "},
+         {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt},
+          {"XDG_RUNTIME_DIR", std::nullopt}},
+         "No display could be opened (neither DISPLAY nor WAYLAND_DISPLAY is set)\n", true},
         {"a display with no server",
-         {{"DISPLAY", dead}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}},
-         "No display could be opened (DISPLAY is \"" + dead + "\"; WAYLAND_DISPLAY is not set): "},
+         {{"DISPLAY", dead}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt},
+          {"XDG_RUNTIME_DIR", std::nullopt}},
+         "No display could be opened (DISPLAY is \"" + dead + "\"; WAYLAND_DISPLAY is not set): x11 not available\n",
+         true},
         {"a display driver named that is not there",
          {{"DISPLAY", dead}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "x11"}},
-         "No display could be opened (DISPLAY is \"" + dead + "\"; WAYLAND_DISPLAY is not set): x11 not available"},
+         "No display could be opened (DISPLAY is \"" + dead + "\"; WAYLAND_DISPLAY is not set): x11 not available\n",
+         true},
+        {"a Wayland display that cannot be reached",
+         {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", "wayland-none"}, {"SDL_VIDEODRIVER", std::nullopt},
+          {"XDG_RUNTIME_DIR", std::nullopt}},
+         "No display could be opened (DISPLAY is not set; WAYLAND_DISPLAY is \"wayland-none\"): wayland not available\n",
+         false},
     };
     for (const auto& c : cases) {
         const ProgramRun run = RunProgram(LUD_GAME_PROGRAM, c.env, kLimitSeconds);
         ASSERT_TRUE(run.ended) << c.what << ": still running after " << kLimitSeconds << " s\n" << run.output;
         EXPECT_NE(run.status, 0) << c.what;
         EXPECT_EQ(Count(run.output, c.named), 1) << c.what << "\n" << run.output;
-        EXPECT_NE(run.output.find("The \"SDL_InitSubSystem\" function failed"), std::string::npos) << run.output;
+        const std::string report = "Error: The \"SDL_InitSubSystem\" function failed with error 0: " + c.named;
+        const std::size_t at = run.output.find(report);
+        EXPECT_NE(at, std::string::npos) << c.what << "\n" << run.output;
+        if (c.reportFirst) {
+            EXPECT_EQ(at, 0u) << c.what << ": not the first line\n" << run.output;
+        }
+        EXPECT_LE(Count(run.output, complaint), 1) << c.what << "\n" << run.output;
         // The window's own failure is the report, not a later one on no window.
         EXPECT_EQ(run.output.find("SDL_GL_CreateContext"), std::string::npos) << run.output;
     }
@@ -308,6 +221,45 @@ TEST(ProgramStart, UnderAFileSizeLimitTheSaveAtTheExitFailsAndSaysSo) {
     std::ifstream kept(path, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), previous);
     fs::remove_all(home);
+}
+
+// With a display the report reaches standard error too, before its box: the box (which SDL shows
+// through the desktop's dialog program, here a stand-in on PATH) waits for its button, and the
+// program ends once it is pressed.
+TEST(ProgramStart, WithADisplayTheReportReachesStandardErrorBeforeItsBox) {
+    if (!HasDisplay()) GTEST_SKIP() << "needs a display (the test suite runs under Xvfb)";
+    ProgramFolder folder;
+    const fs::path dialogs = folder.Program().parent_path() / "dialogs";
+    const fs::path pressed = dialogs / "pressed";
+    fs::create_directories(dialogs);
+    std::ofstream(dialogs / "zenity") << "#!/bin/sh\n"
+                                         "echo '[the box is shown]' >&2\n"
+                                         "i=0\n"
+                                         "while [ ! -e '" << pressed.string() << "' ] && [ $i -lt 1200 ]; do\n"
+                                         "  sleep 0.05; i=$((i + 1))\n"
+                                         "done\n"
+                                         "echo OK\n";
+    fs::permissions(dialogs / "zenity", fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    ProgramTesting::Process program(folder.Program(),
+                                    {{"PATH", dialogs.string() + ":" + (path ? path : "/usr/bin:/bin")}});
+    ASSERT_TRUE(program.Started());
+
+    const std::string shown = "[the box is shown]";
+    ASSERT_TRUE(program.ReadUntil([&](const std::string& output) { return Count(output, shown) > 0; }, 30.0))
+        << "no box was shown\n" << program.Output();
+    const std::string report = "Error: The \"stat\" function failed with error 2: No Resources folder beside the "
+                               "program at \"" + folder.Resources().string() +
+                               "\" (No such file or directory)\nEnclosing Function: CreateGame\n"
+                               "File: Wendle_CreateGame\nLine: ";
+    EXPECT_EQ(program.Output().rfind(report, 0), 0u) << program.Output();
+    EXPECT_LT(program.Output().find(report), program.Output().find(shown));
+    EXPECT_FALSE(program.Ended()) << "the box waits for its button";
+
+    std::ofstream(pressed) << "";
+    ASSERT_TRUE(program.WaitForEnd(kLimitSeconds)) << program.Output();
+    EXPECT_EQ(program.ExitStatus(), ENOENT);
+    EXPECT_EQ(Count(program.Output(), report), 1) << program.Output();
 }
 
 // A picture of the first screen damaged: the program runs on with its fallback and names the file
