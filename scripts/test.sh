@@ -58,16 +58,7 @@ fi
 stage "build: done"
 grep -E "warning:" "$build.build.log" | sort -u | head -40 || true
 
-# intercept_tls_get_addr=0: the leak check at exit otherwise walks the dynamic TLS the sanitizer
-# recorded for the libraries the GL driver loads and unloads, and now and then reads a range that is
-# gone (the check itself crashes, "Tracer caught signal 11"). Our own code has only static TLS, which
-# is still scanned; the driver's libraries are suppressed in lsan.supp anyway.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0:intercept_tls_get_addr=0"
-export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export LIBGL_ALWAYS_SOFTWARE=1
-export ALSOFT_DRIVERS=null
-export SDL_AUDIODRIVER=dummy
+source scripts/test-env.sh
 
 # Fuzz targets: ~20 s each, several at once; new inputs go to a scratch folder, not the repository.
 fuzz_seconds=${LUD_FUZZ_SECONDS:-20}
