@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Sets everything up, builds the game in release mode and starts it (close its window to quit).
+# Sets up what playing needs, builds the game program and its Resources folder in release mode and
+# starts it (the hub's Exit door, or closing the window, quits). LUD_JOBS sets how many processes
+# build (every core by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,8 +10,10 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exit 1
 fi
 
-bash scripts/setup.sh
+jobs=${LUD_JOBS:-$(nproc)}
+bash scripts/setup.sh play
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DLUD_TESTS=OFF -DLUD_BENCH=OFF >/dev/null
-cmake --build build/release -j"$(nproc)"
+# Only the program: building it generates the Resources folder it reads.
+cmake --build build/release -j"$jobs" --target game
 
 exec build/release/bin/game

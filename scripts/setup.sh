@@ -1,18 +1,36 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds and tests with, when they are missing
-# (through sudo when not run as root). Safe to run again.
+# Installs the Debian packages the project needs, when they are missing (through sudo when not run as
+# root). Safe to run again. usage: setup.sh [play|test]
+#   play  what building the game program and its Resources folder needs, and the GL driver it draws with
+#   test  that and what the whole tree, the tests and the sanitizer build need (the default)
 set -euo pipefail
 
-PACKAGES=(
-  build-essential cmake pkg-config git
-  clang libclang-rt-14-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
+# The program: the compiler and CMake; SDL2, Xlib (the lost-display handlers), OpenGL, OpenAL, Vorbis and Lua, which it links; cairo,
+# FreeType, libpng, Vorbis's encoder and the DejaVu fonts (the condensed face comes in -extra), which
+# the resource generator draws, writes and encodes the Resources folder with; Mesa's driver, which a
+# window draws through.
+PLAY_PACKAGES=(
+  build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libx11-dev
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   libopenal-dev libvorbis-dev liblua5.1-0-dev
-  libfreetype-dev libpng-dev libcairo2-dev fonts-dejavu-core
+  libfreetype-dev libpng-dev libcairo2-dev fonts-dejavu-core fonts-dejavu-extra
+)
+# The rest of the tree and its tests: clang with its sanitizer and fuzzer runtimes, GoogleTest and
+# GoogleMock, Google Benchmark, Box2D (the rain benchmark's comparison), the virtual display; git for
+# working on the tree.
+TEST_PACKAGES=(
+  git
+  clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
   xvfb xauth
 )
+
+case "${1:-test}" in
+  play) PACKAGES=("${PLAY_PACKAGES[@]}") ;;
+  test) PACKAGES=("${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+  *) echo "usage: setup.sh [play|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${PACKAGES[@]}"; do
@@ -44,8 +62,10 @@ apt_get() {
   done
 }
 
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  apt_get update -q
-  apt_get install -y -q --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "All ${#PACKAGES[@]} packages are installed."
+  exit 0
 fi
+echo "Installing ${#missing[@]} of ${#PACKAGES[@]} packages: ${missing[*]}"
+apt_get update -q
+apt_get install -y -q --no-install-recommends "${missing[@]}"

@@ -25,7 +25,7 @@ if [ "${1:-}" = "--one" ]; then
   exit 0
 fi
 
-bash scripts/setup.sh
+bash scripts/setup.sh test
 
 build=build/tsan
 mkdir -p build

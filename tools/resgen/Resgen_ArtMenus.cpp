@@ -232,13 +232,14 @@ void HelpPages(const Cell& c)
     Footer(cr, c.w, c.h, "LEFT / RIGHT turn pages    ESC back");
 }
 
-// A lock over the upper (or lower) section of a help page until the day that brings the shoes.
+// A lock over the upper (or lower) section of a help page until the day that brings the shoes. Its
+// panel is opaque: the section's words would otherwise show through under the lock's own.
 void HelpLock(const Cell& c, bool upper, int day)
 {
     cairo_t* cr = c.cr;
     const double y = kSectionTops[upper ? 0 : 1];
     RoundedRect(cr, 130, y, 1020, kSectionHeight, 22);
-    FillWith(cr, Hex(0x08081A, 0.94));
+    FillWith(cr, Hex(0x08081A));
     StrokeWith(cr, Hex(0xFFFFFF, 0.3), 3);
     // Padlock.
     const double cx = 400, cy = y + kSectionHeight / 2 + 12;
@@ -255,7 +256,7 @@ void HelpLock(const Cell& c, bool upper, int day)
     cairo_arc(cr, cx, cy + 20, 7, 0, 2 * M_PI);
     SetColour(cr, Ink::kOutline);
     cairo_fill(cr);
-    const std::string words = "Unlocked on Day " + std::to_string(day);
+    const std::string words = "Unlocks on Day " + std::to_string(day);
     DrawText(cr, words, 480, cy + 20, Caption(40, Ink::kText, Align::Left));
 }
 

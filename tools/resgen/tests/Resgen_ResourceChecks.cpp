@@ -76,6 +76,27 @@ std::string CheckOpaque(const std::string& enginePath)
     return seeThrough == 0 ? "" : std::to_string(seeThrough) + " pixels let what is under them show";
 }
 
+std::string CheckSolidInside(const std::string& enginePath, int32_t edge)
+{
+    Renderer::DecodedImage image;
+    if (const std::string bad = Decode(enginePath, image); !bad.empty())
+        return bad;
+    const int32_t w = image.width, h = image.height;
+    const auto alpha = [&](int32_t x, int32_t y) { return image.pixels[(static_cast<size_t>(y) * w + x) * 4 + 3]; };
+    const auto nearClear = [&](int32_t x, int32_t y) {
+        for (int32_t v = std::max(0, y - edge); v <= std::min(h - 1, y + edge); ++v)
+            for (int32_t u = std::max(0, x - edge); u <= std::min(w - 1, x + edge); ++u)
+                if (alpha(u, v) == 0)
+                    return true;
+        return false;
+    };
+    size_t seeThrough = 0;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            seeThrough += alpha(x, y) != 0 && alpha(x, y) != 255 && !nearClear(x, y);
+    return seeThrough == 0 ? "" : std::to_string(seeThrough) + " pixels inside its shapes let what is under them show";
+}
+
 std::string CheckSpriteSheet(const std::string& enginePath, int32_t cols, int32_t rows)
 {
     Renderer::DecodedImage image;

@@ -17,6 +17,9 @@ std::string Locate(const std::string& enginePath);
 std::string CheckSpriteSheet(const std::string& enginePath, int32_t cols, int32_t rows);
 // Every pixel fully opaque: nothing drawn under the picture shows through it.
 std::string CheckOpaque(const std::string& enginePath);
+// Every pixel more than `edge` pixels (across or along) from a clear one is fully opaque: the picture
+// hides what lies under its shapes, and lets it show only at their soft edges.
+std::string CheckSolidInside(const std::string& enginePath, int32_t edge);
 // Exists and decodes.
 std::string CheckImage(const std::string& enginePath);
 // Decodes whole as Ogg Vorbis, mono or stereo, short enough to load whole (no streaming).

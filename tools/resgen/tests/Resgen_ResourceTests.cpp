@@ -74,6 +74,16 @@ TEST(GeneratedResources, PagesAreOpaqueToTheirEdges)
         EXPECT_EQ(ResourceChecks::CheckOpaque(page), "") << page;
 }
 
+// A help page's lock hides the section it lies on: the words under it would cross its own.
+TEST(GeneratedResources, HelpLocksHideTheSectionUnderThem)
+{
+    if (!ResourceChecks::CheckFile("Animations\\Light.png").empty())
+        GTEST_SKIP() << "no generated resources beside the tests";
+    for (const char* lock : {"Animations\\HowToPlayLock1.png", "Animations\\HowToPlayLock2.png",
+                             "Animations\\HowToPlayLock3.png"})
+        EXPECT_EQ(ResourceChecks::CheckSolidInside(lock, 3), "") << lock;
+}
+
 TEST(GeneratedResources, SheetsShowNoMoreFramesThanTheyHaveCells)
 {
     for (const Resgen::SheetSpec& s : Resgen::Sheets())
