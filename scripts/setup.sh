@@ -5,10 +5,10 @@
 #   test  that and what the whole tree, the tests and the sanitizer build need (the default)
 set -euo pipefail
 
-# The program: the compiler and CMake; SDL2, Xlib (the lost-display handlers), OpenGL, OpenAL, Vorbis and Lua, which it links; cairo,
-# FreeType, libpng, Vorbis's encoder and the DejaVu fonts (the condensed face comes in -extra), which
-# the resource generator draws, writes and encodes the Resources folder with; Mesa's driver, which a
-# window draws through.
+# The program: the compiler and CMake; SDL2, Xlib (the lost-display handlers), OpenGL, OpenAL,
+# Vorbis and Lua, which it links; cairo, FreeType, libpng, Vorbis's encoder and the DejaVu fonts (the
+# condensed face comes in -extra), which the resource generator draws, writes and encodes the Resources
+# folder with; Mesa's driver, which a window draws through.
 PLAY_PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libx11-dev
