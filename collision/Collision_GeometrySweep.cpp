@@ -52,8 +52,7 @@ struct Side {
         wrote[list] = false;
     }
     void ResetCounts() {
-        rec.currentLineSegmentsNumber = 0;
-        rec.currentCirclesNumber = 0;
+        rec.RestartSubRecords();
         wrote[Segments] = wrote[Circles] = false;
     }
     // The contact-fraction protocol: the earliest fraction wins and drops later contacts of the step;
@@ -497,8 +496,7 @@ public:
         for (int k = 0; k < n; ++k) {
             if (fraction < m_earliest) {
                 m_earliest = fraction;
-                m_rec.currentLineSegmentsNumber = 0;
-                m_rec.currentCirclesNumber = 0;
+                m_rec.RestartSubRecords();
                 m_wrote[Segments] = m_wrote[Circles] = false;
             } else if (fraction == m_earliest) {
                 if (m_wrote[m_list]) Next(m_list);

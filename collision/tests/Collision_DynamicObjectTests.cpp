@@ -191,7 +191,7 @@ TEST_F(DynamicObjectTest, WithoutAFrameUpdateLeavesResultsAndCandidates) {
     o.Update();
     EXPECT_EQ(o.GetCurrentCollisionFrame(), nullptr);
     EXPECT_EQ(o.candidateCount, 1);
-    EXPECT_EQ(o.results.current_LNS, 1);
+    EXPECT_EQ(o.results.GetLNSCount(), 1);
 }
 
 TEST_F(DynamicObjectTest, CandidatesAreUniqueAndGrowByFive) {
@@ -288,7 +288,7 @@ TEST_F(DynamicObjectTest, StoredFormRoundTripsBitForBit) {
     EXPECT_EQ(back.candidateCapacity, 5);
     EXPECT_EQ(back.GetCandidate(2), 5);
     EXPECT_EQ(back.selectedLineSegments.size(), 4u);
-    EXPECT_EQ(back.results.current_LNS, 1);
+    EXPECT_EQ(back.results.GetLNSCount(), 1);
     EXPECT_EQ(Stored(back), withTen);
 }
 

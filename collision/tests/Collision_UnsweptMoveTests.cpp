@@ -81,7 +81,7 @@ protected:
         engine.SetObjectPosition(id, o.position + o.center - Math::Vector2D(0.0f, 2.0f));
         engine.Update(1.0f / 60.0f);
         const CollisionResults* results = engine.GetCollisionResults(id);
-        return results && results->current_LNS > 0;
+        return results && results->GetLNSCount() > 0;
     }
 
     std::unique_ptr<Testing::TestActor> boxActor = Testing::MakeBoxActor(kHalf);

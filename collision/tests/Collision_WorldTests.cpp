@@ -327,7 +327,7 @@ TEST_F(CollisionWorldTest, StaticPassFlagsAreTheLastPassesAndShapesAreReadAsThey
     EXPECT_FALSE(engine.GetStaticLineSegment(first)->IsTested());
     EXPECT_TRUE(engine.GetStaticLineSegment(shared)->IsTested());
     EXPECT_TRUE(engine.GetStaticLineSegment(last)->IsTested());
-    EXPECT_EQ(engine.GetDynamicObject(a)->results.current_LNS, 0);
+    EXPECT_EQ(engine.GetDynamicObject(a)->results.GetLNSCount(), 0);
 
     // The shared segment, listed in a's cell and out of its reach, is laid across a's next path.
     const Math::LineSegment2D across(Point2D(0, 35), Point2D(90, 35));
@@ -342,11 +342,11 @@ TEST_F(CollisionWorldTest, StaticPassFlagsAreTheLastPassesAndShapesAreReadAsThey
     StaticCollisionLineSegment alone;
     alone.SetShape(across);
     reference.SweepAgainstStaticLineSegment(alone, 0);
-    ASSERT_EQ(reference.results.current_LNS, 1);
+    ASSERT_EQ(reference.results.GetLNSCount(), 1);
     engine.SetObjectPosition(a, Point2D(45, 38));
     engine.Update(1.0f / 60);
     const DynamicObject* o = engine.GetDynamicObject(a);
-    EXPECT_EQ(o->results.current_LNS, 1);
+    EXPECT_EQ(o->results.GetLNSCount(), 1);
     EXPECT_EQ(o->interpolatedPosition, reference.interpolatedPosition);
     // b stood still this frame: a's pass was the last.
     EXPECT_TRUE(engine.GetStaticLineSegment(first)->IsTested());
@@ -405,7 +405,7 @@ TEST_F(CollisionWorldTest, StaticPassLeavesThePositionOfTheLastSweepInTurn) {
         engine.Update(1.0f / 60);
         const DynamicObject* o = engine.GetDynamicObject(mover);
         EXPECT_EQ(o->interpolatedPosition, reference.interpolatedPosition);
-        EXPECT_EQ(o->results.current_LNS, reference.results.current_LNS);
+        EXPECT_EQ(o->results.GetLNSCount(), reference.results.GetLNSCount());
         seen.insert({reference.interpolatedPosition.x, reference.interpolatedPosition.y});
     }
     // The floor's contact and the frame's end are both among the positions left.
@@ -473,14 +473,14 @@ TEST(CollisionWorldTileMapTest, TheLayerTestsOverlappingTileMapsTheObjectCanColl
     engine.SetObjectPosition(id, Math::Point2D(118, 115));
     engine.Update(1.0f / 60);
     const CollisionResults& r = *engine.GetCollisionResults(id);
-    ASSERT_EQ(r.current_TMAP, 1);
-    EXPECT_EQ(r.tmapRecords[0].id, static_cast<int32_t>(PackCollisionId(static_cast<uint32_t>(8535 + map->GetId()), 0, 0)));
-    EXPECT_EQ(r.tmapRecords[0].newEntries[0].id, 9);
+    ASSERT_EQ(r.GetTMAPCount(), 1);
+    EXPECT_EQ(r.GetTMAP(0).id, static_cast<int32_t>(PackCollisionId(static_cast<uint32_t>(8535 + map->GetId()), 0, 0)));
+    EXPECT_EQ(r.GetTMAP(0).GetNewEntry(0).id, 9);
     // A z the object cannot collide with is not tested.
     engine.SetObjectZCollision(mapId, 4);
     engine.SetObjectPosition(id, Math::Point2D(119, 115));
     engine.Update(1.0f / 60);
-    EXPECT_EQ(engine.GetCollisionResults(id)->current_TMAP, 0);
+    EXPECT_EQ(engine.GetCollisionResults(id)->GetTMAPCount(), 0);
     engine.Reset();
 }
 
