@@ -165,24 +165,32 @@ void StepShapes::ResetRelative(size_t slots) {
     }
 }
 
-StepShapes& StepCache::Find(DynamicObject& o, const Key& key, int n, float f) {
-    int held = -1;
-    for (int e = 0; e < kSteps && held < 0; ++e) {
-        if (m_keys[e] == key) held = e;
+int StepCache::Find(const Key& key) const {
+    for (int e = 0; e < kSteps; ++e) {
+        if (m_keys[e] == key) return e;
     }
-    if (held < 0) {
-        held = m_next;
-        m_next = (m_next + 1) % kSteps;
-        m_keys[held] = key;
-        // The step before, when it is held (and not the one made room for), lends its end copies.
-        const StepShapes* before = nullptr;
-        const Key prior{key.generation, key.i - 1, key.fBits};
-        for (int e = 0; e < kSteps && key.i > 1; ++e) {
-            if (e != held && m_keys[e] == prior) before = &m_steps[e];
-        }
-        m_steps[held].Make(o, key.i, n < 1 ? 1 : n, f, before);
-        m_working = -1;
+    return -1;
+}
+
+int StepCache::Make(DynamicObject& o, const Key& key, int n, float f) {
+    const int made = m_next;
+    m_next = (m_next + 1) % kSteps;
+    m_keys[made] = key;
+    // The step before, when it is held (and not the one made room for), lends its end copies.
+    const StepShapes* before = nullptr;
+    const Key prior{key.generation, key.i - 1, key.fBits};
+    for (int e = 0; e < kSteps && key.i > 1; ++e) {
+        if (e != made && m_keys[e] == prior) before = &m_steps[e];
     }
+    m_steps[made].Make(o, key.i, n < 1 ? 1 : n, f, before);
+    // The working lists may have held the entry just made over.
+    m_working = -1;
+    return made;
+}
+
+StepShapes& StepCache::Take(DynamicObject& o, const Key& key, int n, float f) {
+    int held = Find(key);
+    if (held < 0) held = Make(o, key, n, f);
     StepShapes& s = m_steps[held];
     if (n >= 1) s.SetCount(n);
     if (m_working != held) IntoWorkingLists(o, held);
