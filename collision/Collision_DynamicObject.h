@@ -4,6 +4,7 @@
 // collides with, its broad-phase candidates and its contact records.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -118,8 +119,9 @@ public:
     void Update();
     // Appends another object's slot unless it is listed already.
     void AddCandidate(int32_t index);
-    int32_t GetCandidateCount() const { return candidateCount; }
-    int32_t GetCandidate(int32_t i) const { return candidates[static_cast<size_t>(i)]; }
+    int32_t GetCandidateCount() const { return candidates.count; }
+    int32_t GetCandidateCapacity() const { return candidates.capacity; }
+    int32_t GetCandidate(int32_t i) const { return candidates.slots[static_cast<size_t>(i)]; }
 
     // The local point p at fraction t of this frame's motion.
     Math::Point2D InterpolatedPoint(const Math::Point2D& p, float t) const;
@@ -225,16 +227,19 @@ public:
     Vector<Math::Point2D> workHotSpots;
     uint8_t moved = 0;
     int32_t steps = 10;
-    uint8_t canCollide[kCanCollideEntries] = {};
+    std::array<uint8_t, kCanCollideEntries> canCollide = {};
     int32_t firstColumn = 0;
     int32_t lastColumn = 0;
     int32_t firstRow = 0;
     int32_t lastRow = 0;
-    // Slots of the layer's dynamic objects; holds at least candidateCount entries. The capacity is
+    // Slots of the layer's dynamic objects; `slots` holds at least `count` entries. The capacity is
     // the list's growth bookkeeping (5 at first, then 5 more each time the count reaches it).
-    Vector<int32_t> candidates;
-    int32_t candidateCapacity = 5;
-    int32_t candidateCount = 0;
+    struct CandidateList {
+        Vector<int32_t> slots;
+        int32_t capacity = 5;
+        int32_t count = 0;
+    };
+    CandidateList candidates;
     uint8_t collisionType = 0;
     float thickness = 0.0f;
     CollisionResults results;
@@ -243,6 +248,19 @@ public:
     Sweep::StepCache stepCache;
 
 private:
+    // What the stored form holds beside the object's own fields: the process-wide interpolation
+    // bound and the lengths of the three selections.
+    struct StoredExtras {
+        int32_t maximumInterpolation = 0;
+        int32_t selectedLineSegments = 0;
+        int32_t selectedCircles = 0;
+        int32_t selectedHotSpots = 0;
+    };
+    // The stored fields in stream order, walked by Save, Load and the copy constructor
+    // (core/Core_StoredFields.h); the copy leaves the Uncopied ones.
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk, StoredExtras& extras);
+
     // Translation(offset) * Rotation(degrees) for the last few argument pairs. A sweep asks for the
     // same few fractions of the motion for every point of every shape, and each fresh matrix costs a
     // sine, a cosine and a matrix product. Keyed on the arguments' bits, so a hit is exactly the

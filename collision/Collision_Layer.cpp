@@ -383,7 +383,7 @@ void CollisionLayer::EnterDynamicObjectsIntoGrid() {
         // Only an object that moved or tests when idle makes a pair.
         const bool active = object->moved != 0 || object->updateOnIdle != 0;
         m_pairInfo[static_cast<size_t>(slot)] =
-            PairInfo{swept, object->canCollide, object->zCollision, object->moved, object->updateOnIdle,
+            PairInfo{swept, object->canCollide.data(), object->zCollision, object->moved, object->updateOnIdle,
                      swept.left <= swept.right && swept.bottom <= swept.top};
         m_grid.CellOf(swept.left, swept.bottom, object->firstColumn, object->firstRow);
         m_grid.CellOf(swept.right, swept.top, object->lastColumn, object->lastRow);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "collision/Collision_DynamicObject.h"
@@ -25,7 +26,7 @@ TEST_F(DynamicObjectTest, DefaultsAndFilters) {
     DynamicObject o;
     EXPECT_EQ(o.GetKind(), KindDynamicObject);
     EXPECT_EQ(o.steps, 10);
-    EXPECT_EQ(o.candidateCapacity, 5);
+    EXPECT_EQ(o.GetCandidateCapacity(), 5);
     EXPECT_TRUE(o.GetBoundingRectangleCheckingTileMap());
     EXPECT_EQ(o.currentRectangle, LudRect(0, 0, 1, 1));
     for (int z = 0; z < 256; ++z) EXPECT_FALSE(o.GetCanCollid(static_cast<uint8_t>(z)));
@@ -159,7 +160,7 @@ TEST_F(DynamicObjectTest, UpdateBuildsRectanglesAndWorldShapesOfBothPoses) {
     EXPECT_EQ(o.oldLineSegments[0].a, Point2D(10, -10));
     EXPECT_NEAR(o.currentLineSegments[0].a.x, 40, 1e-4);
     EXPECT_NEAR(o.currentLineSegments[0].a.y, 10, 1e-4);
-    EXPECT_EQ(o.candidateCount, 0);
+    EXPECT_EQ(o.GetCandidateCount(), 0);
 }
 
 TEST_F(DynamicObjectTest, FlipFlagsChooseOneVariantForShapesAndRectangle) {
@@ -190,20 +191,20 @@ TEST_F(DynamicObjectTest, WithoutAFrameUpdateLeavesResultsAndCandidates) {
     o.SetCurrentCollisionFrame(0, 7, false, false);
     o.Update();
     EXPECT_EQ(o.GetCurrentCollisionFrame(), nullptr);
-    EXPECT_EQ(o.candidateCount, 1);
+    EXPECT_EQ(o.GetCandidateCount(), 1);
     EXPECT_EQ(o.results.GetLNSCount(), 1);
 }
 
 TEST_F(DynamicObjectTest, CandidatesAreUniqueAndGrowByFive) {
     DynamicObject o;
     for (int32_t i : {4, 9, 4, 2}) o.AddCandidate(i);
-    EXPECT_EQ(o.candidateCount, 3);
+    EXPECT_EQ(o.GetCandidateCount(), 3);
     // Four entries still leave a free one; the fifth distinct one grows the capacity.
     DynamicObject p;
     for (int32_t i = 1; i <= 4; ++i) p.AddCandidate(i);
-    EXPECT_EQ(p.candidateCapacity, 5);
+    EXPECT_EQ(p.GetCandidateCapacity(), 5);
     p.AddCandidate(5);
-    EXPECT_EQ(p.candidateCapacity, 10);
+    EXPECT_EQ(p.GetCandidateCapacity(), 10);
     const int32_t expected[] = {1, 2, 3, 4, 5};
     for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(p.GetCandidate(i), expected[i]);
 }
@@ -285,11 +286,45 @@ TEST_F(DynamicObjectTest, StoredFormRoundTripsBitForBit) {
     EXPECT_EQ(MaximumInterpolationValue, 10);
     EXPECT_EQ(back.GetOwner(), nullptr);
     EXPECT_EQ(back.GetCurrentCollisionFrame(), nullptr);
-    EXPECT_EQ(back.candidateCapacity, 5);
+    EXPECT_EQ(back.GetCandidateCapacity(), 5);
     EXPECT_EQ(back.GetCandidate(2), 5);
     EXPECT_EQ(back.selectedLineSegments.size(), 4u);
     EXPECT_EQ(back.results.GetLNSCount(), 1);
     EXPECT_EQ(Stored(back), withTen);
+}
+
+std::string Hex(const std::vector<uint8_t>& bytes) {
+    std::string hex;
+    for (const uint8_t b : bytes) {
+        hex += "0123456789abcdef"[b >> 4];
+        hex += "0123456789abcdef"[b & 15];
+    }
+    return hex;
+}
+
+// The stored form of a known object, byte for byte as the game's save files and the fuzz seeds hold
+// it: settings, both poses, the motion's split, the tables, candidates and a committed record.
+TEST_F(DynamicObjectTest, StoredBytesOfAKnownObjectStayAsTheyWere) {
+    auto t = MakeBoxActor();
+    const DynamicObject o = Configured(*t);
+    const std::string expected =
+        "000000000000000000000000140000000300000007000000000000000000004841000040c00000000000000000000000"
+        "000000044200000000000000000000a03f00004841000040c0000004420000203f9a9919be3333d33f00040000000000"
+        "00000000000000002041000020c100002041000020c10000011400000001000000000000000000000000000000000000"
+        "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+        "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+        "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+        "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+        "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000100000000"
+        "000000000000000000000000050000000300000008000000020000000500000001000080400500000000000000050000"
+        "000000000005000000000000000500000001000000000000000000000000000000000000000000000000000000000000"
+        "0000000000000000008145720b8145720b000000000000000000000000000000008145720b8145720b00000000000000"
+        "0000000000000000008145720b8145720b000000000000000000000000000000008145720b8145720b00000000000000"
+        "001400000000000000050000001400000001";
+    EXPECT_EQ(Hex(Stored(o)), expected);
+    DynamicObject copy(o);
+    copy.index = 3;
+    EXPECT_EQ(Hex(Stored(copy)).substr(0, 180), expected.substr(0, 180)) << "a copy takes the poses and motion";
 }
 
 TEST_F(DynamicObjectTest, CorruptStoredFormsFailCleanly) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -189,6 +192,28 @@ TEST_F(StoredWorldTest, CorruptEngineFormsAddNoLayerAndKeepTheSettings) {
         EXPECT_FALSE(none.Failed());
         EXPECT_EQ(engine.GetLayerCount(), 0);
     }
+}
+
+// The fuzz target's seeds are worlds the engine stored: each loads whole and stores again to its own
+// bytes, so the stored form of every object in them reads and writes as it did when they were made.
+TEST_F(StoredWorldTest, TheFuzzSeedsLoadWholeAndStoreBackToTheirOwnBytes) {
+    int seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(LUD_COLLISION_CORPUS)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::vector<uint8_t> seed((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        engine.Reset();
+        Core::MemoryFile in(seed.data(), static_cast<int32_t>(seed.size()));
+        engine.Load(in);
+        ASSERT_FALSE(in.Failed());
+        EXPECT_EQ(in.Remaining(), 0);
+        Core::MemoryFile out;
+        engine.Save(out);
+        EXPECT_EQ(Bytes(out), seed);
+        engine.Update(1.0f / 60);
+        ++seeds;
+    }
+    EXPECT_EQ(seeds, 3);
 }
 
 }  // namespace

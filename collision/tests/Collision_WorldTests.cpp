@@ -218,22 +218,22 @@ TEST_F(CollisionWorldTest, CandidatePairsAreFoundOncePerPairAndOnlyWithAMover) {
     engine.Update(1.0f / 60);
     DynamicObject& ob = *engine.GetDynamicObject(b);
     DynamicObject& oa = *engine.GetDynamicObject(a);
-    EXPECT_EQ(oa.candidateCount, 0);
-    ASSERT_EQ(ob.candidateCount, 1);
+    EXPECT_EQ(oa.GetCandidateCount(), 0);
+    ASSERT_EQ(ob.GetCandidateCount(), 1);
     EXPECT_EQ(ob.GetCandidate(0), Slot(a));
-    EXPECT_EQ(engine.GetDynamicObject(idle)->candidateCount + engine.GetDynamicObject(idle2)->candidateCount, 0);
+    EXPECT_EQ(engine.GetDynamicObject(idle)->GetCandidateCount() + engine.GetDynamicObject(idle2)->GetCandidateCount(), 0);
     // Finishing the frame made the current pose the previous one.
     EXPECT_EQ(ob.oldPosition, ob.position);
 
     // Update-on-idle makes an idle pair count; the first of the two records it.
     engine.GetDynamicObject(idle2)->SetUpdateOnIdle(true);
     engine.Update(1.0f / 60);
-    EXPECT_EQ(engine.GetDynamicObject(idle)->candidateCount, 0);
-    EXPECT_EQ(engine.GetDynamicObject(idle2)->candidateCount, 1);
+    EXPECT_EQ(engine.GetDynamicObject(idle)->GetCandidateCount(), 0);
+    EXPECT_EQ(engine.GetDynamicObject(idle2)->GetCandidateCount(), 1);
     // Only the first object's can-collide entry decides.
     engine.GetDynamicObject(idle)->SetCanCollid(0, false);
     engine.Update(1.0f / 60);
-    EXPECT_EQ(engine.GetDynamicObject(idle2)->candidateCount, 0);
+    EXPECT_EQ(engine.GetDynamicObject(idle2)->GetCandidateCount(), 0);
 }
 
 // In a crowded cell every pair that meets is found once, in the order of the cell's list, and goes to
@@ -256,7 +256,7 @@ TEST_F(CollisionWorldTest, CandidatePairsOfACrowdedCellComeInTheCellsOrder) {
     const std::vector<std::vector<size_t>> expected = {{}, {0, 2}, {}, {}, {2, 5}, {6}, {}};
     for (size_t k = 0; k < ids.size(); ++k) {
         const DynamicObject& o = *engine.GetDynamicObject(ids[k]);
-        ASSERT_EQ(o.candidateCount, static_cast<int32_t>(expected[k].size())) << "box " << k;
+        ASSERT_EQ(o.GetCandidateCount(), static_cast<int32_t>(expected[k].size())) << "box " << k;
         for (size_t c = 0; c < expected[k].size(); ++c) {
             EXPECT_EQ(o.GetCandidate(static_cast<int32_t>(c)), Slot(ids[expected[k][c]])) << "box " << k;
         }
@@ -290,7 +290,7 @@ TEST_F(CollisionWorldTest, CandidatePairsTakeTheOverlapOfRectanglesAsTheyStand) 
         engine.SetObjectPosition(mover, Point2D(250.5f, 250));
         engine.Update(1.0f / 60);
         // Read as they stand, the inverted x range [253, 247] lies inside the plain one's [250, 252.5].
-        EXPECT_EQ(engine.GetDynamicObject(mover)->candidateCount, invertedFirst ? 1 : 0) << invertedFirst;
+        EXPECT_EQ(engine.GetDynamicObject(mover)->GetCandidateCount(), invertedFirst ? 1 : 0) << invertedFirst;
     }
 }
 
