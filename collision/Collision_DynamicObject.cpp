@@ -217,6 +217,7 @@ void DynamicObject::SetCurrentCollisionFrame(int animation, int frame, bool h, b
 }
 
 void DynamicObject::SetCenter(const Math::Point2D& c) {
+    stepCache.Forget();
     position = position + center - c;
     center = c;
 }
@@ -453,7 +454,8 @@ void DynamicObject::Load(Core::File& file) {
     const int32_t maximumInterpolation = staged[extras.maximumInterpolation];
     if (maximumInterpolation < kMinStoredInterpolationValue || maximumInterpolation > kMaxStoredInterpolationValue ||
         !WithinSelectionBound(staged[extras.selectedLineSegments]) ||
-        !WithinSelectionBound(staged[extras.selectedCircles]) || !WithinSelectionBound(staged[extras.selectedHotSpots])) {
+        !WithinSelectionBound(staged[extras.selectedCircles]) ||
+        !WithinSelectionBound(staged[extras.selectedHotSpots])) {
         file.SetFailed();
         return;
     }

@@ -263,12 +263,8 @@ public:
     const DGEO_C& GetDGEO(int32_t i) const {
         return i < m_freshDGEO ? dgeoRecords[static_cast<size_t>(i)] : FreshenDGEO(i);
     }
-    const CIR_C& GetCIR(int32_t i) const {
-        return i < m_freshCIR ? cirRecords[static_cast<size_t>(i)] : FreshenCIR(i);
-    }
-    const LNS_C& GetLNS(int32_t i) const {
-        return i < m_freshLNS ? lnsRecords[static_cast<size_t>(i)] : FreshenLNS(i);
-    }
+    const CIR_C& GetCIR(int32_t i) const { return i < m_freshCIR ? cirRecords[static_cast<size_t>(i)] : FreshenCIR(i); }
+    const LNS_C& GetLNS(int32_t i) const { return i < m_freshLNS ? lnsRecords[static_cast<size_t>(i)] : FreshenLNS(i); }
     const TMAP_C& GetTMAP(int32_t i) const {
         return i < m_freshTMAP ? tmapRecords[static_cast<size_t>(i)] : FreshenTMAP(i);
     }

@@ -19,9 +19,7 @@ struct Committed {
     const Collision2D::CollisionResults& results;
     int32_t count;
     const Record& (Collision2D::CollisionResults::*at)(int32_t) const;
-    const Record* At(int32_t index) const {
-        return index >= 0 && index < count ? &(results.*at)(index) : nullptr;
-    }
+    const Record* At(int32_t index) const { return index >= 0 && index < count ? &(results.*at)(index) : nullptr; }
     template <class Match>
     bool Any(Match match) const {
         for (int32_t i = 0; i < count; ++i)
@@ -100,17 +98,11 @@ int32_t CollisionInfo::GetNumberOfCollidedSprites(bool detailed) const {
     return detailed ? m_results->GetDGEOCount() : m_results->GetBRECTCount();
 }
 
-int32_t CollisionInfo::GetNumberOfCollidedCircles() const {
-    return m_results ? m_results->GetCIRCount() : 0;
-}
+int32_t CollisionInfo::GetNumberOfCollidedCircles() const { return m_results ? m_results->GetCIRCount() : 0; }
 
-int32_t CollisionInfo::GetNumberOfCollidedLineSegments() const {
-    return m_results ? m_results->GetLNSCount() : 0;
-}
+int32_t CollisionInfo::GetNumberOfCollidedLineSegments() const { return m_results ? m_results->GetLNSCount() : 0; }
 
-int32_t CollisionInfo::GetNumberOfCollidedTileMaps() const {
-    return m_results ? m_results->GetTMAPCount() : 0;
-}
+int32_t CollisionInfo::GetNumberOfCollidedTileMaps() const { return m_results ? m_results->GetTMAPCount() : 0; }
 
 const Collision2D::DGEO_C* CollisionInfo::GetCollidedSpriteRecord(int32_t index) const {
     return m_results ? DGEOs(*m_results).At(index) : nullptr;

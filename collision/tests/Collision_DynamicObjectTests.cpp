@@ -48,11 +48,11 @@ TEST_F(DynamicObjectTest, PositionIsStoredMinusTheCentre) {
     DynamicObject o;
     o.SetCenter(Point2D(2, 3));
     o.SetPosition(Point2D(10, 20));
-    EXPECT_EQ(o.position, Point2D(8, 17));
+    EXPECT_EQ(o.GetStoredPosition(), Point2D(8, 17));
     o.SetOldPosition(Point2D(1, 1));
     o.SetCenter(Point2D(0, 0));
-    EXPECT_EQ(o.position, Point2D(10, 20));
-    EXPECT_EQ(o.oldPosition, Point2D(-1, -2));
+    EXPECT_EQ(o.GetStoredPosition(), Point2D(10, 20));
+    EXPECT_EQ(o.GetStoredOldPosition(), Point2D(-1, -2));
 }
 
 TEST_F(DynamicObjectTest, WorldRectangleTurnsAboutTheLocalOrigin) {
@@ -86,18 +86,18 @@ TEST_F(DynamicObjectTest, AddCollisionDataSizesWorldListsForTheLargestFrame) {
     o.AddCollisionData(&t.actor, 0, 0);
     EXPECT_EQ(o.GetCurrentCollisionFrame(), small);
     EXPECT_EQ(o.currentRectangle, LudRect(5, -5, 5, -5));
-    EXPECT_EQ(o.oldLineSegments.size(), 3u);
-    EXPECT_EQ(o.currentLineSegments.size(), 3u);
-    EXPECT_EQ(o.workLineSegments.size(), 3u);
-    EXPECT_EQ(o.currentCircles.size(), 2u);
-    EXPECT_EQ(o.workCircles.size(), 2u);
-    EXPECT_TRUE(o.currentHotSpots.empty());
+    EXPECT_EQ(o.GetOldLineSegments().size(), 3u);
+    EXPECT_EQ(o.GetCurrentLineSegments().size(), 3u);
+    EXPECT_EQ(o.GetWorkLineSegments().size(), 3u);
+    EXPECT_EQ(o.GetCurrentCircles().size(), 2u);
+    EXPECT_EQ(o.GetWorkCircles().size(), 2u);
+    EXPECT_TRUE(o.GetCurrentHotSpots().empty());
     // Appending again doubles the storage; replacing the actor does not.
     o.AddCollisionData(&t.actor, 0, 0);
-    EXPECT_EQ(o.currentLineSegments.size(), 6u);
+    EXPECT_EQ(o.GetCurrentLineSegments().size(), 6u);
     o.SetCollisionActor(&t.actor, 0, 0);
     o.SetCollisionActor(&t.actor, 1, 0);
-    EXPECT_EQ(o.currentLineSegments.size(), 3u);
+    EXPECT_EQ(o.GetCurrentLineSegments().size(), 3u);
     EXPECT_EQ(o.GetCurrentCollisionFrame(), big);
     // Indices that name no frame leave the object without one.
     o.AddCollisionData(&t.actor, 5, 0);
@@ -131,8 +131,8 @@ TEST_F(DynamicObjectTest, UpdateSplitsTheMotionIntoSteps) {
         o.Update();
         EXPECT_EQ(o.steps, c.steps);
         EXPECT_EQ(o.moved != 0, c.moved);
-        EXPECT_FLOAT_EQ(o.stepDisplacement.x, o.displacement.x / static_cast<float>(c.steps));
-        EXPECT_FLOAT_EQ(o.stepRotation, c.turn / static_cast<float>(c.steps));
+        EXPECT_FLOAT_EQ(o.GetStepDisplacement().x, o.GetDisplacement().x / static_cast<float>(c.steps));
+        EXPECT_FLOAT_EQ(o.GetStepRotation(), c.turn / static_cast<float>(c.steps));
     }
     // A smaller bound caps the steps.
     MaximumInterpolationValue = 4;
@@ -157,9 +157,9 @@ TEST_F(DynamicObjectTest, UpdateBuildsRectanglesAndWorldShapesOfBothPoses) {
     EXPECT_NEAR(o.sweptRectangle.left, -10, 1e-4);
     EXPECT_NEAR(o.sweptRectangle.right, 40, 1e-4);
     // The bottom side (10, -10)-(-10, -10) turned by 90 degrees about the origin, then moved.
-    EXPECT_EQ(o.oldLineSegments[0].a, Point2D(10, -10));
-    EXPECT_NEAR(o.currentLineSegments[0].a.x, 40, 1e-4);
-    EXPECT_NEAR(o.currentLineSegments[0].a.y, 10, 1e-4);
+    EXPECT_EQ(o.GetOldLineSegments()[0].a, Point2D(10, -10));
+    EXPECT_NEAR(o.GetCurrentLineSegments()[0].a.x, 40, 1e-4);
+    EXPECT_NEAR(o.GetCurrentLineSegments()[0].a.y, 10, 1e-4);
     EXPECT_EQ(o.GetCandidateCount(), 0);
 }
 
@@ -173,8 +173,8 @@ TEST_F(DynamicObjectTest, FlipFlagsChooseOneVariantForShapesAndRectangle) {
     o.AddCollisionData(&t.actor, 0, 0);
     o.SetCurrentCollisionFrame(0, 0, true, true);
     o.Update();
-    EXPECT_EQ(o.localRectangle, LudRect(0, -15, 5, -30));
-    EXPECT_EQ(o.selectedLineSegments[0], &f->GetLineSegments()[0]->variants[HVFlip]);
+    EXPECT_EQ(o.GetBoundingRectangle(), LudRect(0, -15, 5, -30));
+    EXPECT_EQ(o.GetSelectedLineSegments()[0], &f->GetLineSegments()[0]->variants[HVFlip]);
     EXPECT_EQ(o.GetCurrentHotSpot(0), Point2D(-2, -3));
     EXPECT_EQ(o.GetCurrentHotSpot(1), Point2D(0, 0));
     // The index is taken as a byte: 256 reads entry 0.
@@ -228,10 +228,10 @@ TEST_F(DynamicObjectTest, CopyKeepsSettingsButNotIdentityOrRecords) {
     EXPECT_FALSE(copy->results.HasRecords());
     EXPECT_TRUE(copy->GetCanCollid(3));
     EXPECT_EQ(copy->GetCandidate(0), 6);
-    EXPECT_EQ(copy->horizontalFlip, 1);
+    EXPECT_EQ(copy->GetHorizontalFlip(), 1);
     EXPECT_EQ(copy->thickness, 4.0f);
-    EXPECT_EQ(copy->currentLineSegments.size(), 4u);
-    EXPECT_NE(copy->currentLineSegments.data(), o.currentLineSegments.data());
+    EXPECT_EQ(copy->GetCurrentLineSegments().size(), 4u);
+    EXPECT_NE(copy->GetCurrentLineSegments().data(), o.GetCurrentLineSegments().data());
 }
 
 DynamicObject Configured(TestActor& t) {
@@ -288,7 +288,7 @@ TEST_F(DynamicObjectTest, StoredFormRoundTripsBitForBit) {
     EXPECT_EQ(back.GetCurrentCollisionFrame(), nullptr);
     EXPECT_EQ(back.GetCandidateCapacity(), 5);
     EXPECT_EQ(back.GetCandidate(2), 5);
-    EXPECT_EQ(back.selectedLineSegments.size(), 4u);
+    EXPECT_EQ(back.GetSelectedLineSegments().size(), 4u);
     EXPECT_EQ(back.results.GetLNSCount(), 1);
     EXPECT_EQ(Stored(back), withTen);
 }
@@ -389,16 +389,17 @@ TEST_F(DynamicObjectTest, ReusedPosesEqualFreshOnes) {
                    {Point2D(10, 20.5f), Point2D(1.5f, -2.25f), 30.0f, 7.5f}};
     for (int pass = 0; pass < 2; ++pass) {
         for (const auto& m : motions) {
-            o.oldPosition = m.oldPosition;
-            o.displacement = m.displacement;
-            o.oldOrientation = m.oldOrientation;
-            o.rotationDelta = m.rotationDelta;
+            o.SetOldPosition(m.oldPosition);
+            o.SetOldOrientation(m.oldOrientation);
+            o.SetMotion(m.displacement, m.rotationDelta);
             for (float t : fractions) {
-                const Point2D interpolated = Fresh(o.oldPosition + o.displacement * t, o.oldOrientation + o.rotationDelta * t, p);
+                const Point2D interpolated = Fresh(o.GetStoredOldPosition() + o.GetDisplacement() * t,
+                                                   o.GetOldOrientation() + o.GetRotationDelta() * t, p);
                 EXPECT_TRUE(SameBits(o.InterpolatedPoint(p, t), interpolated)) << t;
                 EXPECT_TRUE(SameBits(o.InterpolatedPose(t) * p, interpolated)) << t;
-                EXPECT_TRUE(SameBits(o.StepPoint(p, t), Fresh(o.displacement * t, o.rotationDelta * t, p))) << t;
-                const Point2D back = Fresh(-(o.displacement * t), -(o.rotationDelta * t), p);
+                EXPECT_TRUE(SameBits(o.StepPoint(p, t), Fresh(o.GetDisplacement() * t, o.GetRotationDelta() * t, p)))
+                    << t;
+                const Point2D back = Fresh(-(o.GetDisplacement() * t), -(o.GetRotationDelta() * t), p);
                 EXPECT_TRUE(SameBits(o.InverseStepPoint(p, t), back)) << t;
                 EXPECT_TRUE(SameBits(o.InverseStepPose(t) * p, back)) << t;
             }
@@ -433,13 +434,12 @@ TEST_F(DynamicObjectTest, PositionAtFractionEqualsPoseProduct) {
     for (const Point2D& origin : {Point2D(0.0f, 0.0f), Point2D(-0.0f, -0.0f)}) {
         for (const auto& m : motions) {
             DynamicObject o;
-            o.oldPosition = m.oldPosition;
-            o.displacement = m.displacement;
-            o.oldOrientation = m.oldOrientation;
-            o.rotationDelta = m.rotationDelta;
+            o.SetOldPosition(m.oldPosition);
+            o.SetOldOrientation(m.oldOrientation);
+            o.SetMotion(m.displacement, m.rotationDelta);
             for (float t : fractions) {
-                const Point2D fresh =
-                    Fresh(o.oldPosition + o.displacement * t, o.oldOrientation + o.rotationDelta * t, origin);
+                const Point2D fresh = Fresh(o.GetStoredOldPosition() + o.GetDisplacement() * t,
+                                            o.GetOldOrientation() + o.GetRotationDelta() * t, origin);
                 const Point2D position = o.InterpolatedPoint(origin, t);
                 EXPECT_TRUE(SameValue(position.x, fresh.x) && SameValue(position.y, fresh.y))
                     << m.oldPosition.x << "," << m.oldPosition.y << " " << m.oldOrientation << " t " << t;

@@ -325,7 +325,8 @@ Swept SweptPair(const PairMotion& m) {
     Core::MemoryFile file;
     o[0]->Save(file);
     o[1]->Save(file);
-    return Swept{std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize()), o[0]->results.GetDGEOCount() > 0};
+    return Swept{std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize()),
+                 o[0]->results.GetDGEOCount() > 0};
 }
 
 // The pair swept with shapes out of each other's reach passed over, and swept in full; true when
@@ -507,8 +508,7 @@ TEST(GeometrySweepTest, ShapesKeptFromEarlierTestsWriteWhatFreshOnesDo) {
             ASSERT_EQ(mover->results.GetDGEOCount() - records, first->results.GetDGEOCount());
             met += first->results.GetDGEOCount();
             if (first->results.GetDGEOCount() > 0) {
-                EXPECT_EQ(StoredRecord(mover->results.GetDGEO(records)),
-                          StoredRecord(first->results.GetDGEO(0)));
+                EXPECT_EQ(StoredRecord(mover->results.GetDGEO(records)), StoredRecord(first->results.GetDGEO(0)));
             }
             EXPECT_EQ(mover->interpolatedPosition, first->interpolatedPosition);
         }
@@ -518,8 +518,7 @@ TEST(GeometrySweepTest, ShapesKeptFromEarlierTestsWriteWhatFreshOnesDo) {
         first->SweepAgainstStaticLineSegment(floor, 0);
         ASSERT_EQ(mover->results.GetLNSCount() - records, first->results.GetLNSCount());
         ASSERT_EQ(first->results.GetLNSCount(), 1);
-        EXPECT_EQ(StoredRecord(mover->results.GetLNS(records)),
-                  StoredRecord(first->results.GetLNS(0)));
+        EXPECT_EQ(StoredRecord(mover->results.GetLNS(records)), StoredRecord(first->results.GetLNS(0)));
     }
     EXPECT_GE(met, 6);
 }

@@ -226,7 +226,8 @@ TEST(CollisionResultsTest, ReadsPastAClearedCountSeeWhatTheClearLeft) {
          },
          [](const CollisionResults& r, int32_t i) {
              const DGEO_C& g = r.GetDGEO(i);
-             bool cleared = g.id == 100 + i && g.GetCurrentLineSegmentsNumber() == 0 && g.GetCurrentCirclesNumber() == 0;
+             bool cleared =
+                 g.id == 100 + i && g.GetCurrentLineSegmentsNumber() == 0 && g.GetCurrentCirclesNumber() == 0;
              // Entry 0 of each sub-record's own-shape ids; the other entries keep what was written.
              for (int32_t j = 0; j < g.GetBufferLineSegments(); ++j)
                  cleared = cleared && g.GetLineSegment(j).myLineSegmentUserId[0] == kUnsetUserId &&

@@ -133,7 +133,7 @@ TEST_F(ScriptMethodTest, DynamicObjectMethodsActOnTheBoundObject) {
     Run("o:SetZCollision(255); o:SetCanCollid(3, true); o:SetPosition({X = 10, Y = 20}); o:SetZCollision()");
     EXPECT_EQ(o.zCollision, 254);
     EXPECT_TRUE(o.GetCanCollid(3));
-    EXPECT_EQ(o.position, Math::Point2D(10, 20));
+    EXPECT_EQ(o.GetStoredPosition(), Math::Point2D(10, 20));
     EXPECT_EQ(Run("out = o:GetCanCollid(3) and 1 or 0"), 1);
     EXPECT_EQ(Run("out = #o:GetLineSegments()"), 0);
     Run("o:AddCollisionData(actor); o:SetCollisionType(true); o:SetCollisionThickness(4)");

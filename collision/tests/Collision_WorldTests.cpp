@@ -146,7 +146,7 @@ TEST_F(CollisionWorldTest, ClonesTakeNewSlotsOwnersAndPositions) {
     DynamicObject* o = engine.GetDynamicObject(copy);
     EXPECT_EQ(o->index, 2);
     EXPECT_EQ(o->GetOwner(), &owner);
-    EXPECT_EQ(o->position, Point2D(40, 2));
+    EXPECT_EQ(o->GetStoredPosition(), Point2D(40, 2));
     const uint32_t circleCopy = engine.CloneObject(circle, Point2D(), nullptr);
     EXPECT_EQ(circleCopy, PackCollisionId(537, 0, 0));
     EXPECT_EQ(engine.GetStaticCircle(circleCopy)->GetId(), 2);
@@ -221,9 +221,10 @@ TEST_F(CollisionWorldTest, CandidatePairsAreFoundOncePerPairAndOnlyWithAMover) {
     EXPECT_EQ(oa.GetCandidateCount(), 0);
     ASSERT_EQ(ob.GetCandidateCount(), 1);
     EXPECT_EQ(ob.GetCandidate(0), Slot(a));
-    EXPECT_EQ(engine.GetDynamicObject(idle)->GetCandidateCount() + engine.GetDynamicObject(idle2)->GetCandidateCount(), 0);
+    EXPECT_EQ(engine.GetDynamicObject(idle)->GetCandidateCount() + engine.GetDynamicObject(idle2)->GetCandidateCount(),
+              0);
     // Finishing the frame made the current pose the previous one.
-    EXPECT_EQ(ob.oldPosition, ob.position);
+    EXPECT_EQ(ob.GetStoredOldPosition(), ob.GetStoredPosition());
 
     // Update-on-idle makes an idle pair count; the first of the two records it.
     engine.GetDynamicObject(idle2)->SetUpdateOnIdle(true);
@@ -443,7 +444,7 @@ TEST_F(CollisionWorldTest, ReleasedStaticShapesLeaveTheLayerRunning) {
     EXPECT_EQ(engine.GetLayer(0)->GetGrid().Cell(0, 0).staticLineSegments.count, 0);
     engine.SetObjectPosition(mover, Point2D(45, 50));
     engine.Update(1.0f / 60);
-    EXPECT_EQ(engine.GetDynamicObject(mover)->oldPosition, Point2D(45, 50));
+    EXPECT_EQ(engine.GetDynamicObject(mover)->GetStoredOldPosition(), Point2D(45, 50));
     EXPECT_EQ(AddSegment(0, Point2D(0, 0), Point2D(10, 0)), PackCollisionId(3536, 0, 0));
 }
 
