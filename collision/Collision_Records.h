@@ -92,14 +92,15 @@ public:
         currentCirclesNumber = 0;
     }
 
+    // Each list's count and buffer, and its sub-record j, 0 <= j < the buffer: those below the count
+    // are this contact's.
     int32_t GetCurrentLineSegmentsNumber() const { return currentLineSegmentsNumber; }
-    int32_t GetCurrentCirclesNumber() const { return currentCirclesNumber; }
     int32_t GetBufferLineSegments() const { return buffer_LineSegments; }
-    int32_t GetBufferCircles() const { return buffer_Circles; }
-    int32_t GetDeltaBuffer() const { return deltaBuffer; }
-    // Sub-record j, 0 <= j < the list's buffer: those below the count are this contact's.
     const LNS_C& GetLineSegment(int32_t j) const { return lineSegments[static_cast<size_t>(j)]; }
+    int32_t GetCurrentCirclesNumber() const { return currentCirclesNumber; }
+    int32_t GetBufferCircles() const { return buffer_Circles; }
     const CIR_C& GetCircle(int32_t j) const { return circles[static_cast<size_t>(j)]; }
+    int32_t GetDeltaBuffer() const { return deltaBuffer; }
 
 private:
     friend class CollisionResults;

@@ -20,6 +20,18 @@ std::vector<uint8_t> Bytes(const Core::MemoryFile& file) {
     return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
 }
 
+// Loads the bytes into the target, which must take them whole, and returns what it stores again.
+template <class Target>
+std::vector<uint8_t> StoredAgain(Target& target, const std::vector<uint8_t>& bytes) {
+    Core::MemoryFile in(bytes.data(), static_cast<int32_t>(bytes.size()));
+    target.Load(in);
+    EXPECT_FALSE(in.Failed());
+    EXPECT_EQ(in.Remaining(), 0);
+    Core::MemoryFile again;
+    target.Save(again);
+    return Bytes(again);
+}
+
 class StoredWorldTest : public testing::Test {
 protected:
     void SetUp() override { engine.Reset(); }
@@ -74,13 +86,7 @@ TEST_F(StoredWorldTest, LayerSavedLoadedAndSavedAgainGivesIdenticalBytes) {
     const std::vector<uint8_t> first = Bytes(file);
 
     CollisionLayer loaded(true);
-    Core::MemoryFile in(first.data(), static_cast<int32_t>(first.size()));
-    loaded.Load(in);
-    ASSERT_FALSE(in.Failed());
-    EXPECT_EQ(in.Remaining(), 0);
-    Core::MemoryFile again;
-    loaded.Save(again);
-    EXPECT_EQ(Bytes(again), first);
+    ASSERT_EQ(StoredAgain(loaded, first), first);
 
     EXPECT_EQ(loaded.GetDynamicObject(2), nullptr);
     EXPECT_EQ(loaded.GetDynamicObject(3)->index, 3);
@@ -203,13 +209,7 @@ TEST_F(StoredWorldTest, TheFuzzSeedsLoadWholeAndStoreBackToTheirOwnBytes) {
         std::ifstream file(entry.path(), std::ios::binary);
         const std::vector<uint8_t> seed((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         engine.Reset();
-        Core::MemoryFile in(seed.data(), static_cast<int32_t>(seed.size()));
-        engine.Load(in);
-        ASSERT_FALSE(in.Failed());
-        EXPECT_EQ(in.Remaining(), 0);
-        Core::MemoryFile out;
-        engine.Save(out);
-        EXPECT_EQ(Bytes(out), seed);
+        ASSERT_EQ(StoredAgain(engine, seed), seed);
         engine.Update(1.0f / 60);
         ++seeds;
     }
