@@ -367,6 +367,52 @@ TEST_F(DynamicObjectTest, CorruptStoredFormsFailCleanly) {
 }
 
 }  // namespace
+// Every setter of what a step's shapes are made from leaves the step cache true: the shapes it hands
+// out after the setter are, to the bit, those of an object that had the setter before any were made.
+TEST_F(DynamicObjectTest, AStepAskedForAfterASetterIsMadeFromWhatTheSetterSet) {
+    auto t = MakeBoxActor();
+    const auto moving = [&t](DynamicObject& o) {
+        o.AddCollisionData(&t->actor, 0, 0);
+        o.SetOldPosition(Point2D(1, 2));
+        o.SetOldOrientation(10);
+        o.SetPosition(Point2D(9, -3));
+        o.SetOrientation(25);
+        o.Update();
+    };
+    // The end points of the segments over the first step, and where the step ends.
+    const auto firstStep = [](DynamicObject& o) {
+        const Sweep::StepShapes& s = o.GetStepCache().At(o, 1, o.steps, 1.0f / static_cast<float>(o.steps));
+        std::vector<Point2D> points{s.GetStep().P1};
+        for (size_t k = 0; k < 4; ++k) points.insert(points.end(), {s.Segment(k).end.a, s.Segment(k).end.b});
+        return points;
+    };
+    // The current pose and the centre reach the steps only through the motion the next Update works
+    // out.
+    const struct {
+        const char* setter;
+        void (*set)(DynamicObject&);
+        bool changesTheStep;
+    } setters[] = {
+        {"SetOldPosition", [](DynamicObject& o) { o.SetOldPosition(Point2D(4, 4)); }, true},
+        {"SetOldOrientation", [](DynamicObject& o) { o.SetOldOrientation(40); }, true},
+        {"SetMotion", [](DynamicObject& o) { o.SetMotion(Math::Vector2D(2, 2), 5); }, true},
+        {"SetPosition", [](DynamicObject& o) { o.SetPosition(Point2D(-7, 5)); }, false},
+        {"SetOrientation", [](DynamicObject& o) { o.SetOrientation(-30); }, false},
+        {"SetCenter", [](DynamicObject& o) { o.SetCenter(Point2D(3, 1)); }, false},
+    };
+    for (const auto& c : setters) {
+        DynamicObject cached, fresh;
+        moving(cached);
+        moving(fresh);
+        const std::vector<Point2D> before = firstStep(cached);
+        c.set(cached);
+        c.set(fresh);
+        const std::vector<Point2D> after = firstStep(cached);
+        EXPECT_EQ(after != before, c.changesTheStep) << c.setter;
+        EXPECT_EQ(std::memcmp(after.data(), firstStep(fresh).data(), after.size() * sizeof(Point2D)), 0) << c.setter;
+    }
+}
+
 // The poses a sweep applies are kept for reuse; every answer must still be, to the bit, the product
 // made afresh from the object's current motion, through evictions, repeats and motion changes.
 bool SameBits(const Point2D& a, const Point2D& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
