@@ -82,6 +82,29 @@ TEST_F(ScriptFormTest, RecordPushersBuildTablesThroughTheScriptCreators) {
     EXPECT_EQ(Eval(m, "out = #r.newEntries + #r.staticEntries"), 40);
 }
 
+// A script that reads a spare record of a cleared container, or a spare sub-record in it, meets what
+// the clear left: the own-shape ids unset and no contact points or sub-records.
+TEST_F(ScriptFormTest, ATablePushedOfASpareRecordHoldsWhatTheClearLeft) {
+    CollisionResults r;
+    for (int i = 0; i < 2; ++i) {
+        DGEO_C& g = r.CurrentDGEO();
+        g.CurrentLineSegment().myLineSegmentUserId[0] = 8;
+        g.NextLineSegment();
+        r.NextDGEO();
+        LNS_C& s = r.CurrentLNS();
+        s.myCircleUserId[1] = 7;
+        s.numberOfIntersectedPoints = 2;
+        r.NextLNS();
+    }
+    r.Clear();
+    const int g = PushDGEO_C(L, &r.GetDGEO(1));
+    EXPECT_EQ(Eval(g, "out = r.currentLineSegmentsNumber"), 0);
+    EXPECT_EQ(Eval(g, "out = r.lineSegments[1].myLineSegmentUserId[1]"), kUnsetUserId);
+    const int l = PushLNS_C(L, &r.GetLNS(1));
+    EXPECT_EQ(Eval(l, "out = r.myCircleUserId[2]"), kUnsetUserId);
+    EXPECT_EQ(Eval(l, "out = r.numberOfIntersectedPoints"), 0);
+}
+
 TEST_F(ScriptFormTest, LudRectUserdataReadsAndWritesTheRectangleInPlace) {
     LudRect rect(10, -4, 6, -2);
     rect.PushToLua(L);
