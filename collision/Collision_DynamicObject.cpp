@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "core/Core_File.h"
+#include "core/Core_StoredFields.h"
 #include "math/Math_Common.h"
 #include "math/Math_Matrix3.h"
+#include "math/Math_StoredFields.h"
 
 namespace Collision2D {
 
@@ -58,15 +60,56 @@ int32_t StepCount(const Math::Vector2D& displacement, float rotationDelta) {
     return steps < 1 ? 1 : steps;
 }
 
-void WriteVec(Core::File& file, const Math::Vector2D& v) {
-    file.WriteValue(v.x);
-    file.WriteValue(v.y);
-}
+// The field types of the stored form beyond the math ones.
+struct StoredCodec : Math::MathCodec {
+    using MathCodec::Read;
+    using MathCodec::Write;
+    static void Write(Core::File& file, const LudRect& rect) { rect.Save(file); }
+    static bool Read(Core::File& file, LudRect& rect) {
+        rect.Load(file);
+        return !file.Failed();
+    }
+    // The table's last entry (z 255) is not stored and reads back false.
+    using CanCollideTable = std::array<uint8_t, DynamicObject::kCanCollideEntries>;
+    static void Write(Core::File& file, const CanCollideTable& table) {
+        file.Write(table.data(), DynamicObject::kStoredCanCollideEntries);
+    }
+    static bool Read(Core::File& file, CanCollideTable& table) {
+        table = {};
+        return file.Read(table.data(), DynamicObject::kStoredCanCollideEntries);
+    }
+    // The capacity, the count and the count's slots.
+    static void Write(Core::File& file, const DynamicObject::CandidateList& list) {
+        file.WriteValue(list.capacity);
+        file.WriteValue(list.count);
+        for (int32_t i = 0; i < list.count; ++i) file.WriteValue(list.slots[static_cast<size_t>(i)]);
+    }
+    static bool Read(Core::File& file, DynamicObject::CandidateList& list) {
+        if (!file.ReadValue(list.capacity) || !file.ReadValue(list.count)) return false;
+        // The list always keeps a free entry: 0 <= count < capacity.
+        if (list.capacity < 1 || list.capacity > DynamicObject::kMaxStoredCandidateCapacity || list.count < 0 ||
+            list.count >= list.capacity || static_cast<int64_t>(list.count) * 4 > file.Remaining()) {
+            file.SetFailed();
+            return false;
+        }
+        list.slots.assign(static_cast<size_t>(list.count), 0);
+        for (int32_t& slot : list.slots) {
+            if (!file.ReadValue(slot)) return false;
+            if (slot < 1 || slot > kMaxDynamicObjectSlot) {
+                file.SetFailed();
+                return false;
+            }
+        }
+        return true;
+    }
+    static void Write(Core::File& file, const CollisionResults& results) { results.Save(file); }
+    static bool Read(Core::File& file, CollisionResults& results) {
+        results.Load(file);
+        return !file.Failed();
+    }
+};
 
-void ReadVec(Core::File& file, Math::Vector2D& v) {
-    file.ReadValue(v.x);
-    file.ReadValue(v.y);
-}
+bool WithinSelectionBound(int32_t count) { return count >= 0 && count <= DynamicObject::kMaxStoredSelectionEntries; }
 
 }  // namespace
 
@@ -78,45 +121,21 @@ void WorldRectangle(const LudRect& local, LudRect& out, float x, float y, float 
     });
 }
 
-DynamicObject::DynamicObject() : candidates(static_cast<size_t>(kCandidateGrowthStep), 0) { m_kind = KindDynamicObject; }
+DynamicObject::DynamicObject() {
+    m_kind = KindDynamicObject;
+    candidates.slots.assign(static_cast<size_t>(kCandidateGrowthStep), 0);
+}
 
 DynamicObject::DynamicObject(bool) { m_kind = KindDynamicObject; }
 
-DynamicObject::DynamicObject(const DynamicObject& o) : MainCollisionObject(o), Core::Base() {
+DynamicObject::DynamicObject(const DynamicObject& o) : MainCollisionObject(o), Core::Base(), center(o.center) {
     m_kind = KindDynamicObject;
-    index = 0;
-    std::memcpy(canCollide, o.canCollide, sizeof(canCollide));
-    candidateCapacity = o.candidateCapacity;
-    candidateCount = o.candidateCount;
-    candidates.assign(o.candidates.begin(), o.candidates.begin() + o.candidateCount);
-    displacement = o.displacement;
-    rotationDelta = o.rotationDelta;
-    stepDisplacement = o.stepDisplacement;
-    stepRotation = o.stepRotation;
-    zCollision = o.zCollision;
-    oldPosition = o.oldPosition;
-    position = o.position;
-    interpolatedPosition = o.interpolatedPosition;
-    center = o.center;
-    oldOrientation = o.oldOrientation;
-    orientation = o.orientation;
-    updateOnIdle = o.updateOnIdle;
-    reservedVector = o.reservedVector;
-    reservedValue = o.reservedValue;
-    moved = o.moved;
-    steps = o.steps;
-    firstColumn = o.firstColumn;
-    lastColumn = o.lastColumn;
-    firstRow = o.firstRow;
-    lastRow = o.lastRow;
-    collisionType = o.collisionType;
-    thickness = o.thickness;
-    boundingRectangleCheckingTileMap = o.boundingRectangleCheckingTileMap;
+    StoredExtras unused;
+    Core::FieldCopier copy;
+    WalkStored(o, copy.From(), unused);
+    Core::FieldCopier::Targets into = copy.Into();
+    WalkStored(*this, into, unused);
     AddCollisionData(o.actor, 0, 0);
-    animationIndex = o.animationIndex;
-    frameIndex = o.frameIndex;
-    horizontalFlip = o.horizontalFlip;
-    verticalFlip = o.verticalFlip;
 }
 
 DynamicObject::~DynamicObject() {
@@ -198,6 +217,7 @@ void DynamicObject::SetCurrentCollisionFrame(int animation, int frame, bool h, b
 }
 
 void DynamicObject::SetCenter(const Math::Point2D& c) {
+    stepCache.Forget();
     position = position + center - c;
     center = c;
 }
@@ -320,20 +340,21 @@ void DynamicObject::Update() {
         }
     }
     // 11.
-    candidateCount = 0;
+    candidates.count = 0;
 }
 
 void DynamicObject::AddCandidate(int32_t slot) {
-    for (int32_t i = 0; i < candidateCount; ++i) {
-        if (candidates[static_cast<size_t>(i)] == slot) return;
+    CandidateList& list = candidates;
+    for (int32_t i = 0; i < list.count; ++i) {
+        if (list.slots[static_cast<size_t>(i)] == slot) return;
     }
-    if (static_cast<size_t>(candidateCount) >= candidates.size()) {
-        candidates.resize(static_cast<size_t>(std::max(candidateCapacity, candidateCount + 1)));
+    if (static_cast<size_t>(list.count) >= list.slots.size()) {
+        list.slots.resize(static_cast<size_t>(std::max(list.capacity, list.count + 1)));
     }
-    candidates[static_cast<size_t>(candidateCount)] = slot;
-    ++candidateCount;
+    list.slots[static_cast<size_t>(list.count)] = slot;
+    ++list.count;
     // The list always keeps a free entry.
-    if (candidateCount >= candidateCapacity) candidateCapacity += kCandidateGrowthStep;
+    if (list.count >= list.capacity) list.capacity += kCandidateGrowthStep;
 }
 
 const Math::Matrix3& DynamicObject::PoseMemo::Find(const Key& key, const Math::Vector2D& offset, float degrees) {
@@ -397,45 +418,27 @@ Math::Point2D DynamicObject::InverseStepPoint(const Math::Point2D& p, float s) c
     return m_poses.Get(-(displacement * s), -(rotationDelta * s)) * p;
 }
 
+template <class Self, class Walker>
+bool DynamicObject::WalkStored(Self& o, Walker& walk, StoredExtras& extras) {
+    using Core::NotCopied;
+    return walk(o.animationIndex) && walk(o.frameIndex) && walk(NotCopied(extras.maximumInterpolation)) &&
+           walk(NotCopied(o.index)) && walk(o.zCollision) && walk(o.oldPosition) && walk(o.position) &&
+           walk(o.interpolatedPosition) && walk(o.oldOrientation) && walk(o.orientation) && walk(o.reservedVector) &&
+           walk(o.reservedValue) && walk(o.displacement) && walk(o.rotationDelta) && walk(o.stepDisplacement) &&
+           walk(o.stepRotation) && walk(o.updateOnIdle) && walk(NotCopied(extras.selectedLineSegments)) &&
+           walk(NotCopied(extras.selectedCircles)) && walk(NotCopied(extras.selectedHotSpots)) &&
+           walk(NotCopied(o.localRectangle)) && walk(o.horizontalFlip) && walk(o.verticalFlip) && walk(o.moved) &&
+           walk(o.steps) && walk(o.canCollide) && walk(o.firstColumn) && walk(o.lastColumn) && walk(o.firstRow) &&
+           walk(o.lastRow) && walk(o.candidates) && walk(o.collisionType) && walk(o.thickness) &&
+           walk(NotCopied(o.results)) && walk(o.boundingRectangleCheckingTileMap);
+}
+
 void DynamicObject::Save(Core::File& file) const {
     MainCollisionObject::Save(file);
-    file.WriteValue(animationIndex);
-    file.WriteValue(frameIndex);
-    file.WriteValue(static_cast<int32_t>(MaximumInterpolationValue));
-    file.WriteValue(index);
-    file.WriteValue(zCollision);
-    WriteVec(file, oldPosition);
-    WriteVec(file, position);
-    WriteVec(file, interpolatedPosition);
-    file.WriteValue(oldOrientation);
-    file.WriteValue(orientation);
-    WriteVec(file, reservedVector);
-    file.WriteValue(reservedValue);
-    WriteVec(file, displacement);
-    file.WriteValue(rotationDelta);
-    WriteVec(file, stepDisplacement);
-    file.WriteValue(stepRotation);
-    file.WriteValue(updateOnIdle);
-    file.WriteValue(static_cast<int32_t>(selectedLineSegments.size()));
-    file.WriteValue(static_cast<int32_t>(selectedCircles.size()));
-    file.WriteValue(static_cast<int32_t>(selectedHotSpots.size()));
-    localRectangle.Save(file);
-    file.WriteValue(horizontalFlip);
-    file.WriteValue(verticalFlip);
-    file.WriteValue(moved);
-    file.WriteValue(steps);
-    file.Write(canCollide, kStoredCanCollideEntries);
-    file.WriteValue(firstColumn);
-    file.WriteValue(lastColumn);
-    file.WriteValue(firstRow);
-    file.WriteValue(lastRow);
-    file.WriteValue(candidateCapacity);
-    file.WriteValue(candidateCount);
-    for (int32_t i = 0; i < candidateCount; ++i) file.WriteValue(candidates[static_cast<size_t>(i)]);
-    file.WriteValue(collisionType);
-    file.WriteValue(thickness);
-    results.Save(file);
-    file.WriteValue(boundingRectangleCheckingTileMap);
+    StoredExtras extras{MaximumInterpolationValue, static_cast<int32_t>(selectedLineSegments.size()),
+                        static_cast<int32_t>(selectedCircles.size()), static_cast<int32_t>(selectedHotSpots.size())};
+    Core::FieldWriter<StoredCodec> writer(file);
+    WalkStored(*this, writer, extras);
 }
 
 void DynamicObject::Load(Core::File& file) {
@@ -445,76 +448,21 @@ void DynamicObject::Load(Core::File& file) {
         file.SetFailed();
         return;
     }
-    int32_t maximumInterpolation = 0;
-    file.ReadValue(animationIndex);
-    file.ReadValue(frameIndex);
-    file.ReadValue(maximumInterpolation);
-    file.ReadValue(index);
-    file.ReadValue(zCollision);
-    if (file.Failed()) return;
-    if (maximumInterpolation < kMinStoredInterpolationValue || maximumInterpolation > kMaxStoredInterpolationValue) {
+    StoredExtras extras;
+    Core::FieldStager<StoredCodec> staged(file);
+    if (!WalkStored(*this, staged, extras)) return;
+    const int32_t maximumInterpolation = staged[extras.maximumInterpolation];
+    if (maximumInterpolation < kMinStoredInterpolationValue || maximumInterpolation > kMaxStoredInterpolationValue ||
+        !WithinSelectionBound(staged[extras.selectedLineSegments]) ||
+        !WithinSelectionBound(staged[extras.selectedCircles]) ||
+        !WithinSelectionBound(staged[extras.selectedHotSpots])) {
         file.SetFailed();
         return;
     }
-    ReadVec(file, oldPosition);
-    ReadVec(file, position);
-    ReadVec(file, interpolatedPosition);
-    file.ReadValue(oldOrientation);
-    file.ReadValue(orientation);
-    ReadVec(file, reservedVector);
-    file.ReadValue(reservedValue);
-    ReadVec(file, displacement);
-    file.ReadValue(rotationDelta);
-    ReadVec(file, stepDisplacement);
-    file.ReadValue(stepRotation);
-    file.ReadValue(updateOnIdle);
-    int32_t selections[3] = {0, 0, 0};
-    for (int32_t& n : selections) {
-        if (!file.ReadCount(n, kMaxStoredSelectionEntries, 0)) return;
-    }
-    localRectangle.Load(file);
-    file.ReadValue(horizontalFlip);
-    file.ReadValue(verticalFlip);
-    file.ReadValue(moved);
-    file.ReadValue(steps);
-    uint8_t table[kCanCollideEntries] = {};
-    file.Read(table, kStoredCanCollideEntries);
-    file.ReadValue(firstColumn);
-    file.ReadValue(lastColumn);
-    file.ReadValue(firstRow);
-    file.ReadValue(lastRow);
-    int32_t capacity = 0, count = 0;
-    file.ReadValue(capacity);
-    file.ReadValue(count);
-    if (file.Failed()) return;
-    // The list always keeps a free entry: 0 <= count < capacity.
-    if (capacity < 1 || capacity > kMaxStoredCandidateCapacity || count < 0 || count >= capacity ||
-        static_cast<int64_t>(count) * 4 > file.Remaining()) {
-        file.SetFailed();
-        return;
-    }
-    Vector<int32_t> loadedCandidates(static_cast<size_t>(count), 0);
-    for (int32_t& slot : loadedCandidates) {
-        if (!file.ReadValue(slot)) return;
-        if (slot < 1 || slot > kMaxDynamicObjectSlot) {
-            file.SetFailed();
-            return;
-        }
-    }
-    file.ReadValue(collisionType);
-    file.ReadValue(thickness);
-    results.Load(file);
-    file.ReadValue(boundingRectangleCheckingTileMap);
-    if (file.Failed()) return;
-
-    selectedLineSegments.assign(static_cast<size_t>(selections[0]), nullptr);
-    selectedCircles.assign(static_cast<size_t>(selections[1]), nullptr);
-    selectedHotSpots.assign(static_cast<size_t>(selections[2]), nullptr);
-    for (int z = 0; z < kStoredCanCollideEntries; ++z) canCollide[z] = table[z];
-    canCollide[kCanCollideEntries - 1] = 0;
-    candidateCapacity = capacity;
-    candidateCount = count;
-    candidates = std::move(loadedCandidates);
+    staged.Commit();
+    selectedLineSegments.assign(static_cast<size_t>(extras.selectedLineSegments), nullptr);
+    selectedCircles.assign(static_cast<size_t>(extras.selectedCircles), nullptr);
+    selectedHotSpots.assign(static_cast<size_t>(extras.selectedHotSpots), nullptr);
     MaximumInterpolationValue = maximumInterpolation;
 }
 

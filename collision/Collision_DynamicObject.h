@@ -4,6 +4,7 @@
 // collides with, its broad-phase candidates and its contact records.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -59,18 +60,43 @@ public:
     void SetCurrentCollisionFrame(int animation, int frame, bool horizontalFlip, bool verticalFlip);
 
     // --- pose ---
-    void SetPosition(const Math::Point2D& point) { position = point - center; }
+    // Each setter of what a step's shapes are made from forgets the shapes the step cache holds.
+    // The stored positions are the world positions set less the centre.
+    void SetPosition(const Math::Point2D& point) {
+        position = point - center;
+        stepCache.Forget();
+    }
     void SetOldPosition(const Math::Point2D& point) {
         oldPosition = point - center;
         stepCache.Forget();
     }
-    void SetOrientation(float degrees) { orientation = degrees; }
+    void SetOrientation(float degrees) {
+        orientation = degrees;
+        stepCache.Forget();
+    }
     void SetOldOrientation(float degrees) {
         oldOrientation = degrees;
         stepCache.Forget();
     }
     // Keeps the world position of the current pose.
     void SetCenter(const Math::Point2D& c);
+    const Math::Vector2D& GetStoredPosition() const { return position; }
+    const Math::Vector2D& GetStoredOldPosition() const { return oldPosition; }
+    float GetOrientation() const { return orientation; }
+    float GetOldOrientation() const { return oldOrientation; }
+    const Math::Vector2D& GetCenter() const { return center; }
+    // This frame's motion from the previous pose to the current one, and its share per step (set by
+    // Update).
+    const Math::Vector2D& GetDisplacement() const { return displacement; }
+    float GetRotationDelta() const { return rotationDelta; }
+    const Math::Vector2D& GetStepDisplacement() const { return stepDisplacement; }
+    float GetStepRotation() const { return stepRotation; }
+    // This frame's motion as given rather than from the two poses (until the next Update).
+    void SetMotion(const Math::Vector2D& motion, float turn) {
+        displacement = motion;
+        rotationDelta = turn;
+        stepCache.Forget();
+    }
     // Makes the next frame motionless from the current pose.
     void ResetOldTransform();
     // The current pose becomes the previous one (last step of the layer's update).
@@ -100,7 +126,12 @@ public:
     void SetBoundingRectangle(const LudRect& rect) { localRectangle = rect; }
     CollisionResults* GetCollisionResults() { return &results; }
     const CollisionResults* GetCollisionResults() const { return &results; }
+    CollisionActor* GetCollisionActor() const { return actor; }
     CollisionFrame* GetCurrentCollisionFrame() const { return currentFrame; }
+    int32_t GetAnimationIndex() const { return animationIndex; }
+    int32_t GetFrameIndex() const { return frameIndex; }
+    bool GetHorizontalFlip() const { return horizontalFlip != 0; }
+    bool GetVerticalFlip() const { return verticalFlip != 0; }
     // Point i (taken as a byte) of the current world hot spots, (0, 0) past the list's end.
     Math::Point2D GetCurrentHotSpot(int i) const;
 
@@ -111,6 +142,27 @@ public:
     const Vector<Math::LineSegment2D>& GetCurrentLineSegments() const { return currentLineSegments; }
     const Vector<Math::Circle2D>& GetCurrentCircles() const { return currentCircles; }
     const Vector<Math::Point2D>& GetCurrentHotSpots() const { return currentHotSpots; }
+    // The variants of the current frame's shapes Update chose (local), and the world shapes at the
+    // previous pose and at the end of the step the tests last looked at.
+    const Vector<const Math::LineSegment2D*>& GetSelectedLineSegments() const { return selectedLineSegments; }
+    const Vector<const Math::Circle2D*>& GetSelectedCircles() const { return selectedCircles; }
+    const Vector<const Math::Point2D*>& GetSelectedHotSpots() const { return selectedHotSpots; }
+    const Vector<Math::LineSegment2D>& GetOldLineSegments() const { return oldLineSegments; }
+    const Vector<Math::Circle2D>& GetOldCircles() const { return oldCircles; }
+    const Vector<Math::Point2D>& GetOldHotSpots() const { return oldHotSpots; }
+    const Vector<Math::LineSegment2D>& GetWorkLineSegments() const { return workLineSegments; }
+    const Vector<Math::Circle2D>& GetWorkCircles() const { return workCircles; }
+    const Vector<Math::Point2D>& GetWorkHotSpots() const { return workHotSpots; }
+    // The shapes of the interpolation steps the tests last looked at, kept true by the setters.
+    Sweep::StepCache& GetStepCache() { return stepCache; }
+    // Asks for the parts a pair test reads first (the frame, the motion, the thickness, the records
+    // and the step cache), which lie apart in the object.
+    void PrefetchPairParts() const {
+        __builtin_prefetch(&currentFrame);
+        __builtin_prefetch(&moved);
+        __builtin_prefetch(&thickness);
+        __builtin_prefetch(&stepCache);
+    }
 
     // --- per frame ---
     // Selects the frame and flip variant, decides whether the object moved, splits the motion into
@@ -118,8 +170,9 @@ public:
     void Update();
     // Appends another object's slot unless it is listed already.
     void AddCandidate(int32_t index);
-    int32_t GetCandidateCount() const { return candidateCount; }
-    int32_t GetCandidate(int32_t i) const { return candidates[static_cast<size_t>(i)]; }
+    int32_t GetCandidateCount() const { return candidates.count; }
+    int32_t GetCandidateCapacity() const { return candidates.capacity; }
+    int32_t GetCandidate(int32_t i) const { return candidates.slots[static_cast<size_t>(i)]; }
 
     // The local point p at fraction t of this frame's motion.
     Math::Point2D InterpolatedPoint(const Math::Point2D& p, float t) const;
@@ -184,22 +237,40 @@ public:
         return PackCollisionId(static_cast<uint32_t>(index + kDynamicObjectBase), layer, zCollision);
     }
 
-    // ---- fields (the narrow phase and the layer work on them directly) ----
+    // ---- fields ----
+    // In one order, for the cache lines a pair test reads. What a step's shapes are made from (the
+    // poses, the motion, the frame and its chosen shapes, the world lists) is private, changed only
+    // through the methods above, which keep the step cache true; the rest the narrow phase and the
+    // layer work on directly.
     int32_t index = 0;
     uint8_t zCollision = 0;
+
+private:
     Math::Vector2D oldPosition;
     Math::Vector2D position;
+
+public:
     Math::Vector2D interpolatedPosition;
+
+private:
     Math::Vector2D center;
     float oldOrientation = 0.0f;
     float orientation = 0.0f;
+
+public:
     Math::Vector2D reservedVector;
     float reservedValue = 0.0f;
+
+private:
     Math::Vector2D displacement;
     float rotationDelta = 0.0f;
     Math::Vector2D stepDisplacement;
     float stepRotation = 0.0f;
+
+public:
     uint8_t updateOnIdle = 0;
+
+private:
     CollisionActor* actor = nullptr;
     CollisionFrame* currentFrame = nullptr;
     Vector<const Math::LineSegment2D*> selectedLineSegments;
@@ -210,10 +281,14 @@ public:
     int32_t frameIndex = 0;
     uint8_t horizontalFlip = 0;
     uint8_t verticalFlip = 0;
+
+public:
     LudRect previousRectangle{0.0f, 0.0f, 1.0f, 1.0f};
     LudRect currentRectangle{0.0f, 0.0f, 1.0f, 1.0f};
     LudRect sweptRectangle{0.0f, 0.0f, 1.0f, 1.0f};
     LudRect workingRectangle{0.0f, 0.0f, 1.0f, 1.0f};
+
+private:
     Vector<Math::LineSegment2D> oldLineSegments;
     Vector<Math::LineSegment2D> currentLineSegments;
     Vector<Math::LineSegment2D> workLineSegments;
@@ -223,26 +298,47 @@ public:
     Vector<Math::Point2D> oldHotSpots;
     Vector<Math::Point2D> currentHotSpots;
     Vector<Math::Point2D> workHotSpots;
+
+public:
     uint8_t moved = 0;
     int32_t steps = 10;
-    uint8_t canCollide[kCanCollideEntries] = {};
+    std::array<uint8_t, kCanCollideEntries> canCollide = {};
     int32_t firstColumn = 0;
     int32_t lastColumn = 0;
     int32_t firstRow = 0;
     int32_t lastRow = 0;
-    // Slots of the layer's dynamic objects; holds at least candidateCount entries. The capacity is
+    // Slots of the layer's dynamic objects; `slots` holds at least `count` entries. The capacity is
     // the list's growth bookkeeping (5 at first, then 5 more each time the count reaches it).
-    Vector<int32_t> candidates;
-    int32_t candidateCapacity = 5;
-    int32_t candidateCount = 0;
+    struct CandidateList {
+        Vector<int32_t> slots;
+        int32_t capacity = 5;
+        int32_t count = 0;
+    };
+    CandidateList candidates;
     uint8_t collisionType = 0;
     float thickness = 0.0f;
     CollisionResults results;
     uint8_t boundingRectangleCheckingTileMap = 1;
-    // The shapes of the interpolation steps the tests last looked at.
+
+private:
+    // The step cache fills the working lists with the end copies of the step it hands out.
+    friend class Sweep::StepCache;
     Sweep::StepCache stepCache;
 
 private:
+    // What the stored form holds beside the object's own fields: the process-wide interpolation
+    // bound and the lengths of the three selections.
+    struct StoredExtras {
+        int32_t maximumInterpolation = 0;
+        int32_t selectedLineSegments = 0;
+        int32_t selectedCircles = 0;
+        int32_t selectedHotSpots = 0;
+    };
+    // The stored fields in stream order, walked by Save, Load and the copy constructor
+    // (core/Core_StoredFields.h); the copy leaves the Uncopied ones.
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk, StoredExtras& extras);
+
     // Translation(offset) * Rotation(degrees) for the last few argument pairs. A sweep asks for the
     // same few fractions of the motion for every point of every shape, and each fresh matrix costs a
     // sine, a cosine and a matrix product. Keyed on the arguments' bits, so a hit is exactly the

@@ -133,9 +133,9 @@ bool CollisionEngine::LimitUnsweptMove(uint32_t id, Math::Point2D& point, float&
     if (!t.layer || t.kind != KindDynamicObject) return false;
     const DynamicObject* object = t.layer->GetDynamicObject(t.slot);
     if (!object) return false;
-    Math::Vector2D position = point - object->center;
+    Math::Vector2D position = point - object->GetCenter();
     if (!t.layer->LimitUnsweptMove(*object, position, degrees)) return false;
-    point = position + object->center;
+    point = position + object->GetCenter();
     return true;
 }
 

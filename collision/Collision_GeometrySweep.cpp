@@ -52,8 +52,7 @@ struct Side {
         wrote[list] = false;
     }
     void ResetCounts() {
-        rec.currentLineSegmentsNumber = 0;
-        rec.currentCirclesNumber = 0;
+        rec.RestartSubRecords();
         wrote[Segments] = wrote[Circles] = false;
     }
     // The contact-fraction protocol: the earliest fraction wins and drops later contacts of the step;
@@ -160,7 +159,9 @@ void EndOfTest(Side& A, bool aShapeIsSegment, Side& B, bool bShapeIsSegment) {
 
 // The shapes of both objects of a test over step i (f = 1 / n); each object's are made at most once
 // for all the tests of the step.
-StepShapes& ShapesOf(DynamicObject& o, float f, float i, int n) { return o.stepCache.At(o, static_cast<int>(i), n, f); }
+StepShapes& ShapesOf(DynamicObject& o, float f, float i, int n) {
+    return o.GetStepCache().At(o, static_cast<int>(i), n, f);
+}
 
 // Both objects of a pair test, with their shapes over the step under test.
 struct PairStep {
@@ -268,7 +269,7 @@ void SweepMoverEndPoints(SegmentSweep& w, SegmentEvents& events) {
         if (!(h.Dot(dir) <= 0.0f && g.Dot(dir) >= 0.0f)) continue;
         side.approached = true;
         if (PassesBy(p0, p1, L, w.target, w.targetFacing, side.threshold, w.slack)) continue;
-        const Math::LineSegment2D& frameEnd = w.mover.stepCache.FrameEndSegment(w.mover, w.k);
+        const Math::LineSegment2D& frameEnd = w.mover.GetStepCache().FrameEndSegment(w.mover, w.k);
         const Math::Point2D P1 = e == 0 ? frameEnd.a : frameEnd.b;
         Math::Point2D x;
         Math::LineSegment2D overlap;
@@ -366,7 +367,7 @@ void ResolveSegmentEvents(SegmentSweep& w, const SegmentEvents& ev) {
     if (!ev.Ea.set && !ev.Eb.set && !ev.Fa.set && !ev.Fb.set) return;
     const Math::Vector2D& g = w.shape().startFacing.normal;
     const Math::Vector2D& h = w.targetFacing.normal;
-    const Math::LineSegment2D& frameEnd = w.mover.stepCache.FrameEndSegment(w.mover, w.k);
+    const Math::LineSegment2D& frameEnd = w.mover.GetStepCache().FrameEndSegment(w.mover, w.k);
     Side& side = w.side;
     const auto penE = [&](const DeferredEvent& e, const Math::Point2D& P1) { return (P1 - e.x).Dot(-h); };
     const auto eventE = [&](const DeferredEvent& e, const Math::Point2D& P1) {
@@ -497,8 +498,7 @@ public:
         for (int k = 0; k < n; ++k) {
             if (fraction < m_earliest) {
                 m_earliest = fraction;
-                m_rec.currentLineSegmentsNumber = 0;
-                m_rec.currentCirclesNumber = 0;
+                m_rec.RestartSubRecords();
                 m_wrote[Segments] = m_wrote[Circles] = false;
             } else if (fraction == m_earliest) {
                 if (m_wrote[m_list]) Next(m_list);
@@ -555,8 +555,8 @@ void SegmentsAgainstSegments(const PairStep& p, float& myFraction, float& otherF
     Side A(me, myFraction, myHit), B(other, otherFraction, otherHit);
     me.interpolatedPosition = mine.GetStep().P1;
     other.interpolatedPosition = theirs.GetStep().P1;
-    const auto& mySegments = me.currentFrame->GetLineSegments();
-    const auto& theirSegments = other.currentFrame->GetLineSegments();
+    const auto& mySegments = me.GetCurrentCollisionFrame()->GetLineSegments();
+    const auto& theirSegments = other.GetCurrentCollisionFrame()->GetLineSegments();
     const float slack = ReachSlack(mine.Extent(), theirs.Extent());
     mine.ResetRelative(2 * theirSegments.size());
     theirs.ResetRelative(2 * mySegments.size());
@@ -572,7 +572,7 @@ void SegmentsAgainstSegments(const PairStep& p, float& myFraction, float& otherF
         return SegmentSweep{other, theirs, kb, B, a.end, a.endFacing, {a.slots[1], a.slots[0]},
                             slack, theirSegments[kb]->userId, mySegments[ka]->userId};
     };
-    PassedOverPairs& passed = me.stepCache.passedOver;
+    PassedOverPairs& passed = me.GetStepCache().passedOver;
     passed.clear();
     for (size_t ka = 0; ka < mySegments.size(); ++ka) {
         for (size_t kb = 0; kb < theirSegments.size(); ++kb) {
@@ -790,11 +790,11 @@ void SegmentsAgainstCircles(const PairStep& p, float& myFraction, float& otherFr
     Side A(me, myFraction, myHit), B(other, otherFraction, otherHit);
     me.interpolatedPosition = mine.GetStep().P1;
     other.interpolatedPosition = theirs.GetStep().P1;
-    const auto& mySegments = me.currentFrame->GetLineSegments();
-    const auto& theirCircles = other.currentFrame->GetCircles();
+    const auto& mySegments = me.GetCurrentCollisionFrame()->GetLineSegments();
+    const auto& theirCircles = other.GetCurrentCollisionFrame()->GetCircles();
     theirs.ResetRelative(2 * mySegments.size());
     const float slack = ReachSlack(mine.Extent(), theirs.Extent());
-    PassedOverPairs& passed = me.stepCache.passedOver;
+    PassedOverPairs& passed = me.GetStepCache().passedOver;
     passed.clear();
     for (size_t ka = 0; ka < mySegments.size(); ++ka) {
         const SegmentStep& a = mine.Segment(ka);
@@ -805,8 +805,8 @@ void SegmentsAgainstCircles(const PairStep& p, float& myFraction, float& otherFr
                 continue;
             }
             SegmentCirclePair pair{A, B, mine, theirs, ka, a.end, a.end.a, a.end.b, a.endFacing.normal, c.start,
-                                   c.start.centre, c.end.centre, c.centre, c.start.radius,
-                                   c.end.radius, other.stepCache.FrameEndCentre(other, kb), mySegments[ka]->userId,
+                                   c.start.centre, c.end.centre, c.centre, c.start.radius, c.end.radius,
+                                   other.GetStepCache().FrameEndCentre(other, kb), mySegments[ka]->userId,
                                    theirCircles[kb]->userId, slack, passed, kb};
             if (SegmentIntoMovingCircle(pair) || A.hit) continue;
             if (!CircleIntoSegmentFace(pair)) SegmentEndsIntoMovingCircle(pair);
@@ -856,14 +856,14 @@ void SweepCircleOntoCircle(Side& side, DynamicObject& mover, size_t k, float tim
     if (X >= 0.0f && X <= L) {
         side.hit = true;
         sub = side.Protocol(Circles, Fraction(X, L));
-        q = mover.InterpolatedPoint(mover.selectedCircles[k]->centre, time);
+        q = mover.InterpolatedPoint(mover.GetSelectedCircles()[k]->centre, time);
     } else if (asFirst ? !(X >= 0.0f) : X < 0.0f) {
         const float Y = S - d0;
         if (side.threshold > Y) {
             side.threshold = Y;
             side.hit = true;
             sub = side.Protocol(Circles, 0.0f);
-            q = mover.oldCircles[k].centre;
+            q = mover.GetOldCircles()[k].centre;
         }
     }
     if (!sub) return;
@@ -876,8 +876,8 @@ void SweepCircleOntoCircle(Side& side, DynamicObject& mover, size_t k, float tim
 void CirclesAgainstCircles(const PairStep& p, float& myFraction, float& otherFraction, bool& myHit, bool& otherHit) {
     Side A(p.me, myFraction, myHit), B(p.other, otherFraction, otherHit);
     const Step& step = p.mine.GetStep();
-    const auto& myCircles = p.me.currentFrame->GetCircles();
-    const auto& theirCircles = p.other.currentFrame->GetCircles();
+    const auto& myCircles = p.me.GetCurrentCollisionFrame()->GetCircles();
+    const auto& theirCircles = p.other.GetCurrentCollisionFrame()->GetCircles();
     Math::Point2D foot;  // kept from one pair to the next, as the projection leaves it
     for (size_t ka = 0; ka < myCircles.size(); ++ka) {
         const CircleStep& a = p.mine.Circle(ka);
@@ -914,15 +914,16 @@ bool SegmentsAgainstIdleSegments(DynamicObject& me, StepShapes& mine, DynamicObj
     bool hit = false;
     Side A(me, fraction, hit);
     me.interpolatedPosition = mine.GetStep().P1;
-    const auto& mySegments = me.currentFrame->GetLineSegments();
-    const auto& theirSegments = idle.currentFrame->GetLineSegments();
-    const size_t targets = std::min(theirSegments.size(), idle.oldLineSegments.size());
-    const float slack = ReachSlack(mine.Extent(), idle.stepCache.PreviousExtent(idle));
+    const auto& mySegments = me.GetCurrentCollisionFrame()->GetLineSegments();
+    const auto& theirSegments = idle.GetCurrentCollisionFrame()->GetLineSegments();
+    const size_t targets = std::min(theirSegments.size(), idle.GetOldLineSegments().size());
+    const float slack = ReachSlack(mine.Extent(), idle.GetStepCache().PreviousExtent(idle));
     mine.ResetRelative(2 * targets);
     for (size_t ka = 0; ka < mySegments.size(); ++ka) {
         for (size_t kb = 0; kb < targets; ++kb) {
-            SegmentSweep sweep{me, mine, ka, A, idle.oldLineSegments[kb], idle.stepCache.PreviousFacing(idle, kb),
-                               {2 * kb + 1, 2 * kb}, slack, mySegments[ka]->userId, theirSegments[kb]->userId};
+            SegmentSweep sweep{me, mine, ka, A, idle.GetOldLineSegments()[kb],
+                               idle.GetStepCache().PreviousFacing(idle, kb), {2 * kb + 1, 2 * kb}, slack,
+                               mySegments[ka]->userId, theirSegments[kb]->userId};
             SweepSegmentOntoSegment(sweep);
         }
     }
@@ -967,24 +968,27 @@ bool SweepAgainstIdle(DynamicObject& me, StepShapes& shapes, DynamicObject& idle
 }
 
 bool SegmentsAgainstIdleCircles(DynamicObject& me, StepShapes& shapes, DynamicObject& idle, float& fraction) {
-    return SweepAgainstIdle(me, shapes, idle, fraction, me.currentFrame->GetLineSegments(),
-                            idle.currentFrame->GetCircles(), true, false, [&](size_t ka, size_t kb, ContactSink& sink) {
-                                SegmentAgainstCircle(me, ka, shapes, idle.oldCircles[kb], sink);
+    return SweepAgainstIdle(me, shapes, idle, fraction, me.GetCurrentCollisionFrame()->GetLineSegments(),
+                            idle.GetCurrentCollisionFrame()->GetCircles(), true, false,
+                            [&](size_t ka, size_t kb, ContactSink& sink) {
+                                SegmentAgainstCircle(me, ka, shapes, idle.GetOldCircles()[kb], sink);
                             });
 }
 
 bool CirclesAgainstIdleSegments(DynamicObject& me, StepShapes& shapes, DynamicObject& idle, float& fraction) {
-    return SweepAgainstIdle(me, shapes, idle, fraction, me.currentFrame->GetCircles(),
-                            idle.currentFrame->GetLineSegments(), false, true, [&](size_t ka, size_t kb, ContactSink& sink) {
-                                CircleAgainstSegment(me, ka, shapes, idle.oldLineSegments[kb],
-                                                     idle.stepCache.PreviousFacing(idle, kb), sink);
+    return SweepAgainstIdle(me, shapes, idle, fraction, me.GetCurrentCollisionFrame()->GetCircles(),
+                            idle.GetCurrentCollisionFrame()->GetLineSegments(), false, true,
+                            [&](size_t ka, size_t kb, ContactSink& sink) {
+                                CircleAgainstSegment(me, ka, shapes, idle.GetOldLineSegments()[kb],
+                                                     idle.GetStepCache().PreviousFacing(idle, kb), sink);
                             });
 }
 
 bool CirclesAgainstIdleCircles(DynamicObject& me, StepShapes& shapes, DynamicObject& idle, float& fraction) {
-    return SweepAgainstIdle(me, shapes, idle, fraction, me.currentFrame->GetCircles(), idle.currentFrame->GetCircles(),
-                            false, false, [&](size_t ka, size_t kb, ContactSink& sink) {
-                                CircleAgainstCircle(me, ka, shapes, idle.oldCircles[kb], sink);
+    return SweepAgainstIdle(me, shapes, idle, fraction, me.GetCurrentCollisionFrame()->GetCircles(),
+                            idle.GetCurrentCollisionFrame()->GetCircles(), false, false,
+                            [&](size_t ka, size_t kb, ContactSink& sink) {
+                                CircleAgainstCircle(me, ka, shapes, idle.GetOldCircles()[kb], sink);
                             });
 }
 
@@ -1037,20 +1041,21 @@ bool AnyPair(size_t myCount, size_t theirCount, Contact contact) {
 // The segment's owner gets the segment's right normal, the circle's owner the opposite one.
 bool IdleSegmentsAndCircles(DynamicObject& me, DynamicObject& other, bool mineAreSegments) {
     DynamicObject& segmentOwner = mineAreSegments ? me : other;
-    const auto& segments = segmentOwner.currentFrame->GetLineSegments();
-    const auto& circles = (mineAreSegments ? other : me).currentFrame->GetCircles();
+    const auto& segments = segmentOwner.GetCurrentCollisionFrame()->GetLineSegments();
+    const auto& circles = (mineAreSegments ? other : me).GetCurrentCollisionFrame()->GetCircles();
     const List myList = mineAreSegments ? Circles : Segments;  // the kind each object met
     const List theirList = mineAreSegments ? Segments : Circles;
     return AnyPair(mineAreSegments ? segments.size() : circles.size(),
                    mineAreSegments ? circles.size() : segments.size(), [&](size_t ka, size_t kb) {
         const size_t segment = mineAreSegments ? ka : kb, circle = mineAreSegments ? kb : ka;
-        const Math::LineSegment2D& sel = *segmentOwner.selectedLineSegments[segment];
+        const Math::LineSegment2D& sel = *segmentOwner.GetSelectedLineSegments()[segment];
         const Math::Vector2D d = Normalised(sel.b - sel.a);
         const Math::Vector2D normal(d.y, -d.x);
         Math::Point2D points[2];
-        const int code = mineAreSegments
-                             ? me.oldLineSegments[ka].ClassifyToCircle(other.oldCircles[kb], points[0], points[1])
-                             : me.oldCircles[ka].ClassifyToLineSegment(other.oldLineSegments[kb], points[0], points[1]);
+        const int code =
+            mineAreSegments
+                ? me.GetOldLineSegments()[ka].ClassifyToCircle(other.GetOldCircles()[kb], points[0], points[1])
+                : me.GetOldCircles()[ka].ClassifyToLineSegment(other.GetOldLineSegments()[kb], points[0], points[1]);
         const int count = (code == Math::Result::Touching || code == Math::Result::OnePoint) ? 1
                           : code == Math::Result::TwoPoints                                   ? 2
                                                                                               : 0;
@@ -1127,12 +1132,12 @@ namespace {
 // previous pose.
 void PoseAt(DynamicObject& o, DGEO_C& record, float t) {
     record.contactPosition = o.InterpolatedPoint(kOrigin, t);
-    record.contactOrientation = o.oldOrientation + o.rotationDelta * t;
+    record.contactOrientation = o.GetOldOrientation() + o.GetRotationDelta() * t;
 }
 
 void PreviousPose(DynamicObject& o, DGEO_C& record) {
-    record.contactPosition = o.oldPosition;
-    record.contactOrientation = o.oldOrientation;
+    record.contactPosition = o.GetStoredOldPosition();
+    record.contactOrientation = o.GetOldOrientation();
 }
 
 // Which kinds of shapes the two objects of a pair hold this frame.
@@ -1140,8 +1145,10 @@ struct ShapeKinds {
     bool mySegments, myCircles, theirSegments, theirCircles;
 };
 ShapeKinds KindsOf(const DynamicObject& me, const DynamicObject& other) {
-    return ShapeKinds{!me.currentFrame->GetLineSegments().empty(), !me.currentFrame->GetCircles().empty(),
-                      !other.currentFrame->GetLineSegments().empty(), !other.currentFrame->GetCircles().empty()};
+    return ShapeKinds{!me.GetCurrentCollisionFrame()->GetLineSegments().empty(),
+                      !me.GetCurrentCollisionFrame()->GetCircles().empty(),
+                      !other.GetCurrentCollisionFrame()->GetLineSegments().empty(),
+                      !other.GetCurrentCollisionFrame()->GetCircles().empty()};
 }
 
 // Both objects moved: the four tests of each common step, until a step in which either side met

@@ -59,7 +59,6 @@ public:
     // The cell of a point, clamped into the grid: every point has a cell. Needs a built grid.
     void CellOf(float x, float y, int32_t& column, int32_t& row) const;
 
-    void ClearDynamic(int32_t column, int32_t row) { Cell(column, row).dynamicObjects.count = 0; }
     // Empties the dynamic list of every cell: only those filled since the last time, once the grid
     // knows them (dynamic lists are filled through InsertDynamic).
     void ClearAllDynamic();

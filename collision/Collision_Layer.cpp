@@ -363,14 +363,14 @@ void CollisionLayer::Update(float dt) {
     m_framePass = m_pass;
     for (int32_t slot = 1; slot < m_dynamic.Count(); ++slot) {
         DynamicObject* object = m_dynamic.At(slot);
-        if (!object || !object->currentFrame) continue;
+        if (!object || !object->GetCurrentCollisionFrame()) continue;
         if (grid) TestStaticShapes(*object);
         TestTileMaps(*object);
     }
     if (m_pass != m_framePass) KeepTestedFlags();  // a pass ran this frame
     for (int32_t slot = 1; slot < m_dynamic.Count(); ++slot) {
         DynamicObject* object = m_dynamic.At(slot);
-        if (object && object->currentFrame) object->FinishFrame();
+        if (object && object->GetCurrentCollisionFrame()) object->FinishFrame();
     }
 }
 
@@ -378,12 +378,12 @@ void CollisionLayer::EnterDynamicObjectsIntoGrid() {
     m_pairInfo.resize(static_cast<size_t>(m_dynamic.Count()));
     for (int32_t slot = 1; slot < m_dynamic.Count(); ++slot) {
         DynamicObject* object = m_dynamic.At(slot);
-        if (!object || !object->currentFrame) continue;
+        if (!object || !object->GetCurrentCollisionFrame()) continue;
         const LudRect& swept = object->sweptRectangle;
         // Only an object that moved or tests when idle makes a pair.
         const bool active = object->moved != 0 || object->updateOnIdle != 0;
         m_pairInfo[static_cast<size_t>(slot)] =
-            PairInfo{swept, object->canCollide, object->zCollision, object->moved, object->updateOnIdle,
+            PairInfo{swept, object->canCollide.data(), object->zCollision, object->moved, object->updateOnIdle,
                      swept.left <= swept.right && swept.bottom <= swept.top};
         m_grid.CellOf(swept.left, swept.bottom, object->firstColumn, object->firstRow);
         m_grid.CellOf(swept.right, swept.top, object->lastColumn, object->lastRow);
@@ -485,15 +485,10 @@ void CollisionLayer::PairCell(const GridIdList& list) {
 
 namespace {
 
-// Asks for the parts of a partner a pair test reads first (its frame, motion, thickness, records and
-// step cache), which lie apart in the object and are seldom still cached: the pairs of a frame meet
-// the layer's objects in no order a cache follows.
+// A partner's parts a pair test reads first are seldom still cached: the pairs of a frame meet the
+// layer's objects in no order a cache follows.
 void FetchPartner(const DynamicObject* o) {
-    if (!o) return;
-    __builtin_prefetch(&o->currentFrame);
-    __builtin_prefetch(&o->moved);
-    __builtin_prefetch(&o->thickness);
-    __builtin_prefetch(&o->stepCache);
+    if (o) o->PrefetchPairParts();
 }
 
 }  // namespace
@@ -501,11 +496,11 @@ void FetchPartner(const DynamicObject* o) {
 void CollisionLayer::TestCandidates() {
     for (int32_t slot = 1; slot < m_dynamic.Count(); ++slot) {
         DynamicObject* object = m_dynamic.At(slot);
-        if (!object || !object->currentFrame) continue;
+        if (!object || !object->GetCurrentCollisionFrame()) continue;
         for (int32_t k = 0; k < object->GetCandidateCount(); ++k) {
             if (k + 1 < object->GetCandidateCount()) FetchPartner(m_dynamic.At(object->GetCandidate(k + 1)));
             DynamicObject* other = m_dynamic.At(object->GetCandidate(k));
-            if (!other || !other->currentFrame) continue;
+            if (!other || !other->GetCurrentCollisionFrame()) continue;
             if (object->collisionType == 0) {
                 object->SweepBoundingRectangles(*other, m_layerNumber);
             } else if (object->collisionType == 1) {

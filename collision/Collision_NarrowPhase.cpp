@@ -207,8 +207,8 @@ void SegmentAgainstSegment(DynamicObject& o, size_t k, StepShapes& shapes, const
     const SegmentStep& shape = shapes.Segment(k);
     const float slack = ReachSlackAgainst(shapes, st);
     if (AllOutOfReach(shapes, shape, st, sink, slack)) return;
-    const SegmentOnFixed w{shapes.GetStep(), shape, o.stepCache.FrameEndSegment(o, k), st, facing, sink,
-                           o.currentFrame->GetLineSegments()[k]->userId, shapes, slack};
+    const SegmentOnFixed w{shapes.GetStep(), shape, o.GetStepCache().FrameEndSegment(o, k), st, facing, sink,
+                           o.GetCurrentCollisionFrame()->GetLineSegments()[k]->userId, shapes, slack};
     // A and B, the object's end points; D, the fixed end point E, unless A happened; C, the fixed start
     // point S, unless B happened.
     Event events[4];
@@ -249,11 +249,11 @@ void CircleAgainstSegment(DynamicObject& o, size_t k, StepShapes& shapes, const 
     const Step& s = shapes.GetStep();
     const Math::Point2D S = st.a, E = st.b;
     const Math::Vector2D& Ns = facing.normal;
-    const int32_t userId = o.currentFrame->GetCircles()[k]->userId;
+    const int32_t userId = o.GetCurrentCollisionFrame()->GetCircles()[k]->userId;
     const Math::Circle2D& start = shapes.Circle(k).start;
     const Math::Circle2D& end = shapes.Circle(k).end;
     const float r = start.radius;
-    const Math::Point2D cEnd = o.stepCache.FrameEndCentre(o, k);
+    const Math::Point2D cEnd = o.GetStepCache().FrameEndCentre(o, k);
     const float L = shapes.Circle(k).centre.length;
     const Math::Vector2D& dir = shapes.Circle(k).centre.direction;
     const Math::Point2D Q0 = start.centre - Ns * r;
@@ -445,7 +445,7 @@ void EndPointsIntoCircle(const Math::Point2D (&q)[2], const PointMotion* const (
 
 void SegmentAgainstCircle(DynamicObject& o, size_t k, StepShapes& shapes, const Math::Circle2D& sc,
                           ContactSink& sink) {
-    SinkOutlet outlet(sink, true, o.currentFrame->GetLineSegments()[k]->userId);
+    SinkOutlet outlet(sink, true, o.GetCurrentCollisionFrame()->GetLineSegments()[k]->userId);
     SegmentIntoCircle(shapes.GetStep(), shapes.Segment(k), sc, WayBack::RelativeMotion, true, outlet);
 }
 
@@ -453,7 +453,7 @@ void CircleAgainstCircle(DynamicObject& o, size_t k, StepShapes& shapes, const M
                          ContactSink& sink) {
     const Math::Point2D K = sc.centre;
     const float Rs = sc.radius;
-    const int32_t userId = o.currentFrame->GetCircles()[k]->userId;
+    const int32_t userId = o.GetCurrentCollisionFrame()->GetCircles()[k]->userId;
     const Math::Circle2D& start = shapes.Circle(k).start;
     const float r = start.radius;
     const Math::Point2D C0 = start.centre;
@@ -467,7 +467,7 @@ void CircleAgainstCircle(DynamicObject& o, size_t k, StepShapes& shapes, const M
     if (p > R) return;
     const float h = std::sqrt(R * R - p * p);
     const float sHit = along - h;
-    const Math::Point2D cEnd = o.stepCache.FrameEndCentre(o, k);
+    const Math::Point2D cEnd = o.GetStepCache().FrameEndCentre(o, k);
     auto entryFrom = [&](const Math::Point2D& centre) {
         const Math::Vector2D n = Normalised(centre - K);
         const Math::Point2D point = K + n * Rs;
@@ -544,10 +544,10 @@ void SweepAgainstStatic(DynamicObject& o, const StaticShape& shape, ShapeContact
     StaticContact contact(record, o.thickness);
     const int n = std::max(o.steps, 1);
     const float f = 1.0f / static_cast<float>(n);
-    const size_t segments = o.currentFrame->GetLineSegments().size();
-    const size_t circles = o.currentFrame->GetCircles().size();
+    const size_t segments = o.GetCurrentCollisionFrame()->GetLineSegments().size();
+    const size_t circles = o.GetCurrentCollisionFrame()->GetCircles().size();
     for (int i = 1; i <= n; ++i) {
-        StepShapes& shapes = o.stepCache.At(o, i, n, f);
+        StepShapes& shapes = o.GetStepCache().At(o, i, n, f);
         o.interpolatedPosition = shapes.GetStep().P1;
         contact.addedInStep = false;
         for (size_t k = 0; k < segments; ++k) testSegment(k, shapes, contact);
@@ -555,7 +555,7 @@ void SweepAgainstStatic(DynamicObject& o, const StaticShape& shape, ShapeContact
         if (!contact.addedInStep) continue;
         const float T = f * static_cast<float>(i - 1) + f * contact.earliest;
         record.contactPosition = o.InterpolatedPoint(Math::Point2D(0.0f, 0.0f), T);
-        record.contactOrientation = o.oldOrientation + o.rotationDelta * T;
+        record.contactOrientation = o.GetOldOrientation() + o.GetRotationDelta() * T;
         CompleteRecord(shape, record, base, layer);
         (o.results.*commit)();
         return;
@@ -564,8 +564,8 @@ void SweepAgainstStatic(DynamicObject& o, const StaticShape& shape, ShapeContact
 
 template <class Shape>
 void CompleteIdleRecord(DynamicObject& o, ShapeContact_C& record, const Shape& shape, int base, uint8_t layer) {
-    record.contactPosition = o.oldPosition;
-    record.contactOrientation = o.oldOrientation;
+    record.contactPosition = o.GetStoredOldPosition();
+    record.contactOrientation = o.GetOldOrientation();
     record.penetrationDistance = 0.0f;
     CompleteRecord(shape, record, base, layer);
 }

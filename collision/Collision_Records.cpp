@@ -273,19 +273,19 @@ CollisionResults::CollisionResults()
 
 void CollisionResults::NextBRECT() { Commit(current_BRECT, buffer_BRECT, brectRecords, deltaBuffer); }
 void CollisionResults::NextDGEO() {
-    if (current_DGEO >= m_freshDGEO) FreshenDGEO();
+    if (current_DGEO >= m_freshDGEO) FreshenDGEO(current_DGEO);
     Commit(current_DGEO, buffer_DGEO, dgeoRecords, deltaBuffer);
 }
 void CollisionResults::NextCIR() {
-    if (current_CIR >= m_freshCIR) FreshenCIR();
+    if (current_CIR >= m_freshCIR) FreshenCIR(current_CIR);
     Commit(current_CIR, buffer_CIR, cirRecords, deltaBuffer);
 }
 void CollisionResults::NextLNS() {
-    if (current_LNS >= m_freshLNS) FreshenLNS();
+    if (current_LNS >= m_freshLNS) FreshenLNS(current_LNS);
     Commit(current_LNS, buffer_LNS, lnsRecords, deltaBuffer);
 }
 void CollisionResults::NextTMAP() {
-    if (current_TMAP >= m_freshTMAP) FreshenTMAP();
+    if (current_TMAP >= m_freshTMAP) FreshenTMAP(current_TMAP);
     Commit(current_TMAP, buffer_TMAP, tmapRecords, deltaBuffer);
 }
 
@@ -303,34 +303,38 @@ void ResetFirstUserIds(Vector<Record>& subRecords, int32_t reached, int32_t buff
     }
 }
 
+// Resets records[fresh, i] with reset, moves fresh past i and returns record i.
+template <class Record, class Reset>
+Record& Freshened(Vector<Record>& records, int32_t& fresh, int32_t i, Reset reset) {
+    for (; fresh <= i; ++fresh) reset(records[static_cast<size_t>(fresh)]);
+    return records[static_cast<size_t>(i)];
+}
+
 }  // namespace
 
-void CollisionResults::FreshenDGEO() {
-    DGEO_C& record = dgeoRecords[static_cast<size_t>(current_DGEO)];
-    ResetFirstUserIds(record.circles, record.circlesReached, record.buffer_Circles);
-    ResetFirstUserIds(record.lineSegments, record.lineSegmentsReached, record.buffer_LineSegments);
-    record.currentCirclesNumber = 0;
-    record.currentLineSegmentsNumber = 0;
-    record.circlesReached = 0;
-    record.lineSegmentsReached = 0;
-    m_freshDGEO = current_DGEO + 1;
+void DGEO_C::Reset() {
+    ResetFirstUserIds(circles, circlesReached, buffer_Circles);
+    ResetFirstUserIds(lineSegments, lineSegmentsReached, buffer_LineSegments);
+    currentCirclesNumber = 0;
+    currentLineSegmentsNumber = 0;
+    circlesReached = 0;
+    lineSegmentsReached = 0;
 }
 
-void CollisionResults::FreshenCIR() {
-    cirRecords[static_cast<size_t>(current_CIR)].ResetUserIds();
-    m_freshCIR = current_CIR + 1;
+DGEO_C& CollisionResults::FreshenDGEO(int32_t i) const {
+    return Freshened(dgeoRecords, m_freshDGEO, i, [](DGEO_C& r) { r.Reset(); });
 }
 
-void CollisionResults::FreshenLNS() {
-    lnsRecords[static_cast<size_t>(current_LNS)].ResetUserIds();
-    m_freshLNS = current_LNS + 1;
+CIR_C& CollisionResults::FreshenCIR(int32_t i) const {
+    return Freshened(cirRecords, m_freshCIR, i, [](CIR_C& r) { r.ResetUserIds(); });
 }
 
-void CollisionResults::FreshenTMAP() {
-    TMAP_C& record = tmapRecords[static_cast<size_t>(current_TMAP)];
-    record.currentNewIdsNumber = 0;
-    record.currentStaticIdsNumber = 0;
-    m_freshTMAP = current_TMAP + 1;
+LNS_C& CollisionResults::FreshenLNS(int32_t i) const {
+    return Freshened(lnsRecords, m_freshLNS, i, [](LNS_C& r) { r.ResetUserIds(); });
+}
+
+TMAP_C& CollisionResults::FreshenTMAP(int32_t i) const {
+    return Freshened(tmapRecords, m_freshTMAP, i, [](TMAP_C& r) { r.Reset(); });
 }
 
 void CollisionResults::Clear() {
@@ -387,6 +391,10 @@ void CollisionResults::Load(Core::File& file) {
         return;
     }
     *this = std::move(loaded);
+    m_freshDGEO = current_DGEO;
+    m_freshCIR = current_CIR;
+    m_freshLNS = current_LNS;
+    m_freshTMAP = current_TMAP;
 }
 
 }  // namespace Collision2D

@@ -67,7 +67,8 @@ struct LNS_C : ShapeContact_C {};
 struct CIR_C : ShapeContact_C {};
 
 // A contact between the geometry of two dynamic objects: one sub-record per shape contact.
-struct DGEO_C : COLLISION_C {
+class DGEO_C : public COLLISION_C {
+public:
     static constexpr int64_t kMinStoredSize = COLLISION_C::kStoredSize + 5 * 4;
 
     DGEO_C();
@@ -85,6 +86,27 @@ struct DGEO_C : COLLISION_C {
         if (currentCirclesNumber >= circlesReached) circlesReached = currentCirclesNumber + 1;
         return circles[static_cast<size_t>(currentCirclesNumber)];
     }
+    // Drops the sub-records committed so far: both lists start again (what they wrote stays reached).
+    void RestartSubRecords() {
+        currentLineSegmentsNumber = 0;
+        currentCirclesNumber = 0;
+    }
+
+    // Each list's count and buffer, and its sub-record j, 0 <= j < the buffer: those below the count
+    // are this contact's.
+    int32_t GetCurrentLineSegmentsNumber() const { return currentLineSegmentsNumber; }
+    int32_t GetBufferLineSegments() const { return buffer_LineSegments; }
+    const LNS_C& GetLineSegment(int32_t j) const { return lineSegments[static_cast<size_t>(j)]; }
+    int32_t GetCurrentCirclesNumber() const { return currentCirclesNumber; }
+    int32_t GetBufferCircles() const { return buffer_Circles; }
+    const CIR_C& GetCircle(int32_t j) const { return circles[static_cast<size_t>(j)]; }
+    int32_t GetDeltaBuffer() const { return deltaBuffer; }
+
+private:
+    friend class CollisionResults;
+    // Back to what a clear leaves: the own-shape ids of entry 0 of every sub-record the lists wrote
+    // unset, and both lists empty.
+    void Reset();
 
     Vector<LNS_C> lineSegments;
     Vector<CIR_C> circles;
@@ -125,7 +147,8 @@ struct TMAP_DATA : TMAP_DATA_BASE {
 };
 
 // A contact with a tile map: the cells entered and the cells touched.
-struct TMAP_C : COLLISION_C {
+class TMAP_C : public COLLISION_C {
+public:
     static constexpr int64_t kMinStoredSize = COLLISION_C::kStoredSize + 5 * 4;
 
     TMAP_C();
@@ -136,6 +159,23 @@ struct TMAP_C : COLLISION_C {
     void NextStaticEntry();
     void AddNewEntry(const TMAP_DATA& entry);
     void AddStaticEntry(const TMAP_DATA_BASE& entry);
+
+    uint32_t GetCurrentNewIdsNumber() const { return currentNewIdsNumber; }
+    uint32_t GetCurrentStaticIdsNumber() const { return currentStaticIdsNumber; }
+    uint32_t GetBufferNewIds() const { return buffer_NewIds; }
+    uint32_t GetBufferStaticIds() const { return buffer_StaticIds; }
+    uint32_t GetDeltaBuffer() const { return deltaBuffer; }
+    // Entry i, i below the list's buffer: those below the count are this contact's.
+    const TMAP_DATA& GetNewEntry(uint32_t i) const { return newEntries[i]; }
+    const TMAP_DATA_BASE& GetStaticEntry(uint32_t i) const { return staticEntries[i]; }
+
+private:
+    friend class CollisionResults;
+    // Back to what a clear leaves: both lists empty.
+    void Reset() {
+        currentNewIdsNumber = 0;
+        currentStaticIdsNumber = 0;
+    }
 
     uint32_t deltaBuffer = 5;
     uint32_t currentNewIdsNumber = 0;
@@ -170,19 +210,19 @@ public:
     // clear resets it as the clear would have; later ones return it as the test left it.
     BRECT_C& CurrentBRECT() { return brectRecords[static_cast<size_t>(current_BRECT)]; }
     DGEO_C& CurrentDGEO() {
-        if (current_DGEO >= m_freshDGEO) FreshenDGEO();
+        if (current_DGEO >= m_freshDGEO) FreshenDGEO(current_DGEO);
         return dgeoRecords[static_cast<size_t>(current_DGEO)];
     }
     CIR_C& CurrentCIR() {
-        if (current_CIR >= m_freshCIR) FreshenCIR();
+        if (current_CIR >= m_freshCIR) FreshenCIR(current_CIR);
         return cirRecords[static_cast<size_t>(current_CIR)];
     }
     LNS_C& CurrentLNS() {
-        if (current_LNS >= m_freshLNS) FreshenLNS();
+        if (current_LNS >= m_freshLNS) FreshenLNS(current_LNS);
         return lnsRecords[static_cast<size_t>(current_LNS)];
     }
     TMAP_C& CurrentTMAP() {
-        if (current_TMAP >= m_freshTMAP) FreshenTMAP();
+        if (current_TMAP >= m_freshTMAP) FreshenTMAP(current_TMAP);
         return tmapRecords[static_cast<size_t>(current_TMAP)];
     }
 
@@ -192,25 +232,66 @@ public:
     void NextLNS();
     void NextTMAP();
 
-    // Every count back to 0; buffers and their lengths stay. No record is visited: each is reset when
-    // it is first handed out or committed after the clear (own-shape user ids unset, no contact
-    // points, empty sub-lists), so the records of this frame, [0, count), read as freshly cleared ones
-    // would. Records past the count may still hold what an earlier frame left there.
+    // Every count back to 0; buffers and their lengths stay. What the clear resets (own-shape user
+    // ids unset, no contact points, empty sub-lists; nothing of a BRECT_C) is reset in each record
+    // only when the record is first reached after the clear, by a hand-out, a commit or a read, so a
+    // frame touches only the records it writes. Every reader sees each record as the clear left it,
+    // or as written since.
     void Clear();
     // True when any kind holds a record this frame.
     bool HasRecords() const {
         return current_BRECT || current_DGEO || current_CIR || current_LNS || current_TMAP;
     }
 
+    // This frame's records of each kind.
+    int32_t GetBRECTCount() const { return current_BRECT; }
+    int32_t GetDGEOCount() const { return current_DGEO; }
+    int32_t GetCIRCount() const { return current_CIR; }
+    int32_t GetLNSCount() const { return current_LNS; }
+    int32_t GetTMAPCount() const { return current_TMAP; }
+    // The records held of each kind (always more than the count).
+    int32_t GetBRECTBuffer() const { return buffer_BRECT; }
+    int32_t GetDGEOBuffer() const { return buffer_DGEO; }
+    int32_t GetCIRBuffer() const { return buffer_CIR; }
+    int32_t GetLNSBuffer() const { return buffer_LNS; }
+    int32_t GetTMAPBuffer() const { return buffer_TMAP; }
+    int32_t GetDeltaBuffer() const { return deltaBuffer; }
+    int32_t GetDeltaBuffer2() const { return deltaBuffer2; }
+
+    // Record i of a kind, 0 <= i < the kind's buffer: below the count, this frame's contacts; past
+    // it, spare records as the last clear left them.
+    const BRECT_C& GetBRECT(int32_t i) const { return brectRecords[static_cast<size_t>(i)]; }
+    const DGEO_C& GetDGEO(int32_t i) const {
+        return i < m_freshDGEO ? dgeoRecords[static_cast<size_t>(i)] : FreshenDGEO(i);
+    }
+    const CIR_C& GetCIR(int32_t i) const { return i < m_freshCIR ? cirRecords[static_cast<size_t>(i)] : FreshenCIR(i); }
+    const LNS_C& GetLNS(int32_t i) const { return i < m_freshLNS ? lnsRecords[static_cast<size_t>(i)] : FreshenLNS(i); }
+    const TMAP_C& GetTMAP(int32_t i) const {
+        return i < m_freshTMAP ? tmapRecords[static_cast<size_t>(i)] : FreshenTMAP(i);
+    }
+    // A committed record's owner, which is never stored (a load sets it again).
+    void SetBRECTOwner(int32_t i, void* owner) { brectRecords[static_cast<size_t>(i)].owner = owner; }
+    void SetDGEOOwner(int32_t i, void* owner) { FreshenDGEO(i).owner = owner; }
+
     void Save(Core::File& file) const;
     // Reads into a scratch container and takes it only when the whole form reads back.
     void Load(Core::File& file);
 
-    Vector<BRECT_C> brectRecords;
-    Vector<DGEO_C> dgeoRecords;
-    Vector<CIR_C> cirRecords;
-    Vector<LNS_C> lnsRecords;
-    Vector<TMAP_C> tmapRecords;
+private:
+    // The record at i of the kind, after the records from the first one not reached since the clear
+    // up to it were reset as the clear resets them: a frame touches only the records it reaches,
+    // where a clear of every record written last frame would fetch each one again only to reset it.
+    DGEO_C& FreshenDGEO(int32_t i) const;
+    CIR_C& FreshenCIR(int32_t i) const;
+    LNS_C& FreshenLNS(int32_t i) const;
+    TMAP_C& FreshenTMAP(int32_t i) const;
+
+    // The reset that the clear owes them reaches the records lazily, from readers that are const.
+    mutable Vector<BRECT_C> brectRecords;
+    mutable Vector<DGEO_C> dgeoRecords;
+    mutable Vector<CIR_C> cirRecords;
+    mutable Vector<LNS_C> lnsRecords;
+    mutable Vector<TMAP_C> tmapRecords;
     int32_t buffer_BRECT = 5;
     int32_t buffer_DGEO = 5;
     int32_t buffer_CIR = 5;
@@ -225,22 +306,12 @@ public:
     // Kept and stored with the container; no growth step reads it.
     int32_t deltaBuffer2 = 20;
 
-private:
-    // Reset the record at the kind's count as a clear would and count it handed out: a frame touches
-    // only the records it writes, where a clear of every record written last frame would fetch each
-    // one again only to reset it.
-    void FreshenDGEO();
-    void FreshenCIR();
-    void FreshenLNS();
-    void FreshenTMAP();
-
-    // Per kind, the records [0, fresh) were handed out or committed since the last clear and are not
-    // reset again. Only the record at the count is ever reset, so records read back by a load, all
-    // below it, stay as read.
-    int32_t m_freshDGEO = 0;
-    int32_t m_freshCIR = 0;
-    int32_t m_freshLNS = 0;
-    int32_t m_freshTMAP = 0;
+    // Per kind, the records [0, fresh) were reached since the last clear and are not reset again.
+    // A load leaves it at the count, so the records read back, all below it, stay as read.
+    mutable int32_t m_freshDGEO = 0;
+    mutable int32_t m_freshCIR = 0;
+    mutable int32_t m_freshLNS = 0;
+    mutable int32_t m_freshTMAP = 0;
 };
 
 // Script tables of the records, made by the script globals "CreateBRECT_C" and the like; each

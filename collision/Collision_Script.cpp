@@ -78,17 +78,15 @@ void SetFixedArray(lua_State* state, int table, const char* field, PushOne pushO
     lua_setfield(state, table, field);
 }
 
-template <class Record, class PushOne>
-void SetVariableArray(lua_State* state, int table, const char* field, const Vector<Record>& records,
-                      PushOne pushOne) {
+template <class PushAt>
+void SetVariableArray(lua_State* state, int table, const char* field, int count, PushAt pushAt) {
     lua_createtable(state, 0, 0);
     const int array = lua_gettop(state);
-    const int count = static_cast<int>(records.size());
     if (!lua_checkstack(state, count + 8)) {
         lua_setfield(state, table, field);
         return;
     }
-    for (const Record& record : records) pushOne(record);
+    for (int i = 0; i < count; ++i) pushAt(i);
     CallArrayFunction(state, "CreateArrayTableVar", array, count);
     lua_setfield(state, table, field);
 }
@@ -230,14 +228,15 @@ int PushDGEO_C(lua_State* state, const DGEO_C* record) {
     if (!record) return -1;
     const int table = CallCreator(state, "CreateDGEO_C");
     SetBase(state, table, *record);
-    SetVariableArray(state, table, "lineSegments", record->lineSegments,
-                     [&](const LNS_C& r) { PushLNS_C(state, &r); });
-    SetVariableArray(state, table, "circles", record->circles, [&](const CIR_C& r) { PushCIR_C(state, &r); });
-    SetInteger(state, table, "currentLineSegmentsNumber", record->currentLineSegmentsNumber);
-    SetInteger(state, table, "currentCirclesNumber", record->currentCirclesNumber);
-    SetInteger(state, table, "deltaBuffer", record->deltaBuffer);
-    SetInteger(state, table, "buffer_LineSegments", record->buffer_LineSegments);
-    SetInteger(state, table, "buffer_Circles", record->buffer_Circles);
+    SetVariableArray(state, table, "lineSegments", record->GetBufferLineSegments(),
+                     [&](int j) { PushLNS_C(state, &record->GetLineSegment(j)); });
+    SetVariableArray(state, table, "circles", record->GetBufferCircles(),
+                     [&](int j) { PushCIR_C(state, &record->GetCircle(j)); });
+    SetInteger(state, table, "currentLineSegmentsNumber", record->GetCurrentLineSegmentsNumber());
+    SetInteger(state, table, "currentCirclesNumber", record->GetCurrentCirclesNumber());
+    SetInteger(state, table, "deltaBuffer", record->GetDeltaBuffer());
+    SetInteger(state, table, "buffer_LineSegments", record->GetBufferLineSegments());
+    SetInteger(state, table, "buffer_Circles", record->GetBufferCircles());
     return table;
 }
 
@@ -271,15 +270,15 @@ int PushTMAP_C(lua_State* state, const TMAP_C* record) {
     if (!record) return -1;
     const int table = CallCreator(state, "CreateTMAP_C");
     SetBase(state, table, *record);
-    SetInteger(state, table, "deltaBuffer", record->deltaBuffer);
-    SetInteger(state, table, "currentNewIdsNumber", record->currentNewIdsNumber);
-    SetInteger(state, table, "currentStaticIdsNumber", record->currentStaticIdsNumber);
-    SetInteger(state, table, "buffer_NewIds", record->buffer_NewIds);
-    SetInteger(state, table, "buffer_StaticIds", record->buffer_StaticIds);
-    SetVariableArray(state, table, "newEntries", record->newEntries,
-                     [&](const TMAP_DATA& r) { PushTMAP_DATA(state, &r); });
-    SetVariableArray(state, table, "staticEntries", record->staticEntries,
-                     [&](const TMAP_DATA_BASE& r) { PushTMAP_DATA_BASE(state, &r); });
+    SetInteger(state, table, "deltaBuffer", record->GetDeltaBuffer());
+    SetInteger(state, table, "currentNewIdsNumber", record->GetCurrentNewIdsNumber());
+    SetInteger(state, table, "currentStaticIdsNumber", record->GetCurrentStaticIdsNumber());
+    SetInteger(state, table, "buffer_NewIds", record->GetBufferNewIds());
+    SetInteger(state, table, "buffer_StaticIds", record->GetBufferStaticIds());
+    SetVariableArray(state, table, "newEntries", static_cast<int>(record->GetBufferNewIds()),
+                     [&](int i) { PushTMAP_DATA(state, &record->GetNewEntry(static_cast<uint32_t>(i))); });
+    SetVariableArray(state, table, "staticEntries", static_cast<int>(record->GetBufferStaticIds()),
+                     [&](int i) { PushTMAP_DATA_BASE(state, &record->GetStaticEntry(static_cast<uint32_t>(i))); });
     return table;
 }
 

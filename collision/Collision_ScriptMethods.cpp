@@ -165,21 +165,24 @@ size_t FrameCount(const DO& o, int (CollisionFrame::*count)() const) {
     return o.GetCurrentCollisionFrame() ? static_cast<size_t>((o.GetCurrentCollisionFrame()->*count)()) : 0;
 }
 int DoGetCurrentCircles(lua_State* L, DO& o) {
-    return PushList(L, o.currentCircles, FrameCount(o, &CollisionFrame::GetCircleCount), [L](Math::Circle2D& c) {
-        c.PushToLua(L);
-        return true;
-    });
+    return PushList(L, o.GetCurrentCircles(), FrameCount(o, &CollisionFrame::GetCircleCount),
+                    [L](const Math::Circle2D& c) {
+                        // A script names a shape by its address, as it names every shape.
+                        const_cast<Math::Circle2D&>(c).PushToLua(L);
+                        return true;
+                    });
 }
 int DoGetCurrentHotSpots(lua_State* L, DO& o) {
-    return PushList(L, o.currentHotSpots, FrameCount(o, &CollisionFrame::GetHotSpotCount), [L](const Math::Point2D& p) {
-        PushPoint2D(L, p);
-        return true;
-    });
+    return PushList(L, o.GetCurrentHotSpots(), FrameCount(o, &CollisionFrame::GetHotSpotCount),
+                    [L](const Math::Point2D& p) {
+                        PushPoint2D(L, p);
+                        return true;
+                    });
 }
 int DoGetCurrentLineSegments(lua_State* L, DO& o) {
-    return PushList(L, o.currentLineSegments, FrameCount(o, &CollisionFrame::GetLineSegmentCount),
-                    [L](Math::LineSegment2D& s) {
-                        s.PushToLua(L);
+    return PushList(L, o.GetCurrentLineSegments(), FrameCount(o, &CollisionFrame::GetLineSegmentCount),
+                    [L](const Math::LineSegment2D& s) {
+                        const_cast<Math::LineSegment2D&>(s).PushToLua(L);
                         return true;
                     });
 }

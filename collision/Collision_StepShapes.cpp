@@ -44,7 +44,7 @@ Box Union(const Box& a, const Box& b) {
 // at the place of end point j, alike in every bit so that no transform can tell the two apart.
 uint32_t FirstAtPlace(const DynamicObject& o, uint32_t j) {
     const auto at = [&o](uint32_t m) -> const Math::Point2D& {
-        const Math::LineSegment2D& s = *o.selectedLineSegments[m / 2];
+        const Math::LineSegment2D& s = *o.GetSelectedLineSegments()[m / 2];
         return m % 2 == 0 ? s.a : s.b;
     };
     for (uint32_t m = 0; m < j; ++m) {
@@ -53,8 +53,12 @@ uint32_t FirstAtPlace(const DynamicObject& o, uint32_t j) {
     return j;
 }
 
-size_t SegmentCount(const DynamicObject& o) { return o.currentFrame ? o.currentFrame->GetLineSegments().size() : 0; }
-size_t CircleCount(const DynamicObject& o) { return o.currentFrame ? o.currentFrame->GetCircles().size() : 0; }
+size_t SegmentCount(const DynamicObject& o) {
+    return o.GetCurrentCollisionFrame() ? o.GetCurrentCollisionFrame()->GetLineSegments().size() : 0;
+}
+size_t CircleCount(const DynamicObject& o) {
+    return o.GetCurrentCollisionFrame() ? o.GetCurrentCollisionFrame()->GetCircles().size() : 0;
+}
 
 }  // namespace
 
@@ -92,14 +96,14 @@ void StepShapes::Make(DynamicObject& o, int i, int n, float f, const StepShapes*
     const size_t circles = CircleCount(o);
     if (m_circles.size() < circles) m_circles.resize(circles);
     for (size_t k = 0; k < circles; ++k) {
-        const Math::Circle2D& local = *o.selectedCircles[k];
+        const Math::Circle2D& local = *o.GetSelectedCircles()[k];
         CircleStep& c = m_circles[k];
         c.start.centre = before   ? before->m_circles[k].end.centre
-                         : i == 1 ? o.oldCircles[k].centre
+                         : i == 1 ? o.GetOldCircles()[k].centre
                                   : poses.Start() * local.centre;
         c.start.radius = local.radius;
         c.end.centre = end * local.centre;
-        c.end.radius = o.workCircles[k].radius;
+        c.end.radius = o.GetWorkCircles()[k].radius;
         c.centre = MotionOf(c.end.centre - c.start.centre);
         const float reach = std::max(std::fabs(c.start.radius), std::fabs(c.end.radius));
         c.box = BoxAround(c.start.centre, c.end.centre, reach);
@@ -107,8 +111,8 @@ void StepShapes::Make(DynamicObject& o, int i, int n, float f, const StepShapes*
         extent.Add(c.end.centre, c.end.radius);
     }
     m_extent = extent.Value();
-    m_travel = (std::fabs(o.displacement.x * f) + std::fabs(o.displacement.y * f));
-    m_turn = std::fabs((o.rotationDelta * f) * Math::kDegToRad);
+    m_travel = (std::fabs(o.GetDisplacement().x * f) + std::fabs(o.GetDisplacement().y * f));
+    m_turn = std::fabs((o.GetRotationDelta() * f) * Math::kDegToRad);
 }
 
 void StepShapes::MakeSegments(DynamicObject& o, const StepShapes* before) {
@@ -117,14 +121,14 @@ void StepShapes::MakeSegments(DynamicObject& o, const StepShapes* before) {
     const size_t segments = SegmentCount(o);
     if (m_segments.size() < segments) m_segments.resize(segments);
     for (size_t k = 0; k < segments; ++k) {
-        const Math::LineSegment2D& local = *o.selectedLineSegments[k];
+        const Math::LineSegment2D& local = *o.GetSelectedLineSegments()[k];
         SegmentStep& s = m_segments[k];
         if (before) {
             s.start = before->m_segments[k].end;
             s.startFacing = before->m_segments[k].endFacing;
         } else {
             if (m_step.i == 1) {
-                s.start = o.oldLineSegments[k];
+                s.start = o.GetOldLineSegments()[k];
             } else {
                 s.start.a = poses.Start() * local.a;
                 s.start.b = poses.Start() * local.b;
@@ -158,24 +162,32 @@ void StepShapes::ResetRelative(size_t slots) {
     m_relativeMade.NewRound(slots);
 }
 
-StepShapes& StepCache::Find(DynamicObject& o, const Key& key, int n, float f) {
-    int held = -1;
-    for (int e = 0; e < kSteps && held < 0; ++e) {
-        if (m_keys[e] == key) held = e;
+int StepCache::Find(const Key& key) const {
+    for (int e = 0; e < kSteps; ++e) {
+        if (m_keys[e] == key) return e;
     }
-    if (held < 0) {
-        held = m_next;
-        m_next = (m_next + 1) % kSteps;
-        m_keys[held] = key;
-        // The step before, when it is held (and not the one made room for), lends its end copies.
-        const StepShapes* before = nullptr;
-        const Key prior{key.generation, key.i - 1, key.fBits};
-        for (int e = 0; e < kSteps && key.i > 1; ++e) {
-            if (e != held && m_keys[e] == prior) before = &m_steps[e];
-        }
-        m_steps[held].Make(o, key.i, n < 1 ? 1 : n, f, before);
-        m_working = -1;
+    return -1;
+}
+
+int StepCache::Make(DynamicObject& o, const Key& key, int n, float f) {
+    const int made = m_next;
+    m_next = (m_next + 1) % kSteps;
+    m_keys[made] = key;
+    // The step before, when it is held (and not the one made room for), lends its end copies.
+    const StepShapes* before = nullptr;
+    const Key prior{key.generation, key.i - 1, key.fBits};
+    for (int e = 0; e < kSteps && key.i > 1; ++e) {
+        if (e != made && m_keys[e] == prior) before = &m_steps[e];
     }
+    m_steps[made].Make(o, key.i, n < 1 ? 1 : n, f, before);
+    // The working lists may have held the entry just made over.
+    m_working = -1;
+    return made;
+}
+
+StepShapes& StepCache::Take(DynamicObject& o, const Key& key, int n, float f) {
+    int held = Find(key);
+    if (held < 0) held = Make(o, key, n, f);
     StepShapes& s = m_steps[held];
     if (n >= 1) s.SetCount(n);
     if (m_working != held) IntoWorkingLists(o, held);

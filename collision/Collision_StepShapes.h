@@ -235,7 +235,7 @@ public:
     // below 1 keeps the count of the step held (a test that needs none), or takes 1.
     StepShapes& At(DynamicObject& o, int i, int n, float f) {
         const Key key{m_generation, i, BitsOf(f)};
-        if (m_working < 0 || !(m_keys[m_working] == key)) return Find(o, key, n, f);
+        if (m_working < 0 || !(m_keys[m_working] == key)) return Take(o, key, n, f);
         StepShapes& s = m_steps[m_working];
         if (n >= 1) s.SetCount(n);
         return s;
@@ -264,7 +264,12 @@ private:
         std::memcpy(&bits, &f, sizeof bits);
         return bits;
     }
-    StepShapes& Find(DynamicObject& o, const Key& key, int n, float f);
+    // The entry holding the step of the key; -1 when none does.
+    int Find(const Key& key) const;
+    // The step of the key, held or made, with its count and in the working lists.
+    StepShapes& Take(DynamicObject& o, const Key& key, int n, float f);
+    // Makes the step of the key in the entry made next and returns that entry.
+    int Make(DynamicObject& o, const Key& key, int n, float f);
     void MakeFrameEnd(const DynamicObject& o);
     void MakePrevious(const DynamicObject& o);
     // The working lists take the end copies of step e.

@@ -15,6 +15,7 @@
 namespace Collision2D {
 
 class DynamicObject;
+class TMAP_C;
 
 // An animated tile: per frame an image, a duration in seconds and an id byte.
 class Tile : public Core::Base {
@@ -149,8 +150,8 @@ private:
     // Cell coordinates of world values (truncation toward zero, kept within one cell of the map).
     int32_t CellX(float x) const;
     int32_t CellY(float y) const;
-    bool RectangleTest(DynamicObject& object, struct TMAP_C& record) const;
-    bool HotSpotTest(DynamicObject& object, struct TMAP_C& record) const;
+    bool RectangleTest(DynamicObject& object, TMAP_C& record) const;
+    bool HotSpotTest(DynamicObject& object, TMAP_C& record) const;
 
     Vector<Tile> m_tiles;
     LudRect m_currentRectangle{0.0f, 0.0f, 0.0f, 0.0f};

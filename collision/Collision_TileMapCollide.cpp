@@ -92,7 +92,7 @@ public:
           m_cur(cur),
           m_T(mapPosition),
           m_d(dimension),
-          m_P1(object.position),
+          m_P1(object.GetStoredPosition()),
           m_leftOff(object.currentRectangle.left - m_P1.x),
           m_rightOff(object.currentRectangle.right - m_P1.x),
           m_topOff(object.currentRectangle.top - m_P1.y),
@@ -190,7 +190,7 @@ struct HotSpotPath {
 
 void EnterCell(ContactWriter& out, const DynamicObject& object, const HotSpotMove& m, int32_t column, int32_t row,
                int side, const Math::Point2D& position) {
-    out.Entered(column, row, side, m.index, position, object.oldOrientation);
+    out.Entered(column, row, side, m.index, position, object.GetOldOrientation());
 }
 
 // A diagonal path: which boundary it crossed first decides the cells entered.
@@ -214,8 +214,8 @@ void AddDiagonalContacts(ContactWriter& out, const DynamicObject& object, const 
 // The contacts of one hot spot: the cells its path entered, or the cell it stays in.
 void AddHotSpotContacts(ContactWriter& out, const DynamicObject& object, const HotSpotMove& m,
                         const Math::Point2D& T, float d) {
-    const Math::Point2D P1 = object.position;
-    const HotSpotPath p{object.oldPosition, P1, m.prev, m.cur - P1, m.cur - m.prev};
+    const Math::Point2D P1 = object.GetStoredPosition();
+    const HotSpotPath p{object.GetStoredOldPosition(), P1, m.prev, m.cur - P1, m.cur - m.prev};
     const int horizontal = m.prevCol < m.curCol ? 1 : (m.curCol < m.prevCol ? 2 : 0);
     const int vertical = m.prevRow < m.curRow ? 3 : (m.curRow < m.prevRow ? 6 : 0);
     const float leftX = T.x + static_cast<float>(m.curCol) * d, rightX = T.x + static_cast<float>(m.curCol + 1) * d;
@@ -269,13 +269,13 @@ bool TileMap::RectangleTest(DynamicObject& object, TMAP_C& record) const {
 }
 
 bool TileMap::HotSpotTest(DynamicObject& object, TMAP_C& record) const {
-    const CollisionFrame* frame = object.currentFrame;
+    const CollisionFrame* frame = object.GetCurrentCollisionFrame();
     if (!frame) return false;
-    const size_t count = std::min({static_cast<size_t>(frame->GetHotSpotCount()), object.oldHotSpots.size(),
-                                   object.currentHotSpots.size()});
+    const size_t count = std::min({static_cast<size_t>(frame->GetHotSpotCount()), object.GetOldHotSpots().size(),
+                                   object.GetCurrentHotSpots().size()});
     ContactWriter out(*this, record);
     for (size_t i = 0; i < count; ++i) {
-        const Math::Point2D prev = object.oldHotSpots[i], cur = object.currentHotSpots[i];
+        const Math::Point2D prev = object.GetOldHotSpots()[i], cur = object.GetCurrentHotSpots()[i];
         const HotSpotMove move{static_cast<int32_t>(i),
                                prev,
                                cur,
@@ -299,11 +299,12 @@ uint8_t TileMap::GetCollidedCellId(const Math::Point2D& point, int direction) co
 }
 
 void TileMap::GetCollidedCellsIDWithHotSpots(const DynamicObject& object, int direction, Vector<uint8_t>& ids) const {
-    const size_t count = object.currentFrame ? std::min(static_cast<size_t>(object.currentFrame->GetHotSpotCount()),
-                                                        object.currentHotSpots.size())
-                                             : 0;
+    const size_t count = object.GetCurrentCollisionFrame()
+                             ? std::min(static_cast<size_t>(object.GetCurrentCollisionFrame()->GetHotSpotCount()),
+                                        object.GetCurrentHotSpots().size())
+                             : 0;
     for (size_t i = 0; i < count; ++i) {
-        const uint8_t id = GetCollidedCellId(object.currentHotSpots[i], direction);
+        const uint8_t id = GetCollidedCellId(object.GetCurrentHotSpots()[i], direction);
         if (id != 255) ids.push_back(id);
     }
 }

@@ -142,11 +142,11 @@ void ForEachFaceAround(const Grid& grid, const OwnedVector<StaticCollisionLineSe
 
 bool UnsweptMove::Limit(const Grid& grid, const OwnedVector<StaticCollisionLineSegment>& segments,
                         const DynamicObject& o, Math::Vector2D& position, float& orientation) {
-    if (!o.currentFrame || o.collisionType == 0 || !grid.HasCells()) return false;
-    if (position == o.position && orientation == o.orientation) return false;
+    if (!o.GetCurrentCollisionFrame() || o.collisionType == 0 || !grid.HasCells()) return false;
+    if (position == o.GetStoredPosition() && orientation == o.GetOrientation()) return false;
     m_o = &o;
-    m_segments = std::min(o.currentFrame->GetLineSegments().size(), o.selectedLineSegments.size());
-    m_circles = std::min(o.currentFrame->GetCircles().size(), o.selectedCircles.size());
+    m_segments = std::min(o.GetCurrentCollisionFrame()->GetLineSegments().size(), o.GetSelectedLineSegments().size());
+    m_circles = std::min(o.GetCurrentCollisionFrame()->GetCircles().size(), o.GetSelectedCircles().size());
     if (m_segments + m_circles == 0) return false;
     m_limit = std::max(o.thickness, Sweep::kTouchTolerance);
 
@@ -154,8 +154,8 @@ bool UnsweptMove::Limit(const Grid& grid, const OwnedVector<StaticCollisionLineS
     m_movedSegments.resize(m_segments);
     m_movedCircles.resize(m_circles);
     m_box = LudRect{kNoReach, -kNoReach, kNoReach, -kNoReach};  // top, left, right, bottom: empty
-    const Math::Vector2D from = o.position;
-    const float fromDegrees = o.orientation;
+    const Math::Vector2D from = o.GetStoredPosition();
+    const float fromDegrees = o.GetOrientation();
     const Math::Matrix3 start = o.PoseAt(from, fromDegrees), end = o.PoseAt(position, orientation);
     PlacePoints(start);
     GrowTheBox();
@@ -181,13 +181,14 @@ bool UnsweptMove::Limit(const Grid& grid, const OwnedVector<StaticCollisionLineS
 void UnsweptMove::GrowTheBox() {
     const DynamicObject& o = *m_o;
     for (size_t k = 0; k < m_segments; ++k) {
-        if (o.selectedLineSegments[k]) {
+        if (o.GetSelectedLineSegments()[k]) {
             Grow(m_box, m_movedSegments[k].a, m_limit);
             Grow(m_box, m_movedSegments[k].b, m_limit);
         }
     }
     for (size_t k = 0; k < m_circles; ++k) {
-        if (const Math::Circle2D* local = o.selectedCircles[k]) Grow(m_box, m_movedCircles[k].centre, local->radius + m_limit);
+        if (const Math::Circle2D* local = o.GetSelectedCircles()[k])
+            Grow(m_box, m_movedCircles[k].centre, local->radius + m_limit);
     }
 }
 
@@ -195,7 +196,7 @@ void UnsweptMove::GrowTheBox() {
 void UnsweptMove::PlacePoints(const Math::Matrix3& pose) {
     const DynamicObject& o = *m_o;
     for (size_t k = 0; k < m_segments; ++k) {
-        const Math::LineSegment2D* local = o.selectedLineSegments[k];
+        const Math::LineSegment2D* local = o.GetSelectedLineSegments()[k];
         if (!local) {
             m_movedSegments[k].valid = false;  // reaches nothing
             continue;
@@ -204,7 +205,7 @@ void UnsweptMove::PlacePoints(const Math::Matrix3& pose) {
         m_movedSegments[k].b = pose * local->b;
     }
     for (size_t k = 0; k < m_circles; ++k) {
-        const Math::Circle2D* local = o.selectedCircles[k];
+        const Math::Circle2D* local = o.GetSelectedCircles()[k];
         if (local) m_movedCircles[k] = Math::Circle2D(pose * local->centre, local->radius);
     }
 }
@@ -212,7 +213,7 @@ void UnsweptMove::PlacePoints(const Math::Matrix3& pose) {
 // The lines of the segments through the end points placed last.
 void UnsweptMove::DescribePlaced() {
     for (size_t k = 0; k < m_segments; ++k) {
-        if (!m_o->selectedLineSegments[k]) continue;
+        if (!m_o->GetSelectedLineSegments()[k]) continue;
         Line& s = m_movedSegments[k];
         const Math::Point2D a = s.a, b = s.b;
         Describe(s, a, b);
@@ -266,7 +267,7 @@ void UnsweptMove::CollectEndPoints() {
         m_endPointsHigh = Math::Point2D(std::max(m_endPointsHigh.x, p.x), std::max(m_endPointsHigh.y, p.y));
     };
     for (size_t k = 0; k < m_segments; ++k) {
-        if (!m_o->selectedLineSegments[k]) continue;
+        if (!m_o->GetSelectedLineSegments()[k]) continue;
         add(m_movedSegments[k].a);
         add(m_movedSegments[k].b);
     }
@@ -301,7 +302,7 @@ bool UnsweptMove::AnyHoldPastTheReach() const {
         if (!looked(face.a) && inside(face.a)) return true;
         if (!looked(face.b) && !SameBits(face.b, face.a) && inside(face.b)) return true;
         for (size_t k = 0; k < m_circles; ++k) {
-            if (o.selectedCircles[k] && past(CircleBehind(face, m_movedCircles[k]))) return true;
+            if (o.GetSelectedCircles()[k] && past(CircleBehind(face, m_movedCircles[k]))) return true;
         }
         before = &face;
     }
@@ -325,7 +326,7 @@ void UnsweptMove::WatchHolds() {
             if (depth != kNoReach && depth <= m_limit) m_holds.push_back(Hold{face, shape, point, depth});
         };
         for (size_t k = 0; k < m_segments; ++k) {
-            if (!o.selectedLineSegments[k]) continue;
+            if (!o.GetSelectedLineSegments()[k]) continue;
             watch(k, 0);
             watch(k, 1);
         }
@@ -334,7 +335,7 @@ void UnsweptMove::WatchHolds() {
             watch(0, 3);
         }
         for (size_t k = 0; k < m_circles; ++k) {
-            if (o.selectedCircles[k]) watch(m_segments + k, 0);
+            if (o.GetSelectedCircles()[k]) watch(m_segments + k, 0);
         }
     }
 }

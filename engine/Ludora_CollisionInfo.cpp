@@ -12,15 +12,50 @@ namespace Ludora {
 
 namespace {
 
-// A list's committed records, never past what it holds.
-template <class T, class Allocator>
-int32_t Count(const std::vector<T, Allocator>& records, int32_t count) {
-    return std::clamp(count, 0, static_cast<int32_t>(records.size()));
+// A kind's committed records, one of the results' getters from 0 to the count: Of(results, &GetLNS)
+// and the like.
+template <class Record>
+struct Committed {
+    const Collision2D::CollisionResults& results;
+    int32_t count;
+    const Record& (Collision2D::CollisionResults::*at)(int32_t) const;
+    const Record* At(int32_t index) const { return index >= 0 && index < count ? &(results.*at)(index) : nullptr; }
+    template <class Match>
+    bool Any(Match match) const {
+        for (int32_t i = 0; i < count; ++i)
+            if (match((results.*at)(i))) return true;
+        return false;
+    }
+};
+
+Committed<Collision2D::BRECT_C> BRECTs(const Collision2D::CollisionResults& r) {
+    return {r, r.GetBRECTCount(), &Collision2D::CollisionResults::GetBRECT};
+}
+Committed<Collision2D::DGEO_C> DGEOs(const Collision2D::CollisionResults& r) {
+    return {r, r.GetDGEOCount(), &Collision2D::CollisionResults::GetDGEO};
+}
+Committed<Collision2D::CIR_C> CIRs(const Collision2D::CollisionResults& r) {
+    return {r, r.GetCIRCount(), &Collision2D::CollisionResults::GetCIR};
+}
+Committed<Collision2D::LNS_C> LNSs(const Collision2D::CollisionResults& r) {
+    return {r, r.GetLNSCount(), &Collision2D::CollisionResults::GetLNS};
+}
+Committed<Collision2D::TMAP_C> TMAPs(const Collision2D::CollisionResults& r) {
+    return {r, r.GetTMAPCount(), &Collision2D::CollisionResults::GetTMAP};
 }
 
-template <class T, class Allocator>
-const T* At(const std::vector<T, Allocator>& records, int32_t count, int32_t index) {
-    return index >= 0 && index < Count(records, count) ? &records[static_cast<size_t>(index)] : nullptr;
+// Whether any of a geometry record's committed sub-records of one list matches.
+template <class Match>
+bool AnyLineSegment(const Collision2D::DGEO_C& r, Match match) {
+    for (int32_t j = 0; j < r.GetCurrentLineSegmentsNumber(); ++j)
+        if (match(r.GetLineSegment(j))) return true;
+    return false;
+}
+template <class Match>
+bool AnyCircle(const Collision2D::DGEO_C& r, Match match) {
+    for (int32_t j = 0; j < r.GetCurrentCirclesNumber(); ++j)
+        if (match(r.GetCircle(j))) return true;
+    return false;
 }
 
 Collision2D::CollisionEngine* GameCollision() {
@@ -52,13 +87,6 @@ GameObject* OwnerOfDynamic(uint32_t collisionId) {
     return object ? static_cast<GameObject*>(object->GetOwner()) : nullptr;
 }
 
-template <class T, class Allocator, class Match>
-bool Any(const std::vector<T, Allocator>& records, int32_t count, Match match) {
-    for (int32_t i = 0; i < Count(records, count); ++i)
-        if (match(records[static_cast<size_t>(i)])) return true;
-    return false;
-}
-
 int32_t PointsOf(const Collision2D::ShapeContact_C& record) {
     return std::clamp(record.numberOfIntersectedPoints, 0, Collision2D::ShapeContact_C::kMaxPoints);
 }
@@ -67,28 +95,21 @@ int32_t PointsOf(const Collision2D::ShapeContact_C& record) {
 
 int32_t CollisionInfo::GetNumberOfCollidedSprites(bool detailed) const {
     if (!m_results) return 0;
-    return detailed ? Count(m_results->dgeoRecords, m_results->current_DGEO)
-                    : Count(m_results->brectRecords, m_results->current_BRECT);
+    return detailed ? m_results->GetDGEOCount() : m_results->GetBRECTCount();
 }
 
-int32_t CollisionInfo::GetNumberOfCollidedCircles() const {
-    return m_results ? Count(m_results->cirRecords, m_results->current_CIR) : 0;
-}
+int32_t CollisionInfo::GetNumberOfCollidedCircles() const { return m_results ? m_results->GetCIRCount() : 0; }
 
-int32_t CollisionInfo::GetNumberOfCollidedLineSegments() const {
-    return m_results ? Count(m_results->lnsRecords, m_results->current_LNS) : 0;
-}
+int32_t CollisionInfo::GetNumberOfCollidedLineSegments() const { return m_results ? m_results->GetLNSCount() : 0; }
 
-int32_t CollisionInfo::GetNumberOfCollidedTileMaps() const {
-    return m_results ? Count(m_results->tmapRecords, m_results->current_TMAP) : 0;
-}
+int32_t CollisionInfo::GetNumberOfCollidedTileMaps() const { return m_results ? m_results->GetTMAPCount() : 0; }
 
 const Collision2D::DGEO_C* CollisionInfo::GetCollidedSpriteRecord(int32_t index) const {
-    return m_results ? At(m_results->dgeoRecords, m_results->current_DGEO, index) : nullptr;
+    return m_results ? DGEOs(*m_results).At(index) : nullptr;
 }
 
 const Collision2D::BRECT_C* CollisionInfo::GetCollidedRectangleRecord(int32_t index) const {
-    return m_results ? At(m_results->brectRecords, m_results->current_BRECT, index) : nullptr;
+    return m_results ? BRECTs(*m_results).At(index) : nullptr;
 }
 
 GameObject* CollisionInfo::GetCollidedSprite(int32_t index, bool detailed) const {
@@ -102,15 +123,15 @@ GameObject* CollisionInfo::GetCollidedSprite(int32_t index, bool detailed) const
 }
 
 const Collision2D::CIR_C* CollisionInfo::GetCollidedCircleRecord(int32_t index) const {
-    return m_results ? At(m_results->cirRecords, m_results->current_CIR, index) : nullptr;
+    return m_results ? CIRs(*m_results).At(index) : nullptr;
 }
 
 const Collision2D::LNS_C* CollisionInfo::GetCollidedLineSegmentRecord(int32_t index) const {
-    return m_results ? At(m_results->lnsRecords, m_results->current_LNS, index) : nullptr;
+    return m_results ? LNSs(*m_results).At(index) : nullptr;
 }
 
 const Collision2D::TMAP_C* CollisionInfo::GetCollidedTileMapRecord(int32_t index) const {
-    return m_results ? At(m_results->tmapRecords, m_results->current_TMAP, index) : nullptr;
+    return m_results ? TMAPs(*m_results).At(index) : nullptr;
 }
 
 bool CollisionInfo::IsCollidedWithSprite(const Core::String& name, bool detailed) const {
@@ -124,7 +145,7 @@ bool CollisionInfo::IsCollidedWithSprite(const Core::String& name, bool detailed
 
 bool CollisionInfo::IsCollidedWithTileMap(const Core::String& name) const {
     if (!m_results) return false;
-    return Any(m_results->tmapRecords, m_results->current_TMAP, [&name](const Collision2D::TMAP_C& r) {
+    return TMAPs(*m_results).Any([&name](const Collision2D::TMAP_C& r) {
         const Collision2D::TileMap* map = TileMapOfRecord(static_cast<uint32_t>(r.id));
         const auto* owner = map ? static_cast<const GameObject*>(map->GetOwner()) : nullptr;
         return owner && owner->GetName() == name;
@@ -133,29 +154,26 @@ bool CollisionInfo::IsCollidedWithTileMap(const Core::String& name) const {
 
 bool CollisionInfo::IsCollidedWithSpriteLineSegment(uint32_t userId) const {
     if (!m_results) return false;
-    return Any(m_results->dgeoRecords, m_results->current_DGEO, [userId](const Collision2D::DGEO_C& r) {
-        return Any(r.lineSegments, r.currentLineSegmentsNumber,
-                   [userId](const Collision2D::LNS_C& s) { return s.userId == userId; });
+    return DGEOs(*m_results).Any([userId](const Collision2D::DGEO_C& r) {
+        return AnyLineSegment(r, [userId](const Collision2D::LNS_C& s) { return s.userId == userId; });
     });
 }
 
 bool CollisionInfo::IsCollidedWithSpriteCircle(uint32_t userId) const {
     if (!m_results) return false;
-    return Any(m_results->dgeoRecords, m_results->current_DGEO, [userId](const Collision2D::DGEO_C& r) {
-        return Any(r.circles, r.currentCirclesNumber, [userId](const Collision2D::CIR_C& s) { return s.userId == userId; });
+    return DGEOs(*m_results).Any([userId](const Collision2D::DGEO_C& r) {
+        return AnyCircle(r, [userId](const Collision2D::CIR_C& s) { return s.userId == userId; });
     });
 }
 
 bool CollisionInfo::IsCollidedWithLineSegment(uint32_t userId) const {
     if (!m_results) return false;
-    return Any(m_results->lnsRecords, m_results->current_LNS,
-               [userId](const Collision2D::LNS_C& s) { return s.userId == userId; });
+    return LNSs(*m_results).Any([userId](const Collision2D::LNS_C& s) { return s.userId == userId; });
 }
 
 bool CollisionInfo::IsCollidedWithCircle(uint32_t userId) const {
     if (!m_results) return false;
-    return Any(m_results->cirRecords, m_results->current_CIR,
-               [userId](const Collision2D::CIR_C& s) { return s.userId == userId; });
+    return CIRs(*m_results).Any([userId](const Collision2D::CIR_C& s) { return s.userId == userId; });
 }
 
 bool CollisionInfo::IsMyShapeCollided(int32_t myId, bool circles, bool matchUser, uint32_t userId) const {
@@ -174,11 +192,10 @@ bool CollisionInfo::IsMyShapeCollided(int32_t myId, bool circles, bool matchUser
     const auto nestedMatch = [&](const Collision2D::ShapeContact_C& s) {
         return (!matchUser || s.userId == userId) && mine(s, 0) == myId;
     };
-    if (Any(m_results->cirRecords, m_results->current_CIR, staticMatch)) return true;
-    if (Any(m_results->lnsRecords, m_results->current_LNS, staticMatch)) return true;
-    return Any(m_results->dgeoRecords, m_results->current_DGEO, [&](const Collision2D::DGEO_C& r) {
-        return Any(r.circles, r.currentCirclesNumber, nestedMatch) ||
-               Any(r.lineSegments, r.currentLineSegmentsNumber, nestedMatch);
+    if (CIRs(*m_results).Any(staticMatch)) return true;
+    if (LNSs(*m_results).Any(staticMatch)) return true;
+    return DGEOs(*m_results).Any([&](const Collision2D::DGEO_C& r) {
+        return AnyCircle(r, nestedMatch) || AnyLineSegment(r, nestedMatch);
     });
 }
 
@@ -208,12 +225,10 @@ bool CollisionInfo::FilterEntries(const EntryFilter& filter, bool newEntries, in
                (filter.cellX < 0 || e.cellX == filter.cellX) && (filter.cellY < 0 || e.cellY == filter.cellY) &&
                (filter.side == kAnySide || e.collisionSide == filter.side);
     };
-    // Never past what the buffers hold, whatever the counts say.
-    const size_t count = newEntries ? std::min<size_t>(map->currentNewIdsNumber, map->newEntries.size())
-                                    : std::min<size_t>(map->currentStaticIdsNumber, map->staticEntries.size());
-    for (size_t i = start < 0 ? 0 : static_cast<size_t>(start); i < count; ++i) {
+    const uint32_t count = newEntries ? map->GetCurrentNewIdsNumber() : map->GetCurrentStaticIdsNumber();
+    for (uint32_t i = start < 0 ? 0 : static_cast<uint32_t>(start); i < count; ++i) {
         const Collision2D::TMAP_DATA_BASE& entry =
-            newEntries ? static_cast<const Collision2D::TMAP_DATA_BASE&>(map->newEntries[i]) : map->staticEntries[i];
+            newEntries ? static_cast<const Collision2D::TMAP_DATA_BASE&>(map->GetNewEntry(i)) : map->GetStaticEntry(i);
         if (passes(entry)) out.push_back(static_cast<uint8_t>(i));
     }
     return !out.empty();

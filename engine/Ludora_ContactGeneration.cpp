@@ -25,10 +25,6 @@ int32_t PointsOf(const Collision2D::ShapeContact_C& record) {
     return std::clamp(record.numberOfIntersectedPoints, 0, Collision2D::ShapeContact_C::kMaxPoints);
 }
 
-template <class T, class Allocator>
-int32_t CountOf(const std::vector<T, Allocator>& records, int32_t count) {
-    return std::clamp(count, 0, static_cast<int32_t>(records.size()));
-}
 
 // The asking functions below are inlined where they are called: the compiler takes a function that
 // only asks for lines for one without effects, and drops its calls.
@@ -48,13 +44,11 @@ int32_t CountOf(const std::vector<T, Allocator>& records, int32_t count) {
 // collision step has mostly pushed out of the nearest caches, and asked for together their waits
 // overlap. (The few records with static shapes are left to be read in turn.)
 [[gnu::always_inline]] inline void PrefetchObjectRecords(const Collision2D::CollisionResults& results) {
-    for (int32_t i = 0; i < CountOf(results.dgeoRecords, results.current_DGEO); ++i) {
-        const Collision2D::DGEO_C& record = results.dgeoRecords[static_cast<size_t>(i)];
+    for (int32_t i = 0; i < results.GetDGEOCount(); ++i) {
+        const Collision2D::DGEO_C& record = results.GetDGEO(i);
         if (record.owner) static_cast<const GameObject*>(record.owner)->PrefetchIds();
-        for (int32_t j = 0; j < CountOf(record.lineSegments, record.currentLineSegmentsNumber); ++j)
-            PrefetchShape(record.lineSegments[static_cast<size_t>(j)]);
-        for (int32_t j = 0; j < CountOf(record.circles, record.currentCirclesNumber); ++j)
-            PrefetchShape(record.circles[static_cast<size_t>(j)]);
+        for (int32_t j = 0; j < record.GetCurrentLineSegmentsNumber(); ++j) PrefetchShape(record.GetLineSegment(j));
+        for (int32_t j = 0; j < record.GetCurrentCirclesNumber(); ++j) PrefetchShape(record.GetCircle(j));
     }
 }
 
@@ -67,12 +61,9 @@ public:
         const Collision2D::CollisionResults* results = Results(object);
         if (!results) return;
         PrefetchObjectRecords(*results);
-        for (int32_t i = 0; i < CountOf(results->dgeoRecords, results->current_DGEO); ++i)
-            AddObjectContacts(object, results->dgeoRecords[static_cast<size_t>(i)]);
-        for (int32_t i = 0; i < CountOf(results->lnsRecords, results->current_LNS); ++i)
-            AddStaticContacts(object, results->lnsRecords[static_cast<size_t>(i)]);
-        for (int32_t i = 0; i < CountOf(results->cirRecords, results->current_CIR); ++i)
-            AddStaticContacts(object, results->cirRecords[static_cast<size_t>(i)]);
+        for (int32_t i = 0; i < results->GetDGEOCount(); ++i) AddObjectContacts(object, results->GetDGEO(i));
+        for (int32_t i = 0; i < results->GetLNSCount(); ++i) AddStaticContacts(object, results->GetLNS(i));
+        for (int32_t i = 0; i < results->GetCIRCount(); ++i) AddStaticContacts(object, results->GetCIR(i));
     }
 
 private:
@@ -86,8 +77,8 @@ private:
     Math::Point2D OtherPoint(const GameObject& object, const GameObject& other) const {
         const Math::Point2D* touched = nullptr;
         if (const Collision2D::CollisionResults* results = Results(other)) {
-            for (int32_t i = 0; i < CountOf(results->dgeoRecords, results->current_DGEO); ++i) {
-                const Collision2D::DGEO_C& record = results->dgeoRecords[static_cast<size_t>(i)];
+            for (int32_t i = 0; i < results->GetDGEOCount(); ++i) {
+                const Collision2D::DGEO_C& record = results->GetDGEO(i);
                 if (record.owner == &object) touched = &record.contactPosition;
             }
         }
@@ -98,10 +89,10 @@ private:
         auto* other = static_cast<GameObject*>(record.owner);
         const Math::Point2D thisPoint = record.contactPosition;
         const Math::Point2D otherPoint = other ? OtherPoint(object, *other) : Math::Point2D();
-        for (int32_t i = 0; i < CountOf(record.lineSegments, record.currentLineSegmentsNumber); ++i)
-            AddObjectPoints(object, other, record.lineSegments[static_cast<size_t>(i)], thisPoint, otherPoint);
-        for (int32_t i = 0; i < CountOf(record.circles, record.currentCirclesNumber); ++i)
-            AddObjectPoints(object, other, record.circles[static_cast<size_t>(i)], thisPoint, otherPoint);
+        for (int32_t i = 0; i < record.GetCurrentLineSegmentsNumber(); ++i)
+            AddObjectPoints(object, other, record.GetLineSegment(i), thisPoint, otherPoint);
+        for (int32_t i = 0; i < record.GetCurrentCirclesNumber(); ++i)
+            AddObjectPoints(object, other, record.GetCircle(i), thisPoint, otherPoint);
     }
 
     void AddObjectPoints(GameObject& object, GameObject* other, const Collision2D::ShapeContact_C& shape,

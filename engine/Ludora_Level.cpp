@@ -359,12 +359,11 @@ void Level::LoadContactPartners(Core::File& file) {
         };
         for (int32_t i = 0; i < info.GetNumberOfCollidedSprites(false) && !file.Failed(); ++i) {
             const int32_t id = readId();
-            results->brectRecords[static_cast<size_t>(i)].owner = id == kNoContactPartner ? nullptr : FindSprite(id);
+            results->SetBRECTOwner(i, id == kNoContactPartner ? nullptr : FindSprite(id));
         }
         for (int32_t i = 0; i < info.GetNumberOfCollidedSprites(true) && !file.Failed(); ++i) {
             const int32_t id = readId();
-            results->dgeoRecords[static_cast<size_t>(i)].owner =
-                id == kNoContactPartner ? nullptr : SpriteInLayer(sprite->GetLayer(), id);
+            results->SetDGEOOwner(i, id == kNoContactPartner ? nullptr : SpriteInLayer(sprite->GetLayer(), id));
         }
     }
 }

@@ -15,6 +15,7 @@
 #include "collision/Collision_Layer.h"
 #include "collision/Collision_TileMap.h"
 #include "core/Core_Runtime.h"
+#include "core/Core_StoredFields.h"
 #include "engine/Ludora_Camera.h"
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_GameObject.h"
@@ -62,7 +63,7 @@ Core::String Game::GetReplayDataPath() const {
 namespace {
 
 // The game's own values of its stored form in the order they are stored, between the level and the
-// heads-up display; Save and Load both walk them through Fields, so the two cannot drift apart.
+// heads-up display (core/Core_StoredFields.h).
 struct StoredGameValues {
     double frameTime = 0.0;
     int32_t resolutionWidth = 0;
@@ -74,17 +75,11 @@ struct StoredGameValues {
     uint8_t oneWayCollision = 0;
     uint8_t recording = 0;
 
-    template <class Visit>
-    void Fields(Visit&& visit) {
-        visit(frameTime);
-        visit(resolutionWidth);
-        visit(resolutionHeight);
-        visit(currentLevelIndex);
-        visit(startingLevelIndex);
-        visit(requestedLevelIndex);
-        visit(switchRequested);
-        visit(oneWayCollision);
-        visit(recording);
+    template <class Walker>
+    bool WalkStored(Walker& walk) {
+        return walk(frameTime) && walk(resolutionWidth) && walk(resolutionHeight) && walk(currentLevelIndex) &&
+               walk(startingLevelIndex) && walk(requestedLevelIndex) && walk(switchRequested) &&
+               walk(oneWayCollision) && walk(recording);
     }
 };
 
@@ -93,24 +88,26 @@ struct StoredLinkValues {
     int32_t idCounter = 0;
     int32_t contactGenerator = 0;  // 1: the physics engine's contact callback is the game's generator
     int32_t gameAsUserData = 0;    // 1: the callback's user data is the game
-    template <class Visit>
-    void Fields(Visit&& visit) {
-        visit(idCounter);
-        visit(contactGenerator);
-        visit(gameAsUserData);
+
+    template <class Walker>
+    bool WalkStored(Walker& walk) {
+        return walk(idCounter) && walk(contactGenerator) && walk(gameAsUserData);
     }
 };
 
 template <class Values>
 void WriteValues(Core::File& file, Values values) {
-    values.Fields([&file](const auto& value) { file.WriteValue(value); });
+    Core::FieldWriter<Core::BasicCodec> writer(file);
+    values.WalkStored(writer);
 }
 
-// False, with the file failed, when the stream ran out.
+// False, with the file failed and the values as they were, when the stream ran out.
 template <class Values>
 bool ReadValues(Core::File& file, Values& values) {
-    values.Fields([&file](auto& value) { file.ReadValue(value); });
-    return !file.Failed();
+    Core::FieldStager<Core::BasicCodec> staged(file);
+    if (!values.WalkStored(staged)) return false;
+    staged.Commit();
+    return true;
 }
 
 // What reading a stored form touches of the running game, put back when the form turns out bad.

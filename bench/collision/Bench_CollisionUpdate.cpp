@@ -122,7 +122,7 @@ void BM_CollisionUpdateLargeLevel(benchmark::State& state) {
     double records = 0;
     auto count = [&](uint32_t id) {
         const Collision2D::CollisionResults& r = *level.engine.GetCollisionResults(id);
-        records += r.current_BRECT + r.current_DGEO + r.current_CIR + r.current_LNS;
+        records += r.GetBRECTCount() + r.GetDGEOCount() + r.GetCIRCount() + r.GetLNSCount();
     };
     for (const Level::Mover& m : level.movers) count(m.id);
     count(level.playerId);
@@ -210,7 +210,7 @@ void BM_CollisionUpdatePile(benchmark::State& state) {
     double records = 0;
     for (const Pile::Body& b : pile.bodies) {
         const Collision2D::CollisionResults& r = *pile.engine.GetCollisionResults(b.id);
-        records += r.current_DGEO + r.current_LNS;
+        records += r.GetDGEOCount() + r.GetLNSCount();
     }
     state.counters["records"] = records;
 }

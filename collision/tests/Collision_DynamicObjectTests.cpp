@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "collision/Collision_DynamicObject.h"
@@ -25,7 +26,7 @@ TEST_F(DynamicObjectTest, DefaultsAndFilters) {
     DynamicObject o;
     EXPECT_EQ(o.GetKind(), KindDynamicObject);
     EXPECT_EQ(o.steps, 10);
-    EXPECT_EQ(o.candidateCapacity, 5);
+    EXPECT_EQ(o.GetCandidateCapacity(), 5);
     EXPECT_TRUE(o.GetBoundingRectangleCheckingTileMap());
     EXPECT_EQ(o.currentRectangle, LudRect(0, 0, 1, 1));
     for (int z = 0; z < 256; ++z) EXPECT_FALSE(o.GetCanCollid(static_cast<uint8_t>(z)));
@@ -47,11 +48,11 @@ TEST_F(DynamicObjectTest, PositionIsStoredMinusTheCentre) {
     DynamicObject o;
     o.SetCenter(Point2D(2, 3));
     o.SetPosition(Point2D(10, 20));
-    EXPECT_EQ(o.position, Point2D(8, 17));
+    EXPECT_EQ(o.GetStoredPosition(), Point2D(8, 17));
     o.SetOldPosition(Point2D(1, 1));
     o.SetCenter(Point2D(0, 0));
-    EXPECT_EQ(o.position, Point2D(10, 20));
-    EXPECT_EQ(o.oldPosition, Point2D(-1, -2));
+    EXPECT_EQ(o.GetStoredPosition(), Point2D(10, 20));
+    EXPECT_EQ(o.GetStoredOldPosition(), Point2D(-1, -2));
 }
 
 TEST_F(DynamicObjectTest, WorldRectangleTurnsAboutTheLocalOrigin) {
@@ -85,18 +86,18 @@ TEST_F(DynamicObjectTest, AddCollisionDataSizesWorldListsForTheLargestFrame) {
     o.AddCollisionData(&t.actor, 0, 0);
     EXPECT_EQ(o.GetCurrentCollisionFrame(), small);
     EXPECT_EQ(o.currentRectangle, LudRect(5, -5, 5, -5));
-    EXPECT_EQ(o.oldLineSegments.size(), 3u);
-    EXPECT_EQ(o.currentLineSegments.size(), 3u);
-    EXPECT_EQ(o.workLineSegments.size(), 3u);
-    EXPECT_EQ(o.currentCircles.size(), 2u);
-    EXPECT_EQ(o.workCircles.size(), 2u);
-    EXPECT_TRUE(o.currentHotSpots.empty());
+    EXPECT_EQ(o.GetOldLineSegments().size(), 3u);
+    EXPECT_EQ(o.GetCurrentLineSegments().size(), 3u);
+    EXPECT_EQ(o.GetWorkLineSegments().size(), 3u);
+    EXPECT_EQ(o.GetCurrentCircles().size(), 2u);
+    EXPECT_EQ(o.GetWorkCircles().size(), 2u);
+    EXPECT_TRUE(o.GetCurrentHotSpots().empty());
     // Appending again doubles the storage; replacing the actor does not.
     o.AddCollisionData(&t.actor, 0, 0);
-    EXPECT_EQ(o.currentLineSegments.size(), 6u);
+    EXPECT_EQ(o.GetCurrentLineSegments().size(), 6u);
     o.SetCollisionActor(&t.actor, 0, 0);
     o.SetCollisionActor(&t.actor, 1, 0);
-    EXPECT_EQ(o.currentLineSegments.size(), 3u);
+    EXPECT_EQ(o.GetCurrentLineSegments().size(), 3u);
     EXPECT_EQ(o.GetCurrentCollisionFrame(), big);
     // Indices that name no frame leave the object without one.
     o.AddCollisionData(&t.actor, 5, 0);
@@ -130,8 +131,8 @@ TEST_F(DynamicObjectTest, UpdateSplitsTheMotionIntoSteps) {
         o.Update();
         EXPECT_EQ(o.steps, c.steps);
         EXPECT_EQ(o.moved != 0, c.moved);
-        EXPECT_FLOAT_EQ(o.stepDisplacement.x, o.displacement.x / static_cast<float>(c.steps));
-        EXPECT_FLOAT_EQ(o.stepRotation, c.turn / static_cast<float>(c.steps));
+        EXPECT_FLOAT_EQ(o.GetStepDisplacement().x, o.GetDisplacement().x / static_cast<float>(c.steps));
+        EXPECT_FLOAT_EQ(o.GetStepRotation(), c.turn / static_cast<float>(c.steps));
     }
     // A smaller bound caps the steps.
     MaximumInterpolationValue = 4;
@@ -156,10 +157,10 @@ TEST_F(DynamicObjectTest, UpdateBuildsRectanglesAndWorldShapesOfBothPoses) {
     EXPECT_NEAR(o.sweptRectangle.left, -10, 1e-4);
     EXPECT_NEAR(o.sweptRectangle.right, 40, 1e-4);
     // The bottom side (10, -10)-(-10, -10) turned by 90 degrees about the origin, then moved.
-    EXPECT_EQ(o.oldLineSegments[0].a, Point2D(10, -10));
-    EXPECT_NEAR(o.currentLineSegments[0].a.x, 40, 1e-4);
-    EXPECT_NEAR(o.currentLineSegments[0].a.y, 10, 1e-4);
-    EXPECT_EQ(o.candidateCount, 0);
+    EXPECT_EQ(o.GetOldLineSegments()[0].a, Point2D(10, -10));
+    EXPECT_NEAR(o.GetCurrentLineSegments()[0].a.x, 40, 1e-4);
+    EXPECT_NEAR(o.GetCurrentLineSegments()[0].a.y, 10, 1e-4);
+    EXPECT_EQ(o.GetCandidateCount(), 0);
 }
 
 TEST_F(DynamicObjectTest, FlipFlagsChooseOneVariantForShapesAndRectangle) {
@@ -172,8 +173,8 @@ TEST_F(DynamicObjectTest, FlipFlagsChooseOneVariantForShapesAndRectangle) {
     o.AddCollisionData(&t.actor, 0, 0);
     o.SetCurrentCollisionFrame(0, 0, true, true);
     o.Update();
-    EXPECT_EQ(o.localRectangle, LudRect(0, -15, 5, -30));
-    EXPECT_EQ(o.selectedLineSegments[0], &f->GetLineSegments()[0]->variants[HVFlip]);
+    EXPECT_EQ(o.GetBoundingRectangle(), LudRect(0, -15, 5, -30));
+    EXPECT_EQ(o.GetSelectedLineSegments()[0], &f->GetLineSegments()[0]->variants[HVFlip]);
     EXPECT_EQ(o.GetCurrentHotSpot(0), Point2D(-2, -3));
     EXPECT_EQ(o.GetCurrentHotSpot(1), Point2D(0, 0));
     // The index is taken as a byte: 256 reads entry 0.
@@ -190,20 +191,20 @@ TEST_F(DynamicObjectTest, WithoutAFrameUpdateLeavesResultsAndCandidates) {
     o.SetCurrentCollisionFrame(0, 7, false, false);
     o.Update();
     EXPECT_EQ(o.GetCurrentCollisionFrame(), nullptr);
-    EXPECT_EQ(o.candidateCount, 1);
-    EXPECT_EQ(o.results.current_LNS, 1);
+    EXPECT_EQ(o.GetCandidateCount(), 1);
+    EXPECT_EQ(o.results.GetLNSCount(), 1);
 }
 
 TEST_F(DynamicObjectTest, CandidatesAreUniqueAndGrowByFive) {
     DynamicObject o;
     for (int32_t i : {4, 9, 4, 2}) o.AddCandidate(i);
-    EXPECT_EQ(o.candidateCount, 3);
+    EXPECT_EQ(o.GetCandidateCount(), 3);
     // Four entries still leave a free one; the fifth distinct one grows the capacity.
     DynamicObject p;
     for (int32_t i = 1; i <= 4; ++i) p.AddCandidate(i);
-    EXPECT_EQ(p.candidateCapacity, 5);
+    EXPECT_EQ(p.GetCandidateCapacity(), 5);
     p.AddCandidate(5);
-    EXPECT_EQ(p.candidateCapacity, 10);
+    EXPECT_EQ(p.GetCandidateCapacity(), 10);
     const int32_t expected[] = {1, 2, 3, 4, 5};
     for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(p.GetCandidate(i), expected[i]);
 }
@@ -227,10 +228,10 @@ TEST_F(DynamicObjectTest, CopyKeepsSettingsButNotIdentityOrRecords) {
     EXPECT_FALSE(copy->results.HasRecords());
     EXPECT_TRUE(copy->GetCanCollid(3));
     EXPECT_EQ(copy->GetCandidate(0), 6);
-    EXPECT_EQ(copy->horizontalFlip, 1);
+    EXPECT_EQ(copy->GetHorizontalFlip(), 1);
     EXPECT_EQ(copy->thickness, 4.0f);
-    EXPECT_EQ(copy->currentLineSegments.size(), 4u);
-    EXPECT_NE(copy->currentLineSegments.data(), o.currentLineSegments.data());
+    EXPECT_EQ(copy->GetCurrentLineSegments().size(), 4u);
+    EXPECT_NE(copy->GetCurrentLineSegments().data(), o.GetCurrentLineSegments().data());
 }
 
 DynamicObject Configured(TestActor& t) {
@@ -285,11 +286,45 @@ TEST_F(DynamicObjectTest, StoredFormRoundTripsBitForBit) {
     EXPECT_EQ(MaximumInterpolationValue, 10);
     EXPECT_EQ(back.GetOwner(), nullptr);
     EXPECT_EQ(back.GetCurrentCollisionFrame(), nullptr);
-    EXPECT_EQ(back.candidateCapacity, 5);
+    EXPECT_EQ(back.GetCandidateCapacity(), 5);
     EXPECT_EQ(back.GetCandidate(2), 5);
-    EXPECT_EQ(back.selectedLineSegments.size(), 4u);
-    EXPECT_EQ(back.results.current_LNS, 1);
+    EXPECT_EQ(back.GetSelectedLineSegments().size(), 4u);
+    EXPECT_EQ(back.results.GetLNSCount(), 1);
     EXPECT_EQ(Stored(back), withTen);
+}
+
+std::string Hex(const std::vector<uint8_t>& bytes) {
+    std::string hex;
+    for (const uint8_t b : bytes) {
+        hex += "0123456789abcdef"[b >> 4];
+        hex += "0123456789abcdef"[b & 15];
+    }
+    return hex;
+}
+
+// The stored form of a known object, byte for byte as the game's save files and the fuzz seeds hold
+// it: settings, both poses, the motion's split, the tables, candidates and a committed record.
+TEST_F(DynamicObjectTest, StoredBytesOfAKnownObjectStayAsTheyWere) {
+    auto t = MakeBoxActor();
+    const DynamicObject o = Configured(*t);
+    const std::string expected =
+        "000000000000000000000000140000000300000007000000000000000000004841000040c00000000000000000000000"
+        "000000044200000000000000000000a03f00004841000040c0000004420000203f9a9919be3333d33f00040000000000"
+        "00000000000000002041000020c100002041000020c10000011400000001000000000000000000000000000000000000"
+        "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+        "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+        "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+        "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+        "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000100000000"
+        "000000000000000000000000050000000300000008000000020000000500000001000080400500000000000000050000"
+        "000000000005000000000000000500000001000000000000000000000000000000000000000000000000000000000000"
+        "0000000000000000008145720b8145720b000000000000000000000000000000008145720b8145720b00000000000000"
+        "0000000000000000008145720b8145720b000000000000000000000000000000008145720b8145720b00000000000000"
+        "001400000000000000050000001400000001";
+    EXPECT_EQ(Hex(Stored(o)), expected);
+    DynamicObject copy(o);
+    copy.index = 3;
+    EXPECT_EQ(Hex(Stored(copy)).substr(0, 180), expected.substr(0, 180)) << "a copy takes the poses and motion";
 }
 
 TEST_F(DynamicObjectTest, CorruptStoredFormsFailCleanly) {
@@ -332,6 +367,52 @@ TEST_F(DynamicObjectTest, CorruptStoredFormsFailCleanly) {
 }
 
 }  // namespace
+// Every setter of what a step's shapes are made from leaves the step cache true: the shapes it hands
+// out after the setter are, to the bit, those of an object that had the setter before any were made.
+TEST_F(DynamicObjectTest, AStepAskedForAfterASetterIsMadeFromWhatTheSetterSet) {
+    auto t = MakeBoxActor();
+    const auto moving = [&t](DynamicObject& o) {
+        o.AddCollisionData(&t->actor, 0, 0);
+        o.SetOldPosition(Point2D(1, 2));
+        o.SetOldOrientation(10);
+        o.SetPosition(Point2D(9, -3));
+        o.SetOrientation(25);
+        o.Update();
+    };
+    // The end points of the segments over the first step, and where the step ends.
+    const auto firstStep = [](DynamicObject& o) {
+        const Sweep::StepShapes& s = o.GetStepCache().At(o, 1, o.steps, 1.0f / static_cast<float>(o.steps));
+        std::vector<Point2D> points{s.GetStep().P1};
+        for (size_t k = 0; k < 4; ++k) points.insert(points.end(), {s.Segment(k).end.a, s.Segment(k).end.b});
+        return points;
+    };
+    // The current pose and the centre reach the steps only through the motion the next Update works
+    // out.
+    const struct {
+        const char* setter;
+        void (*set)(DynamicObject&);
+        bool changesTheStep;
+    } setters[] = {
+        {"SetOldPosition", [](DynamicObject& o) { o.SetOldPosition(Point2D(4, 4)); }, true},
+        {"SetOldOrientation", [](DynamicObject& o) { o.SetOldOrientation(40); }, true},
+        {"SetMotion", [](DynamicObject& o) { o.SetMotion(Math::Vector2D(2, 2), 5); }, true},
+        {"SetPosition", [](DynamicObject& o) { o.SetPosition(Point2D(-7, 5)); }, false},
+        {"SetOrientation", [](DynamicObject& o) { o.SetOrientation(-30); }, false},
+        {"SetCenter", [](DynamicObject& o) { o.SetCenter(Point2D(3, 1)); }, false},
+    };
+    for (const auto& c : setters) {
+        DynamicObject cached, fresh;
+        moving(cached);
+        moving(fresh);
+        const std::vector<Point2D> before = firstStep(cached);
+        c.set(cached);
+        c.set(fresh);
+        const std::vector<Point2D> after = firstStep(cached);
+        EXPECT_EQ(after != before, c.changesTheStep) << c.setter;
+        EXPECT_EQ(std::memcmp(after.data(), firstStep(fresh).data(), after.size() * sizeof(Point2D)), 0) << c.setter;
+    }
+}
+
 // The poses a sweep applies are kept for reuse; every answer must still be, to the bit, the product
 // made afresh from the object's current motion, through evictions, repeats and motion changes.
 bool SameBits(const Point2D& a, const Point2D& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -354,16 +435,17 @@ TEST_F(DynamicObjectTest, ReusedPosesEqualFreshOnes) {
                    {Point2D(10, 20.5f), Point2D(1.5f, -2.25f), 30.0f, 7.5f}};
     for (int pass = 0; pass < 2; ++pass) {
         for (const auto& m : motions) {
-            o.oldPosition = m.oldPosition;
-            o.displacement = m.displacement;
-            o.oldOrientation = m.oldOrientation;
-            o.rotationDelta = m.rotationDelta;
+            o.SetOldPosition(m.oldPosition);
+            o.SetOldOrientation(m.oldOrientation);
+            o.SetMotion(m.displacement, m.rotationDelta);
             for (float t : fractions) {
-                const Point2D interpolated = Fresh(o.oldPosition + o.displacement * t, o.oldOrientation + o.rotationDelta * t, p);
+                const Point2D interpolated = Fresh(o.GetStoredOldPosition() + o.GetDisplacement() * t,
+                                                   o.GetOldOrientation() + o.GetRotationDelta() * t, p);
                 EXPECT_TRUE(SameBits(o.InterpolatedPoint(p, t), interpolated)) << t;
                 EXPECT_TRUE(SameBits(o.InterpolatedPose(t) * p, interpolated)) << t;
-                EXPECT_TRUE(SameBits(o.StepPoint(p, t), Fresh(o.displacement * t, o.rotationDelta * t, p))) << t;
-                const Point2D back = Fresh(-(o.displacement * t), -(o.rotationDelta * t), p);
+                EXPECT_TRUE(SameBits(o.StepPoint(p, t), Fresh(o.GetDisplacement() * t, o.GetRotationDelta() * t, p)))
+                    << t;
+                const Point2D back = Fresh(-(o.GetDisplacement() * t), -(o.GetRotationDelta() * t), p);
                 EXPECT_TRUE(SameBits(o.InverseStepPoint(p, t), back)) << t;
                 EXPECT_TRUE(SameBits(o.InverseStepPose(t) * p, back)) << t;
             }
@@ -398,13 +480,12 @@ TEST_F(DynamicObjectTest, PositionAtFractionEqualsPoseProduct) {
     for (const Point2D& origin : {Point2D(0.0f, 0.0f), Point2D(-0.0f, -0.0f)}) {
         for (const auto& m : motions) {
             DynamicObject o;
-            o.oldPosition = m.oldPosition;
-            o.displacement = m.displacement;
-            o.oldOrientation = m.oldOrientation;
-            o.rotationDelta = m.rotationDelta;
+            o.SetOldPosition(m.oldPosition);
+            o.SetOldOrientation(m.oldOrientation);
+            o.SetMotion(m.displacement, m.rotationDelta);
             for (float t : fractions) {
-                const Point2D fresh =
-                    Fresh(o.oldPosition + o.displacement * t, o.oldOrientation + o.rotationDelta * t, origin);
+                const Point2D fresh = Fresh(o.GetStoredOldPosition() + o.GetDisplacement() * t,
+                                            o.GetOldOrientation() + o.GetRotationDelta() * t, origin);
                 const Point2D position = o.InterpolatedPoint(origin, t);
                 EXPECT_TRUE(SameValue(position.x, fresh.x) && SameValue(position.y, fresh.y))
                     << m.oldPosition.x << "," << m.oldPosition.y << " " << m.oldOrientation << " t " << t;

@@ -45,8 +45,8 @@ TEST(GeometrySweepTest, SegmentEndPointsCrossingTogetherMakeOneTwoPointContact) 
     ASSERT_TRUE(hitA);
     EXPECT_FLOAT_EQ(fA, 0.5f);
     const DGEO_C& ra = A->results.CurrentDGEO();
-    ASSERT_EQ(ra.currentLineSegmentsNumber, 1);
-    const LNS_C& sa = ra.lineSegments[0];
+    ASSERT_EQ(ra.GetCurrentLineSegmentsNumber(), 1);
+    const LNS_C& sa = ra.GetLineSegment(0);
     EXPECT_EQ(sa.numberOfIntersectedPoints, 2);
     EXPECT_EQ(sa.contactPoint[0], Point2D(0, 1));
     EXPECT_EQ(sa.contactPoint[1], Point2D(4, 1));
@@ -59,11 +59,11 @@ TEST(GeometrySweepTest, SegmentEndPointsCrossingTogetherMakeOneTwoPointContact) 
     EXPECT_TRUE(hitB);
     EXPECT_FLOAT_EQ(fB, 1.0f);
     const DGEO_C& rb = B->results.CurrentDGEO();
-    ASSERT_EQ(rb.currentLineSegmentsNumber, 1);
-    EXPECT_EQ(rb.lineSegments[0].normal[0], Math::Vector2D(0, 1));
-    EXPECT_EQ(rb.lineSegments[0].contactPoint[1], Point2D(4, 1));
-    EXPECT_EQ(rb.lineSegments[0].userId, 1u);
-    EXPECT_EQ(rb.lineSegments[0].myLineSegmentUserId[0], 2);
+    ASSERT_EQ(rb.GetCurrentLineSegmentsNumber(), 1);
+    EXPECT_EQ(rb.GetLineSegment(0).normal[0], Math::Vector2D(0, 1));
+    EXPECT_EQ(rb.GetLineSegment(0).contactPoint[1], Point2D(4, 1));
+    EXPECT_EQ(rb.GetLineSegment(0).userId, 1u);
+    EXPECT_EQ(rb.GetLineSegment(0).myLineSegmentUserId[0], 2);
 }
 
 TEST(GeometrySweepTest, ASegmentMovingBackSideFirstDoesNotCross) {
@@ -80,7 +80,7 @@ TEST(GeometrySweepTest, ASegmentMovingBackSideFirstDoesNotCross) {
     bool hitA = false, hitB = false;
     A->SweepLineSegmentsAgainstLineSegments(*B, 0, 1.0f, 1.0f, fA, fB, 1, hitA, hitB);
     EXPECT_FALSE(hitA);
-    EXPECT_EQ(A->results.CurrentDGEO().currentLineSegmentsNumber, 0);
+    EXPECT_EQ(A->results.CurrentDGEO().GetCurrentLineSegmentsNumber(), 0);
 }
 
 TEST(GeometrySweepTest, CirclesMeetAtTheTouchingDistanceAndMirrorIntoTheOther) {
@@ -95,14 +95,14 @@ TEST(GeometrySweepTest, CirclesMeetAtTheTouchingDistanceAndMirrorIntoTheOther) {
     A->SweepCirclesAgainstCircles(*B, 0, 1.0f, 1.0f, fA, fB, hitA, hitB);
     ASSERT_TRUE(hitA);
     EXPECT_FLOAT_EQ(fA, 0.75f);
-    const CIR_C& sa = A->results.CurrentDGEO().circles[0];
-    EXPECT_EQ(A->results.CurrentDGEO().currentCirclesNumber, 1);
+    const CIR_C& sa = A->results.CurrentDGEO().GetCircle(0);
+    EXPECT_EQ(A->results.CurrentDGEO().GetCurrentCirclesNumber(), 1);
     EXPECT_NEAR(sa.contactPoint[0].x, 4.0f, 1e-5);
     EXPECT_NEAR(sa.normal[0].x, -1.0f, 1e-5);
     EXPECT_TRUE(hitB);
     EXPECT_FLOAT_EQ(fB, 1.0f);
-    const CIR_C& sb = B->results.CurrentDGEO().circles[0];
-    EXPECT_EQ(B->results.CurrentDGEO().currentCirclesNumber, 1);
+    const CIR_C& sb = B->results.CurrentDGEO().GetCircle(0);
+    EXPECT_EQ(B->results.CurrentDGEO().GetCurrentCirclesNumber(), 1);
     EXPECT_NEAR(sb.normal[0].x, 1.0f, 1e-5);
     EXPECT_EQ(sb.myCircleUserId[0], 7);
 }
@@ -122,8 +122,8 @@ TEST(GeometrySweepTest, ASegmentCuttingIntoACircleEntersWhereItsFootLeftTheCircl
     A->SweepLineSegmentsAgainstCircles(*B, 0, 1.0f, 1.0f, fA, fB, 1, hitA, hitB);
     ASSERT_TRUE(hitA);
     EXPECT_NEAR(fA, 2.5f / 3.0f, 1e-6);
-    const CIR_C& sa = A->results.CurrentDGEO().circles[0];
-    EXPECT_EQ(A->results.CurrentDGEO().currentCirclesNumber, 1);
+    const CIR_C& sa = A->results.CurrentDGEO().GetCircle(0);
+    EXPECT_EQ(A->results.CurrentDGEO().GetCurrentCirclesNumber(), 1);
     EXPECT_NEAR(sa.contactPoint[0].x, 5.0f, 1e-5);
     EXPECT_NEAR(sa.contactPoint[0].y, 2.5f, 1e-5);
     EXPECT_NEAR(sa.normal[0].y, -1.0f, 1e-5);
@@ -131,9 +131,9 @@ TEST(GeometrySweepTest, ASegmentCuttingIntoACircleEntersWhereItsFootLeftTheCircl
     // Mirrored into the circle's record as a contact with a segment.
     EXPECT_TRUE(hitB);
     EXPECT_FLOAT_EQ(fB, 1.0f);
-    EXPECT_EQ(B->results.CurrentDGEO().currentLineSegmentsNumber, 1);
-    EXPECT_NEAR(B->results.CurrentDGEO().lineSegments[0].normal[0].y, 1.0f, 1e-5);
-    EXPECT_EQ(B->results.CurrentDGEO().lineSegments[0].myCircleUserId[0], 2);
+    EXPECT_EQ(B->results.CurrentDGEO().GetCurrentLineSegmentsNumber(), 1);
+    EXPECT_NEAR(B->results.CurrentDGEO().GetLineSegment(0).normal[0].y, 1.0f, 1e-5);
+    EXPECT_EQ(B->results.CurrentDGEO().GetLineSegment(0).myCircleUserId[0], 2);
 
     // The same end position reached back side first is no entry of the segment; what remains is the
     // circle's own overlap with the segment's face (half a unit behind it), found from its side at
@@ -145,7 +145,7 @@ TEST(GeometrySweepTest, ASegmentCuttingIntoACircleEntersWhereItsFootLeftTheCircl
     down->SweepLineSegmentsAgainstCircles(*still, 0, 1.0f, 1.0f, fA, fB, 1, hitA, hitB);
     EXPECT_FLOAT_EQ(fB, 0.0f);
     EXPECT_FLOAT_EQ(fA, 1.0f);
-    EXPECT_NEAR(still->results.CurrentDGEO().lineSegments[0].normal[0].y, 1.0f, 1e-5);
+    EXPECT_NEAR(still->results.CurrentDGEO().GetLineSegment(0).normal[0].y, 1.0f, 1e-5);
 }
 
 TEST(GeometrySweepTest, AMovingCircleMeetsAnIdleCircleInTheMiddleOfItsThirdStep) {
@@ -157,14 +157,14 @@ TEST(GeometrySweepTest, AMovingCircleMeetsAnIdleCircleInTheMiddleOfItsThirdStep)
     auto B = Prepared(ball, Point2D(4.5f, 0), Point2D(4.5f, 0), 2);
     ASSERT_EQ(A->steps, 5);
     A->SweepGeometry(*B, 0);
-    ASSERT_EQ(A->results.current_DGEO, 1);
-    ASSERT_EQ(B->results.current_DGEO, 1);
-    EXPECT_NEAR(A->results.dgeoRecords[0].contactPosition.x, 2.5f, 1e-4);
-    EXPECT_EQ(B->results.dgeoRecords[0].contactPosition, Point2D(4.5f, 0));
-    EXPECT_EQ(A->results.dgeoRecords[0].currentCirclesNumber, 1);
-    EXPECT_EQ(B->results.dgeoRecords[0].currentCirclesNumber, 1);
-    EXPECT_NEAR(B->results.dgeoRecords[0].circles[0].normal[0].x, 1.0f, 1e-5);
-    EXPECT_EQ(A->results.dgeoRecords[0].id, static_cast<int32_t>(PackCollisionId(9537, 0, 0)));
+    ASSERT_EQ(A->results.GetDGEOCount(), 1);
+    ASSERT_EQ(B->results.GetDGEOCount(), 1);
+    EXPECT_NEAR(A->results.GetDGEO(0).contactPosition.x, 2.5f, 1e-4);
+    EXPECT_EQ(B->results.GetDGEO(0).contactPosition, Point2D(4.5f, 0));
+    EXPECT_EQ(A->results.GetDGEO(0).GetCurrentCirclesNumber(), 1);
+    EXPECT_EQ(B->results.GetDGEO(0).GetCurrentCirclesNumber(), 1);
+    EXPECT_NEAR(B->results.GetDGEO(0).GetCircle(0).normal[0].x, 1.0f, 1e-5);
+    EXPECT_EQ(A->results.GetDGEO(0).id, static_cast<int32_t>(PackCollisionId(9537, 0, 0)));
 }
 
 class PairTest : public testing::Test {
@@ -197,15 +197,15 @@ TEST_F(PairTest, AMovingBoxMeetsAnIdleBoxAndBothGetOneRecord) {
     engine.Update(1.0f / 60);
     const CollisionResults& rm = *engine.GetCollisionResults(mover);
     const CollisionResults& ri = *engine.GetCollisionResults(idle);
-    ASSERT_EQ(rm.current_DGEO, 1);
-    ASSERT_EQ(ri.current_DGEO, 1);
-    EXPECT_EQ(rm.dgeoRecords[0].id, static_cast<int32_t>(idle & 0x00FFFFFFu));
-    EXPECT_EQ(ri.dgeoRecords[0].id, static_cast<int32_t>(mover & 0x00FFFFFFu));
+    ASSERT_EQ(rm.GetDGEOCount(), 1);
+    ASSERT_EQ(ri.GetDGEOCount(), 1);
+    EXPECT_EQ(rm.GetDGEO(0).id, static_cast<int32_t>(idle & 0x00FFFFFFu));
+    EXPECT_EQ(ri.GetDGEO(0).id, static_cast<int32_t>(mover & 0x00FFFFFFu));
     // The right side of the mover reaches the left side of the idle box after 20 of 30 units.
-    EXPECT_NEAR(rm.dgeoRecords[0].contactPosition.x, 20.0f, 0.01f);
-    EXPECT_EQ(ri.dgeoRecords[0].contactPosition, Point2D(40, 0));
-    EXPECT_GE(rm.dgeoRecords[0].currentLineSegmentsNumber, 1);
-    EXPECT_GE(ri.dgeoRecords[0].currentLineSegmentsNumber, 1);
+    EXPECT_NEAR(rm.GetDGEO(0).contactPosition.x, 20.0f, 0.01f);
+    EXPECT_EQ(ri.GetDGEO(0).contactPosition, Point2D(40, 0));
+    EXPECT_GE(rm.GetDGEO(0).GetCurrentLineSegmentsNumber(), 1);
+    EXPECT_GE(ri.GetDGEO(0).GetCurrentLineSegmentsNumber(), 1);
     EXPECT_TRUE(engine.ObjectInCollision(mover));
     EXPECT_TRUE(engine.ObjectInCollision(idle));
 }
@@ -222,17 +222,17 @@ TEST_F(PairTest, IdleObjectsAreTestedOnlyWithUpdateOnIdle) {
     const uint32_t a = Add(cross, Point2D(0, 0));
     const uint32_t b = Add(post, Point2D(2, 0));
     engine.Update(1.0f / 60);
-    EXPECT_EQ(engine.GetCollisionResults(a)->current_DGEO, 0);
+    EXPECT_EQ(engine.GetCollisionResults(a)->GetDGEOCount(), 0);
 
     engine.GetDynamicObject(a)->SetUpdateOnIdle(true);
     engine.Update(1.0f / 60);
     const CollisionResults& ra = *engine.GetCollisionResults(a);
     const CollisionResults& rb = *engine.GetCollisionResults(b);
-    ASSERT_EQ(ra.current_DGEO, 1);
-    ASSERT_EQ(rb.current_DGEO, 1);
-    const LNS_C& sa = ra.dgeoRecords[0].lineSegments[0];
-    const LNS_C& sb = rb.dgeoRecords[0].lineSegments[0];
-    EXPECT_EQ(ra.dgeoRecords[0].currentLineSegmentsNumber, 1);
+    ASSERT_EQ(ra.GetDGEOCount(), 1);
+    ASSERT_EQ(rb.GetDGEOCount(), 1);
+    const LNS_C& sa = ra.GetDGEO(0).GetLineSegment(0);
+    const LNS_C& sb = rb.GetDGEO(0).GetLineSegment(0);
+    EXPECT_EQ(ra.GetDGEO(0).GetCurrentLineSegmentsNumber(), 1);
     EXPECT_EQ(sa.numberOfIntersectedPoints, 1);
     EXPECT_EQ(sa.contactPoint[0], Point2D(2, 0));
     EXPECT_EQ(sa.normal[0], -sb.normal[0]);
@@ -274,8 +274,8 @@ TEST_F(PairTest, APostsTopEndRestingUnderAFootPushesUp) {
         Add(post, c.postAt);
         engine.Update(1.0f / 60);
         const CollisionResults& ra = *engine.GetCollisionResults(a);
-        ASSERT_EQ(ra.current_DGEO, 1);
-        const LNS_C& sa = ra.dgeoRecords[0].lineSegments[0];
+        ASSERT_EQ(ra.GetDGEOCount(), 1);
+        const LNS_C& sa = ra.GetDGEO(0).GetLineSegment(0);
         ASSERT_EQ(sa.numberOfIntersectedPoints, 1);
         EXPECT_EQ(sa.contactPoint[0], c.point);
         EXPECT_EQ(sa.normal[0], c.alongFootNormal ? Math::Vector2D(0, 1) : Math::Vector2D(1, 0));
@@ -289,9 +289,9 @@ TEST_F(PairTest, RectangleObjectsGetRectangleRecordsEvenAgainstGeometry) {
     engine.GetDynamicObject(idle)->SetCollisionType(0);
     engine.SetObjectPosition(mover, Point2D(30, 0));
     engine.Update(1.0f / 60);
-    EXPECT_EQ(engine.GetCollisionResults(mover)->current_BRECT, 1);
-    EXPECT_EQ(engine.GetCollisionResults(idle)->current_BRECT, 1);
-    EXPECT_EQ(engine.GetCollisionResults(mover)->current_DGEO, 0);
+    EXPECT_EQ(engine.GetCollisionResults(mover)->GetBRECTCount(), 1);
+    EXPECT_EQ(engine.GetCollisionResults(idle)->GetBRECTCount(), 1);
+    EXPECT_EQ(engine.GetCollisionResults(mover)->GetDGEOCount(), 0);
 }
 
 // One pair of objects for the tests below: where each starts and ends the frame, turned by how much.
@@ -325,7 +325,8 @@ Swept SweptPair(const PairMotion& m) {
     Core::MemoryFile file;
     o[0]->Save(file);
     o[1]->Save(file);
-    return Swept{std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize()), o[0]->results.current_DGEO > 0};
+    return Swept{std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize()),
+                 o[0]->results.GetDGEOCount() > 0};
 }
 
 // The pair swept with shapes out of each other's reach passed over, and swept in full; true when
@@ -500,26 +501,24 @@ TEST(GeometrySweepTest, ShapesKeptFromEarlierTestsWriteWhatFreshOnesDo) {
             auto kept = Prepared(*p.actor, p.from, p.to, 2);
             auto alone = Prepared(*p.actor, p.from, p.to, 2);
             auto first = fresh();
-            const int records = mover->results.current_DGEO;
+            const int records = mover->results.GetDGEOCount();
             mover->SweepGeometry(*kept, 0);
             first->SweepGeometry(*alone, 0);
             EXPECT_EQ(StoredObject(*kept), StoredObject(*alone));
-            ASSERT_EQ(mover->results.current_DGEO - records, first->results.current_DGEO);
-            met += first->results.current_DGEO;
-            if (first->results.current_DGEO > 0) {
-                EXPECT_EQ(StoredRecord(mover->results.dgeoRecords[static_cast<size_t>(records)]),
-                          StoredRecord(first->results.dgeoRecords[0]));
+            ASSERT_EQ(mover->results.GetDGEOCount() - records, first->results.GetDGEOCount());
+            met += first->results.GetDGEOCount();
+            if (first->results.GetDGEOCount() > 0) {
+                EXPECT_EQ(StoredRecord(mover->results.GetDGEO(records)), StoredRecord(first->results.GetDGEO(0)));
             }
             EXPECT_EQ(mover->interpolatedPosition, first->interpolatedPosition);
         }
         auto first = fresh();
-        const int records = mover->results.current_LNS;
+        const int records = mover->results.GetLNSCount();
         mover->SweepAgainstStaticLineSegment(floor, 0);
         first->SweepAgainstStaticLineSegment(floor, 0);
-        ASSERT_EQ(mover->results.current_LNS - records, first->results.current_LNS);
-        ASSERT_EQ(first->results.current_LNS, 1);
-        EXPECT_EQ(StoredRecord(mover->results.lnsRecords[static_cast<size_t>(records)]),
-                  StoredRecord(first->results.lnsRecords[0]));
+        ASSERT_EQ(mover->results.GetLNSCount() - records, first->results.GetLNSCount());
+        ASSERT_EQ(first->results.GetLNSCount(), 1);
+        EXPECT_EQ(StoredRecord(mover->results.GetLNS(records)), StoredRecord(first->results.GetLNS(0)));
     }
     EXPECT_GE(met, 6);
 }

@@ -60,15 +60,15 @@ TEST_F(NarrowPhaseTest, BoundingRectanglesReportTheFirstStepWithAWholeUnitOfOver
     b->SetOwner(&ownerB);
     ASSERT_EQ(a->steps, 8);
     a->SweepBoundingRectangles(*b, 4);
-    ASSERT_EQ(a->results.current_BRECT, 1);
-    ASSERT_EQ(b->results.current_BRECT, 1);
-    const BRECT_C& ra = a->results.brectRecords[0];
+    ASSERT_EQ(a->results.GetBRECTCount(), 1);
+    ASSERT_EQ(b->results.GetBRECTCount(), 1);
+    const BRECT_C& ra = a->results.GetBRECT(0);
     EXPECT_EQ(ra.contactPosition, Point2D(3, 0));
     EXPECT_EQ(ra.id, static_cast<int32_t>(PackCollisionId(9537, 4, 3)));
     EXPECT_EQ(ra.owner, &ownerB);
-    EXPECT_EQ(b->results.brectRecords[0].contactPosition, Point2D(22, 5));
-    EXPECT_EQ(b->results.brectRecords[0].id, static_cast<int32_t>(PackCollisionId(9536, 4, 0)));
-    EXPECT_EQ(ra.rectangleIntersection, b->results.brectRecords[0].rectangleIntersection);
+    EXPECT_EQ(b->results.GetBRECT(0).contactPosition, Point2D(22, 5));
+    EXPECT_EQ(b->results.GetBRECT(0).id, static_cast<int32_t>(PackCollisionId(9536, 4, 0)));
+    EXPECT_EQ(ra.rectangleIntersection, b->results.GetBRECT(0).rectangleIntersection);
     EXPECT_EQ(ra.rectangleIntersection.left, 12.0f);
     EXPECT_EQ(ra.rectangleIntersection.right, 13.0f);
 
@@ -81,9 +81,9 @@ TEST_F(NarrowPhaseTest, BoundingRectanglesReportTheFirstStepWithAWholeUnitOfOver
         auto p = Moving(t, Point2D(0, 0), Point2D(0, 0));
         auto q = Moving(t, Point2D(20 - c.gap, 0), Point2D(20 - c.gap, 0));
         p->SweepBoundingRectangles(*q, 0);
-        EXPECT_EQ(p->results.current_BRECT, c.hit ? 1 : 0);
+        EXPECT_EQ(p->results.GetBRECTCount(), c.hit ? 1 : 0);
         if (c.hit) {
-            EXPECT_EQ(p->results.brectRecords[0].contactPosition, Point2D(0, 0));
+            EXPECT_EQ(p->results.GetBRECT(0).contactPosition, Point2D(0, 0));
         }
     }
 }
@@ -102,8 +102,8 @@ TEST_F(NarrowPhaseTest, StandingOnAFloorGivesTwoTouchingEntriesAtTheStart) {
     auto o = Moving(t, Point2D(0, 9.8f), Point2D(0, 8.8f));
     StaticCollisionLineSegment floor = Floor();
     o->SweepAgainstStaticLineSegment(floor, 1);
-    ASSERT_EQ(o->results.current_LNS, 1);
-    const LNS_C& r = o->results.lnsRecords[0];
+    ASSERT_EQ(o->results.GetLNSCount(), 1);
+    const LNS_C& r = o->results.GetLNS(0);
     EXPECT_EQ(r.numberOfIntersectedPoints, 2);
     EXPECT_EQ(r.contactPoint[0], Point2D(10, 0));
     EXPECT_EQ(r.contactPoint[1], Point2D(-10, 0));
@@ -124,8 +124,8 @@ TEST_F(NarrowPhaseTest, AFallingObjectMeetsTheFaceWhereItsLeadingPointReachesIt)
     ASSERT_EQ(o->steps, 20);
     StaticCollisionLineSegment floor = Floor();
     o->SweepAgainstStaticLineSegment(floor, 0);
-    ASSERT_EQ(o->results.current_LNS, 1);
-    const LNS_C& r = o->results.lnsRecords[0];
+    ASSERT_EQ(o->results.GetLNSCount(), 1);
+    const LNS_C& r = o->results.GetLNS(0);
     EXPECT_NEAR(r.contactPosition.y, 10.0f, 1e-3);
     EXPECT_EQ(r.numberOfIntersectedPoints, 2);
     EXPECT_NEAR(r.penetrationDistance, 10.0f, 1e-3);
@@ -142,11 +142,11 @@ TEST_F(NarrowPhaseTest, TheBackOfAOneSidedSegmentIsNeverMet) {
     auto o = Moving(t, Point2D(0, -20), Point2D(0, 5));
     StaticCollisionLineSegment floor = Floor();
     o->SweepAgainstStaticLineSegment(floor, 0);
-    EXPECT_EQ(o->results.current_LNS, 0);
+    EXPECT_EQ(o->results.GetLNSCount(), 0);
     // The same floor reversed faces down: the rising top meets it.
     StaticCollisionLineSegment ceiling = Floor(Point2D(100, 0), Point2D(-100, 0));
     o->SweepAgainstStaticLineSegment(ceiling, 0);
-    EXPECT_EQ(o->results.current_LNS, 1);
+    EXPECT_EQ(o->results.GetLNSCount(), 1);
 }
 
 TEST_F(NarrowPhaseTest, EventsCloserThanTheToleranceShareTheirMoment) {
@@ -161,8 +161,8 @@ TEST_F(NarrowPhaseTest, EventsCloserThanTheToleranceShareTheirMoment) {
         auto o = Moving(t, Point2D(0, 12), Point2D(0, 9.5f));
         StaticCollisionLineSegment floor = Floor();
         o->SweepAgainstStaticLineSegment(floor, 0);
-        ASSERT_EQ(o->results.current_LNS, 1);
-        const LNS_C& r = o->results.lnsRecords[0];
+        ASSERT_EQ(o->results.GetLNSCount(), 1);
+        const LNS_C& r = o->results.GetLNS(0);
         EXPECT_EQ(r.numberOfIntersectedPoints, c.points);
         // The lower end point (b) reaches the face first.
         EXPECT_NEAR(r.contactPoint[c.points - 1].x, -10.0f, 1e-3);
@@ -179,8 +179,8 @@ TEST_F(NarrowPhaseTest, AFullRecordKeepsFourEntriesOverwritingTheLast) {
     auto o = Moving(t, Point2D(0, 10.5f), Point2D(0, 9.5f));
     StaticCollisionLineSegment floor = Floor();
     o->SweepAgainstStaticLineSegment(floor, 0);
-    ASSERT_EQ(o->results.current_LNS, 1);
-    const LNS_C& r = o->results.lnsRecords[0];
+    ASSERT_EQ(o->results.GetLNSCount(), 1);
+    const LNS_C& r = o->results.GetLNS(0);
     EXPECT_EQ(r.numberOfIntersectedPoints, 4);
     EXPECT_EQ(r.contactPoint[0].x, 10.0f);
     EXPECT_EQ(r.contactPoint[2].x, -4.0f);
@@ -197,8 +197,8 @@ TEST_F(NarrowPhaseTest, IdleObjectsReportCrossingsWithoutPenetration) {
     auto o = Moving(t, Point2D(50, 5), Point2D(50, 5));
     StaticCollisionLineSegment floor = Floor();
     o->TestIdleAgainstStaticLineSegment(floor, 2);
-    ASSERT_EQ(o->results.current_LNS, 1);
-    const LNS_C& r = o->results.lnsRecords[0];
+    ASSERT_EQ(o->results.GetLNSCount(), 1);
+    const LNS_C& r = o->results.GetLNS(0);
     EXPECT_EQ(r.numberOfIntersectedPoints, 1);
     EXPECT_EQ(r.contactPoint[0], Point2D(50, 0));
     EXPECT_EQ(r.penetrationDistance, 0.0f);
@@ -209,8 +209,8 @@ TEST_F(NarrowPhaseTest, IdleObjectsReportCrossingsWithoutPenetration) {
     StaticCollisionCircle rock;
     rock.SetShape(Math::Circle2D(Point2D(55, 5), 3));
     o->TestIdleAgainstStaticCircle(rock, 2);
-    ASSERT_EQ(o->results.current_CIR, 1);
-    EXPECT_EQ(o->results.cirRecords[0].numberOfIntersectedPoints, 2);
+    ASSERT_EQ(o->results.GetCIRCount(), 1);
+    EXPECT_EQ(o->results.GetCIR(0).numberOfIntersectedPoints, 2);
 }
 
 TEST_F(NarrowPhaseTest, CirclesMeetStaticShapesOnTheirWay) {
@@ -222,18 +222,18 @@ TEST_F(NarrowPhaseTest, CirclesMeetStaticShapesOnTheirWay) {
     auto ball = Moving(t, Point2D(0, 12), Point2D(0, -8));
     StaticCollisionLineSegment floor = Floor();
     ball->SweepAgainstStaticLineSegment(floor, 0);
-    ASSERT_EQ(ball->results.current_LNS, 1);
-    EXPECT_NEAR(ball->results.lnsRecords[0].contactPosition.y, 5.0f, 1e-3);
-    EXPECT_EQ(ball->results.lnsRecords[0].normal[0], Math::Vector2D(0, 1));
-    EXPECT_EQ(ball->results.lnsRecords[0].myCircleUserId[0], 6);
+    ASSERT_EQ(ball->results.GetLNSCount(), 1);
+    EXPECT_NEAR(ball->results.GetLNS(0).contactPosition.y, 5.0f, 1e-3);
+    EXPECT_EQ(ball->results.GetLNS(0).normal[0], Math::Vector2D(0, 1));
+    EXPECT_EQ(ball->results.GetLNS(0).myCircleUserId[0], 6);
 
     // Radius 1 + 5 against a static circle 20 away: contact after 14 of 20 units.
     auto mover = Moving(t, Point2D(0, 0), Point2D(20, 0));
     StaticCollisionCircle rock;
     rock.SetShape(Math::Circle2D(Point2D(20, 0), 1));
     mover->SweepAgainstStaticCircle(rock, 0);
-    ASSERT_EQ(mover->results.current_CIR, 1);
-    const CIR_C& r = mover->results.cirRecords[0];
+    ASSERT_EQ(mover->results.GetCIRCount(), 1);
+    const CIR_C& r = mover->results.GetCIR(0);
     EXPECT_NEAR(r.contactPosition.x, 14.0f, 1e-3);
     EXPECT_NEAR(r.contactPoint[0].x, 19.0f, 1e-3);
     EXPECT_NEAR(r.normal[0].x, -1.0f, 1e-5);
@@ -286,8 +286,8 @@ TEST_F(NarrowPhaseTest, ABoxRestingOnTheFloorKeepsItsContactsAsItPressesIn) {
         ASSERT_LT(CornerY(c.from, c.fromDegrees, Point2D(10, -10)), 0.0f) << "starts behind the face";
         StaticCollisionLineSegment floor = Floor(Point2D(-500, 0), Point2D(500, 0));
         o->SweepAgainstStaticLineSegment(floor, 0);
-        ASSERT_EQ(o->results.current_LNS, 1);
-        const LNS_C& r = o->results.lnsRecords[0];
+        ASSERT_EQ(o->results.GetLNSCount(), 1);
+        const LNS_C& r = o->results.GetLNS(0);
         EXPECT_TRUE(HasPointAt(r, 10.0f)) << "the right corner";
         EXPECT_EQ(HasPointAt(r, -10.0f), c.leftCorner) << "the left corner";
         EXPECT_NEAR(r.contactPosition.y, c.from.y, 1e-4f) << "touching at the start of the frame";
@@ -315,8 +315,8 @@ TEST_F(NarrowPhaseTest, ACornerMeetingTheFaceLaterInTheStepIsKept) {
     ASSERT_EQ(o->steps, 1);
     StaticCollisionLineSegment floor = Floor(Point2D(-500, 0), Point2D(500, 0));
     o->SweepAgainstStaticLineSegment(floor, 0);
-    ASSERT_EQ(o->results.current_LNS, 1);
-    const LNS_C& r = o->results.lnsRecords[0];
+    ASSERT_EQ(o->results.GetLNSCount(), 1);
+    const LNS_C& r = o->results.GetLNS(0);
     const float pivotX = (Math::Matrix3::Translation(from) * Math::Matrix3::Rotation(fromDegrees) * Point2D(10, -10)).x;
     EXPECT_TRUE(HasPointAt(r, pivotX)) << "the pivot";
     EXPECT_TRUE(HasPointAt(r, -10.0f)) << "the swinging corner";
@@ -363,10 +363,10 @@ TEST_F(NarrowPhaseTest, AFallingBoxNeverTunnelsThroughTheFloor) {
             engine.SetObjectOrientation(id, angle);
             engine.Update(1.0f / 60.0f);
             const CollisionResults& r = *engine.GetCollisionResults(id);
-            if (r.current_LNS > 0) {
+            if (r.GetLNSCount() > 0) {
                 landed = true;
-                position = r.lnsRecords[0].contactPosition;
-                angle = r.lnsRecords[0].contactOrientation;
+                position = r.GetLNS(0).contactPosition;
+                angle = r.GetLNS(0).contactOrientation;
                 engine.SetObjectPosition(id, position);
                 engine.SetObjectOldPosition(id, position);
                 engine.SetObjectOrientation(id, angle);
@@ -375,7 +375,7 @@ TEST_F(NarrowPhaseTest, AFallingBoxNeverTunnelsThroughTheFloor) {
             // The lowest corner of the box at its end-of-frame pose.
             float lowest = 1e9f;
             for (const auto& s : o->GetCurrentLineSegments()) lowest = std::min(lowest, std::min(s.a.y, s.b.y));
-            if (r.current_LNS > 0) {
+            if (r.GetLNSCount() > 0) {
                 Math::Matrix3 pose = Math::Matrix3::Translation(position) * Math::Matrix3::Rotation(angle);
                 lowest = 1e9f;
                 for (const Point2D corner : {Point2D(16, 16), Point2D(-16, 16), Point2D(-16, -16), Point2D(16, -16)}) {
@@ -460,16 +460,16 @@ TEST_F(NarrowPhaseTest, AStaticSegmentOutsideTheSweepReachIsNeverMet) {
         const Math::LineSegment2D& s = *segment.GetShape();
         const bool outside = std::max(s.a.x, s.b.x) < reach.left || std::min(s.a.x, s.b.x) > reach.right ||
                              std::max(s.a.y, s.b.y) < reach.bottom || std::min(s.a.y, s.b.y) > reach.top;
-        const int found = objects[0]->results.current_LNS;
+        const int found = objects[0]->results.GetLNSCount();
         contacts += found;
         passed += outside ? 1 : 0;
         if (outside) {
             EXPECT_EQ(found, 0);
         }
-        ASSERT_EQ(objects[1]->results.current_LNS, found);
+        ASSERT_EQ(objects[1]->results.GetLNSCount(), found);
         if (found) {
-            const LNS_C& x = objects[0]->results.lnsRecords[0];
-            const LNS_C& y = objects[1]->results.lnsRecords[0];
+            const LNS_C& x = objects[0]->results.GetLNS(0);
+            const LNS_C& y = objects[1]->results.GetLNS(0);
             EXPECT_EQ(x.numberOfIntersectedPoints, y.numberOfIntersectedPoints);
             EXPECT_EQ(x.contactPoint[0], y.contactPoint[0]);
             EXPECT_EQ(x.contactPosition, y.contactPosition);
@@ -503,7 +503,7 @@ TEST_F(NarrowPhaseTest, EndPointsPassedOverLeaveTheSweepAsInFull) {
         Core::MemoryFile file;
         o->Save(file);
         return std::make_pair(std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize()),
-                              o->results.current_LNS);
+                              o->results.GetLNSCount());
     };
     int contacts = 0;
     for (int i = 0; i < 3000; ++i) {

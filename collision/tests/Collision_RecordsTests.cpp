@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "collision/Collision_Records.h"
@@ -11,67 +12,71 @@ namespace {
 
 TEST(CollisionResultsTest, NewContainerHoldsItsStartBuffers) {
     CollisionResults r;
-    EXPECT_EQ(r.brectRecords.size(), 5u);
-    EXPECT_EQ(r.dgeoRecords.size(), 5u);
-    EXPECT_EQ(r.cirRecords.size(), 5u);
-    EXPECT_EQ(r.lnsRecords.size(), 5u);
-    EXPECT_EQ(r.tmapRecords.size(), 20u);
+    EXPECT_EQ(r.GetBRECTBuffer(), 5u);
+    EXPECT_EQ(r.GetDGEOBuffer(), 5u);
+    EXPECT_EQ(r.GetCIRBuffer(), 5u);
+    EXPECT_EQ(r.GetLNSBuffer(), 5u);
+    EXPECT_EQ(r.GetTMAPBuffer(), 20u);
     EXPECT_FALSE(r.HasRecords());
-    EXPECT_EQ(r.tmapRecords[0].newEntries.size(), 20u);
-    EXPECT_EQ(r.tmapRecords[0].staticEntries.size(), 20u);
-    EXPECT_EQ(r.dgeoRecords[0].lineSegments.size(), 5u);
-    EXPECT_EQ(r.dgeoRecords[0].circles.size(), 5u);
-    EXPECT_EQ(r.lnsRecords[0].myCircleUserId[3], kUnsetUserId);
-    EXPECT_EQ(r.lnsRecords[0].myLineSegmentUserId[0], kUnsetUserId);
+    EXPECT_EQ(r.GetTMAP(0).GetBufferNewIds(), 20u);
+    EXPECT_EQ(r.GetTMAP(0).GetBufferStaticIds(), 20u);
+    EXPECT_EQ(r.GetDGEO(0).GetBufferLineSegments(), 5u);
+    EXPECT_EQ(r.GetDGEO(0).GetBufferCircles(), 5u);
+    EXPECT_EQ(r.GetLNS(0).myCircleUserId[3], kUnsetUserId);
+    EXPECT_EQ(r.GetLNS(0).myLineSegmentUserId[0], kUnsetUserId);
 }
 
 TEST(CollisionResultsTest, CommitGrowsByFiveWhenTheCountReachesTheBuffer) {
     CollisionResults r;
     for (int i = 0; i < 4; ++i) r.NextCIR();
-    EXPECT_EQ(r.current_CIR, 4);
-    EXPECT_EQ(r.buffer_CIR, 5);
-    EXPECT_EQ(r.cirRecords.size(), 5u);
+    EXPECT_EQ(r.GetCIRCount(), 4);
+    EXPECT_EQ(r.GetCIRBuffer(), 5);
+    EXPECT_EQ(r.GetCIRBuffer(), 5u);
     r.NextCIR();
-    EXPECT_EQ(r.current_CIR, 5);
-    EXPECT_EQ(r.buffer_CIR, 10);
-    EXPECT_EQ(r.cirRecords.size(), 10u);
+    EXPECT_EQ(r.GetCIRCount(), 5);
+    EXPECT_EQ(r.GetCIRBuffer(), 10);
+    EXPECT_EQ(r.GetCIRBuffer(), 10u);
     // Tile-map records start at 20 and grow by the container's step too.
     for (int i = 0; i < 20; ++i) r.NextTMAP();
-    EXPECT_EQ(r.buffer_TMAP, 25);
-    EXPECT_EQ(r.tmapRecords.size(), 25u);
+    EXPECT_EQ(r.GetTMAPBuffer(), 25);
+    EXPECT_EQ(r.GetTMAPBuffer(), 25u);
 
     DGEO_C d;
     for (int i = 0; i < 5; ++i) d.NextLineSegment();
-    EXPECT_EQ(d.buffer_LineSegments, 10);
-    EXPECT_EQ(d.lineSegments.size(), 10u);
+    EXPECT_EQ(d.GetBufferLineSegments(), 10);
+    EXPECT_EQ(d.GetBufferLineSegments(), 10u);
     TMAP_C t;
     TMAP_DATA entry;
     entry.cellX = 3;
     t.AddNewEntry(entry);
-    EXPECT_EQ(t.currentNewIdsNumber, 1u);
-    EXPECT_EQ(t.newEntries[0].cellX, 3);
+    EXPECT_EQ(t.GetCurrentNewIdsNumber(), 1u);
+    EXPECT_EQ(t.GetNewEntry(0).cellX, 3);
 }
 
 TEST(CollisionResultsTest, ClearKeepsBuffersAndResetsCountsAndUserIds) {
     CollisionResults r;
-    for (int i = 0; i < 7; ++i) r.NextLNS();
-    r.lnsRecords[2].myCircleUserId[2] = 9;
-    r.lnsRecords[2].numberOfIntersectedPoints = 3;
+    for (int i = 0; i < 7; ++i) {
+        if (i == 2) {
+            r.CurrentLNS().myCircleUserId[2] = 9;
+            r.CurrentLNS().numberOfIntersectedPoints = 3;
+        }
+        r.NextLNS();
+    }
+    r.CurrentDGEO().CurrentCircle().myCircleUserId[0] = 4;
     r.CurrentDGEO().NextCircle();
-    r.dgeoRecords[0].circles[0].myCircleUserId[0] = 4;
     r.NextDGEO();
     r.Clear();
     EXPECT_FALSE(r.HasRecords());
-    EXPECT_EQ(r.buffer_LNS, 10);
-    EXPECT_EQ(r.lnsRecords.size(), 10u);
+    EXPECT_EQ(r.GetLNSBuffer(), 10);
+    EXPECT_EQ(r.GetLNSBuffer(), 10u);
     r.NextLNS();
     r.NextLNS();
     const LNS_C& third = r.CurrentLNS();
     EXPECT_EQ(third.myCircleUserId[2], kUnsetUserId);
     EXPECT_EQ(third.numberOfIntersectedPoints, 0);
     const DGEO_C& geometry = r.CurrentDGEO();
-    EXPECT_EQ(geometry.currentCirclesNumber, 0);
-    EXPECT_EQ(geometry.circles[0].myCircleUserId[0], kUnsetUserId);
+    EXPECT_EQ(geometry.GetCurrentCirclesNumber(), 0);
+    EXPECT_EQ(geometry.GetCircle(0).myCircleUserId[0], kUnsetUserId);
 }
 
 // Every record of a frame reads as a cleared one, however it was written before the clear: past a
@@ -100,7 +105,7 @@ TEST(CollisionResultsTest, RecordsOfAFrameReadAsCleared) {
              r.CurrentDGEO().CurrentLineSegment().myLineSegmentUserId[0] = 7;
              r.Clear();
          },
-         [](CollisionResults& r) { return r.CurrentDGEO().lineSegments[0].myLineSegmentUserId[0]; }},
+         [](CollisionResults& r) { return r.CurrentDGEO().GetLineSegment(0).myLineSegmentUserId[0]; }},
         {"a sub-record filled past the committed ones",
          [](CollisionResults& r) {
              DGEO_C& g = r.CurrentDGEO();
@@ -110,7 +115,7 @@ TEST(CollisionResultsTest, RecordsOfAFrameReadAsCleared) {
              r.NextDGEO();
              r.Clear();
          },
-         [](CollisionResults& r) { return r.CurrentDGEO().lineSegments[2].myLineSegmentUserId[0]; }},
+         [](CollisionResults& r) { return r.CurrentDGEO().GetLineSegment(2).myLineSegmentUserId[0]; }},
         {"a sub-list dropped after growing and started again",
          [](CollisionResults& r) {
              DGEO_C& g = r.CurrentDGEO();
@@ -118,12 +123,12 @@ TEST(CollisionResultsTest, RecordsOfAFrameReadAsCleared) {
                  g.CurrentCircle().myCircleUserId[0] = 8;
                  g.NextCircle();
              }
-             g.currentCirclesNumber = 0;  // a test that drops what it wrote
+             g.RestartSubRecords();  // a test that drops what it wrote
              g.NextCircle();
              r.NextDGEO();
              r.Clear();
          },
-         [](CollisionResults& r) { return r.CurrentDGEO().circles[2].myCircleUserId[0]; }},
+         [](CollisionResults& r) { return r.CurrentDGEO().GetCircle(2).myCircleUserId[0]; }},
         {"a record written two frames before",
          [](CollisionResults& r) {
              r.NextCIR();
@@ -145,7 +150,7 @@ TEST(CollisionResultsTest, RecordsOfAFrameReadAsCleared) {
              r.Clear();
              r.NextLNS();
          },
-         [](CollisionResults& r) { return r.lnsRecords[0].myCircleUserId[0]; }},
+         [](CollisionResults& r) { return r.GetLNS(0).myCircleUserId[0]; }},
         {"a tile-map record's entries",
          [](CollisionResults& r) {
              r.CurrentTMAP().AddNewEntry(TMAP_DATA());
@@ -153,13 +158,123 @@ TEST(CollisionResultsTest, RecordsOfAFrameReadAsCleared) {
              r.Clear();
          },
          [](CollisionResults& r) {
-             return static_cast<int32_t>(r.CurrentTMAP().currentNewIdsNumber) + kUnsetUserId;
+             return static_cast<int32_t>(r.CurrentTMAP().GetCurrentNewIdsNumber()) + kUnsetUserId;
          }},
     };
     for (const Case& c : cases) {
         CollisionResults r;
         c.write(r);
         EXPECT_EQ(c.read(r), kUnsetUserId) << c.what;
+    }
+}
+
+// What a clear leaves in every record a kind holds, read past this frame's count through each way a
+// reader has: the container's records, a geometry record's sub-records and a tile-map record's
+// counts. The own-shape ids, contact points and sub-lists are reset; what the clear does not touch
+// (ids, a BRECT_C as a whole) keeps what an earlier frame wrote.
+TEST(CollisionResultsTest, ReadsPastAClearedCountSeeWhatTheClearLeft) {
+    constexpr int32_t kWritten = 4;  // records written last frame, all committed
+    constexpr int32_t kThisFrame = 1;
+    struct Kind {
+        const char* name;
+        // Writes record i (at the count) with marks and commits it.
+        void (*write)(CollisionResults&, int32_t);
+        // Whether record i, read past the count, is as the clear leaves it.
+        bool (*cleared)(const CollisionResults&, int32_t);
+    };
+    static const auto mark = [](ShapeContact_C& s, int32_t i) {
+        s.id = 100 + i;
+        s.numberOfIntersectedPoints = 3;
+        for (int k = 0; k < ShapeContact_C::kMaxPoints; ++k) {
+            s.myCircleUserId[k] = 7;
+            s.myLineSegmentUserId[k] = 8;
+        }
+    };
+    static const auto shapeCleared = [](const ShapeContact_C& s, int32_t i) {
+        bool unset = s.numberOfIntersectedPoints == 0 && s.id == 100 + i;
+        for (int k = 0; k < ShapeContact_C::kMaxPoints; ++k)
+            unset = unset && s.myCircleUserId[k] == kUnsetUserId && s.myLineSegmentUserId[k] == kUnsetUserId;
+        return unset;
+    };
+    const Kind kinds[] = {
+        {"LNS_C",
+         [](CollisionResults& r, int32_t i) {
+             mark(r.CurrentLNS(), i);
+             r.NextLNS();
+         },
+         [](const CollisionResults& r, int32_t i) { return shapeCleared(r.GetLNS(i), i); }},
+        {"CIR_C",
+         [](CollisionResults& r, int32_t i) {
+             mark(r.CurrentCIR(), i);
+             r.NextCIR();
+         },
+         [](const CollisionResults& r, int32_t i) { return shapeCleared(r.GetCIR(i), i); }},
+        {"DGEO_C and its sub-records",
+         [](CollisionResults& r, int32_t i) {
+             DGEO_C& g = r.CurrentDGEO();
+             g.id = 100 + i;
+             for (int n = 0; n < 2; ++n) {
+                 mark(g.CurrentLineSegment(), i);
+                 g.NextLineSegment();
+                 mark(g.CurrentCircle(), i);
+                 g.NextCircle();
+             }
+             // One more of each written and dropped, past the committed sub-records.
+             mark(g.CurrentLineSegment(), i);
+             mark(g.CurrentCircle(), i);
+             r.NextDGEO();
+         },
+         [](const CollisionResults& r, int32_t i) {
+             const DGEO_C& g = r.GetDGEO(i);
+             bool cleared =
+                 g.id == 100 + i && g.GetCurrentLineSegmentsNumber() == 0 && g.GetCurrentCirclesNumber() == 0;
+             // Entry 0 of each sub-record's own-shape ids; the other entries keep what was written.
+             for (int32_t j = 0; j < g.GetBufferLineSegments(); ++j)
+                 cleared = cleared && g.GetLineSegment(j).myLineSegmentUserId[0] == kUnsetUserId &&
+                           g.GetLineSegment(j).myCircleUserId[0] == kUnsetUserId;
+             for (int32_t j = 0; j < g.GetBufferCircles(); ++j)
+                 cleared = cleared && g.GetCircle(j).myCircleUserId[0] == kUnsetUserId &&
+                           g.GetCircle(j).myLineSegmentUserId[0] == kUnsetUserId;
+             return cleared && g.GetLineSegment(0).myLineSegmentUserId[1] == 8;
+         }},
+        {"TMAP_C",
+         [](CollisionResults& r, int32_t i) {
+             TMAP_C& t = r.CurrentTMAP();
+             t.id = 100 + i;
+             t.AddNewEntry(TMAP_DATA());
+             t.AddStaticEntry(TMAP_DATA_BASE());
+             r.NextTMAP();
+         },
+         [](const CollisionResults& r, int32_t i) {
+             const TMAP_C& t = r.GetTMAP(i);
+             return t.id == 100 + i && t.GetCurrentNewIdsNumber() == 0 && t.GetCurrentStaticIdsNumber() == 0;
+         }},
+        {"BRECT_C (the clear leaves it)",
+         [](CollisionResults& r, int32_t i) {
+             r.CurrentBRECT().id = 100 + i;
+             r.CurrentBRECT().rectangleIntersection = LudRect(1, 2, 3, 4);
+             r.NextBRECT();
+         },
+         [](const CollisionResults& r, int32_t i) {
+             return r.GetBRECT(i).id == 100 + i && r.GetBRECT(i).rectangleIntersection == LudRect(1, 2, 3, 4);
+         }},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        // Read from the far end first, then in order, and with or without this frame's records.
+        for (const bool farFirst : {true, false}) {
+            CollisionResults r;
+            for (int32_t i = 0; i < kWritten; ++i) kind.write(r, i);
+            r.Clear();
+            for (int32_t i = 0; i < kThisFrame; ++i) kind.write(r, i);
+            for (int32_t k = 0; k < kWritten - kThisFrame; ++k) {
+                const int32_t i = farFirst ? kWritten - 1 - k : kThisFrame + k;
+                EXPECT_TRUE(kind.cleared(r, i)) << "record " << i << (farFirst ? ", far end first" : "");
+            }
+            // A record read while spare and then written at the count keeps what was written.
+            kind.write(r, kThisFrame);
+            EXPECT_FALSE(kind.cleared(r, kThisFrame) && std::string(kind.name).rfind("BRECT", 0) != 0);
+        }
     }
 }
 
@@ -170,13 +285,13 @@ TEST(CollisionResultsTest, AHandedOutRecordKeepsItsWritesUntilTheClear) {
     r.CurrentLNS().numberOfIntersectedPoints = 2;
     EXPECT_EQ(r.CurrentLNS().myLineSegmentUserId[2], 11);
     r.NextLNS();
-    EXPECT_EQ(r.lnsRecords[0].numberOfIntersectedPoints, 2);
+    EXPECT_EQ(r.GetLNS(0).numberOfIntersectedPoints, 2);
     DGEO_C& g = r.CurrentDGEO();
     g.CurrentCircle().myCircleUserId[0] = 12;
     g.NextCircle();
-    EXPECT_EQ(r.CurrentDGEO().currentCirclesNumber, 1);
+    EXPECT_EQ(r.CurrentDGEO().GetCurrentCirclesNumber(), 1);
     r.NextDGEO();
-    EXPECT_EQ(r.dgeoRecords[0].circles[0].myCircleUserId[0], 12);
+    EXPECT_EQ(r.GetDGEO(0).GetCircle(0).myCircleUserId[0], 12);
 }
 
 CollisionResults Busy() {
@@ -222,19 +337,19 @@ TEST(CollisionResultsTest, ClearResetsLoadedRecords) {
     CollisionResults r;
     r.Load(in);
     ASSERT_FALSE(in.Failed());
-    ASSERT_EQ(r.lnsRecords[1].myLineSegmentUserId[1], 77);
+    ASSERT_EQ(r.GetLNS(1).myLineSegmentUserId[1], 77);
     // Until the clear, a hand-out at the count leaves the records read back as they are.
     r.CurrentLNS();
     r.CurrentDGEO();
-    EXPECT_EQ(r.lnsRecords[1].myLineSegmentUserId[1], 77);
-    EXPECT_EQ(r.dgeoRecords[0].currentCirclesNumber, 1);
+    EXPECT_EQ(r.GetLNS(1).myLineSegmentUserId[1], 77);
+    EXPECT_EQ(r.GetDGEO(0).GetCurrentCirclesNumber(), 1);
     r.Clear();
     EXPECT_FALSE(r.HasRecords());
     r.NextLNS();
     EXPECT_EQ(r.CurrentLNS().myLineSegmentUserId[1], kUnsetUserId);
     EXPECT_EQ(r.CurrentLNS().numberOfIntersectedPoints, 0);
-    EXPECT_EQ(r.CurrentDGEO().currentCirclesNumber, 0);
-    EXPECT_EQ(r.CurrentTMAP().currentNewIdsNumber, 0u);
+    EXPECT_EQ(r.CurrentDGEO().GetCurrentCirclesNumber(), 0);
+    EXPECT_EQ(r.CurrentTMAP().GetCurrentNewIdsNumber(), 0u);
 }
 
 TEST(CollisionResultsTest, SaveLoadRoundTripsRecordsInUseAndDropsOwners) {
@@ -246,18 +361,18 @@ TEST(CollisionResultsTest, SaveLoadRoundTripsRecordsInUseAndDropsOwners) {
     back.Load(in);
     ASSERT_FALSE(in.Failed());
     EXPECT_EQ(in.Remaining(), 0);
-    EXPECT_EQ(back.current_LNS, 2);
-    EXPECT_EQ(back.lnsRecords[1].id, 3537);
-    EXPECT_EQ(back.lnsRecords[1].contactPosition, Math::Point2D(1.5f, -1.0f));
-    EXPECT_EQ(back.lnsRecords[1].contactPoint[1], Math::Point2D(4, 1));
-    EXPECT_EQ(back.lnsRecords[1].myLineSegmentUserId[1], 77);
-    EXPECT_EQ(back.lnsRecords[0].owner, nullptr);
-    EXPECT_EQ(back.lnsRecords[1].owner, nullptr);
-    EXPECT_EQ(back.dgeoRecords[0].currentCirclesNumber, 1);
-    EXPECT_EQ(back.dgeoRecords[0].circles[0].userId, 8u);
-    EXPECT_EQ(back.tmapRecords[0].newEntries[0].zAngle, 90.0f);
-    EXPECT_EQ(back.tmapRecords[0].staticEntries[0].cellY, 6);
-    EXPECT_EQ(back.brectRecords[0].rectangleIntersection, LudRect(1, 2, 3, 4));
+    EXPECT_EQ(back.GetLNSCount(), 2);
+    EXPECT_EQ(back.GetLNS(1).id, 3537);
+    EXPECT_EQ(back.GetLNS(1).contactPosition, Math::Point2D(1.5f, -1.0f));
+    EXPECT_EQ(back.GetLNS(1).contactPoint[1], Math::Point2D(4, 1));
+    EXPECT_EQ(back.GetLNS(1).myLineSegmentUserId[1], 77);
+    EXPECT_EQ(back.GetLNS(0).owner, nullptr);
+    EXPECT_EQ(back.GetLNS(1).owner, nullptr);
+    EXPECT_EQ(back.GetDGEO(0).GetCurrentCirclesNumber(), 1);
+    EXPECT_EQ(back.GetDGEO(0).GetCircle(0).userId, 8u);
+    EXPECT_EQ(back.GetTMAP(0).GetNewEntry(0).zAngle, 90.0f);
+    EXPECT_EQ(back.GetTMAP(0).GetStaticEntry(0).cellY, 6);
+    EXPECT_EQ(back.GetBRECT(0).rectangleIntersection, LudRect(1, 2, 3, 4));
     // Saved again, the bytes are the same.
     Core::MemoryFile again;
     back.Save(again);
@@ -300,9 +415,9 @@ TEST(CollisionResultsTest, CorruptStoredFormsFailAndLeaveTheContainerAsItWas) {
         target.NextCIR();
         target.Load(in);
         EXPECT_TRUE(in.Failed());
-        EXPECT_EQ(target.current_CIR, 1);
-        EXPECT_EQ(target.current_LNS, 0);
-        EXPECT_EQ(target.buffer_BRECT, 5);
+        EXPECT_EQ(target.GetCIRCount(), 1);
+        EXPECT_EQ(target.GetLNSCount(), 0);
+        EXPECT_EQ(target.GetBRECTBuffer(), 5);
     }
 }
 

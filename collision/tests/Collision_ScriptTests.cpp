@@ -82,6 +82,29 @@ TEST_F(ScriptFormTest, RecordPushersBuildTablesThroughTheScriptCreators) {
     EXPECT_EQ(Eval(m, "out = #r.newEntries + #r.staticEntries"), 40);
 }
 
+// A script that reads a spare record of a cleared container, or a spare sub-record in it, meets what
+// the clear left: the own-shape ids unset and no contact points or sub-records.
+TEST_F(ScriptFormTest, ATablePushedOfASpareRecordHoldsWhatTheClearLeft) {
+    CollisionResults r;
+    for (int i = 0; i < 2; ++i) {
+        DGEO_C& g = r.CurrentDGEO();
+        g.CurrentLineSegment().myLineSegmentUserId[0] = 8;
+        g.NextLineSegment();
+        r.NextDGEO();
+        LNS_C& s = r.CurrentLNS();
+        s.myCircleUserId[1] = 7;
+        s.numberOfIntersectedPoints = 2;
+        r.NextLNS();
+    }
+    r.Clear();
+    const int g = PushDGEO_C(L, &r.GetDGEO(1));
+    EXPECT_EQ(Eval(g, "out = r.currentLineSegmentsNumber"), 0);
+    EXPECT_EQ(Eval(g, "out = r.lineSegments[1].myLineSegmentUserId[1]"), kUnsetUserId);
+    const int l = PushLNS_C(L, &r.GetLNS(1));
+    EXPECT_EQ(Eval(l, "out = r.myCircleUserId[2]"), kUnsetUserId);
+    EXPECT_EQ(Eval(l, "out = r.numberOfIntersectedPoints"), 0);
+}
+
 TEST_F(ScriptFormTest, LudRectUserdataReadsAndWritesTheRectangleInPlace) {
     LudRect rect(10, -4, 6, -2);
     rect.PushToLua(L);
@@ -133,7 +156,7 @@ TEST_F(ScriptMethodTest, DynamicObjectMethodsActOnTheBoundObject) {
     Run("o:SetZCollision(255); o:SetCanCollid(3, true); o:SetPosition({X = 10, Y = 20}); o:SetZCollision()");
     EXPECT_EQ(o.zCollision, 254);
     EXPECT_TRUE(o.GetCanCollid(3));
-    EXPECT_EQ(o.position, Math::Point2D(10, 20));
+    EXPECT_EQ(o.GetStoredPosition(), Math::Point2D(10, 20));
     EXPECT_EQ(Run("out = o:GetCanCollid(3) and 1 or 0"), 1);
     EXPECT_EQ(Run("out = #o:GetLineSegments()"), 0);
     Run("o:AddCollisionData(actor); o:SetCollisionType(true); o:SetCollisionThickness(4)");

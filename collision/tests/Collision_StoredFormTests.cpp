@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -15,6 +18,18 @@ using Math::Point2D;
 
 std::vector<uint8_t> Bytes(const Core::MemoryFile& file) {
     return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
+}
+
+// Loads the bytes into the target, which must take them whole, and returns what it stores again.
+template <class Target>
+std::vector<uint8_t> StoredAgain(Target& target, const std::vector<uint8_t>& bytes) {
+    Core::MemoryFile in(bytes.data(), static_cast<int32_t>(bytes.size()));
+    target.Load(in);
+    EXPECT_FALSE(in.Failed());
+    EXPECT_EQ(in.Remaining(), 0);
+    Core::MemoryFile again;
+    target.Save(again);
+    return Bytes(again);
 }
 
 class StoredWorldTest : public testing::Test {
@@ -71,13 +86,7 @@ TEST_F(StoredWorldTest, LayerSavedLoadedAndSavedAgainGivesIdenticalBytes) {
     const std::vector<uint8_t> first = Bytes(file);
 
     CollisionLayer loaded(true);
-    Core::MemoryFile in(first.data(), static_cast<int32_t>(first.size()));
-    loaded.Load(in);
-    ASSERT_FALSE(in.Failed());
-    EXPECT_EQ(in.Remaining(), 0);
-    Core::MemoryFile again;
-    loaded.Save(again);
-    EXPECT_EQ(Bytes(again), first);
+    ASSERT_EQ(StoredAgain(loaded, first), first);
 
     EXPECT_EQ(loaded.GetDynamicObject(2), nullptr);
     EXPECT_EQ(loaded.GetDynamicObject(3)->index, 3);
@@ -189,6 +198,22 @@ TEST_F(StoredWorldTest, CorruptEngineFormsAddNoLayerAndKeepTheSettings) {
         EXPECT_FALSE(none.Failed());
         EXPECT_EQ(engine.GetLayerCount(), 0);
     }
+}
+
+// The fuzz target's seeds are worlds the engine stored: each loads whole and stores again to its own
+// bytes, so the stored form of every object in them reads and writes as it did when they were made.
+TEST_F(StoredWorldTest, TheFuzzSeedsLoadWholeAndStoreBackToTheirOwnBytes) {
+    int seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(LUD_COLLISION_CORPUS)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::vector<uint8_t> seed((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        engine.Reset();
+        ASSERT_EQ(StoredAgain(engine, seed), seed);
+        engine.Update(1.0f / 60);
+        ++seeds;
+    }
+    EXPECT_EQ(seeds, 3);
 }
 
 }  // namespace

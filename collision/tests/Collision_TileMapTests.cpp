@@ -160,12 +160,12 @@ TEST_F(TileMapCollideTest, MovingRightIntoUsedCellsMakesNewEntriesAgainstTheirLe
     auto o = Box(Point2D(121, 216), Point2D(128, 216));
     ASSERT_TRUE(map.Collide(*o, 2));
     const CollisionResults& r = o->results;
-    ASSERT_EQ(r.current_TMAP, 1);
-    const TMAP_C& rec = r.tmapRecords[0];
+    ASSERT_EQ(r.GetTMAPCount(), 1);
+    const TMAP_C& rec = r.GetTMAP(0);
     EXPECT_EQ(rec.id, static_cast<int32_t>(PackCollisionId(static_cast<uint32_t>(8535 + map.GetId()), 2, 0)));
-    ASSERT_EQ(rec.currentNewIdsNumber, 2u);
+    ASSERT_EQ(rec.GetCurrentNewIdsNumber(), 2u);
     for (uint32_t k = 0; k < 2; ++k) {
-        const TMAP_DATA& e = rec.newEntries[k];
+        const TMAP_DATA& e = rec.GetNewEntry(k);
         EXPECT_EQ(e.collisionSide, 1);
         EXPECT_EQ(e.normal, Math::Vector2D(-1, 0));
         EXPECT_EQ(e.cellX, 3);
@@ -173,8 +173,8 @@ TEST_F(TileMapCollideTest, MovingRightIntoUsedCellsMakesNewEntriesAgainstTheirLe
         EXPECT_EQ(e.position.x + 4, 130.0f);
         EXPECT_EQ(e.position.y, 216.0f);
     }
-    EXPECT_EQ(rec.newEntries[0].id, 11);
-    EXPECT_EQ(rec.newEntries[1].id, 22);
+    EXPECT_EQ(rec.GetNewEntry(0).id, 11);
+    EXPECT_EQ(rec.GetNewEntry(1).id, 22);
 }
 
 TEST_F(TileMapCollideTest, RestingOverUsedCellsGivesTouchingEntriesBottomSideFirst) {
@@ -182,41 +182,41 @@ TEST_F(TileMapCollideTest, RestingOverUsedCellsGivesTouchingEntriesBottomSideFir
     map.SetCellTile(2, 2, 1);
     auto o = Box(Point2D(125, 220), Point2D(125, 220));
     ASSERT_TRUE(map.Collide(*o, 0));
-    const TMAP_C& rec = o->results.tmapRecords[0];
-    EXPECT_EQ(rec.currentNewIdsNumber, 0u);
-    ASSERT_GE(rec.currentStaticIdsNumber, 2u);
-    EXPECT_EQ(rec.staticEntries[0].collisionSide, 6);
-    EXPECT_EQ(rec.staticEntries[0].cellY, 1);
-    EXPECT_EQ(rec.staticEntries[1].collisionSide, 3);
-    EXPECT_EQ(rec.staticEntries[1].cellY, 2);
+    const TMAP_C& rec = o->results.GetTMAP(0);
+    EXPECT_EQ(rec.GetCurrentNewIdsNumber(), 0u);
+    ASSERT_GE(rec.GetCurrentStaticIdsNumber(), 2u);
+    EXPECT_EQ(rec.GetStaticEntry(0).collisionSide, 6);
+    EXPECT_EQ(rec.GetStaticEntry(0).cellY, 1);
+    EXPECT_EQ(rec.GetStaticEntry(1).collisionSide, 3);
+    EXPECT_EQ(rec.GetStaticEntry(1).cellY, 2);
 }
 
 TEST_F(TileMapCollideTest, HotSpotsStayingTouchAndCrossingACornerEntersDiagonally) {
     map.SetCellTile(2, 1, 0);
     auto still = Box(Point2D(125, 215), Point2D(125, 215), true);
     ASSERT_TRUE(map.Collide(*still, 0));
-    const TMAP_C& touch = still->results.tmapRecords[0];
-    ASSERT_EQ(touch.currentStaticIdsNumber, 1u);
-    EXPECT_EQ(touch.staticEntries[0].collisionSide, 0);
-    EXPECT_EQ(touch.staticEntries[0].hotSpotIndex, 0);
+    const TMAP_C& touch = still->results.GetTMAP(0);
+    ASSERT_EQ(touch.GetCurrentStaticIdsNumber(), 1u);
+    EXPECT_EQ(touch.GetStaticEntry(0).collisionSide, 0);
+    EXPECT_EQ(touch.GetStaticEntry(0).hotSpotIndex, 0);
 
     // From (115, 205) to (125, 215): exactly through the corner (120, 210) of cell (2, 1).
     auto corner = Box(Point2D(115, 205), Point2D(125, 215), true);
     ASSERT_TRUE(map.Collide(*corner, 0));
-    const TMAP_C& rec = corner->results.tmapRecords[0];
-    ASSERT_EQ(rec.currentNewIdsNumber, 1u);
-    EXPECT_EQ(rec.newEntries[0].collisionSide, 4);
-    EXPECT_EQ(rec.newEntries[0].normal, Math::Vector2D(-1, -1));
-    EXPECT_EQ(rec.newEntries[0].position, Point2D(120, 210));
+    const TMAP_C& rec = corner->results.GetTMAP(0);
+    ASSERT_EQ(rec.GetCurrentNewIdsNumber(), 1u);
+    EXPECT_EQ(rec.GetNewEntry(0).collisionSide, 4);
+    EXPECT_EQ(rec.GetNewEntry(0).normal, Math::Vector2D(-1, -1));
+    EXPECT_EQ(rec.GetNewEntry(0).position, Point2D(120, 210));
 
     // A vertical drop into a used cell enters from the top, without a slope.
     map.SetCellTile(2, 0, 1);
     auto drop = Box(Point2D(125, 213), Point2D(125, 205), true);
     ASSERT_TRUE(map.Collide(*drop, 0));
-    const TMAP_C& fall = drop->results.tmapRecords[0];
-    ASSERT_EQ(fall.currentNewIdsNumber, 1u);
-    EXPECT_EQ(fall.newEntries[0].collisionSide, 6);
-    EXPECT_EQ(fall.newEntries[0].position, Point2D(125, 210));
+    const TMAP_C& fall = drop->results.GetTMAP(0);
+    ASSERT_EQ(fall.GetCurrentNewIdsNumber(), 1u);
+    EXPECT_EQ(fall.GetNewEntry(0).collisionSide, 6);
+    EXPECT_EQ(fall.GetNewEntry(0).position, Point2D(125, 210));
 }
 
 TEST_F(TileMapCollideTest, CellQueries) {

@@ -78,10 +78,10 @@ protected:
     // Whether a fall of 2 from where the object stands records a contact with a static segment.
     bool MeetsTheFloorFalling(uint32_t id) {
         const DynamicObject& o = *engine.GetDynamicObject(id);
-        engine.SetObjectPosition(id, o.position + o.center - Math::Vector2D(0.0f, 2.0f));
+        engine.SetObjectPosition(id, o.GetStoredPosition() + o.GetCenter() - Math::Vector2D(0.0f, 2.0f));
         engine.Update(1.0f / 60.0f);
         const CollisionResults* results = engine.GetCollisionResults(id);
-        return results && results->current_LNS > 0;
+        return results && results->GetLNSCount() > 0;
     }
 
     std::unique_ptr<Testing::TestActor> boxActor = Testing::MakeBoxActor(kHalf);

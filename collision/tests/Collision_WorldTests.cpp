@@ -146,7 +146,7 @@ TEST_F(CollisionWorldTest, ClonesTakeNewSlotsOwnersAndPositions) {
     DynamicObject* o = engine.GetDynamicObject(copy);
     EXPECT_EQ(o->index, 2);
     EXPECT_EQ(o->GetOwner(), &owner);
-    EXPECT_EQ(o->position, Point2D(40, 2));
+    EXPECT_EQ(o->GetStoredPosition(), Point2D(40, 2));
     const uint32_t circleCopy = engine.CloneObject(circle, Point2D(), nullptr);
     EXPECT_EQ(circleCopy, PackCollisionId(537, 0, 0));
     EXPECT_EQ(engine.GetStaticCircle(circleCopy)->GetId(), 2);
@@ -218,22 +218,23 @@ TEST_F(CollisionWorldTest, CandidatePairsAreFoundOncePerPairAndOnlyWithAMover) {
     engine.Update(1.0f / 60);
     DynamicObject& ob = *engine.GetDynamicObject(b);
     DynamicObject& oa = *engine.GetDynamicObject(a);
-    EXPECT_EQ(oa.candidateCount, 0);
-    ASSERT_EQ(ob.candidateCount, 1);
+    EXPECT_EQ(oa.GetCandidateCount(), 0);
+    ASSERT_EQ(ob.GetCandidateCount(), 1);
     EXPECT_EQ(ob.GetCandidate(0), Slot(a));
-    EXPECT_EQ(engine.GetDynamicObject(idle)->candidateCount + engine.GetDynamicObject(idle2)->candidateCount, 0);
+    EXPECT_EQ(engine.GetDynamicObject(idle)->GetCandidateCount() + engine.GetDynamicObject(idle2)->GetCandidateCount(),
+              0);
     // Finishing the frame made the current pose the previous one.
-    EXPECT_EQ(ob.oldPosition, ob.position);
+    EXPECT_EQ(ob.GetStoredOldPosition(), ob.GetStoredPosition());
 
     // Update-on-idle makes an idle pair count; the first of the two records it.
     engine.GetDynamicObject(idle2)->SetUpdateOnIdle(true);
     engine.Update(1.0f / 60);
-    EXPECT_EQ(engine.GetDynamicObject(idle)->candidateCount, 0);
-    EXPECT_EQ(engine.GetDynamicObject(idle2)->candidateCount, 1);
+    EXPECT_EQ(engine.GetDynamicObject(idle)->GetCandidateCount(), 0);
+    EXPECT_EQ(engine.GetDynamicObject(idle2)->GetCandidateCount(), 1);
     // Only the first object's can-collide entry decides.
     engine.GetDynamicObject(idle)->SetCanCollid(0, false);
     engine.Update(1.0f / 60);
-    EXPECT_EQ(engine.GetDynamicObject(idle2)->candidateCount, 0);
+    EXPECT_EQ(engine.GetDynamicObject(idle2)->GetCandidateCount(), 0);
 }
 
 // In a crowded cell every pair that meets is found once, in the order of the cell's list, and goes to
@@ -256,7 +257,7 @@ TEST_F(CollisionWorldTest, CandidatePairsOfACrowdedCellComeInTheCellsOrder) {
     const std::vector<std::vector<size_t>> expected = {{}, {0, 2}, {}, {}, {2, 5}, {6}, {}};
     for (size_t k = 0; k < ids.size(); ++k) {
         const DynamicObject& o = *engine.GetDynamicObject(ids[k]);
-        ASSERT_EQ(o.candidateCount, static_cast<int32_t>(expected[k].size())) << "box " << k;
+        ASSERT_EQ(o.GetCandidateCount(), static_cast<int32_t>(expected[k].size())) << "box " << k;
         for (size_t c = 0; c < expected[k].size(); ++c) {
             EXPECT_EQ(o.GetCandidate(static_cast<int32_t>(c)), Slot(ids[expected[k][c]])) << "box " << k;
         }
@@ -290,7 +291,7 @@ TEST_F(CollisionWorldTest, CandidatePairsTakeTheOverlapOfRectanglesAsTheyStand) 
         engine.SetObjectPosition(mover, Point2D(250.5f, 250));
         engine.Update(1.0f / 60);
         // Read as they stand, the inverted x range [253, 247] lies inside the plain one's [250, 252.5].
-        EXPECT_EQ(engine.GetDynamicObject(mover)->candidateCount, invertedFirst ? 1 : 0) << invertedFirst;
+        EXPECT_EQ(engine.GetDynamicObject(mover)->GetCandidateCount(), invertedFirst ? 1 : 0) << invertedFirst;
     }
 }
 
@@ -327,7 +328,7 @@ TEST_F(CollisionWorldTest, StaticPassFlagsAreTheLastPassesAndShapesAreReadAsThey
     EXPECT_FALSE(engine.GetStaticLineSegment(first)->IsTested());
     EXPECT_TRUE(engine.GetStaticLineSegment(shared)->IsTested());
     EXPECT_TRUE(engine.GetStaticLineSegment(last)->IsTested());
-    EXPECT_EQ(engine.GetDynamicObject(a)->results.current_LNS, 0);
+    EXPECT_EQ(engine.GetDynamicObject(a)->results.GetLNSCount(), 0);
 
     // The shared segment, listed in a's cell and out of its reach, is laid across a's next path.
     const Math::LineSegment2D across(Point2D(0, 35), Point2D(90, 35));
@@ -342,11 +343,11 @@ TEST_F(CollisionWorldTest, StaticPassFlagsAreTheLastPassesAndShapesAreReadAsThey
     StaticCollisionLineSegment alone;
     alone.SetShape(across);
     reference.SweepAgainstStaticLineSegment(alone, 0);
-    ASSERT_EQ(reference.results.current_LNS, 1);
+    ASSERT_EQ(reference.results.GetLNSCount(), 1);
     engine.SetObjectPosition(a, Point2D(45, 38));
     engine.Update(1.0f / 60);
     const DynamicObject* o = engine.GetDynamicObject(a);
-    EXPECT_EQ(o->results.current_LNS, 1);
+    EXPECT_EQ(o->results.GetLNSCount(), 1);
     EXPECT_EQ(o->interpolatedPosition, reference.interpolatedPosition);
     // b stood still this frame: a's pass was the last.
     EXPECT_TRUE(engine.GetStaticLineSegment(first)->IsTested());
@@ -405,7 +406,7 @@ TEST_F(CollisionWorldTest, StaticPassLeavesThePositionOfTheLastSweepInTurn) {
         engine.Update(1.0f / 60);
         const DynamicObject* o = engine.GetDynamicObject(mover);
         EXPECT_EQ(o->interpolatedPosition, reference.interpolatedPosition);
-        EXPECT_EQ(o->results.current_LNS, reference.results.current_LNS);
+        EXPECT_EQ(o->results.GetLNSCount(), reference.results.GetLNSCount());
         seen.insert({reference.interpolatedPosition.x, reference.interpolatedPosition.y});
     }
     // The floor's contact and the frame's end are both among the positions left.
@@ -443,7 +444,7 @@ TEST_F(CollisionWorldTest, ReleasedStaticShapesLeaveTheLayerRunning) {
     EXPECT_EQ(engine.GetLayer(0)->GetGrid().Cell(0, 0).staticLineSegments.count, 0);
     engine.SetObjectPosition(mover, Point2D(45, 50));
     engine.Update(1.0f / 60);
-    EXPECT_EQ(engine.GetDynamicObject(mover)->oldPosition, Point2D(45, 50));
+    EXPECT_EQ(engine.GetDynamicObject(mover)->GetStoredOldPosition(), Point2D(45, 50));
     EXPECT_EQ(AddSegment(0, Point2D(0, 0), Point2D(10, 0)), PackCollisionId(3536, 0, 0));
 }
 
@@ -473,14 +474,14 @@ TEST(CollisionWorldTileMapTest, TheLayerTestsOverlappingTileMapsTheObjectCanColl
     engine.SetObjectPosition(id, Math::Point2D(118, 115));
     engine.Update(1.0f / 60);
     const CollisionResults& r = *engine.GetCollisionResults(id);
-    ASSERT_EQ(r.current_TMAP, 1);
-    EXPECT_EQ(r.tmapRecords[0].id, static_cast<int32_t>(PackCollisionId(static_cast<uint32_t>(8535 + map->GetId()), 0, 0)));
-    EXPECT_EQ(r.tmapRecords[0].newEntries[0].id, 9);
+    ASSERT_EQ(r.GetTMAPCount(), 1);
+    EXPECT_EQ(r.GetTMAP(0).id, static_cast<int32_t>(PackCollisionId(static_cast<uint32_t>(8535 + map->GetId()), 0, 0)));
+    EXPECT_EQ(r.GetTMAP(0).GetNewEntry(0).id, 9);
     // A z the object cannot collide with is not tested.
     engine.SetObjectZCollision(mapId, 4);
     engine.SetObjectPosition(id, Math::Point2D(119, 115));
     engine.Update(1.0f / 60);
-    EXPECT_EQ(engine.GetCollisionResults(id)->current_TMAP, 0);
+    EXPECT_EQ(engine.GetCollisionResults(id)->GetTMAPCount(), 0);
     engine.Reset();
 }
 

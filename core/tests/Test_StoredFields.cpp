@@ -70,4 +70,42 @@ TEST(StoredFields, AStagedValueCanBeCheckedAndAmendedBeforeCommit) {
     EXPECT_EQ(read.count, 7);
 }
 
+// A stored form whose second field a copy leaves to the constructor, walked by a static template so
+// that a const object walks it too.
+struct Numbered {
+    int32_t number = 0;
+    int32_t serial = 0;  // stored, never copied
+    Core::String label;
+
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return walk(o.number) && walk(Core::NotCopied(o.serial)) && walk(o.label);
+    }
+};
+
+TEST(StoredFields, ACopyTakesEveryWalkedFieldButTheUncopiedOnesWhichStoreAsTheFieldsThemselves) {
+    const Numbered source{4, 99, "four"};
+    Numbered target{0, 12, "none"};
+    Core::FieldCopier copy;
+    Numbered::WalkStored(source, copy.From());
+    Core::FieldCopier::Targets into = copy.Into();
+    Numbered::WalkStored(target, into);
+    EXPECT_EQ(target.number, 4);
+    EXPECT_EQ(target.serial, 12);
+    EXPECT_EQ(target.label, Core::String("four"));
+
+    Core::MemoryFile out;
+    Core::FieldWriter<Core::BasicCodec> writer(out);
+    Numbered::WalkStored(source, writer);
+    EXPECT_EQ(out.GetSize(), 4 + 4 + 4 + 4);
+    Core::MemoryFile in(out.GetData(), out.GetSize());
+    Numbered read;
+    Core::FieldStager<Core::BasicCodec> staged(in);
+    ASSERT_TRUE(Numbered::WalkStored(read, staged));
+    EXPECT_EQ(staged[read.serial], 99);
+    staged.Commit();
+    EXPECT_EQ(read.serial, 99);
+    EXPECT_EQ(read.label, Core::String("four"));
+}
+
 }  // namespace

@@ -242,7 +242,7 @@ TEST(LayerTest, RemovedObjectLosesItsCollisionId) {
     a->SetPosition(Math::Point2D(500.0f, 500.0f));
     Collision2D::DynamicObject* object = f.harness.GetGame().GetCollisionEngine()->GetDynamicObject(reused);
     ASSERT_NE(object, nullptr);
-    EXPECT_EQ(object->position, Math::Point2D(5.0f, 5.0f));
+    EXPECT_EQ(object->GetStoredPosition(), Math::Point2D(5.0f, 5.0f));
 }
 
 // Writes a static-collision file and returns its path.

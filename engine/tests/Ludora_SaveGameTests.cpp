@@ -130,6 +130,44 @@ TEST_F(SaveGameTest, SavedGameLoadsIntoAFreshGameAndStoresTheSameBytes) {
     EXPECT_EQ(FirstDifference(again, stored), static_cast<size_t>(-1)) << "stored forms differ at this offset";
 }
 
+// A stored form without the folders of its resource paths (the folder of the program that stored
+// it): each length-prefixed string that names a file under "\Resources\" loses its length and what
+// stands before that.
+Bytes WithoutProgramFolder(Bytes bytes) {
+    const std::string marker = "\\Resources\\";
+    for (size_t at = 0;;) {
+        const auto found = std::search(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(), marker.begin(),
+                                       marker.end());
+        if (found == bytes.end()) return bytes;
+        const size_t m = static_cast<size_t>(found - bytes.begin());
+        at = m + marker.size();
+        for (size_t start = m; start >= 4 && m - start < 1024; --start) {
+            int32_t length = 0;
+            std::memcpy(&length, bytes.data() + start - 4, 4);
+            const size_t end = start + static_cast<size_t>(length);
+            if (length > 0 && end > m && end <= bytes.size()) {
+                bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(start - 4),
+                            bytes.begin() + static_cast<std::ptrdiff_t>(m));
+                at = start - 4 + marker.size();
+                break;
+            }
+        }
+    }
+}
+
+// The save-game fuzz seed of this scene was stored by an earlier build of the game in another folder:
+// it loads whole and stores again to its own bytes, but for the program's folder in its resource
+// paths.
+TEST_F(SaveGameTest, TheSceneSeedLoadsAndStoresBackToItsOwnBytes) {
+    const Bytes seed = ReadBytes(std::filesystem::path(LUD_SAVE_GAME_CORPUS) / "scene");
+    ASSERT_FALSE(seed.empty());
+    ASSERT_TRUE(game().LoadSavedGame(seed.data(), static_cast<int32_t>(seed.size())));
+    const Bytes again = WithoutProgramFolder(Store(game()));
+    EXPECT_LT(again.size(), seed.size()) << "a resource path was found";
+    EXPECT_EQ(FirstDifference(again, WithoutProgramFolder(seed)), static_cast<size_t>(-1))
+        << "stored forms differ at this offset";
+}
+
 TEST_F(SaveGameTest, SaveAndLoadInOneFramePerformOnlyTheLoad) {
     game().RequestSave("first");
     harness->Step();

@@ -437,9 +437,9 @@ TEST(TileMapQueryTest, EntryFiltersPickMatchingEntries) {
     const Ludora::CollisionInfo info = f.MakeMover()->GetCollisionInfo();
     const Collision2D::TMAP_C* record = info.GetCollidedTileMapRecord(0);
     ASSERT_NE(record, nullptr);
-    ASSERT_GE(record->currentNewIdsNumber, 1u);
+    ASSERT_GE(record->GetCurrentNewIdsNumber(), 1u);
     EXPECT_EQ(info.GetCollidedTileMapRecord(1), nullptr);
-    const Collision2D::TMAP_DATA& entry = record->newEntries[0];
+    const Collision2D::TMAP_DATA& entry = record->GetNewEntry(0);
     ASSERT_EQ(entry.id, 9);
     ASSERT_EQ(entry.cellX, 2);
     ASSERT_EQ(entry.cellY, 1);
@@ -454,7 +454,7 @@ TEST(TileMapQueryTest, EntryFiltersPickMatchingEntries) {
         {255, -1, -1, 0, 0, 0, true},     {9, 2, 1, side, 0, 0, true},   {8, -1, -1, 0, 0, 0, false},
         {255, 3, -1, 0, 0, 0, false},     {255, -1, 0, 0, 0, 0, false},  {255, -1, -1, side + 1, 0, 0, false},
         {255, -1, -1, 0, 1, 0, false},    {255, -1, -1, 0, -1, 0, false},
-        {255, -1, -1, 0, 0, static_cast<int>(record->currentNewIdsNumber), false},
+        {255, -1, -1, 0, 0, static_cast<int>(record->GetCurrentNewIdsNumber()), false},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> out = {42, 43};
@@ -471,8 +471,8 @@ TEST(TileMapQueryTest, EntryFiltersPickMatchingEntries) {
     EXPECT_FALSE(info.GetTileMapNewEntries_UsingHotSpot(9, entry.hotSpotIndex + 1, 2, 1, side, 0, out, 0));
     EXPECT_TRUE(out.empty());
     EXPECT_EQ(info.GetTileMapStaticEntries_UsingBoundingRectangle(255, -1, -1, 0, 0, out, 0),
-              record->currentStaticIdsNumber > 0);
-    EXPECT_EQ(out.size(), record->currentStaticIdsNumber);
+              record->GetCurrentStaticIdsNumber() > 0);
+    EXPECT_EQ(out.size(), record->GetCurrentStaticIdsNumber());
 
     // The script form: a table of the matching indices.
     GameObject* mover = f.owned.back().Get();

@@ -61,8 +61,8 @@ std::optional<float> SupportingTop(const PlayerClass& player) {
     for (int32_t i = 0; i < info.GetNumberOfCollidedSprites(true); ++i) {
         const Collision2D::DGEO_C* record = info.GetCollidedSpriteRecord(i);
         if (!record) continue;
-        for (int32_t s = 0; s < record->currentLineSegmentsNumber; ++s) consider(record->lineSegments[s]);
-        for (int32_t c = 0; c < record->currentCirclesNumber; ++c) consider(record->circles[c]);
+        for (int32_t s = 0; s < record->GetCurrentLineSegmentsNumber(); ++s) consider(record->GetLineSegment(s));
+        for (int32_t c = 0; c < record->GetCurrentCirclesNumber(); ++c) consider(record->GetCircle(c));
     }
     return top;
 }
