@@ -17,8 +17,9 @@ namespace Engine
 using GameFactory = Core::SmartPointer<Application>& (*)(Core::SmartPointer<Application>& game,
                                                          const char* commandLine);
 
-// Runs the game that factory makes; returns 0 (1 when it made none). The process ignores SIGXFSZ from
-// here on, so a write past the file-size limit fails instead of ending it.
+// Runs the game that factory makes; returns 0 (1 when it made none). The process ignores SIGXFSZ and
+// SIGPIPE from here on, so a write past the file-size limit or into a cut connection fails instead of
+// ending it.
 int RunMain(const char* commandLine, GameFactory factory);
 
 // RunMain with the game's CreateGame (defined in the lud_app_main library).

@@ -29,6 +29,9 @@ int RunMain(const char* commandLine, GameFactory factory)
     // Past the file-size limit (ulimit -f) a write then fails with EFBIG, which the writers report,
     // keeping the previous file, instead of the signal ending the process in the middle of a save.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A write to a display connection that the server has just cut then fails with EPIPE, and the
+    // lost-display handlers end the program in order (saving the progress) instead of the signal.
+    std::signal(SIGPIPE, SIG_IGN);
     RuntimeScope runtime;
     ScratchBoxScope scratchBoxes;
     {

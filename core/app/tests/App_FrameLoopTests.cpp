@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -383,6 +384,37 @@ TEST(MainTest, AWritePastTheFileSizeLimitFailsAndTheProcessGoesOn)
         entries.push_back(entry.path().filename());
     EXPECT_EQ(entries, std::vector<std::string>{"slot"}) << "no temporary file is left";
     std::filesystem::remove_all(folder);
+}
+
+// A write into a connection whose other end is gone (a display server that ended) fails with EPIPE
+// under the engine main, where the signal would end the process before the game could save.
+int g_BrokenWriteError = 0;
+Core::SmartPointer<Engine::Application>& WriteIntoABrokenPipe(Core::SmartPointer<Engine::Application>& game, const char*)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return game;
+    close(ends[0]);
+    const char byte = 1;
+    if (write(ends[1], &byte, 1) < 0)
+        g_BrokenWriteError = errno;
+    close(ends[1]);
+    return game;
+}
+
+TEST(MainTest, AWriteIntoACutConnectionFailsAndTheProcessGoesOn)
+{
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        std::signal(SIGPIPE, SIG_DFL); // as a shell starts a program
+        const int status = Engine::RunMain("", &WriteIntoABrokenPipe);
+        _exit(status == 1 && g_BrokenWriteError == EPIPE ? 0 : 10);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write did not fail with EPIPE";
 }
 
 TEST(CommandLine, JoinsTheArgumentsAfterTheProgramName)
