@@ -283,8 +283,16 @@ bool Lud_Session::Connect(int32_t slot, const Address& address) {
     }
     SocketUse use(record);
     const int handle = record->handle;
+    const bool stream = record->IsStream();
     lock.unlock();
-    if (!ConnectWithin(handle, address, kConnectDeadlineMs)) return false;
+    {
+        // A datagram socket's connect changes which peer its reads take, and the I/O thread may be
+        // reading it: the receive lock puts the change between two reads, never inside one. (It
+        // returns at once; a stream socket, not read until connected, may wait out the deadline.)
+        std::unique_lock<std::mutex> receiving(record->receiveMutex, std::defer_lock);
+        if (!stream) receiving.lock();
+        if (!ConnectWithin(handle, address, kConnectDeadlineMs)) return false;
+    }
     lock.lock();
     record->connected = true;
     record->remoteAddress = address;
