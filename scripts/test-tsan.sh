@@ -25,6 +25,12 @@ if [ "${1:-}" = "--one" ]; then
   exit 0
 fi
 
+source scripts/common.sh
+lud_report_end test-tsan.sh
+lud_read_jobs
+jobs=$lud_jobs
+
+lud_stage "packages: checking what the build and the tests need"
 bash scripts/setup.sh test
 
 build=build/tsan
@@ -33,15 +39,12 @@ launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-jobs=${LUD_JOBS:-$(nproc)}
+lud_stage "configure: $build (clang, ThreadSanitizer), its output in $build.configure.log"
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUD_TSAN=ON "${launcher[@]}" \
   >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
-if ! cmake --build "$build" -j"$jobs" >"$build.build.log" 2>&1; then
-  grep -E -A3 "error|Error" "$build.build.log" | head -80
-  exit 1
-fi
+lud_build "$build" "$jobs"
 
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$(lud_option_path "$root/scripts/tsan.supp")"
 export LIBGL_ALWAYS_SOFTWARE=1
 export ALSOFT_DRIVERS=null
 export SDL_AUDIODRIVER=dummy
@@ -62,9 +65,9 @@ rm -rf "$logs"
 mkdir -p "$logs"
 export logs
 status=0
-parallel=$(( $(nproc) > 1 ? $(nproc) / 2 : 1 ))
+lud_stage "tests: ${#runs[@]} programs, $jobs at a time, under a virtual display"
 printf '%s\n' "${runs[@]}" |
-  xvfb-run -a -s "-screen 0 1280x720x24 -noreset" xargs -P "$parallel" -L1 bash scripts/test-tsan.sh --one ||
+  xvfb-run -a -s "-screen 0 1280x720x24 -noreset" xargs -P "$jobs" -L1 bash scripts/test-tsan.sh --one ||
   status=1
 passed=$(find "$logs" -name '*.passed' | wc -l)
 echo "ThreadSanitizer: $passed passed, $(( ${#runs[@]} - passed )) failed"
