@@ -1,6 +1,7 @@
 #include "sound/Sound_Data.h"
 
 #include <AL/al.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -41,8 +42,17 @@ bool TagIs(const uint8_t* tag, const char* expected) {
     return true;
 }
 
+// A folder opens too, and what reading it then says depends on the file system ("Is a directory"
+// on ext4, "Invalid argument" on tmpfs): it is refused here, with errno EISDIR.
 std::FILE* OpenForReading(const Core::String& name) {
-    return std::fopen(Core::NativePath(name.View()).c_str(), "rb");
+    std::FILE* file = std::fopen(Core::NativePath(name.View()).c_str(), "rb");
+    struct stat info {};
+    if (file && fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+        std::fclose(file);
+        errno = EISDIR;
+        return nullptr;
+    }
+    return file;
 }
 
 const char* FormatName(int readerKind, const SoundData::WaveInfo& w) {
@@ -314,7 +324,7 @@ int SoundData::OpenOgg(const Core::String& name) {
     const VorbisEntryPoints& v = GetVorbisEntryPoints();
     if (!v.ready) return kNoDecoder;
     std::FILE* file = OpenForReading(name);
-    if (!file) return Refuse(kBadName, std::strerror(errno));
+    if (!file) return RefuseUnopened();
     auto ogg = std::make_unique<OggStream>();
     if (const int code = v.openCallbacks(file, &ogg->file, nullptr, 0, v.callbacks); code != 0) {
         // A failed open leaves the file with the caller.
@@ -393,7 +403,7 @@ struct SoundData::WaveChunks {
 
 int SoundData::OpenWave(const Core::String& name) {
     m_file = OpenForReading(name);
-    if (!m_file) return Refuse(kBadName, std::strerror(errno));
+    if (!m_file) return RefuseUnopened();
     if (std::fseek(m_file, 0, SEEK_END) != 0) return RefuseUnreadable();
     const long fileSize = std::ftell(m_file);
     if (fileSize < 0 || std::fseek(m_file, 0, SEEK_SET) != 0) return RefuseUnreadable();
@@ -418,6 +428,10 @@ int SoundData::OpenWave(const Core::String& name) {
     }
     m_name = name;
     return kOk;
+}
+
+int SoundData::RefuseUnopened() {
+    return errno == EISDIR ? Refuse(kBadFile, "it is a folder") : Refuse(kBadName, std::strerror(errno));
 }
 
 int SoundData::RefuseUnreadable() {

@@ -122,6 +122,8 @@ private:
     int ReadWaveChunks(long fileSize, WaveChunks& found);
     // Refuses a file whose chunks hold no sound this reader plays, saying what they hold.
     int CheckWaveChunks(const WaveChunks& found);
+    // The refusal of a file that did not open: a folder, or the system's reason.
+    int RefuseUnopened();
     int RefuseUnreadable();
     // The leading links of a chained Ogg stream that share the first link's format: their length
     // and duration; the first link of another format ends the sound and is named.

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,7 @@ std::string DotTexture() {
         }
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), 32, 32, 32, 32 * 4, SDL_PIXELFORMAT_RGBA32);
-    path = "/tmp/bench_particles_dot.png";
+    path = (std::filesystem::temp_directory_path() / "bench_particles_dot.png").string();
     if (surface) {
         IMG_SavePNG(surface, path.c_str());
         SDL_FreeSurface(surface);

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,7 +69,8 @@ bool MakeTexture(Context& context)
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), 64, 64, 32, 64 * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return false;
-    context.texturePath = "/tmp/bench_sprites_" + std::to_string(SDL_GetTicks()) + ".png";
+    context.texturePath =
+        (std::filesystem::temp_directory_path() / ("bench_sprites_" + std::to_string(SDL_GetTicks()) + ".png")).string();
     const bool ok = IMG_SavePNG(surface, context.texturePath.c_str()) == 0;
     SDL_FreeSurface(surface);
     if (ok) context.texture = Renderer::GetTexture(context.texturePath, false);

@@ -9,6 +9,7 @@
 #include "collision/Collision_Engine.h"
 #include "collision/tests/Collision_TestActors.h"
 #include "core/Core_File.h"
+#include "core/testing/Core_TemporaryFolder.h"
 
 namespace Collision2D {
 namespace {
@@ -45,17 +46,16 @@ TEST(TileMapTest, TheTextDescriptionBuildsTilesAndCells) {
     EXPECT_EQ(map.GetTile(0)->frameDurations[1], 1.0f);
 
     // From a file on disk the same.
-    char path[] = "/tmp/lud_tilemap_XXXXXX";
-    const int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    FILE* out = fdopen(fd, "wb");
+    const CoreTesting::TemporaryFolder folder("lud_tilemap");
+    const std::string path = folder.File("map.txt");
+    FILE* out = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
     std::fwrite(kFixture, 1, sizeof(kFixture) - 1, out);
     std::fclose(out);
     TileMap fromDisk;
     EXPECT_TRUE(fromDisk.ReadInformation(Core::String(path)));
     EXPECT_TRUE(fromDisk.GetCellUsed(1, 2));
-    std::remove(path);
-    EXPECT_FALSE(fromDisk.ReadInformation(Core::String("/tmp/lud_no_such_tilemap")));
+    EXPECT_FALSE(fromDisk.ReadInformation(Core::String(folder.File("no_such_tilemap"))));
     EXPECT_TRUE(fromDisk.GetCellUsed(1, 2));
 }
 

@@ -17,6 +17,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "core/testing/Core_TemporaryFolder.h"
 #include "engine/Ludora_GameObject.h"
 #include "engine/Lua_GameScripts.h"
 #include "engine/testing/Ludora_GameHarness.h"
@@ -48,10 +49,9 @@ Setup& Running() {
     setup.harness->GetGame().SetDrawingEnabled(false);
     setup.harness->Step(2);
     // Scripts come from a folder of this target's own, in a script state made after the game's.
-    static char folder[] = "/tmp/lud-fuzz-network-XXXXXX";
-    if (!mkdtemp(folder)) std::abort();
+    static const std::string folder = CoreTesting::MakeTemporaryFolder("lud-fuzz-network").string();
     std::atexit([] { std::filesystem::remove_all(folder); });
-    std::ofstream(std::string(folder) + "/net.lua", std::ios::binary) << kRecordScript;
+    std::ofstream(folder + "/net.lua", std::ios::binary) << kRecordScript;
     ScriptEngineSettings settings = MakeGameScriptSettings([](const Core::String&) {});
     settings.scriptsFolder = Core::String(folder) + "\\";
     setup.scripts = std::make_unique<ScriptEngine>(std::move(settings));

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "core/Core_SmartPointer.h"
+#include "core/testing/Core_TemporaryFolder.h"
 #include "math/Math_ShapesScript.h"
 #include "script/Lua_Script.h"
 #include "script/Lua_ScriptClass.h"
@@ -93,9 +94,7 @@ class LuaScripts : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/lud-scripts-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        m_folder = pattern;
+        m_folder = CoreTesting::MakeTemporaryFolder("lud-scripts").string();
         ScriptEngineSettings settings;
         settings.scriptsFolder = Core::String(m_folder) + "\\";
         settings.onShippedFailure = [this](const Core::String& message) { m_shipped.push_back(message.ToStd()); };

@@ -12,6 +12,7 @@
 #include <lua5.1/lua.hpp>
 #include <unistd.h>
 
+#include "core/testing/Core_TemporaryFolder.h"
 #include "engine/Ludora_GameObject.h"
 #include "engine/Ludora_Layer.h"
 #include "engine/Ludora_LoadedForm.h"
@@ -70,9 +71,7 @@ function NetworkSyncReceive() log = log .. "NetworkSyncReceive;" end
 class GameObjectScripts : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/lud-object-scripts-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        m_folder = pattern;
+        m_folder = CoreTesting::MakeTemporaryFolder("lud-object-scripts").string();
         ScriptEngineSettings settings;
         settings.scriptsFolder = Core::String(m_folder) + "\\";
         settings.onShippedFailure = [this](const Core::String& message) { m_shipped.push_back(message.ToStd()); };

@@ -12,6 +12,7 @@
 #include <lua5.1/lua.hpp>
 
 #include "core/Core_File.h"
+#include "core/testing/Core_TemporaryFolder.h"
 #include "engine/Ludora_Camera.h"
 #include "engine/Ludora_GameObject.h"
 #include "engine/Ludora_Layer.h"
@@ -200,9 +201,7 @@ TEST(LevelScriptTest, LevelAndViewportMethods) {
 // "AddManagedObject" takes an object made for the script, which the script then sees by name and
 // the level releases at its clean-up.
 TEST(LevelScriptTest, ScriptMethodsReachTheLevelsOwnScript) {
-    char pattern[] = "/tmp/lud-level-script-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string folder = pattern;
+    const std::string folder = CoreTesting::MakeTemporaryFolder("lud-level-script").string();
     std::ofstream(folder + "/level.lua") << "function Constructor() made = (made or 0) + 1 end\n"
                                             "function Twice(x) return 2 * x, self:GetName() end\n"
                                             "function HasHelper() return helper ~= nil end\n";

@@ -12,6 +12,7 @@
 #include "core/Core_Random.h"
 #include <lua5.1/lua.hpp>
 
+#include "core/testing/Core_TemporaryFolder.h"
 #include "engine/Ludora_ParticleEmitter.h"
 #include "engine/Ludora_ParticleSystem.h"
 #include "engine/Ludora_Random.h"
@@ -148,8 +149,7 @@ TEST(ParticleEmitterTest, BaseEmitterWithoutScriptLeavesTheValues) {
 // A script state whose scripts folder holds one emitter script.
 struct ScriptFixture {
     ScriptFixture() {
-        char pattern[] = "/tmp/lud_emitter_XXXXXX";
-        folder = mkdtemp(pattern);
+        folder = CoreTesting::MakeTemporaryFolder("lud_emitter").string();
         FILE* f = std::fopen((folder + "/spray.lua").c_str(), "w");
         std::fputs("updates = 0\n"
                    "function Constructor() constructed = true end\n"

@@ -21,6 +21,7 @@
 #include "collision/Collision_DynamicObject.h"
 #include "core/Core_File.h"
 #include "core/Core_Path.h"
+#include "core/testing/Core_TemporaryFolder.h"
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_GameObject.h"
 #include "engine/Ludora_Layer.h"
@@ -628,9 +629,7 @@ public:
 class ScriptedSaveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/lud-save-scripts-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        m_folder = pattern;
+        m_folder = CoreTesting::MakeTemporaryFolder("lud-save-scripts").string();
         std::ofstream(m_folder + "/mark.lua") << "function Constructor() _G.started = (_G.started or '') .. "
                                                  "self:GetName() .. ';' end\n"
                                                  "function Load() _G.started = _G.started .. 'Load;' end\n";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Core_File.h"
+#include "core/testing/Core_TemporaryFolder.h"
 #include "engine/Ludora_Camera.h"
 #include "engine/Ludora_Layer.h"
 #include "engine/Ludora_Level.h"
@@ -52,8 +53,7 @@ std::string WriteWave(const std::string& path, float seconds) {
 
 struct SoundFixture {
     SoundFixture() : harness(MakeFactory()) {
-        char pattern[] = "/tmp/lud_sound_XXXXXX";
-        folder = mkdtemp(pattern);
+        folder = CoreTesting::MakeTemporaryFolder("lud_sound").string();
         beep = WriteWave(folder + "/beep.wav", 0.2f);
         harness.Step(2);
     }

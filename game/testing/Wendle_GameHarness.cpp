@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <unistd.h>
 
+#include "core/testing/Core_TemporaryFolder.h"
+
 namespace WendleTesting {
 
 namespace {
@@ -14,19 +16,12 @@ namespace {
 // The variables the documents-folder lookup reads.
 constexpr const char* kVariables[] = {"HOME", "XDG_CONFIG_HOME"};
 
-std::string MakeTemporaryFolder() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && base[0] ? base : "/tmp") + "/wendle-test-XXXXXX";
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("game harness: no temporary folder");
-    return pattern;
-}
-
 }  // namespace
 
 // A home folder of the harness's own, with an empty Documents folder and no desktop configuration,
 // for as long as the harness lives; the previous environment comes back afterwards.
 struct GameHarness::Environment {
-    Environment() : home(MakeTemporaryFolder()) {
+    Environment() : home(CoreTesting::MakeTemporaryFolder("wendle-test").string()) {
         for (size_t i = 0; i < std::size(kVariables); ++i) {
             const char* value = std::getenv(kVariables[i]);
             saved[i] = value ? std::optional<std::string>(value) : std::nullopt;

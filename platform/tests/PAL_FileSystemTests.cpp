@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "core/testing/Core_TemporaryFolder.h"
 #include "platform/PAL_FileSystem.h"
 
 namespace
@@ -49,17 +51,8 @@ class TempFolder : public ::testing::Test
 {
 protected:
     std::string root;
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/lud_fs_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-    }
-    void TearDown() override
-    {
-        std::string command = "rm -rf '" + root + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-    }
+    void SetUp() override { root = CoreTesting::MakeTemporaryFolder("lud_fs").string(); }
+    void TearDown() override { std::filesystem::remove_all(root); }
 };
 
 TEST_F(TempFolder, ListingAnEmptyFolderGivesTheTwoDotEntries)

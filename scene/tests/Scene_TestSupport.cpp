@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/testing/Core_TemporaryFolder.h"
+
 namespace SceneTest {
 
 namespace {
@@ -87,9 +89,7 @@ std::string FontFixture::WriteTo(const std::string& folder, const std::string& n
 
 std::string MakeTempFolder()
 {
-    char pattern[] = "/tmp/lud_scene_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return made ? std::string(made) : std::string("/tmp");
+    return CoreTesting::MakeTemporaryFolder("lud_scene").string();
 }
 
 } // namespace SceneTest

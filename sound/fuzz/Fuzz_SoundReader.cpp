@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "sound/Sound_Data.h"
@@ -17,7 +18,9 @@
 namespace {
 
 const std::string& InputPath() {
-    static const std::string path = "/tmp/fuzz_sound_" + std::to_string(getpid()) + "." FUZZ_SOUND_EXTENSION;
+    static const std::string path = (std::filesystem::temp_directory_path() /
+                                     ("fuzz_sound_" + std::to_string(getpid()) + "." FUZZ_SOUND_EXTENSION))
+                                        .string();
     return path;
 }
 

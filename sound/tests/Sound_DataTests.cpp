@@ -195,7 +195,7 @@ TEST_F(SoundDataTest, TheNoticeNamesWhatTheFileHolds) {
         {"nofmt.wav", SoundTest::MakeRiff({{"data", Bytes(8, 0)}}), "it has no fmt chunk"},
         {"nodata.wav", SoundTest::MakeRiff({{"fmt ", pcm}}), "it has no data chunk"},
         {"avi.wav", Bytes{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'A', 'V', 'I', ' '}, "it is not a RIFF WAVE file"},
-        {"folder.wav", {}, "reading it failed: Is a directory"},
+        {"folder.wav", {}, "it is a folder"},
         {"headers.ogg", Bytes(ogg.begin(), ogg.begin() + 200), "its Vorbis headers are damaged or cut short"},
         {"opus.ogg", OggPageOf(std::string("OpusHead\x01\x01\x38\x01\x80\xbb\0\0\0\0\0", 19)),
          "it is an Ogg Opus stream, not Ogg Vorbis"},

@@ -11,6 +11,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "core/testing/Core_TemporaryFolder.h"
+
 namespace SoundTest {
 namespace {
 
@@ -184,11 +186,7 @@ Bytes ReadFile(const std::string& path) {
     return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-TempDir::TempDir() {
-    char pattern[] = "/tmp/lud_sound_XXXXXX";
-    if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-    m_path = pattern;
-}
+TempDir::TempDir() : m_path(CoreTesting::MakeTemporaryFolder("lud_sound").string()) {}
 
 TempDir::~TempDir() {
     std::error_code ignored;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,7 @@ std::string DotTexture() {
             p[3] = d < 1.0f ? static_cast<uint8_t>(255 * (1.0f - d)) : 0;
         }
     }
-    const std::string path = "/tmp/particledemo_dot.png";
+    const std::string path = (std::filesystem::temp_directory_path() / "particledemo_dot.png").string();
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), 32, 32, 32, 32 * 4, SDL_PIXELFORMAT_RGBA32);
     if (surface) {
         IMG_SavePNG(surface, path.c_str());

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -119,8 +120,8 @@ int Run(const std::string& output, int frames)
     parameters.window = &window;
     Core::SmartPointer<Renderer::IRenderer> renderer = Renderer::CreateRenderer(parameters);
 
-    char folderPattern[] = "/tmp/scenedemo_XXXXXX";
-    const std::string folder = mkdtemp(folderPattern) ? folderPattern : "/tmp";
+    std::string folder = (std::filesystem::temp_directory_path() / "scenedemo_XXXXXX").string();
+    if (!mkdtemp(folder.data())) return 1;
     const std::string sheetPath = folder + "/ball.png";
     const std::string dotPath = folder + "/dot.png";
     if (!SavePng(sheetPath, MakeSheet(), 256, 128) || !SavePng(dotPath, MakeDot(), 32, 32)) return 1;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/testing/Core_TemporaryFolder.h"
 #include "platform/PAL_Icon.h"
 #include "tools/resgen/Resgen_Canvas.h"
 #include "tools/resgen/Resgen_Ico.h"
@@ -66,9 +67,8 @@ TEST(ResgenIco, RefusesWhatAnIconCannotHold)
 
 TEST(ResgenOutput, WritesUnderEnginePathsAndKeepsUnchangedFiles)
 {
-    char pattern[] = "/tmp/lud_resgen_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::filesystem::path root = pattern;
+    const CoreTesting::TemporaryFolder folder("lud_resgen");
+    const std::filesystem::path& root = folder.Path();
     const Resgen::Output output(root);
     const std::vector<uint8_t> bytes = {1, 2, 3};
     ASSERT_TRUE(output.Write("Family\\Sub\\file.bin", bytes));
