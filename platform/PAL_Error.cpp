@@ -38,6 +38,12 @@ LastError& Last()
 
 MessageBoxHook g_Hook = nullptr;
 
+bool IsSet(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
 // Shows the box, or the tests' stand-in for it, and sets the index of the button chosen; false
 // when there is no display to show it on.
 bool ShowBox(const char* caption, const char* text, int32_t iconKind, const int32_t* buttons, int32_t count,
@@ -48,6 +54,10 @@ bool ShowBox(const char* caption, const char* text, int32_t iconKind, const int3
         chosen = g_Hook(caption, text, iconKind, buttons, count);
         return true;
     }
+    // Without a display SDL still starts the desktop's dialog program (zenity), which fails for want
+    // of one, and takes that failure for an answer: the box would be reported shown and its text lost.
+    if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY"))
+        return false;
 
     static const char* const kNames[] = {"Abort", "Cancel", "Continue", "Ignore", "No", "OK", "Retry", "Try Again", "Yes"};
     auto nameOf = [](int32_t flag) -> const char* {

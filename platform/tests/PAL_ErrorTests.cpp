@@ -3,8 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
+#include <string>
 
+
+#include "core/testing/Core_TemporaryFolder.h"
 #include "platform/PAL_Error.h"
 
 namespace
@@ -164,15 +169,37 @@ TEST(MessageBoxFlags, ButtonSetsAndAnswers)
 
 namespace
 {
+// With no display the box is never shown, whatever dialog program the desktop has: the text must
+// reach standard error and the first button answers. A zenity on PATH that fails for want of a
+// display (as the real one does) must not be taken for a box that was shown and answered.
 TEST(MessageBoxDeathTest, WithoutADisplayTheTextGoesToStderr)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    auto show = [] {
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-        const int32_t answer = PAL::MessageBox("Caption", "Text body", 1, PAL::MB_Yes | PAL::MB_No);
-        std::exit(answer == PAL::MB_Yes ? 3 : 4); // the first button answers
+    const CoreTesting::TemporaryFolder dialogs("lud_dialogs");
+    const std::string failing = (dialogs.Path() / "failing").string();
+    const std::string none = (dialogs.Path() / "none").string();
+    std::filesystem::create_directories(failing);
+    std::filesystem::create_directories(none);
+    std::ofstream(failing + "/zenity") << "#!/bin/sh\necho 'zenity: cannot open display: ' >&2\nexit 1\n";
+    std::filesystem::permissions(failing + "/zenity", std::filesystem::perms::owner_all);
+    const struct
+    {
+        const char* what;
+        std::string path;
+    } cases[] = {
+        {"a zenity that cannot open a display", failing},
+        {"no dialog program at all", none},
     };
-    EXPECT_EXIT(show(), ::testing::ExitedWithCode(3), "Caption: Text body");
+    for (const auto& c : cases)
+    {
+        auto show = [&] {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            setenv("PATH", c.path.c_str(), 1);
+            const int32_t answer = PAL::MessageBox("Caption", "Text body", 1, PAL::MB_Yes | PAL::MB_No);
+            std::exit(answer == PAL::MB_Yes ? 3 : 4);
+        };
+        EXPECT_EXIT(show(), ::testing::ExitedWithCode(3), "^Caption: Text body\n$") << c.what;
+    }
 }
 } // namespace
