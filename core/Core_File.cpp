@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <string_view>
@@ -168,13 +169,28 @@ void SyncFolder(const std::string& folder) {
     close(fd);
 }
 
+// The process's file mask. umask() reads it only by setting it, and a file another thread
+// creates in that moment would get the mask set meanwhile; the kernel shows it in /proc/self/status
+// (since Linux 4.7), and the two calls are left for where that cannot be read.
+mode_t FileMask() {
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[128];
+        unsigned int mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status)) found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found) return static_cast<mode_t>(mask & 0777);
+    }
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
+
 // The permission bits the target has, or those a plain create would give.
 mode_t ModeFor(const std::string& target) {
     struct stat info;
     if (stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
+    return 0666 & ~FileMask();
 }
 
 std::string Reason(int error) {

@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sys/resource.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -431,6 +436,54 @@ TEST(ReplacingFileTest, WritesThroughALinkAndKeepsThePermissionBits) {
     ASSERT_TRUE(later.Commit());
     EXPECT_EQ(ReadAll(folder.File("elsewhere/later")), "x");
     EXPECT_TRUE(std::filesystem::is_symlink(folder.File("dangling")));
+}
+
+// A new file gets the bits the process's file mask leaves of 0666, and the mask is left as it was.
+TEST(ReplacingFileTest, ANewFileTakesTheFileMask) {
+    Folder folder;
+    const mode_t before = umask(022);
+    for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{027}, mode_t{0}}) {
+        umask(mask);
+        const std::string path = folder.File(("mask" + std::to_string(mask)).c_str());
+        Core::ReplacingFile file(path);
+        ASSERT_TRUE(file.Write("x", 1));
+        ASSERT_TRUE(file.Commit());
+        struct stat info;
+        ASSERT_EQ(stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0666u & ~mask) << std::oct << mask;
+        EXPECT_EQ(umask(mask), mask);
+    }
+    umask(before);
+}
+
+// The mask is read without setting it, not even for a moment in which a file another thread makes
+// would get the wrong one: in a child process that umask() ends (a seccomp filter), a new file is
+// still written.
+TEST(ReplacingFileTest, TheFileMaskIsReadWithoutSettingIt) {
+    Folder folder;
+    const std::string path = folder.File("new");
+    constexpr int kNoFilter = 3;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_umask, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+            _exit(kNoFilter);
+        Core::ReplacingFile file(path);
+        _exit(file.Write("x", 1) && file.Commit() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kNoFilter) GTEST_SKIP() << "no seccomp filter can be set here";
+    ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status) << " (SIGSYS: umask was called)";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(std::filesystem::exists(path));
 }
 
 // A write never committed leaves the target as it was.
