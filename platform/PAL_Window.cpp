@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -41,11 +43,39 @@ void ApplyGLAttributes(const GLAttributes& a, bool multisample)
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? a.samples : 0);
 }
 
+// A hangup (the terminal the program was started from closed, the session logged out) ends it as
+// SIGTERM and SIGINT do, which SDL turns into the quit message: in order, so that what the
+// application keeps at its end is kept. The handler only notes it; the pump posts the quit.
+volatile std::sig_atomic_t g_HungUp = 0;
+
+void NoteHangUp(int)
+{
+    g_HungUp = 1;
+}
+
+// As SDL does for SIGTERM, a hangup the process was told to ignore (nohup) stays ignored.
+void QuitOnHangUp()
+{
+    struct sigaction present = {};
+    if (sigaction(SIGHUP, nullptr, &present) != 0 || present.sa_handler != SIG_DFL)
+        return;
+    struct sigaction action = {};
+    action.sa_handler = &NoteHangUp;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGHUP, &action, nullptr);
+}
+
 // The events subsystem stays up for the whole process once the pump or PostQuit needs it, so a
 // quit posted before or between windows is not lost.
 bool EnsureEvents()
 {
-    static const bool ok = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+    static const bool ok = [] {
+        if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
+            return false;
+        QuitOnHangUp();
+        return true;
+    }();
     return ok;
 }
 
@@ -522,6 +552,11 @@ bool PumpMessages()
         return false;
     if (!EnsureEvents())
         return true;
+    if (g_HungUp)
+    {
+        g_HungUp = 0;
+        PostQuit();
+    }
     // SDL ends a polling round at the events that were waiting when it began; a quit that a close
     // request posts during the round is taken by another round of this same pump.
     for (int round = 0; round < 4; ++round)

@@ -147,6 +147,7 @@ private:
 
 // Takes every waiting event and dispatches it; false as soon as the quit message is taken (the
 // events behind it stay queued), true when the queue is empty. Once the display is lost, false.
+// SIGTERM, SIGINT and (from the first pump on) SIGHUP arrive as the quit message.
 bool PumpMessages();
 // Whether the display reported an error or its connection was cut (a window destroyed or the
 // program's connection killed from outside, the X server gone): named once on standard error,

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -170,6 +171,26 @@ TEST_F(WindowTest, PumpStopsAtTheFirstQuit)
     EXPECT_FALSE(PAL::PumpMessages());
     EXPECT_TRUE(SDL_HasEvent(SDL_USEREVENT)); // what came behind the quit stays queued
     EXPECT_TRUE(PAL::PumpMessages());
+}
+
+// SIGHUP, as SIGTERM: the pump after it answers as for the quit message, once; a hangup the process
+// was started ignoring (nohup) stays ignored. Each in a process of its own, whose signal set-up is
+// its start's.
+TEST(HangUpTest, AHangUpEndsThePumpAsAQuitDoesUnlessIgnored)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const bool ignored : {false, true})
+    {
+        auto hangUp = [&] {
+            std::signal(SIGHUP, ignored ? SIG_IGN : SIG_DFL);
+            PAL::PumpMessages();
+            std::raise(SIGHUP);
+            const bool first = PAL::PumpMessages();
+            const bool second = PAL::PumpMessages();
+            std::exit(!first && second ? 3 : first && second ? 4 : 5);
+        };
+        EXPECT_EXIT(hangUp(), ::testing::ExitedWithCode(ignored ? 4 : 3), "") << (ignored ? "ignored" : "default");
+    }
 }
 
 // A window destroyed from outside, or the program's connection killed as xkill does: the X error
