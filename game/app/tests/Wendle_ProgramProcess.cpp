@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 #include <vector>
+
+#include "core/testing/Core_TemporaryFolder.h"
 
 extern char** environ;
 
@@ -38,7 +41,14 @@ private:
 
 }  // namespace
 
-Process::Process(const std::filesystem::path& program, const EnvChanges& changes) {
+Process::Process(const std::filesystem::path& program, const EnvChanges& given) {
+    EnvChanges changes = given;
+    if (changes.count("HOME") == 0) {
+        m_home = CoreTesting::MakeTemporaryFolder("vyx-program-home");
+        std::filesystem::create_directory(m_home / "Documents");
+        changes["HOME"] = m_home.string();
+        changes.emplace("XDG_CONFIG_HOME", (m_home / ".config").string());
+    }
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return;
     posix_spawn_file_actions_t actions;
@@ -50,7 +60,7 @@ Process::Process(const std::filesystem::path& program, const EnvChanges& changes
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
     sigemptyset(&defaults);
-    sigaddset(&defaults, SIGXFSZ);
+    for (const int signal : {SIGXFSZ, SIGHUP, SIGINT, SIGQUIT, SIGTERM}) sigaddset(&defaults, signal);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     std::vector<std::string> env = ChangedEnvironment(changes);
@@ -75,6 +85,8 @@ Process::Process(const std::filesystem::path& program, const EnvChanges& changes
 Process::~Process() {
     Kill();
     if (m_readEnd >= 0) close(m_readEnd);
+    std::error_code ignored;
+    if (!m_home.empty()) std::filesystem::remove_all(m_home, ignored);
 }
 
 void Process::Kill() {

@@ -18,8 +18,11 @@ using Enough = std::function<bool(const std::string& output)>;
 
 class Process {
 public:
-    // Started as a shell starts it: a signal the test runner ignores (SIGXFSZ) has its default
-    // action again.
+    // Started as a shell in a terminal starts it: a signal the test runner ignores (SIGXFSZ, or
+    // SIGHUP and SIGINT under nohup or in the background) has its default action again. Unless the
+    // changes set HOME, it gets a home folder of its own (an empty Documents folder, no desktop
+    // configuration), so that no test reads or writes the progress file of whoever runs it; the
+    // folder goes with the Process.
     Process(const std::filesystem::path& program, const EnvChanges& changes);
     // Kills the process when it still runs.
     ~Process();
@@ -27,6 +30,8 @@ public:
     Process& operator=(const Process&) = delete;
 
     bool Started() const { return m_pid > 0; }
+    // The home folder made for it (empty when the changes set HOME).
+    const std::filesystem::path& Home() const { return m_home; }
     pid_t Pid() const { return m_pid; }
     const std::string& Output() const { return m_output; }
     bool Ended() const { return m_ended; }
@@ -44,6 +49,7 @@ private:
     void ReadFor(int milliseconds);
     void CheckEnded();
 
+    std::filesystem::path m_home;
     pid_t m_pid = -1;
     int m_readEnd = -1;
     std::string m_output;

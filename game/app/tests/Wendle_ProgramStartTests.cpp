@@ -18,7 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "Wendle_ProgramDisplay.h"
 #include "Wendle_ProgramProcess.h"
+
+#include <X11/keysym.h>
 
 namespace fs = std::filesystem;
 
@@ -43,6 +46,13 @@ bool HasDisplay() {
     return display && *display;
 }
 
+// The running case's name as one file name (a parameterised case's name holds a slash).
+std::string TestName() {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    return name;
+}
+
 // A folder of its own beside the build's programs, with the program linked into it (a copy where
 // a link cannot be made): the program finds its Resources folder beside itself.
 class ProgramFolder {
@@ -50,8 +60,7 @@ public:
     ProgramFolder() {
         const fs::path built(LUD_GAME_PROGRAM);
         m_folder = built.parent_path().parent_path() /
-                   ("program-start-" + std::to_string(getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                   ("program-start-" + std::to_string(getpid()) + "-" + TestName());
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
         Link(built, Program());
@@ -223,44 +232,89 @@ TEST(ProgramStart, UnderAFileSizeLimitTheSaveAtTheExitFailsAndSaysSo) {
     fs::remove_all(home);
 }
 
-// With a display the report reaches standard error too, before its box: the box (which SDL shows
-// through the desktop's dialog program, here a stand-in on PATH) waits for its button, and the
-// program ends once it is pressed.
-TEST(ProgramStart, WithADisplayTheReportReachesStandardErrorBeforeItsBox) {
-    if (!HasDisplay()) GTEST_SKIP() << "needs a display (the test suite runs under Xvfb)";
+// With a display the report reaches standard error too, before its box, and the box waits for its
+// button; where no box can be shown the program ends at once. Which box a desktop shows depends on
+// what it has: SDL draws its own where the X server has core fonts, and otherwise asks the desktop's
+// dialog program (zenity). Each case has an X server of its own, with a font of the test's own or
+// none, and a PATH with a stand-in zenity or none.
+struct BoxCase {
+    const char* name;
+    bool fonts;
+    bool zenity;
+};
+
+void PrintTo(const BoxCase& c, std::ostream* out) { *out << c.name; }
+
+class ProgramStartBox : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(ProgramStartBox, TheReportReachesStandardErrorBeforeItsBox) {
+    const BoxCase& c = GetParam();
     ProgramFolder folder;
+    const fs::path fonts = folder.Program().parent_path() / "fonts";
+    ProgramTesting::WriteCoreFontFolder(fonts);
+    const ProgramTesting::PrivateXServer server({"-fp", c.fonts ? fonts.string() : "built-ins"});
+    ASSERT_FALSE(server.Name().empty()) << "no X server of the test's own could be started (Xvfb)";
+
     const fs::path dialogs = folder.Program().parent_path() / "dialogs";
     const fs::path pressed = dialogs / "pressed";
     fs::create_directories(dialogs);
-    std::ofstream(dialogs / "zenity") << "#!/bin/sh\n"
-                                         "echo '[the box is shown]' >&2\n"
-                                         "i=0\n"
-                                         "while [ ! -e '" << pressed.string() << "' ] && [ $i -lt 1200 ]; do\n"
-                                         "  sleep 0.05; i=$((i + 1))\n"
-                                         "done\n"
-                                         "echo OK\n";
-    fs::permissions(dialogs / "zenity", fs::perms::owner_all);
-    const char* path = std::getenv("PATH");
-    ProgramTesting::Process program(folder.Program(),
-                                    {{"PATH", dialogs.string() + ":" + (path ? path : "/usr/bin:/bin")}});
+    if (c.zenity) {
+        std::ofstream(dialogs / "zenity") << "#!/bin/sh\n"
+                                             "echo '[zenity is asked]' >&2\n"
+                                             "i=0\n"
+                                             "while [ ! -e '" << pressed.string() << "' ] && [ $i -lt 1200 ]; do\n"
+                                             "  sleep 0.05; i=$((i + 1))\n"
+                                             "done\n"
+                                             "echo OK\n";
+        fs::permissions(dialogs / "zenity", fs::perms::owner_all);
+    }
+    // The stand-in's sleep comes from the system's folders, which hold no zenity of theirs first.
+    const std::string path = c.zenity ? dialogs.string() + ":/usr/bin:/bin" : dialogs.string();
+    ProgramTesting::Process program(folder.Program(), {{"DISPLAY", server.Name()},
+                                                       {"WAYLAND_DISPLAY", std::nullopt},
+                                                       {"PATH", path},
+                                                       {"LC_ALL", "C.UTF-8"}});
     ASSERT_TRUE(program.Started());
-
-    const std::string shown = "[the box is shown]";
-    ASSERT_TRUE(program.ReadUntil([&](const std::string& output) { return Count(output, shown) > 0; }, 30.0))
-        << "no box was shown\n" << program.Output();
     const std::string report = "Error: The \"stat\" function failed with error 2: No Resources folder beside the "
                                "program at \"" + folder.Resources().string() +
                                "\" (No such file or directory)\nEnclosing Function: CreateGame\n"
                                "File: Wendle_CreateGame\nLine: ";
-    EXPECT_EQ(program.Output().rfind(report, 0), 0u) << program.Output();
-    EXPECT_LT(program.Output().find(report), program.Output().find(shown));
-    EXPECT_FALSE(program.Ended()) << "the box waits for its button";
+    const std::string asked = "[zenity is asked]";
+    ASSERT_TRUE(program.ReadUntil([&](const std::string& output) { return Count(output, report) > 0; }, 30.0))
+        << "no report\n" << program.Output();
+    EXPECT_EQ(program.Output().rfind(report, 0), 0u) << "the report is the first line\n" << program.Output();
 
-    std::ofstream(pressed) << "";
+    ProgramTesting::XConnection x(server.Name());
+    ASSERT_NE(x.Get(), nullptr) << "cannot open " << server.Name();
+    ::Window box = 0;
+    const bool found = program.ReadUntil(
+        [&](const std::string& output) {
+            box = ProgramTesting::FindWindow(x.Get(), DefaultRootWindow(x.Get()), "Error");
+            return box != 0 || Count(output, asked) > 0;
+        },
+        30.0);
+    if (c.fonts) {
+        ASSERT_NE(box, 0u) << "SDL's own box was not shown\n" << program.Output();
+        EXPECT_EQ(Count(program.Output(), asked), 0) << program.Output();
+        EXPECT_FALSE(program.ReadUntil({}, 1.0)) << "the box waits for its button\n" << program.Output();
+        ProgramTesting::Press(x.Get(), box, XK_Return, program);
+    } else if (c.zenity) {
+        ASSERT_TRUE(found) << "zenity was not asked\n" << program.Output();
+        EXPECT_LT(program.Output().find(report), program.Output().find(asked));
+        EXPECT_FALSE(program.ReadUntil({}, 1.0)) << "the box waits for its button\n" << program.Output();
+        std::ofstream(pressed) << "";
+    } else {
+        EXPECT_FALSE(found) << "no box can be shown\n" << program.Output();
+    }
     ASSERT_TRUE(program.WaitForEnd(kLimitSeconds)) << program.Output();
     EXPECT_EQ(program.ExitStatus(), ENOENT);
     EXPECT_EQ(Count(program.Output(), report), 1) << program.Output();
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktops, ProgramStartBox,
+                         ::testing::Values(BoxCase{"FontsAndZenity", true, true}, BoxCase{"FontsOnly", true, false},
+                                           BoxCase{"ZenityOnly", false, true}, BoxCase{"Neither", false, false}),
+                         [](const ::testing::TestParamInfo<BoxCase>& info) { return info.param.name; });
 
 // A picture of the first screen damaged: the program runs on with its fallback and names the file
 // once, with the reason (how often one file is named is the notice's own test).
