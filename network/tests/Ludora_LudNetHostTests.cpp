@@ -1,7 +1,8 @@
-// A server's network layer hosting on 127.0.0.1 with an ephemeral port and no announcement; its
-// guests are raw stream sockets of the test that speak the protocol by hand. What the LAN program
-// shows between two machines, the places of a session and a guest leaving it, holds here wherever
-// the tests run.
+// A server's network layer hosting on 127.0.0.1 with an ephemeral port and no announcement, its
+// guests raw stream sockets of the test that speak the protocol by hand; and a client's layer
+// hearing announcements sent to its listener on the loopback. What the LAN program shows between
+// two machines, the places of a session, a guest leaving it and the bounds of what a peer can make
+// a layer keep or build, holds here wherever the tests run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "network/Ludora_NetProtocol.h"
 #include "network/Network_Socket.h"
 #include "network/tests/Network_TestSupport.h"
+#include "network/tests/Network_TestWorld.h"
 
 namespace Ludora {
 
@@ -29,6 +31,8 @@ public:
         net.BecomeHost(playerName);
         return true;
     }
+    // A client's handling of the object list, whatever state the layer is in.
+    static void ReceiveObjectList(LudNet& net, const Network::SocketMessage& message) { net.ReceiveObjectList(message); }
 };
 
 }  // namespace Ludora
@@ -181,6 +185,127 @@ TEST_F(LoopbackHost, AGuestWhoseConnectionClosesLeavesAndTheOthersAreTold) {
     }
     for (const char* stayed : {"PlayerLeft Ann", "PlayerLeft Cat", "PlayerLeft Host", "PlayerLeft Idle"})
         EXPECT_FALSE(Heard(stayed)) << "only Bob left";
+}
+
+// A guest may have the server mirror its groups up to the bound: the last one is mirrored, one more
+// is not, and the groups of another guest are counted apart.
+TEST_F(LoopbackHost, AGuestsGroupsAreMirroredUpToTheBoundAndNotOnePast) {
+    StartHosting(4);
+    Guest& ann = Connect("Ann");
+    Guest& bob = Connect("Bob");
+    const int32_t annId = Join(ann), bobId = Join(bob);
+    ASSERT_GT(annId, 0);
+    ASSERT_GT(bobId, 0);
+    const auto owned = [this](int32_t ownerId) {
+        int32_t count = 0;
+        for (const auto& group : net.GetGroups()) count += group->GetOwner() && group->GetOwner()->GetID() == ownerId;
+        return count;
+    };
+    const auto create = [](Guest& guest, int32_t ownerId, int32_t groupId) {
+        const Bytes payload = Protocol::BuildGroupCreate({ownerId, groupId, "g" + std::to_string(groupId), {ownerId}});
+        return guest.socket.Write(Frame(Protocol::MsgGroupCreate, std::string(payload.begin(), payload.end())));
+    };
+    constexpr int32_t kBound = LudNet::kMaximumGroupsPerOwner;
+    for (int32_t g = 1; g <= kBound; ++g) ASSERT_TRUE(create(ann, annId, 100 + g));
+    ASSERT_TRUE(Pump([&] { return owned(annId) == kBound; })) << owned(annId);
+    EXPECT_NE(net.QueryGroup(100 + kBound, net.GetPlayer(annId)), nullptr) << "the last one within the bound";
+    // One more, then a destroy on the same stream: once the destroy is done, so is the one more.
+    ASSERT_TRUE(create(ann, annId, 200));
+    const Bytes destroy = Protocol::BuildIdPair(annId, 101);
+    ASSERT_TRUE(ann.socket.Write(Frame(Protocol::MsgGroupDestroy, std::string(destroy.begin(), destroy.end()))));
+    ASSERT_TRUE(Pump([&] { return net.QueryGroup(101, net.GetPlayer(annId)) == nullptr; }));
+    EXPECT_EQ(net.QueryGroup(200, net.GetPlayer(annId)), nullptr) << "one past the bound";
+    EXPECT_EQ(owned(annId), kBound - 1);
+    ASSERT_TRUE(create(bob, bobId, 300));
+    EXPECT_TRUE(Pump([&] { return owned(bobId) == 1; })) << "another guest's groups count apart";
+}
+
+// A client's layer listening for announcements on an ephemeral port of its own.
+class AnnouncementListener : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(net.Start(false, &AcceptEveryone, "", "", 5, 0, 60, 0, 0));
+        Network::Address bound;
+        ASSERT_TRUE(net.GetSession()->GetLocalAddress(Network::kBroadcastListenerSlot, bound));
+        listener = Loopback(bound.GetPort());
+    }
+    void TearDown() override { net.NetworkShutdown(); }
+
+    // An announcement of a session whose host is at port `port`, with that many players.
+    bool Announce(uint16_t port, int32_t players) {
+        Protocol::SessionInfo info;
+        info.hostAddress = Loopback(port);
+        info.maxPlayers = 8;
+        info.players = players;
+        info.name = "Den";
+        const Bytes payload = Protocol::BuildSessionInfo(info);
+        return sender.SendTo(Frame(Protocol::MsgSessionInfo, std::string(payload.begin(), payload.end())), listener);
+    }
+
+    bool Pump(const std::function<bool()>& done) {
+        const double start = Core::GetTime();
+        while (Core::GetTime() - start < 3000.0) {
+            net.Update(0.0f);
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+    const Ludora::LudBroadcast* Heard(uint16_t port) const {
+        for (const Ludora::LudBroadcast& b : net.GetBroadcasts())
+            if (b.GetAddress().SameEndpoint(Loopback(port))) return &b;
+        return nullptr;
+    }
+
+    LudNet net;
+    Network::Address listener;
+    RawSocket sender{SOCK_DGRAM};
+};
+
+// The list of heard sessions takes sessions up to its bound and no more, and a session already on a
+// full list is still refreshed.
+TEST_F(AnnouncementListener, HeardSessionsAreKeptUpToTheBoundAndAFullListStillRefreshes) {
+    constexpr auto kBound = static_cast<uint16_t>(LudNet::kMaximumHeardSessions);
+    constexpr uint16_t kFirstPort = 7000;
+    for (uint16_t i = 0; i < kBound; ++i) ASSERT_TRUE(Announce(kFirstPort + i, 1));
+    ASSERT_TRUE(Pump([&] { return Heard(kFirstPort + kBound - 1) != nullptr; })) << net.GetBroadcasts().size();
+    ASSERT_TRUE(Announce(kFirstPort + kBound, 1));
+    ASSERT_TRUE(Announce(kFirstPort, 5));
+    ASSERT_TRUE(Pump([&] { return Heard(kFirstPort)->GetSessionPlayersNumber() == 5; }));
+    EXPECT_EQ(Heard(kFirstPort + kBound), nullptr) << "one past the bound";
+    EXPECT_NE(Heard(kFirstPort + kBound - 1), nullptr) << "the last within it";
+    EXPECT_EQ(net.GetBroadcasts().size(), LudNet::kMaximumHeardSessions);
+}
+
+// An object list announces up to the bound: a list of that many builds every object, one more
+// builds none.
+TEST(ObjectList, AListOfTheBoundBuildsEveryObjectAndOneMoreBuildsNone) {
+    constexpr int32_t kBound = LudNet::kMaximumListedObjects;
+    for (const int32_t listed : {kBound, kBound + 1}) {
+        SCOPED_TRACE(testing::Message() << listed << " objects");
+        NetTest::TestWorld world;
+        LudNet net;
+        net.SetGameLink(&world);
+        ASSERT_TRUE(net.AddBaseNetObject(LUD_NEW NetTest::TestNetObject(), "Box"));
+        Ludora::NetworkFile list;
+        list.WriteValue<int32_t>(listed);
+        for (int32_t i = 0; i < listed; ++i) {
+            NetTest::TestNetObject object;
+            object.name = ("o" + std::to_string(i)).c_str();
+            object.SetNetObjectId(LUD_NEW Ludora::NetObjectID(1, i + 1));
+            list.WriteValue<int32_t>(0);
+            Core::WriteString(list, "Box");
+            object.NetworkSave(list);
+        }
+        Network::SocketMessage message(Network::Received, nullptr, Ludora::kClientStreamSlot, 0, Network::Address());
+        message.frame = Frame(Protocol::MsgObjectList,
+                              std::string(reinterpret_cast<const char*>(list.GetData()), static_cast<size_t>(list.GetSize())));
+        Ludora::LudNetTestAccess::ReceiveObjectList(net, message);
+        EXPECT_EQ(world.Find("o0") != nullptr, listed <= kBound);
+        EXPECT_EQ(world.Find(("o" + std::to_string(kBound - 1)).c_str()) != nullptr, listed <= kBound);
+        EXPECT_EQ(world.Find(("o" + std::to_string(kBound)).c_str()), nullptr);
+    }
 }
 
 }  // namespace
