@@ -27,6 +27,10 @@ TEST(GridTest, CellOfClampsEveryPointIntoTheGrid) {
     const Case cases[] = {
         {-5, 30, 0, 0},    {250, 150, 2, 1}, {10000, 10000, 5, 3}, {100, 100, 1, 1},
         {99.99f, 0, 0, 0}, {-1e30f, 1e30f, 0, 3}, {NAN, NAN, 0, 0},
+        // The last cell from its start to its far edge and past it, and the first from just before
+        // its start.
+        {500, 300, 5, 3},  {599.99f, 399.99f, 5, 3}, {600, 400, 5, 3}, {600.01f, 400.01f, 5, 3},
+        {499.99f, 299.99f, 4, 2}, {0, 0, 0, 0}, {-0.01f, -0.01f, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
@@ -201,24 +205,6 @@ TEST(GridLimits, AStaticEntryOutsideTheGridLandsInTheNearestCellAndOneInsideStay
                 }
             }
         }
-    }
-}
-
-TEST(GridLimits, APointOnTheLastCellsFarEdgeOrPastItFallsInTheLastCell) {
-    const Grid g = DefaultGrid();  // 6 columns by 4 rows of 100
-    const struct {
-        float x, y;
-        int32_t column, row;
-    } cases[] = {
-        {500, 300, 5, 3}, {599.99f, 399.99f, 5, 3}, {600, 400, 5, 3}, {600.01f, 400.01f, 5, 3},
-        {0, 0, 0, 0},     {-0.01f, -0.01f, 0, 0},   {499.99f, 299.99f, 4, 2},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
-        int32_t column = -9, row = -9;
-        g.CellOf(c.x, c.y, column, row);
-        EXPECT_EQ(column, c.column);
-        EXPECT_EQ(row, c.row);
     }
 }
 

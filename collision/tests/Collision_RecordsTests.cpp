@@ -596,53 +596,63 @@ GeometryBytes StoredGeometry(const GeometryForm& f) {
 }
 
 TEST(CollisionResultsLimits, AGeometryRecordsSubListsAndStepAreTakenToTheirBoundsAndRefusedJustPast) {
-    constexpr int32_t kMax = kMaxStoredSubRecordBuffer;
-    enum Stop { Whole, AfterSegmentCount, AfterCircleCount, AfterStep };
-    const struct {
-        const char* what;
-        GeometryForm form;
-        Stop stop;
-    } cases[] = {
-        {"segments: a buffer at the largest", {.segmentBuffer = kMax}, Whole},
-        {"segments: a buffer just past the largest", {.segmentBuffer = kMax + 1}, AfterSegmentCount},
-        {"segments: a buffer of one", {.segmentBuffer = 1}, Whole},
-        {"segments: a buffer of none", {.segmentBuffer = 0}, AfterSegmentCount},
-        {"segments: a count one below its buffer", {.segmentCount = 4}, Whole},
-        {"segments: a count at its buffer", {.segmentCount = 5}, AfterSegmentCount},
-        {"segments: a count below none", {.segmentCount = -1}, AfterSegmentCount},
-        {"circles: a buffer at the largest", {.circleBuffer = kMax}, Whole},
-        {"circles: a buffer just past the largest", {.circleBuffer = kMax + 1}, AfterCircleCount},
-        {"circles: a buffer of one", {.circleBuffer = 1}, Whole},
-        {"circles: a buffer of none", {.circleBuffer = 0}, AfterCircleCount},
-        {"circles: a count one below its buffer", {.circleCount = 4}, Whole},
-        {"circles: a count at its buffer", {.circleCount = 5}, AfterCircleCount},
-        {"circles: a count below none", {.circleCount = -1}, AfterCircleCount},
-        {"a step at the largest", {.step = kMaxStoredGrowthStep}, Whole},
-        {"a step just past the largest", {.step = kMaxStoredGrowthStep + 1}, AfterStep},
-        {"a step of one", {.step = 1}, Whole},
-        {"a step of none", {.step = 0}, AfterStep},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const GeometryBytes form = StoredGeometry(c.form);
+    // Loads the form: whole when accepted, else stopping at the offset the field picks.
+    const auto check = [](const GeometryForm& f, int64_t GeometryBytes::*refusedAt) {
+        const GeometryBytes form = StoredGeometry(f);
         DGEO_C g;
         const LoadOutcome outcome = LoadForm(g, form.bytes);
-        if (c.stop == Whole) {
+        if (!refusedAt) {
             ASSERT_FALSE(outcome.failed);
             EXPECT_EQ(outcome.stoppedAt, outcome.size);
-            EXPECT_EQ(g.GetBufferLineSegments(), c.form.segmentBuffer);
-            EXPECT_EQ(g.GetCurrentLineSegmentsNumber(), c.form.segmentCount);
-            EXPECT_EQ(g.GetBufferCircles(), c.form.circleBuffer);
-            EXPECT_EQ(g.GetCurrentCirclesNumber(), c.form.circleCount);
-            EXPECT_EQ(g.GetDeltaBuffer(), c.form.step);
-            continue;
+            EXPECT_EQ(g.GetBufferLineSegments(), f.segmentBuffer);
+            EXPECT_EQ(g.GetCurrentLineSegmentsNumber(), f.segmentCount);
+            EXPECT_EQ(g.GetBufferCircles(), f.circleBuffer);
+            EXPECT_EQ(g.GetCurrentCirclesNumber(), f.circleCount);
+            EXPECT_EQ(g.GetDeltaBuffer(), f.step);
+            return;
         }
         EXPECT_TRUE(outcome.failed);
-        const int64_t at[] = {0, form.afterSegmentCount, form.afterCircleCount, form.afterStep};
-        EXPECT_EQ(outcome.stoppedAt, at[c.stop]);
+        EXPECT_EQ(outcome.stoppedAt, form.*refusedAt);
         EXPECT_EQ(g.GetBufferLineSegments(), 5);
         EXPECT_EQ(g.GetBufferCircles(), 5);
         EXPECT_EQ(g.GetDeltaBuffer(), 5);
+    };
+    constexpr int32_t kMax = kMaxStoredSubRecordBuffer;
+    const struct {
+        const char* what;
+        int32_t buffer, count;
+        bool accepted;
+    } listCases[] = {
+        {"a buffer at the largest", kMax, 0, true}, {"a buffer just past the largest", kMax + 1, 0, false},
+        {"a buffer of one", 1, 0, true},            {"a buffer of none", 0, 0, false},
+        {"a count one below its buffer", 5, 4, true}, {"a count at its buffer", 5, 5, false},
+        {"a count below none", 5, -1, false},
+    };
+    const struct {
+        const char* name;
+        int32_t GeometryForm::*buffer;
+        int32_t GeometryForm::*count;
+        int64_t GeometryBytes::*refusedAt;
+    } lists[] = {
+        {"segments", &GeometryForm::segmentBuffer, &GeometryForm::segmentCount, &GeometryBytes::afterSegmentCount},
+        {"circles", &GeometryForm::circleBuffer, &GeometryForm::circleCount, &GeometryBytes::afterCircleCount},
+    };
+    for (const auto& list : lists) {
+        for (const auto& c : listCases) {
+            SCOPED_TRACE(testing::Message() << list.name << ": " << c.what);
+            GeometryForm f;
+            f.*list.buffer = c.buffer;
+            f.*list.count = c.count;
+            check(f, c.accepted ? nullptr : list.refusedAt);
+        }
+    }
+    const struct {
+        int32_t step;
+        bool accepted;
+    } steps[] = {{kMaxStoredGrowthStep, true}, {kMaxStoredGrowthStep + 1, false}, {1, true}, {0, false}};
+    for (const auto& c : steps) {
+        SCOPED_TRACE(testing::Message() << "a step of " << c.step);
+        check(GeometryForm{.step = c.step}, c.accepted ? nullptr : &GeometryBytes::afterStep);
     }
     // Sub-records the stream holds to their last byte are read (the load fails at the field after
     // them); one byte short, the count is refused where it is read.
@@ -683,43 +693,59 @@ TEST(CollisionResultsLimits, ATileMapRecordsListsAndStepAreTakenToTheirBoundsAnd
     constexpr auto kStep = static_cast<uint32_t>(kMaxStoredGrowthStep);
     // Every field is read before any is checked: a refusal stops just past the last buffer.
     constexpr int64_t kHead = TMAP_C::kMinStoredSize;
-    const struct {
-        const char* what;
+    struct Case {
+        std::string what;
         TileMapForm form;
         bool accepted;
-    } cases[] = {
-        {"a step at the largest", {.step = kStep}, true},
-        {"a step just past the largest", {.step = kStep + 1}, false},
-        {"a step of one", {.step = 1}, true},
-        {"a step of none", {.step = 0}, false},
-        {"entered cells: a buffer at the largest", {.newBuffer = kMax}, true},
-        {"entered cells: a buffer just past the largest", {.newBuffer = kMax + 1}, false},
-        {"entered cells: a buffer of one", {.newBuffer = 1}, true},
-        {"entered cells: a buffer of none", {.newBuffer = 0}, false},
-        {"entered cells: a count one below its buffer", {.newCount = 3, .newBuffer = 4}, true},
-        {"entered cells: a count at its buffer", {.newCount = 4, .newBuffer = 4}, false},
-        {"touched cells: a buffer at the largest", {.staticBuffer = kMax}, true},
-        {"touched cells: a buffer just past the largest", {.staticBuffer = kMax + 1}, false},
-        {"touched cells: a buffer of one", {.staticBuffer = 1}, true},
-        {"touched cells: a buffer of none", {.staticBuffer = 0}, false},
-        {"touched cells: a count one below its buffer", {.staticCount = 3, .staticBuffer = 4}, true},
-        {"touched cells: a count at its buffer", {.staticCount = 4, .staticBuffer = 4}, false},
-        {"both lists' entries held exactly", {.newCount = 2, .staticCount = 3}, true},
-        {"the entries one byte short", {.newCount = 2, .staticCount = 3, .cut = 1}, false},
-        {"the entered cells' entries one byte short", {.newCount = 2, .cut = 1}, false},
     };
-    for (const auto& c : cases) {
+    std::vector<Case> cases;
+    const auto add = [&cases](std::string what, const TileMapForm& form, bool accepted) {
+        cases.push_back({std::move(what), form, accepted});
+    };
+    add("a step at the largest", {.step = kStep}, true);
+    add("a step just past the largest", {.step = kStep + 1}, false);
+    add("a step of one", {.step = 1}, true);
+    add("a step of none", {.step = 0}, false);
+    // The same bounds for either list of cells.
+    const struct {
+        const char* what;
+        uint32_t buffer, count;
+        bool accepted;
+    } listCases[] = {
+        {"a buffer at the largest", kMax, 0, true},   {"a buffer just past the largest", kMax + 1, 0, false},
+        {"a buffer of one", 1, 0, true},              {"a buffer of none", 0, 0, false},
+        {"a count one below its buffer", 4, 3, true}, {"a count at its buffer", 4, 4, false},
+    };
+    const struct {
+        const char* name;
+        uint32_t TileMapForm::*buffer;
+        uint32_t TileMapForm::*count;
+    } lists[] = {{"entered cells: ", &TileMapForm::newBuffer, &TileMapForm::newCount},
+                 {"touched cells: ", &TileMapForm::staticBuffer, &TileMapForm::staticCount}};
+    for (const auto& list : lists) {
+        for (const auto& c : listCases) {
+            TileMapForm form;
+            form.*list.buffer = c.buffer;
+            form.*list.count = c.count;
+            add(std::string(list.name) + c.what, form, c.accepted);
+        }
+    }
+    add("both lists' entries held exactly", {.newCount = 2, .staticCount = 3}, true);
+    add("the entries one byte short", {.newCount = 2, .staticCount = 3, .cut = 1}, false);
+    add("the entered cells' entries one byte short", {.newCount = 2, .cut = 1}, false);
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const TileMapForm& form = c.form;
         TMAP_C t;
-        const LoadOutcome outcome = LoadForm(t, StoredTileMap(c.form));
+        const LoadOutcome outcome = LoadForm(t, StoredTileMap(form));
         if (c.accepted) {
             ASSERT_FALSE(outcome.failed);
             EXPECT_EQ(outcome.stoppedAt, outcome.size);
-            EXPECT_EQ(t.GetDeltaBuffer(), c.form.step);
-            EXPECT_EQ(t.GetBufferNewIds(), c.form.newBuffer);
-            EXPECT_EQ(t.GetBufferStaticIds(), c.form.staticBuffer);
-            EXPECT_EQ(t.GetCurrentNewIdsNumber(), c.form.newCount);
-            EXPECT_EQ(t.GetCurrentStaticIdsNumber(), c.form.staticCount);
+            EXPECT_EQ(t.GetDeltaBuffer(), form.step);
+            EXPECT_EQ(t.GetBufferNewIds(), form.newBuffer);
+            EXPECT_EQ(t.GetBufferStaticIds(), form.staticBuffer);
+            EXPECT_EQ(t.GetCurrentNewIdsNumber(), form.newCount);
+            EXPECT_EQ(t.GetCurrentStaticIdsNumber(), form.staticCount);
         } else {
             EXPECT_TRUE(outcome.failed);
             EXPECT_EQ(outcome.stoppedAt, kHead);

@@ -326,6 +326,17 @@ TEST(MessageRules, ReliableTypesTravelByTcpAndTheRestByUdp) {
     EXPECT_EQ(RuleOf(-1), nullptr);
 }
 
+// The sender's id is read before any reader runs: a type that names one needs its four bytes, and a
+// payload one byte shorter than the least of its type never reaches the id.
+TEST(MessageRules, ATypeThatNamesItsSenderNeedsTheSendersFourBytes) {
+    for (int32_t type = MsgSessionInfo; type <= MsgPingReply; ++type) {
+        const MessageRule* rule = RuleOf(type);
+        ASSERT_NE(rule, nullptr) << type;
+        if (rule->senderOffset < 0) continue;
+        EXPECT_GE(rule->minimumLength, static_cast<uint32_t>(rule->senderOffset) + 4) << type;
+    }
+}
+
 TEST(NetworkFile, ObjectsTravelByClassNameAndOnlyRegisteredPrototypesComeBack) {
     Ludora::NetworkFile out;
     out.WriteNetworkObject(nullptr);
