@@ -277,6 +277,9 @@ private:
 };
 
 constexpr int64_t kGridHeadBytes = 28;
+// The bounds of a stored grid, written out: a bound moved in the code changes which grids load.
+constexpr int32_t kLargestCells = 1 << 20;
+constexpr int32_t kLargestListCapacity = 65536;
 
 std::vector<uint8_t> GridHead(int32_t rows, int32_t columns, float cellSize = 100.0f) {
     FormWriter w;
@@ -293,9 +296,9 @@ TEST(GridLimits, TheLargestStoredGridPassesTheHeaderAndOneCellMoreIsRefusedThere
         bool accepted;
     } cases[] = {
         {1024, 1024, true},
-        {1, static_cast<int32_t>(Grid::kMaxStoredCells), true},
-        {1, static_cast<int32_t>(Grid::kMaxStoredCells) + 1, false},
-        {static_cast<int32_t>(Grid::kMaxStoredCells) + 1, 1, false},
+        {1, kLargestCells, true},
+        {1, kLargestCells + 1, false},
+        {kLargestCells + 1, 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rows << " rows, " << c.columns << " columns");
@@ -373,7 +376,7 @@ std::vector<uint8_t> StoredOneCellGrid(const ListForm& f) {
 }
 
 TEST(GridLimits, AListsCapacityAndCountAreTakenToTheirBoundsAndRefusedJustPast) {
-    constexpr int32_t kMax = Grid::kMaxStoredListCapacity;
+    constexpr int32_t kMax = kLargestListCapacity;
     constexpr int64_t kAfterCount = kGridHeadBytes + 8;
     // Enough ids that the cell's bytes are there whatever is cut from them: only the list's own
     // check can refuse the count.

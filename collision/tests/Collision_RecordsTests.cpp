@@ -429,6 +429,13 @@ using Testing::FormWriter;
 using Testing::LoadForm;
 using Testing::LoadOutcome;
 
+// The bounds as the stored forms have them, written out: a bound moved in the code changes which
+// forms load, and fails here.
+constexpr int32_t kLargestBuffer = 1024;
+constexpr int32_t kLargestSubBuffer = 256;
+constexpr int32_t kLargestStep = 1024;
+constexpr int32_t kMostPoints = 4;
+
 // The kinds of the container in the order they are stored.
 struct StoredKind {
     const char* name;
@@ -497,13 +504,13 @@ TEST(CollisionResultsLimits, EachKindsBufferAndCountAreTakenToTheirBoundsAndRefu
         int32_t buffer, count;
         bool accepted;
     } cases[] = {
-        {"a buffer at the largest stored", kMaxStoredRecordBuffer, 0, true},
-        {"a buffer just past the largest", kMaxStoredRecordBuffer + 1, 0, false},
+        {"a buffer at the largest stored", kLargestBuffer, 0, true},
+        {"a buffer just past the largest", kLargestBuffer + 1, 0, false},
         {"a buffer of one", 1, 0, true},
         {"a buffer of none", 0, 0, false},
         {"a count one below its buffer", 7, 6, true},
         {"a count at its buffer", 7, 7, false},
-        {"a full buffer at the largest", kMaxStoredRecordBuffer, kMaxStoredRecordBuffer - 1, true},
+        {"a full buffer at the largest", kLargestBuffer, kLargestBuffer - 1, true},
         {"no record", 7, 0, true},
         {"a count below none", 7, -1, false},
     };
@@ -554,7 +561,7 @@ TEST(CollisionResultsLimits, TheGrowthStepIsTakenToItsBoundsAndRefusedJustPast) 
     const struct {
         int32_t step;
         bool accepted;
-    } cases[] = {{kMaxStoredGrowthStep, true}, {kMaxStoredGrowthStep + 1, false}, {1, true}, {0, false}};
+    } cases[] = {{kLargestStep, true}, {kLargestStep + 1, false}, {1, true}, {0, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
         const ResultsForm form = StoredResults(0, 5, 0, c.step);
@@ -617,7 +624,7 @@ TEST(CollisionResultsLimits, AGeometryRecordsSubListsAndStepAreTakenToTheirBound
         EXPECT_EQ(g.GetBufferCircles(), 5);
         EXPECT_EQ(g.GetDeltaBuffer(), 5);
     };
-    constexpr int32_t kMax = kMaxStoredSubRecordBuffer;
+    constexpr int32_t kMax = kLargestSubBuffer;
     const struct {
         const char* what;
         int32_t buffer, count;
@@ -649,7 +656,7 @@ TEST(CollisionResultsLimits, AGeometryRecordsSubListsAndStepAreTakenToTheirBound
     const struct {
         int32_t step;
         bool accepted;
-    } steps[] = {{kMaxStoredGrowthStep, true}, {kMaxStoredGrowthStep + 1, false}, {1, true}, {0, false}};
+    } steps[] = {{kLargestStep, true}, {kLargestStep + 1, false}, {1, true}, {0, false}};
     for (const auto& c : steps) {
         SCOPED_TRACE(testing::Message() << "a step of " << c.step);
         check(GeometryForm{.step = c.step}, c.accepted ? nullptr : &GeometryBytes::afterStep);
@@ -689,8 +696,8 @@ std::vector<uint8_t> StoredTileMap(const TileMapForm& f) {
 }
 
 TEST(CollisionResultsLimits, ATileMapRecordsListsAndStepAreTakenToTheirBoundsAndRefusedJustPast) {
-    constexpr auto kMax = static_cast<uint32_t>(kMaxStoredRecordBuffer);
-    constexpr auto kStep = static_cast<uint32_t>(kMaxStoredGrowthStep);
+    constexpr auto kMax = static_cast<uint32_t>(kLargestBuffer);
+    constexpr auto kStep = static_cast<uint32_t>(kLargestStep);
     // Every field is read before any is checked: a refusal stops just past the last buffer.
     constexpr int64_t kHead = TMAP_C::kMinStoredSize;
     struct Case {
@@ -761,7 +768,7 @@ TEST(CollisionResultsLimits, AContactsPointCountIsTakenFromNoneToFourAndRefusedP
     const struct {
         int32_t points;
         bool accepted;
-    } cases[] = {{ShapeContact_C::kMaxPoints, true}, {ShapeContact_C::kMaxPoints + 1, false}, {0, true}, {-1, false}};
+    } cases[] = {{kMostPoints, true}, {kMostPoints + 1, false}, {0, true}, {-1, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.points);
         CIR_C stored;

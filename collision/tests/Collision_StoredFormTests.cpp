@@ -201,11 +201,11 @@ TEST_F(StoredWorldTest, CorruptEngineFormsAddNoLayerAndKeepTheSettings) {
     }
 }
 
-// The engine holds at most kMaxLayers layers, those it has and those it loads together: a form that
+// The engine holds at most 256 layers, those it has and those it loads together: a form that
 // brings it to the bound is taken, one layer more is refused at its count, although the stream holds
 // every layer it names.
 TEST_F(StoredWorldTest, ALayerCountThatReachesTheBoundIsTakenAndOneMoreIsRefusedAtTheCount) {
-    constexpr int32_t kBound = CollisionEngine::kMaxLayers;
+    constexpr int32_t kBound = 256;  // written out: a bound moved in the code changes which forms load
     for (int i = 0; i < kBound; ++i) engine.AddLayer();
     Core::MemoryFile file;
     engine.Save(file);

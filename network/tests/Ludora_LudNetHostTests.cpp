@@ -205,7 +205,7 @@ TEST_F(LoopbackHost, AGuestsGroupsAreMirroredUpToTheBoundAndNotOnePast) {
         const Bytes payload = Protocol::BuildGroupCreate({ownerId, groupId, "g" + std::to_string(groupId), {ownerId}});
         return guest.socket.Write(Frame(Protocol::MsgGroupCreate, std::string(payload.begin(), payload.end())));
     };
-    constexpr int32_t kBound = LudNet::kMaximumGroupsPerOwner;
+    constexpr int32_t kBound = 16;  // the bound a peer meets, written out
     for (int32_t g = 1; g <= kBound; ++g) ASSERT_TRUE(create(ann, annId, 100 + g));
     ASSERT_TRUE(Pump([&] { return owned(annId) == kBound; })) << owned(annId);
     EXPECT_NE(net.QueryGroup(100 + kBound, net.GetPlayer(annId)), nullptr) << "the last one within the bound";
@@ -266,7 +266,7 @@ protected:
 // The list of heard sessions takes sessions up to its bound and no more, and a session already on a
 // full list is still refreshed.
 TEST_F(AnnouncementListener, HeardSessionsAreKeptUpToTheBoundAndAFullListStillRefreshes) {
-    constexpr auto kBound = static_cast<uint16_t>(LudNet::kMaximumHeardSessions);
+    constexpr uint16_t kBound = 64;  // the bound a LAN meets, written out
     constexpr uint16_t kFirstPort = 7000;
     for (uint16_t i = 0; i < kBound; ++i) ASSERT_TRUE(Announce(kFirstPort + i, 1));
     ASSERT_TRUE(Pump([&] { return Heard(kFirstPort + kBound - 1) != nullptr; })) << net.GetBroadcasts().size();
@@ -275,13 +275,13 @@ TEST_F(AnnouncementListener, HeardSessionsAreKeptUpToTheBoundAndAFullListStillRe
     ASSERT_TRUE(Pump([&] { return Heard(kFirstPort)->GetSessionPlayersNumber() == 5; }));
     EXPECT_EQ(Heard(kFirstPort + kBound), nullptr) << "one past the bound";
     EXPECT_NE(Heard(kFirstPort + kBound - 1), nullptr) << "the last within it";
-    EXPECT_EQ(net.GetBroadcasts().size(), LudNet::kMaximumHeardSessions);
+    EXPECT_EQ(net.GetBroadcasts().size(), kBound);
 }
 
 // An object list announces up to the bound: a list of that many builds every object, one more
 // builds none.
 TEST(ObjectList, AListOfTheBoundBuildsEveryObjectAndOneMoreBuildsNone) {
-    constexpr int32_t kBound = LudNet::kMaximumListedObjects;
+    constexpr int32_t kBound = 4096;  // the bound a server meets, written out
     for (const int32_t listed : {kBound, kBound + 1}) {
         SCOPED_TRACE(testing::Message() << listed << " objects");
         NetTest::TestWorld world;

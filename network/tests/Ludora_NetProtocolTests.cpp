@@ -369,7 +369,7 @@ TEST(NetworkFile, ObjectsTravelByClassNameAndOnlyRegisteredPrototypesComeBack) {
 // Objects nest inside objects up to the file's depth: a chain of that many is read whole, one more
 // fails the file.
 TEST(NetworkFile, ObjectsNestUpToTheDepthAndOneDeeperFailsTheFile) {
-    constexpr int kDepth = Ludora::NetworkFile::kMaximumObjectDepth;
+    constexpr int kDepth = 8;  // the depth a peer meets, written out
     const auto chain = [](int objects) {
         NetTest::NetworkFileBytes bytes;
         for (int i = 0; i < objects; ++i) {
