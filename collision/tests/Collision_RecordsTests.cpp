@@ -781,7 +781,9 @@ TEST(CollisionResultsLimits, AContactsPointCountIsTakenFromNoneToFourAndRefusedP
             LoadForm(read, std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize()));
         EXPECT_EQ(outcome.failed, !c.accepted);
         EXPECT_EQ(read.numberOfIntersectedPoints, c.accepted ? c.points : 2);
-        if (!c.accepted) EXPECT_EQ(outcome.stoppedAt, CIR_C::kStoredSize - 4) << "refused where the count is read";
+        if (!c.accepted) {
+            EXPECT_EQ(outcome.stoppedAt, CIR_C::kStoredSize - 4) << "refused where the count is read";
+        }
     }
 }
 
