@@ -139,20 +139,7 @@ void LudNet::RunPendingShutdown() {
 bool LudNet::Host(const Core::String& playerName, int32_t maxPlayers, int32_t broadcastDestination,
                   float broadcastInterval) {
     if (g_activeManager != this || !m_session || !m_state.isServer || m_state.hosted) return false;
-    const int32_t capacity = std::max(maxPlayers, 1);
-    // Connections beyond the capacity, or slow to ask for their join, are not kept.
-    m_session->SetConnectionPolicy(capacity + kSpareConnections, kJoinWithinMs);
-    const Network::Address listening(m_session->GetLocalIpText().c_str(), m_tcpPort);
-    if (!m_session->Listen(listening, capacity)) return false;
-    // Reliable messages are queued for the I/O thread: no send waits for a client.
-    m_session->SetSocketMode(Network::kListeningSlot, kReliableSlotMode);
-    m_maxPlayers = maxPlayers;
-    m_session->GetLocalAddress(Network::kListeningSlot, m_sessionAddress);
-    if (!m_session->OpenSocket(kServerDatagramSlot, Network::kDatagramSocket, m_sessionAddress,
-                               Network::kModeReadByIoThread, Network::OptionNonBlocking)) {
-        m_session->StopListening(true);
-        return false;
-    }
+    if (!OpenServerSockets(Network::Address(m_session->GetLocalIpText().c_str(), m_tcpPort), maxPlayers)) return false;
     m_broadcastInterval = broadcastInterval;
     m_broadcastDestination = broadcastDestination;
     const NetProtocol::Bytes announcement = BuildSessionInfo(1);
@@ -163,6 +150,28 @@ bool LudNet::Host(const Core::String& playerName, int32_t maxPlayers, int32_t br
         m_session->StopListening(true);
         return false;
     }
+    BecomeHost(playerName);
+    return true;
+}
+
+bool LudNet::OpenServerSockets(const Network::Address& listening, int32_t maxPlayers) {
+    const int32_t capacity = std::max(maxPlayers, 1);
+    // Connections beyond the capacity, or slow to ask for their join, are not kept.
+    m_session->SetConnectionPolicy(capacity + kSpareConnections, kJoinWithinMs);
+    if (!m_session->Listen(listening, capacity)) return false;
+    // Reliable messages are queued for the I/O thread: no send waits for a client.
+    m_session->SetSocketMode(Network::kListeningSlot, kReliableSlotMode);
+    m_maxPlayers = maxPlayers;
+    m_session->GetLocalAddress(Network::kListeningSlot, m_sessionAddress);
+    if (!m_session->OpenSocket(kServerDatagramSlot, Network::kDatagramSocket, m_sessionAddress,
+                               Network::kModeReadByIoThread, Network::OptionNonBlocking)) {
+        m_session->StopListening(true);
+        return false;
+    }
+    return true;
+}
+
+void LudNet::BecomeHost(const Core::String& playerName) {
     NetSessionMessage hosted(NetMessage::Hosted, m_sessionAddress);
     Notify(hosted);
     m_state.hosted = true;
@@ -171,7 +180,6 @@ bool LudNet::Host(const Core::String& playerName, int32_t maxPlayers, int32_t br
     m_state.localPlayer = host;
     OnPlayerJoined(host.Get());
     m_sessionAddress = host->GetAddress();
-    return true;
 }
 
 bool LudNet::JoinNetworkGame(const Core::String& playerName, const Network::Address& server,

@@ -213,6 +213,8 @@ public:
 private:
     // Sets a session's state without peers and hands the message handlers what a fuzzer makes up.
     friend class LudNetFuzzAccess;
+    // Hosts on an address of the test's choosing, with no announcement on the LAN.
+    friend class LudNetTestAccess;
 
     struct PingRecord {
         int32_t playerId;
@@ -245,6 +247,11 @@ private:
     void HandleSessionInfo(const Network::SocketMessage& message);
 
     // Players (Ludora_LudNet.cpp).
+    // A server's sockets for players: the listener at that address, sized for maxPlayers, and the
+    // datagram socket at the same endpoint. False, and nothing left open, when either fails.
+    bool OpenServerSockets(const Network::Address& listening, int32_t maxPlayers);
+    // The session is hosted: the game hears so and the host player, this machine's, joins it.
+    void BecomeHost(const Core::String& playerName);
     static int32_t NextPlayerId();
     void ResetSessionState();
     bool OnPlayerJoined(LudPlayer* player);

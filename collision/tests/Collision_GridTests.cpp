@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "collision/Collision_Grid.h"
+#include "collision/tests/Collision_TestForms.h"
 #include "core/Core_File.h"
 
 namespace Collision2D {
@@ -25,6 +27,10 @@ TEST(GridTest, CellOfClampsEveryPointIntoTheGrid) {
     const Case cases[] = {
         {-5, 30, 0, 0},    {250, 150, 2, 1}, {10000, 10000, 5, 3}, {100, 100, 1, 1},
         {99.99f, 0, 0, 0}, {-1e30f, 1e30f, 0, 3}, {NAN, NAN, 0, 0},
+        // The last cell from its start to its far edge and past it, and the first from just before
+        // its start.
+        {500, 300, 5, 3},  {599.99f, 399.99f, 5, 3}, {600, 400, 5, 3}, {600.01f, 400.01f, 5, 3},
+        {499.99f, 299.99f, 4, 2}, {0, 0, 0, 0}, {-0.01f, -0.01f, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
@@ -166,6 +172,246 @@ TEST(GridTest, CorruptStoredFormsFailAndKeepTheGrid) {
         EXPECT_TRUE(in.Failed());
         EXPECT_EQ(target.GetColumns(), 6);
         EXPECT_EQ(target.Cell(0, 0).staticCircles.count, 0);
+    }
+}
+
+// ---- Limits: each bound taken at the limit and refused (or clamped) just past it.
+
+// The static lists clamp a cell outside the grid to the nearest one inside, and leave the cells
+// inside where they are: the last column and row, and the first, stay; one past either end, on
+// either axis, lands on the edge.
+TEST(GridLimits, AStaticEntryOutsideTheGridLandsInTheNearestCellAndOneInsideStaysPut) {
+    const struct {
+        int32_t column, row;
+        int32_t inColumn, inRow;
+    } cases[] = {
+        {5, 3, 5, 3},  {6, 3, 5, 3},   {5, 4, 5, 3},   {6, 4, 5, 3}, {0, 0, 0, 0},
+        {-1, 0, 0, 0}, {0, -1, 0, 0},  {-1, 4, 0, 3},  {6, -1, 5, 0}, {4, 2, 4, 2},
+    };
+    for (const auto& c : cases) {
+        for (const bool circle : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (circle ? "circle" : "segment") << " at " << c.column << ", " << c.row);
+            Grid g = DefaultGrid();
+            if (circle) {
+                g.InsertStaticCircle(c.column, c.row, 7);
+            } else {
+                g.InsertStaticLineSegment(c.column, c.row, 7);
+            }
+            for (int32_t column = 0; column < g.GetColumns(); ++column) {
+                for (int32_t row = 0; row < g.GetRows(); ++row) {
+                    const GridCell& cell = g.Cell(column, row);
+                    const GridIdList& list = circle ? cell.staticCircles : cell.staticLineSegments;
+                    EXPECT_EQ(list.Contains(7), column == c.inColumn && row == c.inRow) << column << ", " << row;
+                }
+            }
+        }
+    }
+}
+
+// The truncation never converts a float outside the int32 range (UBSan would stop the program).
+TEST(GridLimits, TruncationClampsAtEitherBoundAndAtTheEdgeOfTheIntegerRange) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
+    const struct {
+        float value;
+        int32_t low, high, expected;
+    } cases[] = {
+        {5.0f, 0, 5, 5},          {5.5f, 0, 5, 5},           {4.99f, 0, 5, 4},         {0.0f, 0, 5, 0},
+        {-0.5f, 0, 5, 0},         {-1.0f, -1, 5, -1},        {-1.5f, -1, 5, -1},       {2147483648.0f, 0, kMax, kMax},
+        {2147483520.0f, 0, kMax, 2147483520}, {-2147483648.0f, kMin, 0, kMin}, {-2147483904.0f, kMin, 0, kMin},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " in [" << c.low << ", " << c.high << "]");
+        EXPECT_EQ(TruncateClamped(c.value, c.low, c.high), c.expected);
+    }
+}
+
+// A list loaded full (its count at its capacity) grows when the next entry comes, as a list filled
+// by appends does.
+TEST(GridLimits, AListLoadedFullGrowsOnTheNextEntry) {
+    Grid g = DefaultGrid();
+    for (int32_t id = 0; id < GridIdList::kGrowthStep; ++id) g.InsertStaticCircle(2, 1, id);
+    ASSERT_EQ(g.Cell(2, 1).staticCircles.count, g.Cell(2, 1).staticCircles.capacity);
+    const std::vector<uint8_t> bytes = Stored(g);
+    Core::MemoryFile in(bytes.data(), static_cast<int32_t>(bytes.size()));
+    Grid back;
+    back.Load(in);
+    ASSERT_FALSE(in.Failed());
+    back.InsertStaticCircle(2, 1, 99);
+    const GridIdList& list = back.Cell(2, 1).staticCircles;
+    EXPECT_EQ(list.count, GridIdList::kGrowthStep + 1);
+    EXPECT_EQ(list.capacity, 2 * GridIdList::kGrowthStep);
+    EXPECT_EQ(list[GridIdList::kGrowthStep], 99);
+    EXPECT_EQ(list[0], 0);
+}
+
+using Testing::FormWriter;
+using Testing::LoadForm;
+using Testing::LoadOutcome;
+
+// A stream that tells a reader it has `claimed` bytes left and holds its head's bytes, then zeros
+// up to `held` bytes: a read past those fails. It shows what a header's checks take, for a form far
+// larger than a test would write (an all-zero cell is a valid empty one).
+class ClaimingFile : public Core::File {
+public:
+    ClaimingFile(std::vector<uint8_t> head, int64_t held, int64_t claimed)
+        : m_head(std::move(head)), m_held(held), m_claimed(claimed) {}
+    bool Write(const void*, int32_t) override { return false; }
+    bool Read(void* data, int32_t count) override {
+        if (count < 0 || m_failed || m_position + count > m_held) {
+            SetFailed();
+            return false;
+        }
+        auto* out = static_cast<uint8_t*>(data);
+        for (int32_t i = 0; i < count; ++i, ++m_position)
+            out[i] = m_position < static_cast<int64_t>(m_head.size()) ? m_head[static_cast<size_t>(m_position)] : 0;
+        return true;
+    }
+    int64_t Remaining() const override { return m_claimed - m_position; }
+    int64_t Position() const { return m_position; }
+
+private:
+    std::vector<uint8_t> m_head;
+    int64_t m_held;
+    int64_t m_claimed;
+    int64_t m_position = 0;
+};
+
+constexpr int64_t kGridHeadBytes = 28;
+// The bounds of a stored grid, written out: a bound moved in the code changes which grids load.
+constexpr int32_t kLargestCells = 1 << 20;
+constexpr int32_t kLargestListCapacity = 65536;
+
+std::vector<uint8_t> GridHead(int32_t rows, int32_t columns, float cellSize = 100.0f) {
+    FormWriter w;
+    w.Value(0.0f).Value(0.0f).Value(int32_t{640}).Value(int32_t{480}).Value(rows).Value(columns).Value(cellSize);
+    return w.Bytes();
+}
+
+// The number of cells is bounded on its own, whatever the stream holds: the largest grid passes the
+// header and its cells are read (the stream here holds only the first), and one cell more is refused
+// at the header although the stream claims its cells.
+TEST(GridLimits, TheLargestStoredGridPassesTheHeaderAndOneCellMoreIsRefusedThere) {
+    const struct {
+        int32_t rows, columns;
+        bool accepted;
+    } cases[] = {
+        {1024, 1024, true},
+        {1, kLargestCells, true},
+        {1, kLargestCells + 1, false},
+        {kLargestCells + 1, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rows << " rows, " << c.columns << " columns");
+        const int64_t cells = static_cast<int64_t>(c.rows) * c.columns;
+        ClaimingFile in(GridHead(c.rows, c.columns), kGridHeadBytes + Grid::kMinStoredCellSize,
+                        kGridHeadBytes + cells * Grid::kMinStoredCellSize);
+        Grid g = DefaultGrid();
+        g.Load(in);
+        EXPECT_TRUE(in.Failed());
+        EXPECT_EQ(in.Position(), c.accepted ? kGridHeadBytes + Grid::kMinStoredCellSize : kGridHeadBytes);
+        EXPECT_EQ(g.GetColumns(), 6);
+    }
+}
+
+TEST(GridLimits, TheHeaderIsTakenToItsBoundsAndRefusedJustPast) {
+    const float tiny = std::numeric_limits<float>::denorm_min(), largest = std::numeric_limits<float>::max();
+    const float infinite = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* what;
+        int32_t rows, columns;
+        float cellSize;
+        // Empty cells in the stream after the header; -1: a byte less than the cells need.
+        int64_t cellBytes;
+        bool accepted;
+    } cases[] = {
+        {"one row", 1, 3, 100, 0, true},
+        {"no row", 0, 3, 100, 0, false},
+        {"one column", 3, 1, 100, 0, true},
+        {"no column", 3, 0, 100, 0, false},
+        {"the cells' bytes all there", 2, 3, 100, 0, true},
+        {"the cells' bytes one short", 2, 3, 100, -1, false},
+        {"the smallest cell size", 2, 3, tiny, 0, true},
+        {"a cell size of zero", 2, 3, 0.0f, 0, false},
+        {"the largest cell size", 2, 3, largest, 0, true},
+        {"an infinite cell size", 2, 3, infinite, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes = GridHead(c.rows, c.columns, c.cellSize);
+        const int64_t cells = static_cast<int64_t>(std::max(c.rows, 0)) * std::max(c.columns, 0);
+        bytes.resize(bytes.size() + static_cast<size_t>(cells * Grid::kMinStoredCellSize + c.cellBytes));
+        Grid g = DefaultGrid();
+        const LoadOutcome outcome = LoadForm(g, bytes);
+        EXPECT_EQ(outcome.failed, !c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(outcome.stoppedAt, outcome.size);
+            EXPECT_EQ(g.GetRows(), c.rows);
+            EXPECT_EQ(g.GetCellSize(), c.cellSize);
+        } else {
+            EXPECT_EQ(outcome.stoppedAt, kGridHeadBytes) << "refused at the header";
+            EXPECT_EQ(g.GetColumns(), 6);
+        }
+    }
+}
+
+// A list of a one-cell grid: capacity, count and ids, then the cell's two empty lists and edges.
+struct ListForm {
+    int32_t capacity = 0, count = 0;
+    // 0 or more: the form ends with the ids, this many bytes short of them.
+    int64_t cut = -1;
+};
+std::vector<uint8_t> StoredOneCellGrid(const ListForm& f) {
+    FormWriter w;
+    w.Value(0.0f).Value(0.0f).Value(int32_t{100}).Value(int32_t{100}).Value(int32_t{1}).Value(int32_t{1}).Value(100.0f);
+    w.Value(f.capacity).Value(f.count);
+    for (int32_t i = 0; i < f.count; ++i) w.Value(i);
+    if (f.cut >= 0) {
+        std::vector<uint8_t> bytes = w.Bytes();
+        bytes.resize(bytes.size() - static_cast<size_t>(f.cut));
+        return bytes;
+    }
+    for (int i = 0; i < 4; ++i) w.Value(int32_t{0});
+    for (int i = 0; i < 16; ++i) w.Value(0.0f);
+    return w.Bytes();
+}
+
+TEST(GridLimits, AListsCapacityAndCountAreTakenToTheirBoundsAndRefusedJustPast) {
+    constexpr int32_t kMax = kLargestListCapacity;
+    constexpr int64_t kAfterCount = kGridHeadBytes + 8;
+    // Enough ids that the cell's bytes are there whatever is cut from them: only the list's own
+    // check can refuse the count.
+    constexpr int32_t kMany = 64;
+    const struct {
+        const char* what;
+        ListForm form;
+        // Where the load stops: the form's end when accepted.
+        int64_t stop;
+    } cases[] = {
+        {"a capacity at the largest", {kMax, 0}, -1},
+        {"a capacity just past the largest", {kMax + 1, 0}, kAfterCount},
+        {"no capacity", {0, 0}, -1},
+        {"a capacity below none", {-1, 0}, kAfterCount},
+        {"a count at its capacity", {3, 3}, -1},
+        {"a count just past its capacity", {3, 4}, kAfterCount},
+        {"a count below none", {3, -1}, kAfterCount},
+        {"ids and the rest of the cell", {kMany, kMany}, -1},
+        {"ids ending where the stream does", {kMany, kMany, 0}, kAfterCount + kMany * 4},
+        {"ids one byte short", {kMany, kMany, 1}, kAfterCount},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> bytes = StoredOneCellGrid(c.form);
+        Grid g = DefaultGrid();
+        const LoadOutcome outcome = LoadForm(g, bytes);
+        EXPECT_EQ(outcome.failed, c.stop >= 0);
+        if (c.stop < 0) {
+            EXPECT_EQ(outcome.stoppedAt, outcome.size);
+            EXPECT_EQ(g.Cell(0, 0).dynamicObjects.capacity, c.form.capacity);
+            EXPECT_EQ(g.Cell(0, 0).dynamicObjects.count, c.form.count);
+        } else {
+            EXPECT_EQ(outcome.stoppedAt, c.stop);
+            EXPECT_EQ(g.GetColumns(), 6);
+        }
     }
 }
 

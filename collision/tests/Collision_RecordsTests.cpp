@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "collision/Collision_Records.h"
+#include "collision/tests/Collision_TestForms.h"
 #include "core/Core_File.h"
 
 namespace Collision2D {
@@ -418,6 +419,371 @@ TEST(CollisionResultsTest, CorruptStoredFormsFailAndLeaveTheContainerAsItWas) {
         EXPECT_EQ(target.GetCIRCount(), 1);
         EXPECT_EQ(target.GetLNSCount(), 0);
         EXPECT_EQ(target.GetBRECTBuffer(), 5);
+    }
+}
+
+// ---- Limits of the stored forms: each bound taken at the limit and refused just past it, by its own
+// check (the load stops right after the field that check reads).
+
+using Testing::FormWriter;
+using Testing::LoadForm;
+using Testing::LoadOutcome;
+
+// The bounds as the stored forms have them, written out: a bound moved in the code changes which
+// forms load, and fails here.
+constexpr int32_t kLargestBuffer = 1024;
+constexpr int32_t kLargestSubBuffer = 256;
+constexpr int32_t kLargestStep = 1024;
+constexpr int32_t kMostPoints = 4;
+
+// The kinds of the container in the order they are stored.
+struct StoredKind {
+    const char* name;
+    int32_t (CollisionResults::*buffer)() const;
+    int32_t (CollisionResults::*count)() const;
+    // Bytes of the record as a default one stores itself: the least a record of the kind takes.
+    int64_t recordSize;
+    void (*records)(FormWriter&, int64_t);
+};
+const StoredKind kStoredKinds[] = {
+    {"BRECT_C", &CollisionResults::GetBRECTBuffer, &CollisionResults::GetBRECTCount, BRECT_C::kStoredSize,
+     [](FormWriter& w, int64_t n) { w.Records<BRECT_C>(n); }},
+    {"DGEO_C", &CollisionResults::GetDGEOBuffer, &CollisionResults::GetDGEOCount, DGEO_C::kMinStoredSize,
+     [](FormWriter& w, int64_t n) { w.Records<DGEO_C>(n); }},
+    {"CIR_C", &CollisionResults::GetCIRBuffer, &CollisionResults::GetCIRCount, CIR_C::kStoredSize,
+     [](FormWriter& w, int64_t n) { w.Records<CIR_C>(n); }},
+    {"LNS_C", &CollisionResults::GetLNSBuffer, &CollisionResults::GetLNSCount, LNS_C::kStoredSize,
+     [](FormWriter& w, int64_t n) { w.Records<LNS_C>(n); }},
+    {"TMAP_C", &CollisionResults::GetTMAPBuffer, &CollisionResults::GetTMAPCount, TMAP_C::kMinStoredSize,
+     [](FormWriter& w, int64_t n) { w.Records<TMAP_C>(n); }},
+};
+constexpr int kKinds = 5;
+
+struct ResultsForm {
+    std::vector<uint8_t> bytes;
+    // Just past each kind's count, and past the growth step.
+    int64_t afterCount[kKinds];
+    int64_t afterStep;
+};
+
+// Every kind with buffer 5 and no record, but the one given; each kind's count of default records
+// (none for a negative count).
+ResultsForm StoredResults(int kind, int32_t buffer, int32_t count, int32_t step = 5) {
+    FormWriter w;
+    ResultsForm form{};
+    for (int k = 0; k < kKinds; ++k) {
+        const int32_t b = k == kind ? buffer : 5, c = k == kind ? count : 0;
+        w.Value(b).Value(c);
+        form.afterCount[k] = w.Offset();
+        kStoredKinds[k].records(w, std::max(c, 0));
+    }
+    w.Value(step);
+    form.afterStep = w.Offset();
+    w.Value(int32_t{20});
+    form.bytes = w.Bytes();
+    return form;
+}
+
+// What a refused load must leave: the container it was loaded into.
+CollisionResults Loaded() {
+    CollisionResults r;
+    r.NextCIR();
+    return r;
+}
+
+void ExpectUnchanged(const CollisionResults& r) {
+    EXPECT_EQ(r.GetCIRCount(), 1);
+    EXPECT_EQ(r.GetCIRBuffer(), 5);
+    EXPECT_EQ(r.GetBRECTBuffer(), 5);
+    EXPECT_EQ(r.GetTMAPBuffer(), 20);
+}
+
+TEST(CollisionResultsLimits, EachKindsBufferAndCountAreTakenToTheirBoundsAndRefusedJustPast) {
+    const struct {
+        const char* what;
+        int32_t buffer, count;
+        bool accepted;
+    } cases[] = {
+        {"a buffer at the largest stored", kLargestBuffer, 0, true},
+        {"a buffer just past the largest", kLargestBuffer + 1, 0, false},
+        {"a buffer of one", 1, 0, true},
+        {"a buffer of none", 0, 0, false},
+        {"a count one below its buffer", 7, 6, true},
+        {"a count at its buffer", 7, 7, false},
+        {"a full buffer at the largest", kLargestBuffer, kLargestBuffer - 1, true},
+        {"no record", 7, 0, true},
+        {"a count below none", 7, -1, false},
+    };
+    for (int k = 0; k < kKinds; ++k) {
+        const StoredKind& kind = kStoredKinds[k];
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << kind.name << ": " << c.what);
+            const ResultsForm form = StoredResults(k, c.buffer, c.count);
+            CollisionResults r = Loaded();
+            const LoadOutcome outcome = LoadForm(r, form.bytes);
+            if (c.accepted) {
+                ASSERT_FALSE(outcome.failed);
+                EXPECT_EQ(outcome.stoppedAt, outcome.size);
+                EXPECT_EQ((r.*kind.buffer)(), c.buffer);
+                EXPECT_EQ((r.*kind.count)(), c.count);
+            } else {
+                EXPECT_TRUE(outcome.failed);
+                EXPECT_EQ(outcome.stoppedAt, form.afterCount[k]) << "refused where the count is read";
+                ExpectUnchanged(r);
+            }
+        }
+    }
+}
+
+// A count whose records the rest of the stream cannot hold is refused where it is read, before a
+// buffer is made or a record read; one whose records are there is taken, and the load fails only
+// where the stream ends.
+TEST(CollisionResultsLimits, ACountWhoseRecordsTheStreamCannotHoldIsRefusedAtTheCount) {
+    constexpr int32_t kCount = 3;
+    for (int k = 0; k < kKinds; ++k) {
+        const StoredKind& kind = kStoredKinds[k];
+        const ResultsForm form = StoredResults(k, 5, kCount);
+        const int64_t recordsEnd = form.afterCount[k] + kCount * kind.recordSize;
+        for (const int64_t cut : {recordsEnd, recordsEnd - 1}) {
+            SCOPED_TRACE(testing::Message() << kind.name << ", the stream cut " << recordsEnd - cut
+                                            << " byte(s) before the records' end");
+            const std::vector<uint8_t> bytes(form.bytes.begin(), form.bytes.begin() + cut);
+            CollisionResults r = Loaded();
+            const LoadOutcome outcome = LoadForm(r, bytes);
+            EXPECT_TRUE(outcome.failed);
+            EXPECT_EQ(outcome.stoppedAt, cut == recordsEnd ? recordsEnd : form.afterCount[k]);
+            ExpectUnchanged(r);
+        }
+    }
+}
+
+TEST(CollisionResultsLimits, TheGrowthStepIsTakenToItsBoundsAndRefusedJustPast) {
+    const struct {
+        int32_t step;
+        bool accepted;
+    } cases[] = {{kLargestStep, true}, {kLargestStep + 1, false}, {1, true}, {0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        const ResultsForm form = StoredResults(0, 5, 0, c.step);
+        CollisionResults r = Loaded();
+        const LoadOutcome outcome = LoadForm(r, form.bytes);
+        EXPECT_EQ(outcome.failed, !c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(r.GetDeltaBuffer(), c.step);
+        } else {
+            EXPECT_EQ(outcome.stoppedAt, form.afterStep);
+            ExpectUnchanged(r);
+        }
+    }
+}
+
+// A geometry record: its base, each sub-list's buffer, count and sub-records, the growth step.
+struct GeometryForm {
+    int32_t segmentBuffer = 5, segmentCount = 0, circleBuffer = 5, circleCount = 0, step = 5;
+};
+struct GeometryBytes {
+    std::vector<uint8_t> bytes;
+    int64_t afterSegmentCount, segmentsEnd, afterCircleCount, circlesEnd, afterStep;
+};
+GeometryBytes StoredGeometry(const GeometryForm& f) {
+    FormWriter w;
+    GeometryBytes out{};
+    w.Records<COLLISION_C>(1).Value(f.segmentBuffer).Value(f.segmentCount);
+    out.afterSegmentCount = w.Offset();
+    w.Records<LNS_C>(std::max(f.segmentCount, 0));
+    out.segmentsEnd = w.Offset();
+    w.Value(f.circleBuffer).Value(f.circleCount);
+    out.afterCircleCount = w.Offset();
+    w.Records<CIR_C>(std::max(f.circleCount, 0));
+    out.circlesEnd = w.Offset();
+    w.Value(f.step);
+    out.afterStep = w.Offset();
+    out.bytes = w.Bytes();
+    return out;
+}
+
+TEST(CollisionResultsLimits, AGeometryRecordsSubListsAndStepAreTakenToTheirBoundsAndRefusedJustPast) {
+    // Loads the form: whole when accepted, else stopping at the offset the field picks.
+    const auto check = [](const GeometryForm& f, int64_t GeometryBytes::*refusedAt) {
+        const GeometryBytes form = StoredGeometry(f);
+        DGEO_C g;
+        const LoadOutcome outcome = LoadForm(g, form.bytes);
+        if (!refusedAt) {
+            ASSERT_FALSE(outcome.failed);
+            EXPECT_EQ(outcome.stoppedAt, outcome.size);
+            EXPECT_EQ(g.GetBufferLineSegments(), f.segmentBuffer);
+            EXPECT_EQ(g.GetCurrentLineSegmentsNumber(), f.segmentCount);
+            EXPECT_EQ(g.GetBufferCircles(), f.circleBuffer);
+            EXPECT_EQ(g.GetCurrentCirclesNumber(), f.circleCount);
+            EXPECT_EQ(g.GetDeltaBuffer(), f.step);
+            return;
+        }
+        EXPECT_TRUE(outcome.failed);
+        EXPECT_EQ(outcome.stoppedAt, form.*refusedAt);
+        EXPECT_EQ(g.GetBufferLineSegments(), 5);
+        EXPECT_EQ(g.GetBufferCircles(), 5);
+        EXPECT_EQ(g.GetDeltaBuffer(), 5);
+    };
+    constexpr int32_t kMax = kLargestSubBuffer;
+    const struct {
+        const char* what;
+        int32_t buffer, count;
+        bool accepted;
+    } listCases[] = {
+        {"a buffer at the largest", kMax, 0, true}, {"a buffer just past the largest", kMax + 1, 0, false},
+        {"a buffer of one", 1, 0, true},            {"a buffer of none", 0, 0, false},
+        {"a count one below its buffer", 5, 4, true}, {"a count at its buffer", 5, 5, false},
+        {"a count below none", 5, -1, false},
+    };
+    const struct {
+        const char* name;
+        int32_t GeometryForm::*buffer;
+        int32_t GeometryForm::*count;
+        int64_t GeometryBytes::*refusedAt;
+    } lists[] = {
+        {"segments", &GeometryForm::segmentBuffer, &GeometryForm::segmentCount, &GeometryBytes::afterSegmentCount},
+        {"circles", &GeometryForm::circleBuffer, &GeometryForm::circleCount, &GeometryBytes::afterCircleCount},
+    };
+    for (const auto& list : lists) {
+        for (const auto& c : listCases) {
+            SCOPED_TRACE(testing::Message() << list.name << ": " << c.what);
+            GeometryForm f;
+            f.*list.buffer = c.buffer;
+            f.*list.count = c.count;
+            check(f, c.accepted ? nullptr : list.refusedAt);
+        }
+    }
+    const struct {
+        int32_t step;
+        bool accepted;
+    } steps[] = {{kLargestStep, true}, {kLargestStep + 1, false}, {1, true}, {0, false}};
+    for (const auto& c : steps) {
+        SCOPED_TRACE(testing::Message() << "a step of " << c.step);
+        check(GeometryForm{.step = c.step}, c.accepted ? nullptr : &GeometryBytes::afterStep);
+    }
+    // Sub-records the stream holds to their last byte are read (the load fails at the field after
+    // them); one byte short, the count is refused where it is read.
+    for (const bool circles : {false, true}) {
+        for (const bool exact : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (circles ? "circles" : "segments")
+                                            << (exact ? " held exactly" : " one byte short"));
+            GeometryBytes form = StoredGeometry(circles ? GeometryForm{.circleCount = 2} : GeometryForm{.segmentCount = 2});
+            const int64_t end = circles ? form.circlesEnd : form.segmentsEnd;
+            form.bytes.resize(static_cast<size_t>(exact ? end : end - 1));
+            DGEO_C g;
+            const LoadOutcome outcome = LoadForm(g, form.bytes);
+            EXPECT_TRUE(outcome.failed);
+            EXPECT_EQ(outcome.stoppedAt, exact ? end : circles ? form.afterCircleCount : form.afterSegmentCount);
+            EXPECT_EQ(g.GetCurrentLineSegmentsNumber(), 0);
+        }
+    }
+}
+
+// A tile-map record: its base, the step, both counts and both buffers, then the entries.
+struct TileMapForm {
+    uint32_t step = 5, newCount = 0, staticCount = 0, newBuffer = 20, staticBuffer = 20;
+    // Bytes dropped from the end of the entries.
+    int64_t cut = 0;
+};
+std::vector<uint8_t> StoredTileMap(const TileMapForm& f) {
+    FormWriter w;
+    w.Records<COLLISION_C>(1).Value(f.step).Value(f.newCount).Value(f.staticCount).Value(f.newBuffer).Value(
+        f.staticBuffer);
+    w.Records<TMAP_DATA>(f.newCount).Records<TMAP_DATA_BASE>(f.staticCount);
+    std::vector<uint8_t> bytes = w.Bytes();
+    bytes.resize(bytes.size() - static_cast<size_t>(f.cut));
+    return bytes;
+}
+
+TEST(CollisionResultsLimits, ATileMapRecordsListsAndStepAreTakenToTheirBoundsAndRefusedJustPast) {
+    constexpr auto kMax = static_cast<uint32_t>(kLargestBuffer);
+    constexpr auto kStep = static_cast<uint32_t>(kLargestStep);
+    // Every field is read before any is checked: a refusal stops just past the last buffer.
+    constexpr int64_t kHead = TMAP_C::kMinStoredSize;
+    struct Case {
+        std::string what;
+        TileMapForm form;
+        bool accepted;
+    };
+    std::vector<Case> cases;
+    const auto add = [&cases](std::string what, const TileMapForm& form, bool accepted) {
+        cases.push_back({std::move(what), form, accepted});
+    };
+    add("a step at the largest", {.step = kStep}, true);
+    add("a step just past the largest", {.step = kStep + 1}, false);
+    add("a step of one", {.step = 1}, true);
+    add("a step of none", {.step = 0}, false);
+    // The same bounds for either list of cells.
+    const struct {
+        const char* what;
+        uint32_t buffer, count;
+        bool accepted;
+    } listCases[] = {
+        {"a buffer at the largest", kMax, 0, true},   {"a buffer just past the largest", kMax + 1, 0, false},
+        {"a buffer of one", 1, 0, true},              {"a buffer of none", 0, 0, false},
+        {"a count one below its buffer", 4, 3, true}, {"a count at its buffer", 4, 4, false},
+    };
+    const struct {
+        const char* name;
+        uint32_t TileMapForm::*buffer;
+        uint32_t TileMapForm::*count;
+    } lists[] = {{"entered cells: ", &TileMapForm::newBuffer, &TileMapForm::newCount},
+                 {"touched cells: ", &TileMapForm::staticBuffer, &TileMapForm::staticCount}};
+    for (const auto& list : lists) {
+        for (const auto& c : listCases) {
+            TileMapForm form;
+            form.*list.buffer = c.buffer;
+            form.*list.count = c.count;
+            add(std::string(list.name) + c.what, form, c.accepted);
+        }
+    }
+    add("both lists' entries held exactly", {.newCount = 2, .staticCount = 3}, true);
+    add("the entries one byte short", {.newCount = 2, .staticCount = 3, .cut = 1}, false);
+    add("the entered cells' entries one byte short", {.newCount = 2, .cut = 1}, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TileMapForm& form = c.form;
+        TMAP_C t;
+        const LoadOutcome outcome = LoadForm(t, StoredTileMap(form));
+        if (c.accepted) {
+            ASSERT_FALSE(outcome.failed);
+            EXPECT_EQ(outcome.stoppedAt, outcome.size);
+            EXPECT_EQ(t.GetDeltaBuffer(), form.step);
+            EXPECT_EQ(t.GetBufferNewIds(), form.newBuffer);
+            EXPECT_EQ(t.GetBufferStaticIds(), form.staticBuffer);
+            EXPECT_EQ(t.GetCurrentNewIdsNumber(), form.newCount);
+            EXPECT_EQ(t.GetCurrentStaticIdsNumber(), form.staticCount);
+        } else {
+            EXPECT_TRUE(outcome.failed);
+            EXPECT_EQ(outcome.stoppedAt, kHead);
+            EXPECT_EQ(t.GetBufferNewIds(), 20u);
+            EXPECT_EQ(t.GetDeltaBuffer(), 5u);
+        }
+    }
+}
+
+// Readers index a contact's points by its count: 0 to 4 are taken, and past either end the count is
+// refused where it is read.
+TEST(CollisionResultsLimits, AContactsPointCountIsTakenFromNoneToFourAndRefusedPastEither) {
+    const struct {
+        int32_t points;
+        bool accepted;
+    } cases[] = {{kMostPoints, true}, {kMostPoints + 1, false}, {0, true}, {-1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.points);
+        CIR_C stored;
+        stored.numberOfIntersectedPoints = c.points;
+        Core::MemoryFile file;
+        stored.Save(file);
+        CIR_C read;
+        read.numberOfIntersectedPoints = 2;
+        const LoadOutcome outcome =
+            LoadForm(read, std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize()));
+        EXPECT_EQ(outcome.failed, !c.accepted);
+        EXPECT_EQ(read.numberOfIntersectedPoints, c.accepted ? c.points : 2);
+        if (!c.accepted) {
+            EXPECT_EQ(outcome.stoppedAt, CIR_C::kStoredSize - 4) << "refused where the count is read";
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -197,6 +198,45 @@ TEST_F(StoredWorldTest, CorruptEngineFormsAddNoLayerAndKeepTheSettings) {
         engine.Load(none);
         EXPECT_FALSE(none.Failed());
         EXPECT_EQ(engine.GetLayerCount(), 0);
+    }
+}
+
+// The engine holds at most 256 layers, those it has and those it loads together: a form that
+// brings it to the bound is taken, one layer more is refused at its count, although the stream holds
+// every layer it names.
+TEST_F(StoredWorldTest, ALayerCountThatReachesTheBoundIsTakenAndOneMoreIsRefusedAtTheCount) {
+    constexpr int32_t kBound = 256;  // written out: a bound moved in the code changes which forms load
+    for (int i = 0; i < kBound; ++i) engine.AddLayer();
+    Core::MemoryFile file;
+    engine.Save(file);
+    const std::vector<uint8_t> full = Bytes(file);
+    // Empty layers all store the same number of bytes: the last one's again makes a form of one more.
+    const size_t layerBytes = (full.size() - 4) / kBound;
+    ASSERT_EQ((full.size() - 4) % kBound, 0u);
+    const auto form = [&](int32_t layers) {
+        const auto held = static_cast<std::ptrdiff_t>(std::min(layers, kBound) * layerBytes);
+        std::vector<uint8_t> bytes(full.begin(), full.begin() + 4 + held);
+        for (int32_t extra = kBound; extra < layers; ++extra) bytes.insert(bytes.end(), full.end() - layerBytes, full.end());
+        std::memcpy(bytes.data(), &layers, 4);
+        return bytes;
+    };
+    const struct {
+        int held;
+        int32_t loaded;
+        bool accepted;
+    } cases[] = {
+        {0, kBound, true}, {0, kBound + 1, false}, {1, kBound - 1, true}, {1, kBound, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.held << " held, " << c.loaded << " loaded");
+        engine.Reset();
+        for (int i = 0; i < c.held; ++i) engine.AddLayer();
+        const std::vector<uint8_t> bytes = form(c.loaded);
+        Core::MemoryFile in(bytes.data(), static_cast<int32_t>(bytes.size()));
+        engine.Load(in);
+        EXPECT_EQ(in.Failed(), !c.accepted);
+        EXPECT_EQ(in.GetPosition(), c.accepted ? static_cast<int32_t>(bytes.size()) : 4);
+        EXPECT_EQ(engine.GetLayerCount(), c.accepted ? kBound : c.held);
     }
 }
 

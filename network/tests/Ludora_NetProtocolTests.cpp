@@ -3,11 +3,41 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
 
 #include "network/Ludora_LudPlayer.h"
 #include "network/Ludora_NetProtocol.h"
 #include "network/Ludora_NetworkFile.h"
+#include "network/tests/Network_TestSupport.h"
 #include "network/tests/Network_TestWorld.h"
+
+namespace NetTest {
+
+// A networked object whose creation record may hold another of its kind: a byte 1 and the object,
+// or a byte 0.
+class NestingNetObject : public Ludora::NetObject {
+    LUD_CLASS(NestingNetObject)
+public:
+    void NetworkSave(Core::File&) override {}
+    void NetworkLoad(Core::File& file) override {
+        uint8_t nests = 0;
+        if (file.ReadValue(nests) && nests) inner = file.ReadObject();
+    }
+    void NetworkSyncSend(Core::File&) override {}
+    void NetworkSyncReceive(Core::File&) override {}
+    NetObject* CloneNetObject() const override { return LUD_NEW NestingNetObject(); }
+    int32_t GetNetworkLayerIndex() const override { return 0; }
+    bool IsDestroyed() const override { return false; }
+    void QueueNetworkRemoval() override {}
+    void RemoveFromLayer() override {}
+
+    Core::Object* inner = nullptr;
+};
+LUD_REGISTER_CLASS(NestingNetObject, "NestingNetObject");
+
+}  // namespace NetTest
 
 namespace {
 
@@ -151,6 +181,122 @@ TEST(MessagePayloads, PayloadsThatDoNotHoldWhatTheirTypeNeedsAreRefused) {
     EXPECT_FALSE(ParseIdPair(join.data(), 7, a, b));
 }
 
+// The first `length` bytes in a heap block of exactly that size: a reader that looks one byte past
+// the payload stops the test under AddressSanitizer.
+struct ExactPayload {
+    ExactPayload(const Bytes& bytes, uint32_t length) : data(new uint8_t[length == 0 ? 1 : length]), length(length) {
+        std::memcpy(data.get(), bytes.data(), length);
+    }
+    std::unique_ptr<uint8_t[]> data;
+    uint32_t length;
+};
+
+// Every reader takes the least payload its type can have and refuses it one byte shorter, reading
+// nothing past the payload either way.
+TEST(MessagePayloads, EachReaderTakesItsLeastPayloadAndRefusesOneByteLess) {
+    using Reader = std::function<bool(const uint8_t*, uint32_t)>;
+    PlayerRecord nameless;
+    nameless.name = "";
+    SessionInfo unnamed;
+    const struct {
+        const char* what;
+        Bytes least;
+        Reader read;
+    } cases[] = {
+        {"a join reply", BuildInt32(5), [](const uint8_t* p, uint32_t n) { int32_t v; return ParseInt32(p, n, v); }},
+        {"an id pair", BuildIdPair(1, 2),
+         [](const uint8_t* p, uint32_t n) { int32_t a, b; return ParseIdPair(p, n, a, b); }},
+        {"a player record with an empty name", BuildPlayerRecord(nameless),
+         [](const uint8_t* p, uint32_t n) { PlayerRecord r; return ParsePlayerRecord(p, n, r); }},
+        {"a join request with no password and an empty name", BuildJoinRequest("", nameless),
+         [](const uint8_t* p, uint32_t n) { JoinRequest r; return ParseJoinRequest(p, n, r); }},
+        {"a group with an empty name and no member", BuildGroupCreate({1, 2, "", {}}),
+         [](const uint8_t* p, uint32_t n) { GroupCreate g; return ParseGroupCreate(p, n, g); }},
+        {"an empty text", BuildText({1, 2, ""}),
+         [](const uint8_t* p, uint32_t n) { TextMessage t; return ParseText(p, n, t); }},
+        {"data without bytes", BuildData(1, 2, 3, nullptr, 0),
+         [](const uint8_t* p, uint32_t n) { DataMessage d; return ParseData(p, n, d); }},
+        {"an empty level name", BuildLevelName(""),
+         [](const uint8_t* p, uint32_t n) { Core::String l; return ParseLevelName(p, n, l); }},
+        {"a keyboard record of one entry", BuildInputRecord(1, Bytes(kKeyEntryBytes).data(), kKeyEntryBytes),
+         [](const uint8_t* p, uint32_t n) { InputRecord i; return ParseKeyboardRecord(p, n, i); }},
+        {"a mouse record", BuildInputRecord(1, Bytes(kMouseRecordBytes).data(), kMouseRecordBytes),
+         [](const uint8_t* p, uint32_t n) { InputRecord i; return ParseMouseRecord(p, n, i); }},
+        {"an announcement with empty texts", BuildSessionInfo(unnamed),
+         [](const uint8_t* p, uint32_t n) { SessionInfo i; return ParseSessionInfo(p, n, i); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto least = static_cast<uint32_t>(c.least.size());
+        EXPECT_TRUE(c.read(ExactPayload(c.least, least).data.get(), least));
+        EXPECT_FALSE(c.read(ExactPayload(c.least, least - 1).data.get(), least - 1));
+    }
+}
+
+// The lengths a payload gives itself, and the whole entries it is read in, at their bound and one
+// past it.
+TEST(MessagePayloads, LengthsAPayloadGivesItselfAreTakenToItsEndAndRefusedOnePast) {
+    const auto withInt32 = [](Bytes bytes, std::size_t at, int32_t value) {
+        std::memcpy(bytes.data() + at, &value, 4);
+        return bytes;
+    };
+    const Bytes fourData = BuildData(1, 2, 3, "abcd", 4);
+    SessionInfo info;
+    info.name = "Den";
+    info.networkId = "";
+    const Bytes announcement = BuildSessionInfo(info);  // the name's 4 bytes, then the id's zero
+    const uint8_t entries[3 * kKeyEntryBytes] = {};
+    // Each reader answers what it took, or nothing when it refuses the payload.
+    using Taken = std::function<std::optional<int64_t>(const uint8_t*, uint32_t)>;
+    const Taken dataLength = [](const uint8_t* p, uint32_t n) -> std::optional<int64_t> {
+        DataMessage d;
+        return ParseData(p, n, d) ? std::optional<int64_t>(d.length) : std::nullopt;
+    };
+    const Taken keyBytes = [](const uint8_t* p, uint32_t n) -> std::optional<int64_t> {
+        InputRecord i;
+        return ParseKeyboardRecord(p, n, i) ? std::optional<int64_t>(i.length) : std::nullopt;
+    };
+    const Taken mouseBytes = [](const uint8_t* p, uint32_t n) -> std::optional<int64_t> {
+        InputRecord i;
+        return ParseMouseRecord(p, n, i) ? std::optional<int64_t>(i.length) : std::nullopt;
+    };
+    const Taken members = [](const uint8_t* p, uint32_t n) -> std::optional<int64_t> {
+        GroupCreate g;
+        return ParseGroupCreate(p, n, g) ? std::optional<int64_t>(g.members.size()) : std::nullopt;
+    };
+    const Taken nameLength = [](const uint8_t* p, uint32_t n) -> std::optional<int64_t> {
+        SessionInfo i;
+        return ParseSessionInfo(p, n, i) ? std::optional<int64_t>(i.name.size()) : std::nullopt;
+    };
+    Bytes groupWithATail = BuildGroupCreate({1, 2, "g", {7}});
+    groupWithATail.insert(groupWithATail.end(), 3, 0);
+    const struct {
+        const char* what;
+        Bytes payload;
+        const Taken& read;
+        std::optional<int64_t> taken;
+    } cases[] = {
+        {"data to the payload's end", fourData, dataLength, 4},
+        {"data one byte past the payload's end", withInt32(fourData, 12, 5), dataLength, std::nullopt},
+        {"no data", withInt32(fourData, 12, 0), dataLength, 0},
+        {"a data length below none", withInt32(fourData, 12, -1), dataLength, std::nullopt},
+        {"keyboard entries: one and a byte short of the next", BuildInputRecord(1, entries, 2 * kKeyEntryBytes - 1),
+         keyBytes, kKeyEntryBytes},
+        {"keyboard entries: exactly two", BuildInputRecord(1, entries, 2 * kKeyEntryBytes), keyBytes, 2 * kKeyEntryBytes},
+        {"a mouse record a byte too long", BuildInputRecord(1, entries, kMouseRecordBytes + 1), mouseBytes, std::nullopt},
+        {"group members: one and three bytes", groupWithATail, members, 1},
+        {"group members: exactly two", BuildGroupCreate({1, 2, "g", {7, 8}}), members, 2},
+        {"an announcement's name ending just before the id", announcement, nameLength, 3},
+        {"an announcement's name taking the id's zero", withInt32(announcement, 25, 5), nameLength, std::nullopt},
+        {"an announcement's name one byte past the payload", withInt32(announcement, 25, 6), nameLength, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto n = static_cast<uint32_t>(c.payload.size());
+        EXPECT_EQ(c.read(ExactPayload(c.payload, n).data.get(), n), c.taken);
+    }
+}
+
 TEST(MessageRules, ReliableTypesTravelByTcpAndTheRestByUdp) {
     const struct {
         int32_t type;
@@ -180,6 +326,17 @@ TEST(MessageRules, ReliableTypesTravelByTcpAndTheRestByUdp) {
     EXPECT_EQ(RuleOf(-1), nullptr);
 }
 
+// The sender's id is read before any reader runs: a type that names one needs its four bytes, and a
+// payload one byte shorter than the least of its type never reaches the id.
+TEST(MessageRules, ATypeThatNamesItsSenderNeedsTheSendersFourBytes) {
+    for (int32_t type = MsgSessionInfo; type <= MsgPingReply; ++type) {
+        const MessageRule* rule = RuleOf(type);
+        ASSERT_NE(rule, nullptr) << type;
+        if (rule->senderOffset < 0) continue;
+        EXPECT_GE(rule->minimumLength, static_cast<uint32_t>(rule->senderOffset) + 4) << type;
+    }
+}
+
 TEST(NetworkFile, ObjectsTravelByClassNameAndOnlyRegisteredPrototypesComeBack) {
     Ludora::NetworkFile out;
     out.WriteNetworkObject(nullptr);
@@ -207,6 +364,39 @@ TEST(NetworkFile, ObjectsTravelByClassNameAndOnlyRegisteredPrototypesComeBack) {
     delete file;
     EXPECT_EQ(read(nullptr, file), nullptr);
     delete file;
+}
+
+// Objects nest inside objects up to the file's depth: a chain of that many is read whole, one more
+// fails the file.
+TEST(NetworkFile, ObjectsNestUpToTheDepthAndOneDeeperFailsTheFile) {
+    constexpr int kDepth = 8;  // the depth a peer meets, written out
+    const auto chain = [](int objects) {
+        NetTest::NetworkFileBytes bytes;
+        for (int i = 0; i < objects; ++i) {
+            bytes.Byte(1);
+            bytes.Text("NestingNetObject");
+            bytes.Byte(i + 1 < objects ? 1 : 0);
+        }
+        return bytes.bytes;
+    };
+    const auto shared = [](const Core::String& name) { return name == "NestingNetObject"; };
+    for (const int objects : {kDepth, kDepth + 1}) {
+        SCOPED_TRACE(testing::Message() << objects << " objects");
+        const Bytes bytes = chain(objects);
+        Ludora::NetworkFile file(bytes.data(), Size(bytes), shared);
+        const auto* outer = dynamic_cast<NetTest::NestingNetObject*>(file.ReadObject());
+        if (objects > kDepth) {
+            EXPECT_EQ(outer, nullptr);
+            EXPECT_TRUE(file.Failed());
+            continue;
+        }
+        ASSERT_NE(outer, nullptr);
+        EXPECT_FALSE(file.Failed());
+        EXPECT_EQ(file.Remaining(), 0);
+        int depth = 1;
+        for (const auto* o = outer; o->inner; o = dynamic_cast<const NetTest::NestingNetObject*>(o->inner)) ++depth;
+        EXPECT_EQ(depth, kDepth);
+    }
 }
 
 }  // namespace

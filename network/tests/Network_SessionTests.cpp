@@ -159,6 +159,52 @@ TEST_F(ListeningSession, AFrameTheSocketTakesInPartIsFinished) {
     EXPECT_TRUE(read == Frame(2, payload));
 }
 
+// A send takes a payload up to the largest a frame can carry; one byte more is refused whole:
+// nothing of it reaches the peer, which reads the largest frame and the one after it.
+TEST_F(ListeningSession, APayloadUpToTheLargestIsSentAndOneBytePastIsRefused) {
+    RawSocket client(SOCK_STREAM);
+    Accept(client);
+    const std::string payload(Network::kMaximumPayloadBytes + 1, 'p');
+    Bytes read;
+    std::thread reader([&] { read = client.Read(Network::kMaximumFrameBytes + Frame(3, "after").size()); });
+    EXPECT_FALSE(session.Send(Network::kListeningSlot, 2, payload.data(), Network::kMaximumPayloadBytes + 1,
+                              client.LocalAddress()));
+    EXPECT_TRUE(session.Send(Network::kListeningSlot, 2, payload.data(), Network::kMaximumPayloadBytes,
+                             client.LocalAddress()));
+    EXPECT_TRUE(session.Send(Network::kListeningSlot, 3, "after", 5, client.LocalAddress()));
+    reader.join();
+    EXPECT_TRUE(read == Join({Frame(2, payload.substr(1)), Frame(3, "after")}));
+}
+
+// What a stream holds unsent is bounded by the charge of its frames: frames filling the bound to
+// the byte are taken, a byte more is not, and an empty stream takes one frame of any size.
+TEST(OutgoingStreamBound, FramesUpToTheBoundAreQueuedAndOneBytePastIsRefused) {
+    using Network::OutgoingStream;
+    constexpr std::size_t kShare = OutgoingStream::kFrameShareBytes;
+    constexpr std::size_t kHalf = OutgoingStream::kLimitBytes / 2 - kShare;
+    const struct {
+        const char* name;
+        std::vector<std::size_t> frames;
+        // Whether the last frame is queued.
+        bool lastQueued;
+    } cases[] = {
+        {"two frames filling the bound", {kHalf, kHalf}, true},
+        {"two frames a byte past the bound", {kHalf, kHalf + 1}, false},
+        {"many small frames filling the bound", std::vector<std::size_t>(OutgoingStream::kLimitBytes / (2 * kShare), kShare), true},
+        {"a frame past the bound into an empty stream", {OutgoingStream::kLimitBytes + 1}, true},
+        {"a byte frame after one filling the bound", {OutgoingStream::kLimitBytes - kShare, 1}, false},
+        {"an empty frame after one a share short of the bound", {OutgoingStream::kLimitBytes - 2 * kShare, 0}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(OutgoingStream::kLimitBytes % (2 * kShare), 0u) << "the small frames fill the bound exactly";
+        OutgoingStream stream;
+        for (std::size_t i = 0; i + 1 < c.frames.size(); ++i) ASSERT_TRUE(stream.Queue(Bytes(c.frames[i]), false)) << i;
+        EXPECT_EQ(stream.Queue(Bytes(c.frames.back()), true), c.lastQueued);
+        EXPECT_EQ(stream.Discard(), c.lastQueued ? 1 : 0) << "a refused frame is not held";
+    }
+}
+
 TEST_F(ListeningSession, APeerThatStopsReadingLosesItsConnectionInsteadOfGettingACutFrame) {
     RawSocket client(SOCK_STREAM);
     const int small = 4096;
@@ -369,6 +415,11 @@ TEST(DatagramSlot, EachDatagramGivesAtMostItsFirstWholeFrameAndNothingClosesTheS
         {"two frames", Join({Frame(2, "first"), Frame(3, "second")}), {"first"}},
         {"more bytes than its frame", Join({Frame(4, "kept"), Bytes{'j', 'u', 'n', 'k'}}), {"kept"}},
         {"an empty datagram", {}, {}},
+        {"seven bytes", Bytes(7, 'h'), {}},
+        {"a header alone, of eight bytes", Header(6, 8), {""}},
+        {"a header of seven", Join({Header(1, 7), Bytes(4, 'z')}), {}},
+        {"a frame ending where the datagram ends", Join({Header(5, 11), Bytes{'a', 'b', 'c'}}), {"abc"}},
+        {"a frame one byte longer than the datagram", Join({Header(5, 12), Bytes{'a', 'b', 'c'}}), {}},
     };
     std::size_t seen = 0;
     int sentinel = 0;
