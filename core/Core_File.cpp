@@ -307,7 +307,7 @@ bool ReplacingFile::Write(const void* data, std::size_t size) {
         m_buffer.insert(m_buffer.end(), bytes, bytes + part);
         bytes += part;
         size -= part;
-        if (m_buffer.size() == kReplacingBufferBytes && !Flush()) return false;
+        if (m_buffer.size() >= kReplacingBufferBytes && !Flush()) return false;
     }
     return true;
 }

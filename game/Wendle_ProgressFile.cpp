@@ -46,6 +46,25 @@ std::string WithoutTrailingSlash(std::string path) {
     return path;
 }
 
+// Lines of user-dirs.dirs looked at, and the longest line: far more than the desktop writes, and
+// room for a path as long as the system opens (PATH_MAX) twice over.
+constexpr int kMaximumConfigLines = 256;
+constexpr size_t kMaximumConfigLineBytes = 8192;
+
+// The next line of the file without its line end into `line`; false at the end of the file, and at a
+// line longer than kMaximumConfigLineBytes, which ends the reading (no part of it is read as a line).
+bool NextConfigLine(FILE* file, std::string& line) {
+    line.clear();
+    bool any = false;
+    for (int c = std::getc(file); c != EOF; c = std::getc(file)) {
+        any = true;
+        if (c == '\n') return true;
+        if (line.size() == kMaximumConfigLineBytes) return false;
+        line.push_back(static_cast<char>(c));
+    }
+    return any;
+}
+
 // XDG_DOCUMENTS_DIR="$HOME/Documents" or an absolute path, as user-dirs.dirs writes it.
 std::string ConfiguredDocumentsFolder(const std::string& home) {
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
@@ -53,9 +72,9 @@ std::string ConfiguredDocumentsFolder(const std::string& home) {
     FILE* file = std::fopen((config + "/user-dirs.dirs").c_str(), "r");
     if (!file) return std::string();
     std::string result;
-    char line[1024];
-    for (int lines = 0; lines < 256 && std::fgets(line, sizeof line, file); ++lines) {
-        std::string_view text(line);
+    std::string line;
+    for (int lines = 0; lines < kMaximumConfigLines && NextConfigLine(file, line); ++lines) {
+        std::string_view text(line.c_str());  // up to a zero byte, which no path holds
         while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
         constexpr std::string_view key = "XDG_DOCUMENTS_DIR=\"";
         if (text.substr(0, key.size()) != key) continue;

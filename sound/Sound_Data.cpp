@@ -381,14 +381,10 @@ void SoundData::MeasureOggLinks(const Core::String& name) {
         if (linkSeconds > 0.0) seconds += linkSeconds;
     }
     m_duration = seconds;
+    // A length the data size cannot hold is held at its largest whole number of frames.
     const uint64_t maxFrames = std::numeric_limits<uint32_t>::max() / m_info.blockAlignment;
-    if (frames <= 0) {
-        m_dataSize = 0;
-    } else if (static_cast<uint64_t>(frames) > maxFrames) {
-        m_dataSize = std::numeric_limits<uint32_t>::max();
-    } else {
-        m_dataSize = static_cast<uint32_t>(frames) * m_info.blockAlignment;
-    }
+    const uint64_t held = frames <= 0 ? 0 : std::min(static_cast<uint64_t>(frames), maxFrames);
+    m_dataSize = static_cast<uint32_t>(held) * m_info.blockAlignment;
 }
 
 // What the chunk walk of a WAV file found besides the fmt fields it took.
@@ -416,10 +412,11 @@ int SoundData::OpenWave(const Core::String& name) {
     if (const int status = CheckWaveChunks(chunks); status != kOk) return status;
     if (const int status = ChooseEncoding(); status != kOk) return status;
     const WaveInfo& w = m_info;
-    // From the final fmt fields, so a fmt chunk after the data chunk still gives the true length.
-    m_duration = static_cast<double>(m_waveBytes) / w.averageBytesPerSecond;
-    // A partial frame at the end is left out: OpenAL takes whole frames only.
-    m_dataSize = m_waveBytes / w.blockAlignment * GetFrameBytes();
+    // A partial frame at the end is left out: OpenAL takes whole frames only, and the length is that
+    // of what plays. From the final fmt fields, so a fmt chunk after the data chunk still gives it.
+    const uint32_t frames = m_waveBytes / w.blockAlignment;
+    m_duration = static_cast<double>(frames) * w.blockAlignment / w.averageBytesPerSecond;
+    m_dataSize = frames * GetFrameBytes();
     if (std::fseek(m_file, static_cast<long>(m_dataOffset), SEEK_SET) != 0) return RefuseUnreadable();
     if (const int status = ChooseFormat(); status != kOk) return status;
     if (NeedsConversion(m_encoding)) {
@@ -474,7 +471,7 @@ int SoundData::ReadWaveChunks(long fileSize, WaveChunks& found) {
                                             ", the file holds " + std::to_string(fileSize - position) + " of them");
             }
             m_waveBytes = size;
-            m_dataOffset = static_cast<uint32_t>(position);
+            m_dataOffset = static_cast<uint64_t>(position);
             found.dataFound = true;
             if (std::fseek(m_file, static_cast<long>(size), SEEK_CUR) != 0) break;
         } else if (TagIs(chunk, "fmt ")) {

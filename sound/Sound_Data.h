@@ -81,7 +81,7 @@ public:
     // One frame and one second of that PCM (the file's own layout only for 8- and 16-bit samples).
     uint32_t GetFrameBytes() const { return m_info.channels * (m_info.bitsPerSample == 8 ? 1u : 2u); }
     uint32_t GetPcmBytesPerSecond() const { return GetFrameBytes() * m_info.samplesPerSecond; }
-    uint32_t GetDataOffset() const { return m_dataOffset; }
+    uint64_t GetDataOffset() const { return m_dataOffset; }
     // The OpenAL format enum chosen for the sound (0 until a successful Open).
     int GetFormat() const { return m_format; }
     bool IsReaderOpen() const { return m_file != nullptr || m_ogg != nullptr; }
@@ -142,7 +142,8 @@ private:
     uint32_t m_dataSize = 0;
     double m_duration = 0.0;
     std::FILE* m_file = nullptr;
-    uint32_t m_dataOffset = 0;
+    // Where the WAV samples start, which may be past the first 4 GiB (behind a chunk of nearly 4 GiB).
+    uint64_t m_dataOffset = 0;
     // The WAV data chunk: its size in the file, the samples' encoding and, where they are converted,
     // the file bytes of one piece.
     uint32_t m_waveBytes = 0;

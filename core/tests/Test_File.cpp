@@ -212,6 +212,116 @@ TEST(ObjectStream, ReadCountChecksWhatTheStreamHolds) {
     EXPECT_TRUE(in.Failed());
 }
 
+namespace {
+
+// A stream of an int32 length followed by `held` bytes of text.
+Core::MemoryFile LengthAndBytes(int32_t length, std::size_t held) {
+    Core::MemoryFile out;
+    out.WriteValue(length);
+    const std::string bytes(held, 'a');
+    out.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+    return Core::MemoryFile(out.GetData(), out.GetSize());
+}
+
+// The longest string the stream form takes.
+constexpr int32_t kLongestString = 64 * 1024 * 1024;
+
+}  // namespace
+
+// A string as long as what the stream holds, or as the longest the form takes, is read; one byte more
+// is refused by that limit alone (the stream holds the byte), the destination kept and nothing read.
+TEST(ObjectStream, AStringUpToEachLimitIsReadAndOneBytePastIsRefused) {
+    const struct {
+        const char* what;
+        int32_t length;
+        std::size_t held;
+        bool read;
+    } cases[] = {
+        {"empty", 0, 3, true},
+        {"as long as the stream", 5, 5, true},
+        {"a byte longer than the stream", 6, 5, false},
+        {"negative", -1, 5, false},
+        {"the longest", kLongestString, kLongestString, true},
+        {"a byte longer than the longest, in the stream", kLongestString + 1, kLongestString + 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Core::MemoryFile in = LengthAndBytes(c.length, c.held);
+        std::string text = "kept";
+        EXPECT_EQ(Core::ReadStdString(in, text), c.read);
+        EXPECT_EQ(in.Failed(), !c.read);
+        if (c.read && c.length > 0) {
+            EXPECT_EQ(text.size(), static_cast<std::size_t>(c.length));
+            EXPECT_EQ(in.Remaining(), static_cast<int64_t>(c.held) - c.length);
+        } else {
+            EXPECT_EQ(text, "kept");
+            EXPECT_EQ(in.Remaining(), static_cast<int64_t>(c.held));
+        }
+    }
+}
+
+// A count is taken from 0 to its maximum when the stream holds its elements; past the maximum it is
+// refused although the stream holds them, and a count whose elements the stream holds but for a
+// byte is refused below its maximum.
+TEST(ObjectStream, ACountIsTakenUpToItsMaximumAndWhatTheStreamHolds) {
+    const struct {
+        const char* what;
+        int32_t count;
+        int32_t maximum;
+        std::size_t held;  // bytes after the count
+        bool taken;
+    } cases[] = {
+        {"none", 0, 10, 0, true},
+        {"the maximum", 10, 10, 40, true},
+        {"one past the maximum", 11, 10, 44, false},
+        {"negative", -1, 10, 40, false},
+        {"all the stream holds", 3, 100, 12, true},
+        {"a byte more than the stream holds", 3, 100, 11, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Core::MemoryFile out;
+        out.WriteValue(c.count);
+        const std::vector<uint8_t> elements(c.held, 7);
+        out.Write(elements.data(), static_cast<int32_t>(elements.size()));
+        Core::MemoryFile in(out.GetData(), out.GetSize());
+        int32_t count = -7;
+        EXPECT_EQ(in.ReadCount(count, c.maximum, 4), c.taken);
+        EXPECT_EQ(count, c.taken ? c.count : -7);
+        EXPECT_EQ(in.Failed(), !c.taken);
+    }
+}
+
+// Objects nested as deep as the stream follows are read whole; one level deeper fails the stream,
+// although every byte of it is there.
+TEST(ObjectStream, NestingAsDeepAsTheStreamFollowsIsReadAndOneDeeperIsRefused) {
+    for (const int depth : {Core::File::kMaximumObjectDepth, Core::File::kMaximumObjectDepth + 1}) {
+        SCOPED_TRACE(depth);
+        Core::SmartPointer<Node> root(LUD_NEW Node);
+        Node* last = root.Get();
+        for (int level = 2; level <= depth; ++level) {
+            Node* next = LUD_NEW Node;
+            next->value = level;
+            last->left = next;
+            last = next;
+        }
+        Core::MemoryFile out;
+        out << root.Get();
+        Core::MemoryFile in(out.GetData(), out.GetSize());
+        Core::SmartPointer<Node> read;
+        in >> read;
+        const bool whole = depth <= Core::File::kMaximumObjectDepth;
+        EXPECT_EQ(in.Failed(), !whole);
+        if (whole) {
+            const Node* deepest = read.Get();
+            while (deepest && deepest->left) deepest = static_cast<const Node*>(deepest->left.Get());
+            ASSERT_TRUE(deepest);
+            EXPECT_EQ(deepest->value, depth);
+            EXPECT_EQ(in.Remaining(), 0);
+        }
+    }
+}
+
 TEST(DiskFile, RoundTripAndModes) {
     std::string path = ::testing::TempDir() + "core_diskfile.bin";
     {
@@ -501,13 +611,16 @@ TEST(ReplacingFileTest, AWriteGivenUpLeavesTheTarget) {
 
 // A write clears the temporary file of a writer that was killed, and nothing of the user's beside it:
 // files named like the target, a dot and six letters or digits are the user's (a writer of an older
-// form named its temporary files so too; those cannot be told from the user's and are kept).
+// form named its temporary files so too; those cannot be told from the user's and are kept), and so
+// are those named like a temporary file with five or seven letters after the mark.
 TEST(ReplacingFileTest, AWriteClearsAKilledWritersLeftoverAndNoFileOfTheUser) {
     for (const bool disk : {false, true}) {
         SCOPED_TRACE(disk ? "a DiskFile" : "a ReplacingFile");
         Folder folder;
         const std::string path = folder.File("NAME");
-        const std::vector<std::string> users = {"NAME.backup", "NAME.old123", ".NAME.abcdef"};
+        const std::string marked = std::string(disk ? "." : "") + "NAME" + Core::kTemporaryMark;
+        const std::vector<std::string> users = {"NAME.backup", "NAME.old123", ".NAME.abcdef", marked + "abcde",
+                                                marked + "abcdefg"};
         for (const std::string& name : users) WriteAll(folder.File(name.c_str()), "the user's " + name);
         KillAWriterHalfWay(path, disk);
         std::vector<std::string> leftovers;
@@ -574,4 +687,97 @@ TEST(ReplacingFileTest, TwoWritersOfOneNameEachPutAWholeFileInPlace) {
     ASSERT_FALSE(last.empty());
     EXPECT_EQ(last, std::string(kBytes + static_cast<std::size_t>(last[0] - 'a'), last[0])) << "one writer's file, whole";
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"NAME"});
+}
+
+// A read of all a stream has left is taken; one of a byte more is refused, leaves the destination as
+// it was and fails every later read.
+TEST(FileStreams, AReadOfWhatIsLeftIsTakenAndOneByteMoreIsRefused) {
+    Folder folder;
+    const std::string path = folder.File("eight");
+    WriteAll(path, "01234567");
+    const std::vector<uint8_t> bytes = {'0', '1', '2', '3', '4', '5', '6', '7'};
+    for (const bool disk : {false, true}) {
+        for (const int32_t rest : {5, 6}) {
+            SCOPED_TRACE(std::string(disk ? "a DiskFile" : "a MemoryFile") + ", reading " + std::to_string(rest));
+            std::unique_ptr<Core::File> file;
+            if (disk) file = std::make_unique<Core::DiskFile>(path.c_str(), Core::DiskFile::kRead);
+            else file = std::make_unique<Core::MemoryFile>(bytes.data(), static_cast<int32_t>(bytes.size()));
+            char head[3];
+            ASSERT_TRUE(file->Read(head, 3));
+            std::string tail(6, '-');
+            const bool taken = rest <= 5;
+            EXPECT_EQ(file->Read(tail.data(), rest), taken);
+            EXPECT_EQ(tail, taken ? std::string("34567-") : std::string(6, '-'));
+            EXPECT_EQ(file->Failed(), !taken);
+            EXPECT_EQ(file->Remaining(), taken ? 0 : 5);
+            char more = 'x';
+            EXPECT_FALSE(file->Read(&more, 1));
+            EXPECT_EQ(more, 'x');
+        }
+    }
+}
+
+// A chain of links is followed as far as the system follows one (40 links); at one link more the
+// path reached then is taken as it is, and a loop of links ends there too.
+TEST(ReplacingFileTest, FollowsAsManyLinksAsTheSystemAndTakesThePathReachedThenAsItIs) {
+    const struct {
+        const char* what;
+        int links;  // link1 -> link2 -> ... -> linkN -> file; 0: a loop of two links
+        std::string target;
+        bool opens;  // what the system does with the chain
+    } cases[] = {
+        {"forty links", 40, "file", true},
+        {"forty-one links", 41, "link41", false},
+        {"a loop", 0, "link1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder folder;
+        WriteAll(folder.File("file"), "the file");
+        const auto link = [&](int n) { return "link" + std::to_string(n); };
+        if (c.links == 0) {
+            ASSERT_EQ(symlink("link2", folder.File("link1").c_str()), 0);
+            ASSERT_EQ(symlink("link1", folder.File("link2").c_str()), 0);
+        }
+        for (int n = 1; n <= c.links; ++n) {
+            const std::string to = n == c.links ? std::string("file") : link(n + 1);
+            ASSERT_EQ(symlink(to.c_str(), folder.File(link(n).c_str()).c_str()), 0);
+        }
+        const std::string start = folder.File("link1");
+        EXPECT_EQ(Core::FinalTarget(start), folder.File(c.target.c_str()));
+        EXPECT_EQ(ReadAll(start) == "the file", c.opens) << "the system's own limit";
+    }
+}
+
+namespace {
+
+std::size_t g_largestOffer = 0;
+
+// Takes at most a thousand of the bytes it is given, and notes the most it was given at once.
+ssize_t WriteAThousandAtMost(int fd, const void* data, std::size_t size) {
+    g_largestOffer = std::max(g_largestOffer, size);
+    return write(fd, data, std::min<std::size_t>(size, 1000));
+}
+
+}  // namespace
+
+// Bytes are held until the buffer's 64 KiB are full and go out in writes of at most that, however
+// they are handed in, and arrive whole through a system call that takes only part of what it is given.
+
+TEST(ReplacingFileTest, BytesGoOutInWritesOfTheBufferAndArriveWhole) {
+    constexpr std::size_t kBuffer = 64 * 1024;
+    for (const std::size_t total : {kBuffer - 1, kBuffer, kBuffer + 1, 3 * kBuffer + 1}) {
+        for (const std::size_t piece : {total, std::size_t{4097}}) {
+            SCOPED_TRACE(std::to_string(total) + " bytes in pieces of " + std::to_string(piece));
+            Folder folder;
+            std::string bytes(total, '\0');
+            for (std::size_t i = 0; i < total; ++i) bytes[i] = static_cast<char>('a' + i % 23);
+            g_largestOffer = 0;
+            Core::ReplacingFile file(folder.File("file"), "", &WriteAThousandAtMost);
+            for (std::size_t at = 0; at < total; at += piece) ASSERT_TRUE(file.Write(bytes.data() + at, std::min(piece, total - at)));
+            ASSERT_TRUE(file.Commit()) << file.GetError();
+            EXPECT_EQ(ReadAll(folder.File("file")), bytes);
+            EXPECT_EQ(g_largestOffer, std::min(total, kBuffer));
+        }
+    }
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -150,6 +151,23 @@ TEST(ProgressFileTest, ReadingRules) {
         {"a last time without a line end", "1 5 10 7.25", 4, 0, 0, 1, 5, 10, 7.25f},
         {"a negative best time", Lines({"1", "5", "10", "-12.5"}), 3, 1, 0, 1, 5, 10, 0.0f},
         {"a best time of zero", Lines({"1", "5", "10", "0"}), 4, 0, 0, 1, 5, 10, 0.0f},
+        // Each limit of a value at it and just past it.
+        {"the lowest jump key and unlocked count", Lines({"0", "0", "3"}), 3, 0, 0, 0, 0, 3, 0.0f},
+        {"a jump key one past the highest", Lines({"2", "5"}), 1, 1, 0, 0, 5, 0, 0.0f},
+        {"a jump key one below the lowest", Lines({"-1", "5"}), 1, 1, 0, 0, 5, 0, 0.0f},
+        {"the largest time in more digits than it is kept in", Lines({"0", "0", "0", "3.402823e+38"}), 4, 0, 0, 0,
+         0, 0, 3.40282e38f},
+        {"a time just past the largest", Lines({"0", "0", "0", "3.402824e+38"}), 3, 1, 0, 0, 0, 0, 0.0f},
+        {"the smallest time a line keeps", Lines({"0", "0", "0", "1.1755e-38"}), 4, 0, 0, 0, 0, 0, 1.1755e-38f},
+        {"a time whose six digits are below the smallest", Lines({"0", "0", "0", "1.17549e-38"}), 3, 1, 0, 0, 0, 0,
+         0.0f},
+        {"a number of 64 characters", "1 5 " + std::string(60, '0') + "1500", 3, 0, 0, 1, 5, 1500, 0.0f},
+        {"a number of 65 characters", "1 5 " + std::string(61, '0') + "1500", 2, 1, 0, 1, 5, 0, 0.0f},
+        {"a number of 63 characters and a letter", "1 5 " + std::string(59, '0') + "1500x", 3, 0, 1, 1, 5, 1500,
+         0.0f},
+        {"a number of 64 characters and a letter", "1 5 " + std::string(60, '0') + "1500x", 2, 1, 0, 1, 5, 0, 0.0f},
+        {"a time of 64 characters", "1 5 10 12.5" + std::string(60, '0'), 4, 0, 0, 1, 5, 10, 12.5f},
+        {"a time of 65 characters", "1 5 10 12.5" + std::string(61, '0'), 3, 1, 0, 1, 5, 10, 0.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -216,6 +234,10 @@ std::vector<HostileFile> HostileFiles() {
          [](Progress& p) { p.bestTimes[6] = 0.0f; }},
         {"a negative developer time: taken (game start puts the table back)", StoredWith(5, "-1"), 0, 0,
          [](Progress& p) { p.devTimes[0] = -1.0f; }},
+        {"the negative best time nearest 0", StoredWith(3, "-1.1755e-38"), 1, 0,
+         [](Progress& p) { p.bestTimes[0] = 0.0f; }},
+        {"the negative developer time nearest 0: taken", StoredWith(5, "-1.1755e-38"), 0, 0,
+         [](Progress& p) { p.devTimes[0] = -1.1755e-38f; }},
         {"a line of ten megabytes", StoredWith(2, std::string(10u << 20, '7')), 1, 0,
          [](Progress& p) { p.bestScores[0] = 0; }},
         {"ten megabytes of blanks before a value", StoredWith(2, std::string(10u << 20, ' ') + "3500"), 0, 0,
@@ -289,18 +311,33 @@ TEST(ProgressFileTest, TextAfterTheThirtiethValueIsIgnored) {
     EXPECT_EQ(p.devTimes[6], 113.81f);
 }
 
-// The pieces a file is read in may split a value anywhere.
+// The pieces a file is read in may split a value anywhere, one as long as a value may be and one a
+// character longer among them.
 TEST(ProgressFileTest, PiecesOfTheTextReadAsTheWhole) {
-    const std::string text = "\xEF\xBB\xBF" + StoredWith(3, "1e39");
-    Progress whole = Defaults();
-    ParseProgress(text, whole);
-    for (size_t piece : {1u, 2u, 3u, 7u}) {
-        SCOPED_TRACE(piece);
-        Progress read = Defaults();
-        ProgressParser parser(read);
-        for (size_t at = 0; at < text.size(); at += piece) parser.Feed(std::string_view(text).substr(at, piece));
-        EXPECT_EQ(parser.End().refused, 1);
-        EXPECT_EQ(FormatProgress(read), FormatProgress(whole));
+    const std::string bom = "\xEF\xBB\xBF";
+    const struct {
+        const char* what;
+        std::string text;
+        int refused;
+        int32_t secondScore;
+    } texts[] = {
+        {"a time beyond float", bom + StoredWith(3, "1e39"), 1, 2500},
+        {"a score of 64 characters", bom + StoredWith(6, std::string(60, '0') + "2500"), 0, 2500},
+        {"a score of 65 characters", bom + StoredWith(6, std::string(61, '0') + "2500"), 1, 0},
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.what);
+        Progress whole = Defaults();
+        EXPECT_EQ(ParseProgress(t.text, whole).refused, t.refused);
+        EXPECT_EQ(whole.bestScores[1], t.secondScore);
+        for (size_t piece : {1u, 2u, 3u, 7u, 63u, 64u, 65u}) {
+            SCOPED_TRACE(piece);
+            Progress read = Defaults();
+            ProgressParser parser(read);
+            for (size_t at = 0; at < t.text.size(); at += piece) parser.Feed(std::string_view(t.text).substr(at, piece));
+            EXPECT_EQ(parser.End().refused, t.refused);
+            EXPECT_EQ(FormatProgress(read), FormatProgress(whole));
+        }
     }
     // Cut in the middle of a value: that value is not taken.
     Progress cut;
@@ -349,6 +386,26 @@ TEST(ProgressFileTest, ReadingAFileTakesOnlyARegularFileOfBoundedLength) {
     EXPECT_EQ(reading.refused, 0) << "the value cut at the bound is neither taken nor refused";
     EXPECT_EQ(p.levelsUnlocked, 5);
     EXPECT_EQ(p.bestScores[0], 0);
+
+    // A file as long as the bound is read to its end; one a byte longer is cut at the bound.
+    const struct {
+        const char* what;
+        std::string last;  // the third value, its last byte the file's last
+        bool cut;
+        int taken;
+        int32_t firstBestScore;
+    } bounds[] = {{"as long as the bound", "7", false, 3, 7}, {"a byte longer", "77", true, 2, 0}};
+    for (const auto& b : bounds) {
+        SCOPED_TRACE(b.what);
+        const std::string start = "1 5 ";
+        WriteText(path, start + std::string(kMaximumFileBytes - start.size() - 1, ' ') + b.last);
+        p = Progress();
+        reading = ReadProgressFile(path, p);
+        EXPECT_EQ(reading.cut, b.cut);
+        EXPECT_EQ(reading.taken, b.taken);
+        EXPECT_EQ(reading.refused, 0);
+        EXPECT_EQ(p.bestScores[0], b.firstBestScore);
+    }
 }
 
 // A file that ends before its thirty values, or right after a value without its line end (as a person
@@ -613,15 +670,34 @@ TEST(ProgressFileTest, AFileSizeLimitFailsTheSaveAndLeavesThePreviousFile) {
     }
 }
 
+// HOME set to a folder of the test's own and XDG_CONFIG_HOME to its "config", while it lives.
+struct OwnHome {
+    struct Variable {
+        const char* name;
+        std::optional<std::string> value;
+    };
+    static Variable Saved(const char* name) {
+        const char* value = std::getenv(name);
+        return Variable{name, value ? std::optional<std::string>(value) : std::nullopt};
+    }
+    OwnHome() {
+        setenv("HOME", home.path.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home.path + "/config").c_str(), 1);
+    }
+    ~OwnHome() {
+        for (const Variable& saved : variables) {
+            if (saved.value) setenv(saved.name, saved.value->c_str(), 1);
+            else unsetenv(saved.name);
+        }
+    }
+    const Variable variables[2] = {Saved("HOME"), Saved("XDG_CONFIG_HOME")};
+    TemporaryFolder home;
+};
+
 // The documents folder as the desktop names it, with its fallbacks.
 TEST(ProgressFileTest, DocumentsFolderFollowsTheDesktopConfiguration) {
-    TemporaryFolder home;
-    const char* oldHome = std::getenv("HOME");
-    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
-    const std::string savedHome = oldHome ? oldHome : "";
-    const std::string savedConfig = oldConfig ? oldConfig : "";
-    setenv("HOME", home.path.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home.path + "/config").c_str(), 1);
+    OwnHome own;
+    const TemporaryFolder& home = own.home;
 
     EXPECT_EQ(DocumentsFolder(), home.path) << "no Documents folder: the home folder";
     std::filesystem::create_directory(home.path + "/Documents");
@@ -637,11 +713,42 @@ TEST(ProgressFileTest, DocumentsFolderFollowsTheDesktopConfiguration) {
     EXPECT_EQ(DocumentsFolder(), home.path + "/Documents") << "an absolute path";
     WriteText(home.path + "/config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Missing\"\n");
     EXPECT_EQ(DocumentsFolder(), home.path + "/Documents") << "a folder that does not exist is passed over";
+}
 
-    if (savedHome.empty()) unsetenv("HOME");
-    else setenv("HOME", savedHome.c_str(), 1);
-    if (savedConfig.empty()) unsetenv("XDG_CONFIG_HOME");
-    else setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+// The desktop's configuration is looked at up to its 256th line and in lines of up to 8192
+// characters; a later line is not, nor a longer line (which ends the reading), and no part of a long
+// line is read as a line of its own.
+TEST(ProgressFileTest, TheDesktopConfigurationIsReadUpToItsLimits) {
+    OwnHome own;
+    const std::string& home = own.home.path;
+    for (const char* folder : {"/Documents", "/Papers", "/config"}) std::filesystem::create_directory(home + folder);
+    const std::string key = "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"";
+    const auto comments = [](int lines) {
+        std::string text;
+        for (int line = 0; line < lines; ++line) text += "# written by hand\n";
+        return text;
+    };
+    const auto padded = [&](size_t length) { return std::string(length - key.size(), ' ') + key + "\n"; };
+    const struct {
+        const char* what;
+        std::string text;
+        std::string folder;
+    } cases[] = {
+        {"on line 256", comments(255) + key + "\n", home + "/Papers"},
+        {"on line 257", comments(256) + key + "\n", home + "/Documents"},
+        {"on a line of 8192 characters", padded(8192), home + "/Papers"},
+        {"on a line of 8193 characters", padded(8193), home + "/Documents"},
+        {"after a line of 8193 characters", std::string(8193, '#') + "\n" + key + "\n", home + "/Documents"},
+        {"at the end of a comment line of 1023 characters", std::string(1023, '#') + key + "\n", home + "/Documents"},
+        {"without a line end", key, home + "/Papers"},
+        {"the root folder", "XDG_DOCUMENTS_DIR=\"/\"\n", "/"},
+        {"the root folder with two slashes", "XDG_DOCUMENTS_DIR=\"//\"\n", "/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteText(home + "/config/user-dirs.dirs", c.text);
+        EXPECT_EQ(DocumentsFolder(), c.folder);
+    }
 }
 
 }  // namespace

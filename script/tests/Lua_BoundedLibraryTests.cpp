@@ -2,6 +2,7 @@
 // errors as the standard library's (each case runs in both a script engine's state and a plain Lua
 // state), and for hostile use a script error instead of a stall.
 #include <cctype>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -260,6 +261,101 @@ TEST_F(BoundedLibrary, RepetitionRefusesResultsTheMemoryLimitCannotHold)
     // Repeating nothing costs nothing, however often.
     EXPECT_EQ("", RunScript(R"~(for i = 1, 100 do assert(string.rep("", 2^31 - 1) == "") end)~"));
     EXPECT_EQ("", RunScript(R"~(assert(#("ab"):rep(100000) == 200000))~"));
+}
+
+// Each limit of the string and table functions, at it and just past it, as the standard library has it:
+// captures (32), start positions, plain searches to the end of the text, back-references to it, the
+// count of replacements, table positions and ranges, number bases.
+TEST_F(BoundedLibrary, EachLimitAgreesWithTheStandardLibrary)
+{
+    ExpectSameAsStandard({
+        R"~(("a"):match(("("):rep(32) .. "a" .. (")"):rep(32)))~", R"~(("a"):match(("("):rep(33) .. "a" .. (")"):rep(33)))~",
+        R"~(("abb"):match("(a)(b)%2"))~", R"~(("abb"):match("(a)(b)%3"))~", R"~(("abab"):match("(ab)%1"))~",
+        R"~(("aba"):match("(ab)%1"))~", R"~(("abc"):gsub("b", "<%1>"))~", R"~(("abc"):gsub("b", "<%2>"))~",
+        R"~(("abc"):gsub("(b)", "<%1>"))~", R"~(("abc"):gsub("(b)", "<%2>"))~",
+        R"~(("hello"):find("hello"))~", R"~(("hello"):find("hellos"))~", R"~(("hello"):find("lo", 4))~",
+        R"~(("hello"):find("lo", 5))~", R"~(("abcabd"):find("abd"))~", R"~(("abcabd"):find("abd", 4))~",
+        R"~(("abcabd"):find("abd", 5))~", R"~(("hello"):find("o", 5))~", R"~(("hello"):find("o", 6))~",
+        R"~(("hello"):find("", 6))~", R"~(("hello"):find("", 7))~", R"~(("hello"):find("h", -5))~",
+        R"~(("hello"):find("h", -6))~", R"~(("hello"):find("o$", 5))~", R"~(("hello"):find("o$", 6))~",
+        R"~(("hello"):match("()", 6))~", R"~(("hello"):match("()", 7))~", R"~(("xaby"):match("%bab"))~",
+        R"~(("hello world"):gsub("o", "0", 2))~", R"~(("hello world"):gsub("o", "0", 3))~",
+        R"~((function() local t = {1, 2, 3} return table.remove(t, 3), #t end)())~",
+        R"~((function() local t = {1, 2, 3} return table.remove(t, 4), #t end)())~",
+        R"~((function() local t = {1, 2, 3} table.insert(t, 4, "x") return table.concat(t, " ") end)())~",
+        R"~((function() local t = {1, 2, 3} table.insert(t, 5, "x") return t[4], t[5], #t end)())~",
+        R"~(table.concat({1, 2, 3}, ",", 3, 3))~", R"~(table.concat({1, 2, 3}, ",", 4, 3))~",
+        R"~(table.concat({1, 2, 3}, ",", 1, 4))~", R"~(table.concat({1, 2, 3}, ",", 0))~",
+        R"~(tonumber("1", 2))~", R"~(tonumber("1", 1))~", R"~(tonumber("z", 36))~", R"~(tonumber("z", 37))~",
+    });
+}
+
+// Pattern work ends at its own limits, not at an earlier or a later step: a match nested as deep as
+// the depth limit (199 items, each one level deeper than the match) is made and one item more is
+// refused, and a match of exactly the step budget ("^%b()" takes a step for its item and one for each
+// byte after the opening one, at depth 1) ends with no match while one byte more is refused. Neither
+// case comes near the other's limit.
+TEST_F(BoundedLibrary, PatternWorkIsRefusedJustPastItsLimits)
+{
+    ScriptEngineSettings settings;
+    settings.instructionBudget = 0;
+    settings.onOutsideFailure = [this](const Core::String& message) { m_reports.push_back(message.ToStd()); };
+    m_engine = std::make_unique<ScriptEngine>(std::move(settings));
+    const std::string depth = std::to_string(kPatternDepthLimit - 1);
+    const std::string deeper = std::to_string(kPatternDepthLimit);
+    const std::string steps = std::to_string(kPatternStepBudget - 1);
+    const std::string more = std::to_string(kPatternStepBudget);
+    const struct {
+        const char* what;
+        std::string script;
+        bool refused;
+    } cases[] = {
+        {"as deep as the limit", "local s = ('a'):rep(" + depth + ") assert(s:match(('a?'):rep(" + depth + ")) == s)",
+         false},
+        {"an item deeper", "local s = ('a'):rep(" + deeper + ") s:match(('a?'):rep(" + deeper + "))", true},
+        {"the whole step budget", "assert(('(' .. ('x'):rep(" + steps + ")):match('^%b()') == nil)", false},
+        {"a step more", "('(' .. ('x'):rep(" + more + ")):match('^%b()')", true},
+    };
+    for (const auto& c : cases) {
+        const std::string message = RunScript(c.script);
+        if (c.refused) {
+            EXPECT_NE(std::string::npos, message.find("pattern too complex")) << c.what << ": " << message;
+        } else {
+            EXPECT_EQ("", message) << c.what;
+        }
+    }
+}
+
+// A repetition exactly as long as the memory the call has left passes the check of its size (the
+// allocation then fails for the block's own bookkeeping); one a byte or a copy longer is refused by
+// that check. The check divides the memory left by the count, so no product can overflow.
+TEST_F(BoundedLibrary, RepetitionAsLongAsTheMemoryLeftPassesItsCheckAndLongerIsRefused)
+{
+    ScriptEngineSettings settings;
+    settings.instructionBudget = 0;
+    settings.memoryLimit = std::size_t(4) << 20;
+    m_engine = std::make_unique<ScriptEngine>(std::move(settings));
+    lua_State* state = m_engine->GetState();
+    const struct {
+        const char* text;
+        std::size_t extra;  // copies past those that fill the memory left
+        bool tooLarge;
+    } cases[] = {{"x", 0, false}, {"x", 1, true}, {"abc", 0, false}, {"abc", 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " + " + std::to_string(c.extra));
+        ScriptEngine::Entry entry(m_engine.get());
+        ASSERT_TRUE(lua_checkstack(state, 40));
+        lua_getglobal(state, "string");
+        lua_getfield(state, -1, "rep");
+        lua_pushstring(state, c.text);
+        // Nothing is allocated from here to the check.
+        const std::size_t times = ScriptEngine::GetMemoryLeft(state) / std::strlen(c.text) + c.extra;
+        lua_pushinteger(state, static_cast<lua_Integer>(times));
+        EXPECT_NE(0, lua_pcall(state, 2, 1, 0));
+        const std::string message = lua_tostring(state, -1);
+        EXPECT_EQ(c.tooLarge, message.find("resulting string too large") != std::string::npos) << message;
+        lua_settop(state, 0);
+    }
 }
 
 } // namespace

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "sound/Sound_Data.h"
@@ -359,17 +361,21 @@ TEST_F(SoundDataTest, WideSamplesComeOutAsSoxConvertsThem) {
                                          0x7FFFFFFF, -0x80000000LL, -0x7FFF8000, -0x7FFF8001, 0x12345678, -0x12345678};
     const std::vector<int16_t> sox32 = {0,  0,     0,     0,     1,      1,      0,      -1,   2,
                                         -1, 32767, 32767, 32767, -32768, -32767, -32768, 4660, -4660};
-    // In 16-bit steps: halves either side of zero, past full scale, infinities, plain fractions.
+    // In 16-bit steps: halves either side of zero, past full scale, infinities, plain fractions; and
+    // the two doubles that scale to 2^31 - 0.5 and to -2^31 - 0.5, where the clipping to 32 bits
+    // begins (as floats they are full scale).
     const double step = 1.0 / 32768;
     const std::vector<double> floats = {0.0,         -0.0,         1.0,           -1.0,           0.5,
                                         -0.5,        1.5,          -1.5,          0.99999,        step / 2,
                                         -step / 2,   0.5 + step / 2, -0.5 - step / 2, 1.5 * step,   -1.5 * step,
                                         2.5 * step,  -2.5 * step,  32767.5 * step, -32768.5 * step, 1e-10,
                                         HUGE_VAL,    -HUGE_VAL,    0.25,          0.1,            -0.1,
-                                        0.7071};
+                                        0.7071,      (2147483648.0 - 0.5) / 2147483648.0,
+                                        -(2147483648.0 + 0.5) / 2147483648.0};
     const std::vector<int16_t> soxFloats = {0,     0,      32767,  -32768, 16384, -16384, 32767, -32768, 32767,
                                             1,     0,      16385,  -16384, 2,     -1,     3,     -2,     32767,
-                                            -32768, 0,     32767,  -32768, 8192,  3277,   -3277, 23170};
+                                            -32768, 0,     32767,  -32768, 8192,  3277,   -3277, 23170,
+                                            32767,  -32768};
     const struct {
         const char* label;
         uint16_t tag;
@@ -734,6 +740,374 @@ TEST_F(SoundDataTest, CorruptOrTruncatedOggIsRefusedCleanly) {
     for (std::size_t i = full.size() / 3; i < damaged.size(); i += 97) damaged[i] ^= 0x5A;
     const int status = data.LoadAll(Write("bad.ogg", damaged));
     EXPECT_TRUE(status == SoundData::kOk || status == SoundData::kBadFile);
+}
+
+// ---- The limits of the forms, each at the limit and just past it
+
+// Where each page of an Ogg stream starts.
+std::vector<std::size_t> OggPages(const Bytes& ogg) {
+    std::vector<std::size_t> starts;
+    for (std::size_t at = 0; at + 27 <= ogg.size();) {
+        starts.push_back(at);
+        const std::size_t segments = ogg[at + 26];
+        std::size_t body = 0;
+        for (std::size_t i = 0; i < segments; ++i) body += ogg[at + 27 + i];
+        at += 27 + segments + body;
+    }
+    return starts;
+}
+
+// Sets the checksum of the page at `at` after its bytes were changed.
+void ResealOggPage(Bytes& ogg, std::size_t at) {
+    ogg_page page{};
+    const long segments = ogg[at + 26];
+    long body = 0;
+    for (long i = 0; i < segments; ++i) body += ogg[at + 27 + static_cast<std::size_t>(i)];
+    page.header = ogg.data() + at;
+    page.header_len = 27 + segments;
+    page.body = ogg.data() + at + 27 + segments;
+    page.body_len = body;
+    ogg_page_checksum_set(&page);
+}
+
+// The stream with the rate of its identification header (alone on the first page, after the page
+// header, one lacing value and 12 bytes of the packet) changed.
+Bytes WithOggRate(Bytes ogg, uint32_t rate) {
+    for (int b = 0; b < 4; ++b) ogg[40 + b] = static_cast<uint8_t>(rate >> (8 * b));
+    ResealOggPage(ogg, 0);
+    return ogg;
+}
+
+// The stream with the granule position of its last page, which gives the decoder its length, changed.
+Bytes WithLastGranule(Bytes ogg, uint64_t granule) {
+    const std::size_t last = OggPages(ogg).back();
+    for (int b = 0; b < 8; ++b) ogg[last + 6 + b] = static_cast<uint8_t>(granule >> (8 * b));
+    ResealOggPage(ogg, last);
+    return ogg;
+}
+
+// A silent Ogg Vorbis stream of exactly `frames` frames, made without encoding them: one packet of
+// encoded silence again and again, each one after the first giving half its block of frames, and the
+// last granule position cutting the final packet to length.
+Bytes SilentOggOfFrames(int channels, long rate, uint64_t frames) {
+    const Bytes encoded = SoundTest::MakeOgg(channels, rate, 1.0, 220.0, std::vector<float>(channels, 0.0f));
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(encoded.size()));
+    std::memcpy(buffer, encoded.data(), encoded.size());
+    ogg_sync_wrote(&sync, static_cast<long>(encoded.size()));
+    ogg_stream_state in;
+    ogg_stream_init(&in, 1234);
+    std::vector<Bytes> packets;
+    ogg_page page;
+    ogg_packet packet;
+    while (ogg_sync_pageout(&sync, &page) == 1) {
+        ogg_stream_pagein(&in, &page);
+        while (ogg_stream_packetout(&in, &packet) == 1) packets.emplace_back(packet.packet, packet.packet + packet.bytes);
+    }
+    ogg_stream_clear(&in);
+    ogg_sync_clear(&sync);
+
+    vorbis_info info;
+    vorbis_comment comment;
+    vorbis_info_init(&info);
+    vorbis_comment_init(&comment);
+    const auto packetOf = [&](Bytes& bytes, int64_t number) {
+        ogg_packet p{};
+        p.packet = bytes.data();
+        p.bytes = static_cast<long>(bytes.size());
+        p.b_o_s = number == 0;
+        p.packetno = number;
+        return p;
+    };
+    for (int64_t i = 0; i < 3; ++i) {
+        ogg_packet header = packetOf(packets[static_cast<std::size_t>(i)], i);
+        EXPECT_EQ(vorbis_synthesis_headerin(&info, &comment, &header), 0);
+    }
+    Bytes silence = packets[packets.size() / 2];
+    ogg_packet probe = packetOf(silence, 3);
+    const auto perPacket = static_cast<uint64_t>(vorbis_packet_blocksize(&info, &probe) / 2);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+
+    ogg_stream_state out;
+    ogg_stream_init(&out, 4321);
+    Bytes stream;
+    const auto drain = [&](bool flush) {
+        while (flush ? ogg_stream_flush(&out, &page) : ogg_stream_pageout(&out, &page)) {
+            stream.insert(stream.end(), page.header, page.header + page.header_len);
+            stream.insert(stream.end(), page.body, page.body + page.body_len);
+        }
+    };
+    for (int64_t i = 0; i < 3; ++i) {
+        ogg_packet header = packetOf(packets[static_cast<std::size_t>(i)], i);
+        ogg_stream_packetin(&out, &header);
+    }
+    drain(true);
+    const uint64_t count = (frames + perPacket - 1) / perPacket + 1;
+    for (uint64_t k = 0; k < count; ++k) {
+        ogg_packet audio = packetOf(silence, static_cast<int64_t>(3 + k));
+        audio.granulepos = static_cast<ogg_int64_t>(std::min(k * perPacket, frames));
+        audio.e_o_s = k + 1 == count;
+        ogg_stream_packetin(&out, &audio);
+        drain(false);
+    }
+    drain(true);
+    ogg_stream_clear(&out);
+    return stream;
+}
+
+// A file of `size` bytes holding the pieces at their offsets; what lies between them is a hole the
+// file system keeps no blocks for, read as zero bytes.
+std::string WriteSparse(const std::string& path, uint64_t size, const std::vector<std::pair<uint64_t, Bytes>>& pieces) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    EXPECT_GE(fd, 0) << path;
+    for (const auto& [offset, bytes] : pieces) {
+        EXPECT_EQ(pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset)), static_cast<ssize_t>(bytes.size()));
+    }
+    EXPECT_EQ(ftruncate(fd, static_cast<off_t>(size)), 0);
+    close(fd);
+    return path;
+}
+
+// A WAV file of dataBytes zero bytes of samples (and the pad byte after an odd count), sparse.
+std::string SparseWav(const std::string& path, uint16_t channels, uint16_t bits, uint64_t dataBytes) {
+    WavLayout layout;
+    layout.channels = channels;
+    layout.bits = bits;
+    layout.dataBytes = 0;
+    layout.declaredDataSize = static_cast<int64_t>(dataBytes);
+    const Bytes header = MakeWav(layout);
+    return WriteSparse(path, header.size() + dataBytes + (dataBytes & 1), {{0, header}});
+}
+
+// What the notice of a file that cannot be read says.
+std::string Notice(const std::string& path, const std::string& why) {
+    return "Cannot read the sound \"" + path + "\": " + why + "\n";
+}
+
+// Each limit of the headers at the limit (read) and just past it (refused, with the reason that limit
+// gives), or, where both sides are refused, the reason each side gets.
+TEST_F(SoundDataTest, EachLimitOfTheHeadersAtItAndJustPastIt) {
+    const Bytes ogg = SoundTest::MakeOgg(1, 8000, 0.2);
+    const std::string opusHead("OpusHead\x01\x01\x38\x01\x80\xbb\0\0\0\0\0", 19);
+    const Bytes opusPage = OggPageOf(opusHead);
+    // The first packet's magic ends at the 64th byte of the page (29 lacing values), or at the 65th.
+    const Bytes opusAt64 = OggPageOf(opusHead + std::string(28 * 255 + 1 - opusHead.size(), '\0'));
+    const Bytes opusAt65 = OggPageOf(opusHead + std::string(29 * 255 + 1 - opusHead.size(), '\0'));
+    Bytes bareHeader = {'O', 'g', 'g', 'S'};
+    bareHeader.resize(27, 0);
+    WavLayout cut;
+    cut.declaredDataSize = cut.dataBytes + 1;
+    const std::string another = "it is an Ogg stream of another kind than Vorbis";
+    const struct {
+        std::string name;
+        Bytes bytes;
+        std::string why;  // empty: read
+    } cases[] = {
+        {"fmt44.wav", SoundTest::MakeRiff({{"fmt ", FmtPayload(1, 1, 16, 44)}, {"data", Bytes(8, 0)}}), ""},
+        {"fmt45.wav", SoundTest::MakeRiff({{"fmt ", FmtPayload(1, 1, 16, 45)}, {"data", Bytes(8, 0)}}),
+         "its fmt chunk is 45 bytes long, more than the 44 this reader takes"},
+        {"datatotheend.wav", MakeWav(WavLayout{}), ""},
+        {"dataonepast.wav", MakeWav(cut), "it is cut short: its data chunk says 65 bytes, the file holds 64 of them"},
+        {"rate384000.ogg", WithOggRate(ogg, 384000), ""},
+        {"rate384001.ogg", WithOggRate(ogg, 384001),
+         "its Vorbis stream claims 1 channel at 384001 Hz, outside the 1 to 255 channels and 384000 Hz this reader "
+         "takes"},
+        {"header26.ogg", Bytes(bareHeader.begin(), bareHeader.end() - 1), "it is not an Ogg Vorbis stream"},
+        {"header27.ogg", bareHeader, another},
+        {"opusuptoitsend.ogg", Bytes(opusPage.begin(), opusPage.begin() + 28 + 8), "it is an Ogg Opus stream, not Ogg Vorbis"},
+        {"opusonebyteshort.ogg", Bytes(opusPage.begin(), opusPage.begin() + 28 + 7), another},
+        {"opusat64.ogg", opusAt64, "it is an Ogg Opus stream, not Ogg Vorbis"},
+        {"opusat65.ogg", opusAt65, another},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write(c.name, c.bytes);
+        ::testing::internal::CaptureStderr();
+        SoundData data;
+        const int status = data.LoadAll(path);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.why.empty() ? "" : Notice(path, c.why));
+        EXPECT_EQ(status, c.why.empty() ? SoundData::kOk : SoundData::kBadFile);
+        if (c.why.empty()) {
+            EXPECT_GT(data.GetPcmSize(), 0u);
+        }
+    }
+}
+
+// A file whose data chunk ends in part of a frame plays its whole frames only, as sox plays it
+// (`sox -D FILE -t raw -e signed -b 16 -` gives the same samples, and `soxi -D` the same length).
+TEST_F(SoundDataTest, APartialLastFrameIsLeftOutAsSoxLeavesIt) {
+    // sox's samples of the first ten frames of the pattern as 24-bit stereo.
+    const std::vector<int16_t> soxStereo24 = {17702, -23933, -31,   23613,  -18022, 5880,  29524,
+                                              -12110, 11535, -30101, -6199, 17445,  -24190, -288,
+                                              23356, -18279, 5623,   29267, -12367, 11278};
+    const struct {
+        const char* label;
+        uint16_t channels;
+        uint16_t bits;
+        uint32_t dataBytes;
+        uint32_t frames;
+    } cases[] = {
+        {"16-bit mono, whole frames", 1, 16, 20, 10},   {"16-bit mono, a byte more", 1, 16, 21, 10},
+        {"8-bit stereo, whole frames", 2, 8, 20, 10},   {"8-bit stereo, a byte more", 2, 8, 21, 10},
+        {"24-bit stereo, whole frames", 2, 24, 60, 10}, {"24-bit stereo, a byte more", 2, 24, 61, 10},
+        {"24-bit stereo, a byte short of a frame more", 2, 24, 65, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        WavLayout layout;
+        layout.channels = c.channels;
+        layout.bits = c.bits;
+        layout.dataBytes = c.dataBytes;
+        const std::string path = Write("partial.wav", MakeWav(layout));
+        SoundData whole;
+        ASSERT_EQ(whole.LoadAll(path), SoundData::kOk);
+        const uint32_t pcmBytes = c.frames * whole.GetFrameBytes();
+        EXPECT_EQ(whole.GetDataSize(), pcmBytes);
+        EXPECT_DOUBLE_EQ(whole.GetDuration(), c.frames / 8000.0);
+        const Bytes loaded(whole.GetPcm(), whole.GetPcm() + whole.GetPcmSize());
+        if (c.bits == 24) {
+            EXPECT_EQ(Samples16(loaded.data(), loaded.size()), soxStereo24);
+        } else {
+            EXPECT_EQ(loaded, SoundTest::PatternBytes(pcmBytes));
+        }
+        for (uint32_t chunkFrames : {1u, 3u, 1000u}) {
+            SoundData stream;
+            ASSERT_EQ(stream.Open(path), SoundData::kOk);
+            EXPECT_EQ(stream.GetDataSize(), pcmBytes);
+            EXPECT_EQ(ReadAll(stream, chunkFrames * stream.GetFrameBytes()), loaded) << chunkFrames << " frames a chunk";
+        }
+    }
+}
+
+// A whole load takes up to 256 MiB of the samples it hands over, counted after the conversion to 16
+// bits: one frame more is refused with that reason (a file one byte longer whose extra byte is a
+// partial frame is not), and such a sound still opens as a stream.
+TEST_F(SoundDataTest, AWholeLoadTakesUpTo256MiBOfSamples) {
+    constexpr uint64_t kLimit = SoundData::kMaxDecodedBytes;
+    const auto writeOgg = [](const std::string& path, const Bytes& bytes) {
+        SoundTest::WriteFile(path, bytes);
+        return path;
+    };
+    const struct {
+        const char* label;
+        std::function<std::string(const std::string&)> write;
+        bool taken;
+    } cases[] = {
+        {"8-bit mono of 256 MiB", [](const std::string& p) { return SparseWav(p + ".wav", 1, 8, kLimit); }, true},
+        {"8-bit mono a frame longer", [](const std::string& p) { return SparseWav(p + ".wav", 1, 8, kLimit + 1); },
+         false},
+        {"16-bit mono of 256 MiB and a byte",
+         [](const std::string& p) { return SparseWav(p + ".wav", 1, 16, kLimit + 1); }, true},
+        {"16-bit mono a frame longer", [](const std::string& p) { return SparseWav(p + ".wav", 1, 16, kLimit + 2); },
+         false},
+        {"24-bit mono of 384 MiB, 256 MiB as 16 bits",
+         [](const std::string& p) { return SparseWav(p + ".wav", 1, 24, kLimit / 2 * 3); }, true},
+        {"24-bit mono a frame longer",
+         [](const std::string& p) { return SparseWav(p + ".wav", 1, 24, kLimit / 2 * 3 + 3); }, false},
+        {"Ogg stereo of 256 MiB",
+         [&](const std::string& p) { return writeOgg(p + ".ogg", SilentOggOfFrames(2, 44100, kLimit / 4)); }, true},
+        {"Ogg stereo a frame longer",
+         [&](const std::string& p) { return writeOgg(p + ".ogg", SilentOggOfFrames(2, 44100, kLimit / 4 + 1)); },
+         false},
+    };
+    int file = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string path = c.write(dir.File("long" + std::to_string(file++)));
+        ::testing::internal::CaptureStderr();
+        {
+            SoundData whole;
+            EXPECT_EQ(whole.LoadAll(path), c.taken ? SoundData::kOk : SoundData::kBadFile);
+            EXPECT_EQ(whole.GetPcmSize(), c.taken ? kLimit : 0u);
+        }
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  c.taken ? "" : Notice(path, "it decodes to more than 256 MiB, too long to be loaded whole"));
+        SoundData stream;
+        EXPECT_EQ(stream.Open(path), SoundData::kOk);
+        EXPECT_EQ(stream.GetDataSize(), c.taken ? kLimit : kLimit + stream.GetFrameBytes());
+        std::filesystem::remove(path);
+    }
+}
+
+// A data chunk placed past the first 4 GiB of the file (behind a chunk of nearly 4 GiB) plays its own
+// samples, as sox plays them; so does one that starts just before that mark.
+TEST_F(SoundDataTest, ADataChunkPastTheFirstFourGiBPlaysItsOwnSamples) {
+    const Bytes samples = {1, 2, 3, 4, 5, 6, 7, 8};
+    for (const uint64_t offset : {uint64_t{0xFFFFFFFE}, uint64_t{0x100000000}}) {
+        SCOPED_TRACE(offset);
+        // RIFF header and fmt chunk (36 bytes), the filler chunk's header, its payload, the data chunk's header.
+        const uint64_t filler = offset - 36 - 8 - 8;
+        Bytes head = SoundTest::MakeRiff({{"fmt ", FmtPayload(1, 1, 16, 16)}});
+        head.insert(head.end(), {'J', 'U', 'N', 'K'});
+        for (int b = 0; b < 4; ++b) head.push_back(static_cast<uint8_t>(filler >> (8 * b)));
+        Bytes data = {'d', 'a', 't', 'a', 8, 0, 0, 0};
+        data.insert(data.end(), samples.begin(), samples.end());
+        const std::string path =
+            WriteSparse(dir.File("far.wav"), offset + samples.size(), {{0, head}, {offset - 8, data}});
+        SoundData stream;
+        ASSERT_EQ(stream.Open(path), SoundData::kOk);
+        EXPECT_EQ(stream.GetDataOffset(), offset);
+        EXPECT_EQ(ReadAll(stream, 4), samples);
+        SoundData whole;
+        ASSERT_EQ(whole.LoadAll(path), SoundData::kOk);
+        EXPECT_EQ(Bytes(whole.GetPcm(), whole.GetPcm() + whole.GetPcmSize()), samples);
+    }
+}
+
+// The length of an Ogg stream is its last granule position; one past what the data size can hold
+// as whole frames is held at the largest whole-frame size.
+TEST_F(SoundDataTest, AnOggLengthBeyondFourGiBIsHeldAtTheLargestWholeFrames) {
+    const Bytes ogg = SilentOggOfFrames(2, 8000, 100000);
+    ASSERT_GT(OggPages(ogg).size(), 3u) << "the length comes from the last page only when it is not the first";
+    constexpr uint64_t kMostFrames = 0xFFFFFFFFu / 4;
+    const struct {
+        uint64_t frames;
+        uint32_t dataSize;
+    } cases[] = {
+        {100000, 400000},
+        {kMostFrames - 1, static_cast<uint32_t>((kMostFrames - 1) * 4)},
+        {kMostFrames, static_cast<uint32_t>(kMostFrames * 4)},
+        {kMostFrames + 1, static_cast<uint32_t>(kMostFrames * 4)},
+        {uint64_t{1} << 40, static_cast<uint32_t>(kMostFrames * 4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frames);
+        SoundData data;
+        ASSERT_EQ(data.Open(Write("granule.ogg", WithLastGranule(ogg, c.frames))), SoundData::kOk);
+        EXPECT_EQ(data.GetDataSize(), c.dataSize);
+        EXPECT_NEAR(data.GetDuration(), c.frames / 8000.0, 1e-6 * c.frames / 8000.0);
+    }
+}
+
+// Converted samples are read a piece at a time (16 KiB of the file's bytes, in whole frames): a sound
+// of a frame less than a piece, a piece, a frame more and two pieces plays every frame, whole and
+// streamed in chunks of a piece and of a frame more. 24-bit samples whose low byte is 0 play as
+// exactly their top two bytes.
+TEST_F(SoundDataTest, ConvertedSamplesAreReadWholeAcrossTheirPieces) {
+    for (const uint16_t channels : {uint16_t{1}, uint16_t{2}}) {
+        const uint32_t pieceFrames = 16384 / (3u * channels);
+        for (const uint32_t frames : {pieceFrames - 1, pieceFrames, pieceFrames + 1, 2 * pieceFrames, 2 * pieceFrames + 1}) {
+            SCOPED_TRACE(std::to_string(channels) + " channels, " + std::to_string(frames) + " frames");
+            const Bytes expected = SoundTest::PatternBytes(frames * 2u * channels);
+            WavLayout layout;
+            layout.channels = channels;
+            layout.bits = 24;
+            for (std::size_t i = 0; i < expected.size(); i += 2) {
+                layout.samples.insert(layout.samples.end(), {0, expected[i], expected[i + 1]});
+            }
+            const std::string path = Write("pieces.wav", MakeWav(layout));
+            SoundData whole;
+            ASSERT_EQ(whole.LoadAll(path), SoundData::kOk);
+            EXPECT_EQ(Bytes(whole.GetPcm(), whole.GetPcm() + whole.GetPcmSize()), expected);
+            for (const uint32_t chunkFrames : {pieceFrames, pieceFrames + 1}) {
+                SoundData stream;
+                ASSERT_EQ(stream.Open(path), SoundData::kOk);
+                EXPECT_EQ(ReadAll(stream, chunkFrames * 2u * channels), expected) << chunkFrames << " frames a chunk";
+            }
+        }
+    }
 }
 
 }  // namespace
