@@ -1,6 +1,7 @@
 #pragma once
 // The process-wide values of the physics: one set shared by every engine and body (step length,
-// scale, the static body that nail joints compare against, the solver's position-mode flag).
+// scale, the static body that nail joints compare against, the flag of the position pass, which the
+// contacts read as they write their rows and the joints store).
 
 namespace Physics2D {
 

@@ -377,6 +377,18 @@ TEST_F(EngineTest, CarryOverKeepsTheOrderOfAScanOverThePreviousContacts) {
     }
 }
 
+// The contacts write their rows for the position pass while the process-wide flag is up: it is up
+// for that pass's contact list update and down again once the pass is over, for the velocity pass.
+TEST_F(EngineTest, TheFlagOfThePositionPassIsUpForThatPassAlone) {
+    AddBody();
+    bool seen = false;
+    engine->SetContactListUpdate([](PhysicsEngine*, void* data) { *static_cast<bool*>(data) = Globals::positionMode; });
+    engine->SetContactListUpdateData(&seen);
+    engine->PostCollisionUpdate(0.02f);
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(Globals::positionMode);
+}
+
 TEST_F(EngineTest, PositionPassReachesJointsThroughTouchedBodies) {
     const unsigned resting = AddBody(1.0f, Math::Point2D(0.0f, 0.0f));
     const unsigned hanging = AddBody(1.0f, Math::Point2D(0.0f, 2.0f));

@@ -24,8 +24,6 @@ class SolverTest : public Testing::PhysicsTest {
 protected:
     void SetUp() override {
         Testing::PhysicsTest::SetUp();
-        Globals::simulationStep = 0.02f;
-        Globals::simulationInverseStep = 50.0f;
         body = LUD_NEW RigidBody(MassProperties(1.0f, 1.0f, Math::Point2D()), 0, nullptr, nullptr, nullptr);
         ground = LUD_NEW RigidBody(MassProperties(0.0f, 0.0f, Math::Point2D()), 0, nullptr, nullptr, nullptr);
         body->SetForceAndTorque(Math::Vector2D(0.0f, -10.0f), 0.0f);
@@ -59,14 +57,17 @@ protected:
         ground->SetAccumulator(solver.GetAccumulator(1));
     }
 
+    void Solve(ConstraintSolver::Pass pass = ConstraintSolver::Pass::Velocities) { solver.Solve(pass, inverseStep); }
+
     ConstraintSolver solver;
+    float inverseStep = 50.0f;  // a step of 0.02
     BodyHandle body, ground;
 };
 
 TEST_F(SolverTest, RestingContactCancelsGravityInTheFirstSweep) {
     solver.SetIterations(1);
     Allocate(1);
-    solver.Solve();
+    Solve();
     EXPECT_FLOAT_EQ(solver.GetB(0), 10.0f);               // b = 10 before scaling by 1 / d
     EXPECT_FLOAT_EQ(solver.GetInverseDiagonal(0), 0.0f);  // no mixing: cfm x (1 / d)
     EXPECT_FLOAT_EQ(solver.GetLambda(0), 10.0f);
@@ -76,7 +77,7 @@ TEST_F(SolverTest, RestingContactCancelsGravityInTheFirstSweep) {
 
     solver.SetIterations(150);
     Allocate(1);
-    solver.Solve();
+    Solve();
     EXPECT_FLOAT_EQ(solver.GetLambda(0), 10.0f);
     EXPECT_FLOAT_EQ(solver.GetAccumulator(0)[1], 10.0f);
 }
@@ -85,7 +86,7 @@ TEST_F(SolverTest, FrictionRowIsBoundByTheNormalMultiplier) {
     for (float friction : {0.5f, -0.5f}) {
         body->SetVelocity(Math::Vector2D(10.0f, 0.0f));
         Allocate(2, friction);
-        solver.Solve();
+        Solve();
         EXPECT_FLOAT_EQ(solver.GetLambda(0), 10.0f);
         EXPECT_FLOAT_EQ(*solver.GetHi(1), 5.0f);
         EXPECT_FLOAT_EQ(*solver.GetLo(1), -5.0f);
@@ -97,54 +98,53 @@ TEST_F(SolverTest, FrictionRowIsBoundByTheNormalMultiplier) {
 TEST_F(SolverTest, MixingIsDividedByTheStep) {
     Allocate(1);
     *solver.GetCfm(0) = 0.5f;
-    solver.Solve();
+    Solve();
     // d = J M^-1 J^T + cfm / h = 1 + 25; the stored value is (cfm / h) / d.
     EXPECT_FLOAT_EQ(solver.GetInverseDiagonal(0), 25.0f / 26.0f);
 }
 
 TEST_F(SolverTest, WarmStartKeepsNineTenthsOfTheLastMultipliers) {
     Allocate(1);
-    solver.Solve();
+    Solve();
     ASSERT_FLOAT_EQ(solver.GetLambda(0), 10.0f);
 
     solver.SetIterations(0);
     Allocate(1);  // the same rows: the arrays are not rebuilt
-    solver.Solve();
+    Solve();
     EXPECT_EQ(solver.GetLambda(0), 0.0f);
 
     solver.SetIterations(75);
     Allocate(1);
-    solver.Solve();
+    Solve();
     solver.SetWarmStart(true);
     solver.SetIterations(0);
     Allocate(1);
-    solver.Solve();
+    Solve();
     EXPECT_FLOAT_EQ(solver.GetLambda(0), 9.0f);
     EXPECT_FLOAT_EQ(solver.GetAccumulator(0)[1], 9.0f);
 
     // Growing the arrays drops the old multipliers.
     Allocate(2);
-    solver.Solve();
+    Solve();
     EXPECT_EQ(solver.GetLambda(0), 0.0f);
 }
 
 TEST_F(SolverTest, NoRowsLeavesAccumulatorsAtZero) {
     Allocate(1);
-    solver.Solve();
+    Solve();
     solver.Allocate(0, 2);
-    solver.Solve();
+    Solve();
     EXPECT_EQ(solver.GetLambda(0), 10.0f);  // untouched
     for (unsigned k = 0; k < 2; ++k)
         for (int i = 0; i < 3; ++i) EXPECT_EQ(solver.GetAccumulator(k)[i], 0.0f);
 }
 
 TEST_F(SolverTest, ZeroStepStaysFinite) {
-    Globals::simulationStep = 0.0f;
-    Globals::simulationInverseStep = 0.0f;
+    inverseStep = 0.0f;
     body->SetVelocity(Math::Vector2D(0.0f, -3.0f));
     Allocate(2);
     *solver.GetCfm(0) = 0.5f;
-    solver.Solve();
+    Solve();
     for (unsigned row = 0; row < 2; ++row) EXPECT_TRUE(std::isfinite(solver.GetLambda(row)));
     EXPECT_FLOAT_EQ(solver.GetAccumulator(0)[1], 10.0f);  // gravity alone remains to cancel
 }
@@ -158,23 +158,19 @@ TEST_F(SolverTest, RowWithoutInverseMassKeepsZero) {
     *solver.GetLo(0) = -Globals::plusInfinity;
     *solver.GetHi(0) = Globals::plusInfinity;
     ground->SetAccumulator(solver.GetAccumulator(1));
-    solver.Solve();
+    Solve();
     EXPECT_EQ(solver.GetLambda(0), 0.0f);
     EXPECT_EQ(solver.GetInverseDiagonal(0), 0.0f);
 }
 
-TEST_F(SolverTest, PositionModeIgnoresVelocitiesAndForces) {
+TEST_F(SolverTest, PositionPassIgnoresVelocitiesAndForces) {
     body->SetVelocity(Math::Vector2D(0.0f, -7.0f));
-    solver.SetPositionMode(true);
-    EXPECT_TRUE(Globals::positionMode);
     Allocate(1);
     *solver.GetRhs(0) = 5.0f;  // depth 0.1 over a step of 0.02
-    solver.Solve();
+    Solve(ConstraintSolver::Pass::Positions);
     EXPECT_FLOAT_EQ(solver.GetB(0), 250.0f);
     // The displacement h^2 x accumulator removes the whole depth.
     EXPECT_NEAR(solver.GetAccumulator(0)[1] * 0.02f * 0.02f, 0.1f, 1e-6f);
-    solver.SetPositionMode(false);
-    EXPECT_FALSE(Globals::positionMode);
 }
 
 // ---- Sweep paths ----
@@ -513,19 +509,17 @@ public:
         m_solver.SetBackend(backend);
         if (earlier) {
             const std::vector<BodyHandle> bodies = MakeBodies(*earlier);
-            m_solver.SetPositionMode(earlier->positionPass);
             Load(*earlier, bodies);
-            m_solver.Solve();
+            m_solver.Solve(PassOf(*earlier), Globals::simulationInverseStep);
             for (const BodyHandle& body : bodies) body->SetAccumulator(nullptr);
         }
-        m_solver.SetPositionMode(scene.positionPass);
         for (int pass = scene.warmStart ? 0 : 1; pass < 2; ++pass) {
             m_solver.SetWarmStart(scene.warmStart && pass == 1);
             Load(scene, m_bodies);
             m_initialLambda.clear();
             for (unsigned i = 0; i < scene.rows.size(); ++i)
                 m_initialLambda.push_back(m_solver.GetWarmStart() ? ConstraintSolver::kWarmStartFactor * m_solver.GetLambda(i) : 0.0f);
-            m_solver.Solve();
+            m_solver.Solve(PassOf(scene), Globals::simulationInverseStep);
         }
     }
     ~SceneSolve() {
@@ -534,6 +528,9 @@ public:
     }
 
     ConstraintSolver::Backend Backend() const { return m_solver.GetBackend(); }
+    static ConstraintSolver::Pass PassOf(const Scene& scene) {
+        return scene.positionPass ? ConstraintSolver::Pass::Positions : ConstraintSolver::Pass::Velocities;
+    }
 
     Outcome Result() {
         Outcome out;
