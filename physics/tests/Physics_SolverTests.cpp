@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <limits>
 #include <cmath>
@@ -423,6 +424,61 @@ Scene RowsThatAreNoUnits() {
     return scene;
 }
 
+// Contacts whose normal rows a third row reads as its bound, and no row their friction rows: a later
+// row reads the first contact's, an earlier row the second's. Neither pair may go as a unit, whose
+// multipliers stay in its group for the whole solve: the third row would read a stale bound.
+Scene NormalRowsReadByAThirdRow() {
+    Scene scene;
+    Random random;
+    const auto readsRow = [&scene](int row) {
+        scene.rows.back().frictionIndex = row;
+        scene.rows.back().frictionCoefficient = 0.25f;
+        scene.rows.back().lo = scene.rows.back().hi = 0.0f;
+    };
+    AddContact(scene, random, 0, 1);
+    scene.rows[0].rhs = 1.0f;  // pushing, so that the multiplier the third row reads is not 0
+    AddJointRow(scene, random, 2, 3);
+    readsRow(0);
+    AddJointRow(scene, random, 4, 5);
+    readsRow(4);
+    AddContact(scene, random, 6, 7);
+    scene.rows[4].rhs = 1.0f;
+    AddContact(scene, random, 1, 6);
+    return scene;
+}
+
+// Contacts on a movable body and the fixed one, the fixed body on either side, whose normal rows
+// have no upper bound and are pushed without one: the normal row's step stays infinite through the
+// projection, and the friction row's sum over the movable body is infinite of one sign. The fixed
+// body's share of the step must stay out of its lane's copy of the zero accumulator, since infinity
+// times its +0 values is not a number, which the friction row would read. One sweep: the next turns
+// every value of the contact not a number either way.
+Scene InfiniteStepsBesideTheFixedBody() {
+    Scene scene;
+    scene.iterations = 1;
+    const float infinity = std::numeric_limits<float>::infinity();
+    for (const bool fixedFirst : {false, true}) {
+        const unsigned movable = fixedFirst ? 1 : 0;
+        const auto sides = [fixedFirst](float x, float y, float turn) {
+            return fixedFirst ? std::array<float, 6>{-x, -y, -turn, x, y, turn} : std::array<float, 6>{x, y, turn, -x, -y, -turn};
+        };
+        const std::array<float, 6> normal = sides(0.6f, 0.8f, 0.3f), tangent = sides(0.8f, 0.6f, 0.2f);
+        const int normalRow = static_cast<int>(scene.rows.size());
+        SceneRow row{fixedFirst ? scene.Static() : movable, fixedFirst ? movable : scene.Static(), {}, infinity, 0.0f,
+                     0.0f, infinity, -1, 0.0f};
+        std::copy(normal.begin(), normal.end(), row.J);
+        scene.rows.push_back(row);
+        row.rhs = 0.0f;
+        row.lo = -0.5f;
+        row.hi = 0.5f;
+        row.frictionIndex = normalRow;
+        row.frictionCoefficient = 0.5f;
+        std::copy(tangent.begin(), tangent.end(), row.J);
+        scene.rows.push_back(row);
+    }
+    return scene;
+}
+
 // A contact whose rows are infinite and one that is not a number, in a wave with contacts on the
 // fixed body: their values spread to no other row's.
 Scene NonFiniteRows() {
@@ -800,6 +856,8 @@ TEST_P(SolverBackendTest, EveryPathGivesThePlainRowByRowValues) {
         {"the last group of a wave not full", LastGroupOfAWaveNotFull()},
         {"joint rows among contacts", JointsAmongContacts()},
         {"rows that look like contacts but are no units", RowsThatAreNoUnits()},
+        {"normal rows read by a third row", NormalRowsReadByAThirdRow()},
+        {"infinite steps beside the fixed body", InfiniteStepsBesideTheFixedBody()},
         {"infinite and not-a-number rows", NonFiniteRows()},
         {"bounds the wrong way round", InvertedBounds()},
         {"rows at random", RandomRows()},
