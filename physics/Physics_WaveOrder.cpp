@@ -132,8 +132,7 @@ void WaveOrder::PackUnitGroups(unsigned width) {
         while (last + 2 < keys && m_keyStart[last + 1] == m_keyStart[last]) last += 2;
         const uint32_t end = m_keyStart[last];
         const std::size_t waves = (last - k) / 2 + 1;
-        if (end - begin > 2 * width * waves) TopUpStretch(k, last, begin, width);
-        else PackStretch(begin, end, width);
+        if (end - begin > 2 * width * waves || !PackStretch(begin, end, width)) TopUpStretch(k, last, begin, width);
         m_packedKeyStart.pop_back();  // the last group's row key is the stretch's rows
         if (last + 1 < keys) m_packedKeyStart.push_back(m_keyStart[last + 1]);
         begin = last + 1 < keys ? m_keyStart[last + 1] : end;
@@ -142,8 +141,9 @@ void WaveOrder::PackUnitGroups(unsigned width) {
     m_keyStart.swap(m_packedKeyStart);
 }
 
-// The units m_order[begin, end) packed, each group's unit key and empty row key added.
-void WaveOrder::PackStretch(uint32_t begin, uint32_t end, unsigned width) {
+// The units m_order[begin, end) packed, each group's unit key and empty row key added; false, with
+// nothing changed, where the packer could not place them (they are then topped up as they are).
+bool WaveOrder::PackStretch(uint32_t begin, uint32_t end, unsigned width) {
     m_unitBodies.resize(end - begin);
     for (uint32_t i = begin; i < end; ++i) {
         const RowLink& r = m_kept.links[m_order[i]];
@@ -153,12 +153,14 @@ void WaveOrder::PackStretch(uint32_t begin, uint32_t end, unsigned width) {
         m_unitBodies[i - begin] = {body(r.accumulator1), body(r.accumulator2)};
     }
     m_groupEnds.clear();
-    m_packer.Pack(m_order.data() + begin, m_unitBodies.data(), end - begin, m_bodyWave.size(), width, m_groupEnds);
+    if (!m_packer.Pack(m_order.data() + begin, m_unitBodies.data(), end - begin, m_bodyWave.size(), width, m_groupEnds))
+        return false;
     if (m_groupEnds.empty()) m_groupEnds.push_back(0);  // a wave of rows only: its empty unit key
     for (const uint32_t groupEnd : m_groupEnds) {
         m_packedKeyStart.push_back(begin + groupEnd);
         m_packedKeyStart.push_back(begin + groupEnd);
     }
+    return true;
 }
 
 // The unit keys first to last of a stretch starting at begin in m_order: a wave's last group, when

@@ -52,7 +52,7 @@ private:
     bool IsUnit(unsigned row) const;
     bool WavesPay(const Settings& settings) const;
     void PackUnitGroups(unsigned width);
-    void PackStretch(uint32_t begin, uint32_t end, unsigned width);
+    bool PackStretch(uint32_t begin, uint32_t end, unsigned width);
     void TopUpStretch(std::size_t first, std::size_t last, uint32_t begin, unsigned width);
     bool MarkBodies(uint32_t item);
 
