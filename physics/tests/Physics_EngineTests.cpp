@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "physics/Physics_Engine.h"
@@ -387,6 +388,29 @@ TEST_F(EngineTest, TheFlagOfThePositionPassIsUpForThatPassAlone) {
     engine->PostCollisionUpdate(0.02f);
     EXPECT_TRUE(seen);
     EXPECT_FALSE(Globals::positionMode);
+}
+
+// What a load sets of the process-wide values comes back as it was taken (a refused save's guard).
+TEST_F(EngineTest, RestoredGlobalsAreThoseCaptured) {
+    const struct {
+        const char* name;
+        float* value;
+    } values[] = {{"plus infinity", &Globals::plusInfinity},
+                  {"step", &Globals::simulationStep},
+                  {"inverse step", &Globals::simulationInverseStep},
+                  {"maximum step", &Globals::maximumSimulationStep},
+                  {"scale", &Globals::scale},
+                  {"epsilon", &Globals::epsilon},
+                  {"maximum angular speed", &Globals::maximumAngularSpeed}};
+    for (std::size_t i = 0; i < std::size(values); ++i) *values[i].value = 1.5f + static_cast<float>(i);
+    Globals::positionMode = true;
+    const Globals::Snapshot taken = Globals::Capture();
+    for (const auto& v : values) *v.value = -7.0f;
+    Globals::positionMode = false;
+    taken.Restore();
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        EXPECT_EQ(*values[i].value, 1.5f + static_cast<float>(i)) << values[i].name;
+    EXPECT_TRUE(Globals::positionMode);
 }
 
 TEST_F(EngineTest, PositionPassReachesJointsThroughTouchedBodies) {
