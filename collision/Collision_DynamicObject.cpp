@@ -280,11 +280,12 @@ void DynamicObject::EnsureWorldCapacity(size_t segments, size_t circles, size_t 
 }
 
 void DynamicObject::Update() {
-    // 1. The frame of this update; an object without one sits the frame out.
+    // The frame chosen for this update changes what a step is made from, whether there is one or not;
+    // an object without one sits the frame out.
+    stepCache.Forget();
     currentFrame = actor ? actor->GetFrame(animationIndex, frameIndex) : nullptr;
     if (!currentFrame) return;
-    stepCache.Forget();
-    // 2-6. Results, motion and its split into steps.
+    // Last frame's results go; this frame's motion from the previous pose, and its share per step.
     results.Clear();
     moved = (oldPosition != position || oldOrientation != orientation) ? 1 : 0;
     displacement = position - oldPosition;
@@ -294,7 +295,7 @@ void DynamicObject::Update() {
     stepDisplacement = displacement * f;
     stepRotation = rotationDelta * f;
 
-    // 7-8. The chosen variant of every shape and of the rectangle.
+    // The frame's shapes and rectangle in the flip variant asked for.
     const auto& segments = currentFrame->GetLineSegments();
     const auto& circles = currentFrame->GetCircles();
     const auto& hotSpots = currentFrame->GetHotSpots();
@@ -307,13 +308,14 @@ void DynamicObject::Update() {
     for (size_t i = 0; i < hotSpots.size(); ++i) selectedHotSpots[i] = &hotSpots[i]->variants[variant];
     localRectangle = currentFrame->GetBoundingRectangle(variant);
 
-    // 9. Rectangles: turned about the stored position, centre ignored.
+    // The rectangles at the two poses, turned about the stored position (not the centre), and the one
+    // around both that the broad phase files the object under.
     const auto rotation = [this](float degrees) -> const Math::Matrix3& { return m_poses.Rotation(degrees); };
     TurnedRectangle(localRectangle, previousRectangle, oldPosition.x, oldPosition.y, oldOrientation, rotation);
     TurnedRectangle(localRectangle, currentRectangle, position.x, position.y, orientation, rotation);
     RectangleUnion(previousRectangle, currentRectangle, sweptRectangle);
 
-    // 10. World shapes at the previous and the current pose.
+    // The world shapes at the previous and the current pose.
     EnsureWorldCapacity(segments.size(), circles.size(), hotSpots.size());
     const Math::Matrix3 oldPose = PoseMatrix(oldPosition, center, m_poses.Rotation(oldOrientation));
     const Math::Matrix3 currentPose = PoseMatrix(position, center, m_poses.Rotation(orientation));
@@ -339,7 +341,7 @@ void DynamicObject::Update() {
             currentHotSpots[i] = hotSpotPose * *selectedHotSpots[i];
         }
     }
-    // 11.
+    // The broad phase lists this frame's candidates anew.
     candidates.count = 0;
 }
 

@@ -339,7 +339,7 @@ void CollisionLayer::EnterStaticLineSegment(const StaticCollisionLineSegment& se
 // ---------------------------------------------------------------- the collision step
 
 void CollisionLayer::Update(float dt) {
-    // 1. Every dynamic object prepares its frame; 2. the tile maps animate.
+    // Each dynamic object takes up its frame (its shapes, rectangles and motion); the tile maps animate.
     for (int32_t slot = 1; slot < m_dynamic.Count(); ++slot) {
         if (DynamicObject* object = m_dynamic.At(slot)) object->Update();
     }
@@ -350,14 +350,15 @@ void CollisionLayer::Update(float dt) {
     // shape, but still meets its tile maps and finishes its frame.
     const bool grid = m_grid.HasCells();
     if (grid) {
-        // 3-4. The dynamic lists are rebuilt from the swept rectangles.
+        // The broad phase: the cells' lists of dynamic objects anew, from the swept rectangles.
         m_grid.ClearAllDynamic();
         EnterDynamicObjectsIntoGrid();
-        // 5. Candidate pairs per cell; 6. the pair tests.
+        // The pairs of objects that share a cell, then their tests.
         FindCandidatePairs();
         TestCandidates();
     }
-    // 7. Static shapes and tile maps; 8. the frame is finished.
+    // Each object against the static shapes and tile maps in its reach; then every object's pose
+    // becomes its previous one for the next frame.
     m_circleViews.resize(static_cast<size_t>(m_circles.Count()));
     m_segmentViews.resize(static_cast<size_t>(m_segments.Count()));
     m_framePass = m_pass;

@@ -121,21 +121,11 @@ struct RunningStateGuard {
     // Reading collision layers sets the process-wide collision counters.
     Collision2D::CollisionGlobals collisionGlobals = Collision2D::CollisionGlobals::Capture();
     // Reading a physics engine sets the process-wide physics values.
-    float maximumSimulationStep = Physics2D::Globals::maximumSimulationStep;
-    float scale = Physics2D::Globals::scale;
-    float epsilon = Physics2D::Globals::epsilon;
-    float maximumAngularSpeed = Physics2D::Globals::maximumAngularSpeed;
-    float plusInfinity = Physics2D::Globals::plusInfinity;
-    bool positionMode = Physics2D::Globals::positionMode;
+    Physics2D::Globals::Snapshot physicsGlobals = Physics2D::Globals::Capture();
     bool committed = false;
     ~RunningStateGuard() {
         if (committed) return;
-        Physics2D::Globals::maximumSimulationStep = maximumSimulationStep;
-        Physics2D::Globals::scale = scale;
-        Physics2D::Globals::epsilon = epsilon;
-        Physics2D::Globals::maximumAngularSpeed = maximumAngularSpeed;
-        Physics2D::Globals::plusInfinity = plusInfinity;
-        Physics2D::Globals::positionMode = positionMode;
+        physicsGlobals.Restore();
         GameObject::SetIdCounter(idCounter);
         collisionGlobals.Restore();
         if (game->GetTitle() != title) game->SetTitle(title);

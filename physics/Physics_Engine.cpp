@@ -395,6 +395,8 @@ void PhysicsEngine::BuildPendingMatrices() const {
     for (const BodyHandle& body : m_solveBodies) (void)body->GetMatrix();
 }
 
+void PhysicsEngine::Solve(ConstraintSolver::Pass pass) { m_solver.Solve(pass, Globals::simulationInverseStep); }
+
 void PhysicsEngine::LinkAccumulators() {
     for (std::size_t k = 0; k < m_solveBodies.size(); ++k)
         m_solveBodies[k]->SetAccumulator(m_solver.GetAccumulator(static_cast<unsigned>(k)));
@@ -408,7 +410,7 @@ void PhysicsEngine::Update(float dt) {
     SetStepLength(dt);
     BuildConstraintList(false);
     PrepareSolve(true);
-    m_solver.Solve();
+    Solve(ConstraintSolver::Pass::Velocities);
     const float step = Globals::simulationStep;
     // Index loop with a held handle: an owner's callback may add or remove bodies.
     for (std::size_t i = 0; i < m_bodies.size(); ++i) {
@@ -524,7 +526,9 @@ void PhysicsEngine::CarryOverContacts() {
 
 void PhysicsEngine::PostCollisionUpdate(float dt) {
     SetStepLength(dt);
-    m_solver.SetPositionMode(true);
+    // The contacts' rows are those of the position pass while the process-wide flag says so (the
+    // contact list's update sees it too).
+    Globals::positionMode = true;
     // The current contacts move over whole (the previous list is empty since the last carry-over).
     m_previousContacts.clear();
     m_previousContacts.swap(m_contacts);
@@ -533,7 +537,7 @@ void PhysicsEngine::PostCollisionUpdate(float dt) {
 
     BuildConstraintList(true);
     PrepareSolve(false);
-    m_solver.Solve();
+    Solve(ConstraintSolver::Pass::Positions);
 
     const float h = Globals::simulationStep;
     const float h2 = h * h;
@@ -554,7 +558,7 @@ void PhysicsEngine::PostCollisionUpdate(float dt) {
         contact.Prepare();
         contact.SetDepth(contact.ComputeDepth());
     }
-    m_solver.SetPositionMode(false);
+    Globals::positionMode = false;
 }
 
 void PhysicsEngine::Reset() {

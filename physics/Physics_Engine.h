@@ -173,6 +173,8 @@ private:
     void BuildRows(Joint& constraint, unsigned offset);
     // The solve bodies' pending matrices, before the rows or the depths read them.
     void BuildPendingMatrices() const;
+    // The solve of the rows prepared, over the step SetStepLength set.
+    void Solve(ConstraintSolver::Pass pass);
     void LinkAccumulators();
     void UnlinkAccumulators();
     void CarryOverContacts();

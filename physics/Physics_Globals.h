@@ -1,6 +1,7 @@
 #pragma once
 // The process-wide values of the physics: one set shared by every engine and body (step length,
-// scale, the static body that nail joints compare against, the solver's position-mode flag).
+// scale, the static body that nail joints compare against, the flag of the position pass, which the
+// contacts read as they write their rows and the joints store).
 
 namespace Physics2D {
 
@@ -24,6 +25,30 @@ struct Globals {
     static inline RigidBody* staticBody = nullptr;
 
     static float MinusInfinity() { return -plusInfinity; }
+
+    // The values above but the static body (the engines set and clear it themselves), taken so that
+    // they can be put back: a load that fails leaves them as they were.
+    struct Snapshot {
+        float plusInfinity, simulationStep, simulationInverseStep, maximumSimulationStep, scale, epsilon,
+            maximumAngularSpeed;
+        bool positionMode;
+        void Restore() const;
+    };
+    static Snapshot Capture() {
+        return {plusInfinity, simulationStep, simulationInverseStep, maximumSimulationStep, scale, epsilon,
+                maximumAngularSpeed, positionMode};
+    }
 };
+
+inline void Globals::Snapshot::Restore() const {
+    Globals::plusInfinity = plusInfinity;
+    Globals::simulationStep = simulationStep;
+    Globals::simulationInverseStep = simulationInverseStep;
+    Globals::maximumSimulationStep = maximumSimulationStep;
+    Globals::scale = scale;
+    Globals::epsilon = epsilon;
+    Globals::maximumAngularSpeed = maximumAngularSpeed;
+    Globals::positionMode = positionMode;
+}
 
 }  // namespace Physics2D

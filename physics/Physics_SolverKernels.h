@@ -7,8 +7,9 @@
 // A vector set is a type with W, its vector type F and these static functions: Load, Store, Splat,
 // Set (from W floats), Mask (from W all-or-nothing bit masks), Add, Sub, Mul, Div, Less, Equal (masks),
 // And, Xor, Select(mask, a, b), Gather and Scatter (values by index), LoadAccumulators and
-// StoreAccumulators (each lane's four accumulator floats, turned so that a vector holds one
-// component of all W lanes), LoadRows and StoreRows (W rows of six floats, turned the same way).
+// StoreAccumulators (each lane's four accumulator floats, transposed so that a vector holds one
+// component of all W lanes: the solver's array of structures taken as a structure of arrays), and
+// LoadRows and StoreRows (W rows of six floats, transposed the same way).
 // Each backend defines its set in a file of its own and instantiates the kernels there.
 //
 // This header holds only plain records and templates over a vector set, so that a translation unit
@@ -41,11 +42,12 @@ struct RowBlock {
     const BodyTerms* terms[2][W];  // body 1's and body 2's
 };
 
-// W rows of one wave lane by lane. A row's bounds sit in the group (those of a friction row, bound
-// by another row's multiplier, are rewritten every sweep and copied out at the end); the multipliers
-// stay in the solver's array, where other rows read them. A body that cannot move, and a lane that
-// no row fills, works on the sink entries of the accumulators and of the multipliers, which nothing
-// reads: its terms are computed and dropped by mask.
+// W rows of one wave as a structure of arrays, a row in each lane: each field holds the W lanes'
+// values side by side. A row's bounds sit in the group (those of a friction row, bound by another
+// row's multiplier, are rewritten every sweep and copied out at the end); the multipliers stay in
+// the solver's array, where other rows read them. A body that cannot move, and a lane that no row
+// fills, works on the sink entries of the accumulators and of the multipliers, which nothing reads:
+// its terms are computed and dropped by mask.
 template <int W>
 struct alignas(4 * W) RowGroup {
     float J[6][W];
@@ -58,17 +60,19 @@ struct alignas(4 * W) RowGroup {
     uint32_t index[W], frictionIndex[W];
 };
 
-// W contact units lane by lane: a contact's normal row and its friction row, which share both
-// bodies and follow each other, swept as one unit in one lane. Row 0 of a lane is its normal row,
-// row 1 its friction row, whose bounds are plus and minus the coefficient times row 0's multiplier.
-// The multipliers live here for the whole solve. A unit's two bodies are on two accumulators.
+// W contact units as a structure of arrays, a unit in each lane: a contact's normal row and its
+// friction row, which share both bodies and follow each other, swept as one unit in one lane. Row 0
+// of a lane is its normal row, row 1 its friction row, whose bounds are plus and minus the
+// coefficient times row 0's multiplier. The multipliers live here for the whole solve. A unit's two
+// bodies are on two accumulators.
 //
 // A body that cannot move (and every body of a lane no unit fills) reads the zero entry of the
 // accumulators, with its Jacobian and B values +0: its term in a row's change is then +0 (+0 times
 // +0, summed), and taking +0 from a value leaves every bit of it, as skipping the term does. Its
 // share of the change is masked to +0 before it is added, so the lane's copy stays +0 for the
-// friction row whatever the change (an infinite or not-a-number change times 0 would not be 0); the
-// copy is written to the sink, never to the zero entry.
+// friction row whatever the change: a normal row without an upper bound pushed without one keeps an
+// infinite change through the projection, and one that is not a number passes it, and either times
+// 0 is not 0. The copy is written to the sink, never to the zero entry.
 template <int W>
 struct alignas(4 * W) UnitGroup {
     float J[2][6][W];

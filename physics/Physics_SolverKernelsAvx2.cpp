@@ -59,7 +59,7 @@ struct Avx2 {
         _mm_storeu_ps(low, _mm256_castps256_ps128(v));
         _mm_storeu_ps(high, _mm256_extractf128_ps(v, 1));
     }
-    // Each half turned as four four-float vectors are.
+    // Each half transposed as four four-float vectors are.
     static void Transpose(F (&r)[4]) {
         const F t0 = _mm256_unpacklo_ps(r[0], r[1]), t1 = _mm256_unpackhi_ps(r[0], r[1]);
         const F t2 = _mm256_unpacklo_ps(r[2], r[3]), t3 = _mm256_unpackhi_ps(r[2], r[3]);
@@ -68,7 +68,7 @@ struct Avx2 {
         r[2] = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0));
         r[3] = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2));
     }
-    // Lanes k and k + 4 share a register, each in one half; the halves are turned as four-float
+    // Lanes k and k + 4 share a register, each in one half; the halves are transposed as four-float
     // vectors are, so that a vector holds one component of all eight lanes in order. The fourth
     // floats are not read, and are written with the third: nothing reads them.
     static void LoadAccumulators(const float* accumulators, const uint32_t* at, F (&a)[3], F& spare) {
@@ -92,7 +92,7 @@ struct Avx2 {
             _mm_storeu_ps(accumulators + at[k + 4], _mm256_extractf128_ps(r[k], 1));
         }
     }
-    // Eight rows of six floats each, rows k and k + 4 in one register, turned so that v[c] holds
+    // Eight rows of six floats each, rows k and k + 4 in one register, transposed so that v[c] holds
     // value c of the eight.
     static void LoadRows(const float* rows, F (&v)[6]) {
         F head[4], tail[4];

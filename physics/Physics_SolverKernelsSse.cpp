@@ -33,7 +33,7 @@ struct Sse {
         _mm_store_ps(lanes, v);
         for (int k = 0; k < W; ++k) values[at[k]] = lanes[k];
     }
-    // Each lane's accumulator, turned so that a vector holds one component of all four.
+    // Each lane's accumulator, transposed so that a vector holds one component of all four.
     static void LoadAccumulators(const float* accumulators, const uint32_t* at, F (&a)[3], F& spare) {
         F p0 = Load(accumulators + at[0]), p1 = Load(accumulators + at[1]);
         F p2 = Load(accumulators + at[2]), p3 = Load(accumulators + at[3]);
@@ -51,7 +51,7 @@ struct Sse {
         Store(accumulators + at[2], p2);
         Store(accumulators + at[3], p3);
     }
-    // Four rows of six floats each, turned so that v[c] holds value c of the four.
+    // Four rows of six floats each, transposed so that v[c] holds value c of the four.
     static void LoadRows(const float* rows, F (&v)[6]) {
         F a0 = Load(rows), a1 = Load(rows + 6), a2 = Load(rows + 12), a3 = Load(rows + 18);
         _MM_TRANSPOSE4_PS(a0, a1, a2, a3);

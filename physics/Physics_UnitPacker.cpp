@@ -74,9 +74,9 @@ void UnitPacker::TakeGroup(unsigned width) {
     m_top = ReadyBelow(m_top + 1);
 }
 
-void UnitPacker::Pack(uint32_t* units, const Bodies* bodies, std::size_t count, std::size_t bodyCount,
+bool UnitPacker::Pack(uint32_t* units, const Bodies* bodies, std::size_t count, std::size_t bodyCount,
                       unsigned width, std::vector<uint32_t>& groupEnds) {
-    if (count == 0) return;
+    if (count == 0) return true;
     Link(bodies, count, bodyCount);
     uint32_t highest = 0;
     for (const Node& node : m_nodes) highest = std::max(highest, node.height);
@@ -86,13 +86,21 @@ void UnitPacker::Pack(uint32_t* units, const Bodies* bodies, std::size_t count, 
     for (uint32_t i = 0; i < count; ++i)
         if (m_nodes[i].waiting == 0) Ready(i);
     m_top = highest;
+    const std::size_t groups = groupEnds.size();
     while (m_placed.size() < count) {
+        const std::size_t placed = m_placed.size();
         TakeGroup(width);
+        if (m_placed.size() == placed) {  // and so would every group after it
+            groupEnds.resize(groups);
+            for (ReadyList& ready : m_ready) ready = ReadyList();
+            return false;
+        }
         groupEnds.push_back(static_cast<uint32_t>(m_placed.size()));
     }
     // The units in their new order, from a copy of the old one.
     m_order.assign(units, units + count);
     for (std::size_t p = 0; p < count; ++p) units[p] = m_order[m_placed[p]];
+    return true;
 }
 
 }  // namespace Physics2D

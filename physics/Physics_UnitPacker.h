@@ -22,8 +22,11 @@ public:
 
     // Reorders units[0..count) (their bodies alongside) into groups of at most `width` and appends
     // each group's end (an index into units) to groupEnds. Bodies are numbered below bodyCount.
-    void Pack(uint32_t* units, const Bodies* bodies, std::size_t count, std::size_t bodyCount, unsigned width,
-              std::vector<uint32_t>& groupEnds);
+    // Every group places a unit while any is left; should one place none (only a fault in the
+    // packer's bookkeeping could make it), the packing ends there and returns false, the units and
+    // groupEnds left as they came, rather than adding empty groups for good.
+    [[nodiscard]] bool Pack(uint32_t* units, const Bodies* bodies, std::size_t count, std::size_t bodyCount,
+                            unsigned width, std::vector<uint32_t>& groupEnds);
 
 private:
     void Link(const Bodies* bodies, std::size_t count, std::size_t bodyCount);

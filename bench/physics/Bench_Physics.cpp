@@ -76,7 +76,7 @@ void BM_SolverContactRows(benchmark::State& state) {
         }
         ground->SetAccumulator(solver.GetAccumulator(boxes));
         state.ResumeTiming();
-        solver.Solve();
+        solver.Solve(ConstraintSolver::Pass::Velocities, Globals::simulationInverseStep);
         benchmark::ClobberMemory();
     }
     for (auto& body : bodies) body->SetAccumulator(nullptr);

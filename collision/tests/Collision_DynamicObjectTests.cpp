@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -369,8 +371,32 @@ TEST_F(DynamicObjectTest, CorruptStoredFormsFailCleanly) {
 }  // namespace
 // Every setter of what a step's shapes are made from leaves the step cache true: the shapes it hands
 // out after the setter are, to the bit, those of an object that had the setter before any were made.
+// Everything the step cache hands out for the object, as bits: the first step's end position and
+// segments (their copies at its start and end), the segments at the frame's end, and the extent and facings of the previous pose's shapes.
+std::vector<uint32_t> FromTheStepCache(DynamicObject& o) {
+    const size_t segments = o.GetCurrentCollisionFrame() ? o.GetCurrentCollisionFrame()->GetLineSegments().size() : 0;
+    Sweep::StepCache& cache = o.GetStepCache();
+    const Sweep::StepShapes& s = cache.At(o, 1, o.steps, 1.0f / static_cast<float>(o.steps));
+    std::vector<uint32_t> bits;
+    const auto add = [&bits](float x, float y) { bits.insert(bits.end(), {std::bit_cast<uint32_t>(x), std::bit_cast<uint32_t>(y)}); };
+    add(s.GetStep().P1.x, s.GetStep().P1.y);
+    add(cache.PreviousExtent(o), 0.0f);
+    for (size_t k = 0; k < segments; ++k) {
+        const Math::LineSegment2D& start = s.Segment(k).start;
+        const Math::LineSegment2D& end = s.Segment(k).end;
+        const Math::LineSegment2D& frameEnd = cache.FrameEndSegment(o, k);
+        const Math::Vector2D& previous = cache.PreviousFacing(o, k).normal;
+        for (const Point2D& p : {start.a, start.b, end.a, end.b, frameEnd.a, frameEnd.b}) add(p.x, p.y);
+        add(previous.x, previous.y);
+    }
+    return bits;
+}
+
+// Whatever a public call changes of what the cache's parts are made from, a part asked for after it
+// is made from what the call left, as on an object that asked for nothing before.
 TEST_F(DynamicObjectTest, AStepAskedForAfterASetterIsMadeFromWhatTheSetterSet) {
     auto t = MakeBoxActor();
+    auto smaller = MakeBoxActor(6.0f);
     const auto moving = [&t](DynamicObject& o) {
         o.AddCollisionData(&t->actor, 0, 0);
         o.SetOldPosition(Point2D(1, 2));
@@ -379,37 +405,60 @@ TEST_F(DynamicObjectTest, AStepAskedForAfterASetterIsMadeFromWhatTheSetterSet) {
         o.SetOrientation(25);
         o.Update();
     };
-    // The end points of the segments over the first step, and where the step ends.
-    const auto firstStep = [](DynamicObject& o) {
-        const Sweep::StepShapes& s = o.GetStepCache().At(o, 1, o.steps, 1.0f / static_cast<float>(o.steps));
-        std::vector<Point2D> points{s.GetStep().P1};
-        for (size_t k = 0; k < 4; ++k) points.insert(points.end(), {s.Segment(k).end.a, s.Segment(k).end.b});
-        return points;
+    // Without an actor, a step holds the motion alone. A loaded object is such until its actor and
+    // next Update give it shapes again, so only such a step can be asked for after a load.
+    const auto frameless = [](DynamicObject& o) {
+        o.SetOldPosition(Point2D(1, 2));
+        o.SetOldOrientation(10);
+        o.SetMotion(Math::Vector2D(8, -5), 15);
     };
+    DynamicObject elsewhere;
+    elsewhere.SetOldPosition(Point2D(-4, 7));
+    elsewhere.SetMotion(Math::Vector2D(3, 3), -20);
+    const std::vector<uint8_t> stored = Stored(elsewhere);
     // The current pose and the centre reach the steps only through the motion the next Update works
-    // out.
+    // out, and so does a frame or flip asked for; a second actor's storage goes after the first's.
     const struct {
         const char* setter;
-        void (*set)(DynamicObject&);
+        std::function<void(DynamicObject&)> start, set;
         bool changesTheStep;
     } setters[] = {
-        {"SetOldPosition", [](DynamicObject& o) { o.SetOldPosition(Point2D(4, 4)); }, true},
-        {"SetOldOrientation", [](DynamicObject& o) { o.SetOldOrientation(40); }, true},
-        {"SetMotion", [](DynamicObject& o) { o.SetMotion(Math::Vector2D(2, 2), 5); }, true},
-        {"SetPosition", [](DynamicObject& o) { o.SetPosition(Point2D(-7, 5)); }, false},
-        {"SetOrientation", [](DynamicObject& o) { o.SetOrientation(-30); }, false},
-        {"SetCenter", [](DynamicObject& o) { o.SetCenter(Point2D(3, 1)); }, false},
+        {"SetOldPosition", moving, [](DynamicObject& o) { o.SetOldPosition(Point2D(4, 4)); }, true},
+        {"SetOldOrientation", moving, [](DynamicObject& o) { o.SetOldOrientation(40); }, true},
+        {"SetMotion", moving, [](DynamicObject& o) { o.SetMotion(Math::Vector2D(2, 2), 5); }, true},
+        {"FinishFrame", moving, [](DynamicObject& o) { o.FinishFrame(); }, true},
+        {"ResetOldTransform", moving, [](DynamicObject& o) { o.ResetOldTransform(); }, true},
+        {"SetCollisionActor", moving, [&](DynamicObject& o) { o.SetCollisionActor(&smaller->actor, 0, 0); }, true},
+        {"Update without a frame", moving,
+         [](DynamicObject& o) {
+             o.SetCurrentCollisionFrame(7, 0, false, false);
+             o.Update();
+         },
+         true},
+        {"Load", frameless,
+         [&stored](DynamicObject& o) {
+             Core::MemoryFile in(stored.data(), static_cast<int32_t>(stored.size()));
+             o.Load(in);
+             ASSERT_FALSE(in.Failed());
+         },
+         true},
+        {"SetPosition", moving, [](DynamicObject& o) { o.SetPosition(Point2D(-7, 5)); }, false},
+        {"SetOrientation", moving, [](DynamicObject& o) { o.SetOrientation(-30); }, false},
+        {"SetCenter", moving, [](DynamicObject& o) { o.SetCenter(Point2D(3, 1)); }, false},
+        {"SetCurrentCollisionFrame", moving, [](DynamicObject& o) { o.SetCurrentCollisionFrame(0, 0, true, true); }, false},
+        {"AddCollisionData", moving, [&](DynamicObject& o) { o.AddCollisionData(&smaller->actor, 0, 0); }, false},
     };
     for (const auto& c : setters) {
+        SCOPED_TRACE(c.setter);
         DynamicObject cached, fresh;
-        moving(cached);
-        moving(fresh);
-        const std::vector<Point2D> before = firstStep(cached);
+        c.start(cached);
+        c.start(fresh);
+        const std::vector<uint32_t> before = FromTheStepCache(cached);
         c.set(cached);
         c.set(fresh);
-        const std::vector<Point2D> after = firstStep(cached);
-        EXPECT_EQ(after != before, c.changesTheStep) << c.setter;
-        EXPECT_EQ(std::memcmp(after.data(), firstStep(fresh).data(), after.size() * sizeof(Point2D)), 0) << c.setter;
+        const std::vector<uint32_t> after = FromTheStepCache(cached);
+        EXPECT_EQ(after != before, c.changesTheStep);
+        EXPECT_EQ(after, FromTheStepCache(fresh));
     }
 }
 

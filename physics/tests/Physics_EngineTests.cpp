@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "physics/Physics_Engine.h"
@@ -375,6 +376,41 @@ TEST_F(EngineTest, CarryOverKeepsTheOrderOfAScanOverThePreviousContacts) {
                 << "limits " << total << "/" << perContact << ", round " << round;
         }
     }
+}
+
+// The contacts write their rows for the position pass while the process-wide flag is up: it is up
+// for that pass's contact list update and down again once the pass is over, for the velocity pass.
+TEST_F(EngineTest, TheFlagOfThePositionPassIsUpForThatPassAlone) {
+    AddBody();
+    bool seen = false;
+    engine->SetContactListUpdate([](PhysicsEngine*, void* data) { *static_cast<bool*>(data) = Globals::positionMode; });
+    engine->SetContactListUpdateData(&seen);
+    engine->PostCollisionUpdate(0.02f);
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(Globals::positionMode);
+}
+
+// What a load sets of the process-wide values comes back as it was taken (a refused save's guard).
+TEST_F(EngineTest, RestoredGlobalsAreThoseCaptured) {
+    const struct {
+        const char* name;
+        float* value;
+    } values[] = {{"plus infinity", &Globals::plusInfinity},
+                  {"step", &Globals::simulationStep},
+                  {"inverse step", &Globals::simulationInverseStep},
+                  {"maximum step", &Globals::maximumSimulationStep},
+                  {"scale", &Globals::scale},
+                  {"epsilon", &Globals::epsilon},
+                  {"maximum angular speed", &Globals::maximumAngularSpeed}};
+    for (std::size_t i = 0; i < std::size(values); ++i) *values[i].value = 1.5f + static_cast<float>(i);
+    Globals::positionMode = true;
+    const Globals::Snapshot taken = Globals::Capture();
+    for (const auto& v : values) *v.value = -7.0f;
+    Globals::positionMode = false;
+    taken.Restore();
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        EXPECT_EQ(*values[i].value, 1.5f + static_cast<float>(i)) << values[i].name;
+    EXPECT_TRUE(Globals::positionMode);
 }
 
 TEST_F(EngineTest, PositionPassReachesJointsThroughTouchedBodies) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <limits>
 #include <cmath>
@@ -24,8 +25,6 @@ class SolverTest : public Testing::PhysicsTest {
 protected:
     void SetUp() override {
         Testing::PhysicsTest::SetUp();
-        Globals::simulationStep = 0.02f;
-        Globals::simulationInverseStep = 50.0f;
         body = LUD_NEW RigidBody(MassProperties(1.0f, 1.0f, Math::Point2D()), 0, nullptr, nullptr, nullptr);
         ground = LUD_NEW RigidBody(MassProperties(0.0f, 0.0f, Math::Point2D()), 0, nullptr, nullptr, nullptr);
         body->SetForceAndTorque(Math::Vector2D(0.0f, -10.0f), 0.0f);
@@ -59,14 +58,17 @@ protected:
         ground->SetAccumulator(solver.GetAccumulator(1));
     }
 
+    void Solve(ConstraintSolver::Pass pass = ConstraintSolver::Pass::Velocities) { solver.Solve(pass, inverseStep); }
+
     ConstraintSolver solver;
+    float inverseStep = 50.0f;  // a step of 0.02
     BodyHandle body, ground;
 };
 
 TEST_F(SolverTest, RestingContactCancelsGravityInTheFirstSweep) {
     solver.SetIterations(1);
     Allocate(1);
-    solver.Solve();
+    Solve();
     EXPECT_FLOAT_EQ(solver.GetB(0), 10.0f);               // b = 10 before scaling by 1 / d
     EXPECT_FLOAT_EQ(solver.GetInverseDiagonal(0), 0.0f);  // no mixing: cfm x (1 / d)
     EXPECT_FLOAT_EQ(solver.GetLambda(0), 10.0f);
@@ -76,7 +78,7 @@ TEST_F(SolverTest, RestingContactCancelsGravityInTheFirstSweep) {
 
     solver.SetIterations(150);
     Allocate(1);
-    solver.Solve();
+    Solve();
     EXPECT_FLOAT_EQ(solver.GetLambda(0), 10.0f);
     EXPECT_FLOAT_EQ(solver.GetAccumulator(0)[1], 10.0f);
 }
@@ -85,7 +87,7 @@ TEST_F(SolverTest, FrictionRowIsBoundByTheNormalMultiplier) {
     for (float friction : {0.5f, -0.5f}) {
         body->SetVelocity(Math::Vector2D(10.0f, 0.0f));
         Allocate(2, friction);
-        solver.Solve();
+        Solve();
         EXPECT_FLOAT_EQ(solver.GetLambda(0), 10.0f);
         EXPECT_FLOAT_EQ(*solver.GetHi(1), 5.0f);
         EXPECT_FLOAT_EQ(*solver.GetLo(1), -5.0f);
@@ -97,54 +99,53 @@ TEST_F(SolverTest, FrictionRowIsBoundByTheNormalMultiplier) {
 TEST_F(SolverTest, MixingIsDividedByTheStep) {
     Allocate(1);
     *solver.GetCfm(0) = 0.5f;
-    solver.Solve();
+    Solve();
     // d = J M^-1 J^T + cfm / h = 1 + 25; the stored value is (cfm / h) / d.
     EXPECT_FLOAT_EQ(solver.GetInverseDiagonal(0), 25.0f / 26.0f);
 }
 
 TEST_F(SolverTest, WarmStartKeepsNineTenthsOfTheLastMultipliers) {
     Allocate(1);
-    solver.Solve();
+    Solve();
     ASSERT_FLOAT_EQ(solver.GetLambda(0), 10.0f);
 
     solver.SetIterations(0);
     Allocate(1);  // the same rows: the arrays are not rebuilt
-    solver.Solve();
+    Solve();
     EXPECT_EQ(solver.GetLambda(0), 0.0f);
 
     solver.SetIterations(75);
     Allocate(1);
-    solver.Solve();
+    Solve();
     solver.SetWarmStart(true);
     solver.SetIterations(0);
     Allocate(1);
-    solver.Solve();
+    Solve();
     EXPECT_FLOAT_EQ(solver.GetLambda(0), 9.0f);
     EXPECT_FLOAT_EQ(solver.GetAccumulator(0)[1], 9.0f);
 
     // Growing the arrays drops the old multipliers.
     Allocate(2);
-    solver.Solve();
+    Solve();
     EXPECT_EQ(solver.GetLambda(0), 0.0f);
 }
 
 TEST_F(SolverTest, NoRowsLeavesAccumulatorsAtZero) {
     Allocate(1);
-    solver.Solve();
+    Solve();
     solver.Allocate(0, 2);
-    solver.Solve();
+    Solve();
     EXPECT_EQ(solver.GetLambda(0), 10.0f);  // untouched
     for (unsigned k = 0; k < 2; ++k)
         for (int i = 0; i < 3; ++i) EXPECT_EQ(solver.GetAccumulator(k)[i], 0.0f);
 }
 
 TEST_F(SolverTest, ZeroStepStaysFinite) {
-    Globals::simulationStep = 0.0f;
-    Globals::simulationInverseStep = 0.0f;
+    inverseStep = 0.0f;
     body->SetVelocity(Math::Vector2D(0.0f, -3.0f));
     Allocate(2);
     *solver.GetCfm(0) = 0.5f;
-    solver.Solve();
+    Solve();
     for (unsigned row = 0; row < 2; ++row) EXPECT_TRUE(std::isfinite(solver.GetLambda(row)));
     EXPECT_FLOAT_EQ(solver.GetAccumulator(0)[1], 10.0f);  // gravity alone remains to cancel
 }
@@ -158,23 +159,19 @@ TEST_F(SolverTest, RowWithoutInverseMassKeepsZero) {
     *solver.GetLo(0) = -Globals::plusInfinity;
     *solver.GetHi(0) = Globals::plusInfinity;
     ground->SetAccumulator(solver.GetAccumulator(1));
-    solver.Solve();
+    Solve();
     EXPECT_EQ(solver.GetLambda(0), 0.0f);
     EXPECT_EQ(solver.GetInverseDiagonal(0), 0.0f);
 }
 
-TEST_F(SolverTest, PositionModeIgnoresVelocitiesAndForces) {
+TEST_F(SolverTest, PositionPassIgnoresVelocitiesAndForces) {
     body->SetVelocity(Math::Vector2D(0.0f, -7.0f));
-    solver.SetPositionMode(true);
-    EXPECT_TRUE(Globals::positionMode);
     Allocate(1);
     *solver.GetRhs(0) = 5.0f;  // depth 0.1 over a step of 0.02
-    solver.Solve();
+    Solve(ConstraintSolver::Pass::Positions);
     EXPECT_FLOAT_EQ(solver.GetB(0), 250.0f);
     // The displacement h^2 x accumulator removes the whole depth.
     EXPECT_NEAR(solver.GetAccumulator(0)[1] * 0.02f * 0.02f, 0.1f, 1e-6f);
-    solver.SetPositionMode(false);
-    EXPECT_FALSE(Globals::positionMode);
 }
 
 // ---- Sweep paths ----
@@ -427,6 +424,61 @@ Scene RowsThatAreNoUnits() {
     return scene;
 }
 
+// Contacts whose normal rows a third row reads as its bound, and no row their friction rows: a later
+// row reads the first contact's, an earlier row the second's. Neither pair may go as a unit, whose
+// multipliers stay in its group for the whole solve: the third row would read a stale bound.
+Scene NormalRowsReadByAThirdRow() {
+    Scene scene;
+    Random random;
+    const auto readsRow = [&scene](int row) {
+        scene.rows.back().frictionIndex = row;
+        scene.rows.back().frictionCoefficient = 0.25f;
+        scene.rows.back().lo = scene.rows.back().hi = 0.0f;
+    };
+    AddContact(scene, random, 0, 1);
+    scene.rows[0].rhs = 1.0f;  // pushing, so that the multiplier the third row reads is not 0
+    AddJointRow(scene, random, 2, 3);
+    readsRow(0);
+    AddJointRow(scene, random, 4, 5);
+    readsRow(4);
+    AddContact(scene, random, 6, 7);
+    scene.rows[4].rhs = 1.0f;
+    AddContact(scene, random, 1, 6);
+    return scene;
+}
+
+// Contacts on a movable body and the fixed one, the fixed body on either side, whose normal rows
+// have no upper bound and are pushed without one: the normal row's step stays infinite through the
+// projection, and the friction row's sum over the movable body is infinite of one sign. The fixed
+// body's share of the step must stay out of its lane's copy of the zero accumulator, since infinity
+// times its +0 values is not a number, which the friction row would read. One sweep: the next turns
+// every value of the contact not a number either way.
+Scene InfiniteStepsBesideTheFixedBody() {
+    Scene scene;
+    scene.iterations = 1;
+    const float infinity = std::numeric_limits<float>::infinity();
+    for (const bool fixedFirst : {false, true}) {
+        const unsigned movable = fixedFirst ? 1 : 0;
+        const auto sides = [fixedFirst](float x, float y, float turn) {
+            return fixedFirst ? std::array<float, 6>{-x, -y, -turn, x, y, turn} : std::array<float, 6>{x, y, turn, -x, -y, -turn};
+        };
+        const std::array<float, 6> normal = sides(0.6f, 0.8f, 0.3f), tangent = sides(0.8f, 0.6f, 0.2f);
+        const int normalRow = static_cast<int>(scene.rows.size());
+        SceneRow row{fixedFirst ? scene.Static() : movable, fixedFirst ? movable : scene.Static(), {}, infinity, 0.0f,
+                     0.0f, infinity, -1, 0.0f};
+        std::copy(normal.begin(), normal.end(), row.J);
+        scene.rows.push_back(row);
+        row.rhs = 0.0f;
+        row.lo = -0.5f;
+        row.hi = 0.5f;
+        row.frictionIndex = normalRow;
+        row.frictionCoefficient = 0.5f;
+        std::copy(tangent.begin(), tangent.end(), row.J);
+        scene.rows.push_back(row);
+    }
+    return scene;
+}
+
 // A contact whose rows are infinite and one that is not a number, in a wave with contacts on the
 // fixed body: their values spread to no other row's.
 Scene NonFiniteRows() {
@@ -513,19 +565,17 @@ public:
         m_solver.SetBackend(backend);
         if (earlier) {
             const std::vector<BodyHandle> bodies = MakeBodies(*earlier);
-            m_solver.SetPositionMode(earlier->positionPass);
             Load(*earlier, bodies);
-            m_solver.Solve();
+            m_solver.Solve(PassOf(*earlier), Globals::simulationInverseStep);
             for (const BodyHandle& body : bodies) body->SetAccumulator(nullptr);
         }
-        m_solver.SetPositionMode(scene.positionPass);
         for (int pass = scene.warmStart ? 0 : 1; pass < 2; ++pass) {
             m_solver.SetWarmStart(scene.warmStart && pass == 1);
             Load(scene, m_bodies);
             m_initialLambda.clear();
             for (unsigned i = 0; i < scene.rows.size(); ++i)
                 m_initialLambda.push_back(m_solver.GetWarmStart() ? ConstraintSolver::kWarmStartFactor * m_solver.GetLambda(i) : 0.0f);
-            m_solver.Solve();
+            m_solver.Solve(PassOf(scene), Globals::simulationInverseStep);
         }
     }
     ~SceneSolve() {
@@ -534,6 +584,9 @@ public:
     }
 
     ConstraintSolver::Backend Backend() const { return m_solver.GetBackend(); }
+    static ConstraintSolver::Pass PassOf(const Scene& scene) {
+        return scene.positionPass ? ConstraintSolver::Pass::Positions : ConstraintSolver::Pass::Velocities;
+    }
 
     Outcome Result() {
         Outcome out;
@@ -803,6 +856,8 @@ TEST_P(SolverBackendTest, EveryPathGivesThePlainRowByRowValues) {
         {"the last group of a wave not full", LastGroupOfAWaveNotFull()},
         {"joint rows among contacts", JointsAmongContacts()},
         {"rows that look like contacts but are no units", RowsThatAreNoUnits()},
+        {"normal rows read by a third row", NormalRowsReadByAThirdRow()},
+        {"infinite steps beside the fixed body", InfiniteStepsBesideTheFixedBody()},
         {"infinite and not-a-number rows", NonFiniteRows()},
         {"bounds the wrong way round", InvertedBounds()},
         {"rows at random", RandomRows()},

@@ -15,13 +15,14 @@ constexpr uint32_t kNone = UnitPacker::kNoBody;
 struct Packed {
     std::vector<uint32_t> units;  // the units in their new order
     std::vector<uint32_t> groupEnds;
+    bool complete = false;  // what Pack returned
 };
 
 Packed Pack(const std::vector<UnitPacker::Bodies>& bodies, unsigned width, std::size_t bodyCount = 16) {
     Packed p;
     for (uint32_t i = 0; i < bodies.size(); ++i) p.units.push_back(i);
     UnitPacker packer;
-    packer.Pack(p.units.data(), bodies.data(), bodies.size(), bodyCount, width, p.groupEnds);
+    p.complete = packer.Pack(p.units.data(), bodies.data(), bodies.size(), bodyCount, width, p.groupEnds);
     return p;
 }
 
@@ -36,6 +37,7 @@ bool Share(const std::vector<UnitPacker::Bodies>& bodies, uint32_t a, uint32_t b
 // group, and any two units on one body in their own order.
 void ExpectSafe(const std::vector<UnitPacker::Bodies>& bodies, unsigned width, const Packed& p,
                 const std::string& name) {
+    ASSERT_TRUE(p.complete) << name << ": a group placed no unit";
     std::vector<uint32_t> sorted = p.units;
     std::sort(sorted.begin(), sorted.end());
     for (uint32_t i = 0; i < sorted.size(); ++i) ASSERT_EQ(sorted[i], i) << name << ": each unit once";
@@ -118,7 +120,7 @@ struct RandomPiles {
         }
         packed = Packed();
         for (uint32_t i = 0; i < bodies.size(); ++i) packed.units.push_back(i);
-        packer.Pack(packed.units.data(), bodies.data(), bodies.size(), bodyCount, width, packed.groupEnds);
+        packed.complete = packer.Pack(packed.units.data(), bodies.data(), bodies.size(), bodyCount, width, packed.groupEnds);
     }
     std::mt19937 random;
     UnitPacker packer;
@@ -147,6 +149,7 @@ TEST(UnitPackerTest, UnitsReadyTogetherShareNoBodyAndFillEachGroup) {
         piles.Next();
         const std::vector<UnitPacker::Bodies>& bodies = piles.bodies;
         const Packed& p = piles.packed;
+        ASSERT_TRUE(p.complete) << "a group placed no unit";
         std::vector<bool> placed(bodies.size(), false);
         uint32_t begin = 0;
         for (const uint32_t end : p.groupEnds) {

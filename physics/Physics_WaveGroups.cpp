@@ -1,0 +1,191 @@
+#include "physics/Physics_WaveGroups.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "physics/Physics_WaveOrder.h"
+
+namespace Physics2D {
+
+using Solver::kFixed;
+using Solver::kRowWidth;
+using Solver::RowLink;
+
+template <int W>
+void WaveGroups<W>::Solve(const WaveOrder& order, std::span<const RowLink> links, const Solver::RowValues& rows,
+                          const Solver::Layout& layout, const Sweep::Kernels<W>& kernels, unsigned iterations,
+                          float* accumulators) {
+    if (m_builtFor == order.Serial()) Refill(rows, layout);
+    else Build(order, links, rows, layout);
+    float* lambda = rows.lambda;
+    const uint8_t* apart = m_unitApart.data();
+    for (unsigned iteration = 0; iteration < iterations; ++iteration) {
+        for (const Run& run : m_runs) {
+            const std::size_t count = run.end - run.begin;
+            if (run.units)
+                kernels.sweepUnitGroups(m_unitGroups.data() + run.begin, count, apart + run.begin, accumulators);
+            else
+                kernels.sweepRowGroups(m_rowGroups.data() + run.begin, count, lambda, accumulators);
+        }
+    }
+    WriteBack(rows, iterations);
+}
+
+template <int W>
+void WaveGroups<W>::Build(const WaveOrder& order, std::span<const RowLink> links, const Solver::RowValues& rows,
+                          const Solver::Layout& layout) {
+    m_builtFor = order.Serial();
+    m_rowGroups.clear();
+    m_unitGroups.clear();
+    m_unitRows.clear();
+    m_unitApart.clear();
+    m_lastUnitGroup.assign(layout.ZeroAccumulator() / Solver::kAccumulatorWidth + 1, 0);
+    m_runs.clear();
+    const std::span<const uint32_t> items = order.Items(), keyEnds = order.KeyEnds();
+    uint32_t begin = 0;
+    for (std::size_t k = 0; k < keyEnds.size(); ++k) {
+        const uint32_t end = keyEnds[k];
+        const bool units = k % 2 == 0;
+        for (uint32_t first = begin; first < end; first += W) {
+            const unsigned count = std::min<unsigned>(W, end - first);
+            if (units) AddUnitGroup(&items[first], count, links, rows, layout);
+            else AddRowGroup(&items[first], count, links, rows, layout);
+            const auto group = static_cast<uint32_t>((units ? m_unitGroups.size() : m_rowGroups.size()) - 1);
+            if (m_runs.empty() || m_runs.back().units != units) m_runs.push_back({units, group, group});
+            m_runs.back().end = group + 1;
+        }
+        begin = end;
+    }
+}
+
+template <int W>
+void WaveGroups<W>::AddRowGroup(const uint32_t* items, unsigned count, std::span<const RowLink> links,
+                                const Solver::RowValues& rows, const Solver::Layout& layout) {
+    Sweep::RowGroup<W>& q = m_rowGroups.emplace_back();  // zeroed: what an empty lane keeps
+    for (unsigned k = 0; k < static_cast<unsigned>(W); ++k) {
+        if (k >= count) {
+            q.accumulator1[k] = q.accumulator2[k] = layout.SinkAccumulator();
+            q.index[k] = q.frictionIndex[k] = layout.SinkMultiplier();
+            continue;
+        }
+        const uint32_t i = items[k];
+        const RowLink& r = links[i];
+        const bool movable1 = (r.accumulator1 & kFixed) == 0, movable2 = (r.accumulator2 & kFixed) == 0;
+        q.movable1[k] = movable1 ? ~0u : 0u;
+        q.movable2[k] = movable2 ? ~0u : 0u;
+        q.friction[k] = r.frictionIndex >= 0 ? ~0u : 0u;
+        q.same[k] = movable1 && movable2 && r.accumulator1 == r.accumulator2 ? ~0u : 0u;
+        q.accumulator1[k] = movable1 ? r.accumulator1 : layout.SinkAccumulator();
+        q.accumulator2[k] = movable2 ? r.accumulator2 : layout.SinkAccumulator();
+        q.index[k] = i;
+        q.frictionIndex[k] = r.frictionIndex >= 0 ? static_cast<uint32_t>(r.frictionIndex) : i;
+        FillRowLane(q, k, rows);
+    }
+}
+
+// A lane's values from its row's (what changes from solve to solve while the links stay).
+template <int W>
+void WaveGroups<W>::FillRowLane(Sweep::RowGroup<W>& q, unsigned k, const Solver::RowValues& rows) {
+    const uint32_t i = q.index[k];
+    for (int c = 0; c < kRowWidth; ++c) {
+        q.J[c][k] = rows.jacobian[i * kRowWidth + c];
+        q.B[c][k] = rows.inverseMassJacobian[i * kRowWidth + c];
+    }
+    q.b[k] = rows.b[i];
+    q.cfmTerm[k] = rows.cfmTerm[i];
+    q.lo[k] = rows.lo[i];
+    q.hi[k] = rows.hi[i];
+    q.frictionCoefficient[k] = rows.records[i].frictionCoefficient;
+}
+
+template <int W>
+void WaveGroups<W>::AddUnitGroup(const uint32_t* items, unsigned count, std::span<const RowLink> links,
+                                 const Solver::RowValues& rows, const Solver::Layout& layout) {
+    Sweep::UnitGroup<W>& q = m_unitGroups.emplace_back();  // zeroed: what a fixed body and an empty lane keep
+    const auto group = static_cast<uint32_t>(m_unitGroups.size());  // its number plus one
+    bool apart = true;
+    const auto note = [&](uint32_t accumulator) {
+        uint32_t& last = m_lastUnitGroup[accumulator / Solver::kAccumulatorWidth];
+        apart = apart && last + 1 != group;
+        last = group;
+    };
+    for (unsigned k = 0; k < static_cast<unsigned>(W); ++k) {
+        const uint32_t normal = k < count ? items[k] : kNoRow;
+        m_unitRows.push_back(normal);
+        const RowLink link = k < count ? links[normal] : RowLink{kFixed, kFixed, -1};
+        const bool movable[2] = {(link.accumulator1 & kFixed) == 0, (link.accumulator2 & kFixed) == 0};
+        q.movable1[k] = movable[0] ? ~0u : 0u;
+        q.movable2[k] = movable[1] ? ~0u : 0u;
+        q.accumulator1[k] = movable[0] ? link.accumulator1 : layout.ZeroAccumulator();
+        q.accumulator2[k] = movable[1] ? link.accumulator2 : layout.ZeroAccumulator();
+        q.written1[k] = movable[0] ? link.accumulator1 : layout.SinkAccumulator();
+        q.written2[k] = movable[1] ? link.accumulator2 : layout.SinkAccumulator();
+        if (movable[0]) note(link.accumulator1);
+        if (movable[1]) note(link.accumulator2);
+        if (k < count) FillUnitLane(q, k, normal, rows);
+    }
+    m_unitApart.push_back(apart ? 1 : 0);
+}
+
+// A lane's values from its unit's rows (what changes from solve to solve while the links stay); a
+// fixed body's Jacobian and B values are masked to the +0 the group was made with.
+template <int W>
+void WaveGroups<W>::FillUnitLane(Sweep::UnitGroup<W>& q, unsigned k, uint32_t normal, const Solver::RowValues& rows) {
+    const uint32_t movable[2] = {q.movable1[k], q.movable2[k]};
+    const auto masked = [](float value, uint32_t mask) { return std::bit_cast<float>(std::bit_cast<uint32_t>(value) & mask); };
+    for (unsigned row = 0; row < 2; ++row) {
+        const uint32_t i = normal + row;
+        for (int c = 0; c < kRowWidth; ++c) {
+            q.J[row][c][k] = masked(rows.jacobian[i * kRowWidth + c], movable[c / 3]);
+            q.B[row][c][k] = masked(rows.inverseMassJacobian[i * kRowWidth + c], movable[c / 3]);
+        }
+        q.b[row][k] = rows.b[i];
+        q.cfmTerm[row][k] = rows.cfmTerm[i];
+        q.lambda[row][k] = rows.lambda[i];
+    }
+    q.lo[k] = rows.lo[normal];
+    q.hi[k] = rows.hi[normal];
+    q.frictionCoefficient[k] = rows.records[normal + 1].frictionCoefficient;
+}
+
+template <int W>
+void WaveGroups<W>::Refill(const Solver::RowValues& rows, const Solver::Layout& layout) {
+    for (std::size_t g = 0; g < m_unitGroups.size(); ++g)
+        for (unsigned k = 0; k < static_cast<unsigned>(W); ++k)
+            if (const uint32_t normal = m_unitRows[g * W + k]; normal != kNoRow)
+                FillUnitLane(m_unitGroups[g], k, normal, rows);
+    for (Sweep::RowGroup<W>& q : m_rowGroups)
+        for (unsigned k = 0; k < static_cast<unsigned>(W); ++k)
+            if (q.index[k] != layout.SinkMultiplier()) FillRowLane(q, k, rows);
+}
+
+template <int W>
+void WaveGroups<W>::WriteBack(const Solver::RowValues& rows, unsigned iterations) const {
+    for (std::size_t g = 0; g < m_unitGroups.size(); ++g) {
+        const Sweep::UnitGroup<W>& q = m_unitGroups[g];
+        for (unsigned k = 0; k < static_cast<unsigned>(W); ++k) {
+            const uint32_t normal = m_unitRows[g * W + k];
+            if (normal == kNoRow) continue;
+            rows.lambda[normal] = q.lambda[0][k];
+            rows.lambda[normal + 1] = q.lambda[1][k];
+            // The friction row's bounds as the last sweep set them from the normal row's multiplier.
+            if (iterations == 0) continue;
+            const float hi = q.lambda[0][k] * q.frictionCoefficient[k];
+            rows.hi[normal + 1] = hi;
+            rows.lo[normal + 1] = -hi;
+        }
+    }
+    // The friction rows' bounds as the last sweep left them.
+    for (const Sweep::RowGroup<W>& q : m_rowGroups) {
+        for (unsigned k = 0; k < static_cast<unsigned>(W); ++k) {
+            if (!q.friction[k]) continue;
+            rows.lo[q.index[k]] = q.lo[k];
+            rows.hi[q.index[k]] = q.hi[k];
+        }
+    }
+}
+
+template class WaveGroups<4>;
+template class WaveGroups<8>;
+
+}  // namespace Physics2D
