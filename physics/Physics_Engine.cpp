@@ -36,7 +36,7 @@ template <class T>
 }  // namespace
 
 PhysicsEngine::PhysicsEngine() {
-    Globals::plusInfinity = 3.4028235e38f;
+    Globals::plusInfinity = Globals::Snapshot{}.plusInfinity;
     m_staticBody = LUD_NEW RigidBody(MassProperties(0.0f, 0.0f, Math::Point2D()), RigidBody::kEuler, nullptr,
                                      nullptr, nullptr);
     Globals::staticBody = m_staticBody.Get();

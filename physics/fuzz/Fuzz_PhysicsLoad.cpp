@@ -10,18 +10,6 @@
 
 namespace {
 
-void ResetGlobals() {
-    using Physics2D::Globals;
-    Globals::plusInfinity = 3.4028235e38f;
-    Globals::simulationStep = 0.0f;
-    Globals::simulationInverseStep = 0.0f;
-    Globals::maximumSimulationStep = 0.02f;
-    Globals::scale = 1.0f;
-    Globals::epsilon = 1e-10f;
-    Globals::maximumAngularSpeed = 6.2831855f;
-    Globals::positionMode = false;
-}
-
 void Exercise(Core::Object* object) {
     Core::MemoryFile resaved;
     resaved.WriteObject(object);
@@ -41,7 +29,7 @@ void Exercise(Core::Object* object) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 16)) return 0;
-    ResetGlobals();
+    Physics2D::Globals::Snapshot{}.Restore();
     {
         Core::MemoryFile file(data, static_cast<int32_t>(size));
         Core::SmartPointer<Core::Object> object(file.ReadObject());

@@ -9,16 +9,7 @@
 
 namespace Physics2D::Testing {
 
-inline void ResetGlobals() {
-    Globals::plusInfinity = 3.4028235e38f;
-    Globals::simulationStep = 0.0f;
-    Globals::simulationInverseStep = 0.0f;
-    Globals::maximumSimulationStep = 0.02f;
-    Globals::scale = 1.0f;
-    Globals::epsilon = 1e-10f;
-    Globals::maximumAngularSpeed = 6.2831855f;
-    Globals::positionMode = false;
-}
+inline void ResetGlobals() { Globals::Snapshot{}.Restore(); }
 
 class PhysicsTest : public ::testing::Test {
 protected:
