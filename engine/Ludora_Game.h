@@ -279,7 +279,8 @@ protected:
     void Request(unsigned index);
     // The level switch's tear-down: hooks, clean-up, engines and input reset, assets freed.
     void TearDownLevel();
-    // Steps 1 to 3 of the frame: replay data written or read, then a pending save, load or replay start.
+    // The file work a frame step begins with: replay data written or read, then a pending save, load
+    // or replay start, so that the step runs on what they leave.
     void PerformFileOperations();
     // The pending save or the recorded replay written whole under its name, or the previous file of
     // that name left as it was and the failure said on standard error; false then.
