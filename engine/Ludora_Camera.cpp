@@ -69,16 +69,8 @@ void Turn(Math::Quaternion& orientation, const Math::Vector3D& axis, float degre
 }
 
 const ScriptMethod<Camera>* CameraMethodTable() {
-    using namespace GameObjectMethods;
-    static const std::vector<ScriptMethod<Camera>> table = [] {
-        std::vector<ScriptMethod<Camera>> t;
-        Append(t, kObjectFunction);
-        Append(t, kPlacementAndLinks);
-        Append(t, kContactQueries);
-        Append(t, kSetScriptRunScript);
-        Append(t, kNetworkData);
-        Append(t, kAddManagedObject);
-        Append<Camera>(t, {
+    static const std::vector<ScriptMethod<Camera>> table =
+        GameObjectMethods::DerivedClassTable<Camera>({
             {"SetFOV", &Camera::ScriptSetFOV},
             {"GetFOV", &Camera::ScriptGetFOV},
             {"UpdateFromKeyboard", &Camera::ScriptUpdateFromKeyboard},
@@ -86,8 +78,6 @@ const ScriptMethod<Camera>* CameraMethodTable() {
             {"IsActiveListener", &Camera::ScriptIsActiveListener},
             {"Clone", &Camera::ScriptClone},
         });
-        return Finish(std::move(t));
-    }();
     return table.data();
 }
 

@@ -115,6 +115,7 @@ void Game::Step(float dt) {
     PerformFileOperations();
     if (m_switchRequested) SwitchLevel();
 
+    OnStepPhase(StepPhase::Update);
     if (Input::Mouse* mouse = GetMouse(); mouse && !m_replaying) mouse->Update();
     if (Input::Keyboard* keyboard = GetKeyboard()) keyboard->Update();
     if (m_replaying) dt = PlayReplayFrame(dt);
@@ -131,11 +132,15 @@ void Game::Step(float dt) {
         level->RunPrePhysicsHook1(dt);
         level->RunPrePhysicsHook2(dt);
     }
+    OnStepPhase(StepPhase::Physics);
     m_physicsEngine->Update(dt);
+    OnStepPhase(StepPhase::Collision);
     m_collisionEngine->Update(dt);
+    OnStepPhase(StepPhase::AfterCollision);
     OnPostCollision(dt);
     m_physicsEngine->PostCollisionUpdate(dt);
 
+    OnStepPhase(StepPhase::Network);
     m_network->UpdatePlayerInputs(dt);
     m_network->Update(dt);
     m_sessions.clear();
@@ -143,14 +148,18 @@ void Game::Step(float dt) {
         if (broadcast.GetNetworkID() == m_network->GetNetworkID()) m_sessions.push_back(broadcast);
     }
 
+    OnStepPhase(StepPhase::Scene);
     if (level) level->UpdateNodeMatrices();
     m_sceneGraph->UpdateScene(dt);
-    if (!m_drawingEnabled) return;
-    if (level && level->GetClearBackBuffer()) m_sceneGraph->ClearScreen(level->GetClearColor());
-    if (level) level->RenderViewports(dt);
+    if (m_drawingEnabled) {
+        OnStepPhase(StepPhase::Drawing);
+        if (level && level->GetClearBackBuffer()) m_sceneGraph->ClearScreen(level->GetClearColor());
+        if (level) level->RenderViewports(dt);
 #if LUD_ENGINE_HAS_HUD
-    if (m_hud) m_hud->Render();
+        if (m_hud) m_hud->Render();
 #endif
+    }
+    OnStepPhase(StepPhase::End);
 }
 
 void Game::StartLevel() {

@@ -248,9 +248,24 @@ public:
     // What the network layer needs of this game (Ludora_GameNetwork.cpp).
     static std::unique_ptr<NetGameLink> MakeNetworkLink(Game& game);
 
+    // The parts of a frame step, in the order Step runs them.
+    enum class StepPhase : uint8_t {
+        Update,          // input, the game's and the level's updates and the pre-physics hooks
+        Physics,         // the physics step
+        Collision,       // the collision update
+        AfterCollision,  // the game's post-collision hook and the physics contact pass
+        Network,         // the network inputs and session
+        Scene,           // the node matrices and the scene graph's update
+        Drawing,         // the screen cleared and drawn (skipped while drawing is off)
+        End,             // the step is over
+    };
+
 protected:
     // One frame's work in its fixed order.
     virtual void Step(float dt);
+    // Called as each part of a step begins, and with End as the step ends: what a benchmark times the
+    // step's parts by, so that the step it times is the game's own. A level switch comes before Update.
+    virtual void OnStepPhase(StepPhase phase) { (void)phase; }
     // The level switch, run by the step when one was requested.
     void SwitchLevel();
     // A newly built level's start hook (the first build and a switch alike).
@@ -264,7 +279,8 @@ protected:
     void Request(unsigned index);
     // The level switch's tear-down: hooks, clean-up, engines and input reset, assets freed.
     void TearDownLevel();
-    // Steps 1 to 3 of the frame: replay data written or read, then a pending save, load or replay start.
+    // The file work a frame step begins with: replay data written or read, then a pending save, load
+    // or replay start, so that the step runs on what they leave.
     void PerformFileOperations();
     // The pending save or the recorded replay written whole under its name, or the previous file of
     // that name left as it was and the failure said on standard error; false then.

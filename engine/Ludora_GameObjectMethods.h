@@ -1,11 +1,13 @@
 #pragma once
 // The script methods that every game-object class shares, in the four recurring lists (placement,
 // looks, collision and physics links and network input; contact queries; contact records; network
-// data) and the single methods placed differently by each class. Each class composes its
-// table from these with Append, so no list is written twice.
+// data) and the single methods placed differently by each class. Each class makes its table from
+// these with MakeTable or DerivedClassTable, so no list is written twice.
 
 #include <cstddef>
 #include <initializer_list>
+#include <iterator>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -158,24 +160,35 @@ inline constexpr Record kNetworkData[] = {
     {"LoadNetworkData", &GameObject::ScriptLoadNetworkData},
 };
 
-// Appends shared records to the table of T: a member of GameObject serves any class derived from it.
-template <class T, std::size_t N>
-void Append(std::vector<ScriptMethod<T>>& table, const Record (&list)[N]) {
+using List = std::span<const Record>;
+
+// The lists every class derived from GameObject answers to besides its own methods. GameObject's own
+// table differs: the network-owner change and the contact records where these have the network data.
+inline constexpr List kDerivedClassLists[] = {kObjectFunction, kAddManagedObject,   kPlacementAndLinks,
+                                              kContactQueries, kSetScriptRunScript, kNetworkData};
+
+// The method table of T as RegisterScriptClass takes it: the shared lists in the order given, then
+// T's own records, then the end record. Kept in a function-local static, it is built once.
+template <class T>
+std::vector<ScriptMethod<T>> MakeTable(std::span<const List> shared, std::initializer_list<ScriptMethod<T>> own) {
     static_assert(std::is_base_of_v<GameObject, T>, "game-object methods serve game objects only");
-    for (const Record& record : list) table.push_back(ScriptMethod<T>{record.name, record.call});
-}
-
-// Appends a class's own records.
-template <class T>
-void Append(std::vector<ScriptMethod<T>>& table, std::initializer_list<ScriptMethod<T>> own) {
+    std::vector<ScriptMethod<T>> table;
+    // A member of GameObject serves any class derived from it.
+    for (const List& list : shared)
+        for (const Record& record : list) table.push_back(ScriptMethod<T>{record.name, record.call});
     table.insert(table.end(), own.begin(), own.end());
-}
-
-// Ends the table with its end record.
-template <class T>
-std::vector<ScriptMethod<T>> Finish(std::vector<ScriptMethod<T>> table) {
     table.push_back(ScriptMethod<T>{nullptr, nullptr});
     return table;
+}
+
+// The table of a class derived from GameObject: the lists every such class shares, the `more` lists
+// it adds, then its own records.
+template <class T>
+std::vector<ScriptMethod<T>> DerivedClassTable(std::initializer_list<ScriptMethod<T>> own,
+                                               std::initializer_list<List> more = {}) {
+    std::vector<List> shared(std::begin(kDerivedClassLists), std::end(kDerivedClassLists));
+    shared.insert(shared.end(), more.begin(), more.end());
+    return MakeTable<T>(shared, own);
 }
 
 }  // namespace Ludora::GameObjectMethods

@@ -652,17 +652,9 @@ namespace {
 
 const ScriptMethod<GameObject>* GameObjectMethodTable() {
     using namespace GameObjectMethods;
-    static const std::vector<ScriptMethod<GameObject>> table = [] {
-        std::vector<ScriptMethod<GameObject>> t;
-        Append(t, kObjectFunction);
-        Append(t, kAddManagedObject);
-        Append(t, kPlacementAndLinks);
-        Append(t, kChangeNetworkOwner);
-        Append(t, kContactQueries);
-        Append(t, kContactRecords);
-        Append(t, kSetScriptRunScript);
-        return Finish(std::move(t));
-    }();
+    static constexpr List kLists[] = {kObjectFunction, kAddManagedObject, kPlacementAndLinks, kChangeNetworkOwner,
+                                      kContactQueries, kContactRecords,   kSetScriptRunScript};
+    static const std::vector<ScriptMethod<GameObject>> table = MakeTable<GameObject>(kLists, {});
     return table.data();
 }
 

@@ -724,16 +724,8 @@ int ParticleSystem::ScriptWarmUp(lua_State* state) {
 namespace {
 
 const ScriptMethod<ParticleSystem>* ParticleSystemMethodTable() {
-    using namespace GameObjectMethods;
-    static const std::vector<ScriptMethod<ParticleSystem>> table = [] {
-        std::vector<ScriptMethod<ParticleSystem>> t;
-        Append(t, kObjectFunction);
-        Append(t, kPlacementAndLinks);
-        Append(t, kContactQueries);
-        Append(t, kAddManagedObject);
-        Append(t, kSetScriptRunScript);
-        Append(t, kNetworkData);
-        Append<ParticleSystem>(t, {
+    static const std::vector<ScriptMethod<ParticleSystem>> table =
+        GameObjectMethods::DerivedClassTable<ParticleSystem>({
             {"SetSrcBlendFactor", &ParticleSystem::ScriptSetSrcBlendFactor},
             {"GetSrcBlendFactor", &ParticleSystem::ScriptGetSrcBlendFactor},
             {"SetDstBlendFactor", &ParticleSystem::ScriptSetDstBlendFactor},
@@ -773,8 +765,6 @@ const ScriptMethod<ParticleSystem>* ParticleSystemMethodTable() {
             {"Clone", &ParticleSystem::ScriptClone},
             {"WarmUp", &ParticleSystem::ScriptWarmUp},
         });
-        return Finish(std::move(t));
-    }();
     return table.data();
 }
 

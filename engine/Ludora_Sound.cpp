@@ -355,16 +355,8 @@ int Sound::ScriptGetLooping(lua_State* state) { return PushBool(state, m_looping
 namespace {
 
 const ScriptMethod<Sound>* SoundMethodTable() {
-    using namespace GameObjectMethods;
-    static const std::vector<ScriptMethod<Sound>> table = [] {
-        std::vector<ScriptMethod<Sound>> t;
-        Append(t, kObjectFunction);
-        Append(t, kAddManagedObject);
-        Append(t, kPlacementAndLinks);
-        Append(t, kContactQueries);
-        Append(t, kSetScriptRunScript);
-        Append(t, kNetworkData);
-        Append<Sound>(t, {
+    static const std::vector<ScriptMethod<Sound>> table =
+        GameObjectMethods::DerivedClassTable<Sound>({
             {"GetFileName", &Sound::ScriptGetFileName},
             {"Play", &Sound::ScriptPlay},
             {"Stop", &Sound::ScriptStop},
@@ -381,8 +373,6 @@ const ScriptMethod<Sound>* SoundMethodTable() {
             {"GetLooping", &Sound::ScriptGetLooping},
             {"Clone", &Sound::ScriptClone},
         });
-        return Finish(std::move(t));
-    }();
     return table.data();
 }
 

@@ -217,17 +217,8 @@ int Sprite::ScriptGetBoundingRectangleColor(lua_State* state) {
 namespace {
 
 const ScriptMethod<Sprite>* SpriteMethodTable() {
-    using namespace GameObjectMethods;
-    static const std::vector<ScriptMethod<Sprite>> table = [] {
-        std::vector<ScriptMethod<Sprite>> t;
-        Append(t, kObjectFunction);
-        Append(t, kPlacementAndLinks);
-        Append(t, kContactQueries);
-        Append(t, kContactRecords);
-        Append(t, kSetScriptRunScript);
-        Append(t, kAddManagedObject);
-        Append(t, kNetworkData);
-        Append<Sprite>(t, {
+    static const std::vector<ScriptMethod<Sprite>> table =
+        GameObjectMethods::DerivedClassTable<Sprite>({
             {"SetFlipHorizontal", &Sprite::ScriptSetFlipHorizontal},
             {"GetFlipHorizontal", &Sprite::ScriptGetFlipHorizontal},
             {"SetFlipVertical", &Sprite::ScriptSetFlipVertical},
@@ -269,9 +260,7 @@ const ScriptMethod<Sprite>* SpriteMethodTable() {
             {"SetBoundingRectangleColor", &Sprite::ScriptSetBoundingRectangleColor},
             {"GetBoundingRectangleColor", &Sprite::ScriptGetBoundingRectangleColor},
             {"Clone", &Sprite::ScriptClone},
-        });
-        return Finish(std::move(t));
-    }();
+        }, {GameObjectMethods::kContactRecords});
     return table.data();
 }
 

@@ -23,24 +23,14 @@ namespace {
 using ScriptArgs::Args, ScriptArgs::Flag, ScriptArgs::PushBool, ScriptArgs::PushString;
 
 const ScriptMethod<Text>* TextMethodTable() {
-    using namespace GameObjectMethods;
-    static const std::vector<ScriptMethod<Text>> table = [] {
-        std::vector<ScriptMethod<Text>> t;
-        Append(t, kObjectFunction);
-        Append(t, kAddManagedObject);
-        Append(t, kPlacementAndLinks);
-        Append(t, kContactQueries);
-        Append(t, kSetScriptRunScript);
-        Append(t, kNetworkData);
-        Append<Text>(t, {
+    static const std::vector<ScriptMethod<Text>> table =
+        GameObjectMethods::DerivedClassTable<Text>({
             {"SetText", &Text::ScriptSetText},
             {"GetText", &Text::ScriptGetText},
             {"SetHUDObject", &Text::ScriptSetHUDObject},
             {"IsHUDObject", &Text::ScriptIsHUDObject},
             {"Clone", &Text::ScriptClone},
         });
-        return Finish(std::move(t));
-    }();
     return table.data();
 }
 

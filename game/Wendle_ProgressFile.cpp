@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -212,6 +213,18 @@ int OpenRegularFile(const std::string& path) {
     return fd;
 }
 
+// Reads fd to its end a buffer at a time, a read that a signal interrupts being made again, and hands
+// each piece read to take, which returns false to stop. 0, or the errno of the read that failed.
+int ReadPieces(int fd, const std::function<bool(std::string_view)>& take) {
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        const ssize_t count = read(fd, buffer.data(), buffer.size());
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) return errno;
+        if (count == 0 || !take(std::string_view(buffer.data(), static_cast<size_t>(count)))) return 0;
+    }
+}
+
 }  // namespace
 
 // ---- Reading
@@ -281,25 +294,20 @@ ProgressReading ReadProgressFile(const std::string& path, Progress& progress) {
     const int fd = OpenRegularFile(path);
     if (fd < 0) return ProgressReading();
     ProgressParser parser(progress);
-    std::vector<char> buffer(64 * 1024);
     size_t total = 0;
     bool cut = false;
-    while (!parser.Done()) {
-        const ssize_t count = read(fd, buffer.data(), buffer.size());
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) {
-            cut = count < 0;
-            break;
-        }
+    const int error = ReadPieces(fd, [&](std::string_view piece) {
         const size_t room = kMaximumFileBytes - total;
-        parser.Feed(std::string_view(buffer.data(), std::min(static_cast<size_t>(count), room)));
-        total += std::min(static_cast<size_t>(count), room);
-        if (static_cast<size_t>(count) > room) {
+        parser.Feed(piece.substr(0, room));
+        total += std::min(piece.size(), room);
+        if (piece.size() > room) {
             cut = true;
-            break;
+            return false;
         }
-    }
+        return !parser.Done();
+    });
     close(fd);
+    cut = cut || error != 0;
     ProgressReading reading = cut ? parser.Cut() : parser.End();
     reading.found = true;
     return reading;
@@ -349,15 +357,10 @@ std::string KeepUnreadableCopy(const std::string& path, std::string& why) {
         return std::string();
     }
     Core::ReplacingFile copy(path + kUnreadableCopySuffix);
-    std::vector<char> buffer(64 * 1024);
-    for (;;) {
-        const ssize_t count = read(source, buffer.data(), buffer.size());
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) {
-            why = "cannot read " + path + " to copy it: " + std::strerror(errno);
-            copy.Abandon();
-        }
-        if (count <= 0 || !copy.Write(buffer.data(), static_cast<size_t>(count))) break;
+    if (const int error =
+            ReadPieces(source, [&copy](std::string_view piece) { return copy.Write(piece.data(), piece.size()); })) {
+        why = "cannot read " + path + " to copy it: " + std::strerror(error);
+        copy.Abandon();
     }
     close(source);
     if (copy.Commit()) return copy.GetTarget();

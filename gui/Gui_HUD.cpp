@@ -147,7 +147,7 @@ Form* HUD::GetForm(const Core::String& name) const {
 
 void HUD::Update(float elapsed) {
     Input::Mouse* mouse = Input::Mouse::GetInstance();
-    // 1. The system cursor shows only outside the window.
+    // The system's cursor shows only outside the window: inside it the GUI draws its own.
     const bool inside = mouse && mouse->IsInWindow();
     if (inside && m_systemCursorShown) {
         m_systemCursorShown = false;
@@ -156,12 +156,13 @@ void HUD::Update(float elapsed) {
         m_systemCursorShown = true;
         ShowSystemCursor(true);
     }
-    // 2. Removals.
+    // Forms whose removal was asked for leave first, so that none of them is updated or picked.
     std::vector<FormPtr> removals;
     removals.swap(m_formsToRemove);
     for (const FormPtr& form : removals) RemoveAll(m_forms, form.Get());
     removals.clear();
-    // 3, 4. Depths restart; the form to bring to front goes last.
+    // Depths are handed out afresh in the order of the forms, and the form brought to the front goes
+    // last, so that it takes the greatest depths: drawn over the others and picked before them.
     g_depthCounter = 0.0f;
     if (m_bringToFront) {
         Control* front = m_bringToFront;
@@ -175,7 +176,7 @@ void HUD::Update(float elapsed) {
             }
         }
     }
-    // 5 to 7 run over a copy: handlers may add forms.
+    // Each form updated from a reset depth, then laid out; over a copy, as a handler may add forms.
     const std::vector<FormPtr> forms = m_forms;
     for (const FormPtr& form : forms) form->ResetDepth();
     for (const FormPtr& form : forms) {
@@ -183,17 +184,19 @@ void HUD::Update(float elapsed) {
         form->PostUpdate(elapsed);
     }
     for (const FormPtr& form : forms) form->UpdateLayout();
-    // 8. The current cursor, then the new pick.
+    // The current cursor is drawn at the mouse, then the control under it is picked anew; over no
+    // control the default cursor is set for the next frame (none while the cursor is hidden).
     m_cursorManager->Update(elapsed);
     m_underMouse = PickControlUnderMouse();
     if (!m_underMouse) m_cursorManager->SetCursor(m_cursorVisible ? m_defaultCursor : CursorPtr());
-    // 11. The pressed control holds until every button is up.
+    // The control a press began on keeps it until every button is up, wherever the mouse goes.
     const bool anyPressed = mouse && (mouse->IsPressed(0) || mouse->IsPressed(1) || mouse->IsPressed(2));
     if (!anyPressed)
         m_pressed = nullptr;
     else if (!m_pressed)
         m_pressed = m_underMouse;
-    // 12. Destructions; a control destroyed on the way leaves the queue by itself.
+    // Controls queued for destruction go last, once this frame is done with them; one destroyed on
+    // the way leaves the queue by itself.
     while (!m_destroyQueue.empty()) {
         Control* control = m_destroyQueue.front();
         m_destroyQueue.erase(m_destroyQueue.begin());

@@ -43,7 +43,8 @@ public:
     void ShowBoundingVolumeRecursive(bool show) override;
 
 protected:
-    // Steps 3 to 5 of the update once the world transformation is known.
+    // The rest of an update once the world transformation is known: the bounding volume into world
+    // space, the children updated, and the volume merged into the parent's when it contributes.
     void UpdateVolumeAndChildren(float seconds);
 
     std::vector<NodePtr> m_children;

@@ -44,6 +44,58 @@ ScissorState FullWindowScissor(int32_t width, int32_t height)
     return scissor;
 }
 
+// The renderer's view and projection matrices, set back as they were at the end of the scope.
+class KeptMatrices {
+public:
+    explicit KeptMatrices(IRenderer& renderer)
+        : m_renderer(renderer), m_view(renderer.GetViewMatrix()), m_projection(renderer.GetProjectionMatrix())
+    {
+    }
+    ~KeptMatrices()
+    {
+        m_renderer.SetProjectionMatrix(m_projection);
+        m_renderer.SetViewMatrix(m_view);
+    }
+    KeptMatrices(const KeptMatrices&) = delete;
+    KeptMatrices& operator=(const KeptMatrices&) = delete;
+
+private:
+    IRenderer& m_renderer;
+    const Math::Matrix4 m_view;
+    const Math::Matrix4 m_projection;
+};
+
+// The whole window as the target of the scope's drawing: no scissor test and the viewport over all of
+// it, the renderer's own scissor and viewport set back at the end.
+class WholeWindow {
+public:
+    explicit WholeWindow(IRenderer& renderer) : m_renderer(renderer)
+    {
+        const RenderingParameters parameters = renderer.GetParameters();
+        width = parameters.width;
+        height = parameters.height;
+        renderer.GetScissorState(m_scissor);
+        renderer.SetScissorState(FullWindowScissor(width, height));
+        m_viewport = renderer.GetViewport();
+        renderer.SetViewport(ViewportRect{0, 0, width, height, 0.0f, 1.0f});
+    }
+    ~WholeWindow()
+    {
+        m_renderer.SetViewport(m_viewport);
+        m_renderer.SetScissorState(m_scissor);
+    }
+    WholeWindow(const WholeWindow&) = delete;
+    WholeWindow& operator=(const WholeWindow&) = delete;
+
+    int32_t width = 0;
+    int32_t height = 0;
+
+private:
+    IRenderer& m_renderer;
+    ScissorState m_scissor;
+    ViewportRect m_viewport;
+};
+
 // Technique 0 and its pass 0, or nothing for an effect that has none.
 TechniquePtr FirstTechnique(const EffectPtr& effect)
 {
@@ -259,9 +311,8 @@ void RenderQueue::DrawScreenQuads()
     if (!m_renderer) return;
     IRenderer& renderer = *m_renderer;
     const ViewportRect viewport = renderer.GetViewport();
-    const Math::Matrix4 savedView = renderer.GetViewMatrix();
+    const KeptMatrices matrices(renderer);
     renderer.SetViewMatrix(Math::Matrix4::Identity());
-    const Math::Matrix4 savedProjection = renderer.GetProjectionMatrix();
     renderer.SetProjectionMatrix(Math::Matrix4::Orthographic(
         static_cast<float>(viewport.x), static_cast<float>(viewport.x + viewport.width),
         static_cast<float>(viewport.y), static_cast<float>(viewport.y + viewport.height)));
@@ -305,25 +356,17 @@ void RenderQueue::DrawScreenQuads()
         look = next;
     }
     renderer.SetTextureMatrix(0, Math::Matrix4::Identity());
-    renderer.SetProjectionMatrix(savedProjection);
-    renderer.SetViewMatrix(savedView);
 }
 
 void RenderQueue::DrawHUDItems()
 {
     if (!m_renderer) return;
     IRenderer& renderer = *m_renderer;
-    const RenderingParameters parameters = renderer.GetParameters();
-    const int32_t width = parameters.width;
-    const int32_t height = parameters.height;
-    ScissorState savedScissor;
-    renderer.GetScissorState(savedScissor);
-    renderer.SetScissorState(FullWindowScissor(width, height));
-    const ViewportRect savedViewport = renderer.GetViewport();
-    renderer.SetViewport(ViewportRect{0, 0, width, height, 0.0f, 1.0f});
+    const WholeWindow window(renderer);
+    const int32_t width = window.width;
+    const int32_t height = window.height;
     SortByDepth(m_hud);
-    const Math::Matrix4 savedView = renderer.GetViewMatrix();
-    const Math::Matrix4 savedProjection = renderer.GetProjectionMatrix();
+    const KeptMatrices matrices(renderer);
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     renderer.SetProjectionMatrix(Math::Matrix4::Perspective(45.0f, aspect, 1.0f, 10000.0f));
     // At this distance a 45-degree view spans the window height: one unit of the plane z = 0 is
@@ -331,10 +374,6 @@ void RenderQueue::DrawHUDItems()
     const float distance = static_cast<float>(height / (2.0 * std::tan(0.39269908169872414)));
     renderer.SetViewMatrix(Math::Matrix4::Translation(0.0f, 0.0f, -distance));
     DrawItems(m_hud);
-    renderer.SetViewMatrix(savedView);
-    renderer.SetProjectionMatrix(savedProjection);
-    renderer.SetViewport(savedViewport);
-    renderer.SetScissorState(savedScissor);
 }
 
 void RenderQueue::RenderScreenObjects()
@@ -344,19 +383,11 @@ void RenderQueue::RenderScreenObjects()
         return;
     }
     IRenderer& renderer = *m_renderer;
-    const RenderingParameters parameters = renderer.GetParameters();
-    const int32_t width = parameters.width;
-    const int32_t height = parameters.height;
-    ScissorState savedScissor;
-    renderer.GetScissorState(savedScissor);
-    renderer.SetScissorState(FullWindowScissor(width, height));
-    const ViewportRect savedViewport = renderer.GetViewport();
-    renderer.SetViewport(ViewportRect{0, 0, width, height, 0.0f, 1.0f});
-    const Math::Matrix4 savedView = renderer.GetViewMatrix();
+    const WholeWindow window(renderer);
+    const KeptMatrices matrices(renderer);
     renderer.SetViewMatrix(Math::Matrix4::Identity());
-    const Math::Matrix4 savedProjection = renderer.GetProjectionMatrix();
-    renderer.SetProjectionMatrix(
-        Math::Matrix4::Orthographic(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height)));
+    renderer.SetProjectionMatrix(Math::Matrix4::Orthographic(0.0f, static_cast<float>(window.width), 0.0f,
+                                                             static_cast<float>(window.height)));
 
     for (const Engine::ScreenObjectPtr& object : m_screenObjects) {
         const EffectPtr effect = object->GetEffect();
@@ -382,10 +413,6 @@ void RenderQueue::RenderScreenObjects()
         if (texture) renderer.SetTexture(0, TexturePtr());
     }
     renderer.SetTextureMatrix(0, Math::Matrix4::Identity());
-    renderer.SetProjectionMatrix(savedProjection);
-    renderer.SetViewMatrix(savedView);
-    renderer.SetViewport(savedViewport);
-    renderer.SetScissorState(savedScissor);
     m_screenObjects.clear();
 }
 

@@ -11,6 +11,7 @@
 #include <limits>
 #include <string>
 
+#include "core/Core_ByteOrder.h"
 #include "core/Core_FileNotice.h"
 #include "core/Core_Path.h"
 #include "sound/Sound_Vorbis.h"
@@ -27,12 +28,7 @@ struct SoundData::OggStream {
 
 namespace {
 
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
-uint32_t Le32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
+using Core::ReadLittleEndian16, Core::ReadLittleEndian32;
 
 // RIFF tags are matched in any case ("riff", "Data").
 bool TagIs(const uint8_t* tag, const char* expected) {
@@ -269,7 +265,7 @@ int SoundData::ChooseEncoding() {
         if (std::memcmp(w.subFormat + 2, kSubFormatTail, sizeof kSubFormatTail) != 0) {
             return Refuse(kBadFile, "its extensible fmt header names a sub-format this reader does not know");
         }
-        const uint16_t sub = Le16(w.subFormat);
+        const uint16_t sub = ReadLittleEndian16(w.subFormat);
         if (sub != kTagPcm && sub != kTagFloat) return Refuse(kBadFile, RefusedEncoding(sub, "extensible sub-format"));
         floating = sub == kTagFloat;
     }
@@ -438,27 +434,27 @@ int SoundData::RefuseUnreadable() {
 int SoundData::ReadWaveChunks(long fileSize, WaveChunks& found) {
     uint8_t chunk[8];
     while (std::fread(chunk, 1, sizeof chunk, m_file) == sizeof chunk) {
-        const uint32_t size = Le32(chunk + 4);
+        const uint32_t size = ReadLittleEndian32(chunk + 4);
         if (TagIs(chunk, "fmt ") && size <= 44) {
             uint8_t p[44] = {};
             if (std::fread(p, 1, size, m_file) != size) return Refuse(kBadFile, "it is cut short inside its fmt chunk");
-            const uint16_t tag = Le16(p);
+            const uint16_t tag = ReadLittleEndian16(p);
             if (tag == kTagPcm || tag == kTagExtensible) {
                 m_info.headerType = tag == kTagPcm ? kHeaderPcm : kHeaderExtensible;
                 m_info.formatTag = tag;
-                m_info.channels = Le16(p + 2);
-                m_info.samplesPerSecond = Le32(p + 4);
-                m_info.averageBytesPerSecond = Le32(p + 8);
-                m_info.blockAlignment = Le16(p + 12);
-                m_info.bitsPerSample = Le16(p + 14);
+                m_info.channels = ReadLittleEndian16(p + 2);
+                m_info.samplesPerSecond = ReadLittleEndian32(p + 4);
+                m_info.averageBytesPerSecond = ReadLittleEndian32(p + 8);
+                m_info.blockAlignment = ReadLittleEndian16(p + 12);
+                m_info.bitsPerSample = ReadLittleEndian16(p + 14);
                 found.fieldsTaken = true;
             } else {
                 found.otherTag = tag;
             }
             if (tag == kTagExtensible) {
-                m_info.extraSize = Le16(p + 16);
-                m_info.validBitsPerSample = Le16(p + 18);
-                m_info.channelMask = Le32(p + 20);
+                m_info.extraSize = ReadLittleEndian16(p + 16);
+                m_info.validBitsPerSample = ReadLittleEndian16(p + 18);
+                m_info.channelMask = ReadLittleEndian32(p + 20);
                 std::memcpy(m_info.subFormat, p + 24, sizeof m_info.subFormat);
             }
             found.fmtFound = true;
@@ -478,7 +474,7 @@ int SoundData::ReadWaveChunks(long fileSize, WaveChunks& found) {
             // Too long to be taken, but its tag still tells what the file holds.
             uint8_t tag[2];
             if (std::fread(tag, 1, sizeof tag, m_file) != sizeof tag) break;
-            found.otherTag = Le16(tag);
+            found.otherTag = ReadLittleEndian16(tag);
             found.oversizeFmt = size;
             if (std::fseek(m_file, static_cast<long>(size) - 2, SEEK_CUR) != 0) break;
         } else if (std::fseek(m_file, static_cast<long>(size), SEEK_CUR) != 0) {

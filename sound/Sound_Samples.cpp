@@ -4,15 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include "core/Core_ByteOrder.h"
+
 namespace Sound {
 namespace {
 
-uint32_t Le32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-
-uint64_t Le64(const uint8_t* p) { return Le32(p) | (static_cast<uint64_t>(Le32(p + 4)) << 32); }
+using Core::ReadLittleEndian16, Core::ReadLittleEndian32, Core::ReadLittleEndian64;
 
 // A full-scale 32-bit sample to 16 bits: the nearest step, halves upwards, the top clipped.
 int16_t From32(int32_t sample) {
@@ -71,19 +68,24 @@ void ConvertToSigned16(SampleEncoding encoding, const uint8_t* in, std::size_t c
             ConvertEach(in, count, step, out, [](const uint8_t* p) { return From32(Read24(p)); });
             break;
         case SampleEncoding::kSigned32:
-            ConvertEach(in, count, step, out, [](const uint8_t* p) { return From32(static_cast<int32_t>(Le32(p))); });
+            ConvertEach(in, count, step, out,
+                        [](const uint8_t* p) { return From32(static_cast<int32_t>(ReadLittleEndian32(p))); });
             break;
         case SampleEncoding::kFloat32:
             ConvertEach(in, count, step, out,
-                        [](const uint8_t* p) { return From32(FromFloat(std::bit_cast<float>(Le32(p)))); });
+                        [](const uint8_t* p) {
+                            return From32(FromFloat(std::bit_cast<float>(ReadLittleEndian32(p))));
+                        });
             break;
         case SampleEncoding::kFloat64:
             ConvertEach(in, count, step, out,
-                        [](const uint8_t* p) { return From32(FromFloat(std::bit_cast<double>(Le64(p)))); });
+                        [](const uint8_t* p) {
+                            return From32(FromFloat(std::bit_cast<double>(ReadLittleEndian64(p))));
+                        });
             break;
         case SampleEncoding::kSigned16:
             ConvertEach(in, count, step, out,
-                        [](const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); });
+                        [](const uint8_t* p) { return static_cast<int16_t>(ReadLittleEndian16(p)); });
             break;
         case SampleEncoding::kUnsigned8:
             ConvertEach(in, count, step, out,

@@ -15,7 +15,7 @@
 #include <memory>
 #include <span>
 
-#include "collision/Collision_Engine.h"
+#include "bench/common/Bench_StepPhases.h"
 #include "engine/Ludora_Level.h"
 #include "game/levels/logic/Wendle_Level1.h"
 #include "game/testing/Wendle_GameHarness.h"
@@ -27,12 +27,7 @@
 #include "game/testing/Wendle_Level6Route.h"
 #include "game/testing/Wendle_Level7Route.h"
 #include "game/testing/Wendle_Route.h"
-#include "gui/Gui_HUD.h"
-#include "physics/Physics_Engine.h"
-#include "platform/Input_Keyboard.h"
-#include "platform/Input_Mouse.h"
 #include "render/Renderer_RecordingRenderer.h"
-#include "scene/Engine_SceneGraph.h"
 
 namespace {
 
@@ -49,75 +44,36 @@ double Ms(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-struct Split {
-    double update = 0.0, physics = 0.0, collision = 0.0, drawing = 0.0, swap = 0.0;
-    int frames = 0;
-};
-
-// The game with its frame step taken apart into timed phases, in the engine's own order. Frames that
-// switch levels run the engine's step whole (and the switch is timed as the level's build). The network
-// manager, which this game never starts, is left out.
-class TimedGame : public Wendle {
+// The game with its frame step timed part by part (the engine's own step, in its own order), and the
+// buffer swap that ends each timed frame. Frames that switch levels are not split: the switch is timed
+// as the level's build.
+class TimedGame : public Bench::PhaseTimedGame<Wendle> {
 public:
-    using Wendle::Wendle;
-    bool timing = false;
-    Split split;
+    using PhaseTimedGame::PhaseTimedGame;
+    double swapMs = 0.0;
     double switchMs = 0.0;
 
     void EndFrame() override {
-        const bool timed = timing && m_timedStep;
         const auto start = Clock::now();
         Wendle::EndFrame();
-        if (timed) split.swap += Ms(start, Clock::now());
-        m_timedStep = false;
+        if (m_swapTimed) swapMs += Ms(start, Clock::now());
+        m_swapTimed = false;
     }
 
 protected:
     void Step(float dt) override {
-        if (!timing || IsSwitchRequested()) {
-            const bool switching = IsSwitchRequested();
-            const auto start = Clock::now();
-            Wendle::Step(dt);
-            if (switching) switchMs = Ms(start, Clock::now());
-            return;
-        }
-        const auto t0 = Clock::now();
-        if (Input::Mouse* mouse = GetMouse()) mouse->Update();
-        if (Input::Keyboard* keyboard = GetKeyboard()) keyboard->Update();
-        if (GUI::HUD* hud = GetHUD()) hud->Update(dt);
-        OnUpdate(dt);
-        const Ludora::LevelPtr level(GetCurrentLevel());
-        if (level) {
-            level->UpdateLevel(dt);
-            level->RunPrePhysicsHook1(dt);
-            level->RunPrePhysicsHook2(dt);
-        }
-        const auto t1 = Clock::now();
-        GetPhysicsEngine()->Update(dt);
-        const auto t2 = Clock::now();
-        GetCollisionEngine()->Update(dt);
-        const auto t3 = Clock::now();
-        OnPostCollision(dt);
-        GetPhysicsEngine()->PostCollisionUpdate(dt);
-        const auto t4 = Clock::now();
-        if (level) level->UpdateNodeMatrices();
-        GetSceneGraph()->UpdateScene(dt);
-        if (level && level->GetClearBackBuffer()) GetSceneGraph()->ClearScreen(level->GetClearColor());
-        if (level) level->RenderViewports(dt);
-        if (GUI::HUD* hud = GetHUD()) hud->Render();
-        const auto t5 = Clock::now();
+        const bool switching = IsSwitchRequested();
+        const auto start = Clock::now();
+        PhaseTimedGame::Step(dt);
+        if (switching) switchMs = Ms(start, Clock::now());
+        m_swapTimed = IsTimedStep();
         // The recording renderer keeps every call; it must not grow over the run.
-        if (auto* recording = dynamic_cast<Renderer::RecordingRenderer*>(GetRenderer())) recording->ClearCalls();
-        split.update += Ms(t0, t1);
-        split.physics += Ms(t1, t2) + Ms(t3, t4);
-        split.collision += Ms(t2, t3);
-        split.drawing += Ms(t4, t5);
-        ++split.frames;
-        m_timedStep = true;
+        if (auto* recording = dynamic_cast<Renderer::RecordingRenderer*>(GetRenderer()); recording && m_swapTimed)
+            recording->ClearCalls();
     }
 
 private:
-    bool m_timedStep = false;  // this frame's step was timed: its swap is too
+    bool m_swapTimed = false;  // this frame's step was timed: its swap is too
 };
 
 // The levels the benchmark runs, with the route the player follows in each.
@@ -163,13 +119,20 @@ bool RunOnce(const BenchLevel& bench, bool realRenderer, int frames) {
     driver.Run();
     const double cpuMs = ProcessCpuMs() - cpuStart;
     game.timing = false;
-    const Split& s = game.split;
-    const double n = std::max(1, s.frames);
-    const double total = (s.update + s.physics + s.collision + s.drawing + s.swap) / n;
+    using Bench::StepPhase;
+    const Bench::StepPhaseTimes& t = game.times;
+    const int timed = t.Steps();
+    const double n = std::max(1, timed);
+    const double update = t.Ms(StepPhase::Update) / n;
+    const double physics = (t.Ms(StepPhase::Physics) + t.Ms(StepPhase::AfterCollision)) / n;
+    const double collision = t.Ms(StepPhase::Collision) / n;
+    const double drawing = (t.Ms(StepPhase::Scene) + t.Ms(StepPhase::Drawing)) / n;
+    const double swap = game.swapMs / n;
+    const double total = update + physics + collision + drawing + swap;
     std::printf("%-18s frames %5d  update %6.3f  physics %6.3f  collision %6.3f  drawing %7.3f  swap %7.3f"
                 "  total %7.3f ms  (%.0f%% of the 20 ms frame)\n",
-                realRenderer ? "OpenGL" : "recording renderer", s.frames, s.update / n, s.physics / n,
-                s.collision / n, s.drawing / n, s.swap / n, total, total / 20.0 * 100.0);
+                realRenderer ? "OpenGL" : "recording renderer", timed, update, physics, collision, drawing, swap,
+                total, total / 20.0 * 100.0);
     std::printf("%-18s processor time of the whole process (the rasteriser's threads with it): %.1f ms a frame\n", "",
                 cpuMs / n);
     std::printf("%-18s %s's switch (teardown, build, start hook): %.1f ms\n", "", bench.name, buildMs);

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/common/Bench_StepPhases.h"
 #include "collision/Collision_Actor.h"
 #include "collision/Collision_DynamicObject.h"
 #include "core/Core_Memory.h"
@@ -25,10 +26,6 @@
 #include "engine/Ludora_Layer.h"
 #include "engine/Ludora_Level.h"
 #include "engine/Ludora_Sprite.h"
-#include "network/Ludora_LudNet.h"
-#include "platform/Input_Keyboard.h"
-#include "platform/Input_Mouse.h"
-#include "scene/Engine_SceneGraph.h"
 #include "engine/testing/Ludora_GameHarness.h"
 #include "physics/Physics_Engine.h"
 #include "physics/Physics_Force.h"
@@ -159,53 +156,18 @@ double Ms(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// The game with its frame step taken apart into timed phases, in the engine's own order (the step
-// without drawing, which the scene never does); the contact generation is the physics engine's
-// contact callback, timed by a wrapper around the game's own. Frames before the timing starts, the
-// level's build among them, run the engine's step whole.
-class TimedGame : public Ludora::Game {
+// The game with its frame step (the step without drawing, which the scene never does) timed part by
+// part; the contact generation is the physics engine's contact callback, timed by a wrapper around the
+// game's own. Frames before the timing starts, the level's build among them, are not timed.
+class TimedGame : public Bench::PhaseTimedGame<Ludora::Game> {
 public:
-    using Ludora::Game::Game;
-    Phases sum;  // over the timed steps, in milliseconds
+    using PhaseTimedGame::PhaseTimedGame;
+    double contactsMs = 0.0;  // over the timed steps
 
     void StartTiming() {
         GetPhysicsEngine()->SetContactListUpdate(&TimedGame::TimedContacts);
         GetPhysicsEngine()->SetContactListUpdateData(this);
-        m_timing = true;
-    }
-
-protected:
-    void Step(float dt) override {
-        if (!m_timing || IsSwitchRequested()) {
-            Ludora::Game::Step(dt);
-            return;
-        }
-        PerformFileOperations();
-        if (Input::Mouse* mouse = GetMouse()) mouse->Update();
-        if (Input::Keyboard* keyboard = GetKeyboard()) keyboard->Update();
-        OnUpdate(dt);
-        const Ludora::LevelPtr level(GetCurrentLevel());
-        if (level) {
-            level->UpdateLevel(dt);
-            level->RunPrePhysicsHook1(dt);
-            level->RunPrePhysicsHook2(dt);
-        }
-        const auto t1 = Clock::now();
-        GetPhysicsEngine()->Update(dt);
-        const auto t2 = Clock::now();
-        GetCollisionEngine()->Update(dt);
-        const auto t3 = Clock::now();
-        OnPostCollision(dt);
-        m_contacts = 0.0;
-        GetPhysicsEngine()->PostCollisionUpdate(dt);
-        const auto t4 = Clock::now();
-        GetNetworkEngine()->UpdatePlayerInputs(dt);
-        GetNetworkEngine()->Update(dt);
-        if (level) level->UpdateNodeMatrices();
-        GetSceneGraph()->UpdateScene(dt);
-        sum.collision += Ms(t2, t3);
-        sum.contacts += m_contacts;
-        sum.solver += Ms(t1, t2) + Ms(t3, t4) - m_contacts;
+        timing = true;
     }
 
 private:
@@ -213,11 +175,8 @@ private:
         auto* self = static_cast<TimedGame*>(data);
         const auto start = Clock::now();
         Ludora::Game::GenerateContacts(engine, self);
-        self->m_contacts += Ms(start, Clock::now());
+        self->contactsMs += Ms(start, Clock::now());
     }
-
-    bool m_timing = false;
-    double m_contacts = 0.0;
 };
 
 Result RunEngine(int n, unsigned accuracy) {
@@ -264,7 +223,10 @@ Result RunEngine(int n, unsigned accuracy) {
 
     Result result;
     result.msPerStep = Ms(start, end) / g_steps;
-    result.phases = {game.sum.collision / g_steps, game.sum.contacts / g_steps, game.sum.solver / g_steps, 0.0};
+    using Bench::StepPhase;
+    const Bench::StepPhaseTimes& t = game.times;
+    const double solverMs = t.Ms(StepPhase::Physics) + t.Ms(StepPhase::AfterCollision) - game.contactsMs;
+    result.phases = {t.Ms(StepPhase::Collision) / g_steps, game.contactsMs / g_steps, solverMs / g_steps, 0.0};
     result.phases.rest =
         result.msPerStep - result.phases.collision - result.phases.contacts - result.phases.solver;
     std::vector<Math::Point2D> positions;

@@ -15,6 +15,7 @@
 #include "engine/Ludora_Layer.h"
 #include "engine/Ludora_Level.h"
 #include "engine/Ludora_Sound.h"
+#include "engine/tests/Ludora_TestWave.h"
 #include "gui/Gui_Form.h"
 #include "gui/Gui_HUD.h"
 #include "platform/PAL_FileSystem.h"
@@ -36,29 +37,6 @@ constexpr const char* kLevelScript =
     "function OnEnd() log('OnEnd') end\n"
     "function Save() log('Save') end\n"
     "function Load() log('Load') end\n";
-
-// An 8 kHz, 8-bit mono PCM WAV file of that many seconds.
-void WriteWave(const std::string& path, float seconds) {
-    const uint32_t rate = 8000;
-    const uint32_t size = static_cast<uint32_t>(seconds * rate);
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&out](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&out](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + size);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate);
-    u16(1);
-    u16(8);
-    out.write("data", 4);
-    u32(size);
-    const std::string samples(size, static_cast<char>(128));
-    out.write(samples.data(), static_cast<std::streamsize>(samples.size()));
-}
 
 void MakeFolder(const Core::String& enginePath) {
     mkdir(Core::NativePath(enginePath).c_str(), 0755);
@@ -84,8 +62,8 @@ FurnishedGame::FurnishedGame(const char* levelScript) {
     m_nativeFiles[0] = Core::NativePath(resources + "\\Sounds\\" + m_toneName);
     m_nativeFiles[1] = Core::NativePath(m_musicPath);
     m_nativeFiles[2] = Core::NativePath(resources + "\\Scripts\\" + m_scriptName);
-    WriteWave(m_nativeFiles[0], 0.5f);
-    WriteWave(m_nativeFiles[1], 10.0f);
+    WriteTestWave(m_nativeFiles[0], 0.5f);
+    WriteTestWave(m_nativeFiles[1], 10.0f);
     if (!levelScript) levelScript = kLevelScript;
     if (*levelScript) std::ofstream(m_nativeFiles[2]) << levelScript;
 

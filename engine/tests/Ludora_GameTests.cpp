@@ -19,6 +19,9 @@
 #include "script/Lua_ScriptEngine.h"
 #include "math/Math_Matrix4.h"
 #include "engine/testing/Ludora_GameHarness.h"
+#include "physics/Physics_Engine.h"
+#include "physics/Physics_MassProperties.h"
+#include "physics/Physics_RigidBody.h"
 #include "platform/Input_Keyboard.h"
 
 namespace {
@@ -226,6 +229,83 @@ TEST(GameTest, ScriptedMouseReportsClientPositionFromTheBottom) {
     EXPECT_EQ(mouse->GetPositionX(), 100);
     EXPECT_EQ(mouse->GetPositionY(), 50);
     EXPECT_TRUE(mouse->IsPressed(Input::Button_Left));
+}
+
+// Records the parts a step announces, the part running when the game's own hooks and the physics
+// engine's contact callback run, and where a moving body stands as each part begins.
+class PhaseGame : public Ludora::Game {
+public:
+    using Game::Game;
+    using Phase = Ludora::Game::StepPhase;
+    std::vector<Phase> phases;
+    std::vector<Phase> updateHookIn, postCollisionHookIn, contactsIn;
+    Physics2D::RigidBody* body = nullptr;
+    std::vector<float> bodyX;  // at each announcement
+
+    void RecordContacts() {
+        GetPhysicsEngine()->SetContactListUpdate(&PhaseGame::Contacts);
+        GetPhysicsEngine()->SetContactListUpdateData(this);
+    }
+
+protected:
+    void OnStepPhase(Phase phase) override {
+        phases.push_back(phase);
+        if (body) bodyX.push_back(body->GetPosition().x);
+    }
+    void OnUpdate(float) override { updateHookIn.push_back(phases.back()); }
+    void OnPostCollision(float) override { postCollisionHookIn.push_back(phases.back()); }
+
+private:
+    static void Contacts(Physics2D::PhysicsEngine* engine, void* data) {
+        auto* self = static_cast<PhaseGame*>(data);
+        self->contactsIn.push_back(self->phases.back());
+        GenerateContacts(engine, self);
+    }
+};
+
+TEST(GameTest, AStepAnnouncesItsPartsInOrderEachAsItsWorkBegins) {
+    using Phase = PhaseGame::Phase;
+    struct Case {
+        bool drawing;
+        std::vector<Phase> phases;
+    };
+    const Case cases[] = {
+        {true, {Phase::Update, Phase::Physics, Phase::Collision, Phase::AfterCollision, Phase::Network, Phase::Scene,
+                Phase::Drawing, Phase::End}},
+        {false, {Phase::Update, Phase::Physics, Phase::Collision, Phase::AfterCollision, Phase::Network, Phase::Scene,
+                 Phase::End}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drawing ? "drawing" : "not drawing");
+        GameHarness harness(FourLevels().Get(), HarnessOptions(),
+                            [](Ludora::LevelFactory* factory, const Engine::ApplicationParameters& parameters,
+                               unsigned start) { return new (__FILE__, __LINE__) PhaseGame(factory, parameters, start); });
+        auto& game = harness.GetGameAs<PhaseGame>();
+        game.SetDrawingEnabled(c.drawing);
+        harness.Step();  // the first frame builds the level and runs no step
+        ASSERT_TRUE(game.phases.empty());
+        Core::SmartPointer<Ludora::GameObject> mover(LUD_NEW Ludora::GameObject());
+        harness.GetLevel()->GetLayer(0)->AddGameObject(mover.Get());
+        ASSERT_TRUE(mover->AddPhysicalProperties(Physics2D::MassProperties(1.0f, 1.0f, Math::Point2D()), 0));
+        ASSERT_TRUE(mover->SetVelocity(Math::Vector2D(600.0f, 0.0f)));
+        game.body = game.GetPhysicsEngine()->GetRigidBody(mover->GetPhysicsId()).Get();
+        ASSERT_NE(game.body, nullptr);
+        game.RecordContacts();
+
+        harness.Step();
+        EXPECT_EQ(game.phases, c.phases);
+        EXPECT_EQ(game.updateHookIn, std::vector<Phase>{Phase::Update});
+        EXPECT_EQ(game.postCollisionHookIn, std::vector<Phase>{Phase::AfterCollision});
+        EXPECT_EQ(game.contactsIn, std::vector<Phase>{Phase::AfterCollision});
+        // The body moves in the physics step, and in no other part.
+        ASSERT_EQ(game.bodyX.size(), c.phases.size());
+        for (size_t i = 0; i + 1 < c.phases.size(); ++i) {
+            if (c.phases[i] == Phase::Physics)
+                EXPECT_GT(game.bodyX[i + 1], game.bodyX[i]) << "from part " << i;
+            else
+                EXPECT_EQ(game.bodyX[i + 1], game.bodyX[i]) << "from part " << i;
+        }
+    }
 }
 
 TEST(GameTest, ShutdownEndsTheLevelAndRunsTheGameEnd) {

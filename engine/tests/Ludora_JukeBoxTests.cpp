@@ -20,6 +20,7 @@
 #include "engine/Ludora_JukeBox.h"
 #include "engine/Ludora_Sound.h"
 #include "engine/testing/Ludora_GameHarness.h"
+#include "engine/tests/Ludora_TestWave.h"
 #include "platform/PAL_FileSystem.h"
 #include "script/Lua_Script.h"
 #include "script/Lua_ScriptEngine.h"
@@ -32,31 +33,6 @@ using Ludora::Testing::GameHarness;
 using Ludora::Testing::MakeBasicLevel;
 using Ludora::Testing::TestLevelFactory;
 
-// An 8 kHz, 8-bit mono PCM WAV file of that many seconds.
-void WriteWave(const std::string& path, float seconds) {
-    const uint32_t rate = 8000;
-    const uint32_t size = static_cast<uint32_t>(seconds * rate);
-    std::vector<uint8_t> samples(size, 128);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr) << path;
-    auto u32 = [f](uint32_t v) { std::fwrite(&v, 4, 1, f); };
-    auto u16 = [f](uint16_t v) { std::fwrite(&v, 2, 1, f); };
-    std::fwrite("RIFF", 1, 4, f);
-    u32(36 + size);
-    std::fwrite("WAVEfmt ", 1, 8, f);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate);
-    u16(1);
-    u16(8);
-    std::fwrite("data", 1, 4, f);
-    u32(size);
-    std::fwrite(samples.data(), 1, size, f);
-    std::fclose(f);
-}
-
 // Three ten-second tracks under the program's resources (where a stored jukebox finds them again).
 struct JukeBoxFixture {
     JukeBoxFixture() : harness(MakeFactory()) {
@@ -68,7 +44,7 @@ struct JukeBoxFixture {
         mkdir(folder.c_str(), 0755);
         for (const char* name : {"a.wav", "b.wav", "c.wav"}) {
             tracks.push_back(PAL::GetDirectory() + sub + "\\" + name);
-            WriteWave(Core::NativePath(tracks.back()), 10.0f);
+            Ludora::Testing::WriteTestWave(Core::NativePath(tracks.back()), 10.0f);
         }
         harness.Step(2);
         jukebox = LUD_NEW JukeBox();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/Ludora_Level.h"
 #include "engine/Ludora_Sound.h"
 #include "engine/testing/Ludora_GameHarness.h"
+#include "engine/tests/Ludora_TestWave.h"
 #include "math/Math_Vector3D.h"
 #include "sound/Sound_Engine.h"
 
@@ -25,36 +27,10 @@ using Ludora::Testing::GameHarness;
 using Ludora::Testing::MakeBasicLevel;
 using Ludora::Testing::TestLevelFactory;
 
-// An 8 kHz, 8-bit mono PCM WAV file of that many seconds.
-std::string WriteWave(const std::string& path, float seconds) {
-    const uint32_t rate = 8000;
-    const uint32_t size = static_cast<uint32_t>(seconds * rate);
-    std::vector<uint8_t> samples(size);
-    for (uint32_t i = 0; i < size; ++i) samples[i] = static_cast<uint8_t>(128 + ((i / 10) % 2 ? 40 : -40));
-    FILE* f = std::fopen(path.c_str(), "wb");
-    auto u32 = [f](uint32_t v) { std::fwrite(&v, 4, 1, f); };
-    auto u16 = [f](uint16_t v) { std::fwrite(&v, 2, 1, f); };
-    std::fwrite("RIFF", 1, 4, f);
-    u32(36 + size);
-    std::fwrite("WAVEfmt ", 1, 8, f);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate);
-    u16(1);
-    u16(8);
-    std::fwrite("data", 1, 4, f);
-    u32(size);
-    std::fwrite(samples.data(), 1, size, f);
-    std::fclose(f);
-    return path;
-}
-
 struct SoundFixture {
     SoundFixture() : harness(MakeFactory()) {
         folder = CoreTesting::MakeTemporaryFolder("lud_sound").string();
-        beep = WriteWave(folder + "/beep.wav", 0.2f);
+        beep = Ludora::Testing::WriteTestWave(folder + "/beep.wav", 0.2f, true);
         harness.Step(2);
     }
     ~SoundFixture() {

@@ -23,7 +23,8 @@ Core::String Directory() {
     return Ludora::Game::GetInstance()->GetDirectory();
 }
 
-// Step 1 of the sprite forms: the archetype's animations in build order, each cut from its picture.
+// What a sprite form is made from, before any of its values: the archetype's animations in build
+// order, each cut from its picture.
 BuilderClasses::Animations BuildAnimations(const ObjectRow& row, const AllocationTag& tag) {
     const Archetype& archetype = GetArchetype(row.typeId);
     const Core::String directory = Directory();

@@ -22,6 +22,7 @@
 #include "game/testing/Wendle_Level7Route.h"
 #include "game/testing/Wendle_Route.h"
 #include "game/testing/Wendle_ScreenChecks.h"
+#include "render/Renderer_Frame.h"
 
 namespace WendleTesting {
 
@@ -61,10 +62,7 @@ protected:
         SetDrawingEnabled(true);
         Wendle::Step(dt);
         SetDrawingEnabled(false);
-        m_picture.width = GetResolutionWidth();
-        m_picture.height = GetResolutionHeight();
-        m_picture.rgb.assign(static_cast<size_t>(m_picture.width) * m_picture.height * 3, 0);
-        GetRenderer()->ReadPixels(m_picture.rgb.data());
+        Renderer::ReadFrame(*GetRenderer(), m_picture);
         m_tour.AfterFrame(&m_picture);
     }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "game/testing/Wendle_GameHarness.h"
+#include "render/Renderer_Frame.h"
 
 class LevelCommon;
 
@@ -29,11 +30,7 @@ namespace WendleTesting {
 class ScreenTour {
 public:
     // The window's pixels, RGB, the bottom row first (as OpenGL reads them).
-    struct Picture {
-        int32_t width = 0;
-        int32_t height = 0;
-        std::vector<uint8_t> rgb;
-    };
+    using Picture = Renderer::Frame;
     struct Shot {
         int32_t index = 0;     // in the order taken, from 0
         std::string name;      // "level3-play-04": what the picture shows

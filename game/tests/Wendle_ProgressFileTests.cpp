@@ -6,6 +6,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -408,6 +409,22 @@ TEST(ProgressFileTest, ReadingAFileTakesOnlyARegularFileOfBoundedLength) {
     }
 }
 
+// A regular file whose read fails: the process's own memory reads as an I/O error at its first page,
+// which is never mapped. What was read stands and the reading is cut, so that a save keeps a copy.
+TEST(ProgressFileTest, AReadThatFailsCutsTheReading) {
+    const char* path = "/proc/self/mem";
+    const int fd = open(path, O_RDONLY);
+    if (fd < 0) GTEST_SKIP() << path << " cannot be opened here";
+    close(fd);
+    Progress p;
+    p.jumpKey = 1;
+    const ProgressReading reading = ReadProgressFile(path, p);
+    EXPECT_TRUE(reading.found);
+    EXPECT_TRUE(reading.cut);
+    EXPECT_EQ(reading.taken, 0);
+    EXPECT_EQ(p.jumpKey, 1);
+}
+
 // A file that ends before its thirty values, or right after a value without its line end (as a person
 // who edits the file leaves it), is read as it stands: every value it holds is taken, the others keep
 // what the progress held, and nothing is lost when the save replaces it, so no copy is kept. A file
@@ -540,6 +557,20 @@ TEST(ProgressFileTest, ASaveKeepsACopyOfAFileThatCouldNotBeReadWhole) {
     EXPECT_EQ(refused.keptCopy, "");
     EXPECT_EQ(ReadAll(path), damaged);
     EXPECT_EQ(folder.EntryCount(), 2u) << "no temporary file of the copy is left behind";
+}
+
+// The copy of a file that could not be read whole holds all of it, however many reads that takes.
+TEST(ProgressFileTest, TheCopyOfAnUnreadableFileHoldsAllOfIt) {
+    TemporaryFolder folder;
+    const std::string path = folder.File("Vyx_save.txt");
+    std::string damaged = StoredWith(3, "1e39");
+    for (int line = 0; damaged.size() < 200 * 1024; ++line)
+        damaged += "words after the values " + std::to_string(line) + "\r\n";
+    WriteText(path, damaged);
+    const ProgressSave save = WriteProgressFile(path, Defaults());
+    ASSERT_TRUE(save);
+    EXPECT_TRUE(save.foundUnreadable);
+    EXPECT_EQ(ReadAll(path + ".unreadable"), damaged);
 }
 
 // A save that ended between its temporary file and the rename (a killed process) leaves the

@@ -15,6 +15,7 @@
 #include "platform/PAL_Window.h"
 #include "render/Internal_OGLRenderer.h"
 #include "render/Internal_TextureOGL.h"
+#include "render/Renderer_Frame.h"
 #include "render/Renderer_ImagePrefetch.h"
 #include "render/Renderer_Light.h"
 #include "render/Renderer_PresetEffects.h"
@@ -78,13 +79,10 @@ protected:
         return path;
     }
 
-    void ReadFrame() {
-        frame.assign(kWidth * kHeight * 3, 0);
-        renderer->ReadPixels(frame.data());
-    }
+    void ReadFrame() { Renderer::ReadFrame(*renderer, frame); }
     // From the last ReadFrame; y counts from the bottom.
     Rgb At(int x, int y) const {
-        const uint8_t* p = frame.data() + (y * kWidth + x) * 3;
+        const uint8_t* p = frame.rgb.data() + (y * kWidth + x) * 3;
         return Rgb{p[0], p[1], p[2]};
     }
     void ExpectPixel(int x, int y, Rgb want, int tolerance = 2) const {
@@ -120,7 +118,7 @@ protected:
     Core::SmartPointer<IRenderer> renderer;
     OGLRenderer* ogl = nullptr;
     std::filesystem::path dir;
-    std::vector<uint8_t> frame;
+    Frame frame;
 };
 
 TEST_F(GLTest, ClearedFrameReadsBackTheClearColour) {
@@ -196,7 +194,7 @@ TEST_F(GLTest, OpaqueTexturesDrawTheSamePixelsWithoutBlending) {
         DrawQuad(effects[i], picture, Math::Color(1.0f, 0.7f, 0.4f, 1.0f), 13.3f, 7.6f, 251.7f, 190.2f);
         DrawQuad(effects[i], picture, Math::Color(1, 1, 1, 1), 200.5f, 150.25f, 230.0f, 170.0f); // minified
         ReadFrame();
-        frames[i] = frame;
+        frames[i] = frame.rgb;
     }
     EXPECT_TRUE(frames[0] == frames[1]);
 }

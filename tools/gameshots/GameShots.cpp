@@ -5,9 +5,6 @@
 // hub is pictured every second ("hub-walk-07"). Level1 is
 // pictured once more at its start with the collision data of the player's layer and its sprites shown.
 // Needs a display (Xvfb works); the pictures are of the build's generated resources.
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -17,6 +14,7 @@
 #include "engine/Ludora_Level.h"
 #include "game/testing/Wendle_ScreenChecks.h"
 #include "game/testing/Wendle_ScreenTour.h"
+#include "render/Renderer_Frame.h"
 
 namespace {
 
@@ -25,20 +23,6 @@ using WendleTesting::ScreenTour;
 // The hub pictured every second of walking in it.
 constexpr int32_t kHubWalkInterval = 50;
 namespace Checks = WendleTesting::ScreenChecks;
-
-bool SavePng(const ScreenTour::Picture& picture, const std::string& path) {
-    const size_t row = static_cast<size_t>(picture.width) * 3;
-    if (picture.rgb.size() != row * static_cast<size_t>(picture.height)) return false;
-    std::vector<uint8_t> topDown(picture.rgb.size());
-    for (int32_t y = 0; y < picture.height; ++y)
-        std::copy_n(&picture.rgb[static_cast<size_t>(picture.height - 1 - y) * row], row,
-                    &topDown[static_cast<size_t>(y) * row]);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(topDown.data(), picture.width, picture.height, 24,
-                                                              static_cast<int>(row), SDL_PIXELFORMAT_RGB24);
-    const bool saved = surface && IMG_SavePNG(surface, path.c_str()) == 0;
-    if (surface) SDL_FreeSurface(surface);
-    return saved;
-}
 
 void Report(const std::string& shot, const std::vector<std::string>& faults) {
     for (const std::string& fault : faults) std::fprintf(stderr, "gameshots: %s: %s\n", shot.c_str(), fault.c_str());
@@ -64,7 +48,7 @@ int main(int argc, char** argv) {
         char number[8];
         std::snprintf(number, sizeof number, "%03d-", shot.index);
         const std::string path = folder + "/" + number + shot.name + ".png";
-        if (!shot.picture || !SavePng(*shot.picture, path)) {
+        if (!shot.picture || !Renderer::WritePng(Renderer::ToImage(*shot.picture), path)) {
             std::fprintf(stderr, "gameshots: could not write %s\n", path.c_str());
             ++failures;
             return;

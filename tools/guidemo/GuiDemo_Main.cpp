@@ -5,7 +5,6 @@
 // checked option and the GUI's own arrow cursor. The form behind is inactive and drawn in the
 // inactive tint.
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <cstdio>
 #include <memory>
@@ -21,6 +20,7 @@
 #include "platform/Input_Mouse.h"
 #include "platform/PAL_FileSystem.h"
 #include "platform/PAL_Window.h"
+#include "render/Renderer_Frame.h"
 #include "render/Renderer_IRenderer.h"
 #include "scene/Engine_BitmapFont.h"
 #include "scene/Renderer_RenderQueue.h"
@@ -82,15 +82,6 @@ public:
     int32_t x = 0, y = 0;
     bool pressed = false, down = false, up = false, moved = false;
 };
-
-bool SavePng(const std::string& path, const std::vector<uint8_t>& rgba) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), kWidth, kHeight, 32,
-                                                              kWidth * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return false;
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-    SDL_FreeSurface(surface);
-    return ok;
-}
 
 GUI::FormPtr MakeForm(const char* caption, float x, float y, float w, float h) {
     GUI::FormPtr form(LUD_NEW GUI::Form());
@@ -179,20 +170,9 @@ int Run(const std::string& output) {
         std::printf("guidemo: third option checked: %s, OK button state: %d\n", radios[2]->GetChecked() ? "yes" : "no",
                     ok->GetState());
 
-        std::vector<uint8_t> rgb(static_cast<size_t>(kWidth) * kHeight * 3);
-        renderer->ReadPixels(rgb.data());
-        std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
-        for (int y = 0; y < kHeight; ++y) {
-            const uint8_t* source = &rgb[static_cast<size_t>(kHeight - 1 - y) * kWidth * 3];
-            for (int x = 0; x < kWidth; ++x) {
-                uint8_t* p = &rgba[(static_cast<size_t>(y) * kWidth + x) * 4];
-                p[0] = source[x * 3];
-                p[1] = source[x * 3 + 1];
-                p[2] = source[x * 3 + 2];
-                p[3] = 255;
-            }
-        }
-        if (!SavePng(output, rgba)) {
+        Renderer::Frame frame;
+        Renderer::ReadFrame(*renderer, frame);
+        if (!Renderer::WritePng(Renderer::ToImage(frame), output)) {
             std::fprintf(stderr, "guidemo: cannot write %s\n", output.c_str());
             status = 1;
         }

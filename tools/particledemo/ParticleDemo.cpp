@@ -1,7 +1,6 @@
 // Runs the game for a second and a half with one particle system per emitter kind and writes the
 // last frame to a PNG: top row point, line, circle; bottom row disk, rectangle outline, filled
 // rectangle. Usage: particledemo out.png [frames]
-#include <GL/gl.h>
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -19,6 +18,7 @@
 #include "engine/Ludora_ParticleSystem.h"
 #include "engine/Ludora_Viewport.h"
 #include "engine/testing/Ludora_GameHarness.h"
+#include "render/Renderer_Frame.h"
 
 namespace {
 
@@ -30,15 +30,12 @@ class CaptureGame : public Ludora::Game {
 public:
     using Ludora::Game::Game;
     bool capture = false;
-    std::vector<uint8_t> pixels;
+    Renderer::Frame frame;
 
 protected:
     void Step(float dt) override {
         Ludora::Game::Step(dt);
-        if (!capture) return;
-        pixels.assign(static_cast<size_t>(kWidth) * kHeight * 4, 0);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        if (capture) Renderer::ReadFrame(*GetRenderer(), frame);
     }
 };
 
@@ -100,21 +97,6 @@ Ludora::Level* BuildLevel(unsigned) {
     return level;
 }
 
-bool WritePng(const std::vector<uint8_t>& pixels, const char* path) {
-    // GL rows run bottom to top.
-    std::vector<uint8_t> flipped(pixels.size());
-    const size_t row = static_cast<size_t>(kWidth) * 4;
-    for (int y = 0; y < kHeight; ++y)
-        std::copy(pixels.begin() + static_cast<long>(y * row), pixels.begin() + static_cast<long>((y + 1) * row),
-                  flipped.begin() + static_cast<long>((kHeight - 1 - y) * row));
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(flipped.data(), kWidth, kHeight, 32, kWidth * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return false;
-    const bool ok = IMG_SavePNG(surface, path) == 0;
-    SDL_FreeSurface(surface);
-    return ok;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,11 +126,12 @@ int main(int argc, char** argv) {
         auto& game = harness.GetGameAs<CaptureGame>();
         game.capture = true;
         harness.Step();
+        const std::vector<uint8_t>& rgb = game.frame.rgb;
         int lit = 0;
-        for (size_t i = 0; i + 3 < game.pixels.size(); i += 4) lit += game.pixels[i] + game.pixels[i + 1] > 120 ? 1 : 0;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3) lit += rgb[i] + rgb[i + 1] > 120 ? 1 : 0;
         std::printf("particledemo: %d frames, %d bright pixels\n", frames, lit);
         // The six effects light tens of thousands of pixels; the cursor alone about a thousand.
-        if (!game.pixels.empty() && lit > 10000 && WritePng(game.pixels, argv[1])) result = 0;
+        if (!rgb.empty() && lit > 10000 && Renderer::WritePng(Renderer::ToImage(game.frame), argv[1])) result = 0;
     }
     return result;
 }

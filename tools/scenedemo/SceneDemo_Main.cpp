@@ -3,7 +3,6 @@
 // Two viewports look at the same world: an animated sprite sheet, a particle burst, a circle and
 // texts in the game's three fonts; a HUD title is drawn once over the whole window.
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <cmath>
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include "math/Math_Box.h"
 #include "platform/PAL_FileSystem.h"
 #include "platform/PAL_Window.h"
+#include "render/Renderer_Frame.h"
 #include "render/Renderer_IRenderer.h"
 #include "scene/Engine_BitmapFont.h"
 #include "scene/Engine_Camera.h"
@@ -32,23 +32,12 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-// Writes straight RGBA, top row first.
-bool SavePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height)
-{
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
-                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return false;
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-    SDL_FreeSurface(surface);
-    return ok;
-}
-
 // An 8-frame sheet of 64 x 64 cells in two rows: a ball that squashes as it lands. Frame row 0
 // is the bottom strip of the image, so frames 0..3 sit in the lower row.
-std::vector<uint8_t> MakeSheet()
+Renderer::DecodedImage MakeSheet()
 {
     const int w = 256, h = 128;
-    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 0);
+    Renderer::DecodedImage sheet{w, h, Renderer::PixelBytes(static_cast<size_t>(w) * h * 4, 0)};
     for (int frame = 0; frame < 8; ++frame) {
         const int cellX = (frame % 4) * 64;
         const int cellTop = frame < 4 ? 64 : 0;  // image rows count from the top
@@ -61,7 +50,7 @@ std::vector<uint8_t> MakeSheet()
                 const float dy = (static_cast<float>(y) + 0.5f - (64.0f - ry - 4.0f)) / ry;
                 const float d = dx * dx + dy * dy;
                 if (d > 1.0f) continue;
-                uint8_t* p = &rgba[(static_cast<size_t>(cellTop + y) * w + cellX + x) * 4];
+                uint8_t* p = &sheet.pixels[(static_cast<size_t>(cellTop + y) * w + cellX + x) * 4];
                 const float shade = 1.0f - 0.5f * d;
                 const float hue = static_cast<float>(frame) / 8.0f;
                 p[0] = static_cast<uint8_t>(255 * shade);
@@ -71,22 +60,23 @@ std::vector<uint8_t> MakeSheet()
             }
         }
     }
-    return rgba;
+    return sheet;
 }
 
-std::vector<uint8_t> MakeDot()
+Renderer::DecodedImage MakeDot()
 {
     const int size = 32;
-    std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4, 255);
+    Renderer::DecodedImage dot{size, size, Renderer::PixelBytes(static_cast<size_t>(size) * size * 4, 255)};
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const float dx = (static_cast<float>(x) + 0.5f - 16.0f) / 16.0f;
             const float dy = (static_cast<float>(y) + 0.5f - 16.0f) / 16.0f;
             const float falloff = 1.0f - std::sqrt(dx * dx + dy * dy);
-            rgba[(static_cast<size_t>(y) * size + x) * 4 + 3] = static_cast<uint8_t>(255 * std::max(0.0f, falloff));
+            dot.pixels[(static_cast<size_t>(y) * size + x) * 4 + 3] =
+                static_cast<uint8_t>(255 * std::max(0.0f, falloff));
         }
     }
-    return rgba;
+    return dot;
 }
 
 Core::SmartPointer<Engine::TransformationGroup> GroupAt(float x, float y, float z = 0.0f)
@@ -124,7 +114,7 @@ int Run(const std::string& output, int frames)
     if (!mkdtemp(folder.data())) return 1;
     const std::string sheetPath = folder + "/ball.png";
     const std::string dotPath = folder + "/dot.png";
-    if (!SavePng(sheetPath, MakeSheet(), 256, 128) || !SavePng(dotPath, MakeDot(), 32, 32)) return 1;
+    if (!Renderer::WritePng(MakeSheet(), sheetPath) || !Renderer::WritePng(MakeDot(), dotPath)) return 1;
 
     Engine::FontCache::FontMap fonts;
     Engine::FontCache::SetFontMap(&fonts);
@@ -207,20 +197,9 @@ int Run(const std::string& output, int frames)
             }
             if (frame + 1 < frames) renderer->SwapBuffers();
         }
-        std::vector<uint8_t> rgb(static_cast<size_t>(kWidth) * kHeight * 3);
-        renderer->ReadPixels(rgb.data());
-        std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
-        for (int y = 0; y < kHeight; ++y) {
-            const uint8_t* source = &rgb[static_cast<size_t>(kHeight - 1 - y) * kWidth * 3];
-            for (int x = 0; x < kWidth; ++x) {
-                uint8_t* p = &rgba[(static_cast<size_t>(y) * kWidth + x) * 4];
-                p[0] = source[x * 3];
-                p[1] = source[x * 3 + 1];
-                p[2] = source[x * 3 + 2];
-                p[3] = 255;
-            }
-        }
-        if (!SavePng(output, rgba, kWidth, kHeight)) {
+        Renderer::Frame frame;
+        Renderer::ReadFrame(*renderer, frame);
+        if (!Renderer::WritePng(Renderer::ToImage(frame), output)) {
             std::fprintf(stderr, "scenedemo: cannot write %s\n", output.c_str());
             status = 1;
         }
