@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "core/Core_ByteOrder.h"
+
 namespace Input
 {
 namespace
@@ -385,9 +387,7 @@ void KeyboardImp::ImportKeyStates(const uint8_t* data, int32_t byteCount)
     for (int32_t i = 0; i < entries; ++i)
     {
         const uint8_t* e = data + static_cast<size_t>(i) * kKeyEntryBytes;
-        const uint32_t raw = static_cast<uint32_t>(e[8]) | (static_cast<uint32_t>(e[9]) << 8) |
-                             (static_cast<uint32_t>(e[10]) << 16) | (static_cast<uint32_t>(e[11]) << 24);
-        const int32_t code = static_cast<int32_t>(raw);
+        const int32_t code = static_cast<int32_t>(Core::ReadLittleEndian32(e + 8));
         // Codes arrive from the network: anything outside the table is dropped.
         if (code < 0 || code > 255)
             continue;

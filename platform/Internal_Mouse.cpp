@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/Core_ByteOrder.h"
+
 namespace Input
 {
 namespace
@@ -65,8 +67,7 @@ void PutI32(uint8_t* p, int32_t v)
 
 int32_t GetI32(const uint8_t* p)
 {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
+    return static_cast<int32_t>(Core::ReadLittleEndian32(p));
 }
 
 void PutRecord(uint8_t* p, const KeyRecord& r)

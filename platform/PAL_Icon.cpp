@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/Core_ByteOrder.h"
 #include "core/Core_Path.h"
 
 namespace PAL
@@ -28,22 +29,9 @@ constexpr uint32_t kMaxSide = 256;
 constexpr uint16_t kMaxEntries = 256;
 constexpr size_t kPngHeaderBytes = 26; // signature, IHDR length and type, width, height, depth, colour type
 
-uint16_t U16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-uint32_t U32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-
-uint32_t U32BigEndian(const uint8_t* p)
-{
-    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-           (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
-}
+using Core::ReadBigEndian32;
+using Core::ReadLittleEndian16;
+using Core::ReadLittleEndian32;
 
 // One image of the file, with the size and depth its own header gives (the directory's are often 0).
 struct Candidate
@@ -67,8 +55,8 @@ bool ReadPngSize(const uint8_t* p, size_t n, Candidate& c)
     static const uint8_t kHeaderChunk[8] = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};
     if (n < kPngHeaderBytes || std::memcmp(p + 8, kHeaderChunk, 8) != 0)
         return false;
-    c.width = U32BigEndian(p + 16);
-    c.height = U32BigEndian(p + 20);
+    c.width = ReadBigEndian32(p + 16);
+    c.height = ReadBigEndian32(p + 20);
     static const uint32_t kChannels[7] = {1, 0, 3, 1, 2, 0, 4}; // by colour type; palette images count one
     const uint32_t type = p[25];
     c.bits = type < 7 ? p[24] * kChannels[type] : 0;
@@ -132,12 +120,12 @@ bool ReadDibSize(const uint8_t* p, size_t n, DibLayout& layout, uint32_t& header
 {
     if (n < kInfoHeaderBytes)
         return false;
-    headerSize = U32(p);
-    const int32_t width = static_cast<int32_t>(U32(p + 4));
-    const int32_t doubleHeight = static_cast<int32_t>(U32(p + 8));
-    const uint16_t planes = U16(p + 12);
-    const uint16_t bits = U16(p + 14);
-    const uint32_t compression = U32(p + 16);
+    headerSize = ReadLittleEndian32(p);
+    const int32_t width = static_cast<int32_t>(ReadLittleEndian32(p + 4));
+    const int32_t doubleHeight = static_cast<int32_t>(ReadLittleEndian32(p + 8));
+    const uint16_t planes = ReadLittleEndian16(p + 12);
+    const uint16_t bits = ReadLittleEndian16(p + 14);
+    const uint32_t compression = ReadLittleEndian32(p + 16);
     if (headerSize < kInfoHeaderBytes || headerSize > n || planes != 1)
         return false;
     if (width <= 0 || static_cast<uint32_t>(width) > kMaxSide || doubleHeight <= 0 || (doubleHeight % 2) != 0 ||
@@ -192,10 +180,10 @@ bool ReadBitfieldMasks(const uint8_t* p, size_t n, uint32_t headerSize, uint32_t
     else if (headerSize < kInfoHeaderBytes + kMasksBytes)
         return false;
     for (int i = 0; i < 3; ++i)
-        masks[i] = U32(p + kInfoHeaderBytes + 4 * i);
+        masks[i] = ReadLittleEndian32(p + kInfoHeaderBytes + 4 * i);
     const uint32_t colours = masks[0] | masks[1] | masks[2];
     if (headerSize >= kAlphaMaskHeaderBytes)
-        masks[3] = U32(p + kInfoHeaderBytes + kMasksBytes);
+        masks[3] = ReadLittleEndian32(p + kInfoHeaderBytes + kMasksBytes);
     else
         masks[3] = bits == 32 && (colours & 0xFF000000u) == 0 ? 0xFF000000u : 0;
     const bool shared = (masks[0] & masks[1]) != 0 || (masks[0] & masks[2]) != 0 || (masks[1] & masks[2]) != 0 ||
@@ -225,7 +213,7 @@ bool ReadDibLayout(const uint8_t* p, size_t n, DibLayout& layout)
     if (layout.bits <= 8)
     {
         const uint32_t maxColors = 1u << layout.bits;
-        const uint32_t colorsUsed = U32(p + 32);
+        const uint32_t colorsUsed = ReadLittleEndian32(p + 32);
         layout.paletteCount = colorsUsed == 0 ? maxColors : colorsUsed;
         if (layout.paletteCount > maxColors)
             return false;
@@ -288,7 +276,7 @@ uint32_t DibPixel(const DibLayout& layout, const uint8_t* palette, const uint8_t
     else if (bits > 8)
     {
         const uint8_t* px = src + x * (bits / 8);
-        const uint32_t raw = bits == 16 ? U16(px) : U32(px);
+        const uint32_t raw = bits == 16 ? ReadLittleEndian16(px) : ReadLittleEndian32(px);
         r = ChannelByte(raw, layout.red);
         g = ChannelByte(raw, layout.green);
         b = ChannelByte(raw, layout.blue);
@@ -382,9 +370,9 @@ SDL_Surface* DecodeIcon(const uint8_t* data, size_t size)
 {
     if (!data || size < kDirBytes || size > kMaxIconFileBytes)
         return nullptr;
-    if (U16(data) != 0 || U16(data + 2) != 1)
+    if (ReadLittleEndian16(data) != 0 || ReadLittleEndian16(data + 2) != 1)
         return nullptr;
-    const uint16_t count = U16(data + 4);
+    const uint16_t count = ReadLittleEndian16(data + 4);
     if (count == 0 || count > kMaxEntries || kDirBytes + static_cast<size_t>(count) * kEntryBytes > size)
         return nullptr;
 
@@ -393,8 +381,8 @@ SDL_Surface* DecodeIcon(const uint8_t* data, size_t size)
     for (uint16_t i = 0; i < count; ++i)
     {
         const uint8_t* e = data + kDirBytes + static_cast<size_t>(i) * kEntryBytes;
-        const uint32_t bytes = U32(e + 8);
-        const uint32_t offset = U32(e + 12);
+        const uint32_t bytes = ReadLittleEndian32(e + 8);
+        const uint32_t offset = ReadLittleEndian32(e + 12);
         Candidate c{};
         if (bytes == 0 || offset > size || bytes > size - offset || !ReadCandidate(data + offset, bytes, c))
             continue;

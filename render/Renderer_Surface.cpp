@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 
+#include "core/Core_ByteOrder.h"
 #include "core/Core_File.h"
 #include "core/Core_FileNotice.h"
 #include "core/Core_Path.h"
@@ -29,18 +30,10 @@ namespace {
 constexpr int32_t kFallbackSide = 256;
 constexpr std::size_t kRawHeaderBytes = 16;
 
-uint32_t ReadBigEndian32(const uint8_t* p) {
-    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
-}
+using Core::ReadBigEndian16;
+using Core::ReadBigEndian32;
 
-uint16_t ReadBigEndian16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
-
-int32_t ReadLittleEndian32(const uint8_t* p) {
-    const uint32_t v = uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-    int32_t out;
-    std::memcpy(&out, &v, sizeof out);
-    return out;
-}
+int32_t ReadSignedLittleEndian32(const uint8_t* p) { return static_cast<int32_t>(Core::ReadLittleEndian32(p)); }
 
 enum class ImageKind { None, Png, Bmp, Jpeg };
 
@@ -81,8 +74,8 @@ bool JpegFrameSize(const uint8_t* data, std::size_t size, int32_t& width, int32_
 // A raw header is usable when both sides lie in 1..kMaxImageSide and the pixels fit in what the
 // file still holds after it (the stored pitch plays no part in sizing).
 bool RawHeaderFits(const uint8_t* header, uint64_t available, int32_t& width, int32_t& height) {
-    width = ReadLittleEndian32(header + 4);
-    height = ReadLittleEndian32(header + 8);
+    width = ReadSignedLittleEndian32(header + 4);
+    height = ReadSignedLittleEndian32(header + 8);
     if (width < 1 || height < 1 || width > kMaxImageSide || height > kMaxImageSide) return false;
     return static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4 <= available;
 }
@@ -112,14 +105,14 @@ bool ReadImageHeaderSize(const uint8_t* data, std::size_t size, int32_t& width, 
     }
     case ImageKind::Bmp: {
         if (size < 26) return false;
-        const int32_t headerSize = ReadLittleEndian32(data + 14);
+        const int32_t headerSize = ReadSignedLittleEndian32(data + 14);
         if (headerSize == 12) {
-            width = data[18] | (data[19] << 8);
-            height = data[20] | (data[21] << 8);
+            width = Core::ReadLittleEndian16(data + 18);
+            height = Core::ReadLittleEndian16(data + 20);
             return true;
         }
-        width = ReadLittleEndian32(data + 18);
-        const int32_t h = ReadLittleEndian32(data + 22);
+        width = ReadSignedLittleEndian32(data + 18);
+        const int32_t h = ReadSignedLittleEndian32(data + 22);
         if (width < 0 || h == std::numeric_limits<int32_t>::min()) return false;
         height = h < 0 ? -h : h; // negative heights mark top-down files
         return true;
@@ -329,7 +322,7 @@ bool Surface::LoadRawFile(const Core::String& name) {
     if (total < static_cast<int64_t>(kRawHeaderBytes) || !file.Read(header, kRawHeaderBytes)) return false;
     int32_t width = 0, height = 0;
     if (!RawHeaderFits(header, static_cast<uint64_t>(file.Remaining()), width, height)) return false;
-    Resize(width, height, ReadLittleEndian32(header), ReadLittleEndian32(header + 12));
+    Resize(width, height, ReadSignedLittleEndian32(header), ReadSignedLittleEndian32(header + 12));
     return file.Read(m_pixels.data(), static_cast<int32_t>(m_pixels.size()));
 }
 
@@ -375,7 +368,7 @@ bool Surface::LoadImageBytes(const Core::String& name, const uint8_t* data, std:
 bool Surface::LoadRawBytes(const uint8_t* data, std::size_t size) {
     int32_t width = 0, height = 0;
     if (!data || size < kRawHeaderBytes || !RawHeaderFits(data, size - kRawHeaderBytes, width, height)) return false;
-    Resize(width, height, ReadLittleEndian32(data), ReadLittleEndian32(data + 12));
+    Resize(width, height, ReadSignedLittleEndian32(data), ReadSignedLittleEndian32(data + 12));
     std::memcpy(m_pixels.data(), data + kRawHeaderBytes, m_pixels.size());
     return true;
 }
