@@ -536,6 +536,9 @@ void OGLRenderer::FlushRasterCommands() {
 bool OGLRenderer::Present() {
     if (!m_rasterCommands.empty()) FlushRasterCommands();
     if (!m_parameters.window || !m_parameters.window->GetHandle()) return false;
+    // On a lost display the software driver's next frame asks the display for the window's size,
+    // gets no answer and sizes its buffers from whatever was in memory; the program is ending anyway.
+    if (PAL::IsDisplayLost()) return false;
     SDL_GL_SwapWindow(m_parameters.window->GetHandle());
     return true;
 }

@@ -239,7 +239,9 @@ RenderingContext::RenderingContext(PAL::Window* window) : m_window(window) {
 }
 
 RenderingContext::~RenderingContext() {
-    if (!m_context) return;
+    // Like its window, a context on a lost display goes with the connection at the exit: its
+    // release would flush a frame to a display that no longer answers.
+    if (!m_context || PAL::IsDisplayLost()) return;
     if (SDL_GL_GetCurrentContext() == m_context) {
         SDL_Window* handle = m_window ? m_window->GetHandle() : nullptr;
         SDL_GL_MakeCurrent(handle, nullptr);

@@ -4,8 +4,11 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
+// After the test framework: it brings in Xlib, whose macros would rename the framework's words.
+#include <SDL2/SDL_syswm.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -796,6 +799,44 @@ TEST(GLDeathTest, MissingContextIsReportedAndEndsTheProcess) {
             CreateRenderer(parameters);
         },
         ::testing::ExitedWithCode(1), "SDL_GL_CreateContext.*failed with error 0.*\\n.*Enclosing Function: Renderer::RenderingContext::RenderingContext");
+}
+
+// The program's connection killed as xkill does: the frames the program still draws before it ends
+// are not presented, and the renderer and its context go without a word to the lost display.
+TEST(GLDeathTest, ALostDisplayIsNotPresentedTo) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto lose = [] {
+        PAL::Window window(kWidth, kHeight);
+        window.Show(true);
+        RenderingParameters parameters(kWidth, kHeight);
+        parameters.window = &window;
+        Core::SmartPointer<IRenderer> renderer = CreateRenderer(parameters);
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(window.GetHandle(), &info) || info.subsystem != SDL_SYSWM_X11) std::exit(10);
+        if (!renderer->SwapBuffers()) std::exit(11);
+        Display* other = XOpenDisplay(nullptr);
+        if (!other) std::exit(12);
+        XKillClient(other, info.info.x11.window);
+        XSync(other, False);
+        XCloseDisplay(other);
+        bool pumping = true;
+        for (int round = 0; round < 200 && pumping; ++round) {
+            renderer->ClearBuffers(Math::Color(0.2f, 0.3f, 0.4f, 1.0f), 1.0f, 0);
+            renderer->SwapBuffers();
+            pumping = PAL::PumpMessages();
+            SDL_Delay(10);
+        }
+        int presented = 0;
+        for (int frame = 0; frame < 3; ++frame) {
+            renderer->ClearBuffers(Math::Color(0.2f, 0.3f, 0.4f, 1.0f), 1.0f, 0);
+            presented += renderer->SwapBuffers();
+        }
+        renderer.Reset();
+        window.Destory();
+        std::exit(!pumping && presented == 0 ? 3 : 4);
+    };
+    EXPECT_EXIT(lose(), ::testing::ExitedWithCode(3), "The connection to the display \"[^\"]+\" was lost");
 }
 
 } // namespace
