@@ -12,12 +12,11 @@
 #include "core/Core_File.h"
 #include "core/Core_Object.h"
 #include "core/Core_SmartPointer.h"
-#include "core/Core_StoredFields.h"
 #include "core/Core_String.h"
 #include "engine/Ludora_CollisionInfo.h"
 #include "engine/Ludora_LoadedForm.h"
+#include "engine/Ludora_StoredCodec.h"
 #include "math/Math_Color.h"
-#include "math/Math_StoredFields.h"
 #include "math/Math_Vector2D.h"
 #include "network/Ludora_NetObject.h"
 #include "scene/Engine_Group.h"
@@ -45,16 +44,6 @@ namespace Ludora {
 
 class Layer;
 class GameObject;
-
-// How the engine's stored classes write their fields and read them back: scalars, strings, vectors,
-// colours and references to objects, where one of another class than the field's reads as none
-// (core/Core_StoredFields.h). A class's own codec derives from it for its own field types.
-struct StoredCodec : Math::MathCodec, Core::ObjectCodec<Core::OtherClass::kReadsAsNone> {
-    using MathCodec::Read;
-    using MathCodec::Write;
-    using ObjectCodec::Read;
-    using ObjectCodec::Write;
-};
 
 using GameObjectPtr = Core::SmartPointer<GameObject>;
 using GameObjectList = std::vector<GameObjectPtr>;
