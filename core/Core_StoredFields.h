@@ -208,6 +208,7 @@ public:
         return (*this)(uncopied.field);
     }
 
+    // The stream read, for a check that refuses what it staged to fail.
     File& GetFile() const { return m_file; }
 
     // The value read for a field of the walk, to check or amend before Commit.
