@@ -257,6 +257,22 @@ private:
     std::vector<std::unique_ptr<Field>> m_staged;
 };
 
+// The stored form of a struct whose walk of its own (see the top of this file) is all of it, and
+// reading it back whole: false, with the file failed and the struct as it was, when the stream did
+// not hold all of it.
+template <class Codec, class T>
+void SaveFields(File& file, const T& part) {
+    FieldWriter<Codec> writer(file);
+    T::WalkStored(part, writer);
+}
+template <class Codec, class T>
+bool LoadFields(File& file, T& part) {
+    FieldStager<Codec> staged(file);
+    if (!T::WalkStored(part, staged)) return false;
+    staged.Commit();
+    return true;
+}
+
 // Copies the fields of one walk into those of another walk over an object of the same class, field
 // by field in the walk's order, leaving the Uncopied ones:
 //     FieldCopier copy;  WalkStored(source, copy.From());  WalkStored(target, copy.Into());

@@ -1,10 +1,12 @@
 #pragma once
-// Core::BasicCodec with the math types a stored form holds: vectors, colours and 4x4 matrices,
-// written and read as Math::WriteVector2D / WriteColor / WriteMatrix4 do. A library's codec derives from it (core/Core_StoredFields.h).
+// Core::BasicCodec with the math types a stored form holds: vectors, colours, 4x4 matrices, segments
+// and circles, written and read as Math::WriteVector2D / WriteColor / WriteMatrix4 and the shapes'
+// Save and Load do. A library's codec derives from it (core/Core_StoredFields.h).
 
 #include "core/Core_StoredFields.h"
 #include "math/Math_Color.h"
 #include "math/Math_Matrix4.h"
+#include "math/Math_Shapes2D.h"
 #include "math/Math_Vector2D.h"
 
 namespace Math {
@@ -18,6 +20,16 @@ struct MathCodec : Core::BasicCodec {
     static bool Read(Core::File& file, Color& c) { return !ReadColor(file, c).Failed(); }
     static void Write(Core::File& file, const Matrix4& m) { WriteMatrix4(file, m); }
     static bool Read(Core::File& file, Matrix4& m) { return !ReadMatrix4(file, m).Failed(); }
+    static void Write(Core::File& file, const LineSegment2D& s) { s.Save(file); }
+    static bool Read(Core::File& file, LineSegment2D& s) {
+        s.Load(file);
+        return !file.Failed();
+    }
+    static void Write(Core::File& file, const Circle2D& c) { c.Save(file); }
+    static bool Read(Core::File& file, Circle2D& c) {
+        c.Load(file);
+        return !file.Failed();
+    }
 };
 
 // MathCodec with references to objects (Core::ObjectCodec), where a stored object of another class
