@@ -120,10 +120,7 @@ bool Sprite::WalkStored(Self& o, Walker& walk, StoredPlay& play) {
 
 Sprite::Sprite(const Sprite& other) : GameObject(other), m_boundingRectangleColor(other.m_boundingRectangleColor) {
     StoredPlay unused;
-    Core::FieldCopier copy;
-    WalkStored(other, copy.From(), unused);
-    Core::FieldCopier::Targets into = copy.Into();
-    WalkStored(*this, into, unused);
+    Core::CopyWalkedFields(other, *this, [&unused](auto& o, auto& walk) { return WalkStored(o, walk, unused); });
     if (other.m_sprite) AttachSprite(other.m_sprite->Clone());
     CallCloneHook(other);
 }
@@ -365,7 +362,12 @@ void Sprite::TakeStoredPlay(const StoredPlay& play) {
     if (static_cast<uint32_t>(play.frame) != m_sprite->GetCurrentFrameIndex())
         m_sprite->SetCurrentFrameIndex(static_cast<uint32_t>(play.frame), true);
     m_sprite->SetHUDObject(play.hud);
+    // The collision data comes from the game's collision assets, which are those of the stored form
+    // only once the form has been taken: the running game's go with its level.
+    LoadedForm::Link(this, [](Sprite& self) { self.AttachStoredCollisionData(); });
+}
 
+void Sprite::AttachStoredCollisionData() {
     Collision2D::DynamicObject* object = GetDynamicObject();
     if (!object) return;
     object->SetOwner(this);

@@ -164,9 +164,10 @@ private:
     // constructor (core/Core_StoredFields.h); the copy leaves the uncopied ones.
     template <class Self, class Walker>
     static bool WalkStored(Self& o, Walker& walk, StoredPlay& play);
-    // A new scene sprite that plays as the stored form says, and the collision data of the stored
-    // collision actor.
+    // A new scene sprite that plays as the stored form says, and then the collision data of the
+    // stored collision actor.
     void TakeStoredPlay(const StoredPlay& play);
+    void AttachStoredCollisionData();
 
     Engine::SpritePtr m_sprite;
     int32_t m_collisionActorIndex = -1;

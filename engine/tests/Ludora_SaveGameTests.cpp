@@ -277,6 +277,23 @@ TEST_F(SaveGameTest, TheDrawablesSeedLoadsWithTheSettingsItWasMadeWith) {
     EXPECT_EQ(line->GetPointB(), Vector2D(-3.0f, 4.5f));
 }
 
+// A loaded sprite's collision object takes its shapes from the stored game's collision assets, which
+// replace the running game's only once the form has been taken: also when the running game holds
+// assets of its own (here those of the same seed, loaded before), which go with its level.
+TEST_F(SaveGameTest, ALoadedSpriteTakesItsCollisionDataFromTheStoredAssets) {
+    const Bytes seed = ReadBytes(std::filesystem::path(LUD_SAVE_GAME_CORPUS) / "drawables");
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        ASSERT_TRUE(game().LoadSavedGame(seed.data(), static_cast<int32_t>(seed.size())));
+        const auto* sprite = Named<Ludora::Sprite>(game(), "sprite");
+        ASSERT_NE(sprite, nullptr);
+        ASSERT_NE(sprite->GetCollisionObject(), nullptr);
+        ASSERT_EQ(game().GetCollisionAssets().size(), 1u);
+        EXPECT_EQ(sprite->GetCollisionObject()->GetCollisionActor(), game().GetCollisionAssets()[0]);
+        harness->Step();
+    }
+}
+
 TEST_F(SaveGameTest, SaveAndLoadInOneFramePerformOnlyTheLoad) {
     game().RequestSave("first");
     harness->Step();
