@@ -50,23 +50,12 @@ bool ReadGrowthStep(Core::File& file, Count& step) {
     return true;
 }
 
-// The records' field types beyond the math ones: the rectangles.
-struct RecordCodec : Math::MathCodec {
-    using MathCodec::Read;
-    using MathCodec::Write;
-    static void Write(Core::File& file, const LudRect& rect) { rect.Save(file); }
-    static bool Read(Core::File& file, LudRect& rect) {
-        rect.Load(file);
-        return !file.Failed();
-    }
-};
-
 }  // namespace
 
-void COLLISION_C::Save(Core::File& file) const { Core::SaveFields<RecordCodec>(file, *this); }
+void COLLISION_C::Save(Core::File& file) const { Core::SaveFields<Math::MathCodec>(file, *this); }
 
 void COLLISION_C::Load(Core::File& file) {
-    if (Core::LoadFields<RecordCodec>(file, *this)) owner = nullptr;
+    if (Core::LoadFields<Math::MathCodec>(file, *this)) owner = nullptr;
 }
 
 ShapeContact_C::ShapeContact_C() {
@@ -84,10 +73,10 @@ void ShapeContact_C::ResetUserIds() {
     numberOfIntersectedPoints = 0;
 }
 
-void ShapeContact_C::Save(Core::File& file) const { Core::SaveFields<RecordCodec>(file, *this); }
+void ShapeContact_C::Save(Core::File& file) const { Core::SaveFields<Math::MathCodec>(file, *this); }
 
 void ShapeContact_C::Load(Core::File& file) {
-    Core::FieldStager<RecordCodec> staged(file);
+    Core::FieldStager<Math::MathCodec> staged(file);
     if (!WalkStored(*this, staged)) return;
     // Readers index the contact arrays by the count of points.
     const int32_t points = staged[numberOfIntersectedPoints];
@@ -145,13 +134,13 @@ void DGEO_C::Load(Core::File& file) {
     *this = std::move(loaded);
 }
 
-void TMAP_DATA_BASE::Save(Core::File& file) const { Core::SaveFields<RecordCodec>(file, *this); }
+void TMAP_DATA_BASE::Save(Core::File& file) const { Core::SaveFields<Math::MathCodec>(file, *this); }
 
-void TMAP_DATA_BASE::Load(Core::File& file) { Core::LoadFields<RecordCodec>(file, *this); }
+void TMAP_DATA_BASE::Load(Core::File& file) { Core::LoadFields<Math::MathCodec>(file, *this); }
 
-void TMAP_DATA::Save(Core::File& file) const { Core::SaveFields<RecordCodec>(file, *this); }
+void TMAP_DATA::Save(Core::File& file) const { Core::SaveFields<Math::MathCodec>(file, *this); }
 
-void TMAP_DATA::Load(Core::File& file) { Core::LoadFields<RecordCodec>(file, *this); }
+void TMAP_DATA::Load(Core::File& file) { Core::LoadFields<Math::MathCodec>(file, *this); }
 
 TMAP_C::TMAP_C() : newEntries(20), staticEntries(20) {}
 
@@ -211,10 +200,10 @@ void TMAP_C::Load(Core::File& file) {
     *this = std::move(loaded);
 }
 
-void BRECT_C::Save(Core::File& file) const { Core::SaveFields<RecordCodec>(file, *this); }
+void BRECT_C::Save(Core::File& file) const { Core::SaveFields<Math::MathCodec>(file, *this); }
 
 void BRECT_C::Load(Core::File& file) {
-    if (Core::LoadFields<RecordCodec>(file, *this)) owner = nullptr;
+    if (Core::LoadFields<Math::MathCodec>(file, *this)) owner = nullptr;
 }
 
 CollisionResults::CollisionResults()

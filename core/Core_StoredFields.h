@@ -276,6 +276,7 @@ bool LoadFields(File& file, T& part) {
 // Copies the fields of one walk into those of another walk over an object of the same class, field
 // by field in the walk's order, leaving the Uncopied ones:
 //     FieldCopier copy;  WalkStored(source, copy.From());  WalkStored(target, copy.Into());
+// (CopyWalkedFields below says it in one line).
 class FieldCopier {
 public:
     class Sources {
@@ -340,5 +341,16 @@ public:
 private:
     Sources m_sources;
 };
+
+// Copies what walk(object, walker) walks of `source` into `target`, an object of the same class,
+// leaving the uncopied fields; a copy constructor's
+//     Core::CopyWalkedFields(other, *this, [](auto& o, auto& walk) { return WalkStored(o, walk); });
+template <class T, class Walk>
+void CopyWalkedFields(const T& source, T& target, Walk walk) {
+    FieldCopier copy;
+    walk(source, copy.From());
+    FieldCopier::Targets into = copy.Into();
+    walk(target, into);
+}
 
 }  // namespace Core

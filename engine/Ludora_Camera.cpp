@@ -103,10 +103,7 @@ Camera::Camera(float fieldOfView) : m_camera(LUD_NEW Engine::Camera(fieldOfView,
 }
 
 Camera::Camera(const Camera& other) : GameObject(other), m_camera(other.m_camera->Clone()) {
-    Core::FieldCopier copy;
-    WalkStored(other, copy.From());
-    Core::FieldCopier::Targets into = copy.Into();
-    WalkStored(*this, into);
+    Core::CopyWalkedFields(other, *this, [](auto& o, auto& walk) { return WalkStored(o, walk); });
     m_node->AddChild(Engine::NodePtr(m_camera.Get()));
     CallCloneHook(other);
 }

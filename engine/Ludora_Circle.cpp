@@ -17,10 +17,7 @@ Circle::Circle(float radius) : m_radius(radius) {
 }
 
 Circle::Circle(const Circle& other) : GameObject(other) {
-    Core::FieldCopier copy;
-    WalkStored(other, copy.From());
-    Core::FieldCopier::Targets into = copy.Into();
-    WalkStored(*this, into);
+    Core::CopyWalkedFields(other, *this, [](auto& o, auto& walk) { return WalkStored(o, walk); });
     if (other.m_outline) Attach(other.m_outline->Clone());
 }
 

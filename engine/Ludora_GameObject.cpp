@@ -109,12 +109,10 @@ GameObject::GameObject() : m_node(LUD_NEW Engine::TransformationGroup()), m_id(s
 
 GameObject::GameObject(const GameObject& other)
     : NetObject(other), m_node(LUD_NEW Engine::TransformationGroup()), m_id(s_idCounter++) {
-    bool visible = other.m_node->GetVisible(), copiedVisible = true;
-    Core::FieldCopier copy;
-    WalkStored(other, copy.From(), visible);
-    Core::FieldCopier::Targets into = copy.Into();
-    WalkStored(*this, into, copiedVisible);
-    m_node->SetVisible(copiedVisible, true);
+    // Both walks take the node's visibility from one value: the source's.
+    bool visible = other.m_node->GetVisible();
+    Core::CopyWalkedFields(other, *this, [&visible](auto& o, auto& walk) { return WalkStored(o, walk, visible); });
+    m_node->SetVisible(visible, true);
     if (Collision2D::CollisionEngine* collision = Collision())
         m_collisionId = static_cast<int32_t>(
             collision->CloneObject(static_cast<uint32_t>(other.m_collisionId), m_position, this));

@@ -64,10 +64,7 @@ void ReadPositionAndDirection(lua_State* thread, void* data) {
 // Base emitter: scripts and managed objects.
 
 ParticleEmitter::ParticleEmitter(const ParticleEmitter& other) : Core::Object(other), m_sourceScript(other.m_script) {
-    Core::FieldCopier copy;
-    WalkStored(other, copy.From());
-    Core::FieldCopier::Targets into = copy.Into();
-    WalkStored(*this, into);
+    Core::CopyWalkedFields(other, *this, [](auto& o, auto& walk) { return WalkStored(o, walk); });
 }
 
 ParticleEmitter::~ParticleEmitter() {

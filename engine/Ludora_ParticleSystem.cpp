@@ -93,10 +93,7 @@ bool ParticleSystemBase::WalkStored(Self& o, Walker& walk, StoredBase& base) {
 
 ParticleSystemBase::ParticleSystemBase(const ParticleSystemBase& other) : GameObject(other), m_texture(other.m_texture) {
     StoredBase unused;
-    Core::FieldCopier copy;
-    WalkStored(other, copy.From(), unused);
-    Core::FieldCopier::Targets into = copy.Into();
-    WalkStored(*this, into, unused);
+    Core::CopyWalkedFields(other, *this, [&unused](auto& o, auto& walk) { return WalkStored(o, walk, unused); });
     if (other.m_sceneParticleSystem) AttachNode(Engine::ParticleSystemPtr(other.m_sceneParticleSystem->Clone()));
 }
 
@@ -236,10 +233,7 @@ bool ParticleSystem::WalkStored(Self& o, Walker& walk) {
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
     : ParticleSystemBase(other), m_emitter(other.m_emitter ? other.m_emitter->Clone() : nullptr) {
-    Core::FieldCopier copy;
-    WalkStored(other, copy.From());
-    Core::FieldCopier::Targets into = copy.Into();
-    WalkStored(*this, into);
+    Core::CopyWalkedFields(other, *this, [](auto& o, auto& walk) { return WalkStored(o, walk); });
     CallCloneHook(other);
 }
 

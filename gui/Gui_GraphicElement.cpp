@@ -266,10 +266,7 @@ void GraphicElement::Load(Core::File& file) {
 
 void GraphicElement::TakeStoredSettings(const GraphicElement& other) {
     Core::String unused;
-    Core::FieldCopier copy;
-    WalkStored(other, copy.From(), unused);
-    Core::FieldCopier::Targets into = copy.Into();
-    WalkStored(*this, into, unused);
+    Core::CopyWalkedFields(other, *this, [&unused](auto& o, auto& walk) { return WalkStored(o, walk, unused); });
     m_font = other.m_font;
 }
 

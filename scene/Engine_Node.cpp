@@ -147,10 +147,7 @@ Node::Node(const Node& other)
     : Core::Object(other), m_boundingVolume(other.m_boundingVolume),
       m_attached(other.m_attached ? other.m_attached->Clone() : nullptr), m_updateCallback(other.m_updateCallback)
 {
-    Core::FieldCopier copy;
-    WalkStored(other, copy.From());
-    Core::FieldCopier::Targets into = copy.Into();
-    WalkStored(*this, into);
+    Core::CopyWalkedFields(other, *this, [](auto& o, auto& walk) { return WalkStored(o, walk); });
     for (const ControllerPtr& controller : other.m_controllers) {
         if (!controller) continue;
         ControllerPtr copy(static_cast<Controller*>(controller->Clone()));

@@ -50,10 +50,7 @@ Text::Text(const Text& other)
       m_effect(other.m_effect)
 {
     Core::String unused;
-    Core::FieldCopier copy;
-    WalkStored(other, copy.From(), unused);
-    Core::FieldCopier::Targets into = copy.Into();
-    WalkStored(*this, into, unused);
+    Core::CopyWalkedFields(other, *this, [&unused](auto& o, auto& walk) { return WalkStored(o, walk, unused); });
 }
 
 Text* Text::Clone() const { return LUD_NEW Text(*this); }
