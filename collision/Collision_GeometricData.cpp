@@ -1,6 +1,7 @@
 #include "collision/Collision_GeometricData.h"
 
 #include "core/Core_File.h"
+#include "math/Math_StoredFields.h"
 
 namespace Collision2D {
 
@@ -28,12 +29,10 @@ template <class Shape, int Kind>
 void StaticCollisionShape<Shape, Kind>::Save(Core::File& file) const {
     MainCollisionObject::Save(file);
     // A shape-less record is not representable; it stores the default shape.
-    (m_shape ? *m_shape : Shape()).Save(file);
-    file.WriteValue(Counter());
-    file.WriteValue(m_runningId);
-    file.WriteValue(m_userId);
-    file.WriteValue(m_zCollision);
-    file.WriteValue(m_tested);
+    Shape shape = m_shape ? *m_shape : Shape();
+    int32_t counter = Counter();
+    Core::FieldWriter<Math::MathCodec> writer(file);
+    WalkStored(*this, writer, shape, counter);
 }
 
 template <class Shape, int Kind>
@@ -44,22 +43,12 @@ void StaticCollisionShape<Shape, Kind>::Load(Core::File& file) {
         return;
     }
     Shape shape;
-    shape.Load(file);
     int32_t counter = 0;
-    int32_t runningId = 0, userId = 0;
-    uint8_t z = 0, tested = 0;
-    file.ReadValue(counter);
-    file.ReadValue(runningId);
-    file.ReadValue(userId);
-    file.ReadValue(z);
-    file.ReadValue(tested);
-    if (file.Failed()) return;
+    Core::FieldStager<Math::MathCodec> staged(file);
+    if (!WalkStored(*this, staged, shape, counter)) return;
+    staged.Commit();
     m_shape = shape;
     Counter() = counter;
-    m_runningId = runningId;
-    m_userId = userId;
-    m_zCollision = z;
-    m_tested = tested;
 }
 
 template class StaticCollisionShape<Math::Circle2D, KindStaticCircle>;
@@ -71,32 +60,16 @@ StaticCollisionLineSegment* StaticCollisionLineSegment::Clone() const {
     return LUD_NEW StaticCollisionLineSegment(*this);
 }
 
-void DynamicCollisionLineSegment::Save(Core::File& file) const {
-    for (const auto& segment : variants) segment.Save(file);
-    file.WriteValue(userId);
-}
+void DynamicCollisionLineSegment::Save(Core::File& file) const { Core::SaveFields<Math::MathCodec>(file, *this); }
 
-void DynamicCollisionLineSegment::Load(Core::File& file) {
-    for (auto& segment : variants) segment.Load(file);
-    file.ReadValue(userId);
-}
+void DynamicCollisionLineSegment::Load(Core::File& file) { Core::LoadFields<Math::MathCodec>(file, *this); }
 
-void DynamicCollisionCircle::Save(Core::File& file) const {
-    for (const auto& circle : variants) circle.Save(file);
-    file.WriteValue(userId);
-}
+void DynamicCollisionCircle::Save(Core::File& file) const { Core::SaveFields<Math::MathCodec>(file, *this); }
 
-void DynamicCollisionCircle::Load(Core::File& file) {
-    for (auto& circle : variants) circle.Load(file);
-    file.ReadValue(userId);
-}
+void DynamicCollisionCircle::Load(Core::File& file) { Core::LoadFields<Math::MathCodec>(file, *this); }
 
-void DynamicCollisionHotSpot::Save(Core::File& file) const {
-    for (const auto& point : variants) point.Save(file);
-}
+void DynamicCollisionHotSpot::Save(Core::File& file) const { Core::SaveFields<Math::MathCodec>(file, *this); }
 
-void DynamicCollisionHotSpot::Load(Core::File& file) {
-    for (auto& point : variants) point.Load(file);
-}
+void DynamicCollisionHotSpot::Load(Core::File& file) { Core::LoadFields<Math::MathCodec>(file, *this); }
 
 }  // namespace Collision2D

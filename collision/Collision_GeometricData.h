@@ -9,6 +9,7 @@
 #include "collision/Collision_Ids.h"
 #include "collision/Collision_Rect.h"
 #include "core/Core_Object.h"
+#include "core/Core_StoredFields.h"
 #include "math/Math_Shapes2D.h"
 
 namespace Collision2D {
@@ -48,6 +49,14 @@ public:
     static int32_t& Counter();
 
 protected:
+    // The stored fields after the kind, in stream order (core/Core_StoredFields.h): the shape and
+    // the kind's running-id counter, then the record's own.
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk, Shape& shape, int32_t& counter) {
+        return walk(shape) && walk(counter) && walk(o.m_runningId) && walk(o.m_userId) && walk(o.m_zCollision) &&
+               walk(o.m_tested);
+    }
+
     std::optional<Shape> m_shape;
     int32_t m_runningId = 0;
     int32_t m_userId = 0;
@@ -86,6 +95,11 @@ public:
 
     void Save(Core::File& file) const;
     void Load(Core::File& file);
+    // The stored form: the four variants, then the user id (core/Core_StoredFields.h).
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return Core::WalkEach(walk, o.variants) && walk(o.userId);
+    }
 
     Math::LineSegment2D variants[FlipVariantCount];
     int32_t userId = 0;
@@ -106,6 +120,11 @@ public:
 
     void Save(Core::File& file) const;
     void Load(Core::File& file);
+    // The stored form: the four variants, then the user id (core/Core_StoredFields.h).
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return Core::WalkEach(walk, o.variants) && walk(o.userId);
+    }
 
     Math::Circle2D variants[FlipVariantCount];
     int32_t userId = 0;
@@ -123,6 +142,11 @@ public:
 
     void Save(Core::File& file) const;
     void Load(Core::File& file);
+    // The stored form: the four variants (core/Core_StoredFields.h).
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return Core::WalkEach(walk, o.variants);
+    }
 
     Math::Point2D variants[FlipVariantCount];
 };

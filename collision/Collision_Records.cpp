@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "core/Core_File.h"
+#include "core/Core_StoredFields.h"
+#include "math/Math_StoredFields.h"
 
 namespace Collision2D {
 
@@ -48,31 +50,12 @@ bool ReadGrowthStep(Core::File& file, Count& step) {
     return true;
 }
 
-void SavePoint(Core::File& file, const Math::Vector2D& v) {
-    file.WriteValue(v.x);
-    file.WriteValue(v.y);
-}
-
-void LoadPoint(Core::File& file, Math::Vector2D& v) {
-    file.ReadValue(v.x);
-    file.ReadValue(v.y);
-}
-
 }  // namespace
 
-void COLLISION_C::Save(Core::File& file) const {
-    file.WriteValue(id);
-    SavePoint(file, contactPosition);
-    file.WriteValue(contactOrientation);
-    file.WriteValue(penetrationDistance);
-}
+void COLLISION_C::Save(Core::File& file) const { Core::SaveFields<Math::MathCodec>(file, *this); }
 
 void COLLISION_C::Load(Core::File& file) {
-    file.ReadValue(id);
-    LoadPoint(file, contactPosition);
-    file.ReadValue(contactOrientation);
-    file.ReadValue(penetrationDistance);
-    owner = nullptr;
+    if (Core::LoadFields<Math::MathCodec>(file, *this)) owner = nullptr;
 }
 
 ShapeContact_C::ShapeContact_C() {
@@ -90,33 +73,19 @@ void ShapeContact_C::ResetUserIds() {
     numberOfIntersectedPoints = 0;
 }
 
-void ShapeContact_C::Save(Core::File& file) const {
-    COLLISION_C::Save(file);
-    for (int k = 0; k < kMaxPoints; ++k) {
-        SavePoint(file, contactPoint[k]);
-        SavePoint(file, normal[k]);
-        file.WriteValue(myCircleUserId[k]);
-        file.WriteValue(myLineSegmentUserId[k]);
-    }
-    file.WriteValue(numberOfIntersectedPoints);
-    file.WriteValue(userId);
-}
+void ShapeContact_C::Save(Core::File& file) const { Core::SaveFields<Math::MathCodec>(file, *this); }
 
 void ShapeContact_C::Load(Core::File& file) {
-    COLLISION_C::Load(file);
-    for (int k = 0; k < kMaxPoints; ++k) {
-        LoadPoint(file, contactPoint[k]);
-        LoadPoint(file, normal[k]);
-        file.ReadValue(myCircleUserId[k]);
-        file.ReadValue(myLineSegmentUserId[k]);
+    Core::FieldStager<Math::MathCodec> staged(file);
+    if (!WalkStored(*this, staged)) return;
+    // Readers index the contact arrays by the count of points.
+    const int32_t points = staged[numberOfIntersectedPoints];
+    if (points < 0 || points > kMaxPoints) {
+        file.SetFailed();
+        return;
     }
-    int32_t points = 0;
-    if (file.ReadValue(points)) {
-        // Readers index the contact arrays by this count.
-        if (points < 0 || points > kMaxPoints) file.SetFailed();
-        else numberOfIntersectedPoints = points;
-    }
-    file.ReadValue(userId);
+    staged.Commit();
+    owner = nullptr;
 }
 
 DGEO_C::DGEO_C() : lineSegments(5), circles(5) {}
@@ -165,35 +134,13 @@ void DGEO_C::Load(Core::File& file) {
     *this = std::move(loaded);
 }
 
-void TMAP_DATA_BASE::Save(Core::File& file) const {
-    file.WriteValue(id);
-    file.WriteValue(cellX);
-    file.WriteValue(cellY);
-    file.WriteValue(collisionSide);
-    file.WriteValue(hotSpotIndex);
-}
+void TMAP_DATA_BASE::Save(Core::File& file) const { Core::SaveFields<Math::MathCodec>(file, *this); }
 
-void TMAP_DATA_BASE::Load(Core::File& file) {
-    file.ReadValue(id);
-    file.ReadValue(cellX);
-    file.ReadValue(cellY);
-    file.ReadValue(collisionSide);
-    file.ReadValue(hotSpotIndex);
-}
+void TMAP_DATA_BASE::Load(Core::File& file) { Core::LoadFields<Math::MathCodec>(file, *this); }
 
-void TMAP_DATA::Save(Core::File& file) const {
-    TMAP_DATA_BASE::Save(file);
-    SavePoint(file, position);
-    SavePoint(file, normal);
-    file.WriteValue(zAngle);
-}
+void TMAP_DATA::Save(Core::File& file) const { Core::SaveFields<Math::MathCodec>(file, *this); }
 
-void TMAP_DATA::Load(Core::File& file) {
-    TMAP_DATA_BASE::Load(file);
-    LoadPoint(file, position);
-    LoadPoint(file, normal);
-    file.ReadValue(zAngle);
-}
+void TMAP_DATA::Load(Core::File& file) { Core::LoadFields<Math::MathCodec>(file, *this); }
 
 TMAP_C::TMAP_C() : newEntries(20), staticEntries(20) {}
 
@@ -253,19 +200,10 @@ void TMAP_C::Load(Core::File& file) {
     *this = std::move(loaded);
 }
 
-void BRECT_C::Save(Core::File& file) const {
-    file.WriteValue(id);
-    rectangleIntersection.Save(file);
-    SavePoint(file, contactPosition);
-    file.WriteValue(contactOrientation);
-}
+void BRECT_C::Save(Core::File& file) const { Core::SaveFields<Math::MathCodec>(file, *this); }
 
 void BRECT_C::Load(Core::File& file) {
-    file.ReadValue(id);
-    rectangleIntersection.Load(file);
-    LoadPoint(file, contactPosition);
-    file.ReadValue(contactOrientation);
-    owner = nullptr;
+    if (Core::LoadFields<Math::MathCodec>(file, *this)) owner = nullptr;
 }
 
 CollisionResults::CollisionResults()

@@ -35,6 +35,11 @@ struct COLLISION_C {
 
     virtual void Save(Core::File& file) const;
     virtual void Load(Core::File& file);
+    // The stored fields in stream order, walked by Save and Load (core/Core_StoredFields.h).
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return walk(o.id) && walk(o.contactPosition) && walk(o.contactOrientation) && walk(o.penetrationDistance);
+    }
 
     int32_t id = 0;
     Math::Point2D contactPosition;
@@ -54,6 +59,17 @@ struct ShapeContact_C : COLLISION_C {
     void Load(Core::File& file) override;
     // Every own-shape user id back to the unset value and no contact points.
     void ResetUserIds();
+    // The stored fields after the contact's, in stream order: each point with its normal and the
+    // user ids of the shapes met there, then the count of points and the user id.
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        if (!COLLISION_C::WalkStored(o, walk)) return false;
+        for (int k = 0; k < kMaxPoints; ++k)
+            if (!walk(o.contactPoint[k]) || !walk(o.normal[k]) || !walk(o.myCircleUserId[k]) ||
+                !walk(o.myLineSegmentUserId[k]))
+                return false;
+        return walk(o.numberOfIntersectedPoints) && walk(o.userId);
+    }
 
     Math::Point2D contactPoint[kMaxPoints];
     Math::Vector2D normal[kMaxPoints];
@@ -70,6 +86,10 @@ struct CIR_C : ShapeContact_C {};
 class DGEO_C : public COLLISION_C {
 public:
     static constexpr int64_t kMinStoredSize = COLLISION_C::kStoredSize + 5 * 4;
+    // Stored by hand beside the contact's fields: the records up to the count, not the buffer
+    // the list holds; no walk of the contact's alone stands for it.
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) = delete;
 
     DGEO_C();
     void Save(Core::File& file) const override;
@@ -127,6 +147,10 @@ struct TMAP_DATA_BASE {
     static constexpr int64_t kStoredSize = 17;
     void Save(Core::File& file) const;
     void Load(Core::File& file);
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return walk(o.id) && walk(o.cellX) && walk(o.cellY) && walk(o.collisionSide) && walk(o.hotSpotIndex);
+    }
 
     uint8_t id = 0;
     int32_t cellX = 0;
@@ -140,6 +164,10 @@ struct TMAP_DATA : TMAP_DATA_BASE {
     static constexpr int64_t kStoredSize = 37;
     void Save(Core::File& file) const;
     void Load(Core::File& file);
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return TMAP_DATA_BASE::WalkStored(o, walk) && walk(o.position) && walk(o.normal) && walk(o.zAngle);
+    }
 
     Math::Point2D position;
     Math::Vector2D normal;
@@ -150,6 +178,10 @@ struct TMAP_DATA : TMAP_DATA_BASE {
 class TMAP_C : public COLLISION_C {
 public:
     static constexpr int64_t kMinStoredSize = COLLISION_C::kStoredSize + 5 * 4;
+    // Stored by hand beside the contact's fields: the records up to the count, not the buffer
+    // the list holds; no walk of the contact's alone stands for it.
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) = delete;
 
     TMAP_C();
     void Save(Core::File& file) const override;
@@ -191,6 +223,10 @@ struct BRECT_C {
     static constexpr int64_t kStoredSize = 32;
     void Save(Core::File& file) const;
     void Load(Core::File& file);
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return walk(o.id) && walk(o.rectangleIntersection) && walk(o.contactPosition) && walk(o.contactOrientation);
+    }
 
     void* owner = nullptr;
     int32_t id = 0;

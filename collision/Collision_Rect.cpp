@@ -3,22 +3,13 @@
 #include <algorithm>
 
 #include "core/Core_File.h"
+#include "core/Core_StoredFields.h"
 
 namespace Collision2D {
 
-void LudRect::Save(Core::File& file) const {
-    file.WriteValue(top);
-    file.WriteValue(left);
-    file.WriteValue(right);
-    file.WriteValue(bottom);
-}
+void LudRect::Save(Core::File& file) const { Core::SaveFields<Core::BasicCodec>(file, *this); }
 
-void LudRect::Load(Core::File& file) {
-    file.ReadValue(top);
-    file.ReadValue(left);
-    file.ReadValue(right);
-    file.ReadValue(bottom);
-}
+void LudRect::Load(Core::File& file) { Core::LoadFields<Core::BasicCodec>(file, *this); }
 
 LudRect LudRect::Flipped(FlipVariant variant) const {
     switch (variant) {

@@ -34,9 +34,15 @@ struct LudRect {
     // A userdata holding this rectangle's address under the registry metatable "LudRect".
     virtual int PushToLua(lua_State* state);
 
-    // top, left, right, bottom as 4-byte floats.
+    // top, left, right, bottom as 4-byte floats; a stream that does not hold all four leaves the
+    // rectangle as it was.
     void Save(Core::File& file) const;
     void Load(Core::File& file);
+    // The stored fields in stream order (core/Core_StoredFields.h).
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return walk(o.top) && walk(o.left) && walk(o.right) && walk(o.bottom);
+    }
 
     bool operator==(const LudRect& o) const {
         return top == o.top && left == o.left && right == o.right && bottom == o.bottom;

@@ -472,7 +472,7 @@ Core::String& TileMap::DescriptionFolder() {
 }
 
 bool TileMap::ReadInformation(const Core::String& fileName) {
-    Core::DiskFile file(fileName, 0);
+    Core::DiskFile file(fileName, Core::DiskFile::kRead);
     if (!file.IsOpen()) return false;
     const int64_t size = file.Remaining();
     if (size < 0 || static_cast<uint64_t>(size) > kMaxDescriptionSize) return false;

@@ -341,13 +341,13 @@ bool ReplacingFile::Commit() {
 // ---- DiskFile ----
 
 DiskFile::DiskFile(const String& path, int mode) {
-    if (mode == 1) {
+    if (mode == kWrite) {
         // Hidden: a save's name never starts with a dot, so a leftover is never taken for a save.
         m_replacing = std::make_unique<ReplacingFile>(NativePath(path), ".");
         if (!m_replacing->IsOpen()) SetFailed();
         return;
     }
-    if (mode != 0) return;
+    if (mode != kRead) return;
     m_stream = std::fopen(NativePath(path).c_str(), "rb");
     if (!m_stream) return;
     if (std::fseek(m_stream, 0, SEEK_END) == 0) {

@@ -92,9 +92,8 @@ Camera::Camera(float fieldOfView) : m_camera(LUD_NEW Engine::Camera(fieldOfView,
     if (!s_activeListener) s_activeListener = this;
 }
 
-Camera::Camera(const Camera& other)
-    : GameObject(other), m_camera(other.m_camera->Clone()), m_fieldOfView(other.m_fieldOfView),
-      m_cameraRemoved(other.m_cameraRemoved) {
+Camera::Camera(const Camera& other) : GameObject(other), m_camera(other.m_camera->Clone()) {
+    Core::CopyWalkedFields(other, *this, [](auto& o, auto& walk) { return WalkStored(o, walk); });
     m_node->AddChild(Engine::NodePtr(m_camera.Get()));
     CallCloneHook(other);
 }
@@ -200,15 +199,14 @@ int Camera::ScriptIsActiveListener(lua_State* state) { return PushBool(state, Is
 
 void Camera::Save(Core::File& file) {
     GameObject::Save(file);
-    file.WriteValue<bool>(m_cameraRemoved);
-    file.WriteValue<float>(m_fieldOfView);
+    Core::FieldWriter<StoredCodec> writer(file);
+    WalkStored(*this, writer);
 }
 
 void Camera::Load(Core::File& file) {
-    GameObject::Load(file);
-    file.ReadValue(m_cameraRemoved);
-    file.ReadValue(m_fieldOfView);
-    m_camera->SetFOV(m_fieldOfView);
+    using Stager = Core::FieldStager<StoredCodec>;
+    if (LoadStored<Stager>(file, [this](Stager& staged) { return WalkStored(*this, staged); }))
+        m_camera->SetFOV(m_fieldOfView);
 }
 
 }  // namespace Ludora

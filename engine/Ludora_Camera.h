@@ -48,6 +48,13 @@ public:
     int ScriptIsActiveListener(lua_State* state);
 
 private:
+    // The stored fields after the game object's, in stream order, walked by Save, Load and the copy
+    // constructor (core/Core_StoredFields.h).
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return walk(o.m_cameraRemoved) && walk(o.m_fieldOfView);
+    }
+
     Engine::CameraPtr m_camera;
     float m_fieldOfView;
     bool m_cameraRemoved = false;

@@ -16,7 +16,8 @@ Circle::Circle(float radius) : m_radius(radius) {
     Attach(LUD_NEW Engine::Circle(radius, kOutlineStep));
 }
 
-Circle::Circle(const Circle& other) : GameObject(other), m_radius(other.m_radius) {
+Circle::Circle(const Circle& other) : GameObject(other) {
+    Core::CopyWalkedFields(other, *this, [](auto& o, auto& walk) { return WalkStored(o, walk); });
     if (other.m_outline) Attach(other.m_outline->Clone());
 }
 
@@ -46,12 +47,13 @@ void Circle::ApplyRenderState(float dt) {
 
 void Circle::Save(Core::File& file) {
     GameObject::Save(file);
-    file.WriteValue<float>(m_radius);
+    Core::FieldWriter<StoredCodec> writer(file);
+    WalkStored(*this, writer);
 }
 
 void Circle::Load(Core::File& file) {
-    GameObject::Load(file);
-    file.ReadValue(m_radius);
+    using Stager = Core::FieldStager<StoredCodec>;
+    if (!LoadStored<Stager>(file, [this](Stager& staged) { return WalkStored(*this, staged); })) return;
     Attach(LUD_NEW Engine::Circle(m_radius, kOutlineStep));
     SetVisible(GetVisible());
 }

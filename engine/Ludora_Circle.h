@@ -28,6 +28,12 @@ public:
 
 private:
     void Attach(Engine::Circle* outline);
+    // The stored fields after the game object's, walked by Save, Load and the copy constructor
+    // (core/Core_StoredFields.h).
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return walk(o.m_radius);
+    }
 
     Engine::CirclePtr m_outline;
     float m_radius = 0.0f;

@@ -108,28 +108,11 @@ Math::Matrix4 NodeMatrix(const NodePlacement& p) {
 GameObject::GameObject() : m_node(LUD_NEW Engine::TransformationGroup()), m_id(s_idCounter++) {}
 
 GameObject::GameObject(const GameObject& other)
-    : NetObject(other),
-      m_scriptFileName(other.m_scriptFileName),
-      m_scripted(other.m_scripted),
-      m_scriptRunning(other.m_scriptRunning),
-      m_node(LUD_NEW Engine::TransformationGroup()),
-      m_position(other.m_position),
-      m_center(other.m_center),
-      m_rotationAngle(other.m_rotationAngle),
-      m_name(other.m_name),
-      m_scaleX(other.m_scaleX),
-      m_scaleY(other.m_scaleY),
-      m_opacity(other.m_opacity),
-      m_modulationColor(other.m_modulationColor),
-      m_lifeTime(other.m_lifeTime),
-      m_age(other.m_age),
-      m_zOrder(other.m_zOrder),
-      m_id(s_idCounter++),
-      m_destroyed(other.m_destroyed),
-      m_destroyRequested(other.m_destroyRequested),
-      m_nodeUpdateEnabled(other.m_nodeUpdateEnabled),
-      m_removed(other.m_removed) {
-    m_node->SetVisible(other.m_node->GetVisible(), true);
+    : NetObject(other), m_node(LUD_NEW Engine::TransformationGroup()), m_id(s_idCounter++) {
+    // Both walks take the node's visibility from one value: the source's.
+    bool visible = other.m_node->GetVisible();
+    Core::CopyWalkedFields(other, *this, [&visible](auto& o, auto& walk) { return WalkStored(o, walk, visible); });
+    m_node->SetVisible(visible, true);
     if (Collision2D::CollisionEngine* collision = Collision())
         m_collisionId = static_cast<int32_t>(
             collision->CloneObject(static_cast<uint32_t>(other.m_collisionId), m_position, this));
@@ -179,7 +162,11 @@ void GameObject::CloneManagedObjects(const GameObject& source) {
 }
 
 bool GameObject::StoresManagedObjects() const {
-    return m_scripted && m_scriptRunning && !m_scriptFileName.empty();
+    return StoresManagedObjects(m_scripted, m_scriptRunning, m_scriptFileName);
+}
+
+bool GameObject::StoresManagedObjects(bool scripted, bool scriptRunning, const Core::String& scriptFileName) {
+    return scripted && scriptRunning && !scriptFileName.empty();
 }
 
 void GameObject::StartLoadedScript(StoredManagedObjects& stored) {
@@ -430,34 +417,25 @@ void GameObject::GetGameObjectsByName(const Core::String& name, GameObjectList& 
     if (game && game->GetCurrentLevel()) game->GetCurrentLevel()->GetGameObjectsByName(name, out);
 }
 
+// The stored form, in stream order. The copy leaves the links to other objects and the ids of what
+// the object owns in the engines; the copy constructor makes its own.
+template <class Self, class Walker>
+bool GameObject::WalkStored(Self& o, Walker& walk, bool& visible) {
+    using Core::NotCopied;
+    return walk(o.m_position) && walk(o.m_center) && walk(o.m_rotationAngle) &&
+           walk(NotCopied(Core::CountedList(o.m_mounts, kMaximumStoredMounts))) && walk(NotCopied(o.m_mountSupport)) &&
+           walk(NotCopied(o.m_layer)) && walk(o.m_name) && walk(o.m_scaleX) && walk(o.m_scaleY) &&
+           walk(o.m_opacity) && walk(o.m_modulationColor) && walk(visible) && walk(o.m_lifeTime) && walk(o.m_age) &&
+           walk(o.m_zOrder) && walk(NotCopied(o.m_id)) && walk(NotCopied(o.m_collisionId)) &&
+           walk(NotCopied(o.m_physicsId)) && walk(o.m_destroyed) && walk(o.m_destroyRequested) &&
+           walk(o.m_nodeUpdateEnabled) && walk(o.m_removed) && walk(o.m_scripted) && walk(o.m_scriptFileName) &&
+           walk(NotCopied(o.m_scriptCloned)) && walk(o.m_scriptRunning);
+}
+
 void GameObject::Save(Core::File& file) {
-    Math::WriteVector2D(file, m_position);
-    Math::WriteVector2D(file, m_center);
-    file.WriteValue<float>(m_rotationAngle);
-    file.WriteValue<int32_t>(static_cast<int32_t>(m_mounts.size()));
-    for (GameObject* mounted : m_mounts) file.WriteObject(mounted);
-    file.WriteObject(m_mountSupport);
-    file.WriteObject(m_layer);
-    Core::WriteString(file, m_name);
-    file.WriteValue<float>(m_scaleX);
-    file.WriteValue<float>(m_scaleY);
-    file.WriteValue<float>(m_opacity);
-    Math::WriteColor(file, m_modulationColor);
-    file.WriteValue<bool>(m_node->GetVisible());
-    file.WriteValue<float>(m_lifeTime);
-    file.WriteValue<float>(m_age);
-    file.WriteValue<float>(m_zOrder);
-    file.WriteValue<int32_t>(m_id);
-    file.WriteValue<int32_t>(m_collisionId);
-    file.WriteValue<int32_t>(m_physicsId);
-    file.WriteValue<bool>(m_destroyed);
-    file.WriteValue<bool>(m_destroyRequested);
-    file.WriteValue<bool>(m_nodeUpdateEnabled);
-    file.WriteValue<bool>(m_removed);
-    file.WriteValue<bool>(m_scripted);
-    Core::WriteString(file, m_scriptFileName);
-    file.WriteValue<bool>(m_scriptCloned);
-    file.WriteValue<bool>(m_scriptRunning);
+    bool visible = m_node->GetVisible();
+    Core::FieldWriter<StoredCodec> writer(file);
+    WalkStored(*this, writer, visible);
     const bool active = m_scripted && m_scriptRunning && HasActiveScript();
     if (StoresManagedObjects()) {
         static const std::vector<Core::Object*> kNone;
@@ -467,47 +445,26 @@ void GameObject::Save(Core::File& file) {
 }
 
 void GameObject::Load(Core::File& file) {
-    Math::ReadVector2D(file, m_position);
-    Math::ReadVector2D(file, m_center);
-    file.ReadValue(m_rotationAngle);
-    int32_t mountCount = 0;
-    if (!file.ReadCount(mountCount, kMaximumStoredMounts)) return;
-    std::vector<GameObject*> mounts;
-    for (int32_t i = 0; i < mountCount && !file.Failed(); ++i) {
-        auto* mounted = dynamic_cast<GameObject*>(file.ReadObject());
-        if (mounted) mounts.push_back(mounted);
-    }
-    m_mounts = mounts;
-    m_mountSupport = dynamic_cast<GameObject*>(file.ReadObject());
-    m_layer = dynamic_cast<Layer*>(file.ReadObject());
-    Core::ReadString(file, m_name);
-    file.ReadValue(m_scaleX);
-    file.ReadValue(m_scaleY);
-    file.ReadValue(m_opacity);
-    Math::ReadColor(file, m_modulationColor);
-    bool visible = true;
-    file.ReadValue(visible);
-    file.ReadValue(m_lifeTime);
-    file.ReadValue(m_age);
-    file.ReadValue(m_zOrder);
-    file.ReadValue(m_id);
-    file.ReadValue(m_collisionId);
-    file.ReadValue(m_physicsId);
-    file.ReadValue(m_destroyed);
-    file.ReadValue(m_destroyRequested);
-    file.ReadValue(m_nodeUpdateEnabled);
-    file.ReadValue(m_removed);
-    file.ReadValue(m_scripted);
-    Core::ReadString(file, m_scriptFileName);
-    file.ReadValue(m_scriptCloned);
-    file.ReadValue(m_scriptRunning);
-    m_node->SetVisible(visible, true);
-    m_scriptTemplate = nullptr;
-    if (file.Failed() || !StoresManagedObjects()) return;
+    LoadStored<Core::FieldStager<StoredCodec>>(file, [](Core::FieldStager<StoredCodec>&) { return true; });
+}
+
+bool GameObject::StagePart(Core::File& file, StagedPart& part) {
+    Core::FieldStager<StoredCodec>& staged = part.fields;
+    if (!WalkStored(*this, staged, part.visible)) return false;
+    if (!StoresManagedObjects(staged[m_scripted], staged[m_scriptRunning], staged[m_scriptFileName])) return true;
     StoredManagedObjects stored;
-    if (!ReadManagedObjects(file, stored)) return;
-    // No script code runs while the form may still be refused; the name came from the form.
+    if (!ReadManagedObjects(file, stored)) return false;
+    // Asked for here, where the game object's part ends, so that scripts start in the order their
+    // forms were read. No script code runs while the form may still be refused, and a refused form
+    // fails the stream: the start goes with the form. The script's name came from the form.
     LoadedForm::Start(this, [stored](GameObject& self) mutable { self.StartLoadedScript(stored); });
+    return true;
+}
+
+void GameObject::TakePart(StagedPart& part) {
+    part.fields.Commit();
+    m_node->SetVisible(part.visible, true);
+    m_scriptTemplate = nullptr;
 }
 
 bool GameObject::AddPhysicalProperties(const Physics2D::MassProperties& massProperties, int solverKind) {

@@ -15,6 +15,7 @@
 #include "core/Core_String.h"
 #include "engine/Ludora_CollisionInfo.h"
 #include "engine/Ludora_LoadedForm.h"
+#include "engine/Ludora_StoredCodec.h"
 #include "math/Math_Color.h"
 #include "math/Math_Vector2D.h"
 #include "network/Ludora_NetObject.h"
@@ -377,6 +378,29 @@ protected:
     // The named hook of an active script; the scripted gate is the caller's.
     void CallScriptHook(const char* name);
 
+    // The game object's part of a stored form, read aside with what it holds beyond the fields.
+    struct StagedPart {
+        explicit StagedPart(Core::File& file) : fields(file) {}
+        Core::FieldStager<StoredCodec> fields;
+        bool visible = true;  // the node's
+    };
+    // Loads a stored form: the game object's part, then what walkOwn(staged) walks of a derived class
+    // into `staged` (a Core::FieldStager over StoredCodec or a codec derived from it), checking what
+    // it staged; when walkOwn refuses the form it returns false with the file failed. Nothing of the
+    // object changes unless the whole form read back and passed: then the game object takes its part,
+    // the derived class's fields are set, and the call returns true for the derived class to take the
+    // rest of its part.
+    template <class Stager, class WalkOwn>
+    bool LoadStored(Core::File& file, WalkOwn walkOwn) {
+        StagedPart part(file);
+        if (!StagePart(file, part)) return false;
+        Stager staged(file);
+        if (!walkOwn(staged)) return false;
+        TakePart(part);
+        staged.Commit();
+        return true;
+    }
+
     std::vector<Core::Object*> m_managedObjects;
     std::vector<Core::String> m_managedObjectNames;
     bool m_scriptCloned = false;
@@ -420,6 +444,17 @@ private:
     // True when the stored form carries the managed objects: the script that made them restarts
     // on load (the fields the reader sees decide, not the running script).
     bool StoresManagedObjects() const;
+    static bool StoresManagedObjects(bool scripted, bool scriptRunning, const Core::String& scriptFileName);
+    // The stored fields in stream order, walked by Save, Load and the copy constructor
+    // (core/Core_StoredFields.h); the copy leaves the uncopied ones. `visible` is the node's.
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk, bool& visible);
+    // Reads the game object's part of a stored form aside, and asks for its script's start with the
+    // stored managed objects, which runs once the whole form has been taken; false, with the file
+    // failed, when the part did not read back whole.
+    bool StagePart(Core::File& file, StagedPart& part);
+    // Sets the fields of a staged part, and the node's visibility.
+    void TakePart(StagedPart& part);
     // The deferred part of Load: the script with its "Constructor", the stored managed objects,
     // then its "Load".
     void StartLoadedScript(StoredManagedObjects& stored);

@@ -9,6 +9,7 @@
 #include "core/Core_Random.h"
 #include "engine/Ludora_LoadedForm.h"
 #include "engine/Ludora_Sound.h"
+#include "engine/Ludora_StoredCodec.h"
 #include "platform/PAL_FileSystem.h"
 #include "script/Lua_ScriptArguments.h"
 #include "script/Lua_ScriptClass.h"
@@ -317,31 +318,45 @@ void JukeBox::Update(float dt) {
     }
 }
 
+// What the stored form holds beyond the jukebox's fields: the names of its music under the program's
+// folder, its playlists, which of them is current, and whether music was playing.
+struct JukeBox::StoredMusic {
+    std::vector<Core::String> names;
+    std::vector<PlaylistPtr> playlists;
+    Core::Object* current = nullptr;
+    bool playing = false;
+};
+
+// Each name takes at least its int32 length.
+template <class Self, class Walker>
+bool JukeBox::WalkStored(Self& o, Walker& walk, StoredMusic& music) {
+    using Core::CountedList;
+    return walk(CountedList(music.names, kMaximumStoredMusic, 4)) &&
+           walk(CountedList(music.playlists, kMaximumStoredPlaylists)) && walk(music.current) &&
+           walk(o.m_currentTrack) && walk(o.m_repeatCounter) && walk(o.m_playing) && walk(o.m_repeat) &&
+           walk(o.m_shuffle) && walk(o.m_musicVolume) && walk(o.m_fadeTime) && walk(o.m_fadeInRate) &&
+           walk(o.m_fadeOutRate) && walk(o.m_elapsed) && walk(music.playing);
+}
+
 void JukeBox::Save(Core::File& file) {
-    file.WriteValue(static_cast<int32_t>(m_loadedMusic.size()));
-    for (::Sound::SoundData* data : m_loadedMusic) Core::WriteString(file, ResourcesPart(data->GetName()));
-    file.WriteValue(static_cast<int32_t>(m_playlists.size()));
-    for (const PlaylistPtr& playlist : m_playlists) file.WriteObject(playlist.Get());
-    file.WriteObject(m_currentPlaylist);
-    file.WriteValue(m_currentTrack);
-    file.WriteValue(m_repeatCounter);
-    file.WriteValue<bool>(m_playing);
-    file.WriteValue<bool>(m_repeat);
-    file.WriteValue<bool>(m_shuffle);
-    for (float f : {m_musicVolume, m_fadeTime, m_fadeInRate, m_fadeOutRate, m_elapsed}) file.WriteValue(f);
-    file.WriteValue<bool>(IsPlaying());
+    StoredMusic music;
+    for (::Sound::SoundData* data : m_loadedMusic) music.names.push_back(ResourcesPart(data->GetName()));
+    music.playlists.assign(m_playlists.begin(), m_playlists.end());
+    music.current = m_currentPlaylist;
+    music.playing = IsPlaying();
+    Core::FieldWriter<StrictStoredCodec> writer(file);
+    WalkStored(*this, writer, music);
 }
 
 void JukeBox::Load(Core::File& file) {
-    int32_t count = 0;
-    // Each name takes at least its int32 length.
-    if (!file.ReadCount(count, kMaximumStoredMusic, 4)) return;
+    // A stored playlist that is no playlist fails the stream.
+    StoredMusic music;
+    Core::FieldStager<StrictStoredCodec> staged(file);
+    if (!WalkStored(*this, staged, music)) return;
+    // A name from a file only picks music inside the program's resources.
     std::vector<Core::String> files;
     const Core::String folder = PAL::GetDirectory();
-    for (int32_t i = 0; i < count; ++i) {
-        Core::String name;
-        if (!Core::ReadString(file, name)) return;
-        // A name from a file only picks music inside the program's resources.
+    for (const Core::String& name : staged[music.names]) {
         if (name.empty()) continue;
         if (!IsStoredMusicName(name)) {
             file.SetFailed();
@@ -349,44 +364,19 @@ void JukeBox::Load(Core::File& file) {
         }
         files.push_back(folder + name);
     }
-    int32_t playlistCount = 0;
-    if (!file.ReadCount(playlistCount, kMaximumStoredPlaylists, 1)) return;
     // The music itself is loaded only once the form is taken (AttachStoredMusic).
     Reset(files);
-    for (int32_t i = 0; i < playlistCount && !file.Failed(); ++i) {
-        Core::Object* read = file.ReadObject();
-        if (auto* playlist = dynamic_cast<Playlist*>(read)) m_playlists.push_back(PlaylistPtr(playlist));
-        else if (read) file.SetFailed();
-    }
-    Core::Object* current = file.ReadObject();
-    int32_t currentTrack = -1, repeatCounter = 0;
-    bool playing = false, repeat = false, shuffle = false, wasPlaying = false;
-    float values[5] = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
-    file.ReadValue(currentTrack);
-    file.ReadValue(repeatCounter);
-    file.ReadValue(playing);
-    file.ReadValue(repeat);
-    file.ReadValue(shuffle);
-    for (float& f : values) file.ReadValue(f);
-    file.ReadValue(wasPlaying);
-    if (file.Failed()) return;
+    staged.Commit();
+    m_playlists.insert(m_playlists.end(), music.playlists.begin(), music.playlists.end());
     // Only a playlist of this jukebox can be current, and only one of its tracks.
     m_currentPlaylist = m_playlists.empty() ? nullptr : m_playlists.front().Get();
     for (const PlaylistPtr& playlist : m_playlists)
-        if (playlist.Get() == current) m_currentPlaylist = playlist.Get();
+        if (playlist.Get() == music.current) m_currentPlaylist = playlist.Get();
     const int32_t tracks = m_currentPlaylist ? m_currentPlaylist->GetTrackCount() : 0;
-    m_currentTrack = currentTrack >= -1 && currentTrack < tracks ? currentTrack : -1;
-    m_repeatCounter = repeatCounter;
-    m_playing = playing;
-    m_repeat = repeat;
-    m_shuffle = shuffle;
-    m_musicVolume = values[0];
-    m_fadeTime = values[1] < 0.0f ? 0.0f : values[1];
-    m_fadeInRate = values[2];
-    m_fadeOutRate = values[3];
-    m_elapsed = values[4];
+    if (m_currentTrack < -1 || m_currentTrack >= tracks) m_currentTrack = -1;
+    if (m_fadeTime < 0.0f) m_fadeTime = 0.0f;
     m_storedMusic = std::move(files);
-    m_resumeMusic = wasPlaying;
+    m_resumeMusic = music.playing;
     m_musicPending = true;
     // Inside a load, the level that holds the jukebox attaches it once the form is taken.
     if (!LoadedForm::IsOpen()) AttachStoredMusic();

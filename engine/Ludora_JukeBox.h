@@ -112,6 +112,10 @@ private:
     // A random unplayed track of the current playlist (at least one is unplayed).
     int32_t RandomUnplayedTrack() const;
     void Advance();
+    struct StoredMusic;
+    // The stored fields in stream order, walked by Save and Load (core/Core_StoredFields.h).
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk, StoredMusic& music);
 
     std::vector<::Sound::SoundData*> m_loadedMusic;
     std::list<PlaylistPtr> m_playlists;

@@ -8,6 +8,7 @@
 #include "engine/Ludora_CollisionInfo.h"
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_Sprite.h"
+#include "engine/Ludora_StoredCodec.h"
 #include "math/Math_Vector3D.h"
 #include "script/Lua_Script.h"
 
@@ -224,20 +225,28 @@ void Level::CleanUp() {
     m_cleanedUp = true;
 }
 
+// What the stored form holds beyond the level's fields: its layers, which a loaded level takes one by
+// one, and its script's name when it has a script.
+struct Level::StoredLevel {
+    std::vector<LayerPtr> layers;
+    Core::String scriptName;
+};
+
+template <class Self, class Walker>
+bool Level::WalkStored(Self& o, Walker& walk, StoredLevel& level) {
+    using Core::CountedList;
+    return walk(CountedList(level.layers, kMaximumStoredLayers)) &&
+           walk(CountedList(o.m_viewports, kMaximumStoredViewports)) && walk(o.m_clearColor) && walk(o.m_name) &&
+           walk(o.m_jukebox) && walk(o.m_cleanedUp) && walk(o.m_clearBackBuffer) && walk(level.scriptName);
+}
+
 void Level::Save(Core::File& file) {
-    file.WriteValue<int32_t>(GetLayersCount());
-    for (const LayerPtr& layer : m_layers) file.WriteObject(layer.Get());
-    file.WriteValue<int32_t>(GetViewportsCount());
-    for (const ViewportPtr& viewport : m_viewports) file.WriteObject(viewport.Get());
-    Math::WriteColor(file, m_clearColor);
-    Core::WriteString(file, m_name);
-    file.WriteObject(m_jukebox.Get());
-    file.WriteValue<bool>(m_cleanedUp);
-    file.WriteValue<bool>(m_clearBackBuffer);
     // A level with a script stores its name and then always the managed block, so that a reader
     // knows what follows from the name alone.
     const bool scripted = m_script && !m_scriptName.empty();
-    Core::WriteString(file, scripted ? m_scriptName : Core::String());
+    StoredLevel level{m_layers, scripted ? m_scriptName : Core::String()};
+    Core::FieldWriter<StoredCodec> writer(file);
+    WalkStored(*this, writer, level);
     SaveContactPartners(file);
     if (!scripted) return;
     const bool active = HasActiveScript();
@@ -247,51 +256,29 @@ void Level::Save(Core::File& file) {
 }
 
 void Level::Load(Core::File& file) {
-    std::vector<LayerPtr> layers;
-    int32_t count = 0;
-    if (!file.ReadCount(count, kMaximumStoredLayers)) return;
-    for (int32_t i = 0; i < count && !file.Failed(); ++i) {
-        Core::SmartPointer<Core::Object> object(file.ReadObject());
-        if (auto* layer = dynamic_cast<Layer*>(object.Get())) layers.push_back(LayerPtr(layer));
-    }
-    std::vector<ViewportPtr> viewports;
-    if (!file.ReadCount(count, kMaximumStoredViewports)) return;
-    for (int32_t i = 0; i < count && !file.Failed(); ++i) {
-        Core::SmartPointer<Core::Object> object(file.ReadObject());
-        if (auto* viewport = dynamic_cast<Viewport*>(object.Get())) viewports.push_back(ViewportPtr(viewport));
-    }
-    Math::Color clearColor;
-    Core::String name, scriptName;
-    bool cleanedUp = false, clearBackBuffer = false;
-    Math::ReadColor(file, clearColor);
-    Core::ReadString(file, name);
-    Core::SmartPointer<Core::Object> jukebox(file.ReadObject());
-    file.ReadValue(cleanedUp);
-    file.ReadValue(clearBackBuffer);
-    Core::ReadString(file, scriptName);
-    if (file.Failed()) return;
-    for (const LayerPtr& layer : layers) TakeLayer(layer.Get());
+    StoredLevel level;
+    Core::FieldStager<StoredCodec> staged(file);
+    if (!WalkStored(*this, staged, level)) return;
+    // The contact partners are read against the stored layers: the level takes them first, and gives
+    // them back if the rest is refused.
+    const std::vector<LayerPtr> before = m_layers;
+    for (const LayerPtr& layer : staged[level.layers]) TakeLayer(layer.Get());
     const std::unordered_map<GameObject*, Layer*> held = GetHeldObjects();
     // The links are plain pointers: one to an object that goes with the file, or one whose other end
     // does not name this object, would be followed after its object is gone.
-    if (!MountLinksAgree(held)) {
-        m_layers.clear();
-        file.SetFailed();
+    if (!MountLinksAgree(held)) file.SetFailed();
+    StoredManagedObjects stored;
+    if (!file.Failed()) {
+        RelinkLoadedObjects(held);
+        LoadContactPartners(file);
+        if (!staged[level.scriptName].empty() && !ReadManagedObjects(file, stored)) file.SetFailed();
+    }
+    if (file.Failed()) {
+        m_layers = before;
         return;
     }
-    RelinkLoadedObjects(held);
-    LoadContactPartners(file);
-    StoredManagedObjects stored;
-    if (!scriptName.empty() && !ReadManagedObjects(file, stored)) file.SetFailed();
-    if (file.Failed()) return;
-    // A stored object of another class is no jukebox.
-    m_jukebox = dynamic_cast<JukeBox*>(jukebox.Get());
-    m_viewports = std::move(viewports);
-    m_clearColor = clearColor;
-    m_name = name;
-    m_cleanedUp = cleanedUp;
-    m_clearBackBuffer = clearBackBuffer;
-    m_scriptName = scriptName;
+    staged.Commit();
+    m_scriptName = level.scriptName;
     // Read outside a load, the jukebox has attached its music itself and no script starts.
     if (!LoadedForm::IsOpen()) return;
     // Its music plays only once the whole form has been taken.

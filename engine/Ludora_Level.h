@@ -155,6 +155,11 @@ private:
     // geometry records. A partner that no longer exists is stored as kNoContactPartner.
     void SaveContactPartners(Core::File& file) const;
     void LoadContactPartners(Core::File& file);
+    struct StoredLevel;
+    // The stored fields in stream order, walked by Save and Load (core/Core_StoredFields.h); the
+    // contact partners and the managed objects follow them.
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk, StoredLevel& level);
 
     LuaScript* m_script = nullptr;
     std::vector<Core::Object*> m_managedObjects;

@@ -64,25 +64,31 @@ void Line::ApplyRenderState(float dt) {
     m_outline->SetOpacity(m_opacity);
 }
 
+namespace {
+
+// The stored form after the game object's: the segment's ends, which its outline holds.
+struct StoredEnds {
+    Math::Point2D a;
+    Math::Point2D b;
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return walk(o.a) && walk(o.b);
+    }
+};
+
+}  // namespace
+
 void Line::Save(Core::File& file) {
     GameObject::Save(file);
-    const Math::Point2D a = GetPointA();
-    const Math::Point2D b = GetPointB();
-    file.WriteValue<float>(a.x);
-    file.WriteValue<float>(a.y);
-    file.WriteValue<float>(b.x);
-    file.WriteValue<float>(b.y);
+    Core::FieldWriter<StoredCodec> writer(file);
+    writer(StoredEnds{GetPointA(), GetPointB()});
 }
 
 void Line::Load(Core::File& file) {
-    GameObject::Load(file);
-    Math::Point2D a;
-    Math::Point2D b;
-    file.ReadValue(a.x);
-    file.ReadValue(a.y);
-    file.ReadValue(b.x);
-    file.ReadValue(b.y);
-    Attach(MakeSegment(a, b));
+    StoredEnds ends;
+    using Stager = Core::FieldStager<StoredCodec>;
+    if (!LoadStored<Stager>(file, [&ends](Stager& staged) { return staged(ends); })) return;
+    Attach(MakeSegment(ends.a, ends.b));
     SetVisible(GetVisible());
 }
 

@@ -63,12 +63,9 @@ void ReadPositionAndDirection(lua_State* thread, void* data) {
 // ---------------------------------------------------------------------------------------------------
 // Base emitter: scripts and managed objects.
 
-ParticleEmitter::ParticleEmitter(const ParticleEmitter& other)
-    : Core::Object(other),
-      m_runScriptOnLoad(other.m_runScriptOnLoad),
-      m_sourceScript(other.m_script),
-      m_scriptName(other.m_scriptName),
-      m_hasScript(other.m_hasScript) {}
+ParticleEmitter::ParticleEmitter(const ParticleEmitter& other) : Core::Object(other), m_sourceScript(other.m_script) {
+    Core::CopyWalkedFields(other, *this, [](auto& o, auto& walk) { return WalkStored(o, walk); });
+}
 
 ParticleEmitter::~ParticleEmitter() {
     DeleteManagedObjects();
@@ -145,20 +142,22 @@ void ParticleEmitter::Update(float dt) {
 }
 
 void ParticleEmitter::Save(Core::File& file) {
-    file.WriteValue<bool>(m_hasScript);
-    Core::WriteString(file, m_scriptName);
-    file.WriteValue<bool>(m_scriptCloned);
-    file.WriteValue<bool>(m_runScriptOnLoad);
+    Writer writer(file);
+    WalkStored(*this, writer);
     if (StoresManagedObjects()) {
         static const std::vector<Core::Object*> kNone;
         WriteManagedObjects(file, HasActiveScript() ? m_managedObjects : kNone, m_managedObjectNames);
     }
     if (HasActiveScript()) m_script->CallHook("Save");
-    SaveShape(file);
+    WalkShape(writer);
 }
 
 bool ParticleEmitter::StoresManagedObjects() const {
-    return m_hasScript && !m_scriptName.empty() && m_runScriptOnLoad;
+    return StoresManagedObjects(m_hasScript, m_scriptName, m_runScriptOnLoad);
+}
+
+bool ParticleEmitter::StoresManagedObjects(bool hasScript, const Core::String& scriptName, bool runScriptOnLoad) {
+    return hasScript && !scriptName.empty() && runScriptOnLoad;
 }
 
 void ParticleEmitter::StartLoadedScript(StoredManagedObjects& stored) {
@@ -173,25 +172,17 @@ void ParticleEmitter::StartLoadedScript(StoredManagedObjects& stored) {
 }
 
 void ParticleEmitter::Load(Core::File& file) {
-    bool hasScript = m_hasScript;
-    Core::String name = m_scriptName;
-    bool cloned = m_scriptCloned;
-    bool runOnLoad = m_runScriptOnLoad;
-    if (!file.ReadValue(hasScript) || !Core::ReadString(file, name) || !file.ReadValue(cloned) ||
-        !file.ReadValue(runOnLoad)) {
-        return;
-    }
-    m_hasScript = hasScript;
-    m_scriptName = name;
-    m_scriptCloned = cloned;
-    m_runScriptOnLoad = runOnLoad;
-    if (StoresManagedObjects()) {
-        StoredManagedObjects stored;
-        if (!ReadManagedObjects(file, stored)) return;
-        // No script code runs while the form may still be refused.
+    Stager staged(file);
+    if (!WalkStored(*this, staged)) return;
+    StoredManagedObjects stored;
+    const bool storesManagedObjects =
+        StoresManagedObjects(staged[m_hasScript], staged[m_scriptName], staged[m_runScriptOnLoad]);
+    if (storesManagedObjects && !ReadManagedObjects(file, stored)) return;
+    if (!WalkShape(staged)) return;
+    staged.Commit();
+    // No script code runs while the form may still be refused.
+    if (storesManagedObjects)
         LoadedForm::Start(this, [stored](ParticleEmitter& self) mutable { self.StartLoadedScript(stored); });
-    }
-    LoadShape(file);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -260,20 +251,6 @@ ScriptRegistration s_emitterScripts([](lua_State* state) {
 
 // ---------------------------------------------------------------------------------------------------
 // Shapes.
-
-void WriteShapeField(Core::File& file, float value) { file.WriteValue(value); }
-
-void WriteShapeField(Core::File& file, const Math::Point2D& point) {
-    file.WriteValue(point.x);
-    file.WriteValue(point.y);
-}
-
-void ReadShapeField(Core::File& file, float& value) { file.ReadValue(value); }
-
-void ReadShapeField(Core::File& file, Math::Point2D& point) {
-    float x = point.x, y = point.y;
-    if (file.ReadValue(x) && file.ReadValue(y)) point = Math::Point2D(x, y);
-}
 
 void PointEmitter::GetPositionAndDirection(float, Math::Point2D& position, Math::Vector2D& direction) {
     position = point;

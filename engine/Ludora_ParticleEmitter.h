@@ -11,6 +11,7 @@
 #include "core/Core_SmartPointer.h"
 #include "core/Core_String.h"
 #include "engine/Ludora_LoadedForm.h"
+#include "engine/Ludora_StoredCodec.h"
 #include "math/Math_Vector2D.h"
 
 class LuaScript;
@@ -63,9 +64,17 @@ public:
     int ScriptAddManagedObject(lua_State* state);
 
 protected:
-    // The stored shape fields of the shape classes, after the base's.
-    virtual void SaveShape(Core::File& file) { (void)file; }
-    virtual void LoadShape(Core::File& file) { (void)file; }
+    using Writer = Core::FieldWriter<StoredCodec>;
+    using Stager = Core::FieldStager<StoredCodec>;
+    // The stored fields of the shape classes, after the base's (core/Core_StoredFields.h).
+    virtual bool WalkShape(Writer& walk) {
+        (void)walk;
+        return true;
+    }
+    virtual bool WalkShape(Stager& walk) {
+        (void)walk;
+        return true;
+    }
     // Finishes a clone made by a copy constructor: the script part.
     void CloneScriptInto(ParticleEmitter& clone) const;
     // The class name without its namespace: the script class of the shape classes.
@@ -74,11 +83,20 @@ protected:
 
 private:
     void DeleteManagedObjects();
-    // True when the stored form carries the managed objects: the script restarts on load.
+    // True when the stored form carries the managed objects: the script restarts on load (the
+    // fields the reader sees decide).
     bool StoresManagedObjects() const;
+    static bool StoresManagedObjects(bool hasScript, const Core::String& scriptName, bool runScriptOnLoad);
     // The deferred part of Load: the script with its "Constructor", the stored managed objects,
     // then its "Load".
     void StartLoadedScript(StoredManagedObjects& stored);
+    // The base's stored fields in stream order, walked by Save, Load and the copy constructor; the
+    // copy leaves the uncopied ones. The managed objects and the shape's fields follow them.
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return walk(o.m_hasScript) && walk(o.m_scriptName) && walk(Core::NotCopied(o.m_scriptCloned)) &&
+               walk(o.m_runScriptOnLoad);
+    }
 
     std::vector<Core::Object*> m_managedObjects;
     std::vector<Core::String> m_managedObjectNames;
@@ -92,17 +110,9 @@ private:
 
 using ParticleEmitterPtr = Core::SmartPointer<ParticleEmitter>;
 
-// Reading and writing one stored shape field: a number, or a point as x then y. A point that the
-// stream cannot supply whole is left as it was.
-void WriteShapeField(Core::File& file, float value);
-void WriteShapeField(Core::File& file, const Math::Point2D& point);
-void ReadShapeField(Core::File& file, float& value);
-void ReadShapeField(Core::File& file, Math::Point2D& point);
-
 // What every shape class shares: its script class (its class name without the namespace), the
 // clone that copies the shape and then the script, and the stored form of the fields that
-// Shape::ShapeFields() ties together, in that order. A load keeps the fields only when the whole
-// shape was read.
+// Shape::ShapeFields() ties together, in that order, read with the rest of the emitter's form.
 template <class Shape>
 class EmitterShape : public ParticleEmitter {
 public:
@@ -114,19 +124,15 @@ public:
     }
 
 protected:
-    void SaveShape(Core::File& file) override {
-        std::apply([&](const auto&... field) { (WriteShapeField(file, field), ...); }, Fields());
-    }
-    void LoadShape(Core::File& file) override {
-        auto fields = Fields();
-        auto read = std::apply([](const auto&... field) { return std::make_tuple(field...); }, fields);
-        std::apply([&](auto&... field) { (ReadShapeField(file, field), ...); }, read);
-        if (file.Failed()) return;
-        fields = read;
-    }
+    bool WalkShape(ParticleEmitter::Writer& walk) override { return WalkFields(walk); }
+    bool WalkShape(ParticleEmitter::Stager& walk) override { return WalkFields(walk); }
 
 private:
     auto Fields() { return static_cast<Shape&>(*this).ShapeFields(); }
+    template <class Walker>
+    bool WalkFields(Walker& walk) {
+        return std::apply([&walk](auto&... field) { return (walk(field) && ...); }, Fields());
+    }
 };
 
 // From one point, in a random direction between two angles (degrees).

@@ -48,32 +48,21 @@ Math::Vector2D Rotate(const Math::Vector2D& v, float degrees) {
 Math::Vector2D Lerp(const Math::Vector2D& a, const Math::Vector2D& b, float t) { return a + (b - a) * t; }
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 
-void WriteVector(Core::File& file, const Math::Vector2D& v) {
-    file.WriteValue(v.x);
-    file.WriteValue(v.y);
-}
-// Reads fail together: the file is marked failed and later reads do nothing, so a caller checks
-// Failed() once after a group of reads into temporaries.
-void ReadVector(Core::File& file, Math::Vector2D& v) {
-    file.ReadValue(v.x);
-    file.ReadValue(v.y);
-}
+// How the particle systems' stored fields go to the stream: the draw records as their bytes.
+struct ParticleCodec : StoredCodec {
+    using StoredCodec::Read;
+    using StoredCodec::Write;
+    static void Write(Core::File& file, const ParticleSystemBase::Record& record) { file.Write(&record, kRecordBytes); }
+    static bool Read(Core::File& file, ParticleSystemBase::Record& record) { return file.Read(&record, kRecordBytes); }
+};
+using Writer = Core::FieldWriter<ParticleCodec>;
+using Stager = Core::FieldStager<ParticleCodec>;
 
-void WriteParticle(Core::File& file, const Particle& p) {
-    Math::WriteColor(file, p.startColor);
-    Math::WriteColor(file, p.endColor);
-    for (const Math::Vector2D* v : {&p.position, &p.emissionPosition, &p.velocity, &p.startScale, &p.endScale})
-        WriteVector(file, *v);
-    for (float f : {p.rotation, p.rotationSpeed, p.lifeTime, p.age}) file.WriteValue(f);
-    file.WriteValue<bool>(p.alive);
-}
-void ReadParticle(Core::File& file, Particle& p) {
-    Math::ReadColor(file, p.startColor);
-    Math::ReadColor(file, p.endColor);
-    for (Math::Vector2D* v : {&p.position, &p.emissionPosition, &p.velocity, &p.startScale, &p.endScale})
-        ReadVector(file, *v);
-    for (float* f : {&p.rotation, &p.rotationSpeed, &p.lifeTime, &p.age}) file.ReadValue(*f);
-    file.ReadValue(p.alive);
+// The stored texture name only picks a file of the particle textures' folder.
+bool BareTextureName(Core::File& file, const Core::String& name) {
+    if (name.empty() || Core::IsBareName(name)) return true;
+    file.SetFailed();
+    return false;
 }
 
 }  // namespace
@@ -92,13 +81,19 @@ ParticleSystemBase::ParticleSystemBase(const Core::String& texturePath, uint32_t
     SetUseLocalCoordinates(true);
 }
 
-ParticleSystemBase::ParticleSystemBase(const ParticleSystemBase& other)
-    : GameObject(other),
-      m_useLocalCoordinates(other.m_useLocalCoordinates),
-      m_boundingSize(other.m_boundingSize),
-      m_texture(other.m_texture),
-      m_sourceBlend(other.m_sourceBlend),
-      m_destinationBlend(other.m_destinationBlend) {
+// The stored form after the game object's, in stream order. The copy clones the node, with its records.
+template <class Self, class Walker>
+bool ParticleSystemBase::WalkStored(Self& o, Walker& walk, StoredBase& base) {
+    using Core::NotCopied;
+    return walk(NotCopied(base.textureName)) &&
+           walk(NotCopied(Core::CountedList(base.records, kMaximumStoredParticles, kRecordBytes))) &&
+           walk(o.m_boundingSize) && walk(o.m_sourceBlend) && walk(o.m_destinationBlend) && walk(NotCopied(base.hud)) &&
+           walk(o.m_useLocalCoordinates);
+}
+
+ParticleSystemBase::ParticleSystemBase(const ParticleSystemBase& other) : GameObject(other), m_texture(other.m_texture) {
+    StoredBase unused;
+    Core::CopyWalkedFields(other, *this, [&unused](auto& o, auto& walk) { return WalkStored(o, walk, unused); });
     if (other.m_sceneParticleSystem) AttachNode(Engine::ParticleSystemPtr(other.m_sceneParticleSystem->Clone()));
 }
 
@@ -155,62 +150,39 @@ bool ParticleSystemBase::IsInViewport(const Viewport* viewport) {
 
 Core::String ParticleSystemBase::GetTextureName() const { return m_texture ? m_texture->GetFileName() : Core::String(); }
 
-void ParticleSystemBase::SaveBase(Core::File& file) {
-    Core::WriteString(file, Core::LastPathComponent(GetTextureName()));
-    file.WriteValue(static_cast<int32_t>(m_particleCount));
-    if (m_particleCount > 0) file.Write(m_records, static_cast<int32_t>(m_particleCount) * kRecordBytes);
-    file.WriteValue(m_boundingSize);
-    file.WriteValue(m_sourceBlend);
-    file.WriteValue(m_destinationBlend);
-    file.WriteValue<bool>(IsHUDObject());
-    file.WriteValue<bool>(m_useLocalCoordinates);
+ParticleSystemBase::StoredBase ParticleSystemBase::StoredNode() const {
+    StoredBase base;
+    base.textureName = Core::LastPathComponent(GetTextureName());
+    base.records.assign(m_records, m_records + m_particleCount);
+    base.hud = IsHUDObject();
+    return base;
 }
 
-bool ParticleSystemBase::ReadBase(Core::File& file, StoredBase& out) {
-    if (!Core::ReadString(file, out.textureName)) return false;
-    // The stored name only picks a file of the particle textures' folder.
-    if (!out.textureName.empty() && !Core::IsBareName(out.textureName)) {
-        file.SetFailed();
-        return false;
-    }
-    int32_t count = 0;
-    if (!file.ReadCount(count, kMaximumStoredParticles, kRecordBytes)) return false;
-    out.records.resize(static_cast<size_t>(count));
-    if (count > 0 && !file.Read(out.records.data(), count * kRecordBytes)) return false;
-    file.ReadValue(out.boundingSize);
-    file.ReadValue(out.sourceBlend);
-    file.ReadValue(out.destinationBlend);
-    file.ReadValue(out.hud);
-    file.ReadValue(out.local);
-    return !file.Failed();
-}
-
-void ParticleSystemBase::ApplyBase(StoredBase& stored) {
-    m_texture = Renderer::GetTexture(PAL::GetDirectory() + "\\Resources\\ParticleSystems\\" + stored.textureName, true);
-    Engine::ParticleSystemPtr node(
-        LUD_NEW Engine::ParticleSystem(m_texture, static_cast<int32_t>(stored.records.size())));
+void ParticleSystemBase::TakeBase(const StoredBase& base) {
+    m_texture = Renderer::GetTexture(PAL::GetDirectory() + "\\Resources\\ParticleSystems\\" + base.textureName, true);
+    Engine::ParticleSystemPtr node(LUD_NEW Engine::ParticleSystem(m_texture, static_cast<int32_t>(base.records.size())));
     std::vector<Record>& records = node->GetParticles();
-    if (!records.empty()) std::memcpy(records.data(), stored.records.data(), records.size() * sizeof(Record));
-    m_boundingSize = stored.boundingSize;
+    if (!records.empty()) std::memcpy(records.data(), base.records.data(), records.size() * sizeof(Record));
     node->SetBoundingBoxSize(m_boundingSize);
-    m_sourceBlend = stored.sourceBlend;
-    m_destinationBlend = stored.destinationBlend;
     AttachNode(node);
     SetVisible(GetVisible());
-    SetHUDObject(stored.hud);
-    SetUseLocalCoordinates(stored.local);
+    SetHUDObject(base.hud);
+    SetUseLocalCoordinates(m_useLocalCoordinates);
 }
 
 void ParticleSystemBase::Save(Core::File& file) {
     GameObject::Save(file);
-    SaveBase(file);
+    StoredBase base = StoredNode();
+    Writer writer(file);
+    WalkStored(*this, writer, base);
 }
 
 void ParticleSystemBase::Load(Core::File& file) {
-    GameObject::Load(file);
-    if (file.Failed()) return;
-    StoredBase stored;
-    if (ReadBase(file, stored)) ApplyBase(stored);
+    StoredBase base;
+    const auto walk = [&](Stager& staged) {
+        return WalkStored(*this, staged, base) && BareTextureName(file, staged[base.textureName]);
+    };
+    if (LoadStored<Stager>(file, walk)) TakeBase(base);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -245,35 +217,23 @@ ParticleSystem::ParticleSystem(const Core::String& texturePath, uint32_t count, 
     }
 }
 
+// The stored form after the base's, in stream order. The copy has an emitter of its own.
+template <class Self, class Walker>
+bool ParticleSystem::WalkStored(Self& o, Walker& walk) {
+    return walk(Core::CountedList(o.m_particles, kMaximumStoredParticles, kStoredParticleBytes)) &&
+           walk(o.m_gravity) && walk(o.m_previousPosition) && walk(o.m_startColor1) && walk(o.m_startColor2) &&
+           walk(o.m_endColor1) && walk(o.m_endColor2) && walk(o.m_startScale1) && walk(o.m_startScale2) &&
+           walk(o.m_endScale1) && walk(o.m_endScale2) && walk(Core::NotCopied(o.m_emitter)) &&
+           walk(o.m_particleDirection) && walk(o.m_deadCount) && walk(o.m_emittedCount) && walk(o.m_lifeTimeMin) &&
+           walk(o.m_lifeTimeMax) && walk(o.m_rotationSpeedMin) && walk(o.m_rotationSpeedMax) && walk(o.m_speedMin) &&
+           walk(o.m_speedMax) && walk(o.m_emissionRateMin) && walk(o.m_emissionRateMax) &&
+           walk(o.m_emissionAccumulator) && walk(o.m_recycleParticles) && walk(o.m_destroyIfNotRecycling) &&
+           walk(o.m_firstTick);
+}
+
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
-    : ParticleSystemBase(other),
-      m_particles(other.m_particles),
-      m_gravity(other.m_gravity),
-      m_previousPosition(other.m_previousPosition),
-      m_startColor1(other.m_startColor1),
-      m_startColor2(other.m_startColor2),
-      m_endColor1(other.m_endColor1),
-      m_endColor2(other.m_endColor2),
-      m_startScale1(other.m_startScale1),
-      m_startScale2(other.m_startScale2),
-      m_endScale1(other.m_endScale1),
-      m_endScale2(other.m_endScale2),
-      m_emitter(other.m_emitter ? other.m_emitter->Clone() : nullptr),
-      m_particleDirection(other.m_particleDirection),
-      m_deadCount(other.m_deadCount),
-      m_emittedCount(other.m_emittedCount),
-      m_lifeTimeMin(other.m_lifeTimeMin),
-      m_lifeTimeMax(other.m_lifeTimeMax),
-      m_rotationSpeedMin(other.m_rotationSpeedMin),
-      m_rotationSpeedMax(other.m_rotationSpeedMax),
-      m_speedMin(other.m_speedMin),
-      m_speedMax(other.m_speedMax),
-      m_emissionRateMin(other.m_emissionRateMin),
-      m_emissionRateMax(other.m_emissionRateMax),
-      m_emissionAccumulator(other.m_emissionAccumulator),
-      m_recycleParticles(other.m_recycleParticles),
-      m_destroyIfNotRecycling(other.m_destroyIfNotRecycling),
-      m_firstTick(other.m_firstTick) {
+    : ParticleSystemBase(other), m_emitter(other.m_emitter ? other.m_emitter->Clone() : nullptr) {
+    Core::CopyWalkedFields(other, *this, [](auto& o, auto& walk) { return WalkStored(o, walk); });
     CallCloneHook(other);
 }
 
@@ -426,93 +386,27 @@ void ParticleSystem::WarmUp(float seconds) {
 
 void ParticleSystem::Save(Core::File& file) {
     GameObject::Save(file);
-    SaveBase(file);
-    file.WriteValue(static_cast<int32_t>(m_particles.size()));
-    for (const Particle& p : m_particles) WriteParticle(file, p);
-    WriteVector(file, m_gravity);
-    WriteVector(file, m_previousPosition);
-    for (const Math::Color* c : {&m_startColor1, &m_startColor2, &m_endColor1, &m_endColor2}) Math::WriteColor(file, *c);
-    for (const Math::Vector2D* v : {&m_startScale1, &m_startScale2, &m_endScale1, &m_endScale2}) WriteVector(file, *v);
-    file.WriteObject(m_emitter.Get());
-    file.WriteValue(m_particleDirection);
-    file.WriteValue(m_deadCount);
-    file.WriteValue(m_emittedCount);
-    for (float f : {m_lifeTimeMin, m_lifeTimeMax, m_rotationSpeedMin, m_rotationSpeedMax, m_speedMin, m_speedMax,
-                    m_emissionRateMin, m_emissionRateMax, m_emissionAccumulator})
-        file.WriteValue(f);
-    file.WriteValue<bool>(m_recycleParticles);
-    file.WriteValue<bool>(m_destroyIfNotRecycling);
-    file.WriteValue<bool>(m_firstTick);
+    StoredBase base = StoredNode();
+    Writer writer(file);
+    ParticleSystemBase::WalkStored(*this, writer, base);
+    WalkStored(*this, writer);
 }
 
 void ParticleSystem::Load(Core::File& file) {
-    GameObject::Load(file);
-    if (file.Failed()) return;
-    // Everything is read into a copy first, so a damaged stream leaves the running system alone.
     StoredBase base;
-    if (!ReadBase(file, base)) return;
-    int32_t count = 0;
-    if (!file.ReadCount(count, kMaximumStoredParticles, kStoredParticleBytes)) return;
-    // Each particle writes the scene record of its slot: more particles than records is refused.
-    if (static_cast<size_t>(count) > base.records.size()) {
-        file.SetFailed();
-        return;
-    }
-    std::vector<Particle> particles(static_cast<size_t>(count));
-    for (Particle& p : particles) ReadParticle(file, p);
-    // Plain fields land in a scratch record (not a scratch system: that would take an object id).
-    struct {
-        Math::Vector2D m_gravity, m_previousPosition;
-        Math::Color m_startColor1, m_startColor2, m_endColor1, m_endColor2;
-        Math::Vector2D m_startScale1, m_startScale2, m_endScale1, m_endScale2;
-        int32_t m_particleDirection = 0, m_deadCount = 0, m_emittedCount = 0;
-        float m_lifeTimeMin = 0, m_lifeTimeMax = 0, m_rotationSpeedMin = 0, m_rotationSpeedMax = 0;
-        float m_speedMin = 0, m_speedMax = 0, m_emissionRateMin = 0, m_emissionRateMax = 0;
-        float m_emissionAccumulator = 0;
-        bool m_recycleParticles = true, m_destroyIfNotRecycling = true, m_firstTick = true;
-    } s;
-    ReadVector(file, s.m_gravity);
-    ReadVector(file, s.m_previousPosition);
-    for (Math::Color* c : {&s.m_startColor1, &s.m_startColor2, &s.m_endColor1, &s.m_endColor2}) Math::ReadColor(file, *c);
-    for (Math::Vector2D* v : {&s.m_startScale1, &s.m_startScale2, &s.m_endScale1, &s.m_endScale2}) ReadVector(file, *v);
-    if (file.Failed()) return;
-    auto* emitter = dynamic_cast<ParticleEmitter*>(file.ReadObject());
-    if (!emitter) {
-        file.SetFailed();
-        return;
-    }
-    ParticleEmitterPtr keptEmitter(emitter);
-    file.ReadValue(s.m_particleDirection);
-    file.ReadValue(s.m_deadCount);
-    file.ReadValue(s.m_emittedCount);
-    for (float* f : {&s.m_lifeTimeMin, &s.m_lifeTimeMax, &s.m_rotationSpeedMin, &s.m_rotationSpeedMax, &s.m_speedMin,
-                     &s.m_speedMax, &s.m_emissionRateMin, &s.m_emissionRateMax, &s.m_emissionAccumulator})
-        file.ReadValue(*f);
-    file.ReadValue(s.m_recycleParticles);
-    file.ReadValue(s.m_destroyIfNotRecycling);
-    file.ReadValue(s.m_firstTick);
-    if (file.Failed()) return;
-
-    ApplyBase(base);
-    m_particles = std::move(particles);
-    m_gravity = s.m_gravity;
-    m_previousPosition = s.m_previousPosition;
-    m_startColor1 = s.m_startColor1, m_startColor2 = s.m_startColor2;
-    m_endColor1 = s.m_endColor1, m_endColor2 = s.m_endColor2;
-    m_startScale1 = s.m_startScale1, m_startScale2 = s.m_startScale2;
-    m_endScale1 = s.m_endScale1, m_endScale2 = s.m_endScale2;
-    m_emitter = keptEmitter;
-    m_particleDirection = s.m_particleDirection;
-    m_deadCount = s.m_deadCount;
-    m_emittedCount = s.m_emittedCount;
-    m_lifeTimeMin = s.m_lifeTimeMin, m_lifeTimeMax = s.m_lifeTimeMax;
-    m_rotationSpeedMin = s.m_rotationSpeedMin, m_rotationSpeedMax = s.m_rotationSpeedMax;
-    m_speedMin = s.m_speedMin, m_speedMax = s.m_speedMax;
-    m_emissionRateMin = s.m_emissionRateMin, m_emissionRateMax = s.m_emissionRateMax;
-    m_emissionAccumulator = s.m_emissionAccumulator;
-    m_recycleParticles = s.m_recycleParticles;
-    m_destroyIfNotRecycling = s.m_destroyIfNotRecycling;
-    m_firstTick = s.m_firstTick;
+    const auto walk = [&](Stager& staged) {
+        if (!ParticleSystemBase::WalkStored(*this, staged, base) || !WalkStored(*this, staged) ||
+            !BareTextureName(file, staged[base.textureName]))
+            return false;
+        // Each particle writes the scene record of its slot, and the tick and Reset always ask an
+        // emitter.
+        if (staged[m_particles].size() > staged[base.records].size() || !staged[m_emitter]) {
+            file.SetFailed();
+            return false;
+        }
+        return true;
+    };
+    if (LoadStored<Stager>(file, walk)) TakeBase(base);
 }
 
 }  // namespace Ludora

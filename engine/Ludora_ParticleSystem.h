@@ -58,19 +58,21 @@ public:
     Core::String GetTextureName() const;
 
 protected:
-    // The stored part of the base after the game object's, read whole before anything changes.
+    // What the base's stored part holds beyond its fields: the texture's bare name, the scene node's
+    // draw records and whether it draws over the scene.
     struct StoredBase {
         Core::String textureName;
         std::vector<Record> records;
-        float boundingSize = 0.0f;
-        int32_t sourceBlend = 6;
-        int32_t destinationBlend = 7;
         bool hud = false;
-        bool local = true;
     };
-    void SaveBase(Core::File& file);
-    bool ReadBase(Core::File& file, StoredBase& out);
-    void ApplyBase(StoredBase& stored);
+    // The base's stored fields after the game object's, in stream order, walked by Save, Load and the
+    // copy constructor (core/Core_StoredFields.h); the copy leaves the uncopied ones.
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk, StoredBase& base);
+    // What the stored form holds of this system's node.
+    StoredBase StoredNode() const;
+    // A scene node with the stored draw records and settings, in place of the one before.
+    void TakeBase(const StoredBase& base);
 
     Record* m_records = nullptr;
     uint32_t m_particleCount = 0;
@@ -101,6 +103,14 @@ struct Particle {
     float lifeTime = 0.0f;
     float age = 0.0f;
     bool alive = false;
+
+    // The stored form, in stream order (core/Core_StoredFields.h).
+    template <class Self, class Walker>
+    static bool WalkStored(Self& p, Walker& walk) {
+        return walk(p.startColor) && walk(p.endColor) && walk(p.position) && walk(p.emissionPosition) &&
+               walk(p.velocity) && walk(p.startScale) && walk(p.endScale) && walk(p.rotation) &&
+               walk(p.rotationSpeed) && walk(p.lifeTime) && walk(p.age) && walk(p.alive);
+    }
 };
 
 class ParticleSystem : public ParticleSystemBase {
@@ -209,6 +219,10 @@ public:
     // ---- End of the script methods of "ParticleSystem".
 
 private:
+    // The stored fields after the base's, in stream order, walked by Save, Load and the copy
+    // constructor (core/Core_StoredFields.h); the copy leaves the uncopied ones.
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk);
     // Draws the spawn values shared by the constructor, Reset and a spawn.
     void DrawParticleValues(Particle& particle);
     void WriteRecord(uint32_t index, const Particle& particle);

@@ -2,6 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "engine/Ludora_JukeBox.h"
+#include "engine/Ludora_StoredCodec.h"
 
 namespace Ludora {
 
@@ -38,40 +39,24 @@ void Playlist::ClearPlayed() {
     for (Track& track : m_tracks) track.played = false;
 }
 
+// Each track takes at least its name's length and its repeat count.
+template <class Self, class Walker>
+bool Playlist::WalkStored(Self& o, Walker& walk) {
+    return walk(o.m_name) && walk(o.m_owner) && walk(Core::CountedList(o.m_tracks, kMaximumStoredTracks, 8));
+}
+
 void Playlist::Save(Core::File& file) {
-    Core::WriteString(file, m_name);
-    file.WriteObject(m_owner);
-    file.WriteValue(static_cast<int32_t>(m_tracks.size()));
-    for (const Track& track : m_tracks) {
-        Core::WriteString(file, track.fileName);
-        file.WriteValue(track.repeatCount);
-    }
+    Core::FieldWriter<StrictStoredCodec> writer(file);
+    WalkStored(*this, writer);
 }
 
 void Playlist::Load(Core::File& file) {
-    Core::String name;
-    if (!Core::ReadString(file, name)) return;
-    Core::Object* read = file.ReadObject();
-    auto* owner = dynamic_cast<JukeBox*>(read);
-    if (file.Failed() || (read && !owner)) {
-        file.SetFailed();
-        return;
-    }
-    int32_t count = 0;
-    // Each track takes at least its name's length and its repeat count.
-    if (!file.ReadCount(count, kMaximumStoredTracks, 8)) return;
-    std::vector<Track> tracks;
-    for (int32_t i = 0; i < count; ++i) {
-        Track track;
-        int32_t repeatCount = 0;
-        if (!Core::ReadString(file, track.fileName) || !file.ReadValue(repeatCount)) return;
-        if (!owner) continue;
-        track.repeatCount = repeatCount < 0 ? 0 : repeatCount;
-        tracks.push_back(track);
-    }
-    m_name = name;
-    m_owner = owner;
-    m_tracks = std::move(tracks);
+    // A stored owner that is no jukebox fails the stream.
+    Core::FieldStager<StrictStoredCodec> staged(file);
+    if (!WalkStored(*this, staged)) return;
+    staged.Commit();
+    if (!m_owner) m_tracks.clear();
+    for (Track& track : m_tracks) track.repeatCount = track.repeatCount < 0 ? 0 : track.repeatCount;
 }
 
 }  // namespace Ludora

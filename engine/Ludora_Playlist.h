@@ -26,6 +26,12 @@ public:
         ::Sound::SoundData* data = nullptr;  // the sound engine's
         int32_t repeatCount = 0;             // extra plays before moving on
         bool played = false;
+
+        // The stored form, in stream order (core/Core_StoredFields.h).
+        template <class Self, class Walker>
+        static bool WalkStored(Self& o, Walker& walk) {
+            return walk(o.fileName) && walk(o.repeatCount);
+        }
     };
 
     // More tracks than this in a stored playlist is taken for a damaged file.
@@ -52,6 +58,10 @@ public:
     void ClearPlayed();
 
 private:
+    // The stored fields in stream order, walked by Save and Load (core/Core_StoredFields.h).
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk);
+
     std::vector<Track> m_tracks;
     Core::String m_name;
     JukeBox* m_owner = nullptr;

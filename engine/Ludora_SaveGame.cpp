@@ -472,7 +472,7 @@ bool Game::WriteReplayFile() {
     const Core::String path = GetReplayDataPath();
     std::string why;
     if (!MakeParentFolder(path, why)) return SayNotWritten("the replay", why);
-    Core::DiskFile file(path, 1);
+    Core::DiskFile file(path, Core::DiskFile::kWrite);
     if (!file.IsOpen()) return Finish(file, "the replay");
     WriteReplayData(file, m_replayFrames);
     return Finish(file, "the replay");
@@ -481,7 +481,7 @@ bool Game::WriteReplayFile() {
 bool Game::WriteSaveFile() {
     std::string why;
     if (!MakeParentFolder(m_savePath, why)) return SayNotWritten("the saved game", why);
-    Core::DiskFile file(m_savePath, 1);
+    Core::DiskFile file(m_savePath, Core::DiskFile::kWrite);
     if (!file.IsOpen()) return Finish(file, "the saved game");
     m_fileInUse = &file;
     Save(file);
@@ -493,7 +493,7 @@ void Game::PerformFileOperations() {
     FinishFailedLoad();
     if (m_pendingFileOperation == kWriteReplay) WriteReplayFile();
     if (m_pendingFileOperation == kStartReplay) {
-        Core::DiskFile file(GetReplayDataPath(), 0);
+        Core::DiskFile file(GetReplayDataPath(), Core::DiskFile::kRead);
         if (!file.IsOpen() || !ReadReplayData(file, m_replayFrames)) {
             m_pendingFileOperation = kNone;
             m_replaying = false;
@@ -506,7 +506,7 @@ void Game::PerformFileOperations() {
     auto load = [this]() -> bool {
         bool loaded = false;
         {
-            Core::DiskFile file(m_loadPath, 0);
+            Core::DiskFile file(m_loadPath, Core::DiskFile::kRead);
             if (!file.IsOpen()) return false;
             m_fileInUse = &file;
             Load(file);

@@ -194,53 +194,49 @@ void Sound::Tick(float dt) {
     }
 }
 
+// What the stored form holds beyond the sound's fields: the file's bare name, the volume and pitch as
+// heard, and whether it plays.
+struct Sound::StoredVoice {
+    Core::String name;
+    float volume = 1.0f;
+    float pitch = 1.0f;
+    bool playing = false;
+};
+
+// The stored form after the game object's, in stream order.
+template <class Self, class Walker>
+bool Sound::WalkStored(Self& o, Walker& walk, StoredVoice& voice) {
+    return walk(voice.name) && walk(o.m_positionMode) && walk(o.m_loopPoint) && walk(o.m_loadWhole) &&
+           walk(voice.volume) && walk(voice.pitch) && walk(o.m_intensity) && walk(o.m_looping) && walk(voice.playing);
+}
+
 void Sound::Save(Core::File& file) {
     GameObject::Save(file);
-    Core::WriteString(file, Core::LastPathComponent(m_fileName));
-    file.WriteValue(m_positionMode);
-    file.WriteValue(m_loopPoint);
-    file.WriteValue<bool>(m_loadWhole);
-    file.WriteValue(CurrentVolume());
-    file.WriteValue(CurrentPitch());
-    file.WriteValue(m_intensity);
-    file.WriteValue<bool>(m_looping);
-    file.WriteValue<bool>(IsPlaying());
+    StoredVoice voice{Core::LastPathComponent(m_fileName), CurrentVolume(), CurrentPitch(), IsPlaying()};
+    Core::FieldWriter<StoredCodec> writer(file);
+    WalkStored(*this, writer, voice);
 }
 
 void Sound::Load(Core::File& file) {
-    GameObject::Load(file);
-    Core::String name;
-    int32_t positionMode = 0;
-    float loopPoint = 0.0f, volume = 1.0f, pitch = 1.0f, intensity = 0.0f;
-    bool loadWhole = false, looping = false, playing = false;
-    Core::ReadString(file, name);
-    file.ReadValue(positionMode);
-    file.ReadValue(loopPoint);
-    file.ReadValue(loadWhole);
-    file.ReadValue(volume);
-    file.ReadValue(pitch);
-    file.ReadValue(intensity);
-    file.ReadValue(looping);
-    file.ReadValue(playing);
-    if (file.Failed()) return;
-    // The stored name only picks a file of the sounds folder.
-    if (!name.empty() && !Core::IsBareName(name)) {
+    StoredVoice voice;
+    using Stager = Core::FieldStager<StoredCodec>;
+    const auto walk = [&](Stager& staged) {
+        if (!WalkStored(*this, staged, voice)) return false;
+        // The stored name only picks a file of the sounds folder.
+        const Core::String& name = staged[voice.name];
+        if (name.empty() || Core::IsBareName(name)) return true;
         file.SetFailed();
-        return;
-    }
+        return false;
+    };
+    if (!LoadStored<Stager>(file, walk)) return;
     // The stored sound reaches the sound engine only once the form is taken: until then the engine's
     // data and voices are the running game's, which the load tears down before it takes the form.
     m_soundData = nullptr;
     m_source = nullptr;
-    m_fileName = PAL::GetDirectory() + "\\Resources\\Sounds\\" + name;
-    m_positionMode = positionMode;
-    m_intensity = intensity;
-    m_looping = looping;
-    m_loopPoint = loopPoint;
-    m_loadWhole = loadWhole;
-    m_volume = volume >= 0.0f ? volume : 1.0f;
-    m_pitch = pitch > 0.0f ? pitch : 1.0f;
-    LoadedForm::Link(this, [playing](Sound& self) { self.AttachStoredSound(playing); });
+    m_fileName = PAL::GetDirectory() + "\\Resources\\Sounds\\" + voice.name;
+    m_volume = voice.volume >= 0.0f ? voice.volume : 1.0f;
+    m_pitch = voice.pitch > 0.0f ? voice.pitch : 1.0f;
+    LoadedForm::Link(this, [playing = voice.playing](Sound& self) { self.AttachStoredSound(playing); });
 }
 
 void Sound::AttachStoredSound(bool playing) {

@@ -108,6 +108,10 @@ private:
     // Volume and pitch as the voice has them, or as stored without one.
     float CurrentVolume() const;
     float CurrentPitch() const;
+    struct StoredVoice;
+    // The stored fields after the game object's, in stream order (core/Core_StoredFields.h).
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk, StoredVoice& voice);
 
     ::Sound::SoundData* m_soundData = nullptr;
     ::Sound::SoundSource* m_source = nullptr;

@@ -58,16 +58,15 @@ private:
     Core::String m_folder;
 };
 
-bool ReadCount(Core::File& file, int32_t maximum, int64_t bytesEach, int32_t& count) {
-    count = 0;
-    if (!file.ReadValue(count)) return false;
-    if (count < 0 || count > maximum || count * bytesEach > file.Remaining()) {
-        file.SetFailed();
-        count = 0;
-        return false;
+// Stored animations are read under the animation folder.
+struct SpriteCodec : StoredCodec {
+    using StoredCodec::Read;
+    using StoredCodec::Write;
+    static bool Read(Core::File& file, Engine::SpriteAnimationPtr& animation) {
+        AnimationFolderScope folder;
+        return StoredCodec::Read(file, animation);
     }
-    return true;
-}
+};
 
 }  // namespace
 
@@ -75,11 +74,53 @@ Sprite::Sprite(const std::vector<SpriteAnimationPtr>& animations) {
     AttachSprite(LUD_NEW Engine::Sprite(EngineAnimations(animations)));
 }
 
-Sprite::Sprite(const Sprite& other)
-    : GameObject(other), m_collisionActorIndex(other.m_collisionActorIndex),
-      m_visibleCollisionData(other.m_visibleCollisionData),
-      m_visibleBoundingRectangle(other.m_visibleBoundingRectangle),
-      m_collisionDataColor(other.m_collisionDataColor), m_boundingRectangleColor(other.m_boundingRectangleColor) {
+// How the stored form says the scene sprite plays.
+struct Sprite::StoredPlay {
+    std::vector<Engine::SpriteAnimationPtr> animations;
+    bool flipHorizontal = false;
+    bool flipVertical = false;
+    bool loop = true;
+    float speed = 1.0f;
+    bool paused = false;
+    bool playing = false;
+    int32_t animation = 0;
+    int32_t frame = 0;
+    bool hud = false;
+
+    StoredPlay() = default;
+    explicit StoredPlay(const Engine::Sprite& s)
+        : flipHorizontal(s.GetFlipHorizontal()), flipVertical(s.GetFlipVertical()), loop(s.GetLoop()),
+          speed(s.GetAnimationSpeed()), paused(s.IsPaused()), playing(s.IsPlaying()),
+          animation(static_cast<int32_t>(s.GetCurrentAnimationIndex())),
+          frame(static_cast<int32_t>(s.GetCurrentFrameIndex())), hud(s.IsHUDObject()) {
+        for (uint32_t i = 0; i < s.GetAnimationsCount(); ++i) animations.push_back(s.GetAnimation(i));
+    }
+
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return walk(Core::CountedList(o.animations, kMaximumStoredAnimations, 4)) && walk(o.flipHorizontal) &&
+               walk(o.flipVertical) && walk(o.loop) && walk(o.speed) && walk(o.paused) && walk(o.playing) &&
+               walk(o.animation) && walk(o.frame) && walk(o.hud);
+    }
+};
+
+// The stored form after the game object's, in stream order. The diagnostics are references the
+// layer's objects resolve: they belong to the layer. The copy clones the scene sprite and draws its
+// own diagnostics.
+template <class Self, class Walker>
+bool Sprite::WalkStored(Self& o, Walker& walk, StoredPlay& play) {
+    using Core::CountedList;
+    using Core::NotCopied;
+    return walk(NotCopied(play)) && walk(o.m_collisionActorIndex) && walk(o.m_visibleCollisionData) &&
+           walk(o.m_visibleBoundingRectangle) && walk(NotCopied(o.m_drawnLineCount)) &&
+           walk(NotCopied(o.m_drawnCircleCount)) && walk(o.m_collisionDataColor) &&
+           walk(NotCopied(CountedList(o.m_collisionCircles, kMaximumStoredDiagnostics, 4))) &&
+           walk(NotCopied(CountedList(o.m_collisionLines, kMaximumStoredDiagnostics, 4)));
+}
+
+Sprite::Sprite(const Sprite& other) : GameObject(other), m_boundingRectangleColor(other.m_boundingRectangleColor) {
+    StoredPlay unused;
+    Core::CopyWalkedFields(other, *this, [&unused](auto& o, auto& walk) { return WalkStored(o, walk, unused); });
     if (other.m_sprite) AttachSprite(other.m_sprite->Clone());
     CallCloneHook(other);
 }
@@ -287,130 +328,56 @@ Sprite* Sprite::FindSpriteById(int32_t id) {
 
 void Sprite::Save(Core::File& file) {
     GameObject::Save(file);
-    const uint32_t count = m_sprite ? m_sprite->GetAnimationsCount() : 0;
-    file.WriteValue<int32_t>(static_cast<int32_t>(count));
-    for (uint32_t i = 0; i < count; ++i) file.WriteObject(m_sprite->GetAnimation(i).Get());
+    // Made whether or not it stands in: a scene node draws its box colour from the shared generator,
+    // and a save keeps to the draws it has always made.
     const Engine::Sprite empty;
-    const Engine::Sprite& s = m_sprite ? *m_sprite : empty;
-    file.WriteValue<uint8_t>(s.GetFlipHorizontal() ? 1 : 0);
-    file.WriteValue<uint8_t>(s.GetFlipVertical() ? 1 : 0);
-    file.WriteValue<uint8_t>(s.GetLoop() ? 1 : 0);
-    file.WriteValue<float>(s.GetAnimationSpeed());
-    file.WriteValue<uint8_t>(s.IsPaused() ? 1 : 0);
-    file.WriteValue<uint8_t>(s.IsPlaying() ? 1 : 0);
-    file.WriteValue<int32_t>(static_cast<int32_t>(s.GetCurrentAnimationIndex()));
-    file.WriteValue<int32_t>(static_cast<int32_t>(s.GetCurrentFrameIndex()));
-    file.WriteValue<uint8_t>(s.IsHUDObject() ? 1 : 0);
-    file.WriteValue<int32_t>(m_collisionActorIndex);
-    file.WriteValue<uint8_t>(m_visibleCollisionData ? 1 : 0);
-    file.WriteValue<uint8_t>(m_visibleBoundingRectangle ? 1 : 0);
-    file.WriteValue<int32_t>(m_drawnLineCount);
-    file.WriteValue<int32_t>(m_drawnCircleCount);
-    file.WriteValue<float>(m_collisionDataColor.r);
-    file.WriteValue<float>(m_collisionDataColor.g);
-    file.WriteValue<float>(m_collisionDataColor.b);
-    file.WriteValue<float>(m_collisionDataColor.a);
-    SaveDiagnostics(file);
-}
-
-void Sprite::SaveDiagnostics(Core::File& file) {
-    file.WriteValue<int32_t>(static_cast<int32_t>(m_collisionCircles.size()));
-    for (const Core::SmartPointer<Circle>& circle : m_collisionCircles) file.WriteObject(circle.Get());
-    file.WriteValue<int32_t>(static_cast<int32_t>(m_collisionLines.size()));
-    for (const Core::SmartPointer<Line>& line : m_collisionLines) file.WriteObject(line.Get());
+    StoredPlay play(m_sprite ? *m_sprite : empty);
+    Core::FieldWriter<SpriteCodec> writer(file);
+    WalkStored(*this, writer, play);
 }
 
 void Sprite::Load(Core::File& file) {
-    GameObject::Load(file);
-    int32_t count = 0;
-    if (!ReadCount(file, kMaximumStoredAnimations, 4, count)) return;
-    std::vector<Engine::SpriteAnimationPtr> animations;
-    {
-        AnimationFolderScope folder;
-        for (int32_t i = 0; i < count && !file.Failed(); ++i) {
-            Core::Object* object = file.ReadObject();
-            auto* animation = dynamic_cast<Engine::SpriteAnimation*>(object);
-            if (animation) {
-                animations.emplace_back(animation);
-            } else if (object) {
-                // Not an animation: nobody else holds it.
-                Core::SmartPointer<Core::Object> discard(object);
-            }
-        }
-    }
-    if (file.Failed()) return;
-    AttachSprite(LUD_NEW Engine::Sprite(animations));
+    StoredPlay play;
+    using Stager = Core::FieldStager<SpriteCodec>;
+    if (!LoadStored<Stager>(file, [&](Stager& staged) { return WalkStored(*this, staged, play); })) return;
+    TakeStoredPlay(play);
+}
+
+void Sprite::TakeStoredPlay(const StoredPlay& play) {
+    AttachSprite(LUD_NEW Engine::Sprite(play.animations));
     SetVisible(GetVisible());
-
-    uint8_t flipH = 0, flipV = 0, loop = 1, paused = 0, playing = 0, hud = 0, showData = 0, showRect = 0;
-    float speed = 1.0f;
-    int32_t animation = 0, frame = 0;
-    file.ReadValue(flipH);
-    file.ReadValue(flipV);
-    file.ReadValue(loop);
-    file.ReadValue(speed);
-    file.ReadValue(paused);
-    file.ReadValue(playing);
-    file.ReadValue(animation);
-    file.ReadValue(frame);
-    file.ReadValue(hud);
-    file.ReadValue(m_collisionActorIndex);
-    file.ReadValue(showData);
-    file.ReadValue(showRect);
-    file.ReadValue(m_drawnLineCount);
-    file.ReadValue(m_drawnCircleCount);
-    file.ReadValue(m_collisionDataColor.r);
-    file.ReadValue(m_collisionDataColor.g);
-    file.ReadValue(m_collisionDataColor.b);
-    file.ReadValue(m_collisionDataColor.a);
-    if (file.Failed()) return;
-
-    SetFlipHorizontal(flipH != 0);
-    SetFlipVertical(flipV != 0);
-    SetLoop(loop != 0);
-    SetAnimationSpeed(speed);
-    if (playing) {
+    SetFlipHorizontal(play.flipHorizontal);
+    SetFlipVertical(play.flipVertical);
+    SetLoop(play.loop);
+    SetAnimationSpeed(play.speed);
+    if (play.playing) {
         m_sprite->SetPlaying(true);
-    } else if (paused) {
+    } else if (play.paused) {
         m_sprite->Pause();
     } else {
         m_sprite->SetPlaying(false);
     }
-    if (static_cast<uint32_t>(animation) != m_sprite->GetCurrentAnimationIndex())
-        m_sprite->SetCurrentAnimationIndex(static_cast<uint32_t>(animation), true);
-    if (static_cast<uint32_t>(frame) != m_sprite->GetCurrentFrameIndex())
-        m_sprite->SetCurrentFrameIndex(static_cast<uint32_t>(frame), true);
-    m_sprite->SetHUDObject(hud != 0);
-
-    if (Collision2D::DynamicObject* object = GetDynamicObject()) {
-        object->SetOwner(this);
-        if (Game* game = Game::GetInstance()) {
-            const std::vector<Collision2D::CollisionActor*> assets = game->GetCollisionAssets();
-            if (m_collisionActorIndex >= 0 && static_cast<size_t>(m_collisionActorIndex) < assets.size())
-                object->AddCollisionData(assets[static_cast<size_t>(m_collisionActorIndex)],
-                                         static_cast<int>(m_sprite->GetCurrentAnimationIndex()),
-                                         static_cast<int>(m_sprite->GetCurrentFrameIndex()));
-        }
-    }
-    m_visibleCollisionData = showData != 0;
-    m_visibleBoundingRectangle = showRect != 0;
-    LoadDiagnostics(file);
+    if (static_cast<uint32_t>(play.animation) != m_sprite->GetCurrentAnimationIndex())
+        m_sprite->SetCurrentAnimationIndex(static_cast<uint32_t>(play.animation), true);
+    if (static_cast<uint32_t>(play.frame) != m_sprite->GetCurrentFrameIndex())
+        m_sprite->SetCurrentFrameIndex(static_cast<uint32_t>(play.frame), true);
+    m_sprite->SetHUDObject(play.hud);
+    // The collision data comes from the game's collision assets, which are those of the stored form
+    // only once the form has been taken: the running game's go with its level.
+    LoadedForm::Link(this, [](Sprite& self) { self.AttachStoredCollisionData(); });
 }
 
-void Sprite::LoadDiagnostics(Core::File& file) {
-    std::vector<Core::SmartPointer<Circle>> circles;
-    std::vector<Core::SmartPointer<Line>> lines;
-    int32_t count = 0;
-    // Each entry is a reference the layer's objects resolve; they belong to the layer, not to us.
-    if (!ReadCount(file, kMaximumStoredDiagnostics, 4, count)) return;
-    for (int32_t i = 0; i < count && !file.Failed(); ++i)
-        if (auto* circle = dynamic_cast<Circle*>(file.ReadObject())) circles.emplace_back(circle);
-    if (!ReadCount(file, kMaximumStoredDiagnostics, 4, count)) return;
-    for (int32_t i = 0; i < count && !file.Failed(); ++i)
-        if (auto* line = dynamic_cast<Line*>(file.ReadObject())) lines.emplace_back(line);
-    if (file.Failed()) return;
-    m_collisionCircles = std::move(circles);
-    m_collisionLines = std::move(lines);
+void Sprite::AttachStoredCollisionData() {
+    Collision2D::DynamicObject* object = GetDynamicObject();
+    if (!object) return;
+    object->SetOwner(this);
+    Game* game = Game::GetInstance();
+    if (!game) return;
+    const std::vector<Collision2D::CollisionActor*> assets = game->GetCollisionAssets();
+    if (m_collisionActorIndex >= 0 && static_cast<size_t>(m_collisionActorIndex) < assets.size())
+        object->AddCollisionData(assets[static_cast<size_t>(m_collisionActorIndex)],
+                                 static_cast<int>(m_sprite->GetCurrentAnimationIndex()),
+                                 static_cast<int>(m_sprite->GetCurrentFrameIndex()));
 }
 
 void Sprite::NetworkSyncSend(Core::File& file) {

@@ -158,8 +158,16 @@ private:
     void DrawShapes(Collision2D::DynamicObject& object);
     void DrawBoundingRectangle(Collision2D::DynamicObject& object);
     Line* MakeLine(const Math::Point2D& a, const Math::Point2D& b, const Math::Color& color);
-    void SaveDiagnostics(Core::File& file);
-    void LoadDiagnostics(Core::File& file);
+    // The scene sprite's part of the stored form: its animations and how it plays them.
+    struct StoredPlay;
+    // The stored fields after the game object's, in stream order, walked by Save, Load and the copy
+    // constructor (core/Core_StoredFields.h); the copy leaves the uncopied ones.
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk, StoredPlay& play);
+    // A new scene sprite that plays as the stored form says, and then the collision data of the
+    // stored collision actor.
+    void TakeStoredPlay(const StoredPlay& play);
+    void AttachStoredCollisionData();
 
     Engine::SpritePtr m_sprite;
     int32_t m_collisionActorIndex = -1;

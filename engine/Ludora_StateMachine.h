@@ -10,6 +10,7 @@
 #include "core/Core_File.h"
 #include "core/Core_Object.h"
 #include "core/Core_SmartPointer.h"
+#include "core/Core_StoredFields.h"
 #include "core/Core_String.h"
 
 namespace Ludora {
@@ -105,31 +106,15 @@ public:
         AddTransition(TransitionType{target, condition, holdTime, 0.0f});
     }
 
-    // Transitions (target, hold time, time held), the name, the minimum time. No count: loading fills
-    // the transitions that the builder code already made.
     void Save(Core::File& file) override {
-        for (const TransitionType& transition : transitions) {
-            file.WriteValue<int32_t>(transition.target);
-            file.WriteValue<float>(transition.holdTime);
-            file.WriteValue<float>(transition.timeHeld);
-        }
-        Core::WriteString(file, name);
-        file.WriteValue<float>(minimumTime);
+        Writer writer(file);
+        WalkStored(writer);
     }
-    // All or nothing: the stored values are read into a copy and taken over only when every value
-    // read back and every stored state index names a state of the owning machine.
-    void Load(Core::File& file) override { LoadChecked(file, -1); }
-
-    // stateCount: number of states of the owning machine (targets must lie below it), or -1 when the
-    // state stands alone and its targets cannot be checked.
-    bool LoadChecked(Core::File& file, int32_t stateCount) {
-        Core::SmartPointer<StateBase> scratch(Duplicate());
-        if (!scratch->ReadFields(file, stateCount)) {
-            file.SetFailed();
-            return false;
-        }
-        AssignFrom(*scratch);
-        return true;
+    // All or nothing: every stored value is staged, and taken over only when all of them read back
+    // and every stored state index names a state of the owning machine.
+    void Load(Core::File& file) override {
+        Stager staged(file);
+        if (WalkStored(staged, -1)) staged.Commit();
     }
 
     std::vector<TransitionType> transitions;
@@ -139,28 +124,33 @@ public:
     float minimumTime = 0.0f;
 
 protected:
-    // Reads the stored values into this object (a scratch copy); false on any failure.
-    virtual bool ReadFields(Core::File& file, int32_t stateCount) {
+    using Writer = Core::FieldWriter<Core::BasicCodec>;
+    using Stager = Core::FieldStager<Core::BasicCodec>;
+
+    // The stored fields in stream order (core/Core_StoredFields.h): the transitions (target, hold
+    // time, time held), the name, the minimum time. No count: loading fills the transitions that the
+    // builder code already made. stateCount: the number of states of the owning machine, which the
+    // stored targets must lie below (else the stream fails), or -1 when the state stands alone and its
+    // targets cannot be checked.
+    virtual bool WalkStored(Writer& walk) { return WalkState(*this, walk); }
+    virtual bool WalkStored(Stager& walk, int32_t stateCount) {
+        if (!WalkState(*this, walk)) return false;
         for (TransitionType& transition : transitions) {
-            if (!file.ReadValue(transition.target) || !file.ReadValue(transition.holdTime) ||
-                !file.ReadValue(transition.timeHeld))
+            const int32_t target = walk[transition.target];
+            if (stateCount >= 0 && (target < 0 || target >= stateCount)) {
+                walk.GetFile().SetFailed();
                 return false;
-            if (stateCount >= 0 && (transition.target < 0 || transition.target >= stateCount)) return false;
+            }
         }
-        // An empty stored name reads as "nothing" and would keep the builder's; clear it first.
-        name.clear();
-        if (!Core::ReadString(file, name) || !file.ReadValue(minimumTime)) return false;
-        return !file.Failed();
+        return true;
     }
-    // Takes the stored values of a loaded scratch copy of the same build.
-    virtual void AssignFrom(const StateBase& other) {
-        for (size_t i = 0; i < transitions.size() && i < other.transitions.size(); ++i) {
-            transitions[i].target = other.transitions[i].target;
-            transitions[i].holdTime = other.transitions[i].holdTime;
-            transitions[i].timeHeld = other.transitions[i].timeHeld;
-        }
-        name = other.name;
-        minimumTime = other.minimumTime;
+
+private:
+    template <class Self, class Walker>
+    static bool WalkState(Self& o, Walker& walk) {
+        for (auto& transition : o.transitions)
+            if (!walk(transition.target) || !walk(transition.holdTime) || !walk(transition.timeHeld)) return false;
+        return walk(o.name) && walk(o.minimumTime);
     }
 
     template <class>
@@ -268,16 +258,6 @@ public:
     int32_t GetCurrentState() const { return current; }
     float GetTimeInState() const { return timeInState; }
 
-    // Every state in index order, then time in state, current, forced, initial and started.
-    void Save(Core::File& file) override {
-        for (const StatePtr& state : states) state->Save(file);
-        file.WriteValue<float>(timeInState);
-        file.WriteValue<int32_t>(current);
-        file.WriteValue<int32_t>(forced);
-        file.WriteValue<int32_t>(initial);
-        file.WriteValue<bool>(started);
-    }
-    void Load(Core::File& file) override { Base::LoadChecked(file, -1); }
 
     std::vector<StatePtr> states;
     T* owner = nullptr;
@@ -288,29 +268,30 @@ public:
     bool started = true;
 
 protected:
-    bool ReadFields(Core::File& file, int32_t) override {
-        const int32_t count = static_cast<int32_t>(states.size());
-        for (const StatePtr& state : states) {
-            if (!state->ReadFields(file, count)) return false;
-        }
-        if (!file.ReadValue(timeInState) || !file.ReadValue(current) || !file.ReadValue(forced) ||
-            !file.ReadValue(initial) || !file.ReadValue(started))
-            return false;
-        const auto valid = [count](int32_t index) { return index >= 0 && index < count; };
-        return valid(current) && valid(initial) && (forced == -1 || valid(forced));
+    // Every state in index order, then time in state, current, forced, initial and started; the
+    // machine's own transitions, name and minimum time belong to no stored form.
+    bool WalkStored(typename Base::Writer& walk) override {
+        for (const StatePtr& state : states)
+            if (!state->WalkStored(walk)) return false;
+        return WalkMachine(*this, walk);
     }
-    void AssignFrom(const Base& other) override {
-        const auto& machine = static_cast<const StateMachine&>(other);
-        for (size_t i = 0; i < states.size() && i < machine.states.size(); ++i)
-            states[i]->AssignFrom(*machine.states[i]);
-        timeInState = machine.timeInState;
-        current = machine.current;
-        forced = machine.forced;
-        initial = machine.initial;
-        started = machine.started;
+    bool WalkStored(typename Base::Stager& walk, int32_t) override {
+        const int32_t count = static_cast<int32_t>(states.size());
+        for (const StatePtr& state : states)
+            if (!state->WalkStored(walk, count)) return false;
+        if (!WalkMachine(*this, walk)) return false;
+        const auto valid = [count](int32_t index) { return index >= 0 && index < count; };
+        if (valid(walk[current]) && valid(walk[initial]) && (walk[forced] == -1 || valid(walk[forced]))) return true;
+        walk.GetFile().SetFailed();
+        return false;
     }
 
 private:
+    template <class Self, class Walker>
+    static bool WalkMachine(Self& o, Walker& walk) {
+        return walk(o.timeInState) && walk(o.current) && walk(o.forced) && walk(o.initial) && walk(o.started);
+    }
+
     void SwitchTo(T* who, int32_t next, float dt) {
         timeInState = 0.0f;
         states[current]->Exit(who, dt);

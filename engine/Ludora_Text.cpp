@@ -49,6 +49,18 @@ Core::String ReadFreshString(Core::File& file) {
     return text;
 }
 
+// The stored form after the game object's: what the text node shows, in which font (its bare
+// name) and whether it draws over the scene.
+struct StoredText {
+    Core::String text;
+    Core::String fontName;
+    bool hud = false;
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return walk(o.text) && walk(o.fontName) && walk(o.hud);
+    }
+};
+
 }  // namespace
 
 Text::Text(const Core::String& text, const Core::String& fontPath) : m_text(LUD_NEW Engine::Text(text, false)) {
@@ -89,25 +101,22 @@ Core::String Text::FontPathOfName(const Core::String& storedName) {
 
 void Text::Save(Core::File& file) {
     GameObject::Save(file);
-    Core::WriteString(file, m_text->GetText());
     const Engine::BitmapFontPtr& font = m_text->GetFont();
-    Core::WriteString(file, font ? Core::GetFileName(font->GetName()) : Core::String());
-    file.WriteValue<uint8_t>(m_text->IsHUDObject() ? 1 : 0);
+    Core::FieldWriter<StoredCodec> writer(file);
+    writer(StoredText{m_text->GetText(), font ? Core::GetFileName(font->GetName()) : Core::String(),
+                      m_text->IsHUDObject()});
 }
 
 void Text::Load(Core::File& file) {
-    GameObject::Load(file);
-    const Core::String text = ReadFreshString(file);
-    const Core::String fontName = ReadFreshString(file);
-    uint8_t hud = 0;
-    file.ReadValue(hud);
-    if (file.Failed()) return;
-    m_text->SetText(text);
-    const Core::String fontPath = FontPathOfName(fontName);
+    StoredText stored;
+    using Stager = Core::FieldStager<StoredCodec>;
+    if (!LoadStored<Stager>(file, [&stored](Stager& staged) { return staged(stored); })) return;
+    m_text->SetText(stored.text);
+    const Core::String fontPath = FontPathOfName(stored.fontName);
     // A name that cannot be a folder of the fonts keeps the font the text has.
     if (!fontPath.empty()) m_text->SetFont(Engine::FontCache::GetFont(fontPath));
     SetVisible(GetVisible());
-    m_text->SetHUDObject(hud != 0);
+    m_text->SetHUDObject(stored.hud);
 }
 
 void Text::NetworkSave(Core::File& file) {

@@ -5,6 +5,7 @@
 #include "engine/Ludora_Camera.h"
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_Level.h"
+#include "engine/Ludora_StoredCodec.h"
 
 namespace Ludora {
 
@@ -68,46 +69,51 @@ void Viewport::Render(float dt) {
     game->GetSceneGraph()->Render(m_camera->GetCameraNode(), m_viewport);
 }
 
+// What the stored form holds beyond the viewport's fields: the rectangle and clear colour of its
+// scene viewport, the level it was stored in and its background's bare name.
+struct Viewport::StoredView {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    Math::Color clearColor;
+    Core::String levelName;
+    Core::String background;
+};
+
+template <class Self, class Walker>
+bool Viewport::WalkStored(Self& o, Walker& walk, StoredView& view) {
+    return walk(o.m_name) && walk(o.m_camera) && walk(view.x) && walk(view.y) && walk(view.width) &&
+           walk(view.height) && walk(view.clearColor) && walk(view.levelName) && walk(view.background);
+}
+
 void Viewport::Save(Core::File& file) {
-    Core::WriteString(file, m_name);
-    file.WriteObject(m_camera.Get());
-    file.WriteValue<int32_t>(m_viewport->GetX());
-    file.WriteValue<int32_t>(m_viewport->GetY());
-    file.WriteValue<int32_t>(m_viewport->GetWidth());
-    file.WriteValue<int32_t>(m_viewport->GetHeight());
-    Math::WriteColor(file, m_viewport->GetClearColor());
     Game* game = Game::GetInstance();
-    const Core::String levelName = game && game->GetCurrentLevel() ? game->GetCurrentLevel()->GetName() : Core::String();
-    Core::WriteString(file, levelName);
-    Core::WriteString(file, m_background.empty() ? Core::String() : Core::GetFileName(m_background));
+    StoredView view{m_viewport->GetX(),
+                    m_viewport->GetY(),
+                    m_viewport->GetWidth(),
+                    m_viewport->GetHeight(),
+                    m_viewport->GetClearColor(),
+                    game && game->GetCurrentLevel() ? game->GetCurrentLevel()->GetName() : Core::String(),
+                    m_background.empty() ? Core::String() : Core::GetFileName(m_background)};
+    Core::FieldWriter<StoredCodec> writer(file);
+    WalkStored(*this, writer, view);
 }
 
 void Viewport::Load(Core::File& file) {
-    Core::String name;
-    Core::ReadString(file, name);
-    Core::SmartPointer<Core::Object> object(file.ReadObject());
-    int32_t x = 0, y = 0, width = 0, height = 0;
-    file.ReadValue(x);
-    file.ReadValue(y);
-    file.ReadValue(width);
-    file.ReadValue(height);
-    Math::Color color;
-    Math::ReadColor(file, color);
-    Core::String levelName, background;
-    Core::ReadString(file, levelName);
-    Core::ReadString(file, background);
-    if (file.Failed()) return;
-    m_name = name;
-    m_camera = dynamic_cast<Camera*>(object.Get());
-    Set(x, y, width, height);
-    m_viewport->SetClearColor(color);
-    m_background = background;
+    StoredView view;
+    Core::FieldStager<StoredCodec> staged(file);
+    if (!WalkStored(*this, staged, view)) return;
+    staged.Commit();
+    Set(view.x, view.y, view.width, view.height);
+    m_viewport->SetClearColor(view.clearColor);
+    m_background = view.background;
     // Stored names come from outside: only bare names are resolved, under the level's own folder.
-    if (!background.empty() && Core::IsBareName(background.View()) &&
-        (levelName.empty() || Core::IsBareName(levelName.View()))) {
+    if (!view.background.empty() && Core::IsBareName(view.background.View()) &&
+        (view.levelName.empty() || Core::IsBareName(view.levelName.View()))) {
         Game* game = Game::GetInstance();
         const Core::String directory = game ? game->GetDirectory() : Core::String();
-        SetBackground(directory + "\\Resources\\Viewports Backgrounds\\" + levelName + "\\" + background);
+        SetBackground(directory + "\\Resources\\Viewports Backgrounds\\" + view.levelName + "\\" + view.background);
     }
 }
 

@@ -69,6 +69,11 @@ public:
     int ScriptGetBackground(lua_State* state);
 
 private:
+    struct StoredView;
+    // The stored fields in stream order, walked by Save and Load (core/Core_StoredFields.h).
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk, StoredView& view);
+
     Engine::ViewportPtr m_viewport;
     Core::String m_name;
     Core::String m_background;

@@ -7,6 +7,7 @@
 #include "core/Core_Path.h"
 #include "gui/Gui_Mouse.h"
 #include "gui/Gui_Resources.h"
+#include "gui/Gui_Stream.h"
 
 namespace GUI {
 
@@ -29,20 +30,18 @@ void Cursor::Draw(const Math::Point2D& mouse) {
 }
 
 void Cursor::Save(Core::File& file) {
-    Math::WriteVector2D(file, m_hotSpot);
-    Core::WriteString(file, m_fileName);
+    FieldWriter writer(file);
+    WalkStored(writer);
 }
 
 void Cursor::Load(Core::File& file) {
-    Math::Vector2D hotSpot = m_hotSpot;
-    Core::String name;
-    Math::ReadVector2D(file, hotSpot);
-    Core::ReadString(file, name);
-    if (file.Failed()) return;
-    m_hotSpot = hotSpot;
+    FieldStager staged(file);
+    if (!WalkStored(staged)) return;
     // A stored image path is trusted only as a bare file name under the cursors folder.
+    Core::String& name = staged[m_fileName];
     const Core::String bare = Core::LastPathComponent(name.View());
-    m_fileName = Core::IsBareName(bare.View()) ? GetCursorPath(bare) : Core::String();
+    name = Core::IsBareName(bare.View()) ? GetCursorPath(bare) : Core::String();
+    staged.Commit();
     m_texture = m_fileName.empty() ? Renderer::TexturePtr() : Renderer::GetTexture(m_fileName, true);
     m_context = LUD_NEW ImageRenderContext();
 }
@@ -69,16 +68,15 @@ void CursorManager::Update(float) {
     if (m_cursor) m_cursor->Draw(GetMousePosition());
 }
 
-void CursorManager::Save(Core::File& file) { file.WriteObject(m_cursor.Get()); }
+void CursorManager::Save(Core::File& file) {
+    FieldWriter writer(file);
+    WalkStored(writer);
+}
 
 void CursorManager::Load(Core::File& file) {
-    Core::SmartPointer<Core::Object> read(file.ReadObject());
-    if (file.Failed()) return;
-    if (read && !dynamic_cast<Cursor*>(read.Get())) {
-        file.SetFailed();
-        return;
-    }
-    m_cursor = static_cast<Cursor*>(read.Get());
+    // A stored cursor that is no cursor fails the stream.
+    FieldStager staged(file);
+    if (WalkStored(staged)) staged.Commit();
 }
 
 }  // namespace GUI

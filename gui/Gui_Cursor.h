@@ -31,6 +31,12 @@ public:
     void Load(Core::File& file) override;
 
 private:
+    // The stored fields in stream order, walked by Save and by Load (core/Core_StoredFields.h).
+    template <class Walker>
+    bool WalkStored(Walker& walk) {
+        return walk(m_hotSpot) && walk(m_fileName);
+    }
+
     Math::Vector2D m_hotSpot;
     Core::String m_fileName;
     Renderer::TexturePtr m_texture;
@@ -60,6 +66,12 @@ public:
     void Load(Core::File& file) override;
 
 private:
+    // The stored field, walked by Save and by Load (core/Core_StoredFields.h).
+    template <class Walker>
+    bool WalkStored(Walker& walk) {
+        return walk(m_cursor);
+    }
+
     CursorPtr m_cursor;
 };
 

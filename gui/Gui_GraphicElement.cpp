@@ -6,6 +6,7 @@
 #include "core/Core_File.h"
 #include "core/Core_Path.h"
 #include "gui/Gui_Resources.h"
+#include "gui/Gui_Stream.h"
 #include "render/Renderer_AlphaBlendingState.h"
 #include "render/Renderer_AlphaTestingState.h"
 #include "render/Renderer_DepthBufferState.h"
@@ -241,53 +242,32 @@ void GraphicElement::FillText(Engine::StringRenderContext& context, float x, flo
     }
 }
 
+template <class Self, class Walker>
+bool GraphicElement::WalkStored(Self& o, Walker& walk, Core::String& fontName) {
+    return walk(o.m_color) && walk(o.m_clip) && walk(o.m_depth) && walk(o.m_opacity) && walk(o.m_style) &&
+           walk(o.m_pattern) && walk(o.m_styleByte) && walk(o.m_flipHorizontal) && walk(o.m_flipVertical) &&
+           walk(o.m_smooth) && walk(Core::NotCopied(fontName));
+}
+
 void GraphicElement::Save(Core::File& file) const {
-    Math::WriteColor(file, m_color);
-    file << m_clip;
-    file.WriteValue(m_depth);
-    file.WriteValue(m_opacity);
-    file.WriteValue(m_style);
-    file.WriteValue(m_pattern);
-    file.WriteValue(m_styleByte);
-    file.WriteValue(m_flipHorizontal);
-    file.WriteValue(m_flipVertical);
-    file.WriteValue(m_smooth);
-    Core::WriteString(file, m_font ? Core::GetFileName(GetFontName(*m_font)) : Core::String());
+    Core::String fontName = m_font ? Core::GetFileName(GetFontName(*m_font)) : Core::String();
+    FieldWriter writer(file);
+    WalkStored(*this, writer, fontName);
 }
 
 void GraphicElement::Load(Core::File& file) {
-    Math::Color color;
-    TRectangle clip;
-    float depth = 0, opacity = 0;
-    int32_t style = 0;
-    uint16_t pattern = 0;
-    uint8_t styleByte = 0;
-    bool flipH = false, flipV = false, smooth = false;
     Core::String fontName;
-    Math::ReadColor(file, color);
-    file >> clip;
-    file.ReadValue(depth);
-    file.ReadValue(opacity);
-    file.ReadValue(style);
-    file.ReadValue(pattern);
-    file.ReadValue(styleByte);
-    file.ReadValue(flipH);
-    file.ReadValue(flipV);
-    file.ReadValue(smooth);
-    Core::ReadString(file, fontName);
-    if (file.Failed()) return;
-    m_color = color;
-    m_clip = clip;
-    m_depth = depth;
-    m_opacity = opacity;
-    m_style = style;
-    m_pattern = pattern;
-    m_styleByte = styleByte;
-    m_flipHorizontal = flipH;
-    m_flipVertical = flipV;
-    m_smooth = smooth;
+    FieldStager staged(file);
+    if (!WalkStored(*this, staged, fontName)) return;
+    staged.Commit();
     // The stored name is bare; it is resolved under the fonts folder only when it is one.
     m_font = fontName.empty() || !Core::IsBareName(fontName.View()) ? FontPtr() : GUI::GetFont(GetFontPath(fontName));
+}
+
+void GraphicElement::TakeStoredSettings(const GraphicElement& other) {
+    Core::String unused;
+    Core::CopyWalkedFields(other, *this, [&unused](auto& o, auto& walk) { return WalkStored(o, walk, unused); });
+    m_font = other.m_font;
 }
 
 }  // namespace GUI

@@ -132,12 +132,19 @@ public:
 
     void Save(Core::File& file) const;
     void Load(Core::File& file);
+    // Takes what the stored form of `other` holds: its settings and its font.
+    void TakeStoredSettings(const GraphicElement& other);
 
     const Core::SmartPointer<ImageEffect>& GetNearestEffect() const { return m_nearest; }
     const Core::SmartPointer<ImageEffect>& GetLinearEffect() const { return m_linear; }
     const Renderer::TexturePtr& GetWhiteTexture() const { return m_white; }
 
 private:
+    // The stored fields in stream order, walked by Save, Load and TakeStoredSettings
+    // (core/Core_StoredFields.h); `fontName` is the font's bare name, which the copy leaves.
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk, Core::String& fontName);
+
     Math::Color m_color = Math::Color::White();
     Core::SmartPointer<ImageEffect> m_nearest;
     Core::SmartPointer<ImageEffect> m_linear;

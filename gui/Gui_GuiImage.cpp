@@ -4,6 +4,7 @@
 #include "core/Core_File.h"
 #include "core/Core_Path.h"
 #include "gui/Gui_Resources.h"
+#include "gui/Gui_Stream.h"
 
 namespace GUI {
 
@@ -148,67 +149,41 @@ void GuiImage::Draw(const NRectangle& clip) {
         if (m_contexts[i] && m_slices[i].IsValid()) pen->QueueImage(QuadContextPtr(m_contexts[i].Get()));
 }
 
+namespace {
+
+// The stream codec with the cells of a skin.
+struct ImageCodec : StreamCodec {
+    using StreamCodec::Read;
+    using StreamCodec::Write;
+    static void Write(Core::File& file, const std::vector<SkinCell>& cells) { WriteSkinCells(file, cells); }
+    static bool Read(Core::File& file, std::vector<SkinCell>& cells) { return ReadSkinCells(file, cells); }
+};
+
+}  // namespace
+
+template <class Walker>
+bool GuiImage::WalkStored(Walker& walk) {
+    return walk(m_name) && Core::WalkEach(walk, m_slices) && walk(m_borders.left) && walk(m_borders.right) &&
+           walk(m_borders.top) && walk(m_borders.bottom) && walk(m_textureWidth) && walk(m_textureHeight) &&
+           walk(m_visible) && walk(m_color) && walk(m_opacity) && walk(m_width) && walk(m_height) &&
+           walk(m_depth) && walk(m_position) && walk(m_cell) && walk(m_cells) && walk(m_lastClip);
+}
+
 void GuiImage::Save(Core::File& file) {
-    Core::WriteString(file, m_name);
-    for (const TRectangle& slice : m_slices) file << slice;
-    file.WriteValue(m_borders.left);
-    file.WriteValue(m_borders.right);
-    file.WriteValue(m_borders.top);
-    file.WriteValue(m_borders.bottom);
-    file.WriteValue(m_textureWidth);
-    file.WriteValue(m_textureHeight);
-    file.WriteValue(m_visible);
-    Math::WriteColor(file, m_color);
-    file.WriteValue(m_opacity);
-    file.WriteValue(m_width);
-    file.WriteValue(m_height);
-    file.WriteValue(m_depth);
-    Math::WriteVector2D(file, m_position);
-    file.WriteValue(m_cell);
-    WriteSkinCells(file, m_cells);
-    file << m_lastClip;
+    Core::FieldWriter<ImageCodec> writer(file);
+    WalkStored(writer);
 }
 
 void GuiImage::Load(Core::File& file) {
-    // Everything is read into a fresh image first: a damaged stream changes nothing.
-    GuiImage read;
-    Core::ReadString(file, read.m_name);
-    for (TRectangle& slice : read.m_slices) file >> slice;
-    file.ReadValue(read.m_borders.left);
-    file.ReadValue(read.m_borders.right);
-    file.ReadValue(read.m_borders.top);
-    file.ReadValue(read.m_borders.bottom);
-    file.ReadValue(read.m_textureWidth);
-    file.ReadValue(read.m_textureHeight);
-    file.ReadValue(read.m_visible);
-    Math::ReadColor(file, read.m_color);
-    file.ReadValue(read.m_opacity);
-    file.ReadValue(read.m_width);
-    file.ReadValue(read.m_height);
-    file.ReadValue(read.m_depth);
-    Math::ReadVector2D(file, read.m_position);
-    file.ReadValue(read.m_cell);
-    ReadSkinCells(file, read.m_cells);
-    file >> read.m_lastClip;
-    if (file.Failed()) return;
+    // Everything is staged first: a damaged stream changes nothing.
+    Core::FieldStager<ImageCodec> staged(file);
+    if (!WalkStored(staged)) return;
     // The stored name is a skin path; only its bare skin name is trusted, resolved under the skins
     // folder again.
-    const Core::String skin = Core::LastPathComponent(read.m_name.View());
-    m_name = Core::IsBareName(skin.View()) ? GetSkinPath(skin) : Core::String();
-    for (int i = 0; i < kSliceCount; ++i) m_slices[i] = read.m_slices[i];
-    m_borders = read.m_borders;
-    m_textureWidth = read.m_textureWidth;
-    m_textureHeight = read.m_textureHeight;
-    m_visible = read.m_visible;
-    m_color = read.m_color;
-    m_opacity = read.m_opacity;
-    m_width = read.m_width;
-    m_height = read.m_height;
-    m_depth = read.m_depth;
-    m_position = read.m_position;
-    m_cell = read.m_cell;
-    m_cells = std::move(read.m_cells);
-    m_lastClip = read.m_lastClip;
+    Core::String& name = staged[m_name];
+    const Core::String skin = Core::LastPathComponent(name.View());
+    name = Core::IsBareName(skin.View()) ? GetSkinPath(skin) : Core::String();
+    staged.Commit();
     m_texture = m_name.empty() ? Renderer::TexturePtr() : Renderer::GetTexture(m_name + ".png", false);
     CreateContexts();
     m_dirty = true;

@@ -66,6 +66,9 @@ public:
     void Load(Core::File& file) override;
 
 private:
+    // The stored fields in stream order, walked by Save and by Load (core/Core_StoredFields.h).
+    template <class Walker>
+    bool WalkStored(Walker& walk);
     void LoadSkin(const Core::String& path);
     void CreateContexts();
     void Layout();

@@ -333,12 +333,7 @@ void HUD::Take(StoredHUD&& stored) {
     m_cursorVisible = stored.cursorVisible;
     m_systemCursorShown = stored.systemCursorShown;
     g_depthCounter = stored.depth;
-    if (stored.graphicElement) {
-        Core::MemoryFile record;
-        stored.graphicElement->Save(record);
-        Core::MemoryFile readBack(record.GetData(), record.GetSize());
-        m_graphicElement->Load(readBack);
-    }
+    if (stored.graphicElement) m_graphicElement->TakeStoredSettings(*stored.graphicElement);
     m_cursorManager->SetCursor(stored.currentCursor);
     SetMousePosition(stored.mouse);
     oldForms.clear();

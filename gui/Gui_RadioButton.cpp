@@ -76,18 +76,16 @@ void RadioButton::Render(float) {
 
 void RadioButton::Save(Core::File& file) {
     Control::Save(file);
-    file.WriteObject(m_image.Get());
-    file.WriteValue(m_checked);
+    FieldWriter writer(file);
+    WalkStored(writer);
 }
 
 void RadioButton::Load(Core::File& file) {
     LoadingScope scope(this);
     Control::Load(file);
-    GuiImagePtr image;
-    bool checked = false;
-    if (file.Failed() || !ReadOwned(file, image) || !file.ReadValue(checked)) return;
-    m_image = image;
-    m_checked = checked;
+    if (file.Failed()) return;
+    FieldStager staged(file);
+    if (WalkStored(staged)) staged.Commit();
 }
 
 }  // namespace GUI

@@ -29,6 +29,12 @@ protected:
 private:
     // Cell of the unchecked look; the checked look is five cells on.
     void ShowCell(uint32_t unchecked);
+    // The stored fields after the control's, in stream order, walked by Save and by Load
+    // (core/Core_StoredFields.h).
+    template <class Walker>
+    bool WalkStored(Walker& walk) {
+        return walk(m_image) && walk(m_checked);
+    }
 
     DelegateList m_checkedChanged;
     bool m_checked = false;

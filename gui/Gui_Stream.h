@@ -90,6 +90,8 @@ struct StreamCodec : Math::MathCodec {
     using MathCodec::Write;
     static void Write(Core::File& file, const NRectangle& r) { file << r; }
     static bool Read(Core::File& file, NRectangle& r) { return !(file >> r).Failed(); }
+    static void Write(Core::File& file, const TRectangle& r) { file << r; }
+    static bool Read(Core::File& file, TRectangle& r) { return !(file >> r).Failed(); }
     template <class T>
     static void Write(Core::File& file, T* const& object) {
         file.WriteObject(object);

@@ -187,7 +187,7 @@ bool ReadHeaderSize(const Core::String& name, int32_t& width, int32_t& height) {
     // take more, and then the rest is read too.
     constexpr std::size_t kFirstBytes = 64u << 10;
     constexpr std::size_t kMaxHeaderFileBytes = 64u << 20;
-    Core::DiskFile file(name, 0);
+    Core::DiskFile file(name, Core::DiskFile::kRead);
     if (!file.IsOpen()) return false;
     const int64_t size = file.Remaining();
     if (size <= 0 || static_cast<uint64_t>(size) > kMaxHeaderFileBytes) return false;
@@ -235,7 +235,7 @@ bool ReadImageFileSize(const Core::String& name, int32_t& width, int32_t& height
 }
 
 bool ReadFileBytes(const Core::String& name, std::vector<uint8_t>& out, std::size_t maxBytes) {
-    Core::DiskFile file(name, 0);
+    Core::DiskFile file(name, Core::DiskFile::kRead);
     if (!file.IsOpen()) return false;
     const int64_t size = file.Remaining();
     if (size < 0 || static_cast<uint64_t>(size) > maxBytes ||
@@ -315,7 +315,7 @@ Surface::Surface(const Core::String& name) {
 
 bool Surface::LoadRawFile(const Core::String& name) {
     if (name.empty()) return false;
-    Core::DiskFile file(name, 0);
+    Core::DiskFile file(name, Core::DiskFile::kRead);
     if (!file.IsOpen()) return false;
     uint8_t header[kRawHeaderBytes];
     const int64_t total = file.Remaining();

@@ -39,31 +39,29 @@ Group::Group(const Group& other) : Node(other)
 
 Group* Group::Clone() const { return LUD_NEW Group(*this); }
 
+bool Group::WalkStored(StrictWriter& walk) { return walk(Core::CountedList(m_children, kMaximumChildren, 1)); }
+
+bool Group::WalkStored(StrictStager& walk)
+{
+    // Every child reference takes at least its presence byte.
+    if (!walk(Core::CountedList(m_children, kMaximumChildren, 1))) return false;
+    const std::vector<NodePtr>& children = walk[m_children];
+    if (std::none_of(children.begin(), children.end(), [this](const NodePtr& child) { return child.Get() == this; }))
+        return true;
+    walk.GetFile().SetFailed();
+    return false;
+}
+
 void Group::Save(Core::File& file)
 {
     Node::Save(file);
-    file.WriteValue(static_cast<int32_t>(m_children.size()));
-    for (const NodePtr& child : m_children) file.WriteObject(child.Get());
+    StrictWriter writer(file);
+    WalkStored(writer);
 }
 
 void Group::Load(Core::File& file)
 {
-    Node::Load(file);
-    int32_t count = 0;
-    // Every child reference takes at least its presence byte.
-    if (!file.ReadCount(count, kMaximumChildren, 1)) return;
-    // Children are appended as they arrive and never released here: an object of this stream
-    // may still be loading higher up with no holder yet.
-    for (int32_t i = 0; i < count && !file.Failed(); ++i) {
-        Core::Object* object = file.ReadObject();
-        if (!object) continue;
-        Node* node = dynamic_cast<Node*>(object);
-        if (!node || node == this) {
-            file.SetFailed();
-            return;
-        }
-        m_children.push_back(NodePtr(node));
-    }
+    LoadStored<StrictStager>(file, [this](StrictStager& staged) { return WalkStored(staged); });
 }
 
 void Group::AddChild(const NodePtr& node)
@@ -168,17 +166,14 @@ TransformationGroup* TransformationGroup::Clone() const { return LUD_NEW Transfo
 void TransformationGroup::Save(Core::File& file)
 {
     Group::Save(file);
-    Math::WriteMatrix4(file, m_local);
-    Math::WriteMatrix4(file, m_stored1);
-    Math::WriteMatrix4(file, m_stored2);
+    StrictWriter writer(file);
+    WalkStored(*this, writer);
 }
 
 void TransformationGroup::Load(Core::File& file)
 {
-    Group::Load(file);
-    Math::ReadMatrix4(file, m_local);
-    Math::ReadMatrix4(file, m_stored1);
-    Math::ReadMatrix4(file, m_stored2);
+    LoadStored<StrictStager>(file,
+                             [this](StrictStager& staged) { return Group::WalkStored(staged) && WalkStored(*this, staged); });
 }
 
 void TransformationGroup::GetWorldTransformation(Math::Matrix4& out) const

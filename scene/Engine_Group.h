@@ -46,6 +46,10 @@ protected:
     // The rest of an update once the world transformation is known: the bounding volume into world
     // space, the children updated, and the volume merged into the parent's when it contributes.
     void UpdateVolumeAndChildren(float seconds);
+    // The stored children after the node's part, walked by Save and Load (core/Core_StoredFields.h);
+    // a stored child that is no node, or the group itself, fails the stream.
+    bool WalkStored(StrictWriter& walk);
+    bool WalkStored(StrictStager& walk);
 
     std::vector<NodePtr> m_children;
 };
@@ -73,6 +77,13 @@ public:
     void Submit() override;
 
 private:
+    // The stored fields after the group's, in stream order (core/Core_StoredFields.h).
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk)
+    {
+        return walk(o.m_local) && walk(o.m_stored1) && walk(o.m_stored2);
+    }
+
     Math::Matrix4 m_local;
     Math::Matrix4 m_stored1;
     Math::Matrix4 m_stored2;

@@ -144,14 +144,10 @@ LUD_REGISTER_CLASS(Node, "Engine::Node");
 Node::Node() = default;
 
 Node::Node(const Node& other)
-    : Core::Object(other), m_world(other.m_world), m_parent(other.m_parent),
-      m_boundingVolume(other.m_boundingVolume), m_reserved(other.m_reserved),
-      m_contributesToParent(other.m_contributesToParent),
-      m_showBoundingVolume(other.m_showBoundingVolume), m_visible(other.m_visible),
-      m_hudObject(other.m_hudObject),
-      m_attached(other.m_attached ? other.m_attached->Clone() : nullptr),
-      m_updateCallback(other.m_updateCallback), m_name(other.m_name)
+    : Core::Object(other), m_boundingVolume(other.m_boundingVolume),
+      m_attached(other.m_attached ? other.m_attached->Clone() : nullptr), m_updateCallback(other.m_updateCallback)
 {
+    Core::CopyWalkedFields(other, *this, [](auto& o, auto& walk) { return WalkStored(o, walk); });
     for (const ControllerPtr& controller : other.m_controllers) {
         if (!controller) continue;
         ControllerPtr copy(static_cast<Controller*>(controller->Clone()));
@@ -171,27 +167,13 @@ Node* Node::Clone() const { return LUD_NEW Node(*this); }
 
 void Node::Save(Core::File& file)
 {
-    Math::WriteMatrix4(file, m_world);
-    file.WriteObject(m_parent);
-    file.WriteValue(m_reserved);
-    file.WriteValue(m_contributesToParent);
-    file.WriteValue(m_showBoundingVolume);
-    file.WriteValue(m_visible);
-    file.WriteValue(m_hudObject);
-    Core::WriteString(file, m_name);
+    Core::FieldWriter<StoredCodec> writer(file);
+    WalkStored(*this, writer);
 }
 
 void Node::Load(Core::File& file)
 {
-    Math::ReadMatrix4(file, m_world);
-    Core::Object* parent = file.ReadObject();
-    m_parent = dynamic_cast<Node*>(parent);
-    file.ReadValue(m_reserved);
-    file.ReadValue(m_contributesToParent);
-    file.ReadValue(m_showBoundingVolume);
-    file.ReadValue(m_visible);
-    file.ReadValue(m_hudObject);
-    Core::ReadString(file, m_name);
+    LoadStored<Core::FieldStager<StoredCodec>>(file, [](Core::FieldStager<StoredCodec>&) { return true; });
 }
 
 Core::SmartPointer<Node> Node::FindByName(const Core::String& name)

@@ -10,11 +10,13 @@
 
 #include "core/Core_Object.h"
 #include "core/Core_SmartPointer.h"
+#include "core/Core_StoredFields.h"
 #include "core/Core_String.h"
 #include "math/Math_Box.h"
 #include "math/Math_Color.h"
 #include "math/Math_Frustum.h"
 #include "math/Math_Matrix4.h"
+#include "math/Math_StoredFields.h"
 #include "render/Engine_Mesh.h"
 #include "render/Renderer_Effect.h"
 
@@ -75,6 +77,14 @@ protected:
 };
 
 using ControllerPtr = Core::SmartPointer<Controller>;
+
+// How scene objects write their fields and read them back (core/Core_StoredFields.h): a stored
+// object of another class than its field's reads as none (StoredCodec) or fails the stream
+// (StrictStoredCodec).
+using StoredCodec = Math::ObjectMathCodec<Core::OtherClass::kReadsAsNone>;
+using StrictStoredCodec = Math::ObjectMathCodec<Core::OtherClass::kFailsTheStream>;
+using StrictWriter = Core::FieldWriter<StrictStoredCodec>;
+using StrictStager = Core::FieldStager<StrictStoredCodec>;
 
 class Node : public Core::Object {
     LUD_CLASS(Node)
@@ -137,6 +147,22 @@ public:
     const Core::SmartPointer<Core::Object>& GetAttachedObject() const { return m_attached; }
 
 protected:
+    // Loads a stored form: the node's part, then what walkOwn(staged) walks of a derived class into
+    // `staged` (a Core::FieldStager over one of the scene's codecs), checking what it staged; when
+    // walkOwn refuses the form it returns false with the file failed. Nothing changes unless the whole
+    // form read back and passed; then every field is set and the call returns true.
+    template <class Stager, class WalkOwn>
+    bool LoadStored(Core::File& file, WalkOwn walkOwn)
+    {
+        Core::FieldStager<StoredCodec> node(file);
+        if (!WalkStored(*this, node)) return false;
+        Stager staged(file);
+        if (!walkOwn(staged)) return false;
+        node.Commit();
+        staged.Commit();
+        return true;
+    }
+
     void RunUpdateCallback(float seconds);
     // The parent's stored world transformation, identity without a parent.
     const Math::Matrix4& ParentWorld() const;
@@ -155,6 +181,16 @@ protected:
     UpdateCallback m_updateCallback = nullptr;
     Core::String m_name;
     std::vector<ControllerPtr> m_controllers;
+
+private:
+    // The stored fields in stream order, walked by Save, Load and the copy constructor
+    // (core/Core_StoredFields.h).
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk)
+    {
+        return walk(o.m_world) && walk(o.m_parent) && walk(o.m_reserved) && walk(o.m_contributesToParent) &&
+               walk(o.m_showBoundingVolume) && walk(o.m_visible) && walk(o.m_hudObject) && walk(o.m_name);
+    }
 };
 
 using NodePtr = Core::SmartPointer<Node>;

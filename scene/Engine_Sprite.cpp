@@ -32,50 +32,29 @@ SpriteAnimation::SpriteAnimation(const Renderer::TexturePtr& texture, int32_t fr
 
 void SpriteAnimation::SetBasePathSource(const Core::String* basePath) { g_basePath = basePath; }
 
+template <class Self, class Walker>
+bool SpriteAnimation::WalkStored(Self& o, Walker& walk, Core::String& textureName)
+{
+    return walk(Core::CountedList(o.m_frames, kMaximumFrames, kFrameRecordSize)) && walk(o.m_name) &&
+           walk(textureName) && walk(o.m_loopStart) && walk(o.m_loopEnd) && walk(o.m_frameWidth) &&
+           walk(o.m_frameHeight);
+}
+
 void SpriteAnimation::Save(Core::File& file)
 {
-    file.WriteValue(static_cast<int32_t>(m_frames.size()));
-    for (const Frame& frame : m_frames) {
-        file.WriteValue(frame.column);
-        file.WriteValue(frame.row);
-        file.WriteValue(frame.delay);
-    }
-    Core::WriteString(file, m_name);
-    Core::WriteString(file, m_texture ? Core::GetFileName(m_texture->GetFileName()) : Core::String());
-    file.WriteValue(m_loopStart);
-    file.WriteValue(m_loopEnd);
-    file.WriteValue(m_frameWidth);
-    file.WriteValue(m_frameHeight);
+    Core::String textureName = m_texture ? Core::GetFileName(m_texture->GetFileName()) : Core::String();
+    StrictWriter writer(file);
+    WalkStored(*this, writer, textureName);
 }
 
 void SpriteAnimation::Load(Core::File& file)
 {
-    int32_t count = 0;
-    if (!file.ReadCount(count, kMaximumFrames, kFrameRecordSize)) return;
-    std::vector<Frame> frames(static_cast<size_t>(count));
-    for (Frame& frame : frames) {
-        file.ReadValue(frame.column);
-        file.ReadValue(frame.row);
-        file.ReadValue(frame.delay);
-    }
-    Core::String name;
     Core::String textureName;
-    Core::ReadString(file, name);
-    Core::ReadString(file, textureName);
-    int32_t loopStart = 0, loopEnd = 0, width = 0, height = 0;
-    file.ReadValue(loopStart);
-    file.ReadValue(loopEnd);
-    file.ReadValue(width);
-    file.ReadValue(height);
-    if (file.Failed()) return;
+    StrictStager staged(file);
+    if (!WalkStored(*this, staged, textureName)) return;
+    staged.Commit();
     // The stored name is reduced to a bare name: it never reaches outside the texture folder.
     const Core::String bare = Core::GetFileName(textureName);
-    m_frames = std::move(frames);
-    m_name = name;
-    m_loopStart = loopStart;
-    m_loopEnd = loopEnd;
-    m_frameWidth = width;
-    m_frameHeight = height;
     if (Core::IsBareName(bare.View())) {
         const Core::String base = g_basePath ? *g_basePath : Core::String();
         m_texture = Renderer::GetTexture(base + "\\" + bare, true);
@@ -100,52 +79,26 @@ Sprite::Sprite(const std::vector<SpriteAnimationPtr>& animations) : m_animations
 
 Sprite* Sprite::Clone() const { return LUD_NEW Sprite(*this); }
 
+template <class Self, class Walker>
+bool Sprite::WalkStored(Self& o, Walker& walk)
+{
+    return walk(Core::CountedList(o.m_animations, kMaximumAnimations, 1)) && walk(o.m_modulation) &&
+           walk(o.m_opacity) && walk(o.m_frameTimer) && walk(o.m_speed) && walk(o.m_currentFrame) &&
+           walk(o.m_currentAnimation) && walk(o.m_endOfAnimation) && walk(o.m_loop) && walk(o.m_playing) &&
+           walk(o.m_paused) && walk(o.m_flipHorizontal) && walk(o.m_flipVertical);
+}
+
 void Sprite::Save(Core::File& file)
 {
     Node::Save(file);
-    file.WriteValue(static_cast<int32_t>(m_animations.size()));
-    for (const SpriteAnimationPtr& animation : m_animations) file.WriteObject(animation.Get());
-    Math::WriteColor(file, m_modulation);
-    file.WriteValue(m_opacity);
-    file.WriteValue(m_frameTimer);
-    file.WriteValue(m_speed);
-    file.WriteValue(m_currentFrame);
-    file.WriteValue(m_currentAnimation);
-    file.WriteValue(m_endOfAnimation);
-    file.WriteValue(m_loop);
-    file.WriteValue(m_playing);
-    file.WriteValue(m_paused);
-    file.WriteValue(m_flipHorizontal);
-    file.WriteValue(m_flipVertical);
+    StrictWriter writer(file);
+    WalkStored(*this, writer);
 }
 
 void Sprite::Load(Core::File& file)
 {
-    Node::Load(file);
-    int32_t count = 0;
-    if (!file.ReadCount(count, kMaximumAnimations, 1)) return;
-    for (int32_t i = 0; i < count && !file.Failed(); ++i) {
-        Core::Object* object = file.ReadObject();
-        if (!object) continue;
-        auto* animation = dynamic_cast<SpriteAnimation*>(object);
-        if (!animation) {
-            file.SetFailed();
-            return;
-        }
-        m_animations.push_back(SpriteAnimationPtr(animation));
-    }
-    Math::ReadColor(file, m_modulation);
-    file.ReadValue(m_opacity);
-    file.ReadValue(m_frameTimer);
-    file.ReadValue(m_speed);
-    file.ReadValue(m_currentFrame);
-    file.ReadValue(m_currentAnimation);
-    file.ReadValue(m_endOfAnimation);
-    file.ReadValue(m_loop);
-    file.ReadValue(m_playing);
-    file.ReadValue(m_paused);
-    file.ReadValue(m_flipHorizontal);
-    file.ReadValue(m_flipVertical);
+    // A stored animation that is no animation fails the stream.
+    LoadStored<StrictStager>(file, [this](StrictStager& staged) { return WalkStored(*this, staged); });
 }
 
 SpriteAnimation* Sprite::Current() const

@@ -26,6 +26,13 @@ public:
         int32_t column = 0;
         int32_t row = 0;
         float delay = 0.0f;
+
+        // The stored form, in stream order (core/Core_StoredFields.h).
+        template <class Self, class Walker>
+        static bool WalkStored(Self& o, Walker& walk)
+        {
+            return walk(o.column) && walk(o.row) && walk(o.delay);
+        }
     };
 
     SpriteAnimation() = default;
@@ -52,6 +59,11 @@ public:
     static void SetBasePathSource(const Core::String* basePath);
 
 private:
+    // The stored fields in stream order, walked by Save and Load (core/Core_StoredFields.h);
+    // `textureName` is the texture's bare name.
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk, Core::String& textureName);
+
     std::vector<Frame> m_frames;
     Core::String m_name;
     Renderer::TexturePtr m_texture;
@@ -122,6 +134,10 @@ public:
 
 private:
     SpriteAnimation* Current() const;
+    // The stored fields after the node's, in stream order, walked by Save and Load
+    // (core/Core_StoredFields.h).
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk);
 
     std::vector<SpriteAnimationPtr> m_animations;
     Math::Color m_modulation{1.0f, 1.0f, 1.0f, 1.0f};

@@ -37,12 +37,20 @@ Text::Text(const Core::String& text, bool nearest)
     m_mesh->AddEffect(Core::SmartPointer<Core::Object>(m_effect.Get()));
 }
 
-Text::Text(const Text& other)
-    : Node(other), m_text(other.m_text), m_mesh(other.m_mesh ? other.m_mesh->Clone() : LUD_NEW Mesh()),
-      m_font(other.m_font), m_color(other.m_color), m_opacity(other.m_opacity),
-      m_storedVector(other.m_storedVector), m_nearest(other.m_nearest), m_stored1(other.m_stored1),
-      m_stored2(other.m_stored2), m_effect(other.m_effect), m_stored3(other.m_stored3), m_stored4(other.m_stored4)
+template <class Self, class Walker>
+bool Text::WalkStored(Self& o, Walker& walk, Core::String& fontName)
 {
+    return walk(o.m_text) && walk(Core::NotCopied(fontName)) && walk(o.m_color) && walk(o.m_opacity) &&
+           walk(o.m_storedVector) && walk(o.m_nearest) && walk(o.m_stored1) && walk(o.m_stored2) &&
+           walk(o.m_stored3) && walk(o.m_stored4);
+}
+
+Text::Text(const Text& other)
+    : Node(other), m_mesh(other.m_mesh ? other.m_mesh->Clone() : LUD_NEW Mesh()), m_font(other.m_font),
+      m_effect(other.m_effect)
+{
+    Core::String unused;
+    Core::CopyWalkedFields(other, *this, [&unused](auto& o, auto& walk) { return WalkStored(o, walk, unused); });
 }
 
 Text* Text::Clone() const { return LUD_NEW Text(*this); }
@@ -55,35 +63,16 @@ Renderer::EffectPtr Text::MakeEffect(bool nearest)
 void Text::Save(Core::File& file)
 {
     Node::Save(file);
-    Core::WriteString(file, m_text);
-    Core::WriteString(file, m_font ? m_font->GetName() : Core::String());
-    Math::WriteColor(file, m_color);
-    file.WriteValue(m_opacity);
-    Math::WriteVector2D(file, m_storedVector);
-    file.WriteValue(m_nearest);
-    file.WriteValue(m_stored1);
-    file.WriteValue(m_stored2);
-    file.WriteValue(m_stored3);
-    file.WriteValue(m_stored4);
+    Core::String fontName = m_font ? m_font->GetName() : Core::String();
+    StrictWriter writer(file);
+    WalkStored(*this, writer, fontName);
 }
 
 void Text::Load(Core::File& file)
 {
-    Node::Load(file);
-    Core::String text;
     Core::String fontName;
-    Core::ReadString(file, text);
-    Core::ReadString(file, fontName);
-    Math::ReadColor(file, m_color);
-    file.ReadValue(m_opacity);
-    Math::ReadVector2D(file, m_storedVector);
-    file.ReadValue(m_nearest);
-    file.ReadValue(m_stored1);
-    file.ReadValue(m_stored2);
-    file.ReadValue(m_stored3);
-    file.ReadValue(m_stored4);
-    if (file.Failed()) return;
-    m_text = text;
+    if (!LoadStored<StrictStager>(file, [&](StrictStager& staged) { return WalkStored(*this, staged, fontName); }))
+        return;
     m_font = FontCache::CreateFont(StoredFontPath(fontName));
     m_effect = MakeEffect(m_nearest);
 }

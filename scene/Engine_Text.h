@@ -46,6 +46,10 @@ public:
 
 private:
     static Renderer::EffectPtr MakeEffect(bool nearest);
+    // The stored fields after the node's, in stream order, walked by Save, Load and the copy
+    // constructor (core/Core_StoredFields.h); `fontName` is the font's, which the copy shares.
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk, Core::String& fontName);
 
     Core::String m_text;
     MeshPtr m_mesh;

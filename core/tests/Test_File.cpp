@@ -325,13 +325,13 @@ TEST(ObjectStream, NestingAsDeepAsTheStreamFollowsIsReadAndOneDeeperIsRefused) {
 TEST(DiskFile, RoundTripAndModes) {
     std::string path = ::testing::TempDir() + "core_diskfile.bin";
     {
-        Core::DiskFile out(path.c_str(), 1);
+        Core::DiskFile out(path.c_str(), Core::DiskFile::kWrite);
         ASSERT_FALSE(out.Fail());
         out.WriteValue<int32_t>(1234);
         Core::WriteString(out, "hello");
     }
     {
-        Core::DiskFile in(path.c_str(), 0);
+        Core::DiskFile in(path.c_str(), Core::DiskFile::kRead);
         ASSERT_FALSE(in.Fail());
         int32_t value = 0;
         Core::String text;
@@ -347,7 +347,7 @@ TEST(DiskFile, RoundTripAndModes) {
     Core::DiskFile wrongMode(path.c_str(), 2);
     EXPECT_FALSE(wrongMode.IsOpen());
     EXPECT_TRUE(wrongMode.Fail());
-    Core::DiskFile missing((path + ".missing").c_str(), 0);
+    Core::DiskFile missing((path + ".missing").c_str(), Core::DiskFile::kRead);
     EXPECT_TRUE(missing.Fail());
     EXPECT_EQ(missing.ReadObject(), nullptr);
     std::remove(path.c_str());
@@ -359,7 +359,7 @@ TEST(DiskFile, BackslashPathsReachTheFileSystem) {
     for (char& c : enginePath)
         if (c == '/') c = '\\';
     {
-        Core::DiskFile out(enginePath.c_str(), 1);
+        Core::DiskFile out(enginePath.c_str(), Core::DiskFile::kWrite);
         ASSERT_FALSE(out.Fail());
         out.WriteValue<uint8_t>(9);
     }
@@ -471,7 +471,7 @@ TEST(DiskFileWrite, AFailedWriteLeavesThePreviousFileAndNoOther) {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{64 * 1024, 64 * 1024};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
-        Core::DiskFile file(path.c_str(), 1);
+        Core::DiskFile file(path.c_str(), Core::DiskFile::kWrite);
         if (!file.IsOpen()) return 3;
         WriteLargeSave(file, 1);
         if (!file.Fail()) return 4;
@@ -493,7 +493,7 @@ TEST(DiskFileWrite, AKillDuringALargeWriteLeavesThePreviousFile) {
     ASSERT_EQ(pipe(ready), 0);
     const pid_t child = fork();
     if (child == 0) {
-        Core::DiskFile file(path.c_str(), 1);
+        Core::DiskFile file(path.c_str(), Core::DiskFile::kWrite);
         WriteLargeSave(file, 4);
         const char byte = 1;
         if (write(ready[1], &byte, 1) != 1) _exit(1);
@@ -512,7 +512,7 @@ TEST(DiskFileWrite, AKillDuringALargeWriteLeavesThePreviousFile) {
         EXPECT_TRUE(name == "slot" || name.rfind(".slot.", 0) == 0) << name;
 
     {
-        Core::DiskFile file(path.c_str(), 1);
+        Core::DiskFile file(path.c_str(), Core::DiskFile::kWrite);
         file.WriteValue<int32_t>(7);
         EXPECT_TRUE(file.Close());
     }

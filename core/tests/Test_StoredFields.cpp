@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
+#include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "core/Core_StoredFields.h"
 
@@ -106,6 +108,234 @@ TEST(StoredFields, ACopyTakesEveryWalkedFieldButTheUncopiedOnesWhichStoreAsTheFi
     staged.Commit();
     EXPECT_EQ(read.serial, 99);
     EXPECT_EQ(read.label, Core::String("four"));
+}
+
+// An object with a number, for the fields that refer to objects.
+class Tagged : public Core::Object {
+    LUD_CLASS(Tagged)
+public:
+    int32_t number = 0;
+    void Save(Core::File& file) override { file.WriteValue(number); }
+    void Load(Core::File& file) override { file.ReadValue(number); }
+};
+LUD_REGISTER_CLASS(Tagged, "Test::StoredFields::Tagged");
+
+Core::SmartPointer<Tagged> MakeTagged(int32_t number) {
+    Core::SmartPointer<Tagged> tagged(LUD_NEW Tagged());
+    tagged->number = number;
+    return tagged;
+}
+
+// A list of plain values, a list of objects and a reference to one more, walked with bounds of its
+// own per list.
+struct Holder {
+    std::vector<int16_t> values;
+    std::vector<Core::SmartPointer<Tagged>> list;
+    Tagged* one = nullptr;
+    int32_t serial = 0;
+
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return walk(Core::CountedList(o.values, 4, 2)) && walk(Core::CountedList(o.list, 8)) && walk(o.one) &&
+               walk(Core::NotCopied(o.serial));
+    }
+};
+
+template <Core::OtherClass kOther>
+struct HolderCodec : Core::BasicCodec, Core::ObjectCodec<kOther> {
+    using BasicCodec::Read;
+    using BasicCodec::Write;
+    using Core::ObjectCodec<kOther>::Read;
+    using Core::ObjectCodec<kOther>::Write;
+};
+using LenientCodec = HolderCodec<Core::OtherClass::kReadsAsNone>;
+using StrictCodec = HolderCodec<Core::OtherClass::kFailsTheStream>;
+
+// The holder's stored form, but for the objects of its list, which the test names one by one.
+std::vector<uint8_t> HolderForm(const std::vector<int16_t>& values, const std::vector<Core::Object*>& list,
+                                Core::Object* one) {
+    Core::MemoryFile out;
+    out.WriteValue<int32_t>(static_cast<int32_t>(values.size()));
+    for (int16_t value : values) out.WriteValue(value);
+    out.WriteValue<int32_t>(static_cast<int32_t>(list.size()));
+    for (Core::Object* object : list) out.WriteObject(object);
+    out.WriteObject(one);
+    out.WriteValue<int32_t>(77);
+    return std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetSize());
+}
+
+template <class Codec>
+bool LoadHolder(Core::File& in, Holder& holder) {
+    Core::FieldStager<Codec> staged(in);
+    if (!Holder::WalkStored(holder, staged)) return false;
+    staged.Commit();
+    return true;
+}
+
+TEST(StoredFields, ListsAndReferencesStoreAndReadBackWithoutTheirNulls) {
+    Holder source;
+    source.values = {3, -4};
+    source.list = {MakeTagged(1), Core::SmartPointer<Tagged>(), MakeTagged(2)};
+    source.one = source.list[2].Get();
+    source.serial = 5;
+    Core::MemoryFile out;
+    Core::FieldWriter<StrictCodec> writer(out);
+    Holder::WalkStored(static_cast<const Holder&>(source), writer);
+    // The null of the list is stored and left out on reading; the shared object comes back shared.
+    Core::MemoryFile in(out.GetData(), out.GetSize());
+    Holder read;
+    Core::FieldStager<StrictCodec> staged(in);
+    ASSERT_TRUE(Holder::WalkStored(read, staged));
+    EXPECT_TRUE(read.list.empty()) << "nothing is written before Commit";
+    staged.Commit();
+    EXPECT_EQ(in.Remaining(), 0);
+    EXPECT_EQ(read.values, (std::vector<int16_t>{3, -4}));
+    ASSERT_EQ(read.list.size(), 2u);
+    EXPECT_EQ(read.list[0]->number, 1);
+    EXPECT_EQ(read.list[1]->number, 2);
+    EXPECT_EQ(read.one, read.list[1].Get());
+    EXPECT_EQ(read.serial, 5);
+}
+
+TEST(StoredFields, CountsOutsideTheirBoundsAndObjectsOfAnotherClassAreRefusedOrReadAsNone) {
+    const Core::SmartPointer<Tagged> tagged = MakeTagged(6);
+    const Core::SmartPointer<Core::Object> other(LUD_NEW Core::Object());
+    const struct {
+        const char* what;
+        std::vector<int16_t> values;
+        std::vector<Core::Object*> list;
+        Core::Object* one;
+        bool lenientTakes, strictTakes;
+        size_t lenientList;
+    } cases[] = {
+        {"within the bounds", {1, 2, 3, 4}, {tagged.Get()}, tagged.Get(), true, true, 1},
+        {"more values than the bound", {1, 2, 3, 4, 5}, {}, nullptr, false, false, 0},
+        {"an object of another class in the list", {}, {tagged.Get(), other.Get()}, nullptr, true, false, 1},
+        {"an object of another class in the reference", {}, {}, other.Get(), true, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> form = HolderForm(c.values, c.list, c.one);
+        for (const bool strict : {false, true}) {
+            Core::MemoryFile in(form.data(), static_cast<int32_t>(form.size()));
+            Holder holder;
+            holder.values = {9};
+            holder.serial = 1;
+            const bool took = strict ? LoadHolder<StrictCodec>(in, holder) : LoadHolder<LenientCodec>(in, holder);
+            EXPECT_EQ(took, strict ? c.strictTakes : c.lenientTakes) << strict;
+            EXPECT_EQ(in.Failed(), !took) << strict;
+            if (!took) {
+                EXPECT_EQ(holder.values, std::vector<int16_t>{9}) << strict;
+                EXPECT_EQ(holder.serial, 1) << strict;
+                continue;
+            }
+            EXPECT_EQ(holder.values, c.values) << strict;
+            EXPECT_EQ(holder.list.size(), c.lenientList) << strict;
+            EXPECT_EQ(holder.one, c.one == tagged.Get() ? holder.list[0].Get() : nullptr) << strict;
+        }
+    }
+    // A count the rest of the stream cannot hold at the least bytes of an element.
+    std::vector<uint8_t> form = HolderForm({1, 2}, {}, nullptr);
+    form.resize(4 + 2 * 2 - 1);
+    Core::MemoryFile in(form.data(), static_cast<int32_t>(form.size()));
+    Holder holder;
+    EXPECT_FALSE(LoadHolder<StrictCodec>(in, holder));
+    EXPECT_EQ(in.Remaining(), 3) << "the count is refused before any element is read";
+}
+
+// A fixed array, a list a copy takes and one it leaves to the constructor.
+struct Arrays {
+    int32_t corners[3] = {};
+    std::vector<int32_t> kept;
+    std::vector<int32_t> own;
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return Core::WalkEach(walk, o.corners) && walk(Core::CountedList(o.kept, 8)) &&
+               walk(Core::NotCopied(Core::CountedList(o.own, 8)));
+    }
+};
+
+TEST(StoredFields, ACopyTakesCountedListsAndFixedArraysButNoUncopiedList) {
+    const Arrays source{{1, 2, 3}, {4, 5}, {6}};
+    Arrays target{{0, 0, 0}, {}, {7, 8}};
+    Core::FieldCopier copy;
+    Arrays::WalkStored(source, copy.From());
+    Core::FieldCopier::Targets into = copy.Into();
+    Arrays::WalkStored(target, into);
+    EXPECT_EQ(target.corners[2], 3);
+    EXPECT_EQ(target.kept, (std::vector<int32_t>{4, 5}));
+    EXPECT_EQ(target.own, (std::vector<int32_t>{7, 8}));
+
+    Core::MemoryFile out;
+    Core::FieldWriter<Core::BasicCodec> writer(out);
+    Arrays::WalkStored(source, writer);
+    Core::MemoryFile in(out.GetData(), out.GetSize());
+    Arrays read;
+    Core::FieldStager<Core::BasicCodec> staged(in);
+    ASSERT_TRUE(Arrays::WalkStored(read, staged));
+    staged.Commit();
+    EXPECT_EQ(read.corners[0], 1);
+    EXPECT_EQ(read.own, std::vector<int32_t>{6});
+    EXPECT_EQ(in.Remaining(), 0);
+}
+
+// A struct of two fields with a walk of its own, as a field and as the elements of a list.
+struct Point {
+    int32_t x = 0;
+    int32_t y = 0;
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return walk(o.x) && walk(o.y);
+    }
+};
+struct Path {
+    Point start;
+    std::vector<Point> steps;
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return walk(o.start) && walk(Core::CountedList(o.steps, 8, 8));
+    }
+};
+
+TEST(StoredFields, AStructWithAWalkOfItsOwnIsWalkedAsItsFieldsAsAFieldAndInAList) {
+    const Path source{{1, 2}, {{3, 4}, {5, 6}}};
+    Core::MemoryFile out;
+    Core::FieldWriter<Core::BasicCodec> writer(out);
+    Path::WalkStored(source, writer);
+    ASSERT_EQ(out.GetSize(), 8 + 4 + 2 * 8);
+    int32_t stored[7];
+    std::memcpy(stored, out.GetData(), sizeof stored);
+    EXPECT_EQ(stored[1], 2);
+    EXPECT_EQ(stored[2], 2) << "the count of the steps";
+    EXPECT_EQ(stored[6], 6);
+
+    Core::MemoryFile in(out.GetData(), out.GetSize());
+    Path read;
+    Core::FieldStager<Core::BasicCodec> staged(in);
+    ASSERT_TRUE(Path::WalkStored(read, staged));
+    EXPECT_EQ(staged[read.start.y], 2) << "each field of the struct is staged";
+    staged.Commit();
+    EXPECT_EQ(read.start.x, 1);
+    ASSERT_EQ(read.steps.size(), 2u);
+    EXPECT_EQ(read.steps[1].x, 5);
+    EXPECT_EQ(read.steps[1].y, 6);
+    for (int32_t length = 0; length < out.GetSize(); ++length) {
+        Core::MemoryFile cut(out.GetData(), length);
+        Path kept{{9, 9}, {{9, 9}}};
+        Core::FieldStager<Core::BasicCodec> partly(cut);
+        EXPECT_FALSE(Path::WalkStored(kept, partly)) << length;
+        EXPECT_EQ(kept.start.x, 9) << length;
+        EXPECT_EQ(kept.steps.size(), 1u) << length;
+    }
+
+    Path copied;
+    Core::FieldCopier copy;
+    Path::WalkStored(source, copy.From());
+    Core::FieldCopier::Targets into = copy.Into();
+    Path::WalkStored(copied, into);
+    EXPECT_EQ(copied.start.y, 2);
+    ASSERT_EQ(copied.steps.size(), 2u);
+    EXPECT_EQ(copied.steps[0].x, 3);
 }
 
 }  // namespace

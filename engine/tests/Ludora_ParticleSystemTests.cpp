@@ -212,6 +212,12 @@ TEST(ParticleSystemTest, StoredFormRoundTrips) {
     EXPECT_EQ(loaded->GetParticles()[2].position, system->GetParticles()[2].position);
 }
 
+std::vector<uint8_t> StoredForm(ParticleSystem& system) {
+    Core::MemoryFile out;
+    system.Save(out);
+    return std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetSize());
+}
+
 // The stored form with one byte sequence replaced by another of the same length.
 std::vector<uint8_t> Patched(const Core::MemoryFile& file, const char* from, const char* to) {
     std::vector<uint8_t> bytes(file.GetData(), file.GetData() + file.GetSize());
@@ -256,18 +262,24 @@ TEST(ParticleSystemTest, LoadRefusesWhatWouldEscapeItsArrays) {
         EXPECT_TRUE(in.Failed());
         EXPECT_EQ(target->GetSceneParticleSystem(), before);
     }
-    // A stream cut anywhere leaves the system as it was.
+    // A stream cut anywhere leaves the system as it was, its game object's part and its node too.
     {
         auto system = MakeSystem(3, 1.0f);
+        system->SetName("stored");
+        system->SetPosition(5.0f, 6.0f);
         Core::MemoryFile out;
         system->Save(out);
         for (int32_t cut = out.GetSize() - 1; cut > 0; cut -= 37) {
             auto target = MakeSystem(2, 7.0f);
+            const std::vector<uint8_t> before = StoredForm(*target);
+            const auto node = target->GetSceneParticleSystem();
             Core::MemoryFile in(out.GetData(), cut);
             target->Load(in);
             ASSERT_TRUE(in.Failed()) << cut;
             EXPECT_EQ(target->GetParticles().size(), 2u) << cut;
             EXPECT_EQ(target->GetParticleCount(), 2u) << cut;
+            EXPECT_EQ(target->GetSceneParticleSystem(), node) << cut;
+            EXPECT_EQ(StoredForm(*target), before) << cut;
         }
     }
 }

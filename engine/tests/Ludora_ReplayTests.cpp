@@ -243,7 +243,7 @@ TEST_F(ReplayTest, EmptyOrMissingReplaysEndAtOnce) {
     game().ReplayRecordingStop();
     harness->Step();
     const Bytes zero{0, 0, 0, 0};
-    Core::DiskFile stored(game().GetSavesDirectory() + "\\empty_replayData", 0);
+    Core::DiskFile stored(game().GetSavesDirectory() + "\\empty_replayData", Core::DiskFile::kRead);
     ASSERT_TRUE(stored.IsOpen());
     int32_t count = -1;
     ASSERT_TRUE(stored.ReadValue(count));

@@ -26,7 +26,11 @@
 #include "engine/Ludora_GameObject.h"
 #include "engine/Ludora_Layer.h"
 #include "engine/Ludora_Level.h"
+#include "engine/Ludora_Circle.h"
+#include "engine/Ludora_Line.h"
+#include "engine/Ludora_ParticleSystem.h"
 #include "engine/Ludora_Sprite.h"
+#include "engine/Ludora_Text.h"
 #include "engine/testing/Ludora_GameHarness.h"
 #include "physics/Physics_Engine.h"
 #include "script/Lua_Script.h"
@@ -156,17 +160,139 @@ Bytes WithoutProgramFolder(Bytes bytes) {
     }
 }
 
-// The save-game fuzz seed of this scene was stored by an earlier build of the game in another folder:
-// it loads whole and stores again to its own bytes, but for the program's folder in its resource
-// paths.
-TEST_F(SaveGameTest, TheSceneSeedLoadsAndStoresBackToItsOwnBytes) {
-    const Bytes seed = ReadBytes(std::filesystem::path(LUD_SAVE_GAME_CORPUS) / "scene");
-    ASSERT_FALSE(seed.empty());
+// These save-game fuzz seeds were stored by earlier builds of the game in other folders: the scene of
+// this fixture, and a level holding a sprite that shows its collision shapes, a particle system, a
+// text, a circle and a line, each with its settings away from the defaults. Each loads whole and
+// stores again to its own bytes, but for the program's folder in its resource paths.
+TEST_F(SaveGameTest, SeedsLoadAndStoreBackToTheirOwnBytes) {
+    for (const char* name : {"scene", "drawables"}) {
+        SCOPED_TRACE(name);
+        const Bytes seed = ReadBytes(std::filesystem::path(LUD_SAVE_GAME_CORPUS) / name);
+        ASSERT_FALSE(seed.empty());
+        ASSERT_TRUE(game().LoadSavedGame(seed.data(), static_cast<int32_t>(seed.size())));
+        const Bytes again = WithoutProgramFolder(Store(game()));
+        EXPECT_LT(again.size(), seed.size()) << "a resource path was found";
+        EXPECT_EQ(FirstDifference(again, WithoutProgramFolder(seed)), static_cast<size_t>(-1))
+            << "stored forms differ at this offset";
+    }
+}
+
+template <class T>
+T* Named(Ludora::Game& game, const char* name) {
+    Ludora::GameObjectList objects;
+    game.GetCurrentLevel()->GetLayer(0)->GetGameObjectsByName(name, objects);
+    return objects.size() == 1 ? dynamic_cast<T*>(objects[0].Get()) : nullptr;
+}
+
+// Each setting of the drawables seed comes back as the maker of the seed (lud_make_save_seeds) set
+// it: a field read into its neighbour's place would store back to the same bytes.
+TEST_F(SaveGameTest, TheDrawablesSeedLoadsWithTheSettingsItWasMadeWith) {
+    const Bytes seed = ReadBytes(std::filesystem::path(LUD_SAVE_GAME_CORPUS) / "drawables");
     ASSERT_TRUE(game().LoadSavedGame(seed.data(), static_cast<int32_t>(seed.size())));
-    const Bytes again = WithoutProgramFolder(Store(game()));
-    EXPECT_LT(again.size(), seed.size()) << "a resource path was found";
-    EXPECT_EQ(FirstDifference(again, WithoutProgramFolder(seed)), static_cast<size_t>(-1))
-        << "stored forms differ at this offset";
+    using Math::Color;
+    using Math::Vector2D;
+
+    const auto* sprite = Named<Ludora::Sprite>(game(), "sprite");
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_NE(sprite->GetEngineSprite().Get(), nullptr);
+    EXPECT_EQ(sprite->GetPosition(), Vector2D(120.0f, 80.0f));
+    EXPECT_EQ(sprite->GetAnimationsCount(), 2u);
+    EXPECT_FALSE(sprite->GetLoop());
+    EXPECT_EQ(sprite->GetAnimationSpeed(), 2.5f);
+    EXPECT_TRUE(sprite->IsPlaying());
+    EXPECT_FALSE(sprite->IsPaused());
+    EXPECT_EQ(sprite->GetCurrentAnimationName(), "jump");
+    EXPECT_EQ(sprite->GetCurrentFrameIndex(), 1u);
+    EXPECT_TRUE(sprite->GetFlipHorizontal());
+    EXPECT_FALSE(sprite->GetFlipVertical());
+    EXPECT_FALSE(sprite->IsHUDObject());
+    EXPECT_EQ(sprite->GetCollisionActorIndex(), 0);
+    EXPECT_TRUE(sprite->GetVisibleCollisionData());
+    EXPECT_TRUE(sprite->GetVisibleBoundingRectangle());
+    EXPECT_EQ(sprite->GetCollisionDataColor(), Color(1.0f, 0.5f, 0.25f, 0.75f));
+    EXPECT_EQ(sprite->GetCollisionLines().size(), 2u);
+    EXPECT_EQ(sprite->GetCollisionCircles().size(), 1u);
+    EXPECT_EQ(sprite->GetDrawnLineCount(), 2);
+    EXPECT_EQ(sprite->GetDrawnCircleCount(), 1);
+
+    auto* particles = Named<Ludora::ParticleSystem>(game(), "particles");
+    ASSERT_NE(particles, nullptr);
+    EXPECT_EQ(particles->GetParticleCount(), 5u);
+    EXPECT_EQ(particles->GetParticles().size(), 5u);
+    EXPECT_EQ(particles->GetBoundingSize(), 24.0f);
+    EXPECT_EQ(particles->GetSrcBlendFactor(), 2);
+    EXPECT_EQ(particles->GetDstBlendFactor(), 3);
+    EXPECT_FALSE(particles->GetUseLocalCoordinates());
+    EXPECT_FALSE(particles->IsHUDObject());
+    EXPECT_EQ(particles->GetGravity(), Vector2D(0.5f, -3.0f));
+    const struct {
+        const char* what;
+        void (Ludora::ParticleSystem::*get)(float&, float&) const;
+        float min, max;
+    } ranges[] = {
+        {"emission rate", &Ludora::ParticleSystem::GetEmissionRate, 4.0f, 9.0f},
+        {"life time", &Ludora::ParticleSystem::GetParticleLifeTime, 0.5f, 2.0f},
+        {"rotation speed", &Ludora::ParticleSystem::GetParticleRotationSpeed, 10.0f, 20.0f},
+        {"speed", &Ludora::ParticleSystem::GetParticleSpeed, 3.0f, 6.0f},
+    };
+    for (const auto& range : ranges) {
+        float min = 0.0f, max = 0.0f;
+        (particles->*range.get)(min, max);
+        EXPECT_EQ(min, range.min) << range.what;
+        EXPECT_EQ(max, range.max) << range.what;
+    }
+    Color c1, c2;
+    particles->GetParticleStartingColor(c1, c2);
+    EXPECT_EQ(c1, Color(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(c2, Color(0.0f, 1.0f, 0.0f, 0.5f));
+    particles->GetParticleEndingColor(c1, c2);
+    EXPECT_EQ(c1, Color(0.0f, 0.0f, 1.0f, 0.25f));
+    EXPECT_EQ(c2, Color(1.0f, 1.0f, 0.0f, 0.0f));
+    Vector2D s1, s2;
+    particles->GetParticleStartingScale(s1, s2);
+    EXPECT_EQ(s1, Vector2D(1.0f, 2.0f));
+    EXPECT_EQ(s2, Vector2D(3.0f, 4.0f));
+    particles->GetParticleEndingScale(s1, s2);
+    EXPECT_EQ(s1, Vector2D(0.5f, 0.25f));
+    EXPECT_EQ(s2, Vector2D(0.125f, 2.0f));
+    EXPECT_EQ(particles->GetParticleDirection(), 2);
+    EXPECT_FALSE(particles->GetRecycleParticles());
+    EXPECT_FALSE(particles->GetDestroyIfNotRecycling());
+    const auto* disk = dynamic_cast<const Ludora::DiskEmitter*>(particles->GetEmitter());
+    ASSERT_NE(disk, nullptr);
+    EXPECT_EQ(disk->center, Vector2D(2.0f, 3.0f));
+    EXPECT_EQ(disk->radius, 7.0f);
+
+    const auto* text = Named<Ludora::Text>(game(), "text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetText(), "stored text");
+    EXPECT_TRUE(text->IsHUDObject());
+    EXPECT_EQ(text->GetPosition(), Vector2D(5.0f, 6.0f));
+    const auto* circle = Named<Ludora::Circle>(game(), "circle");
+    ASSERT_NE(circle, nullptr);
+    EXPECT_EQ(circle->GetRadius(), 9.5f);
+    EXPECT_EQ(circle->GetPosition(), Vector2D(-7.0f, 8.0f));
+    const auto* line = Named<Ludora::Line>(game(), "line");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetPointA(), Vector2D(1.0f, 2.0f));
+    EXPECT_EQ(line->GetPointB(), Vector2D(-3.0f, 4.5f));
+}
+
+// A loaded sprite's collision object takes its shapes from the stored game's collision assets, which
+// replace the running game's only once the form has been taken: also when the running game holds
+// assets of its own (here those of the same seed, loaded before), which go with its level.
+TEST_F(SaveGameTest, ALoadedSpriteTakesItsCollisionDataFromTheStoredAssets) {
+    const Bytes seed = ReadBytes(std::filesystem::path(LUD_SAVE_GAME_CORPUS) / "drawables");
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        ASSERT_TRUE(game().LoadSavedGame(seed.data(), static_cast<int32_t>(seed.size())));
+        const auto* sprite = Named<Ludora::Sprite>(game(), "sprite");
+        ASSERT_NE(sprite, nullptr);
+        ASSERT_NE(sprite->GetCollisionObject(), nullptr);
+        ASSERT_EQ(game().GetCollisionAssets().size(), 1u);
+        EXPECT_EQ(sprite->GetCollisionObject()->GetCollisionActor(), game().GetCollisionAssets()[0]);
+        harness->Step();
+    }
 }
 
 TEST_F(SaveGameTest, SaveAndLoadInOneFramePerformOnlyTheLoad) {

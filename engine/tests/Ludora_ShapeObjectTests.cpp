@@ -1,12 +1,17 @@
 // Circle and line objects: outlines placed by the object, stored forms, copies and render state.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "core/Core_File.h"
 #include "core/Core_Memory.h"
+#include "engine/Ludora_Camera.h"
 #include "engine/Ludora_Circle.h"
 #include "engine/Ludora_Layer.h"
 #include "engine/Ludora_Level.h"
 #include "engine/Ludora_Line.h"
+#include "engine/Ludora_Text.h"
 #include "engine/testing/Ludora_GameHarness.h"
 #include "math/Math_Matrix4.h"
 
@@ -118,6 +123,53 @@ TEST(ShapeObjectTest, RegistryObjectsWithoutOutlineAreSafe) {
     EXPECT_EQ(circle->GetOutline().Get(), nullptr);
     Core::SmartPointer<Ludora::Circle> copy(circle->Clone());
     EXPECT_EQ(copy->GetRadius(), 3.0f);
+}
+
+std::vector<uint8_t> StoredForm(Ludora::GameObject& object) {
+    Core::MemoryFile out;
+    object.Save(out);
+    return std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetSize());
+}
+
+// A form cut anywhere, in the game object's part or in the class's own, leaves the object as it
+// was: its stored form and its node's children (no outline or text node of the form attached).
+TEST(ShapeObjectTest, ACutStoredFormLeavesTheObjectAsItWas) {
+    ShapeFixture f;
+    using Make = std::function<Ludora::GameObject*(bool stored)>;
+    const struct {
+        const char* what;
+        Make make;
+    } cases[] = {
+        {"circle", [](bool stored) { return LUD_NEW Ludora::Circle(stored ? 4.0f : 9.0f); }},
+        {"line",
+         [](bool stored) {
+             return LUD_NEW Ludora::Line(Math::Point2D(stored ? 1.0f : 7.0f, 2.0f), Math::Point2D(3.0f, 4.0f));
+         }},
+        {"camera", [](bool stored) { return LUD_NEW Ludora::Camera(stored ? 30.0f : 60.0f); }},
+        {"text", [](bool stored) { return LUD_NEW Ludora::Text(stored ? "stored" : "running", ""); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Core::SmartPointer<Ludora::GameObject> source(c.make(true));
+        source->SetName("stored");
+        source->SetPosition(5.0f, -6.0f);
+        const std::vector<uint8_t> form = StoredForm(*source);
+        for (size_t length = 0; length < form.size(); ++length) {
+            Core::SmartPointer<Ludora::GameObject> target(c.make(false));
+            const std::vector<uint8_t> before = StoredForm(*target);
+            const int32_t children = target->GetNode()->GetChildCount();
+            Core::MemoryFile in(form.data(), static_cast<int32_t>(length));
+            target->Load(in);
+            ASSERT_TRUE(in.Failed()) << length;
+            EXPECT_EQ(target->GetNode()->GetChildCount(), children) << length;
+            EXPECT_EQ(StoredForm(*target), before) << length;
+        }
+        Core::SmartPointer<Ludora::GameObject> target(c.make(false));
+        Core::MemoryFile in(form.data(), static_cast<int32_t>(form.size()));
+        target->Load(in);
+        ASSERT_FALSE(in.Failed());
+        EXPECT_EQ(StoredForm(*target), form);
+    }
 }
 
 }  // namespace

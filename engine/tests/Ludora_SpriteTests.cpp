@@ -5,8 +5,11 @@
 #include <SDL2/SDL_image.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/Core_File.h"
 #include "core/Core_Memory.h"
@@ -105,6 +108,73 @@ TEST(SpriteTest, StoredFormKeepsPlayState) {
         EXPECT_TRUE(loaded->IsHUDObject());
         EXPECT_EQ(loaded->GetCollisionActorIndex(), 7);
     }
+}
+
+std::vector<uint8_t> StoredForm(Ludora::Sprite& sprite) {
+    Core::MemoryFile out;
+    sprite.Save(out);
+    return std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetSize());
+}
+
+// A form that does not read back whole, wherever it stops or whatever count it holds out of bounds,
+// leaves the sprite as it was: its own stored form, its scene sprite and its node's children.
+TEST(SpriteTest, ARefusedStoredFormLeavesTheSpriteAsItWasAndAttachesNothing) {
+    SpriteFixture f;
+    Core::SmartPointer<Ludora::Sprite> source = f.Make();
+    source->SetName("stored");
+    source->SetPosition(3.0f, -4.0f);
+    source->Play(true);
+    source->SetCurrentAnimationIndex(1, true);
+    source->SetFlipVertical(true);
+    source->SetAnimationSpeed(3.0f);
+    source->SetCollisionActorIndex(2);
+    source->SetCollisionDataColor(Math::Color(0.5f, 0.5f, 1.0f, 1.0f));
+    const std::vector<uint8_t> form = StoredForm(*source);
+
+    // The counts of the sprite's lists, found after the game object's part as the last three counts.
+    const auto withCount = [&form](size_t fromEnd, int32_t count) {
+        std::vector<uint8_t> bytes = form;
+        std::memcpy(&bytes[bytes.size() - fromEnd], &count, sizeof count);
+        return bytes;
+    };
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> refused = {
+        {"circles beyond their bound", withCount(8, (1 << 16) + 1)},
+        {"lines beyond the stream", withCount(4, 2)},
+    };
+    for (size_t length = 0; length < form.size(); ++length)
+        refused.emplace_back("cut at " + std::to_string(length),
+                             std::vector<uint8_t>(form.begin(), form.begin() + static_cast<std::ptrdiff_t>(length)));
+
+    for (const auto& [what, bytes] : refused) {
+        SCOPED_TRACE(what);
+        Core::SmartPointer<Ludora::Sprite> target = f.Make();
+        target->SetName("running");
+        const std::vector<uint8_t> before = StoredForm(*target);
+        const Engine::SpritePtr scene = target->GetEngineSprite();
+        const int32_t children = target->GetNode()->GetChildCount();
+        Core::MemoryFile in(bytes.data(), static_cast<int32_t>(bytes.size()));
+        target->Load(in);
+        ASSERT_TRUE(in.Failed());
+        EXPECT_EQ(target->GetEngineSprite(), scene);
+        EXPECT_EQ(target->GetNode()->GetChildCount(), children);
+        EXPECT_EQ(StoredForm(*target), before);
+    }
+    // The whole form is taken, the scene sprite in place of the one before.
+    Core::SmartPointer<Ludora::Sprite> target = f.Make();
+    const Engine::SpritePtr scene = target->GetEngineSprite();
+    Core::MemoryFile in(form.data(), static_cast<int32_t>(form.size()));
+    target->Load(in);
+    ASSERT_FALSE(in.Failed());
+    EXPECT_NE(target->GetEngineSprite(), scene);
+    EXPECT_EQ(target->GetNode()->GetChildCount(), 1);
+    EXPECT_EQ(target->GetName(), "stored");
+    EXPECT_EQ(target->GetPosition(), Math::Point2D(3.0f, -4.0f));
+    EXPECT_TRUE(target->IsPlaying());
+    EXPECT_EQ(target->GetCurrentAnimationIndex(), 1u);
+    EXPECT_TRUE(target->GetFlipVertical());
+    EXPECT_EQ(target->GetAnimationSpeed(), 3.0f);
+    EXPECT_EQ(target->GetCollisionActorIndex(), 2);
+    EXPECT_EQ(target->GetCollisionDataColor(), Math::Color(0.5f, 0.5f, 1.0f, 1.0f));
 }
 
 TEST(SpriteTest, SyncShowsOnlyTheFramesSent) {

@@ -19,7 +19,7 @@ TEST(GeneratedFontsTest, MetricsAndImagesAgree)
     for (const char* name : {"DefaultFont", "BigGothic", "Font1"}) {
         SCOPED_TRACE(name);
         const std::string base = (PAL::GetDirectory() + "/Resources/Fonts/" + name + "/" + name).ToStd();
-        Core::DiskFile file(Core::String(base + ".fbf"), 0);
+        Core::DiskFile file(Core::String(base + ".fbf"), Core::DiskFile::kRead);
         if (!file.IsOpen()) GTEST_SKIP() << "no generated resources beside the tests";
         BitmapFont::Metrics metrics;
         ASSERT_TRUE(BitmapFont::ReadMetrics(file, metrics));

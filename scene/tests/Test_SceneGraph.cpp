@@ -156,6 +156,52 @@ TEST_F(SceneGraphTest, SavedTreeLoadsWithItsNamesFlagsAndMatrices)
     }
 }
 
+std::vector<uint8_t> StoredForm(Node& node)
+{
+    Core::MemoryFile out;
+    node.Save(out);
+    return std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetSize());
+}
+
+// A transformation group's form refused anywhere, in its node's part, its children or its matrices,
+// or for a child that is no node, leaves the group it was read into as it was.
+TEST_F(SceneGraphTest, ARefusedStoredGroupLeavesTheGroupAsItWas)
+{
+    auto source = MakeGroupAt(3.0f, 4.0f);
+    source->SetName("stored");
+    source->AddChild(NodePtr(LUD_NEW Node()));
+    const std::vector<uint8_t> form = StoredForm(*source);
+    std::vector<std::vector<uint8_t>> refused;
+    for (size_t size = 0; size < form.size(); ++size) refused.emplace_back(form.begin(), form.begin() + size);
+    // The same form with an animation for its child.
+    Core::MemoryFile otherClass;
+    source->Node::Save(otherClass);
+    otherClass.WriteValue<int32_t>(1);
+    const Core::SmartPointer<Engine::SpriteAnimation> animation(LUD_NEW Engine::SpriteAnimation());
+    otherClass.WriteObject(animation.Get());
+    for (int i = 0; i < 3; ++i) Math::WriteMatrix4(otherClass, Math::Matrix4::Identity());
+    refused.emplace_back(otherClass.GetData(), otherClass.GetData() + otherClass.GetSize());
+
+    for (const std::vector<uint8_t>& bytes : refused) {
+        SCOPED_TRACE(bytes.size());
+        auto target = MakeGroupAt(9.0f, 9.0f);
+        target->SetName("running");
+        const std::vector<uint8_t> before = StoredForm(*target);
+        Core::MemoryFile in(bytes.data(), static_cast<int32_t>(bytes.size()));
+        target->Load(in);
+        EXPECT_TRUE(in.Failed());
+        EXPECT_EQ(target->GetChildCount(), 0);
+        EXPECT_EQ(StoredForm(*target), before);
+    }
+    auto target = MakeGroupAt(9.0f, 9.0f);
+    Core::MemoryFile in(form.data(), static_cast<int32_t>(form.size()));
+    target->Load(in);
+    ASSERT_FALSE(in.Failed());
+    EXPECT_EQ(target->GetName(), Core::String("stored"));
+    EXPECT_EQ(target->GetChildCount(), 1);
+    EXPECT_EQ(target->GetTransformation(), source->GetTransformation());
+}
+
 TEST_F(SceneGraphTest, CameraSetsTheViewFromItsParentAndRestoresTheRenderer)
 {
     auto node = MakeGroupAt(30.0f, -20.0f);
