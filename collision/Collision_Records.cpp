@@ -76,16 +76,7 @@ void ShapeContact_C::ResetUserIds() {
 void ShapeContact_C::Save(Core::File& file) const { Core::SaveFields<Math::MathCodec>(file, *this); }
 
 void ShapeContact_C::Load(Core::File& file) {
-    Core::FieldStager<Math::MathCodec> staged(file);
-    if (!WalkStored(*this, staged)) return;
-    // Readers index the contact arrays by the count of points.
-    const int32_t points = staged[numberOfIntersectedPoints];
-    if (points < 0 || points > kMaxPoints) {
-        file.SetFailed();
-        return;
-    }
-    staged.Commit();
-    owner = nullptr;
+    if (Core::LoadFields<Math::MathCodec>(file, *this)) owner = nullptr;
 }
 
 DGEO_C::DGEO_C() : lineSegments(5), circles(5) {}

@@ -8,6 +8,7 @@
 
 #include "collision/Collision_Containers.h"
 #include "collision/Collision_Rect.h"
+#include "core/Core_StoredFields.h"
 #include "math/Math_Vector2D.h"
 
 struct lua_State;
@@ -68,7 +69,8 @@ struct ShapeContact_C : COLLISION_C {
             if (!walk(o.contactPoint[k]) || !walk(o.normal[k]) || !walk(o.myCircleUserId[k]) ||
                 !walk(o.myLineSegmentUserId[k]))
                 return false;
-        return walk(o.numberOfIntersectedPoints) && walk(o.userId);
+        // Readers index the contact arrays by the count of points.
+        return walk(Core::Within(o.numberOfIntersectedPoints, 0, kMaxPoints)) && walk(o.userId);
     }
 
     Math::Point2D contactPoint[kMaxPoints];

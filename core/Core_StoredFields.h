@@ -11,7 +11,8 @@
 // A list is walked as Counted(m_list, maximum, leastBytes): an int32 count, then each element as the
 // codec writes it. A count above the maximum, or one the rest of the stream cannot hold at leastBytes
 // an element, fails the stream. A list of object references holds no null: a null the stream names
-// is left out. A fixed array is walked element by element (WalkEach).
+// is left out. A fixed array is walked element by element (WalkEach). A scalar that readers rely on
+// to lie in a range is walked as Within(m_n, least, most), refused where it is read.
 //
 // A class whose copy takes its stored fields copies them with a FieldCopier over the same walk; a
 // field the copy leaves to the constructor is walked as NotCopied(m_c), which the writer and the
@@ -115,6 +116,18 @@ bool IsNullReference(const SmartPointer<T>& object) {
     return !object;
 }
 
+// A scalar field that readers rely on to lie within [least, most] (a count of a fixed array, an
+// index): a stored value outside fails the stream where it is read.
+template <class T>
+struct Bounded {
+    T& field;
+    std::remove_const_t<T> least, most;
+};
+template <class T>
+Bounded<T> Within(T& field, std::remove_const_t<T> least, std::remove_const_t<T> most) {
+    return Bounded<T>{field, least, most};
+}
+
 // A stored field that a copy of its object does not take: a field (T a reference) or a Counted list.
 template <class T>
 struct Uncopied {
@@ -167,6 +180,10 @@ public:
     bool operator()(Uncopied<T> uncopied) {
         return (*this)(uncopied.field);
     }
+    template <class T>
+    bool operator()(Bounded<T> bounded) {
+        return (*this)(bounded.field);
+    }
 
 private:
     File& m_file;
@@ -206,6 +223,14 @@ public:
     template <class T>
     bool operator()(Uncopied<T> uncopied) {
         return (*this)(uncopied.field);
+    }
+    template <class T>
+    bool operator()(Bounded<T> bounded) {
+        if (!(*this)(bounded.field)) return false;
+        const T& value = (*this)[bounded.field];
+        if (value >= bounded.least && value <= bounded.most) return true;
+        m_file.SetFailed();
+        return false;
     }
 
     // The stream read, for a check that refuses what it staged to fail.
@@ -300,6 +325,10 @@ public:
         bool operator()(Uncopied<T>) {
             return true;
         }
+        template <class T>
+        bool operator()(Bounded<T> bounded) {
+            return (*this)(bounded.field);
+        }
 
     private:
         friend class FieldCopier;
@@ -328,6 +357,10 @@ public:
         template <class T>
         bool operator()(Uncopied<T>) {
             return true;
+        }
+        template <class T>
+        bool operator()(Bounded<T> bounded) {
+            return (*this)(bounded.field);
         }
 
     private:
