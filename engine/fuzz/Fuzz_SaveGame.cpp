@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/testing/Core_StoredForm.h"
 #include "core/Core_File.h"
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_Layer.h"
@@ -19,9 +20,7 @@ namespace {
 std::unique_ptr<Ludora::Testing::GameHarness> g_harness;
 
 std::vector<uint8_t> Store(Ludora::Game& game) {
-    Core::MemoryFile out;
-    game.Save(out);
-    return std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetSize());
+    return CoreTesting::StoredForm(game);
 }
 
 Ludora::Testing::GameHarness& Harness() {

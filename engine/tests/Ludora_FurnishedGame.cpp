@@ -8,6 +8,7 @@
 
 #include <lua5.1/lua.hpp>
 
+#include "core/testing/Core_StoredForm.h"
 #include "core/Core_File.h"
 #include "core/Core_Path.h"
 #include "engine/Ludora_GameObject.h"
@@ -133,9 +134,7 @@ std::string FurnishedGame::HookOrder() const {
 }
 
 std::vector<uint8_t> FurnishedGame::Store() {
-    Core::MemoryFile out;
-    GetGame().Save(out);
-    return std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetSize());
+    return CoreTesting::StoredForm(GetGame());
 }
 
 }  // namespace Ludora::Testing

@@ -12,6 +12,7 @@
 #include <lua5.1/lua.hpp>
 #include <unistd.h>
 
+#include "core/testing/Core_StoredForm.h"
 #include "core/testing/Core_TemporaryFolder.h"
 #include "engine/Ludora_GameObject.h"
 #include "engine/Ludora_Layer.h"
@@ -372,7 +373,7 @@ TEST_F(GameObjectScripts, StoredManagedObjectsThatCannotBeReadFailTheForm) {
         Core::WriteString(file, className);
         Core::WriteString(file, "name");
         for (int i = 0; i < 64; ++i) file.WriteValue<int32_t>(0);
-        return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
+        return CoreTesting::BytesOf(file);
     };
     struct Case {
         const char* what;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/testing/Core_StoredForm.h"
 #include "core/Core_File.h"
 #include "core/Core_Path.h"
 #include "core/Core_Random.h"
@@ -263,7 +264,7 @@ TEST(JukeBoxTest, StoredMusicNamesStayInTheResources) {
     JukeBoxFixture f;
     Core::MemoryFile out;
     f.jukebox->Save(out);
-    std::vector<uint8_t> bytes(out.GetData(), out.GetData() + out.GetSize());
+    std::vector<uint8_t> bytes = CoreTesting::BytesOf(out);
     // "\Resources\JukeBoxTests<pid>\a.wav" becomes "\Resources\..\BoxTests<pid>\a.wav".
     const std::string from = "JukeBoxTests";
     bool patched = false;

@@ -9,6 +9,7 @@
 
 #include "collision/Collision_Actor.h"
 #include "collision/Collision_DynamicObject.h"
+#include "core/testing/Core_StoredForm.h"
 #include "core/Core_File.h"
 #include "engine/Ludora_Circle.h"
 #include "engine/Ludora_GameObject.h"
@@ -136,9 +137,7 @@ bool WriteDrawables(const std::string& path) {
     line->SetName("line");
     layer.AddGameObject(line);
     harness.Step(4);
-    Core::MemoryFile out;
-    harness.GetGame().Save(out);
-    return Write(path, std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetSize()));
+    return Write(path, CoreTesting::StoredForm(harness.GetGame()));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/testing/Core_StoredForm.h"
 #include "core/Core_File.h"
 #include "core/Core_Random.h"
 #include "engine/Ludora_Camera.h"
@@ -212,15 +213,11 @@ TEST(ParticleSystemTest, StoredFormRoundTrips) {
     EXPECT_EQ(loaded->GetParticles()[2].position, system->GetParticles()[2].position);
 }
 
-std::vector<uint8_t> StoredForm(ParticleSystem& system) {
-    Core::MemoryFile out;
-    system.Save(out);
-    return std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetSize());
-}
+using CoreTesting::StoredForm;
 
 // The stored form with one byte sequence replaced by another of the same length.
 std::vector<uint8_t> Patched(const Core::MemoryFile& file, const char* from, const char* to) {
-    std::vector<uint8_t> bytes(file.GetData(), file.GetData() + file.GetSize());
+    std::vector<uint8_t> bytes = CoreTesting::BytesOf(file);
     const size_t n = std::strlen(from);
     for (size_t i = 0; i + n <= bytes.size(); ++i) {
         if (std::memcmp(&bytes[i], from, n) == 0) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/testing/Core_StoredForm.h"
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "core/Core_Path.h"
@@ -47,7 +48,7 @@ ReplayFrame Frame(std::vector<uint8_t> keys, std::vector<uint8_t> buttons, int32
 Bytes Write(const ReplayFrameList& frames) {
     Core::MemoryFile out;
     Ludora::WriteReplayData(out, frames);
-    return Bytes(out.GetData(), out.GetData() + out.GetSize());
+    return CoreTesting::BytesOf(out);
 }
 
 TEST(ReplayDataTest, FramesRoundTripWithoutTheLastOne) {

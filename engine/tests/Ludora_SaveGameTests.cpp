@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "collision/Collision_DynamicObject.h"
+#include "core/testing/Core_StoredForm.h"
 #include "core/Core_File.h"
 #include "core/Core_Path.h"
 #include "core/testing/Core_TemporaryFolder.h"
@@ -71,9 +72,7 @@ Bytes ReadBytes(const std::filesystem::path& path) {
 }
 
 Bytes Store(Ludora::Game& game) {
-    Core::MemoryFile out;
-    game.Save(out);
-    return Bytes(out.GetData(), out.GetData() + out.GetSize());
+    return CoreTesting::StoredForm(game);
 }
 
 Ludora::GameObject* Thing(Ludora::Game& game, int layer) {
@@ -356,7 +355,7 @@ TEST_F(SaveGameTest, HostileInputIsRefusedWithTheGameUntouched) {
         Collision2D::CollisionEngine().Save(out);
         out.WriteObject(object);
         for (int i = 0; i < 64; ++i) out.WriteValue<int32_t>(0);
-        return Bytes(out.GetData(), out.GetData() + out.GetSize());
+        return CoreTesting::BytesOf(out);
     };
     Core::SmartPointer<Ludora::Layer> layer(LUD_NEW Ludora::Layer());
     Core::SmartPointer<Ludora::GameObject> object(LUD_NEW Ludora::GameObject());

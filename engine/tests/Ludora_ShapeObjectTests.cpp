@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/testing/Core_StoredForm.h"
 #include "core/Core_File.h"
 #include "core/Core_Memory.h"
 #include "engine/Ludora_Camera.h"
@@ -125,11 +126,7 @@ TEST(ShapeObjectTest, RegistryObjectsWithoutOutlineAreSafe) {
     EXPECT_EQ(copy->GetRadius(), 3.0f);
 }
 
-std::vector<uint8_t> StoredForm(Ludora::GameObject& object) {
-    Core::MemoryFile out;
-    object.Save(out);
-    return std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetSize());
-}
+using CoreTesting::StoredForm;
 
 // A form cut anywhere, in the game object's part or in the class's own, leaves the object as it
 // was: its stored form and its node's children (no outline or text node of the form attached).

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/testing/Core_StoredForm.h"
 #include "core/Core_File.h"
 #include "core/testing/Core_TemporaryFolder.h"
 #include "engine/Ludora_Camera.h"
@@ -192,7 +193,7 @@ TEST(SoundTest, StoredFormKeepsSettingsAndRefusesPaths) {
         EXPECT_FLOAT_EQ(loaded.GetPitch(), 1.25f);
     }
     // A stored name with a folder in it is refused.
-    std::vector<uint8_t> bytes(out.GetData(), out.GetData() + out.GetSize());
+    std::vector<uint8_t> bytes = CoreTesting::BytesOf(out);
     const std::string from = "beep.wav";
     for (size_t i = 0; i + from.size() <= bytes.size(); ++i) {
         if (std::string(bytes.begin() + i, bytes.begin() + i + from.size()) == from) {

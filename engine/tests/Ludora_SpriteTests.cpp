@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/testing/Core_StoredForm.h"
 #include "core/Core_File.h"
 #include "core/Core_Memory.h"
 #include "engine/Ludora_Layer.h"
@@ -110,11 +111,7 @@ TEST(SpriteTest, StoredFormKeepsPlayState) {
     }
 }
 
-std::vector<uint8_t> StoredForm(Ludora::Sprite& sprite) {
-    Core::MemoryFile out;
-    sprite.Save(out);
-    return std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetSize());
-}
+using CoreTesting::StoredForm;
 
 // A form that does not read back whole, wherever it stops or whatever count it holds out of bounds,
 // leaves the sprite as it was: its own stored form, its scene sprite and its node's children.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/testing/Core_StoredForm.h"
 #include "core/Core_File.h"
 
 namespace {
@@ -234,7 +235,7 @@ TEST(StateMachineTest, StoredFormWithABadIndexOrTooShortChangesNothing) {
     Fixture source;
     Core::MemoryFile file;
     source.machine->Save(file);
-    std::vector<uint8_t> bytes(file.GetData(), file.GetData() + file.GetSize());
+    std::vector<uint8_t> bytes = CoreTesting::BytesOf(file);
     // current is the 13th byte from the end (time, current, forced, initial, started).
     ASSERT_GE(bytes.size(), 13u);
     const size_t currentAt = bytes.size() - 13;

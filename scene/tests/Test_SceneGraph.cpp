@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/testing/Core_StoredForm.h"
 #include "core/Core_File.h"
 #include "scene/Engine_Camera.h"
 #include "scene/Engine_Circle.h"
@@ -156,12 +157,7 @@ TEST_F(SceneGraphTest, SavedTreeLoadsWithItsNamesFlagsAndMatrices)
     }
 }
 
-std::vector<uint8_t> StoredForm(Node& node)
-{
-    Core::MemoryFile out;
-    node.Save(out);
-    return std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetSize());
-}
+using CoreTesting::StoredForm;
 
 // A transformation group's form refused anywhere, in its node's part, its children or its matrices,
 // or for a child that is no node, leaves the group it was read into as it was.
