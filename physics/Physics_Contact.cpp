@@ -105,49 +105,11 @@ float Contact::ComputeDepth() {
 }
 
 void Contact::Save(Core::File& file) {
-    Joint::Save(file);
-    for (const Math::Vector2D* v : {&m_point, &m_normal, &m_tangent, &m_startPosition1, &m_startPosition2,
-                                    &m_displacement1, &m_displacement2, &m_previousSeparation, &m_separation,
-                                    &m_reservedPoint})
-        WriteVector(file, *v);
-    file.WriteValue(m_reserved1);
-    file.WriteValue(m_reserved2);
-    for (const Math::Vector2D* v : {&m_localPoint1, &m_localPoint2, &m_worldPoint1, &m_worldPoint2, &m_movedPoint1,
-                                    &m_movedPoint2, &m_r1, &m_r2})
-        WriteVector(file, *v);
-    file.WriteValue(m_depth);
-    file.WriteValue(m_restitution);
-    file.WriteValue(m_friction);
-    file.WriteValue(m_contactFlag);
+    SaveWalked(file, [this](auto& walk) { return WalkStored(*this, walk); });
 }
 
 void Contact::Load(Core::File& file) {
-    const LoadScope scope(this);
-    Joint::Load(file);
-    if (file.Failed()) return;
-    Math::Vector2D first[10], second[8];
-    float reserved1 = 0.0f, reserved2 = 0.0f, depth = 0.0f, restitution = 0.0f, friction = 0.0f;
-    uint8_t flag = 0;
-    for (Math::Vector2D& v : first)
-        if (!ReadVector(file, v)) return;
-    if (!file.ReadValue(reserved1) || !file.ReadValue(reserved2)) return;
-    for (Math::Vector2D& v : second)
-        if (!ReadVector(file, v)) return;
-    if (!file.ReadValue(depth) || !file.ReadValue(restitution) || !file.ReadValue(friction) || !file.ReadValue(flag))
-        return;
-    Math::Vector2D* firstFields[] = {&m_point, &m_normal, &m_tangent, &m_startPosition1, &m_startPosition2,
-                                     &m_displacement1, &m_displacement2, &m_previousSeparation, &m_separation,
-                                     &m_reservedPoint};
-    Math::Vector2D* secondFields[] = {&m_localPoint1, &m_localPoint2, &m_worldPoint1, &m_worldPoint2,
-                                      &m_movedPoint1, &m_movedPoint2, &m_r1, &m_r2};
-    for (int i = 0; i < 10; ++i) *firstFields[i] = first[i];
-    for (int i = 0; i < 8; ++i) *secondFields[i] = second[i];
-    m_reserved1 = reserved1;
-    m_reserved2 = reserved2;
-    m_depth = depth;
-    m_restitution = restitution;
-    m_friction = friction;
-    m_contactFlag = flag;
+    LoadJoint(file, [this](auto& walk) { return WalkStored(*this, walk); });
 }
 
 LUD_REGISTER_CLASS(Contact, "Physics2D::Contact");

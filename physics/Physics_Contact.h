@@ -64,6 +64,17 @@ private:
         return {m_body1->GetPosition() - m_startPosition1, m_body2->GetPosition() - m_startPosition2};
     }
 
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return Joint::WalkStored(o, walk) && walk(o.m_point) && walk(o.m_normal) && walk(o.m_tangent) &&
+               walk(o.m_startPosition1) && walk(o.m_startPosition2) && walk(o.m_displacement1) &&
+               walk(o.m_displacement2) && walk(o.m_previousSeparation) && walk(o.m_separation) &&
+               walk(o.m_reservedPoint) && walk(o.m_reserved1) && walk(o.m_reserved2) && walk(o.m_localPoint1) &&
+               walk(o.m_localPoint2) && walk(o.m_worldPoint1) && walk(o.m_worldPoint2) && walk(o.m_movedPoint1) &&
+               walk(o.m_movedPoint2) && walk(o.m_r1) && walk(o.m_r2) && walk(o.m_depth) && walk(o.m_restitution) &&
+               walk(o.m_friction) && walk(o.m_contactFlag);
+    }
+
     Math::Point2D m_point;
     Math::Vector2D m_normal;
     Math::Vector2D m_tangent;

@@ -587,14 +587,7 @@ void PhysicsEngine::Save(Core::File& file) {
     file.WriteValue(static_cast<int32_t>(m_joints.size()));
     for (const JointHandle& joint : m_joints) file.WriteObject(joint.Get());
     m_solver.SaveSettings(file);
-    file.WriteValue(static_cast<int32_t>(m_maxCarriedContacts));
-    file.WriteValue(static_cast<int32_t>(m_maxCarriedPerContact));
-    file.WriteValue(Globals::plusInfinity);
-    file.WriteValue(Globals::simulationStep);
-    file.WriteValue(Globals::simulationInverseStep);
-    file.WriteValue(Globals::maximumSimulationStep);
-    file.WriteValue(Globals::scale);
-    file.WriteValue(Globals::epsilon);
+    SaveWalked(file, [this](auto& walk) { return WalkStoredSettings(*this, walk); });
 }
 
 namespace {
@@ -639,24 +632,18 @@ void PhysicsEngine::Load(Core::File& file) {
     unsigned iterations = 0;
     bool warmStart = false;
     float relaxation = 0.0f;
-    int32_t maxCarried = 0, maxCarriedPerContact = 0;
-    float values[6];
-    if (!ConstraintSolver::ReadSettings(file, iterations, warmStart, relaxation) || !file.ReadValue(maxCarried) ||
-        !file.ReadValue(maxCarriedPerContact))
-        return;
-    for (float& value : values)
-        if (!file.ReadValue(value)) return;
+    if (!ConstraintSolver::ReadSettings(file, iterations, warmStart, relaxation)) return;
 
     // Free ids must name empty slots of the loaded array; every joint needs both bodies; the scale and
     // the maximum step hold what their setters allow.
-    const bool jointsHaveBodies = std::all_of(joints.begin(), joints.end(), [](const JointHandle& joint) {
-        return joint->GetBody1() && joint->GetBody2();
-    });
-    const float maximumStep = values[3], scale = values[4];
-    if (!FreeIdsNameEmptySlots(readIds, bodies, 1) || !jointsHaveBodies || !(maximumStep > 0.0f) || scale == 0.0f) {
-        file.SetFailed();
-        return;
-    }
+    const auto valid = [&](auto& staged) {
+        const bool jointsHaveBodies = std::all_of(joints.begin(), joints.end(), [](const JointHandle& joint) {
+            return joint->GetBody1() && joint->GetBody2();
+        });
+        return FreeIdsNameEmptySlots(readIds, bodies, 1) && jointsHaveBodies &&
+               staged[Globals::maximumSimulationStep] > 0.0f && staged[Globals::scale] != 0.0f;
+    };
+    if (!LoadWalked(file, this, [this](auto& walk) { return WalkStoredSettings(*this, walk); }, valid)) return;
 
     if (Globals::staticBody == m_staticBody.Get()) Globals::staticBody = staticBody.Get();
     m_staticBody = staticBody;
@@ -667,14 +654,6 @@ void PhysicsEngine::Load(Core::File& file) {
     m_solver.SetIterations(iterations);
     m_solver.SetWarmStart(warmStart);
     m_solver.SetRelaxation(relaxation);
-    m_maxCarriedContacts = static_cast<unsigned>(maxCarried);
-    m_maxCarriedPerContact = static_cast<unsigned>(maxCarriedPerContact);
-    Globals::plusInfinity = values[0];
-    Globals::simulationStep = values[1];
-    Globals::simulationInverseStep = values[2];
-    Globals::maximumSimulationStep = values[3];
-    Globals::scale = values[4];
-    Globals::epsilon = values[5];
 }
 
 LUD_REGISTER_CLASS(PhysicsEngine, "Physics2D::PhysicsEngine");

@@ -13,6 +13,7 @@
 #include "core/Core_SmartPointer.h"
 #include "physics/Physics_ConstraintSolver.h"
 #include "physics/Physics_Contact.h"
+#include "physics/Physics_Globals.h"
 #include "physics/Physics_Joint.h"
 #include "physics/Physics_RigidBody.h"
 
@@ -183,6 +184,17 @@ private:
                                 std::vector<unsigned>& slots) const;
     unsigned CarryIndex(const RigidBody* body) const;
     static constexpr unsigned kNoCarryIndex = ~0u;
+
+    // The plain values that end the stored form (core/Core_StoredFields.h). What comes before them
+    // is read by hand: the body array keeps its empty slots and its free ids are stored from the top
+    // of the stack, the loaded bodies and joints join those the engine has, and the solver reads
+    // and checks its own settings.
+    template <class Self, class Walker>
+    static bool WalkStoredSettings(Self& o, Walker& walk) {
+        return walk(o.m_maxCarriedContacts) && walk(o.m_maxCarriedPerContact) && walk(Globals::plusInfinity) &&
+               walk(Globals::simulationStep) && walk(Globals::simulationInverseStep) &&
+               walk(Globals::maximumSimulationStep) && walk(Globals::scale) && walk(Globals::epsilon);
+    }
 
     ContactListUpdateFunction m_contactListUpdate = nullptr;
     void* m_contactListUpdateData = nullptr;

@@ -11,9 +11,9 @@ namespace Physics2D {
 Force::Force(const Math::Point2D& point, const Math::Vector2D& vector, float timeToLive, int kind)
     : m_point(point), m_vector(vector), m_timeToLive(timeToLive), m_kind(kind) {}
 
-Force::Force(const Force& other)
-    : Core::Object(other), m_point(other.m_point), m_vector(other.m_vector), m_time(other.m_time),
-      m_timeToLive(other.m_timeToLive), m_kind(other.m_kind) {}
+Force::Force(const Force& other) : Core::Object(other), m_kind(other.m_kind) {
+    Core::CopyWalkedFields(other, *this, [](auto& o, auto& walk) { return WalkStored(o, walk); });
+}
 
 void Force::Initialize(RigidBody* body) {
     m_body = body;
@@ -31,32 +31,11 @@ bool Force::Update(float dt) {
 }
 
 void Force::Save(Core::File& file) {
-    WriteVector(file, m_point);
-    WriteVector(file, m_vector);
-    WriteVector(file, m_localPoint);
-    WriteVector(file, m_arm);
-    file.WriteValue(m_time);
-    file.WriteValue(m_timeToLive);
-    WriteVector(file, m_evaluatedForce);
-    file.WriteValue(m_evaluatedTorque);
+    SaveWalked(file, [this](auto& walk) { return WalkStored(*this, walk); });
 }
 
 void Force::Load(Core::File& file) {
-    const LoadScope scope(this);
-    Math::Vector2D point, vector, localPoint, arm, evaluatedForce;
-    float time = 0.0f, timeToLive = 0.0f, evaluatedTorque = 0.0f;
-    if (!ReadVector(file, point) || !ReadVector(file, vector) || !ReadVector(file, localPoint) ||
-        !ReadVector(file, arm) || !file.ReadValue(time) || !file.ReadValue(timeToLive) ||
-        !ReadVector(file, evaluatedForce) || !file.ReadValue(evaluatedTorque))
-        return;
-    m_point = point;
-    m_vector = vector;
-    m_localPoint = localPoint;
-    m_arm = arm;
-    m_time = time;
-    m_timeToLive = timeToLive;
-    m_evaluatedForce = evaluatedForce;
-    m_evaluatedTorque = evaluatedTorque;
+    LoadWalked(file, this, [this](auto& walk) { return WalkStored(*this, walk); });
 }
 
 void Force::PushToLua(lua_State* state) { Core::PushObjectToLua(state, this, "Force"); }
@@ -110,19 +89,11 @@ void GravityForce::Evaluate(float) {
 Core::Object* GravityForce::Clone() const { return LUD_NEW GravityForce(*this); }
 
 void GravityForce::Save(Core::File& file) {
-    Force::Save(file);
-    WriteVector(file, m_direction);
-    file.WriteValue(m_magnitude);
+    SaveWalked(file, [this](auto& walk) { return WalkStored(*this, walk); });
 }
 
 void GravityForce::Load(Core::File& file) {
-    const LoadScope scope(this);
-    Force::Load(file);
-    Math::Vector2D direction;
-    float magnitude = 0.0f;
-    if (file.Failed() || !ReadVector(file, direction) || !file.ReadValue(magnitude)) return;
-    m_direction = direction;
-    m_magnitude = magnitude;
+    LoadWalked(file, this, [this](auto& walk) { return WalkStored(*this, walk); });
 }
 
 void GravityForce::PushToLua(lua_State* state) { Core::PushObjectToLua(state, this, "GravityForce"); }
@@ -146,18 +117,11 @@ void DragForce::Evaluate(float) {
 Core::Object* DragForce::Clone() const { return LUD_NEW DragForce(*this); }
 
 void DragForce::Save(Core::File& file) {
-    Force::Save(file);
-    file.WriteValue(m_linearCoefficient);
-    file.WriteValue(m_angularCoefficient);
+    SaveWalked(file, [this](auto& walk) { return WalkStored(*this, walk); });
 }
 
 void DragForce::Load(Core::File& file) {
-    const LoadScope scope(this);
-    Force::Load(file);
-    float linear = 0.0f, angular = 0.0f;
-    if (file.Failed() || !file.ReadValue(linear) || !file.ReadValue(angular)) return;
-    m_linearCoefficient = linear;
-    m_angularCoefficient = angular;
+    LoadWalked(file, this, [this](auto& walk) { return WalkStored(*this, walk); });
 }
 
 void DragForce::PushToLua(lua_State* state) { Core::PushObjectToLua(state, this, "DragForce"); }

@@ -3,9 +3,11 @@
 // (constant, gravity, drag), and Physics2D::Forces, the body's list of them addressed by small ids.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "core/Core_SmartPointer.h"
+#include "core/Core_StoredFields.h"
 #include "math/Math_Vector2D.h"
 
 namespace Core { class File; }
@@ -63,6 +65,16 @@ public:
     void PushToLua(lua_State* state) override;
 
 protected:
+    // The stored fields in stream order (core/Core_StoredFields.h); each kind's list goes on from it.
+    // A copy is linked to no body and has evaluated nothing yet.
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        using Core::NotCopied;
+        return walk(o.m_point) && walk(o.m_vector) && walk(NotCopied(o.m_localPoint)) && walk(NotCopied(o.m_arm)) &&
+               walk(o.m_time) && walk(o.m_timeToLive) && walk(NotCopied(o.m_evaluatedForce)) &&
+               walk(NotCopied(o.m_evaluatedTorque));
+    }
+
     Math::Point2D m_point;
     Math::Vector2D m_vector;
     RigidBody* m_body = nullptr;
@@ -110,6 +122,11 @@ public:
     float GetMagnitude() const { return m_magnitude; }
 
 private:
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return Force::WalkStored(o, walk) && walk(o.m_direction) && walk(o.m_magnitude);
+    }
+
     Math::Vector2D m_direction;
     float m_magnitude = 0.0f;
 };
@@ -126,6 +143,11 @@ public:
     void PushToLua(lua_State* state) override;
 
 private:
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return Force::WalkStored(o, walk) && walk(o.m_linearCoefficient) && walk(o.m_angularCoefficient);
+    }
+
     float m_linearCoefficient = 0.0f;
     float m_angularCoefficient = 0.0f;
 };
@@ -146,12 +168,14 @@ public:
     // Adds every force's evaluated force and torque to the totals; expired forces leave the list.
     void UpdateForces(float dt, Math::Vector2D& force, float& torque);
 
-    // Takes over the slots and free ids of `other` (a list just loaded), which is left empty.
-    void TakeFrom(Forces& other) {
+    // Takes over the slots and free ids of `other` (a list just loaded), which is left empty; the
+    // list keeps its own body.
+    Forces& operator=(Forces&& other) noexcept {
         m_slots = std::move(other.m_slots);
         m_freeIds = std::move(other.m_freeIds);
         other.m_slots.clear();
         other.m_freeIds.clear();
+        return *this;
     }
     void SetBody(RigidBody* body) { m_body = body; }
     RigidBody* GetBody() const { return m_body; }

@@ -18,10 +18,9 @@ Math::Vector2D Perpendicular(const Math::Vector2D& v) { return Math::Vector2D(-v
 
 // ---- Joint ----
 
-Joint::Joint(const Joint& other)
-    : Core::Object(other), m_typeId(other.m_typeId), m_maxRows(other.m_maxRows), m_rowCount(other.m_rowCount),
-      m_active(other.m_active), m_erp(other.m_erp), m_flag(other.m_flag), m_body1(other.m_body1),
-      m_body2(other.m_body2) {}
+Joint::Joint(const Joint& other) : Core::Object(other) {
+    Core::CopyWalkedFields(other, *this, [](auto& o, auto& walk) { return WalkStored(o, walk); });
+}
 
 float Joint::ErrorFactor() const { return Globals::simulationInverseStep * m_erp; }
 
@@ -30,42 +29,11 @@ bool Joint::IsStaticBody(const RigidBody* body) { return body == Globals::static
 void Joint::PushToLua(lua_State* state) { Core::PushObjectToLua(state, this, "Joint"); }
 
 void Joint::Save(Core::File& file) {
-    file.WriteValue(static_cast<int32_t>(m_typeId));
-    file.WriteValue(static_cast<int32_t>(m_maxRows));
-    file.WriteValue(static_cast<int32_t>(m_rowCount));
-    file.WriteValue(m_active);
-    file.WriteValue(m_erp);
-    file.WriteValue(Globals::positionMode);
-    file.WriteValue(m_flag);
-    file.WriteObject(m_body1.Get());
-    file.WriteObject(m_body2.Get());
+    SaveWalked(file, [this](auto& walk) { return WalkStored(*this, walk); });
 }
 
 void Joint::Load(Core::File& file) {
-    const LoadScope scope(this);
-    int32_t typeId = 0, maxRows = 0, rowCount = 0;
-    bool active = true, positionMode = false;
-    float erp = 0.0f;
-    uint8_t flag = 0;
-    if (!file.ReadValue(typeId) || !file.ReadValue(maxRows) || !file.ReadValue(rowCount) ||
-        !file.ReadValue(active) || !file.ReadValue(erp) || !file.ReadValue(positionMode) || !file.ReadValue(flag))
-        return;
-    // The row count decides how many rows the engine hands over: it must be the class's own.
-    if ((maxRows != 0 && maxRows != ClassRows()) || rowCount < 0 || rowCount > maxRows + 1) {
-        file.SetFailed();
-        return;
-    }
-    Core::SmartPointer<RigidBody> body1, body2;
-    if (!ReadObjectAs(file, body1) || !ReadObjectAs(file, body2)) return;
-    m_typeId = typeId;
-    m_maxRows = maxRows;
-    m_rowCount = rowCount;
-    m_active = active;
-    m_erp = erp;
-    Globals::positionMode = positionMode;
-    m_flag = flag;
-    m_body1 = body1;
-    m_body2 = body2;
+    LoadJoint(file, [this](auto& walk) { return WalkStored(*this, walk); });
 }
 
 // ---- Nail, hinge, spring ----
@@ -158,48 +126,11 @@ void JointNail::BuildRows() {
 }
 
 void JointNail::Save(Core::File& file) {
-    Joint::Save(file);
-    WriteVector(file, m_u);
-    WriteVector(file, m_v);
-    WriteVector(file, m_localAxis);
-    WriteVector(file, m_worldAxis);
-    file.WriteValue(m_stiffness);
-    file.WriteValue(m_damping);
-    file.WriteValue(m_limit);
-    WriteVector(file, m_localAnchor1);
-    WriteVector(file, m_localAnchor2);
-    WriteVector(file, m_worldAnchor1);
-    WriteVector(file, m_worldAnchor2);
-    WriteVector(file, m_r1);
-    WriteVector(file, m_r2);
-    file.WriteValue(m_referenceAngle);
+    SaveWalked(file, [this](auto& walk) { return WalkStored(*this, walk); });
 }
 
 void JointNail::Load(Core::File& file) {
-    const LoadScope scope(this);
-    Joint::Load(file);
-    if (file.Failed()) return;
-    Math::Vector2D u, v, localAxis, worldAxis, la1, la2, wa1, wa2, r1, r2;
-    float stiffness = 0.0f, damping = 0.0f, limit = 0.0f, reference = 0.0f;
-    if (!ReadVector(file, u) || !ReadVector(file, v) || !ReadVector(file, localAxis) || !ReadVector(file, worldAxis) ||
-        !file.ReadValue(stiffness) || !file.ReadValue(damping) || !file.ReadValue(limit) || !ReadVector(file, la1) ||
-        !ReadVector(file, la2) || !ReadVector(file, wa1) || !ReadVector(file, wa2) || !ReadVector(file, r1) ||
-        !ReadVector(file, r2) || !file.ReadValue(reference))
-        return;
-    m_u = u;
-    m_v = v;
-    m_localAxis = localAxis;
-    m_worldAxis = worldAxis;
-    m_stiffness = stiffness;
-    m_damping = damping;
-    m_limit = limit;
-    m_localAnchor1 = la1;
-    m_localAnchor2 = la2;
-    m_worldAnchor1 = wa1;
-    m_worldAnchor2 = wa2;
-    m_r1 = r1;
-    m_r2 = r2;
-    m_referenceAngle = reference;
+    LoadJoint(file, [this](auto& walk) { return WalkStored(*this, walk); });
 }
 
 Core::Object* JointHinge::Clone() const { return LUD_NEW JointHinge(*this); }
@@ -245,30 +176,11 @@ void JointSlider::BuildRows() {
 }
 
 void JointSlider::Save(Core::File& file) {
-    Joint::Save(file);
-    WriteVector(file, m_localAxis);
-    WriteVector(file, m_axis);
-    WriteVector(file, m_localOffset);
-    WriteVector(file, m_halfOffset);
-    WriteVector(file, m_offsetError);
-    file.WriteValue(m_referenceAngle);
+    SaveWalked(file, [this](auto& walk) { return WalkStored(*this, walk); });
 }
 
 void JointSlider::Load(Core::File& file) {
-    const LoadScope scope(this);
-    Joint::Load(file);
-    if (file.Failed()) return;
-    Math::Vector2D localAxis, axis, localOffset, halfOffset, offsetError;
-    float reference = 0.0f;
-    if (!ReadVector(file, localAxis) || !ReadVector(file, axis) || !ReadVector(file, localOffset) ||
-        !ReadVector(file, halfOffset) || !ReadVector(file, offsetError) || !file.ReadValue(reference))
-        return;
-    m_localAxis = localAxis;
-    m_axis = axis;
-    m_localOffset = localOffset;
-    m_halfOffset = halfOffset;
-    m_offsetError = offsetError;
-    m_referenceAngle = reference;
+    LoadJoint(file, [this](auto& walk) { return WalkStored(*this, walk); });
 }
 
 // ---- Fixed ----
@@ -306,26 +218,11 @@ void JointFixed::BuildRows() {
 }
 
 void JointFixed::Save(Core::File& file) {
-    Joint::Save(file);
-    WriteVector(file, m_localOffset);
-    WriteVector(file, m_worldOffset);
-    WriteVector(file, m_offsetError);
-    file.WriteValue(m_referenceAngle);
+    SaveWalked(file, [this](auto& walk) { return WalkStored(*this, walk); });
 }
 
 void JointFixed::Load(Core::File& file) {
-    const LoadScope scope(this);
-    Joint::Load(file);
-    if (file.Failed()) return;
-    Math::Vector2D localOffset, worldOffset, offsetError;
-    float reference = 0.0f;
-    if (!ReadVector(file, localOffset) || !ReadVector(file, worldOffset) || !ReadVector(file, offsetError) ||
-        !file.ReadValue(reference))
-        return;
-    m_localOffset = localOffset;
-    m_worldOffset = worldOffset;
-    m_offsetError = offsetError;
-    m_referenceAngle = reference;
+    LoadJoint(file, [this](auto& walk) { return WalkStored(*this, walk); });
 }
 
 // ---- Angular motor ----
@@ -342,19 +239,11 @@ void JointAngularMotor::BuildRows() {
 }
 
 void JointAngularMotor::Save(Core::File& file) {
-    Joint::Save(file);
-    file.WriteValue(m_targetVelocity);
-    file.WriteValue(m_maximumTorque);
+    SaveWalked(file, [this](auto& walk) { return WalkStored(*this, walk); });
 }
 
 void JointAngularMotor::Load(Core::File& file) {
-    const LoadScope scope(this);
-    Joint::Load(file);
-    if (file.Failed()) return;
-    float target = 0.0f, torque = 0.0f;
-    if (!file.ReadValue(target) || !file.ReadValue(torque)) return;
-    m_targetVelocity = target;
-    m_maximumTorque = torque;
+    LoadJoint(file, [this](auto& walk) { return WalkStored(*this, walk); });
 }
 
 LUD_REGISTER_CLASS(JointNail, "Physics2D::JointNail");

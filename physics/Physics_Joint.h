@@ -7,9 +7,12 @@
 #include <cstdint>
 
 #include "core/Core_SmartPointer.h"
+#include "core/Core_StoredFields.h"
 #include "math/Math_Vector2D.h"
 #include "physics/Physics_ConstraintSolver.h"
+#include "physics/Physics_Globals.h"
 #include "physics/Physics_RigidBody.h"
+#include "physics/Physics_Stream.h"
 
 namespace Physics2D {
 
@@ -73,6 +76,24 @@ protected:
 
     // The rows every joint of this class needs; a stored joint must hold this many (or none).
     virtual int ClassRows() const = 0;
+
+    // The stored fields in stream order (core/Core_StoredFields.h); each kind's list goes on from it.
+    // The position-pass flag is the process's, not the joint's: a copy leaves it.
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return walk(o.m_typeId) && walk(o.m_maxRows) && walk(o.m_rowCount) && walk(o.m_active) && walk(o.m_erp) &&
+               walk(Core::NotCopied(Globals::positionMode)) && walk(o.m_flag) && walk(o.m_body1) && walk(o.m_body2);
+    }
+    // Loads the fields walk(stager) walks, all or none, refusing row counts that are not the class's.
+    template <class Walk>
+    void LoadJoint(Core::File& file, Walk walk) {
+        LoadWalked(file, this, walk,
+                   [this](auto& staged) { return HoldsClassRows(staged[m_maxRows], staged[m_rowCount]); });
+    }
+    // The row count decides how many rows the engine hands over: it must be the class's own.
+    bool HoldsClassRows(int maxRows, int rowCount) const {
+        return (maxRows == 0 || maxRows == ClassRows()) && rowCount >= 0 && rowCount <= maxRows + 1;
+    }
 
     // Writes row `index` unless the joint was given fewer rows: a joint never writes past its rows.
     void WriteRow(int index, float j0, float j1, float j2, float j3, float j4, float j5, float rhs, float cfm,
@@ -138,6 +159,15 @@ public:
 protected:
     int ClassRows() const override { return 2; }
 
+    // Hinges and springs store as nails.
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return Joint::WalkStored(o, walk) && walk(o.m_u) && walk(o.m_v) && walk(o.m_localAxis) &&
+               walk(o.m_worldAxis) && walk(o.m_stiffness) && walk(o.m_damping) && walk(o.m_limit) &&
+               walk(o.m_localAnchor1) && walk(o.m_localAnchor2) && walk(o.m_worldAnchor1) &&
+               walk(o.m_worldAnchor2) && walk(o.m_r1) && walk(o.m_r2) && walk(o.m_referenceAngle);
+    }
+
     Math::Vector2D m_u;
     Math::Vector2D m_v;
     Math::Vector2D m_localAxis;
@@ -189,6 +219,12 @@ protected:
     int ClassRows() const override { return 2; }
 
 private:
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return Joint::WalkStored(o, walk) && walk(o.m_localAxis) && walk(o.m_axis) && walk(o.m_localOffset) &&
+               walk(o.m_halfOffset) && walk(o.m_offsetError) && walk(o.m_referenceAngle);
+    }
+
     Math::Vector2D m_localAxis;
     // The slide axis given at creation; every BuildRows replaces it by the perpendicular it used.
     Math::Vector2D m_axis;
@@ -219,6 +255,12 @@ protected:
     int ClassRows() const override { return 3; }
 
 private:
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return Joint::WalkStored(o, walk) && walk(o.m_localOffset) && walk(o.m_worldOffset) &&
+               walk(o.m_offsetError) && walk(o.m_referenceAngle);
+    }
+
     Math::Vector2D m_localOffset;
     Math::Vector2D m_worldOffset;
     Math::Vector2D m_offsetError;
@@ -241,6 +283,11 @@ protected:
     int ClassRows() const override { return 1; }
 
 private:
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return Joint::WalkStored(o, walk) && walk(o.m_targetVelocity) && walk(o.m_maximumTorque);
+    }
+
     float m_targetVelocity = 0.0f;
     float m_maximumTorque = 0.0f;
 };

@@ -1,6 +1,7 @@
 #include "physics/Physics_MassProperties.h"
 
 #include "core/Core_File.h"
+#include "math/Math_StoredFields.h"
 
 namespace Physics2D {
 
@@ -35,21 +36,8 @@ void MassProperties::SetAll(float mass, float inverseMass, float inertia, float 
     m_centerOfMass = center;
 }
 
-void MassProperties::Save(Core::File& file) const {
-    file.WriteValue(m_mass);
-    file.WriteValue(m_inverseMass);
-    file.WriteValue(m_inertia);
-    file.WriteValue(m_inverseInertia);
-    file.WriteValue(m_centerOfMass.x);
-    file.WriteValue(m_centerOfMass.y);
-}
+void MassProperties::Save(Core::File& file) const { Core::SaveFields<Math::MathCodec>(file, *this); }
 
-bool MassProperties::Load(Core::File& file) {
-    float v[6];
-    for (float& value : v)
-        if (!file.ReadValue(value)) return false;
-    SetAll(v[0], v[1], v[2], v[3], Math::Point2D(v[4], v[5]));
-    return true;
-}
+bool MassProperties::Load(Core::File& file) { return Core::LoadFields<Math::MathCodec>(file, *this); }
 
 }  // namespace Physics2D

@@ -39,9 +39,18 @@ public:
     int ScriptSetCenterOfMass(lua_State* state);
     int ScriptGetCenterOfMass(lua_State* state);
 
-    // mass, inverse mass, inertia, inverse inertia, centre (x, y): 4-byte floats.
+    // mass, inverse mass, inertia, inverse inertia, centre (x, y): 4-byte floats. Load takes all of
+    // them or, on a short stream, none.
     void Save(Core::File& file) const;
     bool Load(Core::File& file);
+
+    // The stored fields in stream order (core/Core_StoredFields.h): a body's field list walks them
+    // as its own.
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return walk(o.m_mass) && walk(o.m_inverseMass) && walk(o.m_inertia) && walk(o.m_inverseInertia) &&
+               walk(o.m_centerOfMass);
+    }
 
     // Pushes a userdata naming this record with the metatable "MassProperties" (the record stays ours).
     void PushToLua(lua_State* state);

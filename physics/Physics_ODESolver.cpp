@@ -11,39 +11,40 @@ namespace Physics2D {
 ODESolver::ODESolver(DerivativeFunction derivative, const StateVector& initial, void* userData)
     : m_derivative(derivative), m_state(initial), m_result(initial), m_userData(userData) {}
 
-void ODESolver::WriteVector(Core::File& file, const StateVector& v) {
-    file.WriteValue(static_cast<int32_t>(v.size()));
-    for (float value : v) file.WriteValue(value);
-}
+namespace {
 
-bool ODESolver::ReadVector(Core::File& file, StateVector& v) {
-    int32_t count = 0;
-    if (!file.ReadCount(count, kStoredStateSize, sizeof(float))) return false;
-    if (count != kStoredStateSize) {
-        file.SetFailed();
-        return false;
+// A state vector is stored as its length and its values; a length other than a body's three fails
+// the stream.
+struct SolverCodec : PhysicsCodec {
+    using PhysicsCodec::Read;
+    using PhysicsCodec::Write;
+    static void Write(Core::File& file, const StateVector& v) {
+        file.WriteValue(static_cast<int32_t>(v.size()));
+        for (float value : v) file.WriteValue(value);
     }
-    StateVector read(static_cast<std::size_t>(count));
-    for (float& value : read)
-        if (!file.ReadValue(value)) return false;
-    v = std::move(read);
-    return true;
-}
+    static bool Read(Core::File& file, StateVector& v) {
+        int32_t count = 0;
+        if (!file.ReadCount(count, ODESolver::kStoredStateSize, sizeof(float))) return false;
+        if (count != ODESolver::kStoredStateSize) {
+            file.SetFailed();
+            return false;
+        }
+        StateVector read(static_cast<std::size_t>(count));
+        for (float& value : read)
+            if (!file.ReadValue(value)) return false;
+        v = std::move(read);
+        return true;
+    }
+};
+
+}  // namespace
 
 void ODESolver::Save(Core::File& file) {
-    WriteVector(file, m_state);
-    WriteVector(file, m_result);
-    file.WriteValue(m_time);
+    SaveWalked<SolverCodec>(file, [this](auto& walk) { return WalkStored(*this, walk); });
 }
 
 void ODESolver::Load(Core::File& file) {
-    const LoadScope scope(this);
-    StateVector state, result;
-    float time = 0.0f;
-    if (!ReadVector(file, state) || !ReadVector(file, result) || !file.ReadValue(time)) return;
-    m_state = std::move(state);
-    m_result = std::move(result);
-    m_time = time;
+    LoadWalked<SolverCodec>(file, this, [this](auto& walk) { return WalkStored(*this, walk); });
 }
 
 // ---- Euler ----
@@ -86,20 +87,11 @@ void ODESolverHeun::Step(float dt) {
 Core::Object* ODESolverHeun::Clone() const { return LUD_NEW ODESolverHeun(*this); }
 
 void ODESolverHeun::Save(Core::File& file) {
-    ODESolver::Save(file);
-    WriteVector(file, m_temp);
+    SaveWalked<SolverCodec>(file, [this](auto& walk) { return WalkStored(*this, walk); });
 }
 
 void ODESolverHeun::Load(Core::File& file) {
-    const LoadScope scope(this);
-    ODESolverHeun loaded;
-    loaded.ODESolver::Load(file);
-    StateVector temp;
-    if (file.Failed() || !ReadVector(file, temp)) return;
-    m_state = std::move(loaded.m_state);
-    m_result = std::move(loaded.m_result);
-    m_time = loaded.m_time;
-    m_temp = std::move(temp);
+    LoadWalked<SolverCodec>(file, this, [this](auto& walk) { return WalkStored(*this, walk); });
 }
 
 // ---- Runge-Kutta ----
@@ -127,28 +119,11 @@ void ODESolverRungeKuttaN4::Step(float dt) {
 Core::Object* ODESolverRungeKuttaN4::Clone() const { return LUD_NEW ODESolverRungeKuttaN4(*this); }
 
 void ODESolverRungeKuttaN4::Save(Core::File& file) {
-    ODESolver::Save(file);
-    WriteVector(file, m_k1);
-    WriteVector(file, m_k2);
-    WriteVector(file, m_k3);
-    WriteVector(file, m_k4);
+    SaveWalked<SolverCodec>(file, [this](auto& walk) { return WalkStored(*this, walk); });
 }
 
 void ODESolverRungeKuttaN4::Load(Core::File& file) {
-    const LoadScope scope(this);
-    ODESolverRungeKuttaN4 loaded;
-    loaded.ODESolver::Load(file);
-    StateVector k[4];
-    if (file.Failed()) return;
-    for (StateVector& v : k)
-        if (!ReadVector(file, v)) return;
-    m_state = std::move(loaded.m_state);
-    m_result = std::move(loaded.m_result);
-    m_time = loaded.m_time;
-    m_k1 = std::move(k[0]);
-    m_k2 = std::move(k[1]);
-    m_k3 = std::move(k[2]);
-    m_k4 = std::move(k[3]);
+    LoadWalked<SolverCodec>(file, this, [this](auto& walk) { return WalkStored(*this, walk); });
 }
 
 LUD_REGISTER_CLASS(ODESolverEuler, "Physics2D::ODESolverEuler");

@@ -39,8 +39,11 @@ protected:
     void Evaluate(float t, const StateVector& in, StateVector& out) {
         if (m_derivative) m_derivative(t, in, out, m_userData);
     }
-    static void WriteVector(Core::File& file, const StateVector& v);
-    static bool ReadVector(Core::File& file, StateVector& v);
+    // The stored fields in stream order (core/Core_StoredFields.h); each kind's list goes on from it.
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return walk(o.m_state) && walk(o.m_result) && walk(o.m_time);
+    }
 
     DerivativeFunction m_derivative = nullptr;
     StateVector m_state;
@@ -69,6 +72,11 @@ public:
     void Load(Core::File& file) override;
 
 private:
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return ODESolver::WalkStored(o, walk) && walk(o.m_temp);
+    }
+
     StateVector m_temp;
 };
 
@@ -86,6 +94,11 @@ public:
     void Load(Core::File& file) override;
 
 private:
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return ODESolver::WalkStored(o, walk) && walk(o.m_k1) && walk(o.m_k2) && walk(o.m_k3) && walk(o.m_k4);
+    }
+
     StateVector m_k1, m_k2, m_k3, m_k4;
 };
 

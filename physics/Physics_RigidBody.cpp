@@ -12,17 +12,23 @@ namespace Physics2D {
 
 namespace {
 
-void WriteMatrix(Core::File& file, const Math::Matrix3& m) {
-    for (float value : m.m) file.WriteValue(value);
-}
-
-bool ReadMatrix(Core::File& file, Math::Matrix3& m) {
-    Math::Matrix3 read;
-    for (float& value : read.m)
-        if (!file.ReadValue(value)) return false;
-    m = read;
-    return true;
-}
+// A body's stored form also holds its matrices, nine floats each, and its list of forces.
+struct BodyCodec : PhysicsCodec {
+    using PhysicsCodec::Read;
+    using PhysicsCodec::Write;
+    static void Write(Core::File& file, const Math::Matrix3& m) {
+        for (float value : m.m) file.WriteValue(value);
+    }
+    static bool Read(Core::File& file, Math::Matrix3& m) {
+        Math::Matrix3 read;
+        for (float& value : read.m)
+            if (!file.ReadValue(value)) return false;
+        m = read;
+        return true;
+    }
+    static void Write(Core::File& file, const Forces& forces) { forces.Save(file); }
+    static bool Read(Core::File& file, Forces& forces) { return forces.Load(file); }
+};
 
 }  // namespace
 
@@ -36,11 +42,10 @@ RigidBody::RigidBody(const MassProperties& massProperties, int integratorKind, T
 }
 
 RigidBody::RigidBody(const RigidBody& other, void* owner)
-    : Core::Object(other), m_massProperties(other.m_massProperties),
-      m_integratorKind(other.m_integratorKind), m_forces(this), m_velocity(other.m_velocity),
-      m_angularVelocity(other.m_angularVelocity), m_position(other.m_position),
-      m_orientation(other.m_orientation), m_transformCallback(other.m_transformCallback),
-      m_oldTransformCallback(other.m_oldTransformCallback), m_owner(owner) {
+    : Core::Object(other), m_massProperties(other.m_massProperties), m_forces(this),
+      m_transformCallback(other.m_transformCallback), m_oldTransformCallback(other.m_oldTransformCallback),
+      m_owner(owner) {
+    Core::CopyWalkedFields(other, *this, [](auto& o, auto& walk) { return WalkStored(o, walk); });
     // A copy always integrates: only Heun and Runge-Kutta are kept, every other kind gets Euler.
     const int kind = m_integratorKind;
     m_integratorKind = (kind == kHeun || kind == kRungeKutta) ? kind : kEuler;
@@ -241,61 +246,19 @@ bool RigidBody::RemoveAllForces() { return m_forces.RemoveAllForces(); }
 
 void RigidBody::Save(Core::File& file) {
     BuildPendingMatrices();
-    m_massProperties.Save(file);
-    m_forces.Save(file);
-    WriteVector(file, m_force);
-    file.WriteValue(m_torque);
-    WriteVector(file, m_velocity);
-    file.WriteValue(m_angularVelocity);
-    WriteVector(file, m_position);
-    file.WriteValue(m_orientation);
-    WriteMatrix(file, m_rotationMatrix);
-    WriteMatrix(file, m_matrix);
-    WriteMatrix(file, m_inverseMatrix);
-    WriteVector(file, m_worldCenterOfMass);
-    file.WriteValue(Globals::maximumAngularSpeed);
-    file.WriteValue(static_cast<int32_t>(m_integratorKind));
-    file.WriteObject(m_velocityIntegrator.Get());
-    file.WriteObject(m_positionIntegrator.Get());
+    SaveWalked<BodyCodec>(file, [this](auto& walk) { return WalkStored(*this, walk); });
 }
 
 void RigidBody::Load(Core::File& file) {
-    const LoadScope scope(this);
-    MassProperties massProperties;
-    Forces forces(this);
-    Math::Vector2D force, velocity, position, worldCenter;
-    float torque = 0.0f, angularVelocity = 0.0f, orientation = 0.0f, maximumAngularSpeed = 0.0f;
-    Math::Matrix3 rotation, matrix, inverse;
-    int32_t kind = 0;
-    Core::SmartPointer<ODESolver> velocityIntegrator, positionIntegrator;
-    if (!massProperties.Load(file) || !forces.Load(file) || !ReadVector(file, force) || !file.ReadValue(torque) ||
-        !ReadVector(file, velocity) || !file.ReadValue(angularVelocity) || !ReadVector(file, position) ||
-        !file.ReadValue(orientation) || !ReadMatrix(file, rotation) || !ReadMatrix(file, matrix) ||
-        !ReadMatrix(file, inverse) || !ReadVector(file, worldCenter) || !file.ReadValue(maximumAngularSpeed) ||
-        !file.ReadValue(kind) || !ReadObjectAs(file, velocityIntegrator) || !ReadObjectAs(file, positionIntegrator))
-        return;
     // One solver cannot integrate both velocity and position.
-    if (velocityIntegrator && velocityIntegrator == positionIntegrator) {
-        file.SetFailed();
+    const auto separateSolvers = [this](auto& staged) {
+        const Core::SmartPointer<ODESolver>& velocity = staged[m_velocityIntegrator];
+        return !velocity || velocity != staged[m_positionIntegrator];
+    };
+    if (!LoadWalked<BodyCodec>(file, this, [this](auto& walk) { return WalkStored(*this, walk); }, separateSolvers))
         return;
-    }
-    SetMassProperties(massProperties);
-    m_forces.TakeFrom(forces);
-    m_force = force;
-    m_torque = torque;
-    m_velocity = velocity;
-    m_angularVelocity = angularVelocity;
-    m_position = position;
-    m_orientation = orientation;
+    // The stored matrices are those of the stored placement.
     m_matricesPending = false;
-    m_rotationMatrix = rotation;
-    m_matrix = matrix;
-    m_inverseMatrix = inverse;
-    m_worldCenterOfMass = worldCenter;
-    Globals::maximumAngularSpeed = maximumAngularSpeed;
-    m_integratorKind = kind;
-    m_velocityIntegrator = velocityIntegrator;
-    m_positionIntegrator = positionIntegrator;
     LinkIntegrators();
 }
 

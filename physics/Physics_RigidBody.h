@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/Core_SmartPointer.h"
+#include "core/Core_StoredFields.h"
 #include "math/Math_Matrix3.h"
 #include "physics/Physics_Force.h"
 #include "physics/Physics_MassProperties.h"
@@ -138,6 +139,21 @@ public:
     unsigned listIndex = 0;
 
 private:
+    // The stored fields in stream order (core/Core_StoredFields.h). A copy takes the mass properties
+    // through their own copy (which computes the inverses), the kind, placement and velocities; it
+    // has no forces and builds its own matrices and integrators. The angular speed limit is the
+    // process's.
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        using Core::NotCopied;
+        return walk(NotCopied(o.m_massProperties)) && walk(NotCopied(o.m_forces)) && walk(NotCopied(o.m_force)) &&
+               walk(NotCopied(o.m_torque)) && walk(o.m_velocity) && walk(o.m_angularVelocity) && walk(o.m_position) &&
+               walk(o.m_orientation) && walk(NotCopied(o.m_rotationMatrix)) && walk(NotCopied(o.m_matrix)) &&
+               walk(NotCopied(o.m_inverseMatrix)) && walk(NotCopied(o.m_worldCenterOfMass)) &&
+               walk(NotCopied(Globals::maximumAngularSpeed)) && walk(o.m_integratorKind) &&
+               walk(NotCopied(o.m_velocityIntegrator)) && walk(NotCopied(o.m_positionIntegrator));
+    }
+
     void BuildIntegrators();
     // Marks the matrices to be built from the current placement at their next read.
     void ComputeMatrices() { m_matricesPending = true; }

@@ -1,24 +1,14 @@
 #pragma once
-// Stored-form helpers shared by the physics classes: vectors as two floats, and object references
-// that must be of an expected class.
+// Stored-form helpers shared by the physics classes: object references that must be of an expected
+// class, the codec of their field lists (core/Core_StoredFields.h), and the save and all-or-nothing
+// load of a walk of fields.
 
 #include "core/Core_File.h"
 #include "core/Core_SmartPointer.h"
-#include "math/Math_Vector2D.h"
+#include "core/Core_StoredFields.h"
+#include "math/Math_StoredFields.h"
 
 namespace Physics2D {
-
-inline void WriteVector(Core::File& file, const Math::Vector2D& v) {
-    file.WriteValue(v.x);
-    file.WriteValue(v.y);
-}
-
-inline bool ReadVector(Core::File& file, Math::Vector2D& v) {
-    Math::Vector2D read;
-    if (!file.ReadValue(read.x) || !file.ReadValue(read.y)) return false;
-    v = read;
-    return true;
-}
 
 // Marks an object whose Load is under way on this thread. A stored form can name such an object
 // again by its id (itself, or an object that contains it) while nobody holds it yet. Our own stored
@@ -60,6 +50,51 @@ bool ReadObjectAs(Core::File& file, Core::SmartPointer<T>& out, bool allowNull =
     file.SetFailed();
     const Core::SmartPointer<Core::Object> dropped(object);
     return false;
+}
+
+// The math types of a field list, and references to objects read as ReadObjectAs reads them: null or
+// of the field's class, anything else fails the stream. A class's own codec derives from it.
+struct PhysicsCodec : Math::MathCodec {
+    using MathCodec::Read;
+    using MathCodec::Write;
+    template <class T>
+    static void Write(Core::File& file, const Core::SmartPointer<T>& object) {
+        file.WriteObject(object.Get());
+    }
+    template <class T>
+    static bool Read(Core::File& file, Core::SmartPointer<T>& object) {
+        return ReadObjectAs(file, object);
+    }
+};
+
+// Writes the fields that walk(writer) walks.
+template <class Codec = PhysicsCodec, class Walk>
+void SaveWalked(Core::File& file, Walk walk) {
+    Core::FieldWriter<Codec> writer(file);
+    walk(writer);
+}
+
+struct AcceptStaged {
+    template <class Stager>
+    bool operator()(Stager&) const {
+        return true;
+    }
+};
+
+// Reads the fields that walk(stager) walks into `object`, all of them or none: a stream that fails
+// part way, or whose values `check` (given the stager, see FieldStager::operator[]) refuses, fails
+// and changes nothing. True once the values are taken.
+template <class Codec = PhysicsCodec, class Walk, class Check = AcceptStaged>
+bool LoadWalked(Core::File& file, const Core::Object* object, Walk walk, Check check = {}) {
+    const LoadScope scope(object);
+    Core::FieldStager<Codec> staged(file);
+    if (!walk(staged)) return false;
+    if (!check(staged)) {
+        file.SetFailed();
+        return false;
+    }
+    staged.Commit();
+    return true;
 }
 
 }  // namespace Physics2D
