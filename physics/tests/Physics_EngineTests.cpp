@@ -5,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include "core/testing/Core_StoredForm.h"
 #include "physics/Physics_Engine.h"
 #include "physics/tests/Physics_TestSupport.h"
 
@@ -565,7 +566,7 @@ std::vector<uint8_t> HandMadeEngine(const std::vector<int32_t>& freeIds, const s
     file.WriteValue(int32_t{500});
     file.WriteValue(int32_t{25});
     for (float v : {3.4028235e38f, 0.0f, 0.0f, maximumStep, scale, 1e-10f}) file.WriteValue(v);
-    return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
+    return CoreTesting::BytesOf(file);
 }
 
 TEST_F(EngineTest, LoadChecksWhatItReads) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/testing/Core_StoredForm.h"
 #include "physics/Physics_Contact.h"
 #include "physics/Physics_Joint.h"
 #include "physics/tests/Physics_TestSupport.h"
@@ -284,7 +285,7 @@ TEST_F(JointTest, StoredJointsRoundTripAndKeepTheirRowCount) {
     // maxRows sits after the object header and the type id.
     const std::size_t at = 1 + 4 + std::strlen(fixed.GetClassName()) + 4 + 4;
     for (int32_t maxRows : {0, 2, 5, -1}) {
-        std::vector<uint8_t> bytes(out.GetData(), out.GetData() + out.GetSize());
+        std::vector<uint8_t> bytes = CoreTesting::BytesOf(out);
         std::memcpy(&bytes[at], &maxRows, 4);
         if (maxRows == 0) std::memset(&bytes[at + 4], 0, 4);  // no rows, so no row count either
         Core::MemoryFile in(bytes.data(), static_cast<int32_t>(bytes.size()));

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/testing/Core_StoredForm.h"
 #include "physics/Physics_Contact.h"
 #include "physics/Physics_Engine.h"
 #include "physics/Physics_Force.h"
@@ -26,11 +27,7 @@ using Bytes = std::vector<uint8_t>;
 using ObjectHandle = Core::SmartPointer<Core::Object>;
 using BodyHandle = Core::SmartPointer<RigidBody>;
 
-Bytes Stored(Core::Object& object) {
-    Core::MemoryFile out;
-    object.Save(out);
-    return Bytes(out.GetData(), out.GetData() + out.GetSize());
-}
+Bytes Stored(Core::Object& object) { return CoreTesting::StoredForm(object); }
 
 // A body whose every stored field depends on `seed`: forces with a free id, stepped once.
 BodyHandle SeededBody(float seed, int kind) {
