@@ -422,6 +422,46 @@ TEST_F(FormTest, StoredHudWithAButtonWhereAFormBelongsFailsAndChangesNothing) {
     Step();
 }
 
+// Only a form is taken as the modal role: a stored HUD whose modal control is a button is refused
+// once it is read whole, and the HUD keeps its forms, roles and settings; the same HUD with its form
+// as the modal one is taken.
+TEST_F(FormTest, AStoredModalRoleMustBeAForm) {
+    for (const bool modalIsForm : {true, false}) {
+        SCOPED_TRACE(modalIsForm ? "modal form" : "modal button");
+        FormPtr f = AddForm(100, 50);
+        f->SetName("Stored");
+        ButtonPtr button(LUD_NEW Button());
+        f->AddControl(button);
+        hud->SetModalForm(modalIsForm ? static_cast<Control*>(f.Get()) : button.Get());
+        Core::MemoryFile out;
+        hud->Save(out);
+        hud->Clear();
+        f = nullptr;
+        button = nullptr;
+        FormPtr kept = AddForm(0, 0);
+        kept->SetName("Kept");
+        hud->ShowCursor(false);
+        const size_t controls = hud->GetControls().size();
+        Core::MemoryFile in(out.GetData(), out.GetSize());
+        hud->Load(in);
+        EXPECT_NE(in.Failed(), modalIsForm);
+        EXPECT_FALSE(hud->IsLoading());
+        if (modalIsForm) {
+            ASSERT_NE(hud->GetForm("Stored"), nullptr);
+            EXPECT_EQ(hud->GetModalForm(), hud->GetForm("Stored"));
+            EXPECT_TRUE(hud->IsCursorVisible());
+        } else {
+            ASSERT_EQ(hud->GetForms().size(), 1u);
+            EXPECT_EQ(hud->GetForms()[0].Get(), kept.Get());
+            EXPECT_EQ(hud->GetModalForm(), nullptr);
+            EXPECT_FALSE(hud->IsCursorVisible());
+            EXPECT_EQ(hud->GetControls().size(), controls);
+        }
+        hud->Clear();
+        hud->ShowCursor(true);
+    }
+}
+
 TEST_F(FormTest, TruncatedStoredHudsFailWithoutChange) {
     FormPtr f = AddForm(100, 50);
     ButtonPtr button(LUD_NEW Button());
