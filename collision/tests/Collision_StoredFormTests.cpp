@@ -105,6 +105,30 @@ TEST_F(StoredWorldTest, LayerSavedLoadedAndSavedAgainGivesIdenticalBytes) {
     EXPECT_EQ(loaded.AddObject(o, Point2D()), PackCollisionId(9537, 0, 0));
 }
 
+// The layer-number counter a layer stores is taken only with the whole form: a form cut short
+// anywhere, in the slot arrays or in the grid after the counter, leaves it as it was.
+TEST_F(StoredWorldTest, ALayerFormCutShortLeavesTheLayerNumberCounter) {
+    engine.AddLayer();
+    Populate(0);
+    Core::MemoryFile file;
+    engine.GetLayer(0)->Save(file);
+    const std::vector<uint8_t> stored = Bytes(file);
+    const uint8_t storedCounter = LayerNumberCounter;
+    const uint8_t marker = static_cast<uint8_t>(storedCounter + 76);
+    for (size_t cut = 0; cut < stored.size(); ++cut) {
+        LayerNumberCounter = marker;
+        CollisionLayer shell(true);
+        Core::MemoryFile in(stored.data(), static_cast<int32_t>(cut));
+        shell.Load(in);
+        ASSERT_TRUE(in.Failed()) << "cut at " << cut;
+        ASSERT_EQ(LayerNumberCounter, marker) << "cut at " << cut;
+    }
+    LayerNumberCounter = marker;
+    CollisionLayer whole(true);
+    EXPECT_EQ(StoredAgain(whole, stored), stored);
+    EXPECT_EQ(LayerNumberCounter, storedCounter);
+}
+
 TEST_F(StoredWorldTest, EngineWithThreeLayersLoadsIntoAResetEngine) {
     for (int i = 0; i < 3; ++i) {
         engine.AddLayer();

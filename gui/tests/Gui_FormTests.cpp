@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -420,6 +421,31 @@ TEST_F(FormTest, StoredHudWithAButtonWhereAFormBelongsFailsAndChangesNothing) {
     EXPECT_FALSE(hud->IsLoading());
     EXPECT_EQ(hud->GetForms().size(), forms);
     Step();
+}
+
+// 64-bit FNV-1a of a stored form.
+uint64_t Fingerprint(const Core::MemoryFile& file) {
+    uint64_t hash = 14695981039346656037ull;
+    for (int32_t i = 0; i < file.GetSize(); ++i) hash = (hash ^ file.GetData()[i]) * 1099511628211ull;
+    return hash;
+}
+
+// A HUD with a form, a focused button and the mouse over the form (its cursor shown, the system's
+// not) stores the bytes
+// it stored when the HUD wrote its fields one by one (pinned from that code): a field out of its
+// place, or at another width, changes them.
+TEST_F(FormTest, TheStoredHudKeepsItsBytes) {
+    FormPtr f = AddForm(100, 50);
+    f->SetName("Main");
+    ButtonPtr button(LUD_NEW Button());
+    f->AddControl(button);
+    MoveAndStep(150, 120);
+    hud->SetFocus(button.Get());
+    ASSERT_NE(hud->IsCursorVisible(), hud->IsSystemCursorShown());
+    Core::MemoryFile out;
+    hud->Save(out);
+    EXPECT_EQ(out.GetSize(), 6638);
+    EXPECT_EQ(Fingerprint(out), 4977864015857837922ull);
 }
 
 // Only a form is taken as the modal role: a stored HUD whose modal control is a button is refused
