@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "core/Core_File.h"
+#include "core/Core_StoredFields.h"
+#include "math/Math_StoredFields.h"
 
 namespace Collision2D {
 
@@ -17,26 +19,23 @@ Math::Point2D Mirror(const Math::Point2D& p, FlipVariant variant) {
     }
 }
 
-// Loads `count` elements of one kind into `out`; false (file failed) on a short stream.
-template <class Element>
-bool LoadElements(Core::File& file, OwnedVector<Element>& out) {
-    int32_t count = 0;
-    if (!file.ReadCount(count, CollisionFrame::kMaxStoredShapes, Element::kStoredSize)) return false;
-    out.reserve(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) {
-        auto element = std::make_unique<Element>();
-        element->Load(file);
-        if (file.Failed()) return false;
-        out.push_back(std::move(element));
+// A frame's shapes are owned by its lists; each is stored as it stores itself.
+struct FrameCodec : Math::MathCodec {
+    using MathCodec::Read;
+    using MathCodec::Write;
+    template <class Element>
+    static void Write(Core::File& file, const std::unique_ptr<Element>& element) {
+        element->Save(file);
     }
-    return true;
-}
-
-template <class Element>
-void SaveElements(Core::File& file, const OwnedVector<Element>& elements) {
-    file.WriteValue(static_cast<int32_t>(elements.size()));
-    for (const auto& element : elements) element->Save(file);
-}
+    template <class Element>
+    static bool Read(Core::File& file, std::unique_ptr<Element>& element) {
+        auto read = std::make_unique<Element>();
+        read->Load(file);
+        if (file.Failed()) return false;
+        element = std::move(read);
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -88,30 +87,9 @@ int CollisionFrame::AddHotSpot(const Math::Point2D& point, bool makeFlips) {
     return static_cast<int>(m_hotSpots.size()) - 1;
 }
 
-void CollisionFrame::Save(Core::File& file) const {
-    for (const auto& rect : m_rectangles) rect.Save(file);
-    SaveElements(file, m_lineSegments);
-    SaveElements(file, m_circles);
-    SaveElements(file, m_hotSpots);
-}
+void CollisionFrame::Save(Core::File& file) const { Core::SaveFields<FrameCodec>(file, *this); }
 
-void CollisionFrame::Load(Core::File& file) {
-    LudRect rectangles[FlipVariantCount];
-    for (auto& rect : rectangles) {
-        rect = LudRect(0.0f, 0.0f, 0.0f, 0.0f);
-        rect.Load(file);
-    }
-    if (file.Failed()) return;
-    OwnedVector<DynamicCollisionLineSegment> segments;
-    OwnedVector<DynamicCollisionCircle> circles;
-    OwnedVector<DynamicCollisionHotSpot> hotSpots;
-    if (!LoadElements(file, segments) || !LoadElements(file, circles) || !LoadElements(file, hotSpots)) return;
-    for (int v = 0; v < FlipVariantCount; ++v) m_rectangles[v] = rectangles[v];
-    // Appended as the stored form asks: a frame is loaded fresh.
-    for (auto& e : segments) m_lineSegments.push_back(std::move(e));
-    for (auto& e : circles) m_circles.push_back(std::move(e));
-    for (auto& e : hotSpots) m_hotSpots.push_back(std::move(e));
-}
+void CollisionFrame::Load(Core::File& file) { Core::LoadFields<FrameCodec>(file, *this); }
 
 CollisionFrame* CollisionAnimation::GetFrame(int index) const {
     if (index < 0 || index >= static_cast<int>(m_frames.size())) return nullptr;

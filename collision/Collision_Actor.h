@@ -9,6 +9,7 @@
 #include "collision/Collision_GeometricData.h"
 #include "collision/Collision_Rect.h"
 #include "core/Core_Object.h"
+#include "core/Core_StoredFields.h"
 
 namespace Collision2D {
 
@@ -47,6 +48,15 @@ public:
     // Replaces the frame's contents only when the whole record reads back; otherwise the file is
     // failed and the frame is left as it was.
     void Load(Core::File& file);
+    // The stored fields in stream order (core/Core_StoredFields.h): the rectangles, then each list of
+    // shapes as its count and its shapes.
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return Core::WalkEach(walk, o.m_rectangles) &&
+               walk(Core::CountedList(o.m_lineSegments, kMaxStoredShapes, DynamicCollisionLineSegment::kStoredSize)) &&
+               walk(Core::CountedList(o.m_circles, kMaxStoredShapes, DynamicCollisionCircle::kStoredSize)) &&
+               walk(Core::CountedList(o.m_hotSpots, kMaxStoredShapes, DynamicCollisionHotSpot::kStoredSize));
+    }
 
 private:
     LudRect m_rectangles[FlipVariantCount];

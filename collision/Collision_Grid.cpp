@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "core/Core_File.h"
+#include "core/Core_StoredFields.h"
+#include "math/Math_StoredFields.h"
 
 namespace Collision2D {
 
@@ -39,26 +41,31 @@ void SetEdges(GridCell& cell, int32_t column, int32_t row, float s) {
     cell.bottom = Math::LineSegment2D(Math::Point2D(x1, y0), Math::Point2D(x0, y0));
 }
 
-void SaveList(Core::File& file, const GridIdList& list) {
-    file.WriteValue(list.capacity);
-    file.WriteValue(list.count);
-    for (int32_t i = 0; i < list.count; ++i) file.WriteValue(list[i]);
-}
-
-bool LoadList(Core::File& file, GridIdList& list) {
-    int32_t capacity = 0, count = 0;
-    if (!file.ReadValue(capacity) || !file.ReadValue(count)) return false;
-    if (capacity < 0 || capacity > Grid::kMaxStoredListCapacity || count < 0 || count > capacity ||
-        static_cast<int64_t>(count) * 4 > file.Remaining()) {
-        file.SetFailed();
-        return false;
+// An id list's storage may run past its count; the stored form holds the count's ids only, so the
+// list is written and read as a whole rather than as a counted field.
+struct GridCodec : Math::MathCodec {
+    using MathCodec::Read;
+    using MathCodec::Write;
+    static void Write(Core::File& file, const GridIdList& list) {
+        file.WriteValue(list.capacity);
+        file.WriteValue(list.count);
+        for (int32_t i = 0; i < list.count; ++i) file.WriteValue(list[i]);
     }
-    list.capacity = capacity;
-    list.count = count;
-    list.ids.assign(static_cast<size_t>(count), 0);
-    for (int32_t i = 0; i < count; ++i) file.ReadValue(list.ids[static_cast<size_t>(i)]);
-    return !file.Failed();
-}
+    static bool Read(Core::File& file, GridIdList& list) {
+        int32_t capacity = 0, count = 0;
+        if (!file.ReadValue(capacity) || !file.ReadValue(count)) return false;
+        if (capacity < 0 || capacity > Grid::kMaxStoredListCapacity || count < 0 || count > capacity ||
+            static_cast<int64_t>(count) * 4 > file.Remaining()) {
+            file.SetFailed();
+            return false;
+        }
+        list.capacity = capacity;
+        list.count = count;
+        list.ids.assign(static_cast<size_t>(count), 0);
+        for (int32_t i = 0; i < count; ++i) file.ReadValue(list.ids[static_cast<size_t>(i)]);
+        return !file.Failed();
+    }
+};
 
 }  // namespace
 
@@ -123,61 +130,30 @@ void Grid::InsertStaticLineSegment(int32_t column, int32_t row, int32_t id) {
 }
 
 void Grid::Save(Core::File& file) const {
-    file.WriteValue(m_origin.x);
-    file.WriteValue(m_origin.y);
-    file.WriteValue(m_width);
-    file.WriteValue(m_height);
-    file.WriteValue(m_rows);
-    file.WriteValue(m_columns);
-    file.WriteValue(m_cellSize);
-    if (m_cells.empty()) return;
-    for (int32_t c = 0; c < m_columns; ++c) {
-        for (int32_t r = 0; r < m_rows; ++r) {
-            const GridCell& cell = Cell(c, r);
-            SaveList(file, cell.dynamicObjects);
-            SaveList(file, cell.staticCircles);
-            SaveList(file, cell.staticLineSegments);
-            cell.top.Save(file);
-            cell.left.Save(file);
-            cell.right.Save(file);
-            cell.bottom.Save(file);
-        }
-    }
+    Core::FieldWriter<GridCodec> header(file);
+    WalkHeader(*this, header);
+    for (const GridCell& cell : m_cells) Core::SaveFields<GridCodec>(file, cell);
 }
 
 void Grid::Load(Core::File& file) {
-    Grid loaded;
-    file.ReadValue(loaded.m_origin.x);
-    file.ReadValue(loaded.m_origin.y);
-    file.ReadValue(loaded.m_width);
-    file.ReadValue(loaded.m_height);
-    file.ReadValue(loaded.m_rows);
-    file.ReadValue(loaded.m_columns);
-    file.ReadValue(loaded.m_cellSize);
-    if (file.Failed()) return;
-    const int64_t cells = static_cast<int64_t>(loaded.m_rows) * static_cast<int64_t>(loaded.m_columns);
-    if (loaded.m_rows < 1 || loaded.m_columns < 1 || cells > kMaxStoredCells ||
-        cells * kMinStoredCellSize > file.Remaining() || !std::isfinite(loaded.m_cellSize) ||
-        !(loaded.m_cellSize > 0.0f) || !std::isfinite(loaded.m_origin.x) || !std::isfinite(loaded.m_origin.y)) {
+    Core::FieldStager<GridCodec> staged(file);
+    if (!WalkHeader(*this, staged)) return;
+    const Math::Vector2D& origin = staged[m_origin];
+    const int32_t rows = staged[m_rows], columns = staged[m_columns];
+    const float cellSize = staged[m_cellSize];
+    const int64_t cells = static_cast<int64_t>(rows) * static_cast<int64_t>(columns);
+    if (rows < 1 || columns < 1 || cells > kMaxStoredCells || cells * kMinStoredCellSize > file.Remaining() ||
+        !std::isfinite(cellSize) || !(cellSize > 0.0f) || !std::isfinite(origin.x) || !std::isfinite(origin.y)) {
         file.SetFailed();
         return;
     }
-    loaded.m_cells.resize(static_cast<size_t>(cells));
-    for (int32_t c = 0; c < loaded.m_columns; ++c) {
-        for (int32_t r = 0; r < loaded.m_rows; ++r) {
-            GridCell& cell = loaded.Cell(c, r);
-            if (!LoadList(file, cell.dynamicObjects) || !LoadList(file, cell.staticCircles) ||
-                !LoadList(file, cell.staticLineSegments)) {
-                return;
-            }
-            cell.top.Load(file);
-            cell.left.Load(file);
-            cell.right.Load(file);
-            cell.bottom.Load(file);
-            if (file.Failed()) return;
-        }
-    }
-    *this = std::move(loaded);
+    // Column-major, as the cells are kept.
+    Vector<GridCell> loaded(static_cast<size_t>(cells));
+    for (GridCell& cell : loaded)
+        if (!Core::LoadFields<GridCodec>(file, cell)) return;
+    Release();
+    staged.Commit();
+    m_cells = std::move(loaded);
 }
 
 }  // namespace Collision2D

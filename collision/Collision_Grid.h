@@ -38,6 +38,14 @@ struct GridCell {
     Math::LineSegment2D bottom;
     // Whether the dynamic list holds an active entry (see Grid::InsertDynamic); never stored.
     bool activeDynamic = false;
+
+    // The stored fields in stream order (core/Core_StoredFields.h); an id list is stored as its
+    // capacity, its count and that many ids (Grid's codec).
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return walk(o.dynamicObjects) && walk(o.staticCircles) && walk(o.staticLineSegments) && walk(o.top) &&
+               walk(o.left) && walk(o.right) && walk(o.bottom);
+    }
 };
 
 class Grid {
@@ -107,6 +115,14 @@ public:
     void Load(Core::File& file);
 
 private:
+    // The stored header in stream order (core/Core_StoredFields.h); the cells follow it, as many as
+    // its rows and columns say. Not a walk of the whole grid, so it is no WalkStored.
+    template <class Self, class Walker>
+    static bool WalkHeader(Self& o, Walker& walk) {
+        return walk(o.m_origin) && walk(o.m_width) && walk(o.m_height) && walk(o.m_rows) && walk(o.m_columns) &&
+               walk(o.m_cellSize);
+    }
+
     size_t Index(int32_t column, int32_t row) const {
         return static_cast<size_t>(column) * static_cast<size_t>(m_rows) + static_cast<size_t>(row);
     }

@@ -7,6 +7,8 @@
 
 #include "collision/Collision_SweepShapes.h"
 #include "core/Core_File.h"
+#include "core/Core_StoredFields.h"
+#include "math/Math_StoredFields.h"
 
 namespace Collision2D {
 
@@ -54,6 +56,17 @@ void SaveFreeList(Core::File& file, const Vector<int32_t>& list) {
     file.WriteValue(static_cast<int32_t>(list.size()));
     for (int32_t slot : list) file.WriteValue(slot);
 }
+
+// The stored fields of the layer itself, its grid among them as the grid stores itself.
+struct LayerCodec : Math::MathCodec {
+    using MathCodec::Read;
+    using MathCodec::Write;
+    static void Write(Core::File& file, const Grid& grid) { grid.Save(file); }
+    static bool Read(Core::File& file, Grid& grid) {
+        grid.Load(file);
+        return !file.Failed();
+    }
+};
 
 bool LoadFreeList(Core::File& file, Vector<int32_t>& list, int32_t maxSlot) {
     int32_t count = 0;
@@ -669,12 +682,9 @@ void CollisionLayer::Save(Core::File& file) const {
     SaveArray(file, m_circles);
     SaveArray(file, m_segments);
     SaveArray(file, m_tileMaps);
-    file.WriteValue(LayerNumberCounter);
-    file.WriteValue(m_layerNumber);
-    m_rectangle.Save(file);
-    file.WriteValue(m_point.x);
-    file.WriteValue(m_point.y);
-    m_grid.Save(file);
+    uint8_t counter = LayerNumberCounter;
+    Core::FieldWriter<LayerCodec> writer(file);
+    WalkStored(*this, writer, counter);
 }
 
 void CollisionLayer::Load(Core::File& file) {
@@ -701,17 +711,11 @@ void CollisionLayer::Load(Core::File& file) {
         !LoadArray(file, m_tileMaps, TileMap::kMinStoredSize, [] { return std::make_unique<TileMap>(); })) {
         return;
     }
-    uint8_t counter = 0, number = 0;
-    file.ReadValue(counter);
-    file.ReadValue(number);
-    m_rectangle.Load(file);
-    file.ReadValue(m_point.x);
-    file.ReadValue(m_point.y);
-    if (file.Failed()) return;
-    m_grid.Load(file);
-    if (file.Failed()) return;
+    uint8_t counter = 0;
+    Core::FieldStager<LayerCodec> staged(file);
+    if (!WalkStored(*this, staged, counter)) return;
+    staged.Commit();
     LayerNumberCounter = counter;
-    m_layerNumber = number;
 }
 
 }  // namespace Collision2D

@@ -99,6 +99,16 @@ public:
     void Load(Core::File& file);
 
 private:
+    // The stored fields after the slot arrays, in stream order (core/Core_StoredFields.h): the
+    // process-wide layer-number counter, then the layer's own. The free lists and slot arrays ahead
+    // of them are read by hand: the arrays own their objects, and each free list is checked against
+    // its array's count as the array is read.
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk, uint8_t& layerNumberCounter) {
+        return walk(layerNumberCounter) && walk(o.m_layerNumber) && walk(o.m_rectangle) && walk(o.m_point) &&
+               walk(o.m_grid);
+    }
+
     void EnterStaticCircle(const StaticCollisionCircle& circle, int32_t slot);
     void EnterStaticLineSegment(const StaticCollisionLineSegment& segment, int32_t slot);
     uint32_t StoreDynamic(std::unique_ptr<DynamicObject> object, const Math::Point2D& position);

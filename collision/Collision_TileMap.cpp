@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "core/Core_File.h"
+#include "core/Core_StoredFields.h"
+#include "math/Math_StoredFields.h"
 
 namespace Collision2D {
 
@@ -34,40 +36,33 @@ uint8_t Tile::CurrentId() const { return frameCount > 0 ? frameIds[static_cast<s
 int32_t Tile::CurrentImage() const { return frameCount > 0 ? frameImages[static_cast<size_t>(currentFrame)] : 0; }
 
 void Tile::Save(Core::File& file) const {
-    file.WriteValue(frameCount);
-    for (int32_t i = 0; i < frameCount; ++i) {
-        file.WriteValue(frameImages[static_cast<size_t>(i)]);
-        file.WriteValue(frameDurations[static_cast<size_t>(i)]);
-        file.WriteValue(frameIds[static_cast<size_t>(i)]);
-    }
-    file.WriteValue(currentFrame);
-    file.WriteValue(elapsed);
-    file.WriteValue(isActivated);
+    Vector<StoredFrame> frames(static_cast<size_t>(frameCount));
+    for (size_t i = 0; i < frames.size(); ++i) frames[i] = {frameImages[i], frameDurations[i], frameIds[i]};
+    Core::FieldWriter<Math::MathCodec> writer(file);
+    WalkStored(*this, writer, frames);
 }
 
 void Tile::Load(Core::File& file) {
-    int32_t count = 0;
-    if (!file.ReadCount(count, kMaxStoredFrames, 9)) return;
-    Tile loaded;
-    loaded.frameCount = count;
-    loaded.frameImages.resize(static_cast<size_t>(count));
-    loaded.frameDurations.resize(static_cast<size_t>(count));
-    loaded.frameIds.resize(static_cast<size_t>(count));
-    for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
-        file.ReadValue(loaded.frameImages[i]);
-        file.ReadValue(loaded.frameDurations[i]);
-        file.ReadValue(loaded.frameIds[i]);
-    }
-    file.ReadValue(loaded.currentFrame);
-    file.ReadValue(loaded.elapsed);
-    file.ReadValue(loaded.isActivated);
-    if (file.Failed()) return;
+    Vector<StoredFrame> frames;
+    Core::FieldStager<Math::MathCodec> staged(file);
+    if (!WalkStored(*this, staged, frames)) return;
     // The current frame indexes the frame lists.
-    if (loaded.currentFrame < 0 || (count == 0 ? loaded.currentFrame != 0 : loaded.currentFrame >= count)) {
+    const auto count = static_cast<int32_t>(staged[frames].size());
+    const int32_t current = staged[currentFrame];
+    if (current < 0 || (count == 0 ? current != 0 : current >= count)) {
         file.SetFailed();
         return;
     }
-    *this = std::move(loaded);
+    staged.Commit();
+    frameCount = count;
+    frameImages.clear();
+    frameDurations.clear();
+    frameIds.clear();
+    for (const StoredFrame& frame : frames) {
+        frameImages.push_back(frame.image);
+        frameDurations.push_back(frame.duration);
+        frameIds.push_back(frame.id);
+    }
 }
 
 TileMap::TileMap() : m_runningId(TileMapRunningId++) { m_kind = KindTileMap; }
@@ -76,17 +71,10 @@ TileMap::TileMap(const TileMap& o)
     : MainCollisionObject(o),
       Core::Base(),
       m_runningId(TileMapRunningId++),
-      m_localRectangle(o.m_localRectangle),
-      m_position(o.m_position),
       m_centre(o.m_centre),
-      m_zCollision(o.m_zCollision),
-      m_dimension(o.m_dimension),
-      m_width(o.m_width),
-      m_height(o.m_height),
-      m_rows(o.m_rows),
-      m_columns(o.m_columns),
-      m_tileCount(o.m_tileCount),
       m_cells(o.m_cells.size()) {
+    int32_t unused = 0;
+    Core::CopyWalkedFields(o, *this, [&unused](auto& map, auto& walk) { return WalkHeader(map, walk, unused); });
     m_tiles.resize(static_cast<size_t>(m_tileCount));
 }
 
@@ -138,23 +126,11 @@ void TileMap::RelinkCells() {
 
 void TileMap::Save(Core::File& file) const {
     MainCollisionObject::Save(file);
-    file.WriteValue(TileMapRunningId);
-    file.WriteValue(m_runningId);
-    m_localRectangle.Save(file);
-    file.WriteValue(m_position.x);
-    file.WriteValue(m_position.y);
-    file.WriteValue(m_zCollision);
-    file.WriteValue(m_dimension);
-    file.WriteValue(m_width);
-    file.WriteValue(m_height);
-    file.WriteValue(m_rows);
-    file.WriteValue(m_columns);
-    file.WriteValue(m_tileCount);
+    int32_t counter = TileMapRunningId;
+    Core::FieldWriter<Math::MathCodec> writer(file);
+    WalkHeader(*this, writer, counter);
     for (const Tile& tile : m_tiles) tile.Save(file);
-    for (const Cell& cell : m_cells) {
-        file.WriteValue(cell.myTileIndex);
-        file.WriteValue(cell.isUsed);
-    }
+    for (const Cell& cell : m_cells) Core::SaveFields<Math::MathCodec>(file, cell);
 }
 
 void TileMap::Load(Core::File& file) {
@@ -163,30 +139,17 @@ void TileMap::Load(Core::File& file) {
         file.SetFailed();
         return;
     }
-    int32_t counter = 0, runningId = 0;
-    LudRect local(0.0f, 0.0f, 0.0f, 0.0f);
-    Math::Point2D position;
-    uint8_t z = 0;
-    int32_t dimension = 0, width = 0, height = 0, rows = 0, columns = 0, tileCount = 0;
-    file.ReadValue(counter);
-    file.ReadValue(runningId);
-    local.Load(file);
-    file.ReadValue(position.x);
-    file.ReadValue(position.y);
-    file.ReadValue(z);
-    file.ReadValue(dimension);
-    file.ReadValue(width);
-    file.ReadValue(height);
-    file.ReadValue(rows);
-    file.ReadValue(columns);
-    file.ReadValue(tileCount);
-    if (file.Failed()) return;
+    int32_t counter = 0;
+    Core::FieldStager<Math::MathCodec> staged(file);
+    if (!WalkHeader(*this, staged, counter)) return;
+    const int32_t rows = staged[m_rows], columns = staged[m_columns], tileCount = staged[m_tileCount];
     const int64_t cells = static_cast<int64_t>(rows) * static_cast<int64_t>(columns);
     if (rows < 0 || columns < 0 || tileCount < 0 || tileCount > kMaxStoredTiles || cells > kMaxStoredCells ||
         static_cast<int64_t>(tileCount) * 13 + cells * 5 > file.Remaining()) {
         file.SetFailed();
         return;
     }
+    // The tiles and cells are as many as the counts say, with no count of their own in the stream.
     Vector<Tile> tiles(static_cast<size_t>(tileCount));
     for (Tile& tile : tiles) {
         tile.Load(file);
@@ -197,22 +160,10 @@ void TileMap::Load(Core::File& file) {
         return;
     }
     Vector<Cell> loadedCells(static_cast<size_t>(cells));
-    for (Cell& cell : loadedCells) {
-        file.ReadValue(cell.myTileIndex);
-        file.ReadValue(cell.isUsed);
-    }
-    if (file.Failed()) return;
+    for (Cell& cell : loadedCells)
+        if (!Core::LoadFields<Math::MathCodec>(file, cell)) return;
+    staged.Commit();
     TileMapRunningId = counter;
-    m_runningId = runningId;
-    m_localRectangle = local;
-    m_position = position;
-    m_zCollision = z;
-    m_dimension = dimension;
-    m_width = width;
-    m_height = height;
-    m_rows = rows;
-    m_columns = columns;
-    m_tileCount = tileCount;
     m_tiles = std::move(tiles);
     m_cells = std::move(loadedCells);
     RelinkCells();

@@ -9,6 +9,7 @@
 #include "collision/Collision_Ids.h"
 #include "collision/Collision_Rect.h"
 #include "core/Core_Object.h"
+#include "core/Core_StoredFields.h"
 #include "core/Core_String.h"
 #include "math/Math_Vector2D.h"
 
@@ -37,8 +38,28 @@ public:
     uint8_t CurrentId() const;
     int32_t CurrentImage() const;
 
+    // The frame count, each frame's image, duration and id, then the animation's state. Load takes
+    // the form only when all of it reads back and the current frame is one of the frames.
     void Save(Core::File& file) const;
     void Load(Core::File& file);
+
+    // One frame as the stored form holds it: the three lists side by side.
+    struct StoredFrame {
+        int32_t image = 0;
+        float duration = 0.0f;
+        uint8_t id = 0;
+        template <class Self, class Walker>
+        static bool WalkStored(Self& o, Walker& walk) {
+            return walk(o.image) && walk(o.duration) && walk(o.id);
+        }
+    };
+    // The stored fields in stream order (core/Core_StoredFields.h); the frames are walked as their
+    // stored list, which the lists are made from or split into.
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk, Vector<StoredFrame>& frames) {
+        return walk(Core::CountedList(frames, kMaxStoredFrames, 9)) && walk(o.currentFrame) && walk(o.elapsed) &&
+               walk(o.isActivated);
+    }
 
     Vector<int32_t> frameImages;
     Vector<float> frameDurations;
@@ -62,6 +83,12 @@ public:
     Tile* MyTile = nullptr;
     uint8_t isUsed = 0;
     int32_t myTileIndex = -1;
+
+    // The stored fields in stream order; the tile is found again by its index.
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return walk(o.myTileIndex) && walk(o.isUsed);
+    }
 };
 
 class TileMap : public MainCollisionObject, public Core::Base {
@@ -142,6 +169,17 @@ public:
     void Load(Core::File& file);
 
 private:
+    // The stored fields ahead of the tiles and cells, in stream order (core/Core_StoredFields.h): the
+    // process-wide running-id counter, then the map's own. A copy takes these settings, but not its
+    // id or the counter. The centre is not stored; the tiles and cells follow, as many as the counts
+    // before them say.
+    template <class Self, class Walker>
+    static bool WalkHeader(Self& o, Walker& walk, int32_t& runningIdCounter) {
+        return walk(Core::NotCopied(runningIdCounter)) && walk(Core::NotCopied(o.m_runningId)) &&
+               walk(o.m_localRectangle) && walk(o.m_position) && walk(o.m_zCollision) && walk(o.m_dimension) &&
+               walk(o.m_width) && walk(o.m_height) && walk(o.m_rows) && walk(o.m_columns) && walk(o.m_tileCount);
+    }
+
     Cell& CellAt(int32_t column, int32_t row) { return m_cells[static_cast<size_t>(column) * static_cast<size_t>(m_rows) + static_cast<size_t>(row)]; }
     const Cell& CellAt(int32_t column, int32_t row) const {
         return m_cells[static_cast<size_t>(column) * static_cast<size_t>(m_rows) + static_cast<size_t>(row)];

@@ -1,6 +1,7 @@
 #include "gui/Gui_HUD.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <lua5.1/lua.hpp>
 
@@ -19,10 +20,6 @@ namespace {
 
 HUD* g_instance = nullptr;
 float g_depthCounter = 0.0f;
-
-// Bounds of a stored HUD's lists.
-constexpr int32_t kMaximumStoredForms = 4096;
-constexpr int32_t kMaximumStoredControls = 1 << 20;
 
 void ShowSystemCursor(bool show) {
     if (Input::Mouse* mouse = Input::Mouse::GetInstance()) mouse->ShowCursor(show);
@@ -224,56 +221,46 @@ void HUD::Clear() {
     removals.clear();
 }
 
-void HUD::Save(Core::File& file) {
-    auto writeRaw = [&file](const std::vector<Control*>& list) {
-        file.WriteValue(static_cast<uint32_t>(list.size()));
-        for (Control* c : list) file.WriteObject(c);
-    };
-    auto writeForms = [&file](const std::vector<FormPtr>& list) {
-        file.WriteValue(static_cast<uint32_t>(list.size()));
-        for (const FormPtr& f : list) file.WriteObject(f.Get());
-    };
-    writeForms(m_forms);
-    writeForms(m_formsToRemove);
-    writeRaw(m_controls);
-    writeRaw(m_destroyQueue);
-    file.WriteObject(m_defaultCursor.Get());
-    for (Control* p : {m_activeForm, m_selected, m_focused, m_pressed, m_underMouse, m_bringToFront, m_modal})
-        file.WriteObject(p);
-    file.WriteValue(m_cursorVisible);
-    file.WriteValue(m_systemCursorShown);
-    file.WriteValue(g_depthCounter);
-    m_graphicElement->Save(file);
-    m_cursorManager->Save(file);
-    const Math::Point2D mouse = GetMousePosition();
-    file.WriteValue(mouse.x);
-    file.WriteValue(mouse.y);
-}
-
 namespace {
 
-bool ReadCount32(Core::File& file, uint32_t& count, uint32_t maximum) {
-    if (!file.ReadValue(count)) return false;
-    if (count > maximum || static_cast<int64_t>(count) > file.Remaining()) {
-        file.SetFailed();
-        return false;
+// The HUD's stored fields: the controls' codec, with the graphic element stored as it stores itself.
+struct HUDCodec : StreamCodec {
+    using StreamCodec::Read;
+    using StreamCodec::Write;
+    static void Write(Core::File& file, const GraphicElement* const& element) { element->Save(file); }
+    // Read into an element of its own: the stored settings apply only when all of the HUD was read.
+    static bool Read(Core::File& file, std::unique_ptr<GraphicElement>& element) {
+        auto read = std::make_unique<GraphicElement>();
+        read->Load(file);
+        if (file.Failed()) return false;
+        element = std::move(read);
+        return true;
     }
-    return true;
-}
+};
 
-template <class T>
-bool ReadCountedList(Core::File& file, std::vector<Core::SmartPointer<T>>& out, uint32_t maximum) {
-    uint32_t count = 0;
-    if (!ReadCount32(file, count, maximum)) return false;
-    for (uint32_t i = 0; i < count; ++i) {
-        Core::SmartPointer<T> item;
-        if (!ReadOwned(file, item)) return false;
-        if (item) out.push_back(item);
-    }
-    return true;
-}
+// The form HUD::Save walks: the HUD's plain lists and roles, and its own graphic element.
+using SavedHUD = HUDForm<Control*, const GraphicElement*>;
 
 }  // namespace
+
+void HUD::Save(Core::File& file) {
+    SavedHUD form;
+    form.forms = m_forms;
+    form.formsToRemove = m_formsToRemove;
+    form.controls = m_controls;
+    form.destroyQueue = m_destroyQueue;
+    form.defaultCursor = m_defaultCursor;
+    Control* const roles[7] = {m_activeForm, m_selected, m_focused, m_pressed, m_underMouse, m_bringToFront, m_modal};
+    std::copy(std::begin(roles), std::end(roles), form.roles);
+    form.cursorVisible = m_cursorVisible;
+    form.systemCursorShown = m_systemCursorShown;
+    form.depth = g_depthCounter;
+    form.graphicElement = m_graphicElement.get();
+    form.currentCursor = m_cursorManager->GetCursor();
+    form.mouse = GetMousePosition();
+    Core::FieldWriter<HUDCodec> writer(file);
+    SavedHUD::WalkStored(form, writer);
+}
 
 StoredHUD::StoredHUD() = default;
 StoredHUD::~StoredHUD() = default;
@@ -283,35 +270,20 @@ std::unique_ptr<StoredHUD> HUD::Read(Core::File& file) {
     // Control constructors ask whether a load runs: a control being read builds no parts of its own.
     const bool wasLoading = m_loading;
     m_loading = true;
-    bool ok = ReadCountedList(file, stored->forms, kMaximumStoredForms) &&
-              ReadCountedList(file, stored->formsToRemove, kMaximumStoredForms) &&
-              ReadCountedList(file, stored->controls, kMaximumStoredControls) &&
-              ReadCountedList(file, stored->destroyQueue, kMaximumStoredControls) &&
-              ReadOwned(file, stored->defaultCursor);
-    for (int i = 0; ok && i < 7; ++i) ok = ReadOwned(file, stored->roles[i]);
+    Core::FieldStager<HUDCodec> staged(file);
+    bool ok = StoredHUD::WalkStored(*stored, staged);
     // Only a form becomes modal.
-    if (ok && stored->roles[6] && !dynamic_cast<Form*>(stored->roles[6].Get())) {
+    const ControlPtr& modal = staged[stored->roles[6]];
+    if (ok && modal && !dynamic_cast<Form*>(modal.Get())) {
         file.SetFailed();
         ok = false;
-    }
-    if (ok) {
-        file.ReadValue(stored->cursorVisible);
-        file.ReadValue(stored->systemCursorShown);
-        file.ReadValue(stored->depth);
-    }
-    if (ok && !file.Failed()) {
-        // Its own element: the record applies only when all of it was read.
-        stored->graphicElement = std::make_unique<GraphicElement>();
-        stored->graphicElement->Load(file);
-        ReadOwned(file, stored->currentCursor);
-        file.ReadValue(stored->mouse.x);
-        file.ReadValue(stored->mouse.y);
     }
     m_loading = wasLoading;
     if (!ok || file.Failed()) {
         file.SetFailed();
         return nullptr;
     }
+    staged.Commit();
     return stored;
 }
 

@@ -4,10 +4,12 @@
 // focused, pressed, under the mouse, form to bring to front, modal form), the pending removals and
 // destructions, the shared graphic element and the cursor manager with its default cursor.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "core/Core_SmartPointer.h"
+#include "core/Core_StoredFields.h"
 #include "gui/Gui_Cursor.h"
 #include "gui/Gui_GraphicElement.h"
 
@@ -25,27 +27,47 @@ class Form;
 using FormPtr = Core::SmartPointer<Form>;
 using ControlPtr = Core::SmartPointer<Control>;
 
+// The stored form of a HUD, in stream order (core/Core_StoredFields.h): HUD::Save walks one that
+// names the HUD's own controls and element, HUD::Read one that holds what it read (StoredHUD).
+template <class ControlRef, class ElementRef>
+struct HUDForm {
+    // Bounds of a stored HUD's lists.
+    static constexpr int32_t kMaximumStoredForms = 4096;
+    static constexpr int32_t kMaximumStoredControls = 1 << 20;
+
+    std::vector<FormPtr> forms;
+    std::vector<FormPtr> formsToRemove;
+    std::vector<ControlRef> controls;
+    std::vector<ControlRef> destroyQueue;
+    CursorPtr defaultCursor;
+    // Active form, selected, focused, pressed, under the mouse, form to bring to front, modal form.
+    ControlRef roles[7] = {};
+    bool cursorVisible = true;
+    bool systemCursorShown = false;
+    float depth = 0.0f;
+    ElementRef graphicElement{};
+    // The cursor manager's cursor.
+    CursorPtr currentCursor;
+    Math::Point2D mouse;
+
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return walk(Core::CountedList(o.forms, kMaximumStoredForms)) &&
+               walk(Core::CountedList(o.formsToRemove, kMaximumStoredForms)) &&
+               walk(Core::CountedList(o.controls, kMaximumStoredControls)) &&
+               walk(Core::CountedList(o.destroyQueue, kMaximumStoredControls)) && walk(o.defaultCursor) &&
+               Core::WalkEach(walk, o.roles) && walk(o.cursorVisible) && walk(o.systemCursorShown) &&
+               walk(o.depth) && walk(o.graphicElement) && walk(o.currentCursor) && walk(o.mouse);
+    }
+};
+
 // A stored HUD read aside (HUD::Read): the lists, roles and settings that HUD::Take puts in place.
 // It holds every control it names, so none dies before it is taken or dropped.
-struct StoredHUD {
+struct StoredHUD : HUDForm<ControlPtr, std::unique_ptr<GraphicElement>> {
     StoredHUD();
     ~StoredHUD();
     StoredHUD(const StoredHUD&) = delete;
     StoredHUD& operator=(const StoredHUD&) = delete;
-
-    std::vector<FormPtr> forms;
-    std::vector<FormPtr> formsToRemove;
-    std::vector<ControlPtr> controls;
-    std::vector<ControlPtr> destroyQueue;
-    CursorPtr defaultCursor;
-    // Active form, selected, focused, pressed, under the mouse, form to bring to front, modal form.
-    ControlPtr roles[7];
-    bool cursorVisible = true;
-    bool systemCursorShown = false;
-    float depth = 0.0f;
-    std::unique_ptr<GraphicElement> graphicElement;
-    CursorPtr currentCursor;
-    Math::Point2D mouse;
 };
 
 class HUD {

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <vector>
 
+#include "collision/Collision_Actor.h"
 #include "collision/Collision_Engine.h"
 #include "collision/tests/Collision_TestActors.h"
 #include "core/Core_File.h"
@@ -100,6 +103,30 @@ TEST_F(StoredWorldTest, LayerSavedLoadedAndSavedAgainGivesIdenticalBytes) {
     // The next dynamic object takes the emptied slot.
     auto* o = new DynamicObject();
     EXPECT_EQ(loaded.AddObject(o, Point2D()), PackCollisionId(9537, 0, 0));
+}
+
+// The layer-number counter a layer stores is taken only with the whole form: a form cut short
+// anywhere, in the slot arrays or in the grid after the counter, leaves it as it was.
+TEST_F(StoredWorldTest, ALayerFormCutShortLeavesTheLayerNumberCounter) {
+    engine.AddLayer();
+    Populate(0);
+    Core::MemoryFile file;
+    engine.GetLayer(0)->Save(file);
+    const std::vector<uint8_t> stored = Bytes(file);
+    const uint8_t storedCounter = LayerNumberCounter;
+    const uint8_t marker = static_cast<uint8_t>(storedCounter + 76);
+    for (size_t cut = 0; cut < stored.size(); ++cut) {
+        LayerNumberCounter = marker;
+        CollisionLayer shell(true);
+        Core::MemoryFile in(stored.data(), static_cast<int32_t>(cut));
+        shell.Load(in);
+        ASSERT_TRUE(in.Failed()) << "cut at " << cut;
+        ASSERT_EQ(LayerNumberCounter, marker) << "cut at " << cut;
+    }
+    LayerNumberCounter = marker;
+    CollisionLayer whole(true);
+    EXPECT_EQ(StoredAgain(whole, stored), stored);
+    EXPECT_EQ(LayerNumberCounter, storedCounter);
 }
 
 TEST_F(StoredWorldTest, EngineWithThreeLayersLoadsIntoAResetEngine) {
@@ -254,6 +281,206 @@ TEST_F(StoredWorldTest, TheFuzzSeedsLoadWholeAndStoreBackToTheirOwnBytes) {
         ++seeds;
     }
     EXPECT_EQ(seeds, 3);
+}
+
+// ---- The stored forms of the tiles, tile maps, grids and collision frames, one object of each with
+// every stored field away from its default.
+
+template <class T>
+std::vector<uint8_t> StoredBytes(const T& object) {
+    Core::MemoryFile file;
+    object.Save(file);
+    return Bytes(file);
+}
+
+// 64-bit FNV-1a: a fingerprint of a stored form, to hold it to the bytes it had when it was pinned.
+uint64_t Fingerprint(const std::vector<uint8_t>& bytes) {
+    uint64_t hash = 14695981039346656037ull;
+    for (uint8_t b : bytes) hash = (hash ^ b) * 1099511628211ull;
+    return hash;
+}
+
+// The process-wide tile-map counter that a map takes its id from and stores, at a known value.
+class StoredObjectsTest : public testing::Test {
+protected:
+    void SetUp() override { TileMapRunningId = 40; }
+    void TearDown() override { TileMapRunningId = saved; }
+
+    static void FurnishTile(Tile& tile) {
+        tile.SetFrames({4, 5, 6}, {0.5f, 0.25f, 1.0f}, {7, 8, 9});
+        tile.Update(0.6f);  // to frame 1
+        tile.Update(0.125f);
+    }
+    static std::unique_ptr<TileMap> FurnishedMap() {
+        auto map = std::make_unique<TileMap>();
+        map->Resize(3, 2, 16, 2);
+        FurnishTile(*map->GetTile(0));
+        map->GetTile(1)->SetFrames({11}, {2.0f}, {12});
+        map->SetCellTile(0, 1, 1);
+        map->SetCellTile(2, 0, 0);
+        map->SetBoundingRectangle(LudRect(32, -1, 48, 2));
+        map->SetCenter(Point2D(5, 6));
+        map->SetPosition(Point2D(100, 200));
+        map->SetZCollision(3);
+        map->Update(0.25f);
+        return map;
+    }
+    static Grid FurnishedGrid() {
+        Grid grid;
+        grid.Build(Point2D(-10, 20), 300, 200, 2, 3, 100);
+        grid.InsertStaticCircle(2, 1, 4);
+        grid.InsertStaticLineSegment(0, 1, 6);
+        grid.InsertStaticLineSegment(0, 1, 7);
+        for (int i = 0; i < 12; ++i) grid.InsertDynamic(1, 0, 30 + i);  // capacity 20, count 12
+        return grid;
+    }
+    static void FurnishFrame(CollisionFrame& frame) {
+        frame.SetBoundingRectangle(LudRect(20, -20, 18, -22), true);
+        frame.AddLineSegment(Point2D(-20, -20), Point2D(20, -21), 11, true);
+        frame.AddLineSegment(Point2D(20, -20), Point2D(20, 20), 12, false);
+        frame.AddCircle(Point2D(1, 5), 3.0f, 13, true);
+        frame.AddHotSpot(Point2D(2, -3), true);
+    }
+
+    const int32_t saved = TileMapRunningId;
+};
+
+// Each form holds the bytes it held when the classes wrote their fields one by one (pinned from that
+// code): a field listed out of its place, or at another width, changes them.
+TEST_F(StoredObjectsTest, EachFormKeepsItsBytes) {
+    Tile tile;
+    FurnishTile(tile);
+    const std::unique_ptr<TileMap> map = FurnishedMap();
+    CollisionFrame frame;
+    FurnishFrame(frame);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        size_t size;
+        uint64_t fingerprint;
+    };
+    const Case cases[] = {
+        {"tile", StoredBytes(tile), 40, 7864381405972756329ull},
+        {"tile map", StoredBytes(*map), 153, 7666979346017646261ull},
+        {"grid", StoredBytes(FurnishedGrid()), 616, 15194525479799773779ull},
+        {"collision frame", StoredBytes(frame), 296, 17644720379228902621ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.bytes.size(), c.size);
+        EXPECT_EQ(Fingerprint(c.bytes), c.fingerprint);
+    }
+}
+
+// A form cut short anywhere, or whole but refused, fails the stream and leaves the object that
+// read it (and the process-wide counter a map stores) as it was.
+TEST_F(StoredObjectsTest, ARefusedFormLeavesTheObjectAsItWas) {
+    // A loader furnishes its target differently from the stored object, loads into it and tells
+    // what came of it.
+    struct Outcome {
+        bool failed;
+        bool counterKept;
+        std::vector<uint8_t> storedAfter;
+    };
+    struct Kind {
+        const char* name;
+        std::vector<uint8_t> stored;
+        std::function<Outcome(const std::vector<uint8_t>&)> loadInto;
+    };
+    auto load = [](auto& target, const std::vector<uint8_t>& bytes) {
+        const int32_t counter = TileMapRunningId;
+        Core::MemoryFile in(bytes.data(), static_cast<int32_t>(bytes.size()));
+        target.Load(in);
+        return Outcome{in.Failed(), TileMapRunningId == counter, StoredBytes(target)};
+    };
+    Tile tile;
+    FurnishTile(tile);
+    CollisionFrame frame;
+    FurnishFrame(frame);
+    const Kind kinds[] = {
+        {"tile", StoredBytes(tile),
+         [&](const std::vector<uint8_t>& bytes) {
+             Tile target;
+             target.SetFrames({1}, {1.0f}, {2});
+             return load(target, bytes);
+         }},
+        {"tile map", StoredBytes(*FurnishedMap()),
+         [&](const std::vector<uint8_t>& bytes) {
+             TileMapRunningId = 7;  // every target the same id
+             TileMap target;
+             target.Resize(1, 1, 8, 1);
+             target.SetCellTile(0, 0, 0);
+             target.SetPosition(Point2D(-7, 9));
+             return load(target, bytes);
+         }},
+        {"grid", StoredBytes(FurnishedGrid()),
+         [&](const std::vector<uint8_t>& bytes) {
+             Grid target;
+             target.Build(Point2D(0, 0), 100, 100, 1, 1, 100);
+             target.InsertStaticCircle(0, 0, 2);
+             return load(target, bytes);
+         }},
+        {"collision frame", StoredBytes(frame),
+         [&](const std::vector<uint8_t>& bytes) {
+             CollisionFrame target;
+             target.AddHotSpot(Point2D(9, 9), false);
+             return load(target, bytes);
+         }},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const Outcome untouched = kind.loadInto({});
+        ASSERT_TRUE(untouched.failed);
+        for (size_t cut = 0; cut < kind.stored.size(); ++cut) {
+            const std::vector<uint8_t> part(kind.stored.begin(), kind.stored.begin() + static_cast<std::ptrdiff_t>(cut));
+            const Outcome outcome = kind.loadInto(part);
+            ASSERT_TRUE(outcome.failed) << "cut at " << cut;
+            ASSERT_EQ(outcome.storedAfter, untouched.storedAfter) << "cut at " << cut;
+            ASSERT_TRUE(outcome.counterKept) << "cut at " << cut;
+        }
+        const Outcome whole = kind.loadInto(kind.stored);
+        EXPECT_FALSE(whole.failed);
+        EXPECT_EQ(whole.storedAfter, kind.stored);
+    }
+}
+
+// A tile's current frame is checked against its frames once all of it is read: one past them fails
+// the stream, and the tile keeps its frames and state.
+TEST_F(StoredObjectsTest, ATileWhoseCurrentFrameIsPastItsFramesIsRefusedWhole) {
+    Tile stored;
+    FurnishTile(stored);
+    std::vector<uint8_t> bytes = StoredBytes(stored);
+    const int32_t pastTheFrames = 3;
+    // count, then 3 frames of 9 bytes, then the current frame.
+    std::memcpy(bytes.data() + 4 + 3 * 9, &pastTheFrames, 4);
+    Tile target;
+    target.SetFrames({1, 2}, {1.0f, 1.0f}, {2, 3});
+    const std::vector<uint8_t> before = StoredBytes(target);
+    Core::MemoryFile in(bytes.data(), static_cast<int32_t>(bytes.size()));
+    target.Load(in);
+    EXPECT_TRUE(in.Failed());
+    EXPECT_EQ(StoredBytes(target), before);
+}
+
+// A copy of a map takes its settings and a running id of its own; its tiles are fresh and its cells
+// empty.
+TEST_F(StoredObjectsTest, ACopiedMapTakesTheSettingsNotTheContents) {
+    const std::unique_ptr<TileMap> map = FurnishedMap();
+    const std::unique_ptr<TileMap> copy(map->Clone());
+    EXPECT_EQ(copy->GetId(), map->GetId() + 1);
+    EXPECT_EQ(copy->GetBoundingRectangle(), map->GetBoundingRectangle());
+    EXPECT_EQ(copy->GetPosition(), map->GetPosition());
+    EXPECT_EQ(copy->GetCenter(), map->GetCenter());
+    EXPECT_EQ(copy->GetZCollision(), 3);
+    EXPECT_EQ(copy->Dimension(), 16);
+    EXPECT_EQ(copy->Width(), 48);
+    EXPECT_EQ(copy->Height(), 32);
+    EXPECT_EQ(copy->NumberOfColumns(), 3);
+    EXPECT_EQ(copy->NumberOfRows(), 2);
+    ASSERT_EQ(copy->GetTileCount(), 2);
+    EXPECT_EQ(copy->GetTile(0)->frameCount, 0);
+    EXPECT_FALSE(copy->GetCellUsed(0, 1));
+    EXPECT_EQ(copy->GetCurrentBoundingRectangle(), LudRect(0, 0, 0, 0));
 }
 
 }  // namespace

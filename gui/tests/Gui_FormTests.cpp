@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -420,6 +421,71 @@ TEST_F(FormTest, StoredHudWithAButtonWhereAFormBelongsFailsAndChangesNothing) {
     EXPECT_FALSE(hud->IsLoading());
     EXPECT_EQ(hud->GetForms().size(), forms);
     Step();
+}
+
+// 64-bit FNV-1a of a stored form.
+uint64_t Fingerprint(const Core::MemoryFile& file) {
+    uint64_t hash = 14695981039346656037ull;
+    for (int32_t i = 0; i < file.GetSize(); ++i) hash = (hash ^ file.GetData()[i]) * 1099511628211ull;
+    return hash;
+}
+
+// A HUD with a form, a focused button and the mouse over the form (its cursor shown, the system's
+// not) stores the bytes
+// it stored when the HUD wrote its fields one by one (pinned from that code): a field out of its
+// place, or at another width, changes them.
+TEST_F(FormTest, TheStoredHudKeepsItsBytes) {
+    FormPtr f = AddForm(100, 50);
+    f->SetName("Main");
+    ButtonPtr button(LUD_NEW Button());
+    f->AddControl(button);
+    MoveAndStep(150, 120);
+    hud->SetFocus(button.Get());
+    ASSERT_NE(hud->IsCursorVisible(), hud->IsSystemCursorShown());
+    Core::MemoryFile out;
+    hud->Save(out);
+    EXPECT_EQ(out.GetSize(), 6638);
+    EXPECT_EQ(Fingerprint(out), 4977864015857837922ull);
+}
+
+// Only a form is taken as the modal role: a stored HUD whose modal control is a button is refused
+// once it is read whole, and the HUD keeps its forms, roles and settings; the same HUD with its form
+// as the modal one is taken.
+TEST_F(FormTest, AStoredModalRoleMustBeAForm) {
+    for (const bool modalIsForm : {true, false}) {
+        SCOPED_TRACE(modalIsForm ? "modal form" : "modal button");
+        FormPtr f = AddForm(100, 50);
+        f->SetName("Stored");
+        ButtonPtr button(LUD_NEW Button());
+        f->AddControl(button);
+        hud->SetModalForm(modalIsForm ? static_cast<Control*>(f.Get()) : button.Get());
+        Core::MemoryFile out;
+        hud->Save(out);
+        hud->Clear();
+        f = nullptr;
+        button = nullptr;
+        FormPtr kept = AddForm(0, 0);
+        kept->SetName("Kept");
+        hud->ShowCursor(false);
+        const size_t controls = hud->GetControls().size();
+        Core::MemoryFile in(out.GetData(), out.GetSize());
+        hud->Load(in);
+        EXPECT_NE(in.Failed(), modalIsForm);
+        EXPECT_FALSE(hud->IsLoading());
+        if (modalIsForm) {
+            ASSERT_NE(hud->GetForm("Stored"), nullptr);
+            EXPECT_EQ(hud->GetModalForm(), hud->GetForm("Stored"));
+            EXPECT_TRUE(hud->IsCursorVisible());
+        } else {
+            ASSERT_EQ(hud->GetForms().size(), 1u);
+            EXPECT_EQ(hud->GetForms()[0].Get(), kept.Get());
+            EXPECT_EQ(hud->GetModalForm(), nullptr);
+            EXPECT_FALSE(hud->IsCursorVisible());
+            EXPECT_EQ(hud->GetControls().size(), controls);
+        }
+        hud->Clear();
+        hud->ShowCursor(true);
+    }
 }
 
 TEST_F(FormTest, TruncatedStoredHudsFailWithoutChange) {
