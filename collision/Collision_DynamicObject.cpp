@@ -60,15 +60,10 @@ int32_t StepCount(const Math::Vector2D& displacement, float rotationDelta) {
     return steps < 1 ? 1 : steps;
 }
 
-// The field types of the stored form beyond the math ones.
+// The field types of the stored form beyond the math ones (a rectangle walks its own fields).
 struct StoredCodec : Math::MathCodec {
     using MathCodec::Read;
     using MathCodec::Write;
-    static void Write(Core::File& file, const LudRect& rect) { rect.Save(file); }
-    static bool Read(Core::File& file, LudRect& rect) {
-        rect.Load(file);
-        return !file.Failed();
-    }
     // The table's last entry (z 255) is not stored and reads back false.
     using CanCollideTable = std::array<uint8_t, DynamicObject::kCanCollideEntries>;
     static void Write(Core::File& file, const CanCollideTable& table) {
