@@ -263,7 +263,7 @@ private:
     }
 };
 
-TEST(GameTest, AStepAnnouncesItsPartsInOrderEachAsItsWorkBegins) {
+TEST(GameTest, AStepAnnouncesItsPhasesInOrderEachAsItsWorkBegins) {
     using Phase = PhaseGame::Phase;
     struct Case {
         bool drawing;
