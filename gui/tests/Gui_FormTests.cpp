@@ -3,15 +3,18 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/Core_File.h"
+#include "core/testing/Core_StoredForm.h"
 #include "gui/Gui_Button.h"
 #include "gui/Gui_Form.h"
 #include "gui/Gui_HUD.h"
 #include "gui/Gui_RadioButton.h"
 #include "gui/Gui_Resources.h"
+#include "platform/PAL_FileSystem.h"
 #include "scene/Engine_BitmapFont.h"
 #include "gui/tests/Gui_TestSupport.h"
 
@@ -423,10 +426,32 @@ TEST_F(FormTest, StoredHudWithAButtonWhereAFormBelongsFailsAndChangesNothing) {
     Step();
 }
 
+// A stored HUD with the program's folder, which its resource paths begin with, written as "<exe>"
+// (each path's length amended with it): its bytes then are the same wherever the tests run.
+std::vector<uint8_t> WithTheProgramFolderNamed(const Core::MemoryFile& file) {
+    const std::string folder = PAL::GetDirectory().ToStd(), name = "<exe>";
+    std::vector<uint8_t> bytes = CoreTesting::BytesOf(file), named;
+    const auto at = [&](size_t i) { return std::equal(folder.begin(), folder.end(), bytes.begin() + i); };
+    for (size_t i = 0; i < bytes.size();) {
+        int32_t length = 0;
+        if (i + 4 + folder.size() <= bytes.size() && (std::memcpy(&length, &bytes[i], 4), length) >= 0 &&
+            static_cast<size_t>(length) >= folder.size() && at(i + 4)) {
+            length -= static_cast<int32_t>(folder.size() - name.size());
+            const auto* prefix = reinterpret_cast<const uint8_t*>(&length);
+            named.insert(named.end(), prefix, prefix + 4);
+            named.insert(named.end(), name.begin(), name.end());
+            i += 4 + folder.size();
+        } else {
+            named.push_back(bytes[i++]);
+        }
+    }
+    return named;
+}
+
 // 64-bit FNV-1a of a stored form.
-uint64_t Fingerprint(const Core::MemoryFile& file) {
+uint64_t Fingerprint(const std::vector<uint8_t>& bytes) {
     uint64_t hash = 14695981039346656037ull;
-    for (int32_t i = 0; i < file.GetSize(); ++i) hash = (hash ^ file.GetData()[i]) * 1099511628211ull;
+    for (uint8_t byte : bytes) hash = (hash ^ byte) * 1099511628211ull;
     return hash;
 }
 
@@ -444,8 +469,9 @@ TEST_F(FormTest, TheStoredHudKeepsItsBytes) {
     ASSERT_NE(hud->IsCursorVisible(), hud->IsSystemCursorShown());
     Core::MemoryFile out;
     hud->Save(out);
-    EXPECT_EQ(out.GetSize(), 6638);
-    EXPECT_EQ(Fingerprint(out), 4977864015857837922ull);
+    const std::vector<uint8_t> stored = WithTheProgramFolderNamed(out);
+    EXPECT_EQ(stored.size(), 6374u);
+    EXPECT_EQ(Fingerprint(stored), 3076225591062428522ull);
 }
 
 // Only a form is taken as the modal role: a stored HUD whose modal control is a button is refused
