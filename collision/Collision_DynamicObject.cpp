@@ -126,10 +126,7 @@ DynamicObject::DynamicObject(bool) { m_kind = KindDynamicObject; }
 DynamicObject::DynamicObject(const DynamicObject& o) : MainCollisionObject(o), Core::Base(), center(o.center) {
     m_kind = KindDynamicObject;
     StoredExtras unused;
-    Core::FieldCopier copy;
-    WalkStored(o, copy.From(), unused);
-    Core::FieldCopier::Targets into = copy.Into();
-    WalkStored(*this, into, unused);
+    Core::CopyWalkedFields(o, *this, [&unused](auto& self, auto& walk) { return WalkStored(self, walk, unused); });
     AddCollisionData(o.actor, 0, 0);
 }
 
