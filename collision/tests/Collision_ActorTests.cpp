@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/testing/Core_StoredForm.h"
 #include "collision/Collision_Actor.h"
 #include "core/Core_File.h"
 
@@ -146,7 +147,7 @@ TEST(CollisionActorTest, CorruptStoredFormsFailCleanly) {
     CollisionActor* actor = MakeActor();
     Core::MemoryFile good;
     actor->Save(good);
-    std::vector<uint8_t> bytes(good.GetData(), good.GetData() + good.GetSize());
+    std::vector<uint8_t> bytes = CoreTesting::BytesOf(good);
     auto put = [](std::vector<uint8_t> b, size_t at, int32_t v) {
         std::memcpy(b.data() + at, &v, 4);
         return b;

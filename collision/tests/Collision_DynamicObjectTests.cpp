@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/testing/Core_StoredForm.h"
 #include "collision/Collision_DynamicObject.h"
 #include "collision/tests/Collision_TestActors.h"
 #include "core/Core_File.h"
@@ -257,7 +258,7 @@ DynamicObject Configured(TestActor& t) {
 std::vector<uint8_t> Stored(const DynamicObject& o) {
     Core::MemoryFile file;
     o.Save(file);
-    return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
+    return CoreTesting::BytesOf(file);
 }
 
 // Byte offsets of the stored form.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/testing/Core_StoredForm.h"
 #include "collision/Collision_Engine.h"
 #include "collision/Collision_SweepShapes.h"
 #include "core/Core_File.h"
@@ -325,7 +326,7 @@ Swept SweptPair(const PairMotion& m) {
     Core::MemoryFile file;
     o[0]->Save(file);
     o[1]->Save(file);
-    return Swept{std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize()),
+    return Swept{CoreTesting::BytesOf(file),
                  o[0]->results.GetDGEOCount() > 0};
 }
 
@@ -454,13 +455,13 @@ TEST(GeometrySweepTest, PassingOverShapesOutOfReachChangesNoRecordOfRandomPairs)
 std::vector<uint8_t> StoredRecord(const COLLISION_C& record) {
     Core::MemoryFile file;
     record.Save(file);
-    return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
+    return CoreTesting::BytesOf(file);
 }
 
 std::vector<uint8_t> StoredObject(const DynamicObject& o) {
     Core::MemoryFile file;
     o.Save(file);
-    return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
+    return CoreTesting::BytesOf(file);
 }
 
 // An object's shapes over a step are made once and kept for the later tests of its frame: a mover

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/testing/Core_StoredForm.h"
 #include "collision/Collision_Grid.h"
 #include "collision/tests/Collision_TestForms.h"
 #include "core/Core_File.h"
@@ -112,7 +113,7 @@ TEST(GridTest, ActiveDynamicListsAreVisitedOnceInTheCellsOrder) {
 std::vector<uint8_t> Stored(const Grid& g) {
     Core::MemoryFile file;
     g.Save(file);
-    return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
+    return CoreTesting::BytesOf(file);
 }
 
 TEST(GridTest, SaveLoadRestoresHeaderListsAndEdges) {

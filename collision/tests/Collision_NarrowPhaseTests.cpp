@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/testing/Core_StoredForm.h"
 #include "collision/Collision_Engine.h"
 #include "collision/Collision_SweepShapes.h"
 #include "collision/tests/Collision_TestActors.h"
@@ -502,7 +503,7 @@ TEST_F(NarrowPhaseTest, EndPointsPassedOverLeaveTheSweepAsInFull) {
         Sweep::PassOverShapesOutOfReach = true;
         Core::MemoryFile file;
         o->Save(file);
-        return std::make_pair(std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize()),
+        return std::make_pair(CoreTesting::BytesOf(file),
                               o->results.GetLNSCount());
     };
     int contacts = 0;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/testing/Core_StoredForm.h"
 #include "collision/Collision_Records.h"
 #include "collision/tests/Collision_TestForms.h"
 #include "core/Core_File.h"
@@ -385,7 +386,7 @@ TEST(CollisionResultsTest, CorruptStoredFormsFailAndLeaveTheContainerAsItWas) {
     const CollisionResults r = Busy();
     Core::MemoryFile file;
     r.Save(file);
-    const std::vector<uint8_t> bytes(file.GetData(), file.GetData() + file.GetSize());
+    const std::vector<uint8_t> bytes = CoreTesting::BytesOf(file);
     auto put = [&bytes](size_t at, int32_t v) {
         std::vector<uint8_t> b = bytes;
         std::memcpy(b.data() + at, &v, 4);
@@ -778,7 +779,7 @@ TEST(CollisionResultsLimits, AContactsPointCountIsTakenFromNoneToFourAndRefusedP
         CIR_C read;
         read.numberOfIntersectedPoints = 2;
         const LoadOutcome outcome =
-            LoadForm(read, std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize()));
+            LoadForm(read, CoreTesting::BytesOf(file));
         EXPECT_EQ(outcome.failed, !c.accepted);
         EXPECT_EQ(read.numberOfIntersectedPoints, c.accepted ? c.points : 2);
         if (!c.accepted) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/testing/Core_StoredForm.h"
 #include "collision/Collision_Actor.h"
 #include "collision/Collision_Engine.h"
 #include "collision/tests/Collision_TestActors.h"
@@ -21,7 +22,7 @@ namespace {
 using Math::Point2D;
 
 std::vector<uint8_t> Bytes(const Core::MemoryFile& file) {
-    return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
+    return CoreTesting::BytesOf(file);
 }
 
 // Loads the bytes into the target, which must take them whole, and returns what it stores again.

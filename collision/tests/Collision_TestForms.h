@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/testing/Core_StoredForm.h"
 #include "core/Core_File.h"
 
 namespace Collision2D::Testing {
@@ -27,7 +28,7 @@ public:
     }
     // Bytes written so far: the offset of what comes next.
     int64_t Offset() const { return m_file.GetSize(); }
-    std::vector<uint8_t> Bytes() const { return std::vector<uint8_t>(m_file.GetData(), m_file.GetData() + m_file.GetSize()); }
+    std::vector<uint8_t> Bytes() const { return CoreTesting::BytesOf(m_file); }
 
 private:
     Core::MemoryFile m_file;

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "core/testing/Core_StoredForm.h"
 #include "core/Core_File.h"
 #include "core/Core_Path.h"
 #include "gui/Gui_Cursor.h"
@@ -266,7 +267,7 @@ TEST_F(DrawingTest, StoredSkinImageComesBackAndAStoredCellOutsideItsSkinDrawsNot
     EXPECT_EQ(Queued().size(), 9u);
     queue->ClearScreenObjects();
 
-    std::vector<uint8_t> bytes(out.GetData(), out.GetData() + out.GetSize());
+    std::vector<uint8_t> bytes = CoreTesting::BytesOf(out);
     const uint32_t outside = 7;
     std::memcpy(&bytes[static_cast<size_t>(cellAt)], &outside, 4);
     GuiImage damaged;
