@@ -429,7 +429,10 @@ TEST_F(FormTest, StoredHudWithAButtonWhereAFormBelongsFailsAndChangesNothing) {
 // A stored HUD with the program's folder, which its resource paths begin with, written as "<exe>"
 // (each path's length amended with it): its bytes then are the same wherever the tests run.
 std::vector<uint8_t> WithTheProgramFolderNamed(const Core::MemoryFile& file) {
-    const std::string folder = PAL::GetDirectory().ToStd(), name = "<exe>";
+    const std::string path = PAL::GetDirectory().ToStd(), name = "<exe>";
+    // Bytes, not chars: a folder named with letters beyond ASCII (é) has bytes that a signed char
+    // never equals.
+    const std::vector<uint8_t> folder(path.begin(), path.end());
     std::vector<uint8_t> bytes = CoreTesting::BytesOf(file), named;
     const auto at = [&](size_t i) { return std::equal(folder.begin(), folder.end(), bytes.begin() + i); };
     for (size_t i = 0; i < bytes.size();) {
