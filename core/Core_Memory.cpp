@@ -328,7 +328,10 @@ void MemoryPool::Free(void* block, std::size_t size) {
     ThreadCache* cache = GetThreadCache();
     if (!cache) {
         std::lock_guard<std::mutex> users(g_usersLock);
-        if (g_poolTornDown) return;  // its storage went with the pool
+        if (g_poolTornDown) {
+            FreeAfterTeardown(block, size);
+            return;
+        }
         SizeClass* sizeClass = GetClass(size);
         LUD_POISON(block, sizeClass->elementSize);
         ReturnToShared(*sizeClass, block, block, 1);
@@ -354,6 +357,24 @@ void MemoryPool::Free(void* block, std::size_t size) {
     WriteLink(keepLast, nullptr);
     entry.count -= count;
     ReturnToShared(*sizeClass, first, last, count);
+}
+
+// After the teardown, under the users' lock. An element of a block the teardown kept stays there
+// (that storage goes with the process); anything else was taken from the C heap after the teardown
+// and goes back to it, or every container that outlives the pool (a static game ending at the exit)
+// would lose what it takes then.
+void MemoryPool::FreeAfterTeardown(void* block, std::size_t size) {
+    MemoryPool* pool = g_pool.load(std::memory_order_acquire);
+    SizeClass* sizeClass = pool ? pool->m_classes[size].load(std::memory_order_acquire) : nullptr;
+    if (sizeClass) {
+        const std::size_t blockBytes = sizeClass->elementSize * kElementsPerBlock;
+        const auto* address = static_cast<const char*>(block);
+        for (std::size_t i = 0; i < sizeClass->blockCount; ++i) {
+            const auto* start = static_cast<const char*>(sizeClass->blocks[i]);
+            if (address >= start && address < start + blockBytes) return;
+        }
+    }
+    std::free(block);
 }
 
 // Only a thread that has joined the pool has a list, and the pool is not torn down while it has.
@@ -392,7 +413,7 @@ std::size_t MemoryPool::GetBlockCount(std::size_t size) const {
 // take or return elements, so the pool is then left as it is, for them, until the process ends.
 // When it frees: a size class whose elements are all back is freed; one that still lends elements
 // to a static object that outlives the pool keeps its blocks, so that object's destructor does not
-// read freed memory. Later requests go to the C heap and later releases are ignored.
+// read freed memory. Later requests go to the C heap, and their releases go back to it.
 void MemoryPool::Teardown() {
     MemoryPool* pool = g_pool.load(std::memory_order_acquire);
     if (!pool) return;

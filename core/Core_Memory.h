@@ -35,6 +35,8 @@ private:
     static void AddBlock(SizeClass& sizeClass);
     static void ReturnToShared(SizeClass& sizeClass, void* first, void* last, uint32_t count);
     static void* TakeShared(SizeClass& sizeClass, void** batchHead, uint32_t* batchCount);
+    // A release after the exit-time teardown.
+    static void FreeAfterTeardown(void* block, std::size_t size);
     // At process exit: frees the pool's memory when no other thread can still touch it, and
     // otherwise leaves it to them (see the definition).
     static void Teardown();

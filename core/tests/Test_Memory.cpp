@@ -4,11 +4,22 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__SANITIZE_ADDRESS__)
+#define LUD_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUD_TEST_ASAN 1
+#endif
+#endif
+#if LUD_TEST_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -18,6 +29,7 @@
 #include "core/Core_Memory.h"
 #include "core/Core_Object.h"
 #include "core/Core_Runtime.h"
+#include "core/testing/Core_AfterTeardown.h"
 
 using Core::MemoryPool;
 
@@ -280,4 +292,52 @@ TEST(MemoryPoolDeathTest, TheExitTeardownNeverFreesThePoolUnderAThreadUsingIt) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+// What the C heap (or the sanitizer's allocator in its place) has handed out and not taken back.
+std::size_t HeapBytesInUse() {
+#if LUD_TEST_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#elif defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#else
+    return 0;
+#endif
+}
+
+// At the exit, after the teardown: what the pool hands out and takes back leaves the heap as it
+// was. Ends the process with 3 when the heap grew.
+void TakeAndGiveBackAfterTheTeardown() {
+    MemoryPool& pool = MemoryPool::GetInstance();
+    constexpr std::size_t kSize = 2997;  // a size no other test uses
+    const std::size_t before = HeapBytesInUse();
+    for (int i = 0; i < 20000; ++i) {
+        std::vector<int32_t, Core::Allocator<int32_t>> list;  // a free list's first push
+        list.push_back(i);
+        pool.Free(pool.Allocate(kSize), kSize);
+    }
+    const std::size_t after = HeapBytesInUse();
+    if (after > before + 64 * 1024) {
+        std::fprintf(stderr, "the heap grew by %zu bytes after the teardown\n", after - before);
+        std::_Exit(3);
+    }
+}
+
+void ExitWithWorkAfterTheTeardown() {
+    CoreTesting::RunAfterTheTeardown(&TakeAndGiveBackAfterTheTeardown);
+    std::exit(0);
+}
+
+}  // namespace
+
+// Static objects that outlive the pool (a fuzz target's game, ending at the exit) still take and
+// give back memory through it: a free list's first push, a string. What they take after the
+// teardown comes from the C heap and must go back to it, or each such request is lost, and the
+// leak checker's verdict on the process depends on what that object last held.
+TEST(MemoryPoolDeathTest, WhatIsTakenAfterTheExitTeardownGoesBackToTheHeap) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ExitWithWorkAfterTheTeardown(), ::testing::ExitedWithCode(0), "");
 }
