@@ -18,9 +18,19 @@
 namespace {
 
 std::unique_ptr<Ludora::Testing::GameHarness> g_harness;
+std::vector<uint8_t> g_startingForm;
 
 std::vector<uint8_t> Store(Ludora::Game& game) {
     return CoreTesting::StoredForm(game);
+}
+
+// At the exit the game ends as it started, whatever the last input left it holding, so that the
+// leak check's verdict does not depend on how many inputs the run's time let in. Registered once the
+// game runs, after the memory pool came up, so the game ends before the pool's own teardown.
+void EndTheGame() {
+    Ludora::Game& game = g_harness->GetGame();
+    if (!game.LoadSavedGame(g_startingForm.data(), static_cast<int32_t>(g_startingForm.size()))) std::abort();
+    g_harness.reset();
 }
 
 Ludora::Testing::GameHarness& Harness() {
@@ -36,6 +46,8 @@ Ludora::Testing::GameHarness& Harness() {
         g_harness = std::make_unique<Ludora::Testing::GameHarness>(factory);
         g_harness->GetGame().SetDrawingEnabled(false);
         g_harness->Step(2);
+        g_startingForm = Store(g_harness->GetGame());
+        std::atexit(&EndTheGame);
     }
     return *g_harness;
 }
