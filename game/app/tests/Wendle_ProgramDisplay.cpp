@@ -9,6 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <png.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 
@@ -94,7 +97,8 @@ PrivateXServer::PrivateXServer(const std::vector<std::string>& arguments) {
     std::string number;
     pollfd fd{ready[0], POLLIN, 0};
     char c = 0;
-    while (spawned && poll(&fd, 1, 10000) > 0 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+    const int limit = static_cast<int>(kHangSeconds * 1000);
+    while (spawned && poll(&fd, 1, limit) > 0 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
     close(ready[0]);
     if (!spawned) m_pid = -1;
     if (!number.empty()) m_name = ":" + number;
@@ -128,21 +132,95 @@ void XConnection::Close() {
     return found;
 }
 
-void Press(Display* display, ::Window window, KeySym key, Process& program) {
+Picture Capture(Display* display, ::Window window) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) return {};
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!image) return {};
+    Picture picture;
+    picture.width = image->width;
+    picture.height = image->height;
+    picture.rgb.reserve(static_cast<std::size_t>(image->width) * image->height * 3);
+    // Each channel's shift and top value, so that any true-colour visual reads as 8-bit RGB.
+    struct Channel {
+        unsigned long mask;
+        int shift = 0;
+        unsigned long top = 1;
+        explicit Channel(unsigned long m) : mask(m) {
+            while (mask && !((mask >> shift) & 1)) ++shift;
+            if (mask) top = mask >> shift;
+        }
+        uint8_t Of(unsigned long pixel) const { return static_cast<uint8_t>(((pixel & mask) >> shift) * 255 / top); }
+    };
+    const Channel red(image->red_mask), green(image->green_mask), blue(image->blue_mask);
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < image->width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            picture.rgb.insert(picture.rgb.end(), {red.Of(pixel), green.Of(pixel), blue.Of(pixel)});
+        }
+    XDestroyImage(image);
+    return picture;
+}
+
+Picture ReadPicture(const std::filesystem::path& file) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
+    image.format = PNG_FORMAT_RGB;
+    Picture picture;
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    picture.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return {};
+    }
+    return picture;
+}
+
+double Likeness(const Picture& a, const Picture& b, int tolerance) {
+    if (a.Empty() || a.width != b.width || a.height != b.height) return 0.0;
+    std::size_t alike = 0;
+    for (std::size_t i = 0; i < a.rgb.size(); i += 3) {
+        bool near = true;
+        for (std::size_t c = 0; c < 3; ++c) near = near && std::abs(int(a.rgb[i + c]) - int(b.rgb[i + c])) <= tolerance;
+        alike += near ? 1 : 0;
+    }
+    return static_cast<double>(alike) / static_cast<double>(a.rgb.size() / 3);
+}
+
+namespace {
+
+void SendKey(Display* display, ::Window window, KeySym key, int type) {
     XKeyEvent event{};
     event.display = display;
     event.window = window;
     event.root = DefaultRootWindow(display);
     event.same_screen = True;
     event.keycode = XKeysymToKeycode(display, key);
-    for (const int type : {KeyPress, KeyRelease}) {
-        event.type = type;
-        XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask,
-                   reinterpret_cast<XEvent*>(&event));
-        XSync(display, False);
-        program.ReadUntil({}, 0.4);
-    }
-    program.ReadUntil({}, 0.6);
+    event.type = type;
+    XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask,
+               reinterpret_cast<XEvent*>(&event));
+    XSync(display, False);
+}
+
+}  // namespace
+
+void Tap(Display* display, ::Window window, KeySym key) {
+    SendKey(display, window, key, KeyPress);
+    SendKey(display, window, key, KeyRelease);
+}
+
+bool WaitUntil(Process& program, const std::function<bool()>& shown) {
+    return program.ReadUntil([&](const std::string&) { return shown(); }, kHangSeconds);
+}
+
+bool HoldUntil(Display* display, ::Window window, KeySym key, Process& program, const std::function<bool()>& taken) {
+    SendKey(display, window, key, KeyPress);
+    const bool held = WaitUntil(program, taken);
+    SendKey(display, window, key, KeyRelease);
+    return held;
 }
 
 }  // namespace ProgramTesting

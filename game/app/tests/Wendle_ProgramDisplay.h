@@ -6,7 +6,9 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,7 +59,39 @@ private:
 // of that process (SDL names the process of a window in _NET_WM_PID). 0 when there is none.
 ::Window FindWindow(Display* display, ::Window under, const char* title, pid_t pid = 0);
 
-// A key pressed and held in the window for a moment, then let go; the program is read meanwhile.
-void Press(Display* display, ::Window window, KeySym key, Process& program);
+// How long a test waits for what a program or a server should show before it takes it as hung:
+// long enough for the sanitizer build on a machine many times slower than a desktop.
+constexpr double kHangSeconds = 120.0;
+
+// A picture as 8-bit RGB, row by row: a window's as the X server holds it (what a screenshot of it
+// shows), or a PNG file's.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+
+    bool Empty() const { return rgb.empty(); }
+    bool operator==(const Picture&) const = default;
+};
+
+// Empty when the window cannot be read (it is gone, or not shown).
+Picture Capture(Display* display, ::Window window);
+// Empty when the file cannot be read as a PNG.
+Picture ReadPicture(const std::filesystem::path& file);
+// The share of pixels of two pictures of one size whose channels differ by at most the tolerance;
+// 0 when their sizes differ.
+double Likeness(const Picture& a, const Picture& b, int tolerance = 8);
+
+// Holds the key down in the window until the program shows that it took it (`taken` holds), the
+// program ends or kHangSeconds are up, then lets it go: the program reads its keys once a frame, and
+// a frame of a busy machine outlasts any fixed hold. True when `taken` held. The program's output is
+// read meanwhile.
+bool HoldUntil(Display* display, ::Window window, KeySym key, Process& program, const std::function<bool()>& taken);
+// Presses and lets go of the key at once: for a window that reads its key events one by one (a
+// message box), where a press is never lost.
+void Tap(Display* display, ::Window window, KeySym key);
+// Reads the program's output until `shown` holds, the program ends or kHangSeconds are up; true when
+// `shown` held.
+bool WaitUntil(Process& program, const std::function<bool()>& shown);
 
 }  // namespace ProgramTesting

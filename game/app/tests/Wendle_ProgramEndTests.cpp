@@ -24,19 +24,37 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using ProgramTesting::Capture;
 using ProgramTesting::Count;
 using ProgramTesting::FindWindow;
 using ProgramTesting::PrivateXServer;
 using ProgramTesting::Process;
 using ProgramTesting::XConnection;
 
-// The first screens as a player goes through them: Space skips the logos and, on the next screen,
-// chooses the space bar as the jump key; Return confirms. Space is pressed more often than needed,
-// so that a slow start misses none that counts (a press more on that screen changes nothing);
-// Return once, as on the hub it would take the door the player stands at.
-void ChooseSpaceToJump(Display* display, ::Window window, Process& program) {
-    for (int i = 0; i < 6; ++i) ProgramTesting::Press(display, window, XK_space, program);
-    ProgramTesting::Press(display, window, XK_Return, program);
+// The first screens as a player goes through them, each step waiting until the screen shows that
+// it was taken: the logos end by themselves on the jump-key screen (its background is the picture
+// of that name in the Resources folder); Space there chooses the space bar (the screen changes: the
+// choice lit, the prompt to confirm shown); Return confirms it (the screen is left for the hub).
+::testing::AssertionResult ChooseSpaceToJump(Display* display, ::Window window, Process& program) {
+    const fs::path resources = fs::path(LUD_GAME_PROGRAM).parent_path() / "Resources";
+    const ProgramTesting::Picture background = ProgramTesting::ReadPicture(resources / "Animations" / "BGChooseJump.png");
+    if (background.Empty()) return ::testing::AssertionFailure() << "the jump-key screen's picture cannot be read";
+    // The choices and the prompt cover a few parts of it; the logos and the hub share nothing with it.
+    const auto onTheScreen = [&](const ProgramTesting::Picture& now) {
+        return ProgramTesting::Likeness(now, background) >= 0.8;
+    };
+    ProgramTesting::Picture unchosen;
+    if (!ProgramTesting::WaitUntil(program, [&] { return onTheScreen(unchosen = Capture(display, window)); }))
+        return ::testing::AssertionFailure() << "the jump-key screen was not shown\n" << program.Output();
+    if (!ProgramTesting::HoldUntil(display, window, XK_space, program, [&] {
+            const ProgramTesting::Picture now = Capture(display, window);
+            return onTheScreen(now) && now != unchosen;
+        }))
+        return ::testing::AssertionFailure() << "the space bar was not chosen\n" << program.Output();
+    if (!ProgramTesting::HoldUntil(display, window, XK_Return, program,
+                                   [&] { return !onTheScreen(Capture(display, window)); }))
+        return ::testing::AssertionFailure() << "the choice was not confirmed\n" << program.Output();
+    return ::testing::AssertionSuccess();
 }
 
 // The window manager's close button: a WM_DELETE_WINDOW message to the window.
@@ -103,12 +121,10 @@ TEST_P(ProgramEnd, EndsAsTheCloseDoesAndKeepsTheProgress) {
     XConnection x(display);
     ASSERT_NE(x.Get(), nullptr) << "cannot open " << display;
     ::Window window = 0;
-    for (int i = 0; i < 300 && !window && !program.Ended(); ++i) {
-        window = FindWindow(x.Get(), DefaultRootWindow(x.Get()), "Vyx", program.Pid());
-        if (!window) program.ReadUntil({}, 0.2);
-    }
-    ASSERT_NE(window, 0u) << "the game's window was not shown\n" << program.Output();
-    ChooseSpaceToJump(x.Get(), window, program);
+    ASSERT_TRUE(ProgramTesting::WaitUntil(program, [&] {
+        return (window = FindWindow(x.Get(), DefaultRootWindow(x.Get()), "Vyx", program.Pid())) != 0;
+    })) << "the game's window was not shown\n" << program.Output();
+    ASSERT_TRUE(ChooseSpaceToJump(x.Get(), window, program));
     ASSERT_FALSE(program.Ended()) << program.Output();
 
     switch (c.how) {
@@ -122,7 +138,7 @@ TEST_P(ProgramEnd, EndsAsTheCloseDoesAndKeepsTheProgress) {
     x.Close();
     if (server) server->End();
 
-    ASSERT_TRUE(program.WaitForEnd(30.0)) << "still running\n" << program.Output();
+    ASSERT_TRUE(program.WaitForEnd(ProgramTesting::kHangSeconds)) << "still running\n" << program.Output();
     EXPECT_EQ(program.ExitStatus(), 0) << program.Output();
     const std::string ends = ": the program ends as when its window is closed\n";
     EXPECT_EQ(Count(program.Output(), ends), c.named ? 1 : 0) << program.Output();

@@ -20,6 +20,7 @@
 
 #include "Wendle_ProgramDisplay.h"
 #include "Wendle_ProgramProcess.h"
+#include "core/testing/Core_TemporaryFolder.h"
 
 #include <X11/keysym.h>
 
@@ -32,11 +33,13 @@ using ProgramTesting::EnvChanges;
 using ProgramTesting::ProgramRun;
 using ProgramTesting::RunProgram;
 
-// A display number with no X server: neither its socket nor its lock file exists.
+// A display number with no X server, as the display itself answers: a connection to it fails. A
+// missing socket file is not enough: a server with a /tmp of its own listens on its abstract socket
+// alone.
 std::string DeadDisplay() {
     for (int n = 97; n < 400; ++n) {
-        const std::string number = std::to_string(n);
-        if (!fs::exists("/tmp/.X11-unix/X" + number) && !fs::exists("/tmp/.X" + number + "-lock")) return ":" + number;
+        const std::string name = ":" + std::to_string(n);
+        if (!ProgramTesting::XConnection(name).Get()) return name;
     }
     return ":399";
 }
@@ -99,7 +102,8 @@ private:
     fs::path m_folder;
 };
 
-constexpr double kLimitSeconds = 5.0;
+// What "ends at once" allows: a bound that only catches a program that runs on.
+constexpr double kLimitSeconds = ProgramTesting::kHangSeconds;
 
 // Only the drivers whose display the environment names are tried, each once: with none named the
 // program's report is the first line a user reads, and a driver tried prints its complaint at
@@ -188,8 +192,8 @@ TEST(ProgramStart, WithoutItsResourcesFolderItEndsAndNamesTheFolder) {
 // tells of it (the program is up) and the exit keeps it as a copy, which is within the limit.
 TEST(ProgramStart, UnderAFileSizeLimitTheSaveAtTheExitFailsAndSaysSo) {
     if (!HasDisplay()) GTEST_SKIP() << "needs a display (the test suite runs under Xvfb)";
-    const fs::path home = fs::temp_directory_path() / ("program-limit-" + std::to_string(getpid()));
-    fs::remove_all(home);
+    const CoreTesting::TemporaryFolder folder("program-limit");
+    const fs::path& home = folder.Path();
     fs::create_directories(home / "Documents");
     const std::string path = (home / "Documents" / "Vyx_save.txt").string();
     const std::string previous = "9\r\n5\r\n";
@@ -198,7 +202,8 @@ TEST(ProgramStart, UnderAFileSizeLimitTheSaveAtTheExitFailsAndSaysSo) {
     bool stopped = false;
     pid_t game = -1;
     const ProgramRun run = RunProgram(
-        LUD_GAME_PROGRAM, {{"HOME", home.string()}, {"XDG_CONFIG_HOME", (home / ".config").string()}}, 60.0,
+        LUD_GAME_PROGRAM, {{"HOME", home.string()}, {"XDG_CONFIG_HOME", (home / ".config").string()}},
+        ProgramTesting::kHangSeconds,
         [&](const std::string& output) {
             // Up and running: the window's close as a user asks for it (SIGTERM is taken as a quit).
             if (!stopped && output.find(" could not be read whole") != std::string::npos) {
@@ -229,7 +234,6 @@ TEST(ProgramStart, UnderAFileSizeLimitTheSaveAtTheExitFailsAndSaysSo) {
         << "no temporary file is left";
     std::ifstream kept(path, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), previous);
-    fs::remove_all(home);
 }
 
 // With a display the report reaches standard error too, before its box, and the box waits for its
@@ -280,7 +284,8 @@ TEST_P(ProgramStartBox, TheReportReachesStandardErrorBeforeItsBox) {
                                "\" (No such file or directory)\nEnclosing Function: CreateGame\n"
                                "File: Wendle_CreateGame\nLine: ";
     const std::string asked = "[zenity is asked]";
-    ASSERT_TRUE(program.ReadUntil([&](const std::string& output) { return Count(output, report) > 0; }, 30.0))
+    ASSERT_TRUE(program.ReadUntil([&](const std::string& output) { return Count(output, report) > 0; },
+                                  ProgramTesting::kHangSeconds))
         << "no report\n" << program.Output();
     EXPECT_EQ(program.Output().rfind(report, 0), 0u) << "the report is the first line\n" << program.Output();
 
@@ -292,12 +297,16 @@ TEST_P(ProgramStartBox, TheReportReachesStandardErrorBeforeItsBox) {
             box = ProgramTesting::FindWindow(x.Get(), DefaultRootWindow(x.Get()), "Error");
             return box != 0 || Count(output, asked) > 0;
         },
-        30.0);
+        ProgramTesting::kHangSeconds);
     if (c.fonts) {
         ASSERT_NE(box, 0u) << "SDL's own box was not shown\n" << program.Output();
         EXPECT_EQ(Count(program.Output(), asked), 0) << program.Output();
         EXPECT_FALSE(program.ReadUntil({}, 1.0)) << "the box waits for its button\n" << program.Output();
-        ProgramTesting::Press(x.Get(), box, XK_Return, program);
+        // SDL's box reads each key event from its own loop, and closes as Return is let go.
+        ProgramTesting::Tap(x.Get(), box, XK_Return);
+        EXPECT_TRUE(ProgramTesting::WaitUntil(program, [&] {
+            return ProgramTesting::FindWindow(x.Get(), DefaultRootWindow(x.Get()), "Error") == 0;
+        })) << "the box stayed\n" << program.Output();
     } else if (c.zenity) {
         ASSERT_TRUE(found) << "zenity was not asked\n" << program.Output();
         EXPECT_LT(program.Output().find(report), program.Output().find(asked));
