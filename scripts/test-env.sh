@@ -1,5 +1,7 @@
 # The environment the tests run in, for test.sh and for running a test by hand in a shell of your own
-# (`source scripts/test-env.sh`): the sanitizers' options, Mesa's software renderer, null audio.
+# (`source scripts/test-env.sh`): the sanitizers' options, Mesa's software renderer, null audio, and
+# the caches libraries keep under HOME (Mesa's shader cache, fontconfig's) sent to the run's own
+# folder, lud_run (test.sh makes one under TMPDIR), or else to build/test-cache: HOME is left as it was.
 lud_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$lud_root/scripts/common.sh"
 
@@ -13,4 +15,6 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LIBGL_ALWAYS_SOFTWARE=1
 export ALSOFT_DRIVERS=null
 export SDL_AUDIODRIVER=dummy
+export XDG_CACHE_HOME="${lud_run:-$lud_root/build}/test-cache"
+export MESA_SHADER_CACHE_DIR="$XDG_CACHE_HOME/mesa_shader_cache"
 unset lud_root

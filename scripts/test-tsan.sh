@@ -44,6 +44,10 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -D
   >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
 lud_build "$build" "$jobs"
 
+lud_make_run_folder
+export TMPDIR="$lud_run/tmp"
+export XDG_CACHE_HOME="$lud_run/test-cache"
+export MESA_SHADER_CACHE_DIR="$XDG_CACHE_HOME/mesa_shader_cache"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$(lud_option_path "$root/scripts/tsan.supp")"
 export LIBGL_ALWAYS_SOFTWARE=1
 export ALSOFT_DRIVERS=null
@@ -67,7 +71,7 @@ export logs
 status=0
 lud_stage "tests: ${#runs[@]} programs, $jobs at a time, under a virtual display"
 printf '%s\n' "${runs[@]}" |
-  xvfb-run -a -s "-screen 0 1280x720x24 -noreset" xargs -P "$jobs" -L1 bash scripts/test-tsan.sh --one ||
+  lud_with_display "$lud_run" xargs -P "$jobs" -L1 bash scripts/test-tsan.sh --one ||
   status=1
 passed=$(find "$logs" -name '*.passed' | wc -l)
 echo "ThreadSanitizer: $passed passed, $(( ${#runs[@]} - passed )) failed"

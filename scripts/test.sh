@@ -23,7 +23,9 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLUD_SANITIZE=ON -DLUD_FUZZ=ON -DLUD_BENCH=ON >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
 lud_build "$build" "$jobs"
 
+lud_make_run_folder
 source scripts/test-env.sh
+export TMPDIR="$lud_run/tmp"
 
 # Fuzz targets: ~20 s each, several at once; new inputs go to a scratch folder, not the repository.
 fuzz_seconds=${LUD_FUZZ_SECONDS:-20}
@@ -36,11 +38,10 @@ if [ -s "$build/fuzzers.txt" ]; then
   fuzz_jobs=$((jobs > 1 ? jobs / 2 : 1))
   lud_stage "fuzz targets: $(grep -c '' "$build/fuzzers.txt"), $fuzz_seconds s each, $fuzz_jobs at a time"
   # Under a virtual display: the game-level readers start the real game, which needs a window.
-  xvfb-run -a -s "-screen 0 1280x720x24 -noreset" \
-    xargs -a "$build/fuzzers.txt" -P "$fuzz_jobs" -I{} bash scripts/fuzz-one.sh {} || fuzz_failed=1
+  lud_with_display "$lud_run" xargs -a "$build/fuzzers.txt" -P "$fuzz_jobs" -I{} bash scripts/fuzz-one.sh {} ||
+    fuzz_failed=1
   if [ "$fuzz_failed" -ne 0 ]; then echo "A fuzz target failed." >&2; exit 1; fi
 fi
 
 lud_stage "suite: ctest, $jobs at a time, under a virtual display"
-xvfb-run -a -s "-screen 0 1280x720x24 -noreset" \
-  ctest --test-dir "$build" -j"$jobs" --output-on-failure --timeout 600
+lud_with_display "$lud_run" ctest --test-dir "$build" -j"$jobs" --output-on-failure --timeout 600
