@@ -118,6 +118,13 @@ lud_end_run_folder() {
   return "$status"
 }
 
+# Sends the caches libraries keep under HOME (Mesa's shader cache, fontconfig's) to $1/test-cache.
+lud_keep_caches_in() {
+  export XDG_CACHE_HOME="$1/test-cache"
+  export MESA_SHADER_CACHE_DIR="$XDG_CACHE_HOME/mesa_shader_cache"
+  mkdir -p "$XDG_CACHE_HOME"
+}
+
 # Runs a command under a virtual X display of its own (Xvfb, 1280x720, never reset between clients)
 # and ends the server after it; returns the command's status. The server picks a free display number
 # itself (-displayfd), and its authority file, with a cookie for any display number, is in $1, a

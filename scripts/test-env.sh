@@ -15,6 +15,5 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LIBGL_ALWAYS_SOFTWARE=1
 export ALSOFT_DRIVERS=null
 export SDL_AUDIODRIVER=dummy
-export XDG_CACHE_HOME="${lud_run:-$lud_root/build}/test-cache"
-export MESA_SHADER_CACHE_DIR="$XDG_CACHE_HOME/mesa_shader_cache"
+lud_keep_caches_in "${lud_run:-$lud_root/build}"
 unset lud_root

@@ -46,8 +46,7 @@ lud_build "$build" "$jobs"
 
 lud_make_run_folder
 export TMPDIR="$lud_run/tmp"
-export XDG_CACHE_HOME="$lud_run/test-cache"
-export MESA_SHADER_CACHE_DIR="$XDG_CACHE_HOME/mesa_shader_cache"
+lud_keep_caches_in "$lud_run"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$(lud_option_path "$root/scripts/tsan.supp")"
 export LIBGL_ALWAYS_SOFTWARE=1
 export ALSOFT_DRIVERS=null

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/testing/Core_TemporaryFolder.h"
 #include "engine/Ludora_Camera.h"
 #include "engine/Ludora_Layer.h"
 #include "engine/Ludora_Level.h"
@@ -26,10 +27,11 @@ namespace {
 constexpr int kSystems = 20;
 constexpr uint32_t kParticles = 500;
 
-// A soft white dot, written once per run.
+// A soft white dot, written once per run into a folder of the run's own, which goes at the exit.
 std::string DotTexture() {
     static std::string path;
     if (!path.empty()) return path;
+    static const CoreTesting::TemporaryFolder folder("bench_particles");
     std::vector<uint8_t> rgba(32 * 32 * 4);
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
@@ -41,7 +43,7 @@ std::string DotTexture() {
         }
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), 32, 32, 32, 32 * 4, SDL_PIXELFORMAT_RGBA32);
-    path = (std::filesystem::temp_directory_path() / "bench_particles_dot.png").string();
+    path = folder.File("dot.png");
     if (surface) {
         IMG_SavePNG(surface, path.c_str());
         SDL_FreeSurface(surface);

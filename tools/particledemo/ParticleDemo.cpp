@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/testing/Core_TemporaryFolder.h"
 #include "engine/Ludora_Camera.h"
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_Layer.h"
@@ -50,7 +51,9 @@ std::string DotTexture() {
             p[3] = d < 1.0f ? static_cast<uint8_t>(255 * (1.0f - d)) : 0;
         }
     }
-    const std::string path = (std::filesystem::temp_directory_path() / "particledemo_dot.png").string();
+    // A folder of the run's own, which goes at the exit.
+    static const CoreTesting::TemporaryFolder folder("particledemo");
+    const std::string path = folder.File("dot.png");
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), 32, 32, 32, 32 * 4, SDL_PIXELFORMAT_RGBA32);
     if (surface) {
         IMG_SavePNG(surface, path.c_str());
