@@ -16,6 +16,7 @@
 
 #include "platform/PAL_Error.h"
 #include "platform/PAL_Window.h"
+#include "core/testing/Core_TemporaryFolder.h"
 #include "render/Internal_OGLRenderer.h"
 #include "render/Internal_TextureOGL.h"
 #include "render/Renderer_Frame.h"
@@ -60,10 +61,7 @@ protected:
         renderer = CreateRenderer(parameters);
         ogl = static_cast<OGLRenderer*>(renderer.Get());
         renderer->SetProjectionMatrix(Math::Matrix4::Orthographic(0, kWidth, 0, kHeight));
-        dir = std::filesystem::temp_directory_path() /
-              ("lud_gl_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
+        dir = CoreTesting::MakeTemporaryFolder("lud_gl");
     }
     void TearDown() override {
         ogl = nullptr;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/testing/Core_TemporaryFolder.h"
 #include "render/Renderer_Surface.h"
 #include "render/Renderer_WorkerPool.h"
 
@@ -25,10 +26,7 @@ using namespace Renderer;
 class SurfaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("lud_surface_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
+        dir = CoreTesting::MakeTemporaryFolder("lud_surface");
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 

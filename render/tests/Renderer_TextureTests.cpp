@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/testing/Core_TemporaryFolder.h"
 #include "render/Internal_TextureOGL.h"
 
 namespace {
@@ -49,8 +50,8 @@ TEST(TextureLevelsTest, TargetSizeFollowsDriverLimits) {
 // Upper layers test on the recording renderer with no GL context: textures still know their size.
 TEST(TextureWithoutContextTest, ReadsTheSizeAndUploadsNothing) {
     ASSERT_EQ(SDL_GL_GetCurrentContext(), nullptr);
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("lud_tex_" + std::to_string(::getpid()) + ".png")).string();
+    const CoreTesting::TemporaryFolder folder("lud_tex");
+    const std::string path = folder.File("white.png");
     SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, 12, 5, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(image, nullptr, 0xFFFFFFFFu); // opaque white
     ASSERT_EQ(IMG_SavePNG(image, path.c_str()), 0);
@@ -65,7 +66,6 @@ TEST(TextureWithoutContextTest, ReadsTheSizeAndUploadsNothing) {
     EXPECT_FALSE(texture->IsOpaque()) << "no pixel was read: not known to be opaque";
     TexturePtr missing = GetTexture("no such file.png", false);
     EXPECT_EQ(missing->GetWidth(), 256) << "the fallback pattern";
-    std::filesystem::remove(path);
 }
 
 } // namespace
