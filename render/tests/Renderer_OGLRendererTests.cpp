@@ -592,6 +592,23 @@ TEST_F(GLTest, AdapterListsTheWindowFramebuffer) {
     EXPECT_EQ(adapter->GetDesktopMode().width, 1280) << "the Xvfb screen";
 }
 
+// A display that lists no refresh rate has one fixed mode: no change is tried on it. A rate of 1 is
+// the least that goes on to ask the display (the Xvfb screen, 1280 x 720).
+TEST(GLAdapterTest, NoModeChangeIsTriedWithoutARefreshRate) {
+    PAL::Window window(64, 64);
+    if (!window.GetHandle()) GTEST_SKIP() << "no display";
+    const struct {
+        int32_t rate;
+        bool tried;
+    } cases[] = {{-1, false}, {0, false}, {1, true}};
+    for (const auto& c : cases) {
+        Core::SmartPointer<Adapter> adapter(LUD_NEW Adapter(std::vector<DisplayMode>{{1280, 720, 32, c.rate}}));
+        adapter->SetTargetWindow(&window);
+        adapter->SetRequestedDisplayMode({1280, 720, 32, 60});
+        EXPECT_EQ(adapter->TestDisplayMode(), c.tried) << "rate " << c.rate;
+    }
+}
+
 // Rows of an odd width are packed tightly: width * height * 3 bytes suffice.
 TEST(GLReadPixelsTest, OddWidthFitsTheDocumentedBuffer) {
     PAL::Window window(101, 7);

@@ -277,6 +277,42 @@ TEST_F(SurfaceTest, RawSurfaceFileKeepsBytesInOrder) {
     EXPECT_EQ(fromMemory.GetWidth(), 2);
 }
 
+// What follows the pixels is not read: a file whose end chunk is lost still gives its picture,
+// read to its very last byte; one cut before that is refused and changes nothing.
+TEST_F(SurfaceTest, APngCutAfterItsPixelsStillDecodes) {
+    std::vector<uint8_t> png = ReadBytes(WritePng("cut.png", 3, 2, std::vector<uint8_t>(3 * 2 * 4, 60)));
+    ASSERT_GT(png.size(), 12u);
+    png.resize(png.size() - 12); // IEND: its length, type and check sum
+    DecodedImage image;
+    ASSERT_TRUE(DecodeImage(png.data(), png.size(), image));
+    EXPECT_EQ(image.width, 3);
+    EXPECT_EQ(std::vector<int>(image.pixels.begin(), image.pixels.end()), std::vector<int>(3 * 2 * 4, 60));
+
+    // Cut inside its pixels it is refused, and the image given keeps what it held.
+    png.resize(png.size() - 20);
+    EXPECT_FALSE(DecodeImage(png.data(), png.size(), image));
+    EXPECT_EQ(image.width, 3);
+    EXPECT_EQ(std::vector<int>(image.pixels.begin(), image.pixels.end()), std::vector<int>(3 * 2 * 4, 60));
+}
+
+// A side of 16384 is the largest taken, from a raw file as from a picture; 16385 is refused.
+TEST_F(SurfaceTest, TheLargestSideIsTakenAndOneMoreRefused) {
+    for (const int32_t side : {kMaxImageSide, kMaxImageSide + 1}) {
+        const bool taken = side == kMaxImageSide;
+        std::vector<uint8_t> raw = RawHeader(0, side, 1, side * 4);
+        raw.resize(raw.size() + static_cast<std::size_t>(side) * 4, 9);
+        Surface fromRaw(1, 1);
+        EXPECT_EQ(fromRaw.LoadRawBytes(raw.data(), raw.size()), taken) << side;
+        EXPECT_EQ(fromRaw.GetWidth(), taken ? side : 1) << side;
+
+        const std::vector<uint8_t> png =
+            ReadBytes(WritePng("side.png", side, 1, std::vector<uint8_t>(static_cast<std::size_t>(side) * 4, 7)));
+        DecodedImage image;
+        EXPECT_EQ(DecodeImage(png.data(), png.size(), image), taken) << side;
+        EXPECT_EQ(image.width, taken ? side : 0) << side;
+    }
+}
+
 TEST_F(SurfaceTest, BadFilesGiveTheFallbackPattern) {
     const std::string good = WritePng("good.png", 8, 8, std::vector<uint8_t>(8 * 8 * 4, 128));
     std::vector<uint8_t> truncated = ReadBytes(good);
@@ -473,6 +509,21 @@ TEST_F(SurfaceTest, HeaderSizesOfHandMadeFiles) {
     EXPECT_EQ(w, 600);
     EXPECT_EQ(h, 300);
     EXPECT_FALSE(ReadImageHeaderSize(jpeg.data(), 10, w, h)) << "a cut header tells nothing";
+
+    // Every frame marker from C0 to CF gives the size, except the tables that share the range (C4
+    // Huffman, C8 reserved, CC arithmetic coding), which are passed over to the frame after them.
+    const struct {
+        uint8_t marker;
+        bool frame;
+    } markers[] = {{0xC0, true}, {0xC2, true}, {0xCF, true}, {0xC4, false}, {0xC8, false}, {0xCC, false}};
+    for (const auto& m : markers) {
+        const std::vector<uint8_t> marked = {0xFF, 0xD8, 0xFF, m.marker, 0x00, 0x0B, 0x08, 0x00, 0x07, 0x00, 0x09,
+                                             0x01, 0x01, 0x11, 0x00, 0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x01, 0x2C,
+                                             0x02, 0x58, 0x01, 0x01, 0x11, 0x00};
+        ASSERT_TRUE(ReadImageHeaderSize(marked.data(), marked.size(), w, h)) << int{m.marker};
+        EXPECT_EQ(w, m.frame ? 9 : 600) << int{m.marker};
+        EXPECT_EQ(h, m.frame ? 7 : 300) << int{m.marker};
+    }
     const uint8_t junk[] = {'G', 'I', 'F', '8'};
     EXPECT_FALSE(ReadImageHeaderSize(junk, sizeof junk, w, h));
 }

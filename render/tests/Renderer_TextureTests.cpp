@@ -44,6 +44,8 @@ TEST(TextureLevelsTest, TargetSizeFollowsDriverLimits) {
     EXPECT_EQ(ComputeLevelSizes(300, 200, false, false, 4096), (Sizes{{256, 256}}));
     EXPECT_EQ(ComputeLevelSizes(300, 200, false, true, 4096), (Sizes{{300, 200}}));
     EXPECT_EQ(ComputeLevelSizes(5000, 100, false, true, 2048), (Sizes{{2048, 100}}));
+    EXPECT_EQ(ComputeLevelSizes(100, 5000, false, true, 2048), (Sizes{{100, 2048}}));
+    EXPECT_EQ(ComputeLevelSizes(2048, 2048, false, true, 2048), (Sizes{{2048, 2048}})) << "the limit itself";
     EXPECT_EQ(ComputeLevelSizes(1, 1, true, false, 4096), (Sizes{{1, 1}}));
 }
 
