@@ -1,10 +1,15 @@
 #include "platform/PAL_Error.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace PAL
 {
@@ -44,8 +49,40 @@ bool IsSet(const char* variable)
     return value && *value;
 }
 
+// Whether a compositor listens on the Wayland socket the environment names (a name under
+// XDG_RUNTIME_DIR, or a path of its own).
+bool WaylandAnswers()
+{
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!name || !*name || (name[0] != '/' && (!runtime || !*runtime)))
+        return false;
+    const std::string path = name[0] == '/' ? std::string(name) : std::string(runtime) + "/" + name;
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool answered = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return answered;
+}
+
+bool XServerAnswers()
+{
+    if (!IsSet("DISPLAY"))
+        return false;
+    Display* display = XOpenDisplay(nullptr);
+    if (display)
+        XCloseDisplay(display);
+    return display != nullptr;
+}
+
 // Shows the box, or the tests' stand-in for it, and sets the index of the button chosen; false
-// when there is no display to show it on.
+// when it could not be shown.
 bool ShowBox(const char* caption, const char* text, int32_t iconKind, const int32_t* buttons, int32_t count,
              int32_t& chosen)
 {
@@ -54,9 +91,9 @@ bool ShowBox(const char* caption, const char* text, int32_t iconKind, const int3
         chosen = g_Hook(caption, text, iconKind, buttons, count);
         return true;
     }
-    // Without a display SDL still starts the desktop's dialog program (zenity), which fails for want
-    // of one, and takes that failure for an answer: the box would be reported shown and its text lost.
-    if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY"))
+    // Where no display answers, SDL still starts the desktop's dialog program (zenity), which
+    // prints its own complaint for want of one: it is not asked at all.
+    if (!XServerAnswers() && !WaylandAnswers())
         return false;
 
     static const char* const kNames[] = {"Abort", "Cancel", "Continue", "Ignore", "No", "OK", "Retry", "Try Again", "Yes"};
@@ -92,7 +129,9 @@ bool ShowBox(const char* caption, const char* text, int32_t iconKind, const int3
     box.numbuttons = count;
     box.buttons = data;
     int shown = -1;
-    if (SDL_ShowMessageBox(&box, &shown) != 0)
+    // SDL takes a dialog program that ended without naming a button (one that could not show
+    // itself) for an answer of no button: that box was not shown, and its text would be lost.
+    if (SDL_ShowMessageBox(&box, &shown) != 0 || shown < 0)
         return false;
     chosen = shown;
     return true;
@@ -232,7 +271,7 @@ int32_t MessageBox(const Core::String& caption, const Core::String& text, int32_
     int32_t buttons[3];
     const int32_t count = MessageBoxButtons(buttonFlags, buttons);
     int32_t chosen = 0;
-    // No display: the text goes to stderr and the first button answers.
+    // A box that could not be shown: the text goes to stderr and the first button answers.
     if (!ShowBox(caption.c_str(), text.c_str(), iconKind, buttons, count, chosen))
     {
         WriteToStderr(caption.c_str(), text.c_str());

@@ -51,8 +51,8 @@ enum MessageBoxButton : int32_t
     MB_Yes = 256,
 };
 // Shows a box and waits for its button; icon kinds: 1 information, 2 warning, 3 error, 4 question,
-// other none. Where no box can be shown (no display) the text goes to standard error as
-// "caption: text" and the first button answers.
+// other none. Where no box can be shown (no display answers, or the box ended without naming a
+// button) the text goes to standard error as "caption: text" and the first button answers.
 int32_t MessageBox(const Core::String& caption, const Core::String& text, int32_t iconKind, int32_t buttonFlags);
 
 // The buttons a flag set selects (the engine flag of each, in display order); unknown sets give OK.

@@ -35,13 +35,18 @@ int32_t GLAttribute(SDL_GLattr attribute) {
 
 // ---- Display modes -------------------------------------------------------------------------
 
-DisplayModes::DisplayModes() {
+// Without video nothing is asked (the window made after reports the missing display); with it, a
+// query SDL refuses ends the process with the failure report, as the renderer's other SDL calls do.
+DisplayModes::DisplayModes(int32_t display) {
     PAL::VideoSession video;
     if (video.IsValid()) {
-        const int count = SDL_GetNumDisplayModes(0);
+        PAL::SetErrorContext("SDL_GetNumDisplayModes", "Renderer::DisplayModes::DisplayModes", __LINE__, kFile);
+        const int count = SDL_GetNumDisplayModes(display);
+        if (count < 0) PAL::ReportFailure(SDL_GetError());
         for (int i = 0; i < count; ++i) {
             SDL_DisplayMode mode{};
-            if (SDL_GetDisplayMode(0, i, &mode) != 0) break;
+            PAL::SetErrorContext("SDL_GetDisplayMode", "Renderer::DisplayModes::DisplayModes", __LINE__, kFile);
+            if (SDL_GetDisplayMode(display, i, &mode) != 0) PAL::ReportFailure(SDL_GetError());
             m_modes.push_back(FromSDL(mode));
         }
     }
@@ -58,13 +63,12 @@ void DisplayModes::BuildTable() {
     }
 }
 
-DisplayMode DisplayModes::GetCurrentDisplayMode() {
+DisplayMode DisplayModes::GetCurrentDisplayMode(int32_t display) {
     PAL::VideoSession video;
+    if (!video.IsValid()) return DisplayMode{};
     SDL_DisplayMode mode{};
-    if (!video.IsValid() || SDL_GetDesktopDisplayMode(0, &mode) != 0) {
-        // No display to ask: nothing to report, the record keeps its initial mode.
-        return DisplayMode{};
-    }
+    PAL::SetErrorContext("SDL_GetDesktopDisplayMode", "Renderer::DisplayModes::GetCurrentDisplayMode", __LINE__, kFile);
+    if (SDL_GetDesktopDisplayMode(display, &mode) != 0) PAL::ReportFailure(SDL_GetError());
     return FromSDL(mode);
 }
 

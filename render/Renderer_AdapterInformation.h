@@ -54,18 +54,20 @@ struct PixelFormatInfo {
     int32_t swapMethod = kSwapNotStated;  // a SwapMethod
 };
 
-// The primary display's modes, arranged by depth, then resolution, then refresh rate.
+// A display's modes, arranged by depth, then resolution, then refresh rate.
 class DisplayModes {
 public:
     using Resolution = std::pair<uint32_t, uint32_t>;
 
-    // Enumerates the primary display's modes.
-    DisplayModes();
+    // Enumerates a display's modes (0: the primary). None without video; a list SDL refuses is
+    // reported as a fatal failure (the process ends).
+    explicit DisplayModes(int32_t display = 0);
     // A fixed list (tests, or a display that cannot be asked).
     explicit DisplayModes(const std::vector<DisplayMode>& modes);
 
-    // The desktop's current mode; {100, 100, 16, 60} when the display cannot be asked.
-    static DisplayMode GetCurrentDisplayMode();
+    // A display's desktop mode (0: the primary); {100, 100, 16, 60} without video. A mode SDL
+    // cannot tell is reported as a fatal failure (the process ends).
+    static DisplayMode GetCurrentDisplayMode(int32_t display = 0);
 
     const std::vector<DisplayMode>& GetModes() const { return m_modes; }
     std::vector<int32_t> GetColorDepths() const;

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <png.h>
 
 #include <sys/stat.h>
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csetjmp>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -123,6 +125,104 @@ bool ReadImageHeaderSize(const uint8_t* data, std::size_t size, int32_t& width, 
     return false;
 }
 
+namespace {
+
+// A PNG in memory as libpng reads it, and what libpng said of it: its errors and warnings come to
+// the reader's own handlers, never to standard error, and make the reason a notice gives.
+struct PngInput {
+    const uint8_t* data = nullptr;
+    std::size_t size = 0;
+    std::size_t at = 0;
+    std::string said;
+};
+
+void Say(PngInput& input, const char* message) {
+    if (!input.said.empty()) input.said += "; ";
+    input.said += message ? message : "libpng gave no reason";
+}
+
+void ReadPngBytes(png_structp png, png_bytep out, png_size_t length) {
+    auto* input = static_cast<PngInput*>(png_get_io_ptr(png));
+    if (input->size - input->at < length) png_error(png, "the file ends before its picture does");
+    std::memcpy(out, input->data + input->at, length);
+    input->at += length;
+}
+
+[[noreturn]] void OnPngError(png_structp png, png_const_charp message) {
+    Say(*static_cast<PngInput*>(png_get_error_ptr(png)), message);
+    png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp png, png_const_charp message) {
+    Say(*static_cast<PngInput*>(png_get_error_ptr(png)), message);
+}
+
+// Where libpng writes the rows: the picture itself, or for 16 bits a channel the wide samples first.
+struct PngRows {
+    std::vector<png_bytep> rows;
+    std::vector<uint8_t> wide;
+};
+
+// A 16-bit sample as ImageMagick narrows it to 8 bits: a colour rounded down (v / 257), an alpha
+// through the opacity it keeps, so rounded up.
+uint8_t NarrowSample(const uint8_t* sample, bool alpha) {
+    const uint32_t v = ReadBigEndian16(sample);
+    return static_cast<uint8_t>(alpha ? 255 - (65535 - v) / 257 : v / 257);
+}
+
+// Decodes to RGBA with 8 bits a channel: a palette, grey and depths below 8 expanded, a tRNS colour
+// made transparent, grey made RGB, interlaced passes combined, and 16 bits narrowed to 8 as ImageMagick
+// narrows them. libpng leaves by longjmp on an error, so nothing made here
+// needs a destructor: out and buffers belong to the caller.
+bool ReadPng(png_structp png, png_infop info, int32_t maxSide, DecodedImage& out, PngRows& buffers) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_user_limits(png, static_cast<png_uint_32>(maxSide), static_cast<png_uint_32>(maxSide));
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+    png_set_expand(png);
+    png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xFFFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const bool wide = png_get_bit_depth(png, info) == 16;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    const std::size_t readBytes = wide ? rowBytes * 2 : rowBytes;
+    if (png_get_rowbytes(png, info) != readBytes) png_error(png, "its pixels do not expand to RGBA");
+    out.pixels.resize(rowBytes * height);
+    if (wide) buffers.wide.resize(readBytes * height);
+    uint8_t* const target = wide ? buffers.wide.data() : out.pixels.data();
+    buffers.rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) buffers.rows[y] = target + readBytes * y;
+    // What follows the pixels (text, time, the end chunk) is not read: a file cut after them shows.
+    png_read_image(png, buffers.rows.data());
+    if (wide)
+        for (std::size_t i = 0; i < out.pixels.size(); ++i) out.pixels[i] = NarrowSample(buffers.wide.data() + i * 2, i % 4 == 3);
+    out.width = static_cast<int32_t>(width);
+    out.height = static_cast<int32_t>(height);
+    return true;
+}
+
+// PNG bytes to top-down RGBA through libpng, which then says nothing on standard error: false with
+// what it said (its errors and warnings, in order) in why, when given, for a file it cannot decode.
+bool DecodePng(const uint8_t* data, std::size_t size, DecodedImage& out, int32_t maxSide, std::string* why) {
+    PngInput input{data, size, 0, {}};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &input, &OnPngError, &OnPngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    DecodedImage decoded;
+    PngRows buffers;
+    bool ok = false;
+    if (info) {
+        png_set_read_fn(png, &input, &ReadPngBytes);
+        ok = ReadPng(png, info, maxSide, decoded, buffers);
+    }
+    png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, nullptr);
+    if (ok) out = std::move(decoded);
+    else if (why) *why = input.said.empty() ? "libpng could not start" : input.said;
+    return ok;
+}
+
+} // namespace
+
 bool DecodeImage(const uint8_t* data, std::size_t size, DecodedImage& out, int32_t maxSide) {
     int32_t width = 0, height = 0;
     const ImageKind kind = data ? DetectKind(data, size) : ImageKind::None;
@@ -132,9 +232,11 @@ bool DecodeImage(const uint8_t* data, std::size_t size, DecodedImage& out, int32
         height > maxSide)
         return false;
 
+    if (kind == ImageKind::Png) return DecodePng(data, size, out, maxSide, nullptr);
+
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!stream) return false;
-    const char* type = kind == ImageKind::Png ? "PNG" : kind == ImageKind::Bmp ? "BMP" : "JPG";
+    const char* type = kind == ImageKind::Bmp ? "BMP" : "JPG";
     SDL_Surface* decoded = IMG_LoadTyped_RW(stream, 1, type);
     if (!decoded) return false;
     // Most pictures decode as RGBA already; the others are converted.
@@ -291,8 +393,10 @@ std::string WhyNoPicture(const Core::String& name) {
     if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide)
         return "its size, " + std::to_string(width) + " x " + std::to_string(height) + ", is outside 1 to " +
                std::to_string(kMaxImageSide) + " pixels a side";
-    // The decoder's own complaint, where it makes one, is on standard error already.
-    return std::string("it is a damaged ") + kindName + " picture: its pixels cannot be decoded";
+    std::string said = "its pixels cannot be decoded";
+    DecodedImage ignored;
+    if (kind == ImageKind::Png) DecodePng(bytes.data(), bytes.size(), ignored, kMaxImageSide, &said);
+    return std::string("it is a damaged ") + kindName + " picture: " + said;
 }
 
 }  // namespace

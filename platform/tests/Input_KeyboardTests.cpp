@@ -281,6 +281,21 @@ TEST(KeyboardRemote, ImportTakesWholeEntriesAndDropsForeignCodes)
     KeyboardImp local(KeyboardImp::Local, &keys);
     local.ImportKeyStates(data, sizeof(data));
     EXPECT_FALSE(local.IsTriggered(Input::Key_A));
+    // The table's last code is taken; the first past it is dropped, not taken for its low byte.
+    const struct
+    {
+        uint32_t code;
+        bool taken;
+    } bounds[] = {{0xFF, true}, {0x100, false}};
+    for (const auto& b : bounds)
+    {
+        KeyboardImp other(KeyboardImp::Remote);
+        uint8_t entry[12] = {1, 1, 0, 1, 0, 0, 0, 0};
+        for (int i = 0; i < 4; ++i)
+            entry[8 + i] = static_cast<uint8_t>(b.code >> (8 * i));
+        other.ImportKeyStates(entry, sizeof(entry));
+        EXPECT_EQ(other.GetRecord(static_cast<uint8_t>(b.code)).pressed, b.taken ? 1 : 0) << b.code;
+    }
 }
 
 TEST(KeyboardRemote, ExportOfOneKeyboardImportsIntoAnother)

@@ -8,6 +8,9 @@
 #include <stdexcept>
 #include <string>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "core/testing/Core_TemporaryFolder.h"
 #include "platform/PAL_Error.h"
@@ -169,34 +172,76 @@ TEST(MessageBoxFlags, ButtonSetsAndAnswers)
 
 namespace
 {
-// With no display the box is never shown, whatever dialog program the desktop has: the text must
-// reach standard error and the first button answers. A zenity on PATH that fails for want of a
-// display (as the real one does) must not be taken for a box that was shown and answered.
+// A display number no X server has taken: neither its socket nor its lock file exists.
+std::string DisplayWithoutAServer()
+{
+    for (int n = 77; n < 400; ++n)
+    {
+        const std::string number = std::to_string(n);
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + number) &&
+            !std::filesystem::exists("/tmp/.X" + number + "-lock"))
+            return ":" + number;
+    }
+    return ":399";
+}
+
+// A socket that accepts connections as a compositor's does, and answers nothing.
+int ListenAt(const std::string& path)
+{
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || listen(fd, 4) != 0)
+        return -1;
+    return fd;
+}
+
+// A box that was not shown is not an answer: the text must reach standard error, alone, and the
+// first button answers. Not shown: no display (whatever dialog program the desktop has), a
+// display with no server (the dialog program is not even asked, so its complaint stays off the
+// terminal), and a dialog program that ends without naming a button, as zenity does when it cannot
+// open its display, which SDL takes for an answer of no button.
 TEST(MessageBoxDeathTest, WithoutADisplayTheTextGoesToStderr)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const CoreTesting::TemporaryFolder dialogs("lud_dialogs");
-    const std::string failing = (dialogs.Path() / "failing").string();
-    const std::string none = (dialogs.Path() / "none").string();
-    std::filesystem::create_directories(failing);
-    std::filesystem::create_directories(none);
-    std::ofstream(failing + "/zenity") << "#!/bin/sh\necho 'zenity: cannot open display: ' >&2\nexit 1\n";
-    std::filesystem::permissions(failing + "/zenity", std::filesystem::perms::owner_all);
+    const std::string cannotOpen = "#!/bin/sh\necho \"(zenity:1): Gtk-WARNING **: cannot open display: $DISPLAY\" >&2\nexit 1\n";
+    const std::string noButton = "#!/bin/sh\nexit 1\n";
     const struct
     {
         const char* what;
-        std::string path;
+        const char* zenity;  // null: no dialog program on PATH
+        std::string display;
+        bool compositor;  // WAYLAND_DISPLAY names a socket that answers
     } cases[] = {
-        {"a zenity that cannot open a display", failing},
-        {"no dialog program at all", none},
+        {"a zenity that cannot open a display", cannotOpen.c_str(), "", false},
+        {"no dialog program at all", nullptr, "", false},
+        {"a display with no server and a zenity that cannot open it", cannotOpen.c_str(), DisplayWithoutAServer(), false},
+        {"a display that answers and a zenity that names no button", noButton.c_str(), "", true},
     };
     for (const auto& c : cases)
     {
+        // Everything is made in the child, which leaves through std::exit: its folder goes first.
         auto show = [&] {
-            unsetenv("DISPLAY");
-            unsetenv("WAYLAND_DISPLAY");
-            setenv("PATH", c.path.c_str(), 1);
-            const int32_t answer = PAL::MessageBox("Caption", "Text body", 1, PAL::MB_Yes | PAL::MB_No);
+            int32_t answer = 0;
+            {
+                const CoreTesting::TemporaryFolder dialogs("lud_dialogs");
+                if (c.zenity)
+                {
+                    std::ofstream(dialogs.File("zenity")) << c.zenity;
+                    std::filesystem::permissions(dialogs.File("zenity"), std::filesystem::perms::owner_all);
+                }
+                const int compositor = c.compositor ? ListenAt(dialogs.File("wayland-test")) : -1;
+                c.display.empty() ? unsetenv("DISPLAY") : setenv("DISPLAY", c.display.c_str(), 1);
+                c.compositor ? setenv("WAYLAND_DISPLAY", "wayland-test", 1) : unsetenv("WAYLAND_DISPLAY");
+                setenv("XDG_RUNTIME_DIR", dialogs.Path().c_str(), 1);
+                setenv("PATH", dialogs.Path().c_str(), 1);
+                if (c.compositor && compositor < 0)
+                    std::exit(5);
+                answer = PAL::MessageBox("Caption", "Text body", 1, PAL::MB_Yes | PAL::MB_No);
+                if (compositor >= 0)
+                    close(compositor);
+            }
             std::exit(answer == PAL::MB_Yes ? 3 : 4);
         };
         EXPECT_EXIT(show(), ::testing::ExitedWithCode(3), "^Caption: Text body\n$") << c.what;

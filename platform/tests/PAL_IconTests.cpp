@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cstring>
 #include <functional>
@@ -157,6 +158,67 @@ TEST(IconReader, DecodesEachBitDepthWithItsMask)
     }
 }
 
+// A PNG image of the given side, one colour, as a writer of icons stores it.
+Bytes Png(int side, uint32_t argb)
+{
+    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(image, nullptr, argb);
+    Bytes bytes(static_cast<size_t>(side) * side * 4 + 4096);
+    SDL_RWops* out = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+    EXPECT_EQ(IMG_SavePNG_RW(image, out, 0), 0) << IMG_GetError();
+    bytes.resize(static_cast<size_t>(SDL_RWtell(out)));
+    SDL_RWclose(out);
+    SDL_FreeSurface(image);
+    return bytes;
+}
+
+// An index past the colours a palette lists is black, from the first such index on.
+TEST(IconReader, AnIndexPastTheListedColoursIsBlack)
+{
+    const Bytes file = Ico({{Dib(8, 8, 4, {0x00FF0000u, 0x0000FF00u}, [](uint32_t x, uint32_t) { return x % 4; },
+                                 [](uint32_t, uint32_t) { return false; }),
+                             8}});
+    Surface s(PAL::DecodeIcon(file.data(), file.size()));
+    ASSERT_TRUE(s);
+    const uint32_t expected[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF000000u, 0xFF000000u};
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(PixelAt(s.get(), x, 0), expected[x]) << "index " << x;
+}
+
+// The limits of the reader met exactly: a side of 256 is taken and 257 is not, for a PNG image as for
+// a classic one; a directory of 256 entries is read and one of 257 refused.
+TEST(IconReader, TakesImagesAndDirectoriesUpToTheLimits)
+{
+    auto solid = [](uint32_t colour) { return [colour](uint32_t, uint32_t) { return colour; }; };
+    auto none = [](uint32_t, uint32_t) { return false; };
+    const Bytes fallback = Dib(16, 16, 32, {}, solid(0xFF0000FFu), none);
+    const struct
+    {
+        const char* what;
+        Bytes image;
+        int side; // the side decoded: the image's, or the fallback's 16 when it is refused
+    } sides[] = {
+        {"a PNG 256 wide", Png(256, 0xFF112233u), 256},
+        {"a PNG 257 wide", Png(257, 0xFF112233u), 16},
+        {"a classic image 256 wide", Dib(256, 256, 32, {}, solid(0xFF112233u), none), 256},
+        {"a classic image 257 wide", Dib(257, 257, 32, {}, solid(0xFF112233u), none), 16},
+    };
+    for (const auto& c : sides)
+    {
+        const Bytes file = Ico({{c.image, 0}, {fallback, 16}});
+        Surface s(PAL::DecodeIcon(file.data(), file.size()));
+        ASSERT_TRUE(s) << c.what;
+        EXPECT_EQ(s->w, c.side) << c.what;
+    }
+    for (const size_t count : {size_t{256}, size_t{257}})
+    {
+        const std::vector<std::pair<Bytes, uint32_t>> images(count, {Dib(1, 1, 32, {}, solid(0xFF112233u), none), 1});
+        const Bytes file = Ico(images);
+        Surface s(PAL::DecodeIcon(file.data(), file.size()));
+        EXPECT_EQ(s != nullptr, count == 256) << count << " entries";
+    }
+}
+
 TEST(IconReader, TakesTheLargestImage)
 {
     auto solid = [](uint32_t colour) { return [colour](uint32_t, uint32_t) { return colour; }; };
@@ -217,6 +279,7 @@ TEST(IconReader, DecodesSixteenBitAndChannelMaskImages)
         {"a mask with a gap", 16, {40, 3, {0xF800, 0x06E0, 0x1F}}},
         {"a mask wider than the pixel", 16, {40, 3, {0xF8000, 0x7E0, 0x1F}}},
         {"alpha over a colour", 32, {124, 3, {0xFF0000, 0xFF00, 0xFF, 0xFF00FF00}}},
+        {"alpha taking a colour's bits", 32, {124, 3, {0xFF0000, 0xFF00, 0xFF, 0xFFFF0000}}},
         {"masks in a 44-byte header", 32, {44, 3, {0xFF0000, 0xFF00, 0xFF}}},
         {"masks at 24 bits", 24, {40, 3, {0xFF0000, 0xFF00, 0xFF}}},
     };

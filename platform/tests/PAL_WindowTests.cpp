@@ -35,6 +35,26 @@ TEST(ClientPlacement, CentredOnlyWhenBothSidesFitStrictly)
     }
 }
 
+TEST(NoDisplayText, NamesTheVariablesAsSetAndTheReason)
+{
+    const struct
+    {
+        const char* x11;
+        const char* wayland;
+        const char* reason;
+        const char* text;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, "No display could be opened (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
+        {"", "", "", "No display could be opened (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
+        {":77", nullptr, "x11 not available",
+         "No display could be opened (DISPLAY is \":77\"; WAYLAND_DISPLAY is not set): x11 not available"},
+        {"", "wayland-1", nullptr, "No display could be opened (DISPLAY is not set; WAYLAND_DISPLAY is \"wayland-1\")"},
+        {":0", "wayland-0", "", "No display could be opened (DISPLAY is \":0\"; WAYLAND_DISPLAY is \"wayland-0\")"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PAL::DescribeNoDisplay(c.x11, c.wayland, c.reason), Core::String(c.text)) << c.text;
+}
+
 // Everything below needs a display (the test suite runs under Xvfb).
 class WindowTest : public ::testing::Test
 {

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <string>
 
+#include "platform/PAL_Error.h"
 #include "render/Renderer_AdapterInformation.h"
 
 namespace {
@@ -87,6 +90,54 @@ TEST(AdapterTest, FullScreenNeedsAWindowAndNeverStacks) {
     EXPECT_FALSE(adapter->IsDisplayModeChanged());
     adapter->SetFullScreenMode(false);
     EXPECT_FALSE(adapter->IsDisplayModeChanged());
+}
+
+int32_t SilentBox(const char*, const char*, int32_t, const int32_t*, int32_t) { return 0; }
+
+// A display query SDL refuses is the failure report's, naming the call, SDL's reason and where it
+// was made; without video nothing is asked and nothing is said (the window made next reports the
+// missing display). SDL's dummy driver has one display wherever the test runs.
+TEST(DisplayModesDeathTest, AFailedQueryIsReportedAndEndsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string notThere = "failed with error 0: displayIndex must be in the range 0 - 0\n";
+    const struct {
+        const char* what;
+        const char* driver;  // null: no video at all
+        std::function<void()> query;
+        int status;
+        std::string report;
+    } cases[] = {
+        {"the desktop mode of a display that is not there", "dummy", [] { DisplayModes::GetCurrentDisplayMode(7); }, 1,
+         "^Error: The \"SDL_GetDesktopDisplayMode\" function " + notThere +
+             "Enclosing Function: Renderer::DisplayModes::GetCurrentDisplayMode\nFile: Renderer_AdapterInformation\n"
+             "Line: [0-9]+\n$"},
+        {"the modes of a display that is not there", "dummy", [] { DisplayModes modes(7); }, 1,
+         "^Error: The \"SDL_GetNumDisplayModes\" function " + notThere +
+             "Enclosing Function: Renderer::DisplayModes::DisplayModes\nFile: Renderer_AdapterInformation\n"
+             "Line: [0-9]+\n$"},
+        {"the primary display", "dummy",
+         [] {
+             if (DisplayModes::GetCurrentDisplayMode().width <= 0 || DisplayModes().GetModes().empty()) std::exit(2);
+         },
+         0, "^$"},
+        {"no video", nullptr,
+         [] {
+             if (!(DisplayModes::GetCurrentDisplayMode() == DisplayMode{}) || !DisplayModes().GetModes().empty())
+                 std::exit(2);
+         },
+         0, "^$"},
+    };
+    for (const auto& c : cases) {
+        auto ask = [&] {
+            PAL::SetMessageBoxHook(&SilentBox);
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            c.driver ? setenv("SDL_VIDEODRIVER", c.driver, 1) : unsetenv("SDL_VIDEODRIVER");
+            c.query();
+            std::exit(0);
+        };
+        EXPECT_EXIT(ask(), ::testing::ExitedWithCode(c.status), c.report) << c.what;
+    }
 }
 
 } // namespace

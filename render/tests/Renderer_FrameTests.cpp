@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Core_Memory.h"
+#include "core/testing/Core_TemporaryFolder.h"
 #include "render/Renderer_Frame.h"
 #include "render/Renderer_RecordingRenderer.h"
 
@@ -70,8 +71,7 @@ TEST(FrameTest, TheBackBufferBecomesATopDownOpaquePicture) {
 class FramePngTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("lud_frame_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
+        dir = CoreTesting::MakeTemporaryFolder("lud_frame");
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 

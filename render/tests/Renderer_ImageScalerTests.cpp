@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/testing/Core_TemporaryFolder.h"
 #include "render/Internal_TextureOGL.h"
 #include "render/Renderer_ImageScaler.h"
 
@@ -217,8 +218,8 @@ TEST_F(ScalerTest, MipmapLevelsAreScaledFromTheFullImage) {
     const int32_t w = 300, h = 200;
     DecodedImage image = Make(w, h, Pattern::Noise, 99);
     for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255; // no transparent texel
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("lud_scaler_" + std::to_string(::getpid()) + ".png")).string();
+    const CoreTesting::TemporaryFolder folder("lud_scaler");
+    const std::string path = folder.File("scaled.png");
     SDL_Surface* file = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     for (int32_t y = 0; y < h; ++y)
         std::memcpy(static_cast<uint8_t*>(file->pixels) + y * file->pitch, image.pixels.data() + y * w * 4, w * 4);
@@ -241,7 +242,6 @@ TEST_F(ScalerTest, MipmapLevelsAreScaledFromTheFullImage) {
                         topDown.data() + static_cast<std::size_t>(lh - 1 - row) * lw * 4, static_cast<std::size_t>(lw) * 4);
         EXPECT_LE(Compare(uploaded, expected).largest, 1) << "level " << level << ", " << lw << " x " << lh;
     }
-    std::filesystem::remove(path);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 
 #include "platform/PAL_Error.h"
 #include "platform/PAL_Window.h"
+#include "core/testing/Core_TemporaryFolder.h"
 #include "render/Internal_OGLRenderer.h"
 #include "render/Internal_TextureOGL.h"
 #include "render/Renderer_Frame.h"
@@ -60,10 +61,7 @@ protected:
         renderer = CreateRenderer(parameters);
         ogl = static_cast<OGLRenderer*>(renderer.Get());
         renderer->SetProjectionMatrix(Math::Matrix4::Orthographic(0, kWidth, 0, kHeight));
-        dir = std::filesystem::temp_directory_path() /
-              ("lud_gl_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
+        dir = CoreTesting::MakeTemporaryFolder("lud_gl");
     }
     void TearDown() override {
         ogl = nullptr;
@@ -592,6 +590,23 @@ TEST_F(GLTest, AdapterListsTheWindowFramebuffer) {
     EXPECT_EQ(window->GetPixelFormat(), format.index);
     EXPECT_FALSE(adapter->GetDisplayModes().GetModes().empty());
     EXPECT_EQ(adapter->GetDesktopMode().width, 1280) << "the Xvfb screen";
+}
+
+// A display that lists no refresh rate has one fixed mode: no change is tried on it. A rate of 1 is
+// the least that goes on to ask the display (the Xvfb screen, 1280 x 720).
+TEST(GLAdapterTest, NoModeChangeIsTriedWithoutARefreshRate) {
+    PAL::Window window(64, 64);
+    if (!window.GetHandle()) GTEST_SKIP() << "no display";
+    const struct {
+        int32_t rate;
+        bool tried;
+    } cases[] = {{-1, false}, {0, false}, {1, true}};
+    for (const auto& c : cases) {
+        Core::SmartPointer<Adapter> adapter(LUD_NEW Adapter(std::vector<DisplayMode>{{1280, 720, 32, c.rate}}));
+        adapter->SetTargetWindow(&window);
+        adapter->SetRequestedDisplayMode({1280, 720, 32, 60});
+        EXPECT_EQ(adapter->TestDisplayMode(), c.tried) << "rate " << c.rate;
+    }
 }
 
 // Rows of an odd width are packed tightly: width * height * 3 bytes suffice.

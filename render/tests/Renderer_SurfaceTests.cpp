@@ -3,14 +3,18 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/testing/Core_TemporaryFolder.h"
 #include "render/Renderer_Surface.h"
 #include "render/Renderer_WorkerPool.h"
 
@@ -22,10 +26,7 @@ using namespace Renderer;
 class SurfaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("lud_surface_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
+        dir = CoreTesting::MakeTemporaryFolder("lud_surface");
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
@@ -276,6 +277,42 @@ TEST_F(SurfaceTest, RawSurfaceFileKeepsBytesInOrder) {
     EXPECT_EQ(fromMemory.GetWidth(), 2);
 }
 
+// What follows the pixels is not read: a file whose end chunk is lost still gives its picture,
+// read to its very last byte; one cut before that is refused and changes nothing.
+TEST_F(SurfaceTest, APngCutAfterItsPixelsStillDecodes) {
+    std::vector<uint8_t> png = ReadBytes(WritePng("cut.png", 3, 2, std::vector<uint8_t>(3 * 2 * 4, 60)));
+    ASSERT_GT(png.size(), 12u);
+    png.resize(png.size() - 12); // IEND: its length, type and check sum
+    DecodedImage image;
+    ASSERT_TRUE(DecodeImage(png.data(), png.size(), image));
+    EXPECT_EQ(image.width, 3);
+    EXPECT_EQ(std::vector<int>(image.pixels.begin(), image.pixels.end()), std::vector<int>(3 * 2 * 4, 60));
+
+    // Cut inside its pixels it is refused, and the image given keeps what it held.
+    png.resize(png.size() - 20);
+    EXPECT_FALSE(DecodeImage(png.data(), png.size(), image));
+    EXPECT_EQ(image.width, 3);
+    EXPECT_EQ(std::vector<int>(image.pixels.begin(), image.pixels.end()), std::vector<int>(3 * 2 * 4, 60));
+}
+
+// A side of 16384 is the largest taken, from a raw file as from a picture; 16385 is refused.
+TEST_F(SurfaceTest, TheLargestSideIsTakenAndOneMoreRefused) {
+    for (const int32_t side : {kMaxImageSide, kMaxImageSide + 1}) {
+        const bool taken = side == kMaxImageSide;
+        std::vector<uint8_t> raw = RawHeader(0, side, 1, side * 4);
+        raw.resize(raw.size() + static_cast<std::size_t>(side) * 4, 9);
+        Surface fromRaw(1, 1);
+        EXPECT_EQ(fromRaw.LoadRawBytes(raw.data(), raw.size()), taken) << side;
+        EXPECT_EQ(fromRaw.GetWidth(), taken ? side : 1) << side;
+
+        const std::vector<uint8_t> png =
+            ReadBytes(WritePng("side.png", side, 1, std::vector<uint8_t>(static_cast<std::size_t>(side) * 4, 7)));
+        DecodedImage image;
+        EXPECT_EQ(DecodeImage(png.data(), png.size(), image), taken) << side;
+        EXPECT_EQ(image.width, taken ? side : 0) << side;
+    }
+}
+
 TEST_F(SurfaceTest, BadFilesGiveTheFallbackPattern) {
     const std::string good = WritePng("good.png", 8, 8, std::vector<uint8_t>(8 * 8 * 4, 128));
     std::vector<uint8_t> truncated = ReadBytes(good);
@@ -307,8 +344,14 @@ TEST_F(SurfaceTest, BadFilesGiveTheFallbackPattern) {
 // A picture that cannot be read keeps the fallback and is named on standard error with the reason,
 // once however often it is loaded; a good file and an empty name say nothing.
 TEST_F(SurfaceTest, AnUnreadablePictureIsNamedOnceWithTheReason) {
-    std::vector<uint8_t> damaged = ReadBytes(WritePng("damaged.png", 8, 8, std::vector<uint8_t>(8 * 8 * 4, 128)));
-    damaged.resize(damaged.size() / 2);
+    const std::vector<uint8_t> whole = ReadBytes(WritePng("whole.png", 8, 8, std::vector<uint8_t>(8 * 8 * 4, 128)));
+    std::vector<uint8_t> damaged(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2));
+    // The pixels whole, but the check sum of their chunk changed.
+    std::vector<uint8_t> changed = whole;
+    const auto idat = std::search(changed.begin(), changed.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+    ASSERT_NE(idat, changed.end());
+    const uint32_t length = (uint32_t{idat[-4]} << 24) | (uint32_t{idat[-3]} << 16) | (uint32_t{idat[-2]} << 8) | idat[-1];
+    idat[4 + static_cast<std::ptrdiff_t>(length)] ^= 0x40;
     std::vector<uint8_t> wide = ReadBytes(WritePng("wide.png", 1, 1, {1, 2, 3, 255}));
     const uint8_t width[4] = {0x00, 0x00, 0x4E, 0x20}; // 20000, big-endian
     std::memcpy(wide.data() + 16, width, 4);
@@ -319,7 +362,8 @@ TEST_F(SurfaceTest, AnUnreadablePictureIsNamedOnceWithTheReason) {
         std::string why;
     } cases[] = {
         {Path("missing.png"), "No such file or directory"},
-        {WriteBytes("damaged.png", damaged), "it is a damaged PNG picture: its pixels cannot be decoded"},
+        {WriteBytes("damaged.png", damaged), "it is a damaged PNG picture: the file ends before its picture does"},
+        {WriteBytes("changed.png", changed), "it is a damaged PNG picture: IDAT: CRC error"},
         {WriteBytes("cut.png", std::vector<uint8_t>(damaged.begin(), damaged.begin() + 12)),
          "it is a damaged PNG picture: its header cannot be read"},
         {WriteBytes("text.png", std::vector<uint8_t>(text.begin(), text.end())), "it is not a PNG, BMP or JPEG picture"},
@@ -331,19 +375,103 @@ TEST_F(SurfaceTest, AnUnreadablePictureIsNamedOnceWithTheReason) {
         ::testing::internal::CaptureStderr();
         ExpectFallback(Surface(Core::String(c.path)), c.path.c_str());
         ExpectFallback(Surface(Core::String(c.path)), c.path.c_str());
-        // The decoder may add lines of its own.
-        const std::string said = ::testing::internal::GetCapturedStderr();
-        const std::string line = "Cannot read the picture \"" + c.path + "\": " + c.why + "\n";
-        const std::size_t at = said.find(line);
-        EXPECT_NE(at, std::string::npos) << said;
-        EXPECT_EQ(said.find("Cannot read", at + 1), std::string::npos) << "named once: " << said;
-        EXPECT_EQ(said.find("Cannot read"), at) << said;
+        // The decoder's own complaints are the notice's reason, never lines of their own.
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Cannot read the picture \"" + c.path + "\": " + c.why + "\n")
+            << "named once, and nothing besides";
     }
     ::testing::internal::CaptureStderr();
     Surface good{Core::String(WritePng("good.png", 2, 2, std::vector<uint8_t>(16, 200)))};
     Surface unnamed{Core::String()};
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(good.GetWidth(), 2);
+}
+
+// A PNG of any kind libpng writes, from its rows as the file stores them.
+struct PngKind {
+    const char* what;
+    int width, height, colourType, bitDepth;
+    bool interlaced;
+    std::vector<uint8_t> stored;  // the rows as stored, each padded to whole bytes
+    std::vector<png_color> palette;
+    std::vector<uint8_t> paletteAlpha;
+    std::optional<png_color_16> transparent;
+    std::vector<int> rgba;  // what the reader gives, top row first
+};
+
+std::vector<uint8_t> EncodePng(const PngKind& k) {
+    std::vector<uint8_t> bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+            out->insert(out->end(), data, data + n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, k.width, k.height, k.bitDepth, k.colourType,
+                 k.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (!k.palette.empty()) png_set_PLTE(png, info, k.palette.data(), static_cast<int>(k.palette.size()));
+    if (!k.paletteAlpha.empty() || k.transparent) {
+        png_color_16 key = k.transparent.value_or(png_color_16{});
+        png_set_tRNS(png, info, k.paletteAlpha.empty() ? nullptr : k.paletteAlpha.data(),
+                     static_cast<int>(k.paletteAlpha.size()), k.transparent ? &key : nullptr);
+    }
+    std::vector<uint8_t> stored = k.stored;
+    const std::size_t rowBytes = stored.size() / static_cast<std::size_t>(k.height);
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < k.height; ++y) rows.push_back(stored.data() + rowBytes * static_cast<std::size_t>(y));
+    png_set_rows(png, info, rows.data());
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+// 16-bit samples as stored, high byte first.
+std::vector<uint8_t> Wide(std::initializer_list<uint16_t> samples) {
+    std::vector<uint8_t> bytes;
+    for (uint16_t v : samples) bytes.insert(bytes.end(), {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)});
+    return bytes;
+}
+
+// Every kind of PNG comes out as RGBA with 8 bits a channel, as ImageMagick reads it. 25900 (257 *
+// 100 + 200) tells the rules apart: a colour goes down to 100 (the high byte, or rounding, would
+// give 101), an alpha up to 101 (ImageMagick narrows the opacity it keeps).
+TEST_F(SurfaceTest, EveryKindOfPngDecodesToRgba) {
+    const PngKind kinds[] = {
+        {"palette of 4 bits with partial alpha", 3, 1, PNG_COLOR_TYPE_PALETTE, 4, false, {0x01, 0x20},
+         {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}}, {0, 128}, std::nullopt,
+         {10, 20, 30, 0, 40, 50, 60, 128, 70, 80, 90, 255}},
+        {"grey of 2 bits", 4, 1, PNG_COLOR_TYPE_GRAY, 2, false, {0x1B}, {}, {}, std::nullopt,
+         {0, 0, 0, 255, 85, 85, 85, 255, 170, 170, 170, 255, 255, 255, 255, 255}},
+        {"grey with a transparent value", 2, 1, PNG_COLOR_TYPE_GRAY, 8, false, {77, 78}, {}, {},
+         png_color_16{0, 0, 0, 0, 77}, {77, 77, 77, 0, 78, 78, 78, 255}},
+        {"grey and alpha", 2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {9, 0, 200, 99}, {}, {}, std::nullopt,
+         {9, 9, 9, 0, 200, 200, 200, 99}},
+        {"grey and alpha of 16 bits", 1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, Wide({25900, 25900}), {}, {},
+         std::nullopt, {100, 100, 100, 101}},
+        {"RGB of 16 bits", 2, 1, PNG_COLOR_TYPE_RGB, 16, false, Wide({25900, 0xFF00, 0xFFFF, 0, 256, 257}), {}, {},
+         std::nullopt, {100, 254, 255, 255, 0, 0, 1, 255}},
+        {"RGB of 16 bits with a transparent colour", 2, 1, PNG_COLOR_TYPE_RGB, 16, false,
+         Wide({25900, 25900, 25900, 25900, 25900, 25901}), {}, {}, png_color_16{0, 25900, 25900, 25900, 0},
+         {100, 100, 100, 0, 100, 100, 100, 255}},
+        {"RGBA of 16 bits", 1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, false, Wide({0xFFFF, 25900, 0, 25900}), {}, {},
+         std::nullopt, {255, 100, 0, 101}},
+        {"interlaced RGB with a transparent colour", 3, 3, PNG_COLOR_TYPE_RGB, 8, true,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1, 2, 3, 14, 15, 16, 17, 18, 19, 20, 21, 22, 1, 2, 3}, {}, {},
+         png_color_16{0, 1, 2, 3, 0},
+         {1, 2, 3, 0, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255, 1, 2, 3, 0, 14, 15, 16, 255, 17, 18, 19, 255, 20,
+          21, 22, 255, 1, 2, 3, 0}},
+    };
+    for (const PngKind& k : kinds) {
+        const std::vector<uint8_t> png = EncodePng(k);
+        DecodedImage image;
+        ASSERT_TRUE(DecodeImage(png.data(), png.size(), image)) << k.what;
+        EXPECT_EQ(image.width, k.width) << k.what;
+        EXPECT_EQ(image.height, k.height) << k.what;
+        EXPECT_EQ(std::vector<int>(image.pixels.begin(), image.pixels.end()), k.rgba) << k.what;
+    }
 }
 
 TEST_F(SurfaceTest, OversizedHeaderIsRefusedBeforeDecoding) {
@@ -381,6 +509,21 @@ TEST_F(SurfaceTest, HeaderSizesOfHandMadeFiles) {
     EXPECT_EQ(w, 600);
     EXPECT_EQ(h, 300);
     EXPECT_FALSE(ReadImageHeaderSize(jpeg.data(), 10, w, h)) << "a cut header tells nothing";
+
+    // Every frame marker from C0 to CF gives the size, except the tables that share the range (C4
+    // Huffman, C8 reserved, CC arithmetic coding), which are passed over to the frame after them.
+    const struct {
+        uint8_t marker;
+        bool frame;
+    } markers[] = {{0xC0, true}, {0xC2, true}, {0xCF, true}, {0xC4, false}, {0xC8, false}, {0xCC, false}};
+    for (const auto& m : markers) {
+        const std::vector<uint8_t> marked = {0xFF, 0xD8, 0xFF, m.marker, 0x00, 0x0B, 0x08, 0x00, 0x07, 0x00, 0x09,
+                                             0x01, 0x01, 0x11, 0x00, 0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x01, 0x2C,
+                                             0x02, 0x58, 0x01, 0x01, 0x11, 0x00};
+        ASSERT_TRUE(ReadImageHeaderSize(marked.data(), marked.size(), w, h)) << int{m.marker};
+        EXPECT_EQ(w, m.frame ? 9 : 600) << int{m.marker};
+        EXPECT_EQ(h, m.frame ? 7 : 300) << int{m.marker};
+    }
     const uint8_t junk[] = {'G', 'I', 'F', '8'};
     EXPECT_FALSE(ReadImageHeaderSize(junk, sizeof junk, w, h));
 }

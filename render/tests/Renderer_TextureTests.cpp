@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/testing/Core_TemporaryFolder.h"
 #include "render/Internal_TextureOGL.h"
 
 namespace {
@@ -43,14 +44,16 @@ TEST(TextureLevelsTest, TargetSizeFollowsDriverLimits) {
     EXPECT_EQ(ComputeLevelSizes(300, 200, false, false, 4096), (Sizes{{256, 256}}));
     EXPECT_EQ(ComputeLevelSizes(300, 200, false, true, 4096), (Sizes{{300, 200}}));
     EXPECT_EQ(ComputeLevelSizes(5000, 100, false, true, 2048), (Sizes{{2048, 100}}));
+    EXPECT_EQ(ComputeLevelSizes(100, 5000, false, true, 2048), (Sizes{{100, 2048}}));
+    EXPECT_EQ(ComputeLevelSizes(2048, 2048, false, true, 2048), (Sizes{{2048, 2048}})) << "the limit itself";
     EXPECT_EQ(ComputeLevelSizes(1, 1, true, false, 4096), (Sizes{{1, 1}}));
 }
 
 // Upper layers test on the recording renderer with no GL context: textures still know their size.
 TEST(TextureWithoutContextTest, ReadsTheSizeAndUploadsNothing) {
     ASSERT_EQ(SDL_GL_GetCurrentContext(), nullptr);
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("lud_tex_" + std::to_string(::getpid()) + ".png")).string();
+    const CoreTesting::TemporaryFolder folder("lud_tex");
+    const std::string path = folder.File("white.png");
     SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, 12, 5, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(image, nullptr, 0xFFFFFFFFu); // opaque white
     ASSERT_EQ(IMG_SavePNG(image, path.c_str()), 0);
@@ -65,7 +68,6 @@ TEST(TextureWithoutContextTest, ReadsTheSizeAndUploadsNothing) {
     EXPECT_FALSE(texture->IsOpaque()) << "no pixel was read: not known to be opaque";
     TexturePtr missing = GetTexture("no such file.png", false);
     EXPECT_EQ(missing->GetWidth(), 256) << "the fallback pattern";
-    std::filesystem::remove(path);
 }
 
 } // namespace

@@ -326,19 +326,39 @@ INSTANTIATE_TEST_SUITE_P(Desktops, ProgramStartBox,
                          [](const ::testing::TestParamInfo<BoxCase>& info) { return info.param.name; });
 
 // A picture of the first screen damaged: the program runs on with its fallback and names the file
-// once, with the reason (how often one file is named is the notice's own test).
+// once, with the reason, and nothing else about it reaches standard error (no decoder's line of its
+// own). How often one file is named is the notice's own test.
 TEST(ProgramStart, AnUnreadablePictureIsNamedAndTheProgramRunsOn) {
     if (!HasDisplay()) GTEST_SKIP() << "needs a display (the test suite runs under Xvfb)";
-    ProgramFolder folder;
-    folder.LinkResources();
-    const fs::path picture = fs::path("Animations") / "Corvath.png";
-    folder.Replace(picture, "\x89PNG\r\n\x1a\n and then nothing a decoder can use");
-    const std::string named = "Cannot read the picture \"" + (folder.Resources() / picture).string() + "\": ";
-    const ProgramRun run = RunProgram(folder.Program(), {}, 60.0,
-                               [&](const std::string& output) { return Count(output, named) > 0; });
-    EXPECT_FALSE(run.ended) << "status " << run.status << "\n" << run.output;
-    EXPECT_EQ(Count(run.output, named), 1) << run.output;
-    EXPECT_EQ(Count(run.output, "Cannot read"), 1) << "nothing else is named\n" << run.output;
+    const fs::path built = fs::path(LUD_GAME_PROGRAM).parent_path() / "Resources";
+    std::ifstream whole(built / "Animations" / "BGChooseJump.png", std::ios::binary);
+    std::string first(100, '\0');
+    ASSERT_TRUE(whole.read(first.data(), static_cast<std::streamsize>(first.size()))) << "no BGChooseJump.png to cut";
+    const struct {
+        const char* what;
+        fs::path picture;
+        std::string bytes;
+        const char* why;
+    } cases[] = {
+        {"a signature and then nothing a decoder can use", fs::path("Animations") / "Corvath.png",
+         "\x89PNG\r\n\x1a\n and then nothing a decoder can use", "it is a damaged PNG picture: its header cannot be read"},
+        {"cut to its first 100 bytes, inside its pixels", fs::path("Animations") / "BGChooseJump.png", first,
+         "it is a damaged PNG picture: the file ends before its picture does"},
+    };
+    for (const auto& c : cases) {
+        ProgramFolder folder;
+        folder.LinkResources();
+        folder.Replace(c.picture, c.bytes);
+        const std::string named = "Cannot read the picture \"" + (folder.Resources() / c.picture).string() + "\": ";
+        const ProgramRun run = RunProgram(folder.Program(), {}, 60.0,
+                                          [&](const std::string& output) { return Count(output, named) > 0; });
+        EXPECT_FALSE(run.ended) << c.what << ": status " << run.status << "\n" << run.output;
+        EXPECT_EQ(Count(run.output, named + c.why + "\n"), 1) << c.what << "\n" << run.output;
+        EXPECT_EQ(Count(run.output, "Cannot read"), 1) << c.what << ": nothing else is named\n" << run.output;
+        EXPECT_EQ(Count(run.output, "libpng"), 0) << c.what << ": the decoder's words are the notice's reason\n"
+                                                  << run.output;
+        EXPECT_EQ(Count(run.output, "IDAT"), 0) << c.what << "\n" << run.output;
+    }
 }
 
 }  // namespace
