@@ -7,9 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "core/testing/Core_StoredForm.h"
+#include "core/testing/Core_TemporaryFolder.h"
 #include "core/Core_File.h"
 #include "core/Core_Path.h"
 #include "gui/Gui_Cursor.h"
@@ -51,29 +50,30 @@ void WriteCells(const std::string& path, const std::vector<SkinCell>& cells) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(out.GetData()), out.GetSize());
 }
 
-// Skins of the tests' own, on the generated button texture, in a scratch folder: TestSkin has the
-// cell of the nine-slice example and a second one, OneCell a single cell. Returns the folder with
-// a trailing slash.
-std::string WriteTestSkins() {
-    GuiTest::EnsureResources();
-    // One folder a process: ctest runs these tests in processes side by side, and one rewriting a
-    // skin while another reads it would hand that one a short file.
-    const std::string folder = ::testing::TempDir() + "gui_skins_" + std::to_string(getpid()) + "/";
-    std::filesystem::create_directories(folder);
-    WriteCells(folder + "TestSkin.gui", {SkinCell{0, 0, 32, 32, 8, 24, 8, 24}, SkinCell{32, 0, 32, 32, 4, 28, 4, 28}});
-    WriteCells(folder + "OneCell.gui", {SkinCell{0, 0, 16, 16, 4, 12, 4, 12}});
-    const std::string texture = Core::NativePath(GetSkinPath("DefaultButtonSkin").View()) + ".png";
-    for (const char* name : {"TestSkin.png", "OneCell.png"})
-        std::filesystem::copy_file(texture, folder + name, std::filesystem::copy_options::overwrite_existing);
-    return folder;
-}
-
-Core::String WriteTestSkin() { return Core::String(WriteTestSkins() + "TestSkin"); }
-
 class DrawingTest : public GuiTest::GuiFixture {
 protected:
     GraphicElement& pen() { return hud->GetGraphicElement(); }
     const std::vector<Engine::ScreenObjectPtr>& Queued() const { return queue->GetScreenObjects(); }
+
+    // Skins of the test's own on the generated button texture: TestSkin has the cell of the
+    // nine-slice example and a second one, OneCell a single cell. Each is the path of the skin
+    // without extension.
+    Core::String WriteTestSkin() { return WriteTestSkins("TestSkin"); }
+    Core::String WriteOneCellSkin() { return WriteTestSkins("OneCell"); }
+
+    // The test's own folder for what it writes, removed when it is done.
+    CoreTesting::TemporaryFolder scratch{"gui_drawing"};
+
+private:
+    Core::String WriteTestSkins(const char* name) {
+        const std::string folder = scratch.Path().string() + "/";
+        WriteCells(folder + "TestSkin.gui", {SkinCell{0, 0, 32, 32, 8, 24, 8, 24}, SkinCell{32, 0, 32, 32, 4, 28, 4, 28}});
+        WriteCells(folder + "OneCell.gui", {SkinCell{0, 0, 16, 16, 4, 12, 4, 12}});
+        const std::string texture = Core::NativePath(GetSkinPath("DefaultButtonSkin").View()) + ".png";
+        for (const char* picture : {"TestSkin.png", "OneCell.png"})
+            std::filesystem::copy_file(texture, folder + picture, std::filesystem::copy_options::overwrite_existing);
+        return Core::String(folder + name);
+    }
 };
 
 }  // namespace
@@ -164,7 +164,7 @@ TEST_F(DrawingTest, SmoothingChoosesTheLinearEffectAndItsFilterSurvivesTheDraw) 
 }
 
 TEST_F(DrawingTest, TextLayoutFollowsTabsLineFeedsOffsetsAndSpacing) {
-    const std::string path = GuiTest::WriteFont(::testing::TempDir() + "gui_font");
+    const std::string path = GuiTest::WriteFont(scratch.Path().string());
     Engine::BitmapFont font(Core::String(path), Renderer::TexturePtr(LUD_NEW FakeTexture(160, 160)));
     Engine::StringRenderContext context;
     pen().Reset();
@@ -237,7 +237,7 @@ TEST_F(DrawingTest, SkinCellsOutsideTheSkinAndMissingSkinsDrawNothing) {
     image.SetCell(2);  // no such cell: ignored
     EXPECT_EQ(image.GetCell(), 1u);
     // Reloading onto a skin with one cell falls back to its cell 0.
-    GuiImagePtr reloaded = image.ReloadSkin(Core::String(WriteTestSkins() + "OneCell"));
+    GuiImagePtr reloaded = image.ReloadSkin(WriteOneCellSkin());
     EXPECT_EQ(reloaded->GetCell(), 0u);
     EXPECT_EQ(reloaded->GetWidth(), 100.0f);
 

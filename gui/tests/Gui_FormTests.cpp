@@ -9,6 +9,7 @@
 
 #include "core/Core_File.h"
 #include "core/testing/Core_StoredForm.h"
+#include "core/testing/Core_TemporaryFolder.h"
 #include "gui/Gui_Button.h"
 #include "gui/Gui_Form.h"
 #include "gui/Gui_HUD.h"
@@ -296,7 +297,8 @@ TEST_F(FormTest, ButtonLabelIsCentredUnlessWiderThanTheImage) {
     // The fixture font under the name a control asks for, through a font map of the test's own.
     Engine::FontCache::FontMap fonts;
     Engine::FontCache::SetFontMap(&fonts);
-    const std::string path = GuiTest::WriteFont(::testing::TempDir() + "gui_label_font");
+    const CoreTesting::TemporaryFolder scratch("gui_label_font");
+    const std::string path = GuiTest::WriteFont(scratch.Path().string());
     fonts[GetFontPath("TestFont")] = Engine::BitmapFontPtr(LUD_NEW Engine::BitmapFont(Core::String(path)));
     FormPtr f = AddForm(100, 50);
     ButtonPtr button(LUD_NEW Button());

@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/testing/Core_TemporaryFolder.h"
-
 namespace SceneTest {
 
 namespace {
@@ -85,11 +83,6 @@ std::string FontFixture::WriteTo(const std::string& folder, const std::string& n
         std::fclose(file);
     }
     return path;
-}
-
-std::string MakeTempFolder()
-{
-    return CoreTesting::MakeTemporaryFolder("lud_scene").string();
 }
 
 } // namespace SceneTest

@@ -72,6 +72,4 @@ struct FontFixture {
     std::string WriteTo(const std::string& folder, const std::string& name) const;
 };
 
-std::string MakeTempFolder();
-
 } // namespace SceneTest

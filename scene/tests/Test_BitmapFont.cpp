@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Core_File.h"
+#include "core/testing/Core_TemporaryFolder.h"
 #include "scene/Engine_BitmapFont.h"
 #include "scene/Engine_Text.h"
 #include "scene/tests/Scene_TestSupport.h"
@@ -24,7 +25,9 @@ protected:
         const std::string path = fixture.WriteTo(folder, name);
         return Core::SmartPointer<BitmapFont>(LUD_NEW BitmapFont(Core::String(path), SceneTest::MakeTexture(256, 256)));
     }
-    std::string folder = SceneTest::MakeTempFolder();
+    // The fixture fonts' folder, removed with what it holds when the test is done.
+    CoreTesting::TemporaryFolder scratch{"lud_scene"};
+    std::string folder = scratch.Path().string();
 };
 
 TEST_F(BitmapFontTest, ReadsMetricsAndGlyphsInFileOrder)

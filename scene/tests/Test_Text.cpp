@@ -4,6 +4,7 @@
 #include <cfloat>
 
 #include "core/Core_File.h"
+#include "core/testing/Core_TemporaryFolder.h"
 #include "platform/PAL_FileSystem.h"
 
 #include "scene/Engine_Camera.h"
@@ -40,7 +41,9 @@ protected:
         return node;
     }
 
-    std::string folder = SceneTest::MakeTempFolder();
+    // The fixture font's folder, removed with what it holds when the test is done.
+    CoreTesting::TemporaryFolder scratch{"lud_scene"};
+    std::string folder = scratch.Path().string();
     Core::SmartPointer<Engine::BitmapFont> font;
 };
 
