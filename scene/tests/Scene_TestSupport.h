@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,19 @@
 #include "render/Renderer_RecordingRenderer.h"
 #include "scene/Engine_BitmapFont.h"
 #include "scene/Engine_SceneGraph.h"
+
+namespace Math {
+// A failed comparison of matrices shows their entries, row by row, not their bytes.
+inline void PrintTo(const Matrix4& m, std::ostream* out)
+{
+    for (int row = 0; row < 4; ++row) {
+        *out << (row == 0 ? "[" : " ");
+        for (int column = 0; column < 4; ++column) *out << (column == 0 ? "" : " ") << m[column * 4 + row];
+        *out << (row == 3 ? "]" : ";");
+    }
+}
+inline void PrintTo(const Vector3D& v, std::ostream* out) { *out << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
+} // namespace Math
 
 namespace SceneTest {
 
