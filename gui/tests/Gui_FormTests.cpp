@@ -17,6 +17,7 @@
 #include "gui/Gui_Resources.h"
 #include "platform/PAL_FileSystem.h"
 #include "scene/Engine_BitmapFont.h"
+#include "scene/tests/Scene_StoredBytes.h"
 #include "gui/tests/Gui_TestSupport.h"
 
 using namespace GUI;
@@ -428,37 +429,8 @@ TEST_F(FormTest, StoredHudWithAButtonWhereAFormBelongsFailsAndChangesNothing) {
     Step();
 }
 
-// A stored HUD with the program's folder, which its resource paths begin with, written as "<exe>"
-// (each path's length amended with it): its bytes then are the same wherever the tests run.
-std::vector<uint8_t> WithTheProgramFolderNamed(const Core::MemoryFile& file) {
-    const std::string path = PAL::GetDirectory().ToStd(), name = "<exe>";
-    // Bytes, not chars: a folder named with letters beyond ASCII (é) has bytes that a signed char
-    // never equals.
-    const std::vector<uint8_t> folder(path.begin(), path.end());
-    std::vector<uint8_t> bytes = CoreTesting::BytesOf(file), named;
-    const auto at = [&](size_t i) { return std::equal(folder.begin(), folder.end(), bytes.begin() + i); };
-    for (size_t i = 0; i < bytes.size();) {
-        int32_t length = 0;
-        if (i + 4 + folder.size() <= bytes.size() && (std::memcpy(&length, &bytes[i], 4), length) >= 0 &&
-            static_cast<size_t>(length) >= folder.size() && at(i + 4)) {
-            length -= static_cast<int32_t>(folder.size() - name.size());
-            const auto* prefix = reinterpret_cast<const uint8_t*>(&length);
-            named.insert(named.end(), prefix, prefix + 4);
-            named.insert(named.end(), name.begin(), name.end());
-            i += 4 + folder.size();
-        } else {
-            named.push_back(bytes[i++]);
-        }
-    }
-    return named;
-}
-
-// 64-bit FNV-1a of a stored form.
-uint64_t Fingerprint(const std::vector<uint8_t>& bytes) {
-    uint64_t hash = 14695981039346656037ull;
-    for (uint8_t byte : bytes) hash = (hash ^ byte) * 1099511628211ull;
-    return hash;
-}
+using SceneTest::Fingerprint;
+using SceneTest::WithTheProgramFolderNamed;
 
 // A HUD with a form, a focused button and the mouse over the form (its cursor shown, the system's
 // not) stores the bytes
@@ -474,7 +446,7 @@ TEST_F(FormTest, TheStoredHudKeepsItsBytes) {
     ASSERT_NE(hud->IsCursorVisible(), hud->IsSystemCursorShown());
     Core::MemoryFile out;
     hud->Save(out);
-    const std::vector<uint8_t> stored = WithTheProgramFolderNamed(out);
+    const std::vector<uint8_t> stored = WithTheProgramFolderNamed(CoreTesting::BytesOf(out));
     EXPECT_EQ(stored.size(), 6374u);
     EXPECT_EQ(Fingerprint(stored), 3076225591062428522ull);
 }

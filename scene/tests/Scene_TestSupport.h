@@ -15,7 +15,10 @@
 #include "render/Renderer_ITexture.h"
 #include "render/Renderer_RecordingRenderer.h"
 #include "scene/Engine_BitmapFont.h"
+#include "scene/Engine_Group.h"
 #include "scene/Engine_SceneGraph.h"
+#include "scene/Engine_Sprite.h"
+#include "scene/Engine_Text.h"
 
 namespace Math {
 // A failed comparison of matrices shows their entries, row by row, not their bytes.
@@ -85,5 +88,24 @@ struct FontFixture {
     // Writes <folder>/<name>.fbf and returns the font path without extension.
     std::string WriteTo(const std::string& folder, const std::string& name) const;
 };
+
+// A font read from `name`.fbf beside a texture that needs no graphics context (the font cache's
+// maker in tests that load texts).
+Engine::BitmapFont* MakeFontWithoutContext(const Core::String& name);
+
+// Objects whose stored fields all hold values of the seed's own, 1 or 2, reached as a game reaches
+// them: no two fields equal, no 0 or 1 that would hide a swap, every field of seed 1 unlike seed 2's.
+// The node's part: a world, a parent (held by the node), flags that alternate along the walk (the
+// other way round for the other seed) and a name.
+void SeedNode(Engine::Node& node, int seed, const char* name);
+Core::SmartPointer<Engine::Group> SeededGroup(int seed);
+// Without its stored matrices, a transformation group holds a fresh one's (as its copy does).
+Core::SmartPointer<Engine::TransformationGroup> SeededTransformationGroup(int seed, bool storedMatrices = true);
+// Four frames, a name, a sheet, a loop window and frame sizes; `index` tells a sprite's apart.
+Core::SmartPointer<Engine::SpriteAnimation> SeededAnimation(int seed, int index);
+// Three animations, on the second (seed 1) or the third (seed 2).
+Core::SmartPointer<Engine::Sprite> SeededSprite(int seed);
+// In a font under the fonts folder, where a loaded text finds its font.
+Core::SmartPointer<Engine::Text> SeededText(int seed);
 
 } // namespace SceneTest

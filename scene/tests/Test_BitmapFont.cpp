@@ -233,16 +233,11 @@ TEST_F(BitmapFontTest, MeasureStringUnitesTheBoxesOfItsCharacters)
     }
 }
 
-BitmapFont* MakeFontWithoutContext(const Core::String& name)
-{
-    return LUD_NEW BitmapFont(name, SceneTest::MakeTexture(256, 256));
-}
-
 TEST_F(BitmapFontTest, CacheSharesOneFontPerExactName)
 {
     Engine::FontCache::FontMap map;
     Engine::FontCache::SetFontMap(&map);
-    Engine::FontCache::SetFontMaker(&MakeFontWithoutContext);
+    Engine::FontCache::SetFontMaker(&SceneTest::MakeFontWithoutContext);
     const std::string path = FontFixture().WriteTo(folder, "cached");
     const auto first = Engine::FontCache::GetFont(Core::String(path));
     const auto second = Engine::FontCache::GetFont(Core::String(path));

@@ -300,12 +300,11 @@ TEST_F(SceneGraphTest, SavedTreeLoadsWithItsNamesFlagsAndMatrices)
 using CoreTesting::StoredForm;
 
 // A transformation group's form refused anywhere, in its node's part, its children or its matrices,
-// or for a child that is no node, leaves the group it was read into as it was.
+// or for a child that is no node, leaves the group it was read into as it was: one that differs from
+// the stored one in every field, its node's part included.
 TEST_F(SceneGraphTest, ARefusedStoredGroupLeavesTheGroupAsItWas)
 {
-    auto source = MakeGroupAt(3.0f, 4.0f);
-    source->SetName("stored");
-    source->AddChild(NodePtr(LUD_NEW Node()));
+    auto source = SceneTest::SeededTransformationGroup(1);
     const std::vector<uint8_t> form = StoredForm(*source);
     std::vector<std::vector<uint8_t>> refused;
     for (size_t size = 0; size < form.size(); ++size) refused.emplace_back(form.begin(), form.begin() + size);
@@ -318,24 +317,51 @@ TEST_F(SceneGraphTest, ARefusedStoredGroupLeavesTheGroupAsItWas)
     for (int i = 0; i < 3; ++i) Math::WriteMatrix4(otherClass, Math::Matrix4::Identity());
     refused.emplace_back(otherClass.GetData(), otherClass.GetData() + otherClass.GetSize());
 
+    const auto target = SceneTest::SeededTransformationGroup(2);
+    const std::vector<uint8_t> before = StoredForm(*target);
+    ASSERT_NE(form, before);
     for (const std::vector<uint8_t>& bytes : refused) {
         SCOPED_TRACE(bytes.size());
-        auto target = MakeGroupAt(9.0f, 9.0f);
-        target->SetName("running");
-        const std::vector<uint8_t> before = StoredForm(*target);
         Core::MemoryFile in(bytes.data(), static_cast<int32_t>(bytes.size()));
         target->Load(in);
         EXPECT_TRUE(in.Failed());
-        EXPECT_EQ(target->GetChildCount(), 0);
-        EXPECT_EQ(StoredForm(*target), before);
+        ASSERT_EQ(target->GetChildCount(), 2);
+        ASSERT_EQ(StoredForm(*target), before);
     }
-    auto target = MakeGroupAt(9.0f, 9.0f);
     Core::MemoryFile in(form.data(), static_cast<int32_t>(form.size()));
     target->Load(in);
     ASSERT_FALSE(in.Failed());
-    EXPECT_EQ(target->GetName(), Core::String("stored"));
+    EXPECT_EQ(target->GetName(), Core::String("transformation group 1"));
     EXPECT_EQ(target->GetChildCount(), 1);
     EXPECT_EQ(target->GetTransformation(), source->GetTransformation());
+}
+
+// A stored group that names itself among its children would own itself: the stream fails.
+TEST_F(SceneGraphTest, AStoredGroupThatIsItsOwnChildIsRefused)
+{
+    Core::SmartPointer<Group> group(LUD_NEW Group());
+    Core::MemoryFile out;
+    // The group's form as the stream holds it under the first id, with one child: the object of that
+    // id, which the reader takes for the group it is reading.
+    out.WriteValue<uint8_t>(1);
+    Core::WriteString(out, Core::String(group->GetClassName()));
+    out.WriteValue<int32_t>(1);
+    group->Node::Save(out);
+    out.WriteValue<int32_t>(1);
+    out.WriteObject(group.Get());
+    Core::MemoryFile wrong(out.GetData(), out.GetSize());
+    Core::SmartPointer<Core::Object> read(wrong.ReadObject());
+    EXPECT_TRUE(wrong.Failed());
+
+    // The same form with a child of its own is taken.
+    Core::MemoryFile right;
+    Core::SmartPointer<Group> parent(LUD_NEW Group());
+    parent->AddChild(NodePtr(LUD_NEW Node()));
+    right.WriteObject(parent.Get());
+    Core::MemoryFile in(right.GetData(), right.GetSize());
+    Core::SmartPointer<Core::Object> taken(in.ReadObject());
+    EXPECT_FALSE(in.Failed());
+    EXPECT_TRUE(taken);
 }
 
 TEST_F(SceneGraphTest, CameraSetsTheViewFromItsParentAndRestoresTheRenderer)

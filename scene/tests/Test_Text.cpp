@@ -152,14 +152,9 @@ TEST_F(TextTest, QueuedUnlessEmptyHiddenNearestOrOutsideTheView)
     }
 }
 
-Engine::BitmapFont* MakeFontWithoutContext(const Core::String& name)
-{
-    return LUD_NEW Engine::BitmapFont(name, SceneTest::MakeTexture(256, 256));
-}
-
 TEST_F(TextTest, LoadedTextTakesItsFontFromTheFontsFolderByBareName)
 {
-    Engine::FontCache::SetFontMaker(&MakeFontWithoutContext);
+    Engine::FontCache::SetFontMaker(&SceneTest::MakeFontWithoutContext);
     struct Case {
         const char* stored;
         const char* folder;  // the font folder the loaded text must use, "" for the default font
