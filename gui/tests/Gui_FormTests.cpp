@@ -18,6 +18,7 @@
 #include "platform/PAL_FileSystem.h"
 #include "scene/Engine_BitmapFont.h"
 #include "scene/tests/Scene_StoredBytes.h"
+#include "gui/tests/Gui_SeededObjects.h"
 #include "gui/tests/Gui_TestSupport.h"
 
 using namespace GUI;
@@ -419,13 +420,17 @@ TEST_F(FormTest, StoredHudWithAButtonWhereAFormBelongsFailsAndChangesNothing) {
     out.WriteValue(static_cast<uint32_t>(1));
     out.WriteObject(button.Get());
     for (int i = 0; i < 3; ++i) out.WriteValue(static_cast<uint32_t>(0));
-    FormPtr kept = AddForm(0, 0);
+    // A HUD unlike the stored one in every field.
+    GuiTest::Held held;
+    GuiTest::SeedHud(*hud, 2, held);
     const size_t forms = hud->GetForms().size();
+    const std::vector<uint8_t> before = CoreTesting::StoredForm(*hud);
     Core::MemoryFile in(out.GetData(), out.GetSize());
     hud->Load(in);
     EXPECT_TRUE(in.Failed());
     EXPECT_FALSE(hud->IsLoading());
     EXPECT_EQ(hud->GetForms().size(), forms);
+    EXPECT_EQ(CoreTesting::StoredForm(*hud), before);
     Step();
 }
 
@@ -464,13 +469,16 @@ TEST_F(FormTest, AStoredModalRoleMustBeAForm) {
         hud->SetModalForm(modalIsForm ? static_cast<Control*>(f.Get()) : button.Get());
         Core::MemoryFile out;
         hud->Save(out);
-        hud->Clear();
         f = nullptr;
         button = nullptr;
-        FormPtr kept = AddForm(0, 0);
-        kept->SetName("Kept");
+        // A HUD unlike the stored one in every field, its GUI cursor hidden.
+        GuiTest::Held held;
+        GuiTest::SeedHud(*hud, 2, held);
         hud->ShowCursor(false);
+        const FormPtr kept = hud->GetForms()[0];
+        const Control* modal = hud->GetModalForm();
         const size_t controls = hud->GetControls().size();
+        const std::vector<uint8_t> before = CoreTesting::StoredForm(*hud);
         Core::MemoryFile in(out.GetData(), out.GetSize());
         hud->Load(in);
         EXPECT_NE(in.Failed(), modalIsForm);
@@ -480,11 +488,11 @@ TEST_F(FormTest, AStoredModalRoleMustBeAForm) {
             EXPECT_EQ(hud->GetModalForm(), hud->GetForm("Stored"));
             EXPECT_TRUE(hud->IsCursorVisible());
         } else {
-            ASSERT_EQ(hud->GetForms().size(), 1u);
             EXPECT_EQ(hud->GetForms()[0].Get(), kept.Get());
-            EXPECT_EQ(hud->GetModalForm(), nullptr);
+            EXPECT_EQ(hud->GetModalForm(), modal);
             EXPECT_FALSE(hud->IsCursorVisible());
             EXPECT_EQ(hud->GetControls().size(), controls);
+            EXPECT_EQ(CoreTesting::StoredForm(*hud), before);
         }
         hud->Clear();
         hud->ShowCursor(true);
@@ -499,9 +507,14 @@ TEST_F(FormTest, TruncatedStoredHudsFailWithoutChange) {
     Step();
     Core::MemoryFile out;
     hud->Save(out);
-    hud->Clear();
     f = nullptr;
     button = nullptr;
+    // A HUD unlike the stored one in every field.
+    GuiTest::Held held;
+    GuiTest::SeedHud(*hud, 2, held);
+    const std::vector<FormPtr> forms = hud->GetForms();
+    const std::vector<Control*> controls = hud->GetControls();
+    const std::vector<uint8_t> before = CoreTesting::StoredForm(*hud);
     const int32_t size = out.GetSize();
     // About a hundred cuts through the body, then every length of the tail (the mouse position
     // and the cursor manager's record).
@@ -510,7 +523,8 @@ TEST_F(FormTest, TruncatedStoredHudsFailWithoutChange) {
         Core::MemoryFile in(out.GetData(), length);
         hud->Load(in);
         ASSERT_TRUE(in.Failed()) << length;
-        ASSERT_TRUE(hud->GetForms().empty()) << length;
-        ASSERT_TRUE(hud->GetControls().empty()) << length;
+        ASSERT_EQ(hud->GetForms(), forms) << length;
+        ASSERT_EQ(hud->GetControls(), controls) << length;
+        ASSERT_EQ(CoreTesting::StoredForm(*hud), before) << length;
     }
 }

@@ -274,4 +274,61 @@ void SeedGraphicElement(GUI::GraphicElement& element, int seed) {
     element.SetFont(GUI::GetFont(GUI::GetFontPath(SeedName("SeedFont", seed).c_str())));
 }
 
+void SeedHud(GUI::HUD& hud, int seed, Held& held) {
+    const bool odd = seed == 1;
+    hud.Clear();
+    auto* mouse = dynamic_cast<FakeMouse*>(Input::Mouse::GetInstance());
+    std::vector<GUI::FormPtr> forms;
+    std::vector<GUI::ButtonPtr> buttons;
+    for (int i = 0; i < seed + 2; ++i) {
+        GUI::FormPtr form(LUD_NEW GUI::Form());
+        form->SetName(SeedName("form ", 10 * seed + i).c_str());
+        form->SetControlSize(Math::Vector2D(290.0f, 150.0f + static_cast<float>(seed)));
+        form->SetPosition(20.0f + 300.0f * static_cast<float>(i), 100.0f + 10.0f * static_cast<float>(seed));
+        hud.AddForm(form);
+        forms.push_back(form);
+        for (int j = 0; j < 3; ++j) {
+            GUI::ButtonPtr button(LUD_NEW GUI::Button());
+            button->SetPosition(20.0f + 90.0f * static_cast<float>(j), 20.0f);
+            button->SetText(SeedName("button ", 10 * seed + 3 * i + j).c_str());
+            form->AddControl(button);
+            buttons.push_back(button);
+        }
+    }
+    // Pressed on the first button, then held over the second: the one pressed and the one under the
+    // mouse. Outside the window (seed 1) the system's cursor shows.
+    const auto over = [](const GUI::Control& control) {
+        const GUI::NRectangle& r = control.GetRectangle();
+        return std::pair<int32_t, int32_t>(static_cast<int32_t>(r.GetLeft() + 5.0f), static_cast<int32_t>(r.GetBottom() + 5.0f));
+    };
+    const auto frame = [&hud, mouse]() {
+        hud.Update(0.02f);
+        if (mouse) mouse->EndFrame();
+    };
+    if (mouse) {
+        mouse->MoveTo(over(*buttons[0]).first, over(*buttons[0]).second);
+        frame();
+        mouse->Press(0);
+        frame();
+        mouse->MoveTo(over(*buttons[1]).first, over(*buttons[1]).second);
+        mouse->inWindow = !odd;
+        frame();
+        mouse->Release(0);
+        mouse->EndFrame();
+        mouse->inWindow = true;
+    }
+    hud.RemoveForm(forms.back().Get());
+    hud.SetModalForm(forms[1].Get());
+    hud.SetActiveForm(forms[0].Get());
+    hud.BringFormToFront(buttons[3].Get());
+    hud.SetSelectedControl(buttons[2].Get());
+    hud.SetFocus(buttons[4].Get());
+    hud.QueueDestroy(buttons[5].Get());
+    hud.ShowCursor(!odd);
+    SeedGraphicElement(hud.GetGraphicElement(), seed);
+    hud.GetCursorManager()->SetCursor(SeededCursor(seed));
+    GUI::SetMousePosition(Math::Point2D(37.0f * static_cast<float>(seed), 29.0f * static_cast<float>(seed)));
+    for (const GUI::FormPtr& form : forms) held.emplace_back(form.Get());
+}
+
 }  // namespace GuiTest

@@ -51,5 +51,9 @@ Core::SmartPointer<GUI::RadioButton> SeededRadioButton(int seed, Held& held);
 // Seed 1 flashes and is dragged by its caption; seed 2 does neither. Needs a HUD.
 GUI::FormPtr SeededForm(int seed, Held& held);
 void SeedGraphicElement(GUI::GraphicElement& element, int seed);
+// The HUD, emptied first, with seed + 2 forms of three buttons each, played for a few frames by the
+// test's mouse: every role held by a control of its own (the modal one a form), a form to remove, a
+// button to destroy, the cursors, the pen and the mouse set.
+void SeedHud(GUI::HUD& hud, int seed, Held& held);
 
 }  // namespace GuiTest

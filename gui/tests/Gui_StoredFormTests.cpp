@@ -23,14 +23,24 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using GuiTest::Held;
 
-// A seeded object of a stored class: an object of the stream, or the graphic element, which is none.
+// A seeded object of a stored class: an object of the stream, or the graphic element or the HUD, which
+// are none. There is one HUD: the HUD of seed 2 is the HUD of seed 1 seeded anew.
 struct Seeded {
     Core::SmartPointer<Core::Object> object;
     std::shared_ptr<GUI::GraphicElement> element;
+    GUI::HUD* hud = nullptr;
     Held held;
 
-    void Save(Core::File& file) { object ? object->Save(file) : element->Save(file); }
-    void Load(Core::File& file) { object ? object->Load(file) : element->Load(file); }
+    void Save(Core::File& file) {
+        if (object) object->Save(file);
+        if (element) element->Save(file);
+        if (hud) hud->Save(file);
+    }
+    void Load(Core::File& file) {
+        if (object) object->Load(file);
+        if (element) element->Load(file);
+        if (hud) hud->Load(file);
+    }
     Bytes Stored() {
         Core::MemoryFile out;
         Save(out);
@@ -73,6 +83,12 @@ const std::vector<StoredCase>& Cases() {
              copy.element = std::make_shared<GUI::GraphicElement>();
              copy.element->TakeStoredSettings(*original.element);
          }},
+        {"HUD",
+         [](Seeded& into, int seed) {
+             into.hud = GUI::HUD::Get();
+             GuiTest::SeedHud(*into.hud, seed, into.held);
+         },
+         nullptr},
     };
     return cases;
 }
@@ -124,6 +140,7 @@ const std::map<std::string, std::pair<size_t, uint64_t>> kStoredForms = {
     {"RadioButton", {2818, 0xbe083442fbe6d5cau}},
     {"Form", {6311, 0xc18b4f2d82e1c4cdu}},
     {"GraphicElement", {95, 0x87f6bcda5f91309eu}},
+    {"HUD", {25893, 0x9222c30170968b76u}},
 };
 
 TEST_P(StoredFormTest, StoredBytesStayAsTheyWere) {
