@@ -11,7 +11,9 @@
 
 #include "core/Core_SmartPointer.h"
 #include "core/Core_String.h"
+#include "math/Math_Color.h"
 #include "math/Math_Matrix4.h"
+#include "math/Math_Vector2D.h"
 #include "render/Renderer_ITexture.h"
 #include "render/Renderer_RecordingRenderer.h"
 #include "scene/Engine_BitmapFont.h"
@@ -31,6 +33,8 @@ inline void PrintTo(const Matrix4& m, std::ostream* out)
     }
 }
 inline void PrintTo(const Vector3D& v, std::ostream* out) { *out << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
+inline void PrintTo(const Vector2D& v, std::ostream* out) { *out << "(" << v.x << ", " << v.y << ")"; }
+inline void PrintTo(const Color& c, std::ostream* out) { *out << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")"; }
 } // namespace Math
 
 namespace SceneTest {

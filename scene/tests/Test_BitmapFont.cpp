@@ -41,6 +41,11 @@ TEST_F(BitmapFontTest, ReadsMetricsAndGlyphsInFileOrder)
     EXPECT_EQ(font->GetLineHeight(), 22.0f);
     EXPECT_EQ(font->GetMetric(8), 17);
     EXPECT_EQ(font->GetMetric(5), 18);
+    // The first and last metric, and none beyond either end.
+    EXPECT_EQ(font->GetMetric(0), 20);
+    EXPECT_EQ(font->GetMetric(9), 22);
+    EXPECT_EQ(font->GetMetric(-1), 0);
+    EXPECT_EQ(font->GetMetric(10), 0);
     EXPECT_EQ(font->GetGlyph('A').advance, 31);
     EXPECT_EQ(font->GetGlyph('A').leftOffset, 1.5f);
     EXPECT_EQ(font->GetGlyph(127).width, 7);
@@ -230,6 +235,47 @@ TEST_F(BitmapFontTest, MeasureStringUnitesTheBoxesOfItsCharacters)
         font->MeasureString(Core::String(c.text), width, height);
         EXPECT_FLOAT_EQ(width, c.width);
         EXPECT_FLOAT_EQ(height, c.height);
+    }
+}
+
+// Kerning moves a glyph, a space or a tab towards what comes before it, never at the start of a line;
+// a glyph's own kerning comes off its advance wherever it stands.
+TEST_F(BitmapFontTest, MeasureStringKernsWhatFollowsOnALineOnly)
+{
+    // As above, with the space (which tabs take too) kerned by 2 and B by 3.
+    FontFixture fixture;
+    fixture.glyphs[0].advance = 6;
+    fixture.glyphs[0].kerning = 2;
+    fixture.glyphs['B' - 32].kerning = 3;
+    const auto font = Load(fixture);
+    struct Case {
+        const char* text;
+        float width;
+        float height;
+    };
+    const Case cases[] = {
+        {"B", 10.0f, 14.0f},
+        // B at 12 + 3.
+        {"AB", 25.0f, 14.0f},
+        // B at the line's start is not kerned, but A then starts at 12 - 3.
+        {"BA", 19.0f, 14.0f},
+        {"BB", 22.0f, 14.0f},
+        // The space at 12 + 2, B at 12 + 2 + 6 + 3.
+        {"A B", 33.0f, 16.0f},
+        {" B", 19.0f, 16.0f},
+        {"\tB", 37.0f, 16.0f},
+        {"A\tB", 51.0f, 16.0f},
+        // The line feed keeps x: B at 12 + 3, one line lower (boxes from 6 down to 25 + 22).
+        {"A\nB", 25.0f, 41.0f},
+        // The carriage return takes x back to the line's start, where B is not kerned.
+        {"A\rB", 10.0f, 14.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        float width = -1.0f, height = -1.0f;
+        font->MeasureString(Core::String(c.text), width, height);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
     }
 }
 

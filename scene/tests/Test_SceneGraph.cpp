@@ -517,6 +517,22 @@ TEST_F(SceneGraphTest, CircleOutlines)
     ASSERT_EQ(Renderer::RenderQueue::Get()->GetBlendedItems().size(), 1u);
     EXPECT_EQ(Renderer::RenderQueue::Get()->GetBlendedItems()[0].vertexCount, 2);
     Renderer::RenderQueue::Get()->Clear();
+
+    // A segment's ends are set and read only for segments there are.
+    lines->AddLine({2, 2, 0}, {3, 3, 0});
+    struct Point {
+        int32_t segment;
+        bool there;
+    };
+    for (const Point p : {Point{-1, false}, Point{0, true}, Point{1, true}, Point{2, false}}) {
+        SCOPED_TRACE(p.segment);
+        const Math::Vector3D a(10.0f * static_cast<float>(p.segment), 7, 0), b(a.x, 8, 0);
+        lines->SetPointA(p.segment, a);
+        lines->SetPointB(p.segment, b);
+        EXPECT_EQ(lines->GetPointA(p.segment), p.there ? a : Math::Vector3D());
+        EXPECT_EQ(lines->GetPointB(p.segment), p.there ? b : Math::Vector3D());
+    }
+    EXPECT_EQ(lines->GetSegmentCount(), 2);
 }
 
 TEST_F(SceneGraphTest, ParticlesAreCameraFacingQuadsOfTheTextureSize)
@@ -549,6 +565,12 @@ TEST_F(SceneGraphTest, ParticlesAreCameraFacingQuadsOfTheTextureSize)
     particles->SetUseLocalCoordinates(false);
     particles->Submit();
     EXPECT_EQ(hud[1].world, Math::Matrix4());
+
+    // No count below none.
+    for (const int32_t count : {-3, 0, 1}) {
+        const Engine::ParticleSystem system(SceneTest::MakeTexture(8, 8), count);
+        EXPECT_EQ(system.GetParticleCount(), count > 0 ? count : 0) << count;
+    }
 }
 
 } // namespace
