@@ -66,7 +66,7 @@ protected:
 TEST_F(FormTest, CloseButtonSizeFollowsTheCaptionAndSitsTwoUnitsInFromTheCorner) {
     struct Case {
         float caption, side;
-    } cases[] = {{32, 20}, {3, 2}, {100, 20}, {12, 10}};
+    } cases[] = {{32, 20}, {3, 2}, {100, 20}, {12, 10}, {22, 20}, {4, 2}};
     FormPtr f = AddForm(100, 50);
     for (const Case& c : cases) {
         f->SetCaptionHeight(c.caption);
@@ -309,27 +309,129 @@ TEST_F(FormTest, ButtonLabelIsCentredUnlessWiderThanTheImage) {
     f->AddControl(button);
     struct Case {
         const char* text;
+        float height;  // of the button and its image
         float firstQuadLeft;
+        float bottom, top;  // of the first glyph's cell, 16 high, cut to the image
     } cases[] = {
         // "A" measures 8 wide: x = 118 + (75 - 8) / 2 + 2; the glyph then moves by its spacing 1
-        // and back by its rounded offset 2.
-        {"A", 118 + 33.5f + 2 + 1 - 2},
+        // and back by its rounded offset 2. Up (25 - line height 20) / 2.
+        {"A", 25, 118 + 33.5f + 2 + 1 - 2, 68 + 2.5f, 68 + 18.5f},
         // Ten glyphs are wider than the image: x = its left + 2.
-        {"ABCDEFGHIJ", 118 + 2 + 1 - 2},
+        {"ABCDEFGHIJ", 25, 118 + 2 + 1 - 2, 68 + 2.5f, 68 + 18.5f},
+        // An image as high as a line, or lower, has the line on its bottom.
+        {"A", 20, 118 + 33.5f + 2 + 1 - 2, 68, 68 + 16},
+        {"A", 18, 118 + 33.5f + 2 + 1 - 2, 68, 68 + 16},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text << " in " << c.height);
         button->SetText(c.text);
+        button->SetControlSize(Math::Vector2D(75, c.height));
         Step();
         const auto& vertices = button->GetTextDrawable()->vertices;
-        ASSERT_FALSE(vertices.empty()) << c.text;
-        EXPECT_FLOAT_EQ(vertices[0].x, c.firstQuadLeft) << c.text;
-        EXPECT_FLOAT_EQ(vertices[0].y, 68 + 2.5f) << c.text;  // (25 - line height 20) / 2 up
+        ASSERT_FALSE(vertices.empty());
+        EXPECT_FLOAT_EQ(vertices[0].x, c.firstQuadLeft);
+        EXPECT_FLOAT_EQ(vertices[0].y, c.bottom);
+        EXPECT_FLOAT_EQ(vertices[2].y, c.top);
         EXPECT_GT(button->GetTextDrawable()->depth, button->GetDepth());
     }
     f = nullptr;
     button = nullptr;
     hud->Clear();
     Engine::FontCache::SetFontMap(nullptr);
+}
+
+// The caption's text starts at its left, halfway up a caption higher than a line, on the bottom of
+// one no higher.
+TEST_F(FormTest, CaptionTextSitsHalfwayUpACaptionHigherThanALine) {
+    Engine::FontCache::FontMap fonts;
+    Engine::FontCache::SetFontMap(&fonts);
+    const CoreTesting::TemporaryFolder scratch("gui_caption_font");
+    const std::string path = GuiTest::WriteFont(scratch.Path().string());
+    fonts[GetFontPath("TestFont")] = Engine::BitmapFontPtr(LUD_NEW Engine::BitmapFont(Core::String(path)));
+    FormPtr f = AddForm(100, 50);  // its top at 250
+    f->SetFont("TestFont");
+    f->SetText("A");
+    struct Case {
+        float caption;
+        float bottom, top;  // of the glyph's cell, 16 high, cut to the caption
+    } cases[] = {{32, 218 + 6, 218 + 22}, {20, 230, 246}, {18, 232, 248}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        f->SetCaptionHeight(c.caption);
+        Step();
+        const auto& vertices = f->GetTextDrawable()->vertices;
+        ASSERT_EQ(vertices.size(), 4u);
+        // The cell starts at 100 - 1 and is cut at the caption's left.
+        EXPECT_EQ(vertices[0], Math::Vector3D(100, c.bottom, 0));
+        EXPECT_EQ(vertices[2], Math::Vector3D(115, c.top, 0));
+    }
+    f = nullptr;
+    hud->Clear();
+    Engine::FontCache::SetFontMap(nullptr);
+}
+
+// A flashing form toggles its colour each time more than 0.1 s has passed since the last toggle and
+// stops once more than 0.8 s has passed: a time that reaches a bound exactly has not passed it.
+TEST_F(FormTest, AFlashTogglesAndEndsOnTheFramesItsTimesPass) {
+    constexpr float kTiny = 1.0f / 1024;
+    struct Case {
+        const char* name;
+        std::vector<float> frames;      // seconds of each frame
+        std::vector<int> toggles;       // frames (from 1) on which the colour changes
+        int over;                       // frame on which the flash is over
+    } cases[] = {
+        // Five frames of 0.02 s come to 0.099999994: a toggle every sixth; forty to 0.79999995.
+        {"the game's frames", std::vector<float>(41, 0.02f), {6, 12, 18, 24, 30, 36}, 41},
+        {"0.1 s exactly, then a little more", {0.1f, kTiny, 0.1f, kTiny}, {2, 4}, 0},
+        {"0.8 s exactly, then a little more", {0.8f, kTiny}, {1}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormPtr f = AddForm(100, 50);
+        Step(0.0f);
+        f->StartFlash();
+        const Math::Color inactive = f->GetInactiveModulationColor();
+        bool wasInactive = true;  // a flash starts on the inactive colour
+        std::vector<int> toggles;
+        int over = 0;
+        for (size_t i = 0; i < c.frames.size(); ++i) {
+            const int frame = static_cast<int>(i) + 1;
+            Step(c.frames[i]);
+            if (!f->IsFlashing()) {
+                over = frame;
+                EXPECT_EQ(f->GetFrameColor(), f->GetModulationColor());
+                break;
+            }
+            const bool isInactive = f->GetFrameColor() == inactive;
+            if (isInactive != wasInactive) toggles.push_back(frame);
+            wasInactive = isInactive;
+        }
+        EXPECT_EQ(toggles, c.toggles);
+        EXPECT_EQ(over, c.over);
+        f->Close();
+        Step(0.0f);
+    }
+}
+
+// A press on the caption's edges, which count as the caption, drags the form; one a unit below it,
+// in the client area, does not.
+TEST_F(FormTest, ThePressThatDragsLiesOnTheCaptionItsEdgesIncluded) {
+    struct Case {
+        int y;
+        bool dragged;
+    } cases[] = {{250, true}, {235, true}, {218, true}, {217, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.y);
+        FormPtr f = AddForm(100, 50);  // the caption spans y 218 to 250
+        MoveAndStep(150, c.y);
+        mouse->Press(0);
+        Step();
+        EXPECT_EQ(f->IsDragging(), c.dragged);
+        mouse->Release(0);
+        Step();
+        f->Close();
+        Step();
+    }
 }
 
 TEST_F(FormTest, RadioButtonsStayExclusive) {
