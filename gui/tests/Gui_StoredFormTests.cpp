@@ -169,7 +169,7 @@ std::vector<StoredCase> CopiedCases() {
 
 std::string CaseName(const ::testing::TestParamInfo<StoredCase>& info) { return info.param.name; }
 
-INSTANTIATE_TEST_SUITE_P(Classes, StoredFormTest, ::testing::ValuesIn(Cases()), CaseName);
-INSTANTIATE_TEST_SUITE_P(Classes, CopyTest, ::testing::ValuesIn(CopiedCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Gui, StoredFormTest, ::testing::ValuesIn(Cases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Gui, CopyTest, ::testing::ValuesIn(CopiedCases()), CaseName);
 
 }  // namespace
