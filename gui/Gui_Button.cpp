@@ -117,13 +117,7 @@ void Button::Save(Core::File& file) {
 }
 
 void Button::Load(Core::File& file) {
-    LoadingScope scope(this);
-    Control::Load(file);
-    if (file.Failed()) return;
-    FieldStager staged(file);
-    if (!WalkStored(staged)) return;
-    staged.Commit();
-    LoadOverlays();
+    if (LoadStored(file, [this](FieldStager& staged) { return WalkStored(staged); })) LoadOverlays();
 }
 
 }  // namespace GUI

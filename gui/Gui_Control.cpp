@@ -612,15 +612,17 @@ void Control::Save(Core::File& file) {
     WalkStored(writer);
 }
 
-void Control::Load(Core::File& file) {
+void Control::Load(Core::File& file) { LoadStored(file, nullptr); }
+
+bool Control::LoadStored(Core::File& file, const std::function<bool(FieldStager&)>& walkOwn) {
     LoadingScope scope(this);
     FieldStager staged(file);
-    if (!WalkStored(staged)) return;
+    if (!WalkStored(staged)) return false;
     // A font name from the stream is only ever a bare name under the fonts folder.
     const Core::String& fontName = staged[m_fontName];
     if (!fontName.empty() && !Core::IsBareName(fontName.View())) {
         file.SetFailed();
-        return;
+        return false;
     }
     // The tab cursors index the tab-stop list.
     const int32_t stops = static_cast<int32_t>(staged[m_tabStops].size());
@@ -628,10 +630,12 @@ void Control::Load(Core::File& file) {
     const int32_t previousTabCursor = staged[m_previousTabCursor];
     if (tabCursor < -1 || tabCursor >= stops || previousTabCursor < -1 || previousTabCursor >= stops) {
         file.SetFailed();
-        return;
+        return false;
     }
+    if (walkOwn && !walkOwn(staged)) return false;
     staged.Commit();
     m_font = m_fontName.empty() ? FontPtr() : GUI::GetFont(GetFontPath(m_fontName));
+    return true;
 }
 
 }  // namespace GUI

@@ -6,6 +6,7 @@
 // turns the mouse and keyboard into events and finally draws itself.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/Core_Object.h"
@@ -16,6 +17,7 @@
 #include "gui/Gui_Font.h"
 #include "gui/Gui_GraphicElement.h"
 #include "gui/Gui_Rectangle.h"
+#include "gui/Gui_Stream.h"
 #include "math/Math_Color.h"
 #include "math/Math_Vector2D.h"
 
@@ -179,6 +181,12 @@ public:
     bool IsBlocked() const;
 
 protected:
+    // Loads a stored form: the control's part, then what walkOwn walks of a derived class, into one
+    // staging, checking what it staged (walkOwn refuses by failing the file and returning false).
+    // Nothing changes unless the whole form read back and passed; then every field is set and the
+    // call returns true.
+    bool LoadStored(Core::File& file, const std::function<bool(FieldStager&)>& walkOwn);
+
     void Invoke(int32_t list, const MouseEvent* event = nullptr);
     void UnregisterTree();
     void EnsureRadioSelection();

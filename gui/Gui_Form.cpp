@@ -333,16 +333,15 @@ void Form::Save(Core::File& file) {
 }
 
 void Form::Load(Core::File& file) {
-    LoadingScope scope(this);
-    Control::Load(file);
-    if (file.Failed()) return;
-    FieldStager staged(file);
-    if (!WalkStored(staged)) return;
-    // A stored picture is trusted only as a bare file name in the skins folder.
-    Core::String& picture = staged[m_pictureName];
-    const Core::String bare = Core::LastPathComponent(picture.View());
-    picture = Core::IsBareName(bare.View()) ? GetSkinsFolder() + "\\" + bare : Core::String();
-    staged.Commit();
+    const bool taken = LoadStored(file, [this](FieldStager& staged) {
+        if (!WalkStored(staged)) return false;
+        // A stored picture is trusted only as a bare file name in the skins folder.
+        Core::String& picture = staged[m_pictureName];
+        const Core::String bare = Core::LastPathComponent(picture.View());
+        picture = Core::IsBareName(bare.View()) ? GetSkinsFolder() + "\\" + bare : Core::String();
+        return true;
+    });
+    if (!taken) return;
     m_pictureTexture = m_pictureName.empty() ? Renderer::TexturePtr() : Renderer::GetTexture(m_pictureName, false);
     m_pictureDrawable = LUD_NEW ImageRenderContext();
     if (m_closeButton) m_closeButton->AddEventHandler(kClickEvent, this, &Form::OnCloseButtonClick);

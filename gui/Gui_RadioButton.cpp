@@ -81,11 +81,7 @@ void RadioButton::Save(Core::File& file) {
 }
 
 void RadioButton::Load(Core::File& file) {
-    LoadingScope scope(this);
-    Control::Load(file);
-    if (file.Failed()) return;
-    FieldStager staged(file);
-    if (WalkStored(staged)) staged.Commit();
+    LoadStored(file, [this](FieldStager& staged) { return WalkStored(staged); });
 }
 
 }  // namespace GUI

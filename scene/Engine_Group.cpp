@@ -157,8 +157,9 @@ LUD_REGISTER_CLASS(TransformationGroup, "Engine::TransformationGroup");
 TransformationGroup::TransformationGroup() : m_effect(Renderer::CreateBoundingVolumeEffect()) {}
 
 TransformationGroup::TransformationGroup(const TransformationGroup& other)
-    : Group(other), m_local(other.m_local), m_effect(Renderer::CreateBoundingVolumeEffect())
+    : Group(other), m_effect(Renderer::CreateBoundingVolumeEffect())
 {
+    Core::CopyWalkedFields(other, *this, [](auto& o, auto& walk) { return WalkStored(o, walk); });
 }
 
 TransformationGroup* TransformationGroup::Clone() const { return LUD_NEW TransformationGroup(*this); }

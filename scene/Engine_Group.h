@@ -77,11 +77,13 @@ public:
     void Submit() override;
 
 private:
-    // The stored fields after the group's, in stream order (core/Core_StoredFields.h).
+    // The stored fields after the group's, in stream order, walked by Save, Load and the copy
+    // constructor (core/Core_StoredFields.h). The two stored matrices are only carried from stream to
+    // stream: a copy starts with a new group's.
     template <class Self, class Walker>
     static bool WalkStored(Self& o, Walker& walk)
     {
-        return walk(o.m_local) && walk(o.m_stored1) && walk(o.m_stored2);
+        return walk(o.m_local) && walk(Core::NotCopied(o.m_stored1)) && walk(Core::NotCopied(o.m_stored2));
     }
 
     Math::Matrix4 m_local;

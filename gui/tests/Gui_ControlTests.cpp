@@ -118,11 +118,72 @@ TEST_F(ControlTest, HitTestIsClippedByTheParentAndIncludesTheFarEdges) {
     }
 }
 
+// A child is clipped by its parent's client area (clip mode 2), by the parent's whole area (1) or not
+// at all (0): one a unit inside an edge keeps that unit, one on the edge keeps nothing. The
+// rectangle it draws in is the same area of the parent's.
+TEST_F(ControlTest, ChildrenAreClippedAtTheirParentsEdgesByTheirClipMode) {
+    // The form covers (100, 100) to (500, 400), its client area (108, 108) to (492, 368).
+    struct Case {
+        const char* name;
+        int32_t mode;
+        Math::Vector2D position;  // in the client area, 10 by 10
+        NRectangle clipped;
+        NRectangle drawClip;
+    } cases[] = {
+        {"a unit inside the client area's right edge", 2, {383, 0}, {491, 108, 1, 10}, {108, 108, 384, 260}},
+        {"on the client area's right edge", 2, {384, 0}, {}, {108, 108, 384, 260}},
+        {"a unit inside the client area's top edge", 2, {0, 259}, {108, 367, 10, 1}, {108, 108, 384, 260}},
+        {"on the client area's top edge", 2, {0, 260}, {}, {108, 108, 384, 260}},
+        {"past the client area, inside the form", 1, {384, 0}, {492, 108, 8, 10}, {100, 100, 400, 300}},
+        {"a unit inside the form's right edge", 1, {391, 0}, {499, 108, 1, 10}, {100, 100, 400, 300}},
+        {"on the form's right edge", 1, {392, 0}, {}, {100, 100, 400, 300}},
+        {"unclipped past the form", 0, {392, 0}, {500, 108, 10, 10}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControlPtr clipped(LUD_NEW Control(c.position, Math::Vector2D(10, 10)));
+        clipped->SetClipMode(c.mode);
+        form->AddControl(clipped);
+        Step();
+        EXPECT_TRUE(clipped->GetClippedRectangle().SameArea(c.clipped))
+            << clipped->GetClippedRectangle().GetLeft() << ", " << clipped->GetClippedRectangle().GetBottom() << " "
+            << clipped->GetClippedRectangle().GetWidth() << " x " << clipped->GetClippedRectangle().GetHeight();
+        if (c.mode != 0) {
+            EXPECT_TRUE(clipped->GetDrawClipRectangle().SameArea(c.drawClip));
+        }
+        clipped->DestroyNow();
+        Step();
+    }
+    // A form, which has no parent, draws in the whole screen.
+    EXPECT_TRUE(form->GetDrawClipRectangle().SameArea(NRectangle(0, 0, 1280, 720)));
+}
+
+// A tab stop is selected by an index among the stops, never past either end nor the one selected.
+TEST_F(ControlTest, TabStopsAreSelectedByIndicesAmongThem) {
+    FormPtr f(LUD_NEW Form());
+    for (int i = 0; i < 3; ++i) f->AddControl(ControlPtr(LUD_NEW Control(Math::Vector2D(20.0f * i, 0), Math::Vector2D(10, 10))));
+    hud->AddForm(f);
+    Step();  // the first stop takes the focus
+    ASSERT_EQ(f->GetTabCursor(), 0);
+    struct Case {
+        int32_t index;
+        bool selected;
+    } cases[] = {{-1, false}, {3, false}, {0, false}, {2, true}, {1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        const int32_t before = f->GetTabCursor();
+        EXPECT_EQ(f->SelectTabStop(c.index), c.selected);
+        EXPECT_EQ(f->GetTabCursor(), c.selected ? c.index : before);
+    }
+}
+
 TEST_F(ControlTest, OpacityIsClampedAndMultipliedAlongTheChain) {
     child->SetOpacity(1.5f);
     EXPECT_EQ(child->GetOpacity(), 1.0f);
     child->SetOpacity(-2.0f);
     EXPECT_EQ(child->GetOpacity(), 0.0f);
+    child->SetOpacity(1.0f);
+    EXPECT_EQ(child->GetOpacity(), 1.0f);
     child->SetOpacity(0.5f);
     form->SetOpacity(0.5f);
     EXPECT_FLOAT_EQ(child->GetEffectiveOpacity(), 0.25f);
@@ -149,6 +210,33 @@ TEST_F(ControlTest, ClickTimingMakesDoubleClicksOnlyInsideTheWindow) {
         Step(c.gap - 0.02f);
         ClickChild(0.01f, 0.01f);
         EXPECT_EQ(log.Only({"Click", "MouseClick", "DoubleClick", "MouseDoubleClick"}), c.expected) << c.gap;
+        Step(1.0f);  // closes any open window before the next case
+        Step(0.0f);
+    }
+}
+
+// A second click is a double click when the time since the first one's release, counted through
+// the frames up to its own release, lies within the window, both ends included.
+TEST_F(ControlTest, ADoubleClicksWindowHoldsBothItsEnds) {
+    constexpr float kFrame = 1.0f / 64;  // each frame of a click
+    child->SetDoubleClickWindow(0.125f, 0.5f);
+    struct Case {
+        float since;  // seconds from the first release to the second
+        bool doubled;
+    } cases[] = {{0.125f - kFrame, false}, {0.125f, true}, {0.25f, true}, {0.5f, true}, {0.5f + kFrame, false}};
+    log.Attach(*child);
+    MoveAndStep(200, 170);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.since);
+        log.events.clear();
+        ClickChild(kFrame, kFrame);
+        Step(c.since - 2 * kFrame);
+        ClickChild(kFrame, kFrame);
+        const std::vector<std::string> second =
+            c.doubled ? std::vector<std::string>{"DoubleClick", "MouseDoubleClick"} : std::vector<std::string>{"Click", "MouseClick"};
+        std::vector<std::string> expected = {"Click", "MouseClick"};
+        expected.insert(expected.end(), second.begin(), second.end());
+        EXPECT_EQ(log.Only({"Click", "MouseClick", "DoubleClick", "MouseDoubleClick"}), expected);
         Step(1.0f);  // closes any open window before the next case
         Step(0.0f);
     }

@@ -2,14 +2,15 @@
 // the render queue.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
+#include <vector>
 
 #include "core/testing/Core_StoredForm.h"
+#include "core/testing/Core_TemporaryFolder.h"
 #include "core/Core_File.h"
 #include "core/Core_Path.h"
 #include "gui/Gui_Cursor.h"
@@ -51,29 +52,30 @@ void WriteCells(const std::string& path, const std::vector<SkinCell>& cells) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(out.GetData()), out.GetSize());
 }
 
-// Skins of the tests' own, on the generated button texture, in a scratch folder: TestSkin has the
-// cell of the nine-slice example and a second one, OneCell a single cell. Returns the folder with
-// a trailing slash.
-std::string WriteTestSkins() {
-    GuiTest::EnsureResources();
-    // One folder a process: ctest runs these tests in processes side by side, and one rewriting a
-    // skin while another reads it would hand that one a short file.
-    const std::string folder = ::testing::TempDir() + "gui_skins_" + std::to_string(getpid()) + "/";
-    std::filesystem::create_directories(folder);
-    WriteCells(folder + "TestSkin.gui", {SkinCell{0, 0, 32, 32, 8, 24, 8, 24}, SkinCell{32, 0, 32, 32, 4, 28, 4, 28}});
-    WriteCells(folder + "OneCell.gui", {SkinCell{0, 0, 16, 16, 4, 12, 4, 12}});
-    const std::string texture = Core::NativePath(GetSkinPath("DefaultButtonSkin").View()) + ".png";
-    for (const char* name : {"TestSkin.png", "OneCell.png"})
-        std::filesystem::copy_file(texture, folder + name, std::filesystem::copy_options::overwrite_existing);
-    return folder;
-}
-
-Core::String WriteTestSkin() { return Core::String(WriteTestSkins() + "TestSkin"); }
-
 class DrawingTest : public GuiTest::GuiFixture {
 protected:
     GraphicElement& pen() { return hud->GetGraphicElement(); }
     const std::vector<Engine::ScreenObjectPtr>& Queued() const { return queue->GetScreenObjects(); }
+
+    // Skins of the test's own on the generated button texture: TestSkin has the cell of the
+    // nine-slice example and a second one, OneCell a single cell. Each is the path of the skin
+    // without extension.
+    Core::String WriteTestSkin() { return WriteTestSkins("TestSkin"); }
+    Core::String WriteOneCellSkin() { return WriteTestSkins("OneCell"); }
+
+    // The test's own folder for what it writes, removed when it is done.
+    CoreTesting::TemporaryFolder scratch{"gui_drawing"};
+
+private:
+    Core::String WriteTestSkins(const char* name) {
+        const std::string folder = scratch.Path().string() + "/";
+        WriteCells(folder + "TestSkin.gui", {SkinCell{0, 0, 32, 32, 8, 24, 8, 24}, SkinCell{32, 0, 32, 32, 4, 28, 4, 28}});
+        WriteCells(folder + "OneCell.gui", {SkinCell{0, 0, 16, 16, 4, 12, 4, 12}});
+        const std::string texture = Core::NativePath(GetSkinPath("DefaultButtonSkin").View()) + ".png";
+        for (const char* picture : {"TestSkin.png", "OneCell.png"})
+            std::filesystem::copy_file(texture, folder + picture, std::filesystem::copy_options::overwrite_existing);
+        return Core::String(folder + name);
+    }
 };
 
 }  // namespace
@@ -153,6 +155,38 @@ TEST_F(DrawingTest, QuadOutsideTheClipIsNotQueued) {
     EXPECT_EQ(context->corners[2], Math::Vector3D(100, 100, 0));
 }
 
+// A quad is drawn while one unit of it lies inside the screen, and not once it only touches an edge.
+TEST_F(DrawingTest, QuadsOnTheScreensEdgesAreClippedToTheirLastUnit) {
+    struct Case {
+        const char* name;
+        TRectangle area;
+        bool queued;
+        Math::Vector3D lowerLeft, upperRight;
+    } cases[] = {
+        {"one unit in at the right", TRectangle(1279, 100, 10, 10), true, {1279, 100, 0}, {1280, 110, 0}},
+        {"on the right edge", TRectangle(1280, 100, 10, 10), false, {}, {}},
+        {"one unit in at the left", TRectangle(-9, 100, 10, 10), true, {0, 100, 0}, {1, 110, 0}},
+        {"on the left edge", TRectangle(-10, 100, 10, 10), false, {}, {}},
+        {"one unit in at the top", TRectangle(100, 719, 10, 10), true, {100, 719, 0}, {110, 720, 0}},
+        {"on the top edge", TRectangle(100, 720, 10, 10), false, {}, {}},
+        {"one unit in at the bottom", TRectangle(100, -9, 10, 10), true, {100, 0, 0}, {110, 1, 0}},
+        {"on the bottom edge", TRectangle(100, -10, 10, 10), false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pen().Reset();
+        QuadContextPtr context(LUD_NEW ImageRenderContext());
+        pen().FillImage(*context, c.area, nullptr);
+        pen().QueueImage(context);
+        EXPECT_EQ(Queued().size(), c.queued ? 1u : 0u);
+        if (c.queued) {
+            EXPECT_EQ(context->corners[0], c.lowerLeft);
+            EXPECT_EQ(context->corners[2], c.upperRight);
+        }
+        queue->ClearScreenObjects();
+    }
+}
+
 TEST_F(DrawingTest, SmoothingChoosesTheLinearEffectAndItsFilterSurvivesTheDraw) {
     pen().Reset();
     pen().SetSmooth(true);
@@ -164,7 +198,7 @@ TEST_F(DrawingTest, SmoothingChoosesTheLinearEffectAndItsFilterSurvivesTheDraw) 
 }
 
 TEST_F(DrawingTest, TextLayoutFollowsTabsLineFeedsOffsetsAndSpacing) {
-    const std::string path = GuiTest::WriteFont(::testing::TempDir() + "gui_font");
+    const std::string path = GuiTest::WriteFont(scratch.Path().string());
     Engine::BitmapFont font(Core::String(path), Renderer::TexturePtr(LUD_NEW FakeTexture(160, 160)));
     Engine::StringRenderContext context;
     pen().Reset();
@@ -185,6 +219,98 @@ TEST_F(DrawingTest, TextLayoutFollowsTabsLineFeedsOffsetsAndSpacing) {
     EXPECT_FLOAT_EQ(context.vertices[0].y, 100.0f);
     EXPECT_FLOAT_EQ(context.vertices[4].y, 80.0f);  // one line height lower
     EXPECT_FLOAT_EQ(context.vertices[4].x, 0.0f);   // back at x, unrounded offset again
+}
+
+// From (100, 100) with the test font (advance 10, spacing 1, offset 1.5, the space 6, cell 16, line
+// height 20): once the pen has left x = 0, each glyph moves by its spacing and its cell starts its
+// offset rounded up, 2, before the pen.
+TEST_F(DrawingTest, TextPensMoveByBlanksLinesAndGlyphs) {
+    const std::string path = GuiTest::WriteFont(scratch.Path().string());
+    Engine::BitmapFont font(Core::String(path), Renderer::TexturePtr(LUD_NEW FakeTexture(160, 160)));
+    struct Case {
+        const char* text;
+        std::vector<Math::Vector2D> cells;  // lower-left corner of each glyph's cell, in order
+    } cases[] = {
+        {"A", {{99, 100}}},
+        {" A", {{105, 100}}},
+        {"\tA", {{123, 100}}},
+        // A leaves the pen at 101 + 10 - 1; the next glyph, after a carriage return or not, at 111.
+        {"AA", {{99, 100}, {109, 100}}},
+        {"A\rA", {{99, 100}, {109, 100}}},
+        // A line feed takes the pen back to x, one line height down.
+        {"A\nA", {{99, 100}, {99, 80}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Engine::StringRenderContext context;
+        pen().Reset();
+        pen().FillText(context, 100, 100, c.text, &font);
+        ASSERT_EQ(context.vertices.size(), 4 * c.cells.size());
+        for (size_t i = 0; i < c.cells.size(); ++i) {
+            EXPECT_EQ(context.vertices[4 * i], Math::Vector3D(c.cells[i].x, c.cells[i].y, 0)) << i;
+            EXPECT_EQ(context.vertices[4 * i + 2], Math::Vector3D(c.cells[i].x + 16, c.cells[i].y + 16, 0)) << i;
+        }
+    }
+}
+
+// A text whose box (its measure from the pen) only touches the clip is not drawn; one a unit inside
+// is. A glyph whose cell only touches the clip's edge is left out, one a unit inside is cut to it.
+TEST_F(DrawingTest, TextsAndTheirGlyphsOnTheClipsEdges) {
+    const std::string path = GuiTest::WriteFont(scratch.Path().string());
+    Engine::BitmapFont font(Core::String(path), Renderer::TexturePtr(LUD_NEW FakeTexture(160, 160)));
+    struct Case {
+        const char* name;
+        float x, y;
+        bool visible;
+        std::vector<float> rights;  // right edge of each glyph drawn
+    } cases[] = {
+        // "AA" measures 18 from the pen; its cells start at x - 1 and x + 9.
+        {"second cell on the edge", 191, 100, true, {200}},
+        {"second cell a unit inside", 190, 100, true, {200, 200}},
+        {"box on the right edge", 200, 100, false, {}},
+        {"box a unit inside", 199, 100, true, {200}},
+        // The box reaches 12 up from the pen, the glyphs' cells 16.
+        {"box on the bottom edge", 100, -12, false, {}},
+        {"box a unit inside the bottom", 100, -11, true, {115, 125}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::StringRenderContext context;
+        pen().Reset();
+        pen().SetClipRectangle(NRectangle(0, 0, 200, 720));
+        pen().FillText(context, c.x, c.y, "AA", &font);
+        EXPECT_EQ(context.visible, c.visible);
+        std::vector<float> rights;
+        for (size_t i = 1; i < context.vertices.size(); i += 4) rights.push_back(context.vertices[i].x);
+        EXPECT_EQ(rights, c.rights);
+    }
+    Engine::StringRenderContext context;
+    pen().FillText(context, 100, 100, "AA", nullptr);
+    EXPECT_FALSE(context.visible);
+    EXPECT_TRUE(context.vertices.empty());
+}
+
+// Indices are 16 bits: one text holds 16384 glyph quads at most.
+TEST_F(DrawingTest, ATextHoldsAtMostSixteenThousandGlyphQuads) {
+    // Glyphs that do not move the pen: every one lies inside the screen.
+    Engine::BitmapFont::Metrics metrics;
+    metrics.values[Engine::BitmapFont::kCellSize] = 16;
+    metrics.values[Engine::BitmapFont::kLineHeight] = 20;
+    for (Engine::Glyph& glyph : metrics.glyphs) {
+        glyph.width = 8;
+        glyph.height = 12;
+    }
+    Engine::BitmapFont font("still", Renderer::TexturePtr(LUD_NEW FakeTexture(160, 160)), metrics);
+    for (const size_t glyphs : {16383u, 16384u, 16385u}) {
+        SCOPED_TRACE(glyphs);
+        Engine::StringRenderContext context;
+        pen().Reset();
+        pen().FillText(context, 100, 100, Core::String(std::string(glyphs, 'A')), &font);
+        const size_t quads = std::min<size_t>(glyphs, 16384);
+        EXPECT_EQ(context.vertices.size(), 4 * quads);
+        ASSERT_EQ(context.indices.size(), 6 * quads);
+        EXPECT_EQ(context.indices.back(), 4 * quads - 1);
+    }
 }
 
 TEST_F(DrawingTest, SkinImageNineSlicesReachTheQueue) {
@@ -237,7 +363,7 @@ TEST_F(DrawingTest, SkinCellsOutsideTheSkinAndMissingSkinsDrawNothing) {
     image.SetCell(2);  // no such cell: ignored
     EXPECT_EQ(image.GetCell(), 1u);
     // Reloading onto a skin with one cell falls back to its cell 0.
-    GuiImagePtr reloaded = image.ReloadSkin(Core::String(WriteTestSkins() + "OneCell"));
+    GuiImagePtr reloaded = image.ReloadSkin(WriteOneCellSkin());
     EXPECT_EQ(reloaded->GetCell(), 0u);
     EXPECT_EQ(reloaded->GetWidth(), 100.0f);
 
@@ -293,6 +419,18 @@ TEST_F(DrawingTest, CursorQuadHangsFromTheHotSpot) {
     queue->ClearScreenObjects();
     cursor->Draw(Math::Point2D(2000, 10));
     EXPECT_TRUE(Queued().empty());
+    // It hangs from the mouse: one unit of it shows with the mouse a unit inside the right or the
+    // bottom edge, none with the mouse on it.
+    struct Edge {
+        float x, y;
+        bool queued;
+    };
+    for (const Edge e : {Edge{1279, 10, true}, Edge{1280, 10, false}, Edge{100, 1, true}, Edge{100, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << e.x << ", " << e.y);
+        queue->ClearScreenObjects();
+        cursor->Draw(Math::Point2D(e.x, e.y));
+        EXPECT_EQ(Queued().size(), e.queued ? 1u : 0u);
+    }
 }
 
 TEST_F(DrawingTest, RenderDrawsTheQueueAndEmptiesIt) {

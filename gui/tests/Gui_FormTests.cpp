@@ -9,6 +9,7 @@
 
 #include "core/Core_File.h"
 #include "core/testing/Core_StoredForm.h"
+#include "core/testing/Core_TemporaryFolder.h"
 #include "gui/Gui_Button.h"
 #include "gui/Gui_Form.h"
 #include "gui/Gui_HUD.h"
@@ -16,6 +17,8 @@
 #include "gui/Gui_Resources.h"
 #include "platform/PAL_FileSystem.h"
 #include "scene/Engine_BitmapFont.h"
+#include "scene/tests/Scene_StoredBytes.h"
+#include "gui/tests/Gui_SeededObjects.h"
 #include "gui/tests/Gui_TestSupport.h"
 
 using namespace GUI;
@@ -63,7 +66,7 @@ protected:
 TEST_F(FormTest, CloseButtonSizeFollowsTheCaptionAndSitsTwoUnitsInFromTheCorner) {
     struct Case {
         float caption, side;
-    } cases[] = {{32, 20}, {3, 2}, {100, 20}, {12, 10}};
+    } cases[] = {{32, 20}, {3, 2}, {100, 20}, {12, 10}, {22, 20}, {4, 2}};
     FormPtr f = AddForm(100, 50);
     for (const Case& c : cases) {
         f->SetCaptionHeight(c.caption);
@@ -296,7 +299,8 @@ TEST_F(FormTest, ButtonLabelIsCentredUnlessWiderThanTheImage) {
     // The fixture font under the name a control asks for, through a font map of the test's own.
     Engine::FontCache::FontMap fonts;
     Engine::FontCache::SetFontMap(&fonts);
-    const std::string path = GuiTest::WriteFont(::testing::TempDir() + "gui_label_font");
+    const CoreTesting::TemporaryFolder scratch("gui_label_font");
+    const std::string path = GuiTest::WriteFont(scratch.Path().string());
     fonts[GetFontPath("TestFont")] = Engine::BitmapFontPtr(LUD_NEW Engine::BitmapFont(Core::String(path)));
     FormPtr f = AddForm(100, 50);
     ButtonPtr button(LUD_NEW Button());
@@ -305,27 +309,129 @@ TEST_F(FormTest, ButtonLabelIsCentredUnlessWiderThanTheImage) {
     f->AddControl(button);
     struct Case {
         const char* text;
+        float height;  // of the button and its image
         float firstQuadLeft;
+        float bottom, top;  // of the first glyph's cell, 16 high, cut to the image
     } cases[] = {
         // "A" measures 8 wide: x = 118 + (75 - 8) / 2 + 2; the glyph then moves by its spacing 1
-        // and back by its rounded offset 2.
-        {"A", 118 + 33.5f + 2 + 1 - 2},
+        // and back by its rounded offset 2. Up (25 - line height 20) / 2.
+        {"A", 25, 118 + 33.5f + 2 + 1 - 2, 68 + 2.5f, 68 + 18.5f},
         // Ten glyphs are wider than the image: x = its left + 2.
-        {"ABCDEFGHIJ", 118 + 2 + 1 - 2},
+        {"ABCDEFGHIJ", 25, 118 + 2 + 1 - 2, 68 + 2.5f, 68 + 18.5f},
+        // An image as high as a line, or lower, has the line on its bottom.
+        {"A", 20, 118 + 33.5f + 2 + 1 - 2, 68, 68 + 16},
+        {"A", 18, 118 + 33.5f + 2 + 1 - 2, 68, 68 + 16},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text << " in " << c.height);
         button->SetText(c.text);
+        button->SetControlSize(Math::Vector2D(75, c.height));
         Step();
         const auto& vertices = button->GetTextDrawable()->vertices;
-        ASSERT_FALSE(vertices.empty()) << c.text;
-        EXPECT_FLOAT_EQ(vertices[0].x, c.firstQuadLeft) << c.text;
-        EXPECT_FLOAT_EQ(vertices[0].y, 68 + 2.5f) << c.text;  // (25 - line height 20) / 2 up
+        ASSERT_FALSE(vertices.empty());
+        EXPECT_FLOAT_EQ(vertices[0].x, c.firstQuadLeft);
+        EXPECT_FLOAT_EQ(vertices[0].y, c.bottom);
+        EXPECT_FLOAT_EQ(vertices[2].y, c.top);
         EXPECT_GT(button->GetTextDrawable()->depth, button->GetDepth());
     }
     f = nullptr;
     button = nullptr;
     hud->Clear();
     Engine::FontCache::SetFontMap(nullptr);
+}
+
+// The caption's text starts at its left, halfway up a caption higher than a line, on the bottom of
+// one no higher.
+TEST_F(FormTest, CaptionTextSitsHalfwayUpACaptionHigherThanALine) {
+    Engine::FontCache::FontMap fonts;
+    Engine::FontCache::SetFontMap(&fonts);
+    const CoreTesting::TemporaryFolder scratch("gui_caption_font");
+    const std::string path = GuiTest::WriteFont(scratch.Path().string());
+    fonts[GetFontPath("TestFont")] = Engine::BitmapFontPtr(LUD_NEW Engine::BitmapFont(Core::String(path)));
+    FormPtr f = AddForm(100, 50);  // its top at 250
+    f->SetFont("TestFont");
+    f->SetText("A");
+    struct Case {
+        float caption;
+        float bottom, top;  // of the glyph's cell, 16 high, cut to the caption
+    } cases[] = {{32, 218 + 6, 218 + 22}, {20, 230, 246}, {18, 232, 248}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        f->SetCaptionHeight(c.caption);
+        Step();
+        const auto& vertices = f->GetTextDrawable()->vertices;
+        ASSERT_EQ(vertices.size(), 4u);
+        // The cell starts at 100 - 1 and is cut at the caption's left.
+        EXPECT_EQ(vertices[0], Math::Vector3D(100, c.bottom, 0));
+        EXPECT_EQ(vertices[2], Math::Vector3D(115, c.top, 0));
+    }
+    f = nullptr;
+    hud->Clear();
+    Engine::FontCache::SetFontMap(nullptr);
+}
+
+// A flashing form toggles its colour each time more than 0.1 s has passed since the last toggle and
+// stops once more than 0.8 s has passed: a time that reaches a bound exactly has not passed it.
+TEST_F(FormTest, AFlashTogglesAndEndsOnTheFramesItsTimesPass) {
+    constexpr float kTiny = 1.0f / 1024;
+    struct Case {
+        const char* name;
+        std::vector<float> frames;      // seconds of each frame
+        std::vector<int> toggles;       // frames (from 1) on which the colour changes
+        int over;                       // frame on which the flash is over
+    } cases[] = {
+        // Five frames of 0.02 s come to 0.099999994: a toggle every sixth; forty to 0.79999995.
+        {"the game's frames", std::vector<float>(41, 0.02f), {6, 12, 18, 24, 30, 36}, 41},
+        {"0.1 s exactly, then a little more", {0.1f, kTiny, 0.1f, kTiny}, {2, 4}, 0},
+        {"0.8 s exactly, then a little more", {0.8f, kTiny}, {1}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormPtr f = AddForm(100, 50);
+        Step(0.0f);
+        f->StartFlash();
+        const Math::Color inactive = f->GetInactiveModulationColor();
+        bool wasInactive = true;  // a flash starts on the inactive colour
+        std::vector<int> toggles;
+        int over = 0;
+        for (size_t i = 0; i < c.frames.size(); ++i) {
+            const int frame = static_cast<int>(i) + 1;
+            Step(c.frames[i]);
+            if (!f->IsFlashing()) {
+                over = frame;
+                EXPECT_EQ(f->GetFrameColor(), f->GetModulationColor());
+                break;
+            }
+            const bool isInactive = f->GetFrameColor() == inactive;
+            if (isInactive != wasInactive) toggles.push_back(frame);
+            wasInactive = isInactive;
+        }
+        EXPECT_EQ(toggles, c.toggles);
+        EXPECT_EQ(over, c.over);
+        f->Close();
+        Step(0.0f);
+    }
+}
+
+// A press on the caption's edges, which count as the caption, drags the form; one a unit below it,
+// in the client area, does not.
+TEST_F(FormTest, ThePressThatDragsLiesOnTheCaptionItsEdgesIncluded) {
+    struct Case {
+        int y;
+        bool dragged;
+    } cases[] = {{250, true}, {235, true}, {218, true}, {217, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.y);
+        FormPtr f = AddForm(100, 50);  // the caption spans y 218 to 250
+        MoveAndStep(150, c.y);
+        mouse->Press(0);
+        Step();
+        EXPECT_EQ(f->IsDragging(), c.dragged);
+        mouse->Release(0);
+        Step();
+        f->Close();
+        Step();
+    }
 }
 
 TEST_F(FormTest, RadioButtonsStayExclusive) {
@@ -416,47 +522,22 @@ TEST_F(FormTest, StoredHudWithAButtonWhereAFormBelongsFailsAndChangesNothing) {
     out.WriteValue(static_cast<uint32_t>(1));
     out.WriteObject(button.Get());
     for (int i = 0; i < 3; ++i) out.WriteValue(static_cast<uint32_t>(0));
-    FormPtr kept = AddForm(0, 0);
+    // A HUD unlike the stored one in every field.
+    GuiTest::Held held;
+    GuiTest::SeedHud(*hud, 2, held);
     const size_t forms = hud->GetForms().size();
+    const std::vector<uint8_t> before = CoreTesting::StoredForm(*hud);
     Core::MemoryFile in(out.GetData(), out.GetSize());
     hud->Load(in);
     EXPECT_TRUE(in.Failed());
     EXPECT_FALSE(hud->IsLoading());
     EXPECT_EQ(hud->GetForms().size(), forms);
+    EXPECT_EQ(CoreTesting::StoredForm(*hud), before);
     Step();
 }
 
-// A stored HUD with the program's folder, which its resource paths begin with, written as "<exe>"
-// (each path's length amended with it): its bytes then are the same wherever the tests run.
-std::vector<uint8_t> WithTheProgramFolderNamed(const Core::MemoryFile& file) {
-    const std::string path = PAL::GetDirectory().ToStd(), name = "<exe>";
-    // Bytes, not chars: a folder named with letters beyond ASCII (é) has bytes that a signed char
-    // never equals.
-    const std::vector<uint8_t> folder(path.begin(), path.end());
-    std::vector<uint8_t> bytes = CoreTesting::BytesOf(file), named;
-    const auto at = [&](size_t i) { return std::equal(folder.begin(), folder.end(), bytes.begin() + i); };
-    for (size_t i = 0; i < bytes.size();) {
-        int32_t length = 0;
-        if (i + 4 + folder.size() <= bytes.size() && (std::memcpy(&length, &bytes[i], 4), length) >= 0 &&
-            static_cast<size_t>(length) >= folder.size() && at(i + 4)) {
-            length -= static_cast<int32_t>(folder.size() - name.size());
-            const auto* prefix = reinterpret_cast<const uint8_t*>(&length);
-            named.insert(named.end(), prefix, prefix + 4);
-            named.insert(named.end(), name.begin(), name.end());
-            i += 4 + folder.size();
-        } else {
-            named.push_back(bytes[i++]);
-        }
-    }
-    return named;
-}
-
-// 64-bit FNV-1a of a stored form.
-uint64_t Fingerprint(const std::vector<uint8_t>& bytes) {
-    uint64_t hash = 14695981039346656037ull;
-    for (uint8_t byte : bytes) hash = (hash ^ byte) * 1099511628211ull;
-    return hash;
-}
+using SceneTest::Fingerprint;
+using SceneTest::WithTheProgramFolderNamed;
 
 // A HUD with a form, a focused button and the mouse over the form (its cursor shown, the system's
 // not) stores the bytes
@@ -472,7 +553,7 @@ TEST_F(FormTest, TheStoredHudKeepsItsBytes) {
     ASSERT_NE(hud->IsCursorVisible(), hud->IsSystemCursorShown());
     Core::MemoryFile out;
     hud->Save(out);
-    const std::vector<uint8_t> stored = WithTheProgramFolderNamed(out);
+    const std::vector<uint8_t> stored = WithTheProgramFolderNamed(CoreTesting::BytesOf(out));
     EXPECT_EQ(stored.size(), 6374u);
     EXPECT_EQ(Fingerprint(stored), 3076225591062428522ull);
 }
@@ -490,13 +571,16 @@ TEST_F(FormTest, AStoredModalRoleMustBeAForm) {
         hud->SetModalForm(modalIsForm ? static_cast<Control*>(f.Get()) : button.Get());
         Core::MemoryFile out;
         hud->Save(out);
-        hud->Clear();
         f = nullptr;
         button = nullptr;
-        FormPtr kept = AddForm(0, 0);
-        kept->SetName("Kept");
+        // A HUD unlike the stored one in every field, its GUI cursor hidden.
+        GuiTest::Held held;
+        GuiTest::SeedHud(*hud, 2, held);
         hud->ShowCursor(false);
+        const FormPtr kept = hud->GetForms()[0];
+        const Control* modal = hud->GetModalForm();
         const size_t controls = hud->GetControls().size();
+        const std::vector<uint8_t> before = CoreTesting::StoredForm(*hud);
         Core::MemoryFile in(out.GetData(), out.GetSize());
         hud->Load(in);
         EXPECT_NE(in.Failed(), modalIsForm);
@@ -506,11 +590,11 @@ TEST_F(FormTest, AStoredModalRoleMustBeAForm) {
             EXPECT_EQ(hud->GetModalForm(), hud->GetForm("Stored"));
             EXPECT_TRUE(hud->IsCursorVisible());
         } else {
-            ASSERT_EQ(hud->GetForms().size(), 1u);
             EXPECT_EQ(hud->GetForms()[0].Get(), kept.Get());
-            EXPECT_EQ(hud->GetModalForm(), nullptr);
+            EXPECT_EQ(hud->GetModalForm(), modal);
             EXPECT_FALSE(hud->IsCursorVisible());
             EXPECT_EQ(hud->GetControls().size(), controls);
+            EXPECT_EQ(CoreTesting::StoredForm(*hud), before);
         }
         hud->Clear();
         hud->ShowCursor(true);
@@ -525,9 +609,14 @@ TEST_F(FormTest, TruncatedStoredHudsFailWithoutChange) {
     Step();
     Core::MemoryFile out;
     hud->Save(out);
-    hud->Clear();
     f = nullptr;
     button = nullptr;
+    // A HUD unlike the stored one in every field.
+    GuiTest::Held held;
+    GuiTest::SeedHud(*hud, 2, held);
+    const std::vector<FormPtr> forms = hud->GetForms();
+    const std::vector<Control*> controls = hud->GetControls();
+    const std::vector<uint8_t> before = CoreTesting::StoredForm(*hud);
     const int32_t size = out.GetSize();
     // About a hundred cuts through the body, then every length of the tail (the mouse position
     // and the cursor manager's record).
@@ -536,7 +625,8 @@ TEST_F(FormTest, TruncatedStoredHudsFailWithoutChange) {
         Core::MemoryFile in(out.GetData(), length);
         hud->Load(in);
         ASSERT_TRUE(in.Failed()) << length;
-        ASSERT_TRUE(hud->GetForms().empty()) << length;
-        ASSERT_TRUE(hud->GetControls().empty()) << length;
+        ASSERT_EQ(hud->GetForms(), forms) << length;
+        ASSERT_EQ(hud->GetControls(), controls) << length;
+        ASSERT_EQ(CoreTesting::StoredForm(*hud), before) << length;
     }
 }

@@ -87,4 +87,11 @@ TEST(GuiSkinFile, CountBeyondTheFileFailsWithoutChange) {
     Core::MemoryFile empty;
     std::vector<SkinCell> cells;
     EXPECT_FALSE(ReadSkinCells(empty, cells));
+    // The most cells a skin may have, each there.
+    Core::MemoryFile most;
+    most.WriteValue(kMaximumSkinCells);
+    for (uint32_t i = 0; i < kMaximumSkinCells; ++i) WriteSkinCell(most, kCell);
+    Core::MemoryFile in(most.GetData(), most.GetSize());
+    EXPECT_TRUE(ReadSkinCells(in, cells));
+    EXPECT_EQ(cells.size(), kMaximumSkinCells);
 }

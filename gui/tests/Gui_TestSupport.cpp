@@ -13,6 +13,7 @@
 
 #include "core/Core_Path.h"
 #include "platform/PAL_FileSystem.h"
+#include "render/Internal_TextureOGL.h"
 #include "tools/resgen/Gen_Gui.h"
 
 namespace GuiTest {
@@ -83,6 +84,8 @@ Renderer::RenderingParameters ScreenParameters() {
 GuiFixture::GuiFixture() : renderer(LUD_NEW Renderer::RecordingRenderer(ScreenParameters())) {
     EnsureResources();
     renderer->Install();
+    // The rendering application's texture cache: a texture named again is the one loaded.
+    Renderer::CreateTextureCache();
     queue = std::make_unique<Renderer::RenderQueue>();
     queue->SetRenderer(renderer.Get());
     mouse = LUD_NEW FakeMouse();
@@ -96,6 +99,7 @@ GuiFixture::~GuiFixture() {
     keyboard.Reset();
     mouse.Reset();
     Renderer::SetRenderer(nullptr);
+    Renderer::DestroyTextureCache();
 }
 
 void GuiFixture::Step(float seconds) {

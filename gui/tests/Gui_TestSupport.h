@@ -1,7 +1,7 @@
 #pragma once
 // What the GUI tests share: a mouse and a keyboard whose state the test sets, a 1280 x 720
-// recording renderer as the process renderer, the render queue, the generated GUI resources beside
-// the test program, and a heads-up display on all of it.
+// recording renderer as the process renderer, the texture cache, the render queue, the generated GUI
+// resources beside the test program, and a heads-up display on all of it.
 
 #include <gtest/gtest.h>
 

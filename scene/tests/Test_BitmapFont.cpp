@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Core_File.h"
+#include "core/testing/Core_TemporaryFolder.h"
 #include "scene/Engine_BitmapFont.h"
 #include "scene/Engine_Text.h"
 #include "scene/tests/Scene_TestSupport.h"
@@ -24,7 +25,9 @@ protected:
         const std::string path = fixture.WriteTo(folder, name);
         return Core::SmartPointer<BitmapFont>(LUD_NEW BitmapFont(Core::String(path), SceneTest::MakeTexture(256, 256)));
     }
-    std::string folder = SceneTest::MakeTempFolder();
+    // The fixture fonts' folder, removed with what it holds when the test is done.
+    CoreTesting::TemporaryFolder scratch{"lud_scene"};
+    std::string folder = scratch.Path().string();
 };
 
 TEST_F(BitmapFontTest, ReadsMetricsAndGlyphsInFileOrder)
@@ -38,6 +41,11 @@ TEST_F(BitmapFontTest, ReadsMetricsAndGlyphsInFileOrder)
     EXPECT_EQ(font->GetLineHeight(), 22.0f);
     EXPECT_EQ(font->GetMetric(8), 17);
     EXPECT_EQ(font->GetMetric(5), 18);
+    // The first and last metric, and none beyond either end.
+    EXPECT_EQ(font->GetMetric(0), 20);
+    EXPECT_EQ(font->GetMetric(9), 22);
+    EXPECT_EQ(font->GetMetric(-1), 0);
+    EXPECT_EQ(font->GetMetric(10), 0);
     EXPECT_EQ(font->GetGlyph('A').advance, 31);
     EXPECT_EQ(font->GetGlyph('A').leftOffset, 1.5f);
     EXPECT_EQ(font->GetGlyph(127).width, 7);
@@ -230,16 +238,52 @@ TEST_F(BitmapFontTest, MeasureStringUnitesTheBoxesOfItsCharacters)
     }
 }
 
-BitmapFont* MakeFontWithoutContext(const Core::String& name)
+// Kerning moves a glyph, a space or a tab towards what comes before it, never at the start of a line;
+// a glyph's own kerning comes off its advance wherever it stands.
+TEST_F(BitmapFontTest, MeasureStringKernsWhatFollowsOnALineOnly)
 {
-    return LUD_NEW BitmapFont(name, SceneTest::MakeTexture(256, 256));
+    // As above, with the space (which tabs take too) kerned by 2 and B by 3.
+    FontFixture fixture;
+    fixture.glyphs[0].advance = 6;
+    fixture.glyphs[0].kerning = 2;
+    fixture.glyphs['B' - 32].kerning = 3;
+    const auto font = Load(fixture);
+    struct Case {
+        const char* text;
+        float width;
+        float height;
+    };
+    const Case cases[] = {
+        {"B", 10.0f, 14.0f},
+        // B at 12 + 3.
+        {"AB", 25.0f, 14.0f},
+        // B at the line's start is not kerned, but A then starts at 12 - 3.
+        {"BA", 19.0f, 14.0f},
+        {"BB", 22.0f, 14.0f},
+        // The space at 12 + 2, B at 12 + 2 + 6 + 3.
+        {"A B", 33.0f, 16.0f},
+        {" B", 19.0f, 16.0f},
+        {"\tB", 37.0f, 16.0f},
+        {"A\tB", 51.0f, 16.0f},
+        // The line feed keeps x: B at 12 + 3, one line lower (boxes from 6 down to 25 + 22).
+        {"A\nB", 25.0f, 41.0f},
+        // The carriage return takes x back to the line's start, where B is not kerned.
+        {"A\rB", 10.0f, 14.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        float width = -1.0f, height = -1.0f;
+        font->MeasureString(Core::String(c.text), width, height);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+    }
 }
 
 TEST_F(BitmapFontTest, CacheSharesOneFontPerExactName)
 {
     Engine::FontCache::FontMap map;
     Engine::FontCache::SetFontMap(&map);
-    Engine::FontCache::SetFontMaker(&MakeFontWithoutContext);
+    Engine::FontCache::SetFontMaker(&SceneTest::MakeFontWithoutContext);
     const std::string path = FontFixture().WriteTo(folder, "cached");
     const auto first = Engine::FontCache::GetFont(Core::String(path));
     const auto second = Engine::FontCache::GetFont(Core::String(path));

@@ -405,6 +405,52 @@ TEST_F(RenderQueueTest, LineItemsDrawWithTheLineEffectInTheirOwnColour)
     EXPECT_LT(FindCall("SetAlphaBlendingState"), draw);
 }
 
+// Every field of a screen quad, in a comparison that names the field.
+void ExpectSameQuad(const Engine::TextRenderContext& held, const Engine::TextRenderContext& expected)
+{
+    EXPECT_EQ(held.effect.Get(), expected.effect.Get());
+    EXPECT_EQ(held.texture.Get(), expected.texture.Get());
+    EXPECT_EQ(held.transformation, expected.transformation);
+    EXPECT_EQ(held.textureTransformation, expected.textureTransformation);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(held.corners[i], expected.corners[i]) << "corner " << i;
+        EXPECT_EQ(held.texCoords[i], expected.texCoords[i]) << "texture corner " << i;
+    }
+    EXPECT_EQ(held.color, expected.color);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(held.indices[i], expected.indices[i]) << "index " << i;
+    EXPECT_EQ(held.depth, expected.depth);
+    EXPECT_EQ(held.flag, expected.flag);
+    EXPECT_EQ(held.primitiveType, expected.primitiveType);
+}
+
+// The queue keeps copies of the quads it is handed: a copy, made or assigned, holds every field, and
+// a quad reset holds a new one's.
+TEST_F(RenderQueueTest, AScreenQuadsCopyHoldsEveryFieldAndAResetOneANewOnes)
+{
+    Engine::TextRenderContext quad;
+    quad.effect = Renderer::CreateScreenQuadEffect();
+    quad.texture = SceneTest::MakeTexture(4, 4);
+    quad.transformation = Math::Matrix4::Translation(2.0f, 3.0f, 4.0f);
+    quad.textureTransformation = Math::Matrix4::Scale(5.0f, 6.0f, 7.0f);
+    for (int i = 0; i < 4; ++i) {
+        const float k = static_cast<float>(i);
+        quad.corners[i] = Math::Vector3D(10.0f + k, 20.0f + k, 30.0f + k);
+        quad.texCoords[i] = Math::Vector2D(40.0f + k, 50.0f + k);
+    }
+    quad.color = Math::Color(0.125f, 0.25f, 0.375f, 0.5f);
+    for (int i = 0; i < 6; ++i) quad.indices[i] = static_cast<uint16_t>(60 + i);
+    quad.depth = 70.0f;
+    quad.flag = false;
+    quad.primitiveType = 5;
+    const Engine::TextRenderContext made(quad);
+    ExpectSameQuad(made, quad);
+    Engine::TextRenderContext assigned;
+    assigned = quad;
+    ExpectSameQuad(assigned, quad);
+    quad.Reset();
+    ExpectSameQuad(quad, Engine::TextRenderContext());
+}
+
 TEST_F(RenderQueueTest, ScreenObjectsDrawOnceAndMustBeAddedAgain)
 {
     Core::SmartPointer<Engine::TextRenderContext> drawable(LUD_NEW Engine::TextRenderContext());

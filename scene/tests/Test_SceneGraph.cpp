@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "core/testing/Core_StoredForm.h"
@@ -12,6 +13,7 @@
 #include "scene/Engine_Group.h"
 #include "scene/Engine_ParticleSystem.h"
 #include "scene/Engine_Sprite.h"
+#include "scene/Engine_Text.h"
 #include "scene/Engine_Viewport.h"
 #include "scene/Renderer_RenderQueue.h"
 #include "scene/tests/Scene_TestSupport.h"
@@ -123,6 +125,144 @@ TEST_F(SceneGraphTest, TransformationGroupWorldIsParentTimesLocal)
     EXPECT_FLOAT_EQ(world[13], 5.0f);
 }
 
+// A plane map as a matrix: the images of the x and y axes, then of the origin.
+Math::Matrix4 Affine(float xx, float xy, float yx, float yy, float tx, float ty)
+{
+    Math::Matrix4 m;
+    m[0] = xx;
+    m[1] = xy;
+    m[4] = yx;
+    m[5] = yy;
+    m[12] = tx;
+    m[13] = ty;
+    return m;
+}
+
+// A parent turned by atan(4/3) and scaled by 10 along x and 5 along y, and a child turned by a quarter
+// and scaled by 1/2 and 2. Their entries, and those of the products either way round, are small
+// integers and halves, exact in floats; the product taken the wrong way round differs everywhere.
+const Math::Matrix4 kParentLocal = Affine(6, 8, -4, 3, 100, 50);
+const Math::Matrix4 kChildLocal = Affine(0, 0.5f, -2, 0, 3, -1);
+// kParentLocal x kChildLocal.
+const Math::Matrix4 kChildWorld = Affine(-2, 1.5f, -12, -16, 122, 71);
+
+// The tree a game object's leaves hang in: the graph, a turned and scaled layer, a plain group and a
+// turned and scaled object node.
+struct TurnedTree {
+    explicit TurnedTree(Engine::SceneGraph& graph)
+    {
+        layer->SetTransformation(kParentLocal);
+        object->SetTransformation(kChildLocal);
+        graph.AddChild(layer);
+        layer->AddChild(group);
+        group->AddChild(object);
+    }
+    Core::SmartPointer<TransformationGroup> layer{LUD_NEW TransformationGroup()};
+    Core::SmartPointer<Group> group{LUD_NEW Group()};
+    Core::SmartPointer<TransformationGroup> object{LUD_NEW TransformationGroup()};
+};
+
+TEST_F(SceneGraphTest, UpdateBuildsEachWorldAsTheParentsWorldTimesTheLocalTransformation)
+{
+    TurnedTree tree(*graph);
+    NodePtr leaf(LUD_NEW Node());
+    Core::SmartPointer<Engine::Lines> lines(LUD_NEW Engine::Lines());
+    Core::SmartPointer<Engine::Camera> camera(LUD_NEW Engine::Camera(45.0f, 1.0f, 1000.0f));
+    // Kept out of the object's box, which then is its own ten-unit cube through its world.
+    leaf->SetContributesToParent(false);
+    camera->SetContributesToParent(false);
+    for (const NodePtr& node : {leaf, NodePtr(lines.Get()), NodePtr(camera.Get())}) tree.object->AddChild(node);
+    graph->UpdateScene(0.02f);
+
+    EXPECT_EQ(tree.layer->GetWorldMatrix(), kParentLocal);
+    EXPECT_EQ(tree.group->GetWorldMatrix(), kParentLocal);
+    EXPECT_EQ(tree.object->GetWorldMatrix(), kChildWorld);
+    for (const Node* node : {leaf.Get(), static_cast<Node*>(lines.Get()), static_cast<Node*>(camera.Get())})
+        EXPECT_EQ(node->GetWorldMatrix(), kChildWorld);
+    // The getter computes what the update built.
+    Math::Matrix4 world;
+    tree.object->GetWorldTransformation(world);
+    EXPECT_EQ(world, kChildWorld);
+    // The corners (+-5, +-5) go to x = 122 -+ 10 -+ 60 and y = 71 +- 7.5 -+ 80.
+    ExpectBox(tree.object->GetBoundingVolume().GetBox(), 52.0f, 192.0f, -16.5f, 158.5f);
+
+    // A camera on the object looks from its place: the view undoes the object's world.
+    EXPECT_EQ(camera->GetPosition(), Math::Vector3D(122.0f, 71.0f, 0.0f));
+    camera->SetUp(*renderer, 1280, 720);
+    const Math::Matrix4 undone = renderer->GetViewMatrix() * kChildWorld;
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(undone[i], Math::Matrix4::Identity()[i], 1e-5f) << i;
+    camera->Restore(*renderer);
+}
+
+// What each drawable leaf on the turned object hands the renderer is the object's world as its update
+// built it (a sprite's scaled to its frame, mirrored by its flips), whatever kind the leaf is.
+TEST_F(SceneGraphTest, LeavesAreDrawnWithTheWorldTheUpdateBuilt)
+{
+    auto cameraNode = MakeGroupAt(0.0f, 0.0f);
+    cameraNode->SetTransformation(Math::Matrix4::Translation(120.0f, 70.0f, 900.0f));
+    Core::SmartPointer<Engine::Camera> camera(LUD_NEW Engine::Camera(45.0f, 1.0f, 2000.0f));
+    cameraNode->AddChild(camera);
+    graph->AddChild(cameraNode);
+    Core::SmartPointer<Engine::Viewport> viewport(LUD_NEW Engine::Viewport(0, 0, 1280, 720, 0));
+
+    const Core::SmartPointer<Engine::SpriteAnimation> animation(LUD_NEW Engine::SpriteAnimation(
+        SceneTest::MakeTexture(64, 64), 32, 16, std::vector<Engine::SpriteAnimation::Frame>{{0, 0, 0.1f}}));
+    Engine::BitmapFont::Metrics metrics;
+    metrics.values[Engine::BitmapFont::kCellSize] = 16;
+    for (Engine::Glyph& glyph : metrics.glyphs) glyph.advance = 10;
+    const Engine::BitmapFontPtr font(LUD_NEW Engine::BitmapFont("turned", SceneTest::MakeTexture(160, 160), metrics));
+
+    struct Case {
+        const char* name;
+        std::function<NodePtr()> make;
+        Math::Matrix4 drawn;
+    };
+    const Case cases[] = {
+        {"sprite", [&] { return NodePtr(LUD_NEW Engine::Sprite({animation})); }, Affine(-64, 48, -192, -256, 122, 71)},
+        {"mirrored sprite",
+         [&] {
+             Core::SmartPointer<Engine::Sprite> sprite(LUD_NEW Engine::Sprite({animation}));
+             sprite->SetFlipHorizontal(true);
+             return NodePtr(sprite.Get());
+         },
+         Affine(64, -48, -192, -256, 122, 71)},
+        {"text",
+         [&] {
+             Core::SmartPointer<Engine::Text> text(LUD_NEW Engine::Text("AB", false));
+             text->SetFont(font);
+             return NodePtr(text.Get());
+         },
+         kChildWorld},
+        {"particles",
+         [] {
+             Core::SmartPointer<Engine::ParticleSystem> particles(
+                 LUD_NEW Engine::ParticleSystem(SceneTest::MakeTexture(8, 8), 1));
+             particles->GetParticle(0) = {1, 2, 0, 1, 1, 0, 1, 1, 1, 1};
+             return NodePtr(particles.Get());
+         },
+         kChildWorld},
+        {"lines",
+         [] {
+             Core::SmartPointer<Engine::Lines> lines(LUD_NEW Engine::Lines());
+             lines->AddLine({0, 0, 0}, {1, 1, 0});
+             return NodePtr(lines.Get());
+         },
+         kChildWorld},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TurnedTree tree(*graph);
+        tree.object->AddChild(c.make());
+        graph->UpdateScene(0.02f);
+        renderer->ClearCalls();
+        graph->Render(camera, viewport);
+        const std::vector<Math::Matrix4> worlds = WorldsOfDraws();
+        ASSERT_EQ(worlds.size(), 1u);
+        EXPECT_EQ(worlds[0], c.drawn);
+        graph->RemoveChild(tree.layer);
+    }
+}
+
 TEST_F(SceneGraphTest, SavedTreeLoadsWithItsNamesFlagsAndMatrices)
 {
     auto group = MakeGroupAt(7.0f, 8.0f);
@@ -160,12 +300,11 @@ TEST_F(SceneGraphTest, SavedTreeLoadsWithItsNamesFlagsAndMatrices)
 using CoreTesting::StoredForm;
 
 // A transformation group's form refused anywhere, in its node's part, its children or its matrices,
-// or for a child that is no node, leaves the group it was read into as it was.
+// or for a child that is no node, leaves the group it was read into as it was: one that differs from
+// the stored one in every field, its node's part included.
 TEST_F(SceneGraphTest, ARefusedStoredGroupLeavesTheGroupAsItWas)
 {
-    auto source = MakeGroupAt(3.0f, 4.0f);
-    source->SetName("stored");
-    source->AddChild(NodePtr(LUD_NEW Node()));
+    auto source = SceneTest::SeededTransformationGroup(1);
     const std::vector<uint8_t> form = StoredForm(*source);
     std::vector<std::vector<uint8_t>> refused;
     for (size_t size = 0; size < form.size(); ++size) refused.emplace_back(form.begin(), form.begin() + size);
@@ -178,24 +317,51 @@ TEST_F(SceneGraphTest, ARefusedStoredGroupLeavesTheGroupAsItWas)
     for (int i = 0; i < 3; ++i) Math::WriteMatrix4(otherClass, Math::Matrix4::Identity());
     refused.emplace_back(otherClass.GetData(), otherClass.GetData() + otherClass.GetSize());
 
+    const auto target = SceneTest::SeededTransformationGroup(2);
+    const std::vector<uint8_t> before = StoredForm(*target);
+    ASSERT_NE(form, before);
     for (const std::vector<uint8_t>& bytes : refused) {
         SCOPED_TRACE(bytes.size());
-        auto target = MakeGroupAt(9.0f, 9.0f);
-        target->SetName("running");
-        const std::vector<uint8_t> before = StoredForm(*target);
         Core::MemoryFile in(bytes.data(), static_cast<int32_t>(bytes.size()));
         target->Load(in);
         EXPECT_TRUE(in.Failed());
-        EXPECT_EQ(target->GetChildCount(), 0);
-        EXPECT_EQ(StoredForm(*target), before);
+        ASSERT_EQ(target->GetChildCount(), 2);
+        ASSERT_EQ(StoredForm(*target), before);
     }
-    auto target = MakeGroupAt(9.0f, 9.0f);
     Core::MemoryFile in(form.data(), static_cast<int32_t>(form.size()));
     target->Load(in);
     ASSERT_FALSE(in.Failed());
-    EXPECT_EQ(target->GetName(), Core::String("stored"));
+    EXPECT_EQ(target->GetName(), Core::String("transformation group 1"));
     EXPECT_EQ(target->GetChildCount(), 1);
     EXPECT_EQ(target->GetTransformation(), source->GetTransformation());
+}
+
+// A stored group that names itself among its children would own itself: the stream fails.
+TEST_F(SceneGraphTest, AStoredGroupThatIsItsOwnChildIsRefused)
+{
+    Core::SmartPointer<Group> group(LUD_NEW Group());
+    Core::MemoryFile out;
+    // The group's form as the stream holds it under the first id, with one child: the object of that
+    // id, which the reader takes for the group it is reading.
+    out.WriteValue<uint8_t>(1);
+    Core::WriteString(out, Core::String(group->GetClassName()));
+    out.WriteValue<int32_t>(1);
+    group->Node::Save(out);
+    out.WriteValue<int32_t>(1);
+    out.WriteObject(group.Get());
+    Core::MemoryFile wrong(out.GetData(), out.GetSize());
+    Core::SmartPointer<Core::Object> read(wrong.ReadObject());
+    EXPECT_TRUE(wrong.Failed());
+
+    // The same form with a child of its own is taken.
+    Core::MemoryFile right;
+    Core::SmartPointer<Group> parent(LUD_NEW Group());
+    parent->AddChild(NodePtr(LUD_NEW Node()));
+    right.WriteObject(parent.Get());
+    Core::MemoryFile in(right.GetData(), right.GetSize());
+    Core::SmartPointer<Core::Object> taken(in.ReadObject());
+    EXPECT_FALSE(in.Failed());
+    EXPECT_TRUE(taken);
 }
 
 TEST_F(SceneGraphTest, CameraSetsTheViewFromItsParentAndRestoresTheRenderer)
@@ -351,6 +517,22 @@ TEST_F(SceneGraphTest, CircleOutlines)
     ASSERT_EQ(Renderer::RenderQueue::Get()->GetBlendedItems().size(), 1u);
     EXPECT_EQ(Renderer::RenderQueue::Get()->GetBlendedItems()[0].vertexCount, 2);
     Renderer::RenderQueue::Get()->Clear();
+
+    // A segment's ends are set and read only for segments there are.
+    lines->AddLine({2, 2, 0}, {3, 3, 0});
+    struct Point {
+        int32_t segment;
+        bool there;
+    };
+    for (const Point p : {Point{-1, false}, Point{0, true}, Point{1, true}, Point{2, false}}) {
+        SCOPED_TRACE(p.segment);
+        const Math::Vector3D a(10.0f * static_cast<float>(p.segment), 7, 0), b(a.x, 8, 0);
+        lines->SetPointA(p.segment, a);
+        lines->SetPointB(p.segment, b);
+        EXPECT_EQ(lines->GetPointA(p.segment), p.there ? a : Math::Vector3D());
+        EXPECT_EQ(lines->GetPointB(p.segment), p.there ? b : Math::Vector3D());
+    }
+    EXPECT_EQ(lines->GetSegmentCount(), 2);
 }
 
 TEST_F(SceneGraphTest, ParticlesAreCameraFacingQuadsOfTheTextureSize)
@@ -383,6 +565,12 @@ TEST_F(SceneGraphTest, ParticlesAreCameraFacingQuadsOfTheTextureSize)
     particles->SetUseLocalCoordinates(false);
     particles->Submit();
     EXPECT_EQ(hud[1].world, Math::Matrix4());
+
+    // No count below none.
+    for (const int32_t count : {-3, 0, 1}) {
+        const Engine::ParticleSystem system(SceneTest::MakeTexture(8, 8), count);
+        EXPECT_EQ(system.GetParticleCount(), count > 0 ? count : 0) << count;
+    }
 }
 
 } // namespace

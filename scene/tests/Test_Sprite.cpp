@@ -49,6 +49,8 @@ TEST(SpriteAnimateTest, StepsFramesByDelayLoopWindowAndOneShotEnd)
          // the end shows once the step past the last frame is taken
          {false, false, true, true}, false},
         {"one long step advances one frame", 4, 0.1f, 0, -1, true, 10.0f, {1, 2, 3, 0}, {false, false, false, true}, true},
+        // At the game's 0.02 s frames five frames come to 0.099999994: a 0.1 s frame lasts six.
+        {"the game's frames", 3, 0.1f, 0, -1, true, 0.02f, {0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 2}, {}, true},
     };
     for (const AnimateCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,6 +114,15 @@ TEST(SpriteAnimateTest, AnimationSelection)
     EXPECT_EQ(sprite.GetCurrentAnimationName(), Core::String("WALK"));
     sprite.SetCurrentAnimationIndex(9, true);
     EXPECT_EQ(sprite.GetCurrentAnimationIndex(), 0u);
+    // Indices one past the last are ignored; the last ones are taken.
+    sprite.SetCurrentAnimationIndex(3, true);
+    EXPECT_EQ(sprite.GetCurrentAnimationIndex(), 0u);
+    sprite.SetCurrentFrameIndex(4, false);
+    EXPECT_EQ(sprite.GetCurrentFrameIndex(), 0u);
+    sprite.SetCurrentFrameIndex(3, false);
+    EXPECT_EQ(sprite.GetCurrentFrameIndex(), 3u);
+    sprite.SetCurrentAnimationIndex(2, true);
+    EXPECT_EQ(sprite.GetCurrentAnimationIndex(), 2u);
 }
 
 TEST(SpriteAnimateTest, QuadMatrixMirrorsAndTextureMatrixSelectsTheCell)
@@ -141,6 +152,12 @@ TEST(SpriteAnimateTest, QuadMatrixMirrorsAndTextureMatrixSelectsTheCell)
     const Math::Vector3D wrapped = sprite.BuildTextureMatrix() * Math::Vector3D(1.0f, 1.0f, 0.0f);
     EXPECT_FLOAT_EQ(wrapped.x, 3.0f * 32.0f / 256.0f);
     EXPECT_FLOAT_EQ(wrapped.y, 1.0f);
+
+    // Without a picture, or one that reports no size, no cell is selected.
+    Sprite bare({Core::SmartPointer<SpriteAnimation>(LUD_NEW SpriteAnimation(Renderer::TexturePtr(), 32, 16, frames))});
+    EXPECT_EQ(bare.BuildTextureMatrix(), Math::Matrix4());
+    Sprite empty({Core::SmartPointer<SpriteAnimation>(LUD_NEW SpriteAnimation(SceneTest::MakeTexture(0, 0), 32, 16, frames))});
+    EXPECT_EQ(empty.BuildTextureMatrix(), Math::Matrix4::Scale(0.0f, 0.0f, 1.0f));
 }
 
 class SpriteCullingTest : public SceneTest::SceneFixture {};

@@ -1,9 +1,13 @@
 // Text layout into the text mesh, and when a text is queued.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <string>
+#include <vector>
 
 #include "core/Core_File.h"
+#include "core/testing/Core_TemporaryFolder.h"
 #include "platform/PAL_FileSystem.h"
 
 #include "scene/Engine_Camera.h"
@@ -29,6 +33,10 @@ protected:
         b.kerning = 3;
         b.leftOffset = 1.5f;
         fixture.glyphs[0].advance = 5;
+        // A mark that does not move the pen.
+        Engine::Glyph& z = fixture.glyphs['Z' - 32];
+        z.advance = 0;
+        z.kerning = 4;
         const std::string path = fixture.WriteTo(folder, "text");
         font = LUD_NEW Engine::BitmapFont(Core::String(path), SceneTest::MakeTexture(256, 256));
     }
@@ -40,7 +48,9 @@ protected:
         return node;
     }
 
-    std::string folder = SceneTest::MakeTempFolder();
+    // The fixture font's folder, removed with what it holds when the test is done.
+    CoreTesting::TemporaryFolder scratch{"lud_scene"};
+    std::string folder = scratch.Path().string();
     Core::SmartPointer<Engine::BitmapFont> font;
 };
 
@@ -84,6 +94,44 @@ TEST_F(TextTest, LineFeedStartsALineOneLineHeightLower)
     EXPECT_FLOAT_EQ(positions[12].x, -1.5f);
     EXPECT_FLOAT_EQ(positions[12].y, -22.0f);
     EXPECT_FLOAT_EQ(minY, -22.0f);
+}
+
+// A glyph's cell starts at the pen less its left offset, rounded up once the pen has moved from the
+// line's start, and kerned there. Blanks move the pen (a tab by four spaces), a carriage return does
+// not; a glyph that leaves the pen at the line's start takes no kerning off it.
+TEST_F(TextTest, EachCellFollowsThePenThroughBlanksAndGlyphsThatDoNotMoveIt)
+{
+    struct Case {
+        const char* text;
+        std::vector<float> lefts;  // of each glyph's cell, in order
+    };
+    const Case cases[] = {
+        // B: the space's 5, kerned by 3, less ceil(1.5).
+        {" B", {6.0f}},
+        // B: four spaces, 20, kerned by 3, less 2.
+        {"\tB", {21.0f}},
+        // A leaves the pen at 12 - 1; B then at 11 + 3 - 2.
+        {"A\rB", {-2.0f, 12.0f}},
+        // Z leaves the pen at 0: A starts the line again, unrounded and not kerned.
+        {"ZA", {-2.0f, -2.0f}},
+        // Z, kerned by 4 at 11, takes its kerning back off its advance of 0: A stands at 11 + 1 - 2.
+        {"AZA", {-2.0f, 13.0f, 10.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto text = MakeText(c.text);
+        float minX, minY, maxX, maxY;
+        text->Layout(minX, minY, maxX, maxY);
+        const auto& positions = text->GetMesh()->GetPositions();
+        ASSERT_EQ(positions.size(), 6 * std::string(c.text).size());
+        std::vector<float> lefts;
+        const std::string chars = c.text;
+        for (size_t i = 0; i < chars.size(); ++i)
+            if (chars[i] != ' ' && chars[i] != '\t' && chars[i] != '\r' && chars[i] != '\n') lefts.push_back(positions[6 * i].x);
+        EXPECT_EQ(lefts, c.lefts);
+        EXPECT_EQ(minX, *std::min_element(c.lefts.begin(), c.lefts.end()));
+        EXPECT_EQ(maxX, *std::max_element(c.lefts.begin(), c.lefts.end()) + 25.0f);
+    }
 }
 
 TEST_F(TextTest, BlanksProduceEmptyVerticesAndKeepTheInitialExtremes)
@@ -149,14 +197,9 @@ TEST_F(TextTest, QueuedUnlessEmptyHiddenNearestOrOutsideTheView)
     }
 }
 
-Engine::BitmapFont* MakeFontWithoutContext(const Core::String& name)
-{
-    return LUD_NEW Engine::BitmapFont(name, SceneTest::MakeTexture(256, 256));
-}
-
 TEST_F(TextTest, LoadedTextTakesItsFontFromTheFontsFolderByBareName)
 {
-    Engine::FontCache::SetFontMaker(&MakeFontWithoutContext);
+    Engine::FontCache::SetFontMaker(&SceneTest::MakeFontWithoutContext);
     struct Case {
         const char* stored;
         const char* folder;  // the font folder the loaded text must use, "" for the default font
