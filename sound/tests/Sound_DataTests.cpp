@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -21,6 +22,7 @@
 
 using Sound::SoundData;
 using SoundTest::Bytes;
+using SoundTest::OggPages;
 using SoundTest::WavLayout;
 
 namespace {
@@ -609,15 +611,19 @@ TEST_F(SoundDataTest, OggLayoutsMapToTheFormatTable) {
     }
 }
 
-// Decodes with the decoder directly, in its own channel order.
+// Decodes with the decoder directly, in its own channel order, passing over gaps as oggdec does.
 Bytes DecodeRaw(const std::string& path) {
     OggVorbis_File file;
     EXPECT_EQ(ov_fopen(path.c_str(), &file), 0);
     Bytes out;
     char buffer[4096];
     int section = 0;
-    long got;
-    while ((got = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section)) > 0) out.insert(out.end(), buffer, buffer + got);
+    for (long got; (got = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section)) != 0;) {
+        if (got == OV_HOLE) continue;
+        EXPECT_GT(got, 0) << path;
+        if (got < 0) break;
+        out.insert(out.end(), buffer, buffer + got);
+    }
     ov_clear(&file);
     return out;
 }
@@ -743,19 +749,6 @@ TEST_F(SoundDataTest, CorruptOrTruncatedOggIsRefusedCleanly) {
 }
 
 // ---- The limits of the forms, each at the limit and just past it
-
-// Where each page of an Ogg stream starts.
-std::vector<std::size_t> OggPages(const Bytes& ogg) {
-    std::vector<std::size_t> starts;
-    for (std::size_t at = 0; at + 27 <= ogg.size();) {
-        starts.push_back(at);
-        const std::size_t segments = ogg[at + 26];
-        std::size_t body = 0;
-        for (std::size_t i = 0; i < segments; ++i) body += ogg[at + 27 + i];
-        at += 27 + segments + body;
-    }
-    return starts;
-}
 
 // Sets the checksum of the page at `at` after its bytes were changed.
 void ResealOggPage(Bytes& ogg, std::size_t at) {
@@ -1107,6 +1100,117 @@ TEST_F(SoundDataTest, ConvertedSamplesAreReadWholeAcrossTheirPieces) {
                 EXPECT_EQ(ReadAll(stream, chunkFrames * 2u * channels), expected) << chunkFrames << " frames a chunk";
             }
         }
+    }
+}
+
+// ---- A damaged Ogg Vorbis file
+
+std::string Seconds(uint64_t frames, long rate) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f s", static_cast<double>(frames) / rate);
+    return text;
+}
+
+// A page damaged or missing leaves a gap that the decoder passes over, as oggdec does: the sound
+// plays on after it, loaded whole and streamed at any chunk size, and the length Open gives is what
+// plays; the gap is named once. The chunk sizes include those whose chunks used to end right at the
+// gap, where the stream then ended, and the engine's half second.
+TEST_F(SoundDataTest, ADamagedOggPlaysAllThatOggdecDecodesOfIt) {
+    const std::vector<SoundTest::MeasuredOgg> files = SoundTest::MeasuredOggFiles();
+    // oggdec's figures hold for this encoding of the fixture, whose pages end at these granule positions.
+    const Bytes& measured = files[0].bytes;
+    std::vector<uint64_t> granules;
+    for (const std::size_t page : OggPages(measured)) {
+        uint64_t granule = 0;
+        for (int b = 7; b >= 0; --b) granule = granule << 8 | measured[page + 6 + static_cast<std::size_t>(b)];
+        granules.push_back(granule);
+    }
+    ASSERT_EQ(granules, (std::vector<uint64_t>{0, 0, 55872, 113216, 170560, 227904, 285248, 342592, 352800}))
+        << "the encoder made another fixture than the one oggdec was measured on";
+    int file = 0;
+    for (const SoundTest::MeasuredOgg& f : files) {
+        SCOPED_TRACE(f.label);
+        const std::string path = Write("measured" + std::to_string(file++) + ".ogg", f.bytes);
+        const uint64_t bytes = f.oggdecFrames * 4;
+        ::testing::internal::CaptureStderr();
+        SoundData whole;
+        ASSERT_EQ(whole.LoadAll(path), SoundData::kOk);
+        EXPECT_EQ(whole.GetDataSize(), bytes);
+        EXPECT_EQ(whole.GetPcmSize(), bytes);
+        EXPECT_EQ(SoundTest::Fnv1a(whole.GetPcm(), whole.GetPcmSize()), f.oggdecHash) << "not the samples oggdec gives";
+        for (const uint32_t chunk : {4u, 8u, 16u, 92u, 116u, 184u, 244u, 256u, 7076u, 88200u}) {
+            SoundData stream;
+            ASSERT_EQ(stream.Open(path), SoundData::kOk);
+            EXPECT_EQ(stream.GetDataSize(), bytes) << "the length Open gives";
+            EXPECT_DOUBLE_EQ(stream.GetDuration(), f.oggdecFrames / 44100.0);
+            const Bytes streamed = ReadAll(stream, chunk);
+            EXPECT_EQ(streamed.size(), bytes) << chunk << " bytes a chunk";
+            EXPECT_EQ(SoundTest::Fnv1a(streamed.data(), streamed.size()), f.oggdecHash) << chunk << " bytes a chunk";
+        }
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  f.holeAtFrame == 0 ? ""
+                                     : Notice(path, "it has a gap at " + Seconds(f.holeAtFrame, 44100) +
+                                                        " (a page damaged, missing or out of order), which is "
+                                                        "passed over"));
+    }
+}
+
+// The decoder, failing with `code` once `frame` frames have been handed over.
+struct DecoderFailure {
+    long code = 0;
+    uint64_t frame = 0;
+    uint64_t handedOver = 0;
+};
+DecoderFailure g_failure;
+
+long ReadFailing(OggVorbis_File* file, char* buffer, int length, int bigEndian, int word, int sgned, int* section) {
+    const uint64_t frameBytes = 2u * static_cast<uint64_t>(ov_info(file, -1)->channels);
+    if (g_failure.handedOver >= g_failure.frame) return g_failure.code;
+    const uint64_t left = (g_failure.frame - g_failure.handedOver) * frameBytes;
+    const long got = ov_read(file, buffer, static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(length), left)),
+                             bigEndian, word, sgned, section);
+    if (got > 0) g_failure.handedOver += static_cast<uint64_t>(got) / frameBytes;
+    return got;
+}
+
+// An error of the decoder other than a gap ends the sound where it comes, whole and streamed, and the
+// sound is named once with the reason.
+TEST_F(SoundDataTest, ADecoderErrorEndsTheSoundThereWithTheReason) {
+    const auto realRead = Sound::GetVorbisEntryPoints().read;
+    const struct Restore {
+        decltype(realRead) read;
+        ~Restore() { Sound::GetVorbisEntryPoints().read = read; }
+    } restore{realRead};
+    Sound::GetVorbisEntryPoints().read = &ReadFailing;
+    const Bytes ogg = SoundTest::MakeOgg(2, 22050, 1.0);
+    const struct {
+        long code;
+        uint64_t frame;
+        std::string why;
+    } cases[] = {
+        {OV_EREAD, 10000, "reading it failed"},
+        {OV_EBADLINK, 0, "a link of it is corrupt"},
+        {OV_EFAULT, 22049, "the decoder's error -129"},
+    };
+    int file = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string path = Write("failing" + std::to_string(file++) + ".ogg", ogg);
+        ::testing::internal::CaptureStderr();
+        g_failure = {c.code, c.frame, 0};
+        SoundData whole;
+        ASSERT_EQ(whole.LoadAll(path), SoundData::kOk);
+        EXPECT_EQ(whole.GetPcmSize(), c.frame * 4);
+        EXPECT_EQ(whole.GetDataSize(), c.frame * 4);
+        for (const uint32_t chunk : {4u, 4096u}) {
+            g_failure = {c.code, c.frame, 0};
+            SoundData stream;
+            ASSERT_EQ(stream.Open(path), SoundData::kOk);
+            EXPECT_EQ(ReadAll(stream, chunk).size(), c.frame * 4) << chunk << " bytes a chunk";
+        }
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  Notice(path, "it is played only up to " + Seconds(c.frame, 22050) + ", where decoding it fails: " +
+                                   c.why));
     }
 }
 

@@ -195,6 +195,27 @@ TEST_F(SoundEngineTest, DecodedSizeAtTheLimitStreams) {
     EXPECT_EQ(raised->GetChunkSize(), 11025u);
 }
 
+// A sound with a damaged or missing page plays all that the decoder gives past the gap: the choice
+// between whole and stream is made on that length, and a sound loaded whole holds all of it.
+TEST_F(SoundEngineTest, ADamagedOggIsChosenAndLoadedByAllThatPlaysOfIt) {
+    int file = 0;
+    for (const SoundTest::MeasuredOgg& f : SoundTest::MeasuredOggFiles()) {
+        SCOPED_TRACE(f.label);
+        const std::string path = Write("measured" + std::to_string(file++) + ".ogg", f.bytes);
+        const auto bytes = static_cast<unsigned>(f.oggdecFrames * 4);
+        ::testing::internal::CaptureStderr();  // the gap is named; that is the reader's to show
+        SoundData* whole = engine.LoadSoundOrStream(path, bytes + 1);
+        SoundData* streamed = engine.LoadSoundOrStream(path, bytes);
+        ::testing::internal::GetCapturedStderr();
+        ASSERT_NE(whole, nullptr);
+        EXPECT_FALSE(whole->IsReaderOpen()) << "loaded whole";
+        ASSERT_EQ(whole->GetBuffers().size(), 1u);
+        EXPECT_EQ(BufferSize(whole->GetBuffers()[0]), static_cast<ALint>(bytes));
+        ASSERT_NE(streamed, nullptr);
+        EXPECT_TRUE(streamed->IsReaderOpen()) << "streamed at the limit";
+    }
+}
+
 // Samples wider than 16 bits reach OpenAL as 16-bit ones, so every size the engine works out is of
 // those: the whole-or-stream choice, the loop split and the stream's chunks.
 TEST_F(SoundEngineTest, WideSamplesAreSizedAsTheSixteenBitSamplesTheyBecome) {
