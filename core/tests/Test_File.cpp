@@ -21,6 +21,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "core/testing/Core_TemporaryFolder.h"
 
 namespace {
 
@@ -323,7 +324,8 @@ TEST(ObjectStream, NestingAsDeepAsTheStreamFollowsIsReadAndOneDeeperIsRefused) {
 }
 
 TEST(DiskFile, RoundTripAndModes) {
-    std::string path = ::testing::TempDir() + "core_diskfile.bin";
+    const CoreTesting::TemporaryFolder folder("core-diskfile");
+    const std::string path = folder.File("diskfile.bin");
     {
         Core::DiskFile out(path.c_str(), Core::DiskFile::kWrite);
         ASSERT_FALSE(out.Fail());
@@ -350,11 +352,11 @@ TEST(DiskFile, RoundTripAndModes) {
     Core::DiskFile missing((path + ".missing").c_str(), Core::DiskFile::kRead);
     EXPECT_TRUE(missing.Fail());
     EXPECT_EQ(missing.ReadObject(), nullptr);
-    std::remove(path.c_str());
 }
 
 TEST(DiskFile, BackslashPathsReachTheFileSystem) {
-    std::string dir = ::testing::TempDir();
+    const CoreTesting::TemporaryFolder folder("core-backslash");
+    const std::string dir = folder.Path().string() + "/";
     std::string enginePath = dir + "core_backslash.bin";
     for (char& c : enginePath)
         if (c == '/') c = '\\';
@@ -366,28 +368,18 @@ TEST(DiskFile, BackslashPathsReachTheFileSystem) {
     std::FILE* f = std::fopen((dir + "core_backslash.bin").c_str(), "rb");
     ASSERT_NE(f, nullptr);
     std::fclose(f);
-    std::remove((dir + "core_backslash.bin").c_str());
 }
 
 namespace {
 
-// A folder of the test's own, removed afterwards.
-struct Folder {
-    Folder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "core-replacing-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~Folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string File(const char* name) const { return path + "/" + name; }
+// A folder of the test's own, removed afterwards, and the names in it.
+struct Folder : CoreTesting::TemporaryFolder {
+    Folder() : CoreTesting::TemporaryFolder("core-replacing") {}
     std::vector<std::string> Entries() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path)) names.push_back(entry.path().filename());
+        for (const auto& entry : std::filesystem::directory_iterator(Path())) names.push_back(entry.path().filename());
         return names;
     }
-    std::string path;
 };
 
 std::string ReadAll(const std::string& path) {
