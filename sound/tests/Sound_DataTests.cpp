@@ -137,6 +137,30 @@ Bytes OggPageOf(const std::string& packetBytes) {
     return out;
 }
 
+// Sets the checksum of the page at `at` after its bytes were changed.
+void ResealOggPage(Bytes& ogg, std::size_t at) {
+    ogg_page page{};
+    const long segments = ogg[at + 26];
+    long body = 0;
+    for (long i = 0; i < segments; ++i) body += ogg[at + 27 + static_cast<std::size_t>(i)];
+    page.header = ogg.data() + at;
+    page.header_len = 27 + segments;
+    page.body = ogg.data() + at + 27 + segments;
+    page.body_len = body;
+    ogg_page_checksum_set(&page);
+}
+
+// The stream with a 32-bit field of its identification header changed: the header is alone on the
+// first page, after the page header and one lacing value (28 bytes); its version follows the 7 bytes
+// of its magic, and its rate the version and the byte of the channel count.
+Bytes WithIdentificationField(Bytes ogg, std::size_t offset, uint32_t value) {
+    for (std::size_t b = 0; b < 4; ++b) ogg[28 + offset + b] = static_cast<uint8_t>(value >> (8 * b));
+    ResealOggPage(ogg, 0);
+    return ogg;
+}
+Bytes WithOggVersion(Bytes ogg, uint32_t version) { return WithIdentificationField(std::move(ogg), 7, version); }
+Bytes WithOggRate(Bytes ogg, uint32_t rate) { return WithIdentificationField(std::move(ogg), 12, rate); }
+
 // The notice says what the file holds: which encoding, layout or width is not played, what is cut
 // short or missing, which inner field does not add up.
 TEST_F(SoundDataTest, TheNoticeNamesWhatTheFileHolds) {
@@ -174,6 +198,11 @@ TEST_F(SoundDataTest, TheNoticeNamesWhatTheFileHolds) {
          "its samples are IMA ADPCM (format tag 0x11), which this reader does not play"},
         {"unknown.wav", wav([](WavLayout& l) { l.formatTag = 0x1234; }),
          "its samples are an unknown encoding (format tag 0x1234), which this reader does not play"},
+        // Tags below 10 are named in decimal, from 10 on in hexadecimal.
+        {"tag9.wav", wav([](WavLayout& l) { l.formatTag = 9; }),
+         "its samples are an unknown encoding (format tag 9), which this reader does not play"},
+        {"tag10.wav", wav([](WavLayout& l) { l.formatTag = 10; }),
+         "its samples are an unknown encoding (format tag 0xA), which this reader does not play"},
         {"extalaw.wav",
          wav([](WavLayout& l) { l.formatTag = 0xFFFE; l.bits = 8; l.channelMask = 0x4; l.subFormat = 6; }),
          "its samples are A-law (extensible sub-format 6), which this reader does not play"},
@@ -203,6 +232,10 @@ TEST_F(SoundDataTest, TheNoticeNamesWhatTheFileHolds) {
         {"headers.ogg", Bytes(ogg.begin(), ogg.begin() + 200), "its Vorbis headers are damaged or cut short"},
         {"opus.ogg", OggPageOf(std::string("OpusHead\x01\x01\x38\x01\x80\xbb\0\0\0\0\0", 19)),
          "it is an Ogg Opus stream, not Ogg Vorbis"},
+        {"flac.ogg", OggPageOf(std::string("\x7f" "FLAC\x01\x00\x00\x01" "fLaC", 13)),
+         "it is an Ogg FLAC stream, not Ogg Vorbis"},
+        // libvorbisfile reports a Vorbis version other than 0 as no Vorbis stream (oggdec refuses it too).
+        {"version.ogg", WithOggVersion(ogg, 1), "its Vorbis headers are damaged or cut short"},
         {"wave.ogg", wav([](WavLayout&) {}), "it is not an Ogg Vorbis stream"},
         {"three.ogg", SoundTest::MakeOgg(3, 8000, 0.2), "it holds 3 channels, a layout this reader does not play"},
     };
@@ -581,7 +614,8 @@ TEST_F(SoundDataTest, OggLayoutsMapToTheFormatTable) {
     const struct {
         int channels;
         const char* format;
-    } cases[] = {{1, "AL_FORMAT_MONO16"}, {2, "AL_FORMAT_STEREO16"}, {3, nullptr}, {6, "AL_FORMAT_51CHN16"}};
+    } cases[] = {{1, "AL_FORMAT_MONO16"}, {2, "AL_FORMAT_STEREO16"}, {3, nullptr}, {4, "AL_FORMAT_QUAD16"},
+                 {6, "AL_FORMAT_51CHN16"}};
     for (const auto& c : cases) {
         const std::string path = Write("o.ogg", SoundTest::MakeOgg(c.channels, 22050, 0.5));
         SoundData data;
@@ -750,26 +784,6 @@ TEST_F(SoundDataTest, CorruptOrTruncatedOggIsRefusedCleanly) {
 
 // ---- The limits of the forms, each at the limit and just past it
 
-// Sets the checksum of the page at `at` after its bytes were changed.
-void ResealOggPage(Bytes& ogg, std::size_t at) {
-    ogg_page page{};
-    const long segments = ogg[at + 26];
-    long body = 0;
-    for (long i = 0; i < segments; ++i) body += ogg[at + 27 + static_cast<std::size_t>(i)];
-    page.header = ogg.data() + at;
-    page.header_len = 27 + segments;
-    page.body = ogg.data() + at + 27 + segments;
-    page.body_len = body;
-    ogg_page_checksum_set(&page);
-}
-
-// The stream with the rate of its identification header (alone on the first page, after the page
-// header, one lacing value and 12 bytes of the packet) changed.
-Bytes WithOggRate(Bytes ogg, uint32_t rate) {
-    for (int b = 0; b < 4; ++b) ogg[40 + b] = static_cast<uint8_t>(rate >> (8 * b));
-    ResealOggPage(ogg, 0);
-    return ogg;
-}
 
 // The stream with the granule position of its last page, which gives the decoder its length, changed.
 Bytes WithLastGranule(Bytes ogg, uint64_t granule) {
