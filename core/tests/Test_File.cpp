@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <csignal>
 #include <cstddef>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -771,5 +773,45 @@ TEST(ReplacingFileTest, BytesGoOutInWritesOfTheBufferAndArriveWhole) {
             EXPECT_EQ(ReadAll(folder.File("file")), bytes);
             EXPECT_EQ(g_largestOffer, std::min(total, kBuffer));
         }
+    }
+}
+
+namespace {
+
+int g_writeError = 0;
+
+// Takes none of the bytes: fails with g_writeError, or, when that is 0, writes nothing and says nothing.
+ssize_t RefusingWrite(int, const void*, std::size_t) {
+    if (g_writeError == 0) return 0;
+    errno = g_writeError;
+    return -1;
+}
+
+}  // namespace
+
+// A write the system refuses fails the commit with the reason in words, and the target stays.
+TEST(ReplacingFileTest, AWriteTheSystemRefusesSaysWhyAndLeavesTheTarget) {
+    const struct {
+        int error;
+        std::string why;
+    } cases[] = {
+        {ENOSPC, "the disk is full"},
+        {EDQUOT, "the disk quota is used up"},
+        {EFBIG, "the file is larger than this process may write"},
+        {EIO, std::strerror(EIO)},
+        {0, "the disk is full"},  // a write that takes nothing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Folder folder;
+        const std::string path = folder.File("file");
+        WriteAll(path, "old");
+        g_writeError = c.error;
+        Core::ReplacingFile file(path, "", &RefusingWrite);
+        ASSERT_TRUE(file.Write("new", 3)) << "held in the buffer";
+        EXPECT_FALSE(file.Commit());
+        EXPECT_EQ(file.GetError(), "cannot write " + path + ": " + c.why);
+        EXPECT_EQ(ReadAll(path), "old");
+        EXPECT_EQ(folder.Entries(), std::vector<std::string>{"file"});
     }
 }
