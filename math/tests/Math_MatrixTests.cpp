@@ -98,6 +98,18 @@ TEST(Matrix3, StoredFormIsNineFloats)
     read.Load(in);
     EXPECT_EQ(0, std::memcmp(m.m, read.m, sizeof m.m));
 
+    // Row by row, m0 to m8.
+    Matrix3 numbered;
+    for (int i = 0; i < 9; ++i) numbered.m[i] = static_cast<float>(i + 1);
+    Core::MemoryFile pinned;
+    numbered.Save(pinned);
+    ASSERT_EQ(36, pinned.GetSize());
+    for (int i = 0; i < 9; ++i) {
+        float stored = 0.0f;
+        std::memcpy(&stored, pinned.GetData() + 4 * i, 4);
+        EXPECT_EQ(static_cast<float>(i + 1), stored) << "m" << i;
+    }
+
     // A stream a value short is not half loaded.
     Core::MemoryFile shortStream(out.GetData(), out.GetSize() - 4);
     Matrix3 untouched = Matrix3::Translation(1, 1);

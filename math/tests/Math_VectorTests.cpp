@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "core/Core_File.h"
 #include "math/Math_Color.h"
@@ -186,6 +187,46 @@ TEST(StoredForms, TheCodecReadsEachTypeBackAndRefusesAShortStream)
     {
         SCOPED_TRACE("Circle2D");
         ExpectCodecReadsBackAndRefusesAShortStream(Circle2D({1, 2}, 3), Circle2D({5, 6}, 7), 12);
+    }
+}
+
+// The stored bytes of each type, field by field in stream order: a round trip alone would pass two
+// fields swapped in the writer and the reader alike, and so break every form stored before.
+template <class Value>
+void ExpectStoredAs(const Value& value, const std::vector<float>& fields)
+{
+    Core::MemoryFile out;
+    MathCodec::Write(out, value);
+    Core::MemoryFile expected;
+    for (const float f : fields) expected.WriteValue(f);
+    ASSERT_EQ(expected.GetSize(), out.GetSize());
+    EXPECT_EQ(0, std::memcmp(expected.GetData(), out.GetData(), static_cast<std::size_t>(out.GetSize())));
+}
+
+TEST(StoredForms, EachTypeStoresItsFieldsInItsOrder)
+{
+    {
+        SCOPED_TRACE("Vector2D: x, y");
+        ExpectStoredAs(Vector2D(1, 2), {1, 2});
+    }
+    {
+        SCOPED_TRACE("Color: r, g, b, a");
+        ExpectStoredAs(Color(1, 2, 3, 4), {1, 2, 3, 4});
+    }
+    {
+        SCOPED_TRACE("Matrix4: e0 to e15");
+        Matrix4 m;
+        std::vector<float> fields;
+        for (int i = 0; i < 16; ++i) fields.push_back(m.e[i] = static_cast<float>(i + 1));
+        ExpectStoredAs(m, fields);
+    }
+    {
+        SCOPED_TRACE("LineSegment2D: a.x, a.y, b.x, b.y");
+        ExpectStoredAs(LineSegment2D({1, 2}, {3, 4}), {1, 2, 3, 4});
+    }
+    {
+        SCOPED_TRACE("Circle2D: centre.x, centre.y, radius");
+        ExpectStoredAs(Circle2D({1, 2}, 3), {1, 2, 3});
     }
 }
 
