@@ -9,6 +9,7 @@
 #include <cinttypes>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <string>
 
 #include "core/Core_ByteOrder.h"
@@ -23,7 +24,10 @@ struct SoundData::OggStream {
     vorbis_info* info = nullptr;
     // The link the last samples came from; set once a link of another format than the first is met.
     int link = 0;
+    // Set at the end of what plays: the end of the stream, a link of another format or a decoder error.
     bool ended = false;
+    // Frames handed over since the first one, for the notices that say where something happened.
+    uint64_t frames = 0;
 };
 
 namespace {
@@ -161,6 +165,62 @@ std::string OggOpenFailure(int code, std::FILE* file) {
 }
 
 constexpr const char* kTooLong = "it decodes to more than 256 MiB, too long to be loaded whole";
+
+// A decoder error met while decoding, past the headers.
+std::string OggReadFailure(long code) {
+    switch (code) {
+        case OV_EREAD: return "reading it failed";
+        case OV_EBADLINK: return "a link of it is corrupt";
+        default: return "the decoder's error " + std::to_string(code);
+    }
+}
+
+std::string SecondsAt(uint64_t frames, uint32_t rate) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f s", static_cast<double>(frames) / rate);
+    return text;
+}
+
+// Whether an Ogg file's pages are all there: every byte in a page whose checksum holds, and each
+// logical stream's pages numbered on from its first page to its last, none begun twice. Only then
+// is the length its granule positions give the length that decodes, for the decoder passes over a
+// damaged, missing or repeated page and its samples are lost.
+bool OggPagesAreWhole(const Core::String& name) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenForReading(name), &std::fclose);
+    if (!file) return false;
+    struct Sync {
+        ogg_sync_state state{};
+        Sync() { ogg_sync_init(&state); }
+        ~Sync() { ogg_sync_clear(&state); }
+    } sync;
+    struct Run {
+        long nextPage = 0;
+        bool ended = false;
+    };
+    std::map<int, Run> runs;
+    const auto takePage = [&runs](ogg_page& page) {
+        const auto [run, isNew] = runs.try_emplace(ogg_page_serialno(&page));
+        if (isNew != (ogg_page_bos(&page) != 0) || run->second.ended || ogg_page_pageno(&page) != run->second.nextPage) {
+            return false;
+        }
+        run->second = {run->second.nextPage + 1, ogg_page_eos(&page) != 0};
+        return true;
+    };
+    constexpr long kPiece = 65536;
+    for (std::size_t got = kPiece; got == kPiece;) {
+        char* buffer = ogg_sync_buffer(&sync.state, kPiece);
+        if (!buffer) return false;
+        got = std::fread(buffer, 1, kPiece, file.get());
+        ogg_sync_wrote(&sync.state, static_cast<long>(got));
+        ogg_page page;
+        for (long bytes; (bytes = ogg_sync_pageseek(&sync.state, &page)) != 0;) {
+            // Bytes skipped: a page whose checksum fails, or what is no page.
+            if (bytes < 0 || !takePage(page)) return false;
+        }
+    }
+    const bool allEnded = std::all_of(runs.begin(), runs.end(), [](const auto& run) { return run.second.ended; });
+    return !std::ferror(file.get()) && sync.state.fill == sync.state.returned && allEnded;
+}
 
 std::string ChannelsAtRate(long channels, long rate) {
     return Count(static_cast<unsigned>(channels), "channel") + " at " + std::to_string(rate) + " Hz";
@@ -347,14 +407,33 @@ int SoundData::OpenOgg(const Core::String& name) {
     m_info.averageBytesPerSecond = m_info.blockAlignment * m_info.samplesPerSecond;
     const int status = ChooseFormat();
     if (status != kOk) return status;
-    MeasureOggLinks(name);
-    m_dataOffset = 0;
-    v.rawSeek(&m_ogg->file, 0);
     m_name = name;
+    MeasureOggLinks();
+    // Past a gap the decoder goes on without the lost samples: such a sound is measured by decoding it.
+    if (!OggPagesAreWhole(name)) {
+        const uint64_t frames = MeasureOggByDecoding();
+        SetOggLength(frames, static_cast<double>(frames) / m_info.samplesPerSecond);
+    }
+    m_dataOffset = 0;
+    Rewind();
     return kOk;
 }
 
-void SoundData::MeasureOggLinks(const Core::String& name) {
+uint64_t SoundData::MeasureOggByDecoding() {
+    std::vector<uint8_t> piece(std::max<std::size_t>(m_info.blockAlignment, 65536 - 65536 % m_info.blockAlignment));
+    uint64_t bytes = 0;
+    while (!m_ogg->ended) bytes += DecodeOgg(piece.data(), static_cast<unsigned>(piece.size()));
+    return bytes / m_info.blockAlignment;
+}
+
+void SoundData::SetOggLength(uint64_t frames, double seconds) {
+    m_duration = seconds;
+    // A length the data size cannot hold is held at its largest whole number of frames.
+    const uint64_t maxFrames = std::numeric_limits<uint32_t>::max() / m_info.blockAlignment;
+    m_dataSize = static_cast<uint32_t>(std::min(frames, maxFrames)) * m_info.blockAlignment;
+}
+
+void SoundData::MeasureOggLinks() {
     const VorbisEntryPoints& v = GetVorbisEntryPoints();
     OggVorbis_File* file = &m_ogg->file;
     ogg_int64_t frames = 0;
@@ -365,7 +444,7 @@ void SoundData::MeasureOggLinks(const Core::String& name) {
         const ogg_int64_t linkFrames = v.pcmTotal(file, link);
         if (!info || linkFrames < 0) break;
         if (info->channels != m_info.channels || info->rate != static_cast<long>(m_info.samplesPerSecond)) {
-            Core::NoteUnreadableFile("sound", name.View(),
+            Core::NoteUnreadableFile("sound", m_name.View(),
                                      "it is played only up to its link " + std::to_string(link + 1) +
                                          ", which changes from " +
                                          ChannelsAtRate(m_info.channels, m_info.samplesPerSecond) + " to " +
@@ -376,11 +455,7 @@ void SoundData::MeasureOggLinks(const Core::String& name) {
         const double linkSeconds = v.timeTotal ? v.timeTotal(file, link) : 0.0;
         if (linkSeconds > 0.0) seconds += linkSeconds;
     }
-    m_duration = seconds;
-    // A length the data size cannot hold is held at its largest whole number of frames.
-    const uint64_t maxFrames = std::numeric_limits<uint32_t>::max() / m_info.blockAlignment;
-    const uint64_t held = frames <= 0 ? 0 : std::min(static_cast<uint64_t>(frames), maxFrames);
-    m_dataSize = static_cast<uint32_t>(held) * m_info.blockAlignment;
+    SetOggLength(frames <= 0 ? 0 : static_cast<uint64_t>(frames), seconds);
 }
 
 // What the chunk walk of a WAV file found besides the fmt fields it took.
@@ -516,25 +591,32 @@ int SoundData::CheckWaveChunks(const WaveChunks& found) {
 
 unsigned SoundData::DecodeOgg(uint8_t* buffer, unsigned size) {
     const VorbisEntryPoints& v = GetVorbisEntryPoints();
-    if (!m_ogg || !v.read || m_ogg->ended) return 0;
+    if (!m_ogg) return 0;
+    // Without the decoder nothing more plays.
+    if (!v.read) m_ogg->ended = true;
+    if (m_ogg->ended) return 0;
+    // Whole frames only: the decoder refuses a request shorter than a frame.
+    size -= size % m_info.blockAlignment;
     unsigned done = 0;
-    int section = 0;
-    while (done < size) {
+    while (done < size && !m_ogg->ended) {
+        int section = 0;
         const long got = v.read(&m_ogg->file, reinterpret_cast<char*>(buffer + done), static_cast<int>(size - done),
                                 0, 2, 1, &section);
-        if (got <= 0) break;
-        if (section != m_ogg->link) {
-            // Samples of a link in another format would play at the wrong rate and layout: the sound ends.
-            const vorbis_info* info = v.info(&m_ogg->file, section);
-            if (!info || info->channels != m_info.channels ||
-                info->rate != static_cast<long>(m_info.samplesPerSecond)) {
-                m_ogg->ended = true;
-                break;
+        if (got == OV_HOLE) {
+            // A page damaged, missing or out of order: the decoder goes on after it, as oggdec does.
+            NoteOggProblem(done, "it has a gap at ", " (a page damaged, missing or out of order), which is passed over");
+        } else if (got <= 0) {
+            if (got < 0) {
+                NoteOggProblem(done, "it is played only up to ", ", where decoding it fails: " + OggReadFailure(got));
             }
-            m_ogg->link = section;
+            m_ogg->ended = true;
+        } else if (section != m_ogg->link && !TakeOggLink(section)) {
+            m_ogg->ended = true;
+        } else {
+            done += static_cast<unsigned>(got);
         }
-        done += static_cast<unsigned>(got);
     }
+    m_ogg->frames += done / m_info.blockAlignment;
     if (m_info.channels == 6 && size > 1) {
         // The decoder gives FL, C, FR, RL, RR, LFE; OpenAL wants FL, FR, C, LFE, RL, RR.
         constexpr unsigned kFrame = 6 * sizeof(int16_t);
@@ -564,6 +646,21 @@ std::size_t SoundData::ReadWaveFrames(uint8_t* out, std::size_t frames) {
     return done;
 }
 
+bool SoundData::TakeOggLink(int section) {
+    // Samples of a link in another format would play at the wrong rate and layout: the sound ends.
+    const vorbis_info* info = GetVorbisEntryPoints().info(&m_ogg->file, section);
+    if (!info || info->channels != m_info.channels || info->rate != static_cast<long>(m_info.samplesPerSecond)) {
+        return false;
+    }
+    m_ogg->link = section;
+    return true;
+}
+
+void SoundData::NoteOggProblem(unsigned pendingBytes, const std::string& what, const std::string& after) const {
+    const uint64_t at = m_ogg->frames + pendingBytes / m_info.blockAlignment;
+    Core::NoteUnreadableFile("sound", m_name.View(), what + SecondsAt(at, m_info.samplesPerSecond) + after);
+}
+
 int SoundData::Read(unsigned* bytes) {
     if (!IsReaderOpen()) return kNotOpen;
     unsigned got = 0;
@@ -586,6 +683,7 @@ int SoundData::Rewind() {
     if (m_ogg) {
         m_ogg->link = 0;
         m_ogg->ended = false;
+        m_ogg->frames = 0;
         return GetVorbisEntryPoints().rawSeek(&m_ogg->file, 0) == 0 ? kOk : kBadFile;
     }
     if (!m_file) return kNotOpen;
@@ -602,16 +700,14 @@ int SoundData::LoadAll(const Core::String& name) {
 }
 
 int SoundData::LoadAllOgg() {
-    // One second at a time until a second comes back short.
+    // One second at a time to the end of what plays.
     const unsigned second = m_info.averageBytesPerSecond;
     std::vector<uint8_t> pcm;
     std::size_t done = 0;
-    for (;;) {
+    while (!m_ogg->ended) {
         pcm.resize(done + second);
-        const unsigned got = DecodeOgg(pcm.data() + done, second);
-        done += got;
+        done += DecodeOgg(pcm.data() + done, second);
         if (done > kMaxDecodedBytes) return Refuse(kBadFile, kTooLong);
-        if (got < second) break;
     }
     pcm.resize(done);
     pcm.shrink_to_fit();

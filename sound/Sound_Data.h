@@ -127,11 +127,20 @@ private:
     int RefuseUnreadable();
     // The leading links of a chained Ogg stream that share the first link's format: their length
     // and duration; the first link of another format ends the sound and is named.
-    void MeasureOggLinks(const Core::String& name);
+    void MeasureOggLinks();
+    // The frames that play, decoded from the first to the end; leaves the stream at its end.
+    uint64_t MeasureOggByDecoding();
+    void SetOggLength(uint64_t frames, double seconds);
     int LoadAllOgg();
     int LoadAllWave();
-    // Decodes up to size bytes into buffer; six-channel frames come out in OpenAL's 5.1 order.
+    // Decodes up to size bytes (whole frames) into buffer, fewer only at the end of what plays; six-
+    // channel frames come out in OpenAL's 5.1 order.
     unsigned DecodeOgg(uint8_t* buffer, unsigned size);
+    // Whether the stream plays on into the link the decoder has come to: not one of another format.
+    bool TakeOggLink(int section);
+    // Names the sound once, saying what happened where: what + the time + after. pendingBytes are
+    // the bytes decoded into the current request before it.
+    void NoteOggProblem(unsigned pendingBytes, const std::string& what, const std::string& after) const;
     // Reads up to frames whole frames of WAV samples from the file position, as 16-bit samples
     // where the file's are wider, into out; the count read.
     std::size_t ReadWaveFrames(uint8_t* out, std::size_t frames);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <csignal>
 #include <cstddef>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,6 +23,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "core/testing/Core_TemporaryFolder.h"
 
 namespace {
 
@@ -323,7 +326,8 @@ TEST(ObjectStream, NestingAsDeepAsTheStreamFollowsIsReadAndOneDeeperIsRefused) {
 }
 
 TEST(DiskFile, RoundTripAndModes) {
-    std::string path = ::testing::TempDir() + "core_diskfile.bin";
+    const CoreTesting::TemporaryFolder folder("core-diskfile");
+    const std::string path = folder.File("diskfile.bin");
     {
         Core::DiskFile out(path.c_str(), Core::DiskFile::kWrite);
         ASSERT_FALSE(out.Fail());
@@ -350,11 +354,11 @@ TEST(DiskFile, RoundTripAndModes) {
     Core::DiskFile missing((path + ".missing").c_str(), Core::DiskFile::kRead);
     EXPECT_TRUE(missing.Fail());
     EXPECT_EQ(missing.ReadObject(), nullptr);
-    std::remove(path.c_str());
 }
 
 TEST(DiskFile, BackslashPathsReachTheFileSystem) {
-    std::string dir = ::testing::TempDir();
+    const CoreTesting::TemporaryFolder folder("core-backslash");
+    const std::string dir = folder.Path().string() + "/";
     std::string enginePath = dir + "core_backslash.bin";
     for (char& c : enginePath)
         if (c == '/') c = '\\';
@@ -366,28 +370,18 @@ TEST(DiskFile, BackslashPathsReachTheFileSystem) {
     std::FILE* f = std::fopen((dir + "core_backslash.bin").c_str(), "rb");
     ASSERT_NE(f, nullptr);
     std::fclose(f);
-    std::remove((dir + "core_backslash.bin").c_str());
 }
 
 namespace {
 
-// A folder of the test's own, removed afterwards.
-struct Folder {
-    Folder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "core-replacing-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~Folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string File(const char* name) const { return path + "/" + name; }
+// A folder of the test's own, removed afterwards, and the names in it.
+struct Folder : CoreTesting::TemporaryFolder {
+    Folder() : CoreTesting::TemporaryFolder("core-replacing") {}
     std::vector<std::string> Entries() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path)) names.push_back(entry.path().filename());
+        for (const auto& entry : std::filesystem::directory_iterator(Path())) names.push_back(entry.path().filename());
         return names;
     }
-    std::string path;
 };
 
 std::string ReadAll(const std::string& path) {
@@ -779,5 +773,45 @@ TEST(ReplacingFileTest, BytesGoOutInWritesOfTheBufferAndArriveWhole) {
             EXPECT_EQ(ReadAll(folder.File("file")), bytes);
             EXPECT_EQ(g_largestOffer, std::min(total, kBuffer));
         }
+    }
+}
+
+namespace {
+
+int g_writeError = 0;
+
+// Takes none of the bytes: fails with g_writeError, or, when that is 0, writes nothing and says nothing.
+ssize_t RefusingWrite(int, const void*, std::size_t) {
+    if (g_writeError == 0) return 0;
+    errno = g_writeError;
+    return -1;
+}
+
+}  // namespace
+
+// A write the system refuses fails the commit with the reason in words, and the target stays.
+TEST(ReplacingFileTest, AWriteTheSystemRefusesSaysWhyAndLeavesTheTarget) {
+    const struct {
+        int error;
+        std::string why;
+    } cases[] = {
+        {ENOSPC, "the disk is full"},
+        {EDQUOT, "the disk quota is used up"},
+        {EFBIG, "the file is larger than this process may write"},
+        {EIO, std::strerror(EIO)},
+        {0, "the disk is full"},  // a write that takes nothing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Folder folder;
+        const std::string path = folder.File("file");
+        WriteAll(path, "old");
+        g_writeError = c.error;
+        Core::ReplacingFile file(path, "", &RefusingWrite);
+        ASSERT_TRUE(file.Write("new", 3)) << "held in the buffer";
+        EXPECT_FALSE(file.Commit());
+        EXPECT_EQ(file.GetError(), "cannot write " + path + ": " + c.why);
+        EXPECT_EQ(ReadAll(path), "old");
+        EXPECT_EQ(folder.Entries(), std::vector<std::string>{"file"});
     }
 }

@@ -49,6 +49,32 @@ TEST(SmartPointer, MoveTransfersWithoutCounting) {
     EXPECT_EQ(b->GetReferenceCount(), 2);
 }
 
+// A node that holds the next one, which nothing else holds.
+class Link : public Core::Object {
+public:
+    explicit Link(int* destroyed) : m_destroyed(destroyed) {}
+    ~Link() override { ++*m_destroyed; }
+    Core::SmartPointer<Link> next;
+
+private:
+    int* m_destroyed;
+};
+
+// Moving a handle along a chain onto an object that only the old one holds keeps it: the new object
+// is held before the old one goes.
+TEST(SmartPointer, AssigningWhatOnlyTheOldObjectHoldsKeepsIt) {
+    int destroyed = 0;
+    Core::SmartPointer<Link> head(LUD_NEW Link(&destroyed));
+    head->next = LUD_NEW Link(&destroyed);
+    Link* second = head->next.Get();
+    head = second;
+    EXPECT_EQ(destroyed, 1);
+    ASSERT_EQ(head.Get(), second);
+    EXPECT_EQ(head->GetReferenceCount(), 1);
+    head = nullptr;
+    EXPECT_EQ(destroyed, 2);
+}
+
 TEST(Object, CopyStartsUnshared) {
     Core::SmartPointer<Core::Object> original(LUD_NEW Core::Object());
     Core::SmartPointer<Core::Object> second = original;

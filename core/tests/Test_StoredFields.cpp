@@ -338,4 +338,66 @@ TEST(StoredFields, AStructWithAWalkOfItsOwnIsWalkedAsItsFieldsAsAFieldAndInAList
     EXPECT_EQ(copied.steps[0].x, 3);
 }
 
+// A count and an index that readers rely on to lie in their ranges, between two plain fields.
+struct Ranged {
+    int32_t before = 0;
+    int32_t count = 0;  // 0 to 4
+    int16_t index = 0;  // -1 to 9
+    int32_t after = 0;
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return walk(o.before) && walk(Core::Within(o.count, 0, 4)) && walk(Core::Within(o.index, int16_t{-1}, int16_t{9})) &&
+               walk(o.after);
+    }
+};
+
+std::vector<uint8_t> RangedForm(int32_t count, int16_t index) {
+    Core::MemoryFile out;
+    out.WriteValue<int32_t>(7);
+    out.WriteValue(count);
+    out.WriteValue(index);
+    out.WriteValue<int32_t>(8);
+    return std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetSize());
+}
+
+// A value walked Within its range is taken at either end of it and refused one past either end,
+// with the object as it was; the writer and a copy take it as the field it is.
+TEST(StoredFields, AValueWithinItsRangeIsTakenAtEachEndAndRefusedOnePast) {
+    const struct {
+        int32_t count;
+        int16_t index;
+        bool taken;
+    } cases[] = {
+        {0, -1, true}, {4, 9, true}, {2, 0, true}, {-1, 0, false}, {5, 0, false}, {2, -2, false}, {2, 10, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << ", " << c.index);
+        const std::vector<uint8_t> form = RangedForm(c.count, c.index);
+        Core::MemoryFile in(form.data(), static_cast<int32_t>(form.size()));
+        Ranged read{1, 1, 1, 1};
+        EXPECT_EQ(Core::LoadFields<Core::BasicCodec>(in, read), c.taken);
+        EXPECT_EQ(in.Failed(), !c.taken);
+        EXPECT_EQ(read.before, c.taken ? 7 : 1);
+        EXPECT_EQ(read.count, c.taken ? c.count : 1);
+        EXPECT_EQ(read.index, c.taken ? c.index : 1);
+        EXPECT_EQ(read.after, c.taken ? 8 : 1);
+    }
+    const Ranged source{3, 4, 9, 5};
+    Core::MemoryFile out;
+    Core::SaveFields<Core::BasicCodec>(out, source);
+    const std::vector<uint8_t> stored(out.GetData(), out.GetData() + out.GetSize());
+    Core::MemoryFile expected;
+    expected.WriteValue<int32_t>(3);
+    expected.WriteValue<int32_t>(4);
+    expected.WriteValue<int16_t>(9);
+    expected.WriteValue<int32_t>(5);
+    EXPECT_EQ(stored, std::vector<uint8_t>(expected.GetData(), expected.GetData() + expected.GetSize()));
+    Ranged copied;
+    Core::CopyWalkedFields(source, copied, [](auto& o, auto& walk) { return Ranged::WalkStored(o, walk); });
+    EXPECT_EQ(copied.before, 3);
+    EXPECT_EQ(copied.count, 4);
+    EXPECT_EQ(copied.index, 9);
+    EXPECT_EQ(copied.after, 5);
+}
+
 }  // namespace

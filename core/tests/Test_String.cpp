@@ -29,6 +29,9 @@ TEST(String, ReplaceAndUpper) {
     EXPECT_EQ(path.Replace('a', 'a'), "a/b/c");
     String mixed("ab\xE9Z1");
     EXPECT_EQ(mixed.ToUpper(), "AB\xE9Z1");
+    // Both ends of a to z, and the bytes just outside them.
+    String bounds("`az{@AZ[");
+    EXPECT_EQ(bounds.ToUpper(), "`AZ{@AZ[");
 }
 
 TEST(String, EraseOnlyInsideTheText) {

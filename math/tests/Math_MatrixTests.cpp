@@ -1,4 +1,5 @@
 // Matrix layouts, products and the inverse guards of the 2D and 3D transforms.
+#include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -60,6 +61,23 @@ TEST(Matrix3, InverseGuard)
     EXPECT_FLOAT_EQ(1.0f / 0.0006f, dst.m[0]);
     EXPECT_EQ(0.0f, dst.m[2]);
 
+    // A determinant of exactly the tolerance is inverted; the next one towards 0 is not.
+    const struct {
+        float det;
+        bool inverted;
+    } bounds[] = {
+        {kEpsilon, true},
+        {-kEpsilon, true},
+        {std::nextafter(kEpsilon, 0.0f), false},
+        {std::nextafter(-kEpsilon, 0.0f), false},
+    };
+    for (const auto& b : bounds) {
+        SCOPED_TRACE(b.det);
+        Matrix3 out = sentinel;
+        Matrix3::Inverse(DiagonalWithDeterminant(b.det), out);
+        EXPECT_EQ(b.inverted ? 1.0f / b.det : 42.0f, out.m[b.inverted ? 0 : 2]);
+    }
+
     const Matrix3 m = Matrix3::Translation(2, -3) * Matrix3::Rotation(30.0f);
     Matrix3 inverse;
     Matrix3::Inverse(m, inverse);
@@ -79,6 +97,25 @@ TEST(Matrix3, StoredFormIsNineFloats)
     Matrix3 read = Matrix3::Translation(1, 1);
     read.Load(in);
     EXPECT_EQ(0, std::memcmp(m.m, read.m, sizeof m.m));
+
+    // Row by row, m0 to m8.
+    Matrix3 numbered;
+    for (int i = 0; i < 9; ++i) numbered.m[i] = static_cast<float>(i + 1);
+    Core::MemoryFile pinned;
+    numbered.Save(pinned);
+    ASSERT_EQ(36, pinned.GetSize());
+    for (int i = 0; i < 9; ++i) {
+        float stored = 0.0f;
+        std::memcpy(&stored, pinned.GetData() + 4 * i, 4);
+        EXPECT_EQ(static_cast<float>(i + 1), stored) << "m" << i;
+    }
+
+    // A stream a value short is not half loaded.
+    Core::MemoryFile shortStream(out.GetData(), out.GetSize() - 4);
+    Matrix3 untouched = Matrix3::Translation(1, 1);
+    untouched.Load(shortStream);
+    EXPECT_TRUE(shortStream.Failed());
+    EXPECT_EQ(0, std::memcmp(Matrix3::Translation(1, 1).m, untouched.m, sizeof untouched.m));
 }
 
 TEST(Matrix4, LayoutAndTransforms)
@@ -128,6 +165,21 @@ TEST(Matrix4, InverseGuards)
     small.Invert();
     EXPECT_NEAR(10.0f, small.e[0], 1e-4f);
     EXPECT_NEAR(100.0f, small.e[10], 1e-3f);
+
+    // GetInverse takes a determinant of exactly the tolerance (0.5 x 0.001 is exact in floats) and
+    // copies one of the next float towards 0.
+    const struct {
+        float sy;
+        bool inverted;
+    } bounds[] = {{0.001f, true}, {-0.001f, true}, {std::nextafter(0.001f, 0.0f), false}};
+    for (const auto& b : bounds) {
+        SCOPED_TRACE(b.sy);
+        const Matrix4 scale = Matrix4::Scale(0.5f, b.sy, 1.0f);
+        ASSERT_EQ(b.inverted ? std::copysign(kEpsilon, b.sy) : 0.5f * b.sy, scale.Determinant());
+        Matrix4 result;
+        Matrix4::GetInverse(result, scale);
+        EXPECT_EQ(b.inverted ? 2.0f : 0.5f, result.e[0]);
+    }
 
     const Matrix4 m = Matrix4::Translation(1, -2, 3) * Matrix4::RotationZ(40.0f) * Matrix4::Scale(2, 3, 4);
     Matrix4 inverse;
@@ -181,6 +233,48 @@ TEST(Quaternion, AxisAngleProductAndMatrix)
     Quaternion zero(0, 0, 0, 0);
     zero.Normalize();
     EXPECT_EQ(0.0f, zero.w);
+}
+
+// The Hamilton product in both orders of two quaternions with every part set: it does not commute.
+TEST(Quaternion, ProductOfFullQuaternionsInEachOrder)
+{
+    const struct {
+        Quaternion left, right, product;
+    } cases[] = {
+        {{1, 2, 3, 4}, {5, 6, 7, 8}, {-60, 12, 30, 24}},
+        {{5, 6, 7, 8}, {1, 2, 3, 4}, {-60, 20, 14, 32}},
+        {{0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}, // i j = k
+        {{0, 0, 1, 0}, {0, 1, 0, 0}, {0, 0, 0, -1}}, // j i = -k
+    };
+    for (const auto& c : cases) {
+        Quaternion q = c.left;
+        q *= c.right;
+        EXPECT_EQ(c.product.w, q.w);
+        EXPECT_EQ(c.product.x, q.x);
+        EXPECT_EQ(c.product.y, q.y);
+        EXPECT_EQ(c.product.z, q.z);
+    }
+}
+
+// About an axis with every part set, the matrix is a rotation: it keeps the axis, keeps lengths and
+// right angles, and turns a vector across the axis by the angle, the other way round (the transpose).
+TEST(Quaternion, MatrixOfAnyAxisIsTheRotationTheOtherWayRound)
+{
+    const Vector3D axis(1.0f / 3, 2.0f / 3, 2.0f / 3);
+    Quaternion q;
+    q.FromAxisAngle(Vector3D(1, 2, 2), 70.0f);
+    Matrix4 m;
+    q.ToMatrix(m);
+    ExpectVector(axis, m * axis);
+    const Vector3D across[3] = {{2.0f / 3, 1.0f / 3, -2.0f / 3}, {2.0f / 3, -2.0f / 3, 1.0f / 3}, axis};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) EXPECT_NEAR(i == j ? 1.0f : 0.0f, Dot(m * across[i], m * across[j]), 1e-6f) << i << j;
+    }
+    const Vector3D v = across[0];
+    const Vector3D turned = m * v;
+    EXPECT_NEAR(std::cos(70.0f * kDegToRad), Dot(v, turned), 1e-6f);
+    // Turned the other way: v x turned points against the axis.
+    ExpectVector(axis * -std::sin(70.0f * kDegToRad), Cross(v, turned));
 }
 
 } // namespace

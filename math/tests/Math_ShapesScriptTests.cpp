@@ -1,6 +1,7 @@
 // The shapes' script method tables driven from a Lua 5.1 state that defines the value creators.
 #include <gtest/gtest.h>
 #include <lua5.1/lua.hpp>
+#include <functional>
 #include <string>
 
 #include "math/Math_Classification.h"
@@ -133,6 +134,39 @@ TEST_F(ShapeScripts, SettersWriteTheEnginesShape)
     EXPECT_EQ(Point2D(1, 0), circle.centre);
     EXPECT_EQ(Vector2D(0, 0), ray.direction); // a non-table direction sets (0, 0)
     EXPECT_EQ(Vector2D(0, 0), line.direction);
+}
+
+// Each setter writes its own field of the engine's shape, and its getter reads that field back.
+TEST_F(ShapeScripts, EachSetterWritesItsFieldAndItsGetterReadsIt)
+{
+    const struct {
+        const char* shape;
+        const char* field; // Set<field> and Get<field>
+        std::function<Vector2D()> engine;
+    } cases[] = {
+        {"seg", "PointA", [&] { return segment.a; }},
+        {"seg", "PointB", [&] { return segment.b; }},
+        {"circle", "Center", [&] { return circle.centre; }},
+        {"ray", "Origin", [&] { return ray.origin; }},
+        {"ray", "Direction", [&] { return ray.direction; }},
+        {"line", "Point", [&] { return line.point; }},
+        {"line", "Direction", [&] { return line.direction; }},
+    };
+    float value = 10.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.shape) + ":Set" + c.field);
+        value += 1.0f;
+        const std::string set = std::string(c.shape) + ":Set" + c.field + "({ X = " + std::to_string(value) +
+                                ", Y = " + std::to_string(-value) + " })";
+        Run(set.c_str());
+        EXPECT_EQ(Vector2D(value, -value), c.engine());
+        const std::string get = std::string("local v = ") + c.shape + ":Get" + c.field + "() if v.X ~= " +
+                                std::to_string(value) + " or v.Y ~= " + std::to_string(-value) + " then return 'got ' .. v.X .. ', ' .. v.Y end";
+        EXPECT_EQ("", Check(get.c_str()));
+    }
+    Run("circle:SetRadius(4.5)");
+    EXPECT_EQ(4.5f, circle.radius);
+    EXPECT_EQ("", Check("if circle:GetRadius() ~= 4.5 then return 'radius' end"));
 }
 
 TEST_F(ShapeScripts, ResultCopiesBelongToTheScript)

@@ -64,6 +64,11 @@ const SegmentCase kSegmentCases[] = {
     // cross(b1 - a1, dA) = -0.8: within the member test's tolerance of 1, not exactly 0.
     {"near line counts as collinear for the member only", Seg(0, 0, 2, 0), Seg(0, 0.4f, 2, 0.4f),
      Result::Coincident, {}, Seg(0, 0, 2, 0), Result::Parallel},
+    // cross = -1 exactly: the tolerance's bound, still collinear; the next float past it is not.
+    {"at the member's tolerance", Seg(0, 0, 2, 0), Seg(0, 0.5f, 2, 0.5f), Result::Coincident, {}, Seg(0, 0, 2, 0),
+     Result::Parallel},
+    {"just past the member's tolerance", Seg(0, 0, 2, 0), Seg(0, 0.50000006f, 2, 0.50000006f), Result::Parallel, {},
+     {}, Result::Parallel},
 };
 
 TEST(SegmentClassification, AgainstSegments)
@@ -287,6 +292,8 @@ struct RayRayCase {
 const RayRayCase kRayRayCases[] = {
     {"crossing", RayOf(0, 0, 1, 0), RayOf(1, -1, 0, 1), Result::Hit, {1, 0}, {}, {}},
     {"crossing behind the other", RayOf(0, 0, 1, 0), RayOf(1, 1, 0, 1), Result::None, {}, {}, {}},
+    {"crossing at the other's origin", RayOf(0, 0, 1, 0), RayOf(1, 0, 0, 1), Result::Hit, {1, 0}, {}, {}},
+    {"crossing at this one's origin", RayOf(1, 0, 0, 1), RayOf(0, 0, 1, 0), Result::Hit, {1, 0}, {}, {}},
     {"parallel", RayOf(0, 0, 1, 0), RayOf(0, 1, 1, 0), Result::Parallel, {}, {}, {}},
     {"same direction, other ahead", RayOf(0, 0, 1, 0), RayOf(2, 0, 1, 0), Result::RaysOverlapRay, {}, {},
      RayOf(2, 0, 1, 0)},
@@ -332,6 +339,7 @@ const LineCase kLineCases[] = {
     {"same line", LineOf(0, 0, 1, 0), false, LineOf(5, 0, -3, 0), Result::Coincident, {}},
     {"ray crossing", LineOf(0, 0, 1, 0), true, LineOf(3, 5, 0, -1), Result::Hit, {3, 0}},
     {"ray pointing away", LineOf(0, 0, 1, 0), true, LineOf(3, 5, 0, 1), Result::None, {}},
+    {"ray starting on the line", LineOf(0, 0, 1, 0), true, LineOf(3, 0, 0, 1), Result::Hit, {3, 0}},
     {"ray parallel", LineOf(0, 0, 1, 0), true, LineOf(0, 1, 1, 0), Result::Parallel, {}},
     {"ray on the line", LineOf(0, 0, 1, 0), true, LineOf(2, 0, 1, 0), Result::Coincident, {}},
 };

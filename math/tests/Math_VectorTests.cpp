@@ -2,11 +2,13 @@
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "core/Core_File.h"
 #include "math/Math_Color.h"
 #include "math/Math_Common.h"
 #include "math/Math_Shapes2D.h"
+#include "math/Math_StoredFields.h"
 #include "math/Math_Vector2D.h"
 #include "math/Math_Vector3D.h"
 
@@ -98,12 +100,17 @@ struct RangeCase {
     bool expected;
 };
 
+// NearZero is the range of kEpsilon about 0: its rows check it too.
 TEST(InRange, BothEndsIncluded)
 {
     const RangeCase cases[] = {
-        {1.5f, 1.0f, 0.5f, true}, {0.5f, 1.0f, 0.5f, true}, {1.6f, 1.0f, 0.5f, false}, {0.4f, 1.0f, 0.5f, false}};
-    for (const RangeCase& c : cases)
+        {1.5f, 1.0f, 0.5f, true}, {0.5f, 1.0f, 0.5f, true}, {1.6f, 1.0f, 0.5f, false}, {0.4f, 1.0f, 0.5f, false},
+        {kEpsilon, 0.0f, kEpsilon, true}, {-kEpsilon, 0.0f, kEpsilon, true}, {0.0f, 0.0f, kEpsilon, true},
+        {std::nextafter(kEpsilon, 1.0f), 0.0f, kEpsilon, false}, {std::nextafter(-kEpsilon, -1.0f), 0.0f, kEpsilon, false}};
+    for (const RangeCase& c : cases) {
         EXPECT_EQ(c.expected, InRange(c.value, c.centre, c.tolerance)) << c.value;
+        if (c.centre == 0.0f && c.tolerance == kEpsilon) EXPECT_EQ(c.expected, NearZero(c.value)) << c.value;
+    }
 }
 
 TEST(StoredForms, VectorAndColourRoundTripBitForBit)
@@ -132,6 +139,95 @@ TEST(StoredForms, VectorAndColourRoundTripBitForBit)
     untouched.Load(shortStream);
     EXPECT_TRUE(shortStream.Failed());
     EXPECT_EQ(Vector2D(7, 8), untouched);
+}
+
+// The stored-field codec reads each math type as its own reader does: back bit for bit, and from a
+// stream a byte short of it, false with the value as it was.
+template <class Value>
+void ExpectCodecReadsBackAndRefusesAShortStream(const Value& value, const Value& other, std::size_t size)
+{
+    Core::MemoryFile out;
+    MathCodec::Write(out, value);
+    ASSERT_EQ(static_cast<int32_t>(size), out.GetSize());
+    Core::MemoryFile in(out.GetData(), out.GetSize());
+    Value read = other;
+    EXPECT_TRUE(MathCodec::Read(in, read));
+    Core::MemoryFile again;
+    MathCodec::Write(again, read);
+    EXPECT_EQ(0, std::memcmp(out.GetData(), again.GetData(), size));
+    Core::MemoryFile shortStream(out.GetData(), out.GetSize() - 1);
+    Value kept = other;
+    EXPECT_FALSE(MathCodec::Read(shortStream, kept));
+    Core::MemoryFile keptBytes, otherBytes;
+    MathCodec::Write(keptBytes, kept);
+    MathCodec::Write(otherBytes, other);
+    EXPECT_EQ(0, std::memcmp(keptBytes.GetData(), otherBytes.GetData(), size)) << "a short stream changed the value";
+}
+
+TEST(StoredForms, TheCodecReadsEachTypeBackAndRefusesAShortStream)
+{
+    {
+        SCOPED_TRACE("Vector2D");
+        ExpectCodecReadsBackAndRefusesAShortStream(Vector2D(1.5f, -2), Vector2D(7, 8), 8);
+    }
+    {
+        SCOPED_TRACE("Color");
+        ExpectCodecReadsBackAndRefusesAShortStream(Color(0.1f, 0.2f, 0.3f, 0.4f), Color::White(), 16);
+    }
+    {
+        SCOPED_TRACE("Matrix4");
+        Matrix4 m;
+        for (int i = 0; i < 16; ++i) m.e[i] = static_cast<float>(i) + 0.5f;
+        ExpectCodecReadsBackAndRefusesAShortStream(m, Matrix4::Identity(), 64);
+    }
+    {
+        SCOPED_TRACE("LineSegment2D");
+        ExpectCodecReadsBackAndRefusesAShortStream(LineSegment2D({1, 2}, {3, 4}), LineSegment2D({5, 6}, {7, 8}), 16);
+    }
+    {
+        SCOPED_TRACE("Circle2D");
+        ExpectCodecReadsBackAndRefusesAShortStream(Circle2D({1, 2}, 3), Circle2D({5, 6}, 7), 12);
+    }
+}
+
+// The stored bytes of each type, field by field in stream order: a round trip alone would pass two
+// fields swapped in the writer and the reader alike, and so break every form stored before.
+template <class Value>
+void ExpectStoredAs(const Value& value, const std::vector<float>& fields)
+{
+    Core::MemoryFile out;
+    MathCodec::Write(out, value);
+    Core::MemoryFile expected;
+    for (const float f : fields) expected.WriteValue(f);
+    ASSERT_EQ(expected.GetSize(), out.GetSize());
+    EXPECT_EQ(0, std::memcmp(expected.GetData(), out.GetData(), static_cast<std::size_t>(out.GetSize())));
+}
+
+TEST(StoredForms, EachTypeStoresItsFieldsInItsOrder)
+{
+    {
+        SCOPED_TRACE("Vector2D: x, y");
+        ExpectStoredAs(Vector2D(1, 2), {1, 2});
+    }
+    {
+        SCOPED_TRACE("Color: r, g, b, a");
+        ExpectStoredAs(Color(1, 2, 3, 4), {1, 2, 3, 4});
+    }
+    {
+        SCOPED_TRACE("Matrix4: e0 to e15");
+        Matrix4 m;
+        std::vector<float> fields;
+        for (int i = 0; i < 16; ++i) fields.push_back(m.e[i] = static_cast<float>(i + 1));
+        ExpectStoredAs(m, fields);
+    }
+    {
+        SCOPED_TRACE("LineSegment2D: a.x, a.y, b.x, b.y");
+        ExpectStoredAs(LineSegment2D({1, 2}, {3, 4}), {1, 2, 3, 4});
+    }
+    {
+        SCOPED_TRACE("Circle2D: centre.x, centre.y, radius");
+        ExpectStoredAs(Circle2D({1, 2}, 3), {1, 2, 3});
+    }
 }
 
 TEST(Defaults, ColourIsTransparentBlackVector4HasUnitW)

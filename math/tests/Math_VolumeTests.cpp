@@ -1,6 +1,8 @@
 // Planes, boxes and the frustum culling of the scene graph.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "math/Math_Box.h"
 #include "math/Math_Classification.h"
 #include "math/Math_Frustum.h"
@@ -28,6 +30,25 @@ TEST(Plane, SetPicksAPointAndKeepsItWhenDegenerate)
     EXPECT_FLOAT_EQ(-1000.0f, p.point.y); // left as it was
     EXPECT_EQ(Vector3D(0, 0, 0), p.normal);
 
+    // A coefficient of exactly the tolerance places the point on its axis; the next float down does not.
+    const float below = std::nextafter(kEpsilon, 0.0f);
+    const struct {
+        float a, b, c;
+        Vector3D point;
+    } bounds[] = {
+        {0, 0, kEpsilon, {0, 0, 1.0f / kEpsilon}},
+        {0, kEpsilon, below, {0, 1.0f / kEpsilon, 0}},
+        {-kEpsilon, below, below, {-1.0f / kEpsilon, 0, 0}},
+        {below, below, -below, {7, 7, 7}},
+    };
+    for (const auto& b : bounds) {
+        SCOPED_TRACE(testing::Message() << b.a << " " << b.b << " " << b.c);
+        Plane bound;
+        bound.point = Vector3D(7, 7, 7);
+        bound.Set(b.a, b.b, b.c, -1);
+        EXPECT_EQ(b.point, bound.point);
+    }
+
     const Plane q(Vector3D(1, 2, 3), Vector3D(0, 1, 0));
     EXPECT_EQ(-2.0f, q.d);
     EXPECT_EQ(1.0f, q.b);
@@ -36,11 +57,21 @@ TEST(Plane, SetPicksAPointAndKeepsItWhenDegenerate)
 TEST(Plane, PointClassification)
 {
     const Plane plane(Vector3D(0, 0, 0), Vector3D(0, 0, 1));
-    // Near the stored point counts as on the plane, whatever the side.
-    EXPECT_EQ(Result::Hit, Vector3D(0, 0, -0.01f).ClassifyToPlane(plane));
-    EXPECT_EQ(Result::Behind, Vector3D(0, 0, -10).ClassifyToPlane(plane));
-    EXPECT_EQ(Result::Front, Vector3D(0, 0, 10).ClassifyToPlane(plane));
-    EXPECT_EQ(Result::Hit, Vector3D(5, 0, 0).ClassifyToPlane(plane)); // far from the point, on the plane
+    const struct {
+        const char* name;
+        Vector3D point;
+        int code;
+    } cases[] = {
+        // Near the stored point counts as on the plane, whatever the side: nearer than kPointEpsilon.
+        {"near the point, behind", {0, 0, -0.01f}, Result::Hit},
+        {"just nearer than the tolerance", {0, 0, -std::nextafter(kPointEpsilon, 0.0f)}, Result::Hit},
+        {"at the tolerance", {0, 0, -kPointEpsilon}, Result::Behind},
+        {"at the tolerance, in front", {0, kPointEpsilon, 0.001f}, Result::Front},
+        {"behind", {0, 0, -10}, Result::Behind},
+        {"in front", {0, 0, 10}, Result::Front},
+        {"far from the point, on the plane", {5, 0, 0}, Result::Hit},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.code, c.point.ClassifyToPlane(plane)) << c.name;
 }
 
 TEST(Box, MergeClampsNegativeMarginAndCentresOnUnwidenedExtremes)
@@ -60,6 +91,20 @@ TEST(Box, MergeClampsNegativeMarginAndCentresOnUnwidenedExtremes)
         EXPECT_EQ(c.high, out.corners[0].x);
         EXPECT_EQ(c.low, out.corners[6].x);
         EXPECT_EQ(c.low, out.corners[1].x);
+    }
+
+    // Boxes apart on every axis, the second one's corners the lowest in y and z: each axis of the
+    // result is theirs, corner by corner.
+    const Box low = Box::FromExtremes(Vector3D(-1, 2, 3), Vector3D(1, 4, 7));
+    const Box high = Box::FromExtremes(Vector3D(5, -6, -9), Vector3D(9, -2, -5));
+    for (const float margin : {0.0f, 0.5f}) {
+        SCOPED_TRACE(margin);
+        Box out;
+        Box::Merge(out, low, high, margin);
+        const Vector3D m(margin, margin, margin);
+        const Box expected = Box::FromExtremes(Vector3D(-1, -6, -9) - m, Vector3D(9, 4, 7) + m);
+        EXPECT_EQ(Vector3D(4, -1, -1), out.centre);
+        for (int i = 0; i < 8; ++i) EXPECT_EQ(expected.corners[i], out.corners[i]) << "corner " << i;
     }
     DestroyScratchBoxes();
 
@@ -98,6 +143,7 @@ struct CullCase {
     Vector3D centre;
     float extent;
     int code;
+    float turn = 0.0f; // degrees the frustum is turned about its view axis
 };
 
 const CullCase kCullCases[] = {
@@ -107,15 +153,18 @@ const CullCase kCullCases[] = {
     {"off to the right", {200, 0, -50}, 1, Result::Outside},
     {"straddling the near plane", {0, 0, -1}, 0.5f, Result::Hit},
     {"straddling the left plane", {-50, 0, -50}, 2, Result::Hit},
+    // Turned by 45 degrees, a side plane is oblique to every axis of the box: one corner alone crosses it.
+    {"one corner across a side plane", {34.155f, 34.155f, -50}, 1, Result::Hit, 45.0f},
+    {"the same box further in", {33.155f, 33.155f, -50}, 1, Result::Inside, 45.0f},
 };
 
 TEST(Frustum, ClassifiesBoxes)
 {
-    Frustum f;
-    f.SetProjection(Matrix4::Perspective(90, 1, 1, 100));
-    f.Transform(Matrix4::Identity());
     for (const CullCase& c : kCullCases) {
         SCOPED_TRACE(c.name);
+        Frustum f;
+        f.SetProjection(Matrix4::Perspective(90, 1, 1, 100));
+        f.Transform(Matrix4::RotationZ(c.turn));
         EXPECT_EQ(c.code, f.Classify(Around(c.centre, c.extent)));
     }
 }

@@ -223,6 +223,68 @@ TEST_F(BoundedLibrary, ScriptsGetNoProxiesAndCannotSteerTheCollector)
     }
 }
 
+// print writes what the standard print writes: each value through tostring, tabs between, a newline.
+TEST_F(BoundedLibrary, PrintWritesWhatTheStandardPrintWrites)
+{
+    for (const char* call : {"print()", "print(1, 'a', nil, true, 2.5)", "print('x\\0y')", "print(({}) == nil)"}) {
+        SCOPED_TRACE(call);
+        std::string outputs[2];
+        lua_State* states[2] = {m_reference, m_engine->GetState()};
+        for (int i = 0; i < 2; ++i) {
+            testing::internal::CaptureStdout();
+            EXPECT_EQ(0, luaL_dostring(states[i], call));
+            outputs[i] = testing::internal::GetCapturedStdout();
+        }
+        EXPECT_EQ(outputs[0], outputs[1]);
+    }
+}
+
+// What a function does inside its one C call is charged to the call's budget: a table of 60,000
+// entries built beforehand, or a text of 900,000 bytes, takes one call past a budget of 30,000 by
+// the work of its loop alone, where what it allocates would cost less than half of that.
+TEST_F(BoundedLibrary, EachFunctionChargesTheWorkOfItsLoopToTheCall)
+{
+    ScriptEngineSettings settings;
+    settings.instructionBudget = 30000;
+    settings.onOutsideFailure = [this](const Core::String& message) { m_reports.push_back(message.ToStd()); };
+    m_engine = std::make_unique<ScriptEngine>(std::move(settings));
+    lua_State* state = m_engine->GetState();
+    // Outside any call into scripts: nothing of it is charged.
+    ASSERT_EQ(0, luaL_dostring(state, R"~(
+        local function filled(value) local t = {} for i = 1, 60000 do t[i] = value(i) end return t end
+        numbers = filled(function(i) return (i * 7919) % 1000 end)
+        letters = filled(function() return "x" end)
+        front = filled(function(i) return i end)
+        back = filled(function(i) return i end)
+        counted = filled(function(i) return i end)
+        text = "1" .. string.rep(" ", 900000)
+        few = {3, 1, 2}
+    )~")) << lua_tostring(state, -1);
+    const struct {
+        const char* call;
+        bool runsOut;
+    } cases[] = {
+        {"table.sort(numbers)", true},
+        {"table.concat(letters)", true},
+        {"table.insert(front, 1, 0)", true},
+        {"table.remove(back, 1)", true},
+        {"table.maxn(counted)", true},
+        {"tonumber(text)", true},
+        {"collectgarbage('step', 2^20)", true},
+        {"collectgarbage('collect')", true},
+        {"table.sort(few) table.concat(few) tonumber('12')", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        ASSERT_EQ(0, luaL_loadstring(state, c.call));
+        ScriptEngine::Entry entry(m_engine.get());
+        const bool failed = lua_pcall(state, 0, 0, 0) != 0;
+        const std::string message = failed ? lua_tostring(state, -1) : "";
+        lua_settop(state, 0);
+        EXPECT_EQ(c.runsOut, message.find(ScriptEngine::kOutOfWorkMessage) != std::string::npos) << message;
+    }
+}
+
 // With no budget on the calls, pattern work still ends after its own fixed number of steps and depth.
 TEST_F(BoundedLibrary, PatternWorkHasAFixedBudgetOfItsOwn)
 {

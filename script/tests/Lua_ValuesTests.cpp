@@ -152,6 +152,24 @@ TEST_F(LuaValues, PropertyAccessorsReadAndWriteInPlace)
     EXPECT_EQ(-2.0f, record.left);
     EXPECT_EQ(42, record.count);
     EXPECT_TRUE(record.flag);
+
+    // Each getter reads its own member as its own type.
+    lua_settop(L, 0);
+    record = Record{2.5f, -3.0f, 9, true};
+    const struct {
+        int property;
+        double value;
+    } reads[] = {{0, 2.5}, {1, -3.0}, {2, 9}};
+    for (const auto& r : reads) {
+        SCOPED_TRACE(properties[r.property].name);
+        EXPECT_EQ(1, properties[r.property].get(L, &record, properties[r.property].offset));
+        EXPECT_EQ(r.value, lua_tonumber(L, -1));
+    }
+    for (const bool flag : {true, false}) {
+        record.flag = flag;
+        properties[3].get(L, &record, properties[3].offset);
+        EXPECT_EQ(flag, lua_toboolean(L, -1) != 0);
+    }
 }
 
 } // namespace

@@ -1,13 +1,11 @@
 // Feeds arbitrary bytes to one sound reader (WAV or Ogg Vorbis, by FUZZ_SOUND_EXTENSION): the header
 // parse, whole decoding and chunked streaming with a rewind must refuse or succeed, never misbehave.
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
+#include "core/testing/Core_TemporaryFolder.h"
 #include "sound/Sound_Data.h"
 #include "sound/Sound_Vorbis.h"
 
@@ -17,10 +15,10 @@
 
 namespace {
 
+// The input goes to a file in a folder of the run's own, which goes when the run ends.
 const std::string& InputPath() {
-    static const std::string path = (std::filesystem::temp_directory_path() /
-                                     ("fuzz_sound_" + std::to_string(getpid()) + "." FUZZ_SOUND_EXTENSION))
-                                        .string();
+    static const CoreTesting::TemporaryFolder folder("fuzz_sound");
+    static const std::string path = folder.File("input." FUZZ_SOUND_EXTENSION);
     return path;
 }
 

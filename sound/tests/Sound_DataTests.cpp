@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -21,6 +22,7 @@
 
 using Sound::SoundData;
 using SoundTest::Bytes;
+using SoundTest::OggPages;
 using SoundTest::WavLayout;
 
 namespace {
@@ -135,6 +137,30 @@ Bytes OggPageOf(const std::string& packetBytes) {
     return out;
 }
 
+// Sets the checksum of the page at `at` after its bytes were changed.
+void ResealOggPage(Bytes& ogg, std::size_t at) {
+    ogg_page page{};
+    const long segments = ogg[at + 26];
+    long body = 0;
+    for (long i = 0; i < segments; ++i) body += ogg[at + 27 + static_cast<std::size_t>(i)];
+    page.header = ogg.data() + at;
+    page.header_len = 27 + segments;
+    page.body = ogg.data() + at + 27 + segments;
+    page.body_len = body;
+    ogg_page_checksum_set(&page);
+}
+
+// The stream with a 32-bit field of its identification header changed: the header is alone on the
+// first page, after the page header and one lacing value (28 bytes); its version follows the 7 bytes
+// of its magic, and its rate the version and the byte of the channel count.
+Bytes WithIdentificationField(Bytes ogg, std::size_t offset, uint32_t value) {
+    for (std::size_t b = 0; b < 4; ++b) ogg[28 + offset + b] = static_cast<uint8_t>(value >> (8 * b));
+    ResealOggPage(ogg, 0);
+    return ogg;
+}
+Bytes WithOggVersion(Bytes ogg, uint32_t version) { return WithIdentificationField(std::move(ogg), 7, version); }
+Bytes WithOggRate(Bytes ogg, uint32_t rate) { return WithIdentificationField(std::move(ogg), 12, rate); }
+
 // The notice says what the file holds: which encoding, layout or width is not played, what is cut
 // short or missing, which inner field does not add up.
 TEST_F(SoundDataTest, TheNoticeNamesWhatTheFileHolds) {
@@ -172,6 +198,11 @@ TEST_F(SoundDataTest, TheNoticeNamesWhatTheFileHolds) {
          "its samples are IMA ADPCM (format tag 0x11), which this reader does not play"},
         {"unknown.wav", wav([](WavLayout& l) { l.formatTag = 0x1234; }),
          "its samples are an unknown encoding (format tag 0x1234), which this reader does not play"},
+        // Tags below 10 are named in decimal, from 10 on in hexadecimal.
+        {"tag9.wav", wav([](WavLayout& l) { l.formatTag = 9; }),
+         "its samples are an unknown encoding (format tag 9), which this reader does not play"},
+        {"tag10.wav", wav([](WavLayout& l) { l.formatTag = 10; }),
+         "its samples are an unknown encoding (format tag 0xA), which this reader does not play"},
         {"extalaw.wav",
          wav([](WavLayout& l) { l.formatTag = 0xFFFE; l.bits = 8; l.channelMask = 0x4; l.subFormat = 6; }),
          "its samples are A-law (extensible sub-format 6), which this reader does not play"},
@@ -201,6 +232,10 @@ TEST_F(SoundDataTest, TheNoticeNamesWhatTheFileHolds) {
         {"headers.ogg", Bytes(ogg.begin(), ogg.begin() + 200), "its Vorbis headers are damaged or cut short"},
         {"opus.ogg", OggPageOf(std::string("OpusHead\x01\x01\x38\x01\x80\xbb\0\0\0\0\0", 19)),
          "it is an Ogg Opus stream, not Ogg Vorbis"},
+        {"flac.ogg", OggPageOf(std::string("\x7f" "FLAC\x01\x00\x00\x01" "fLaC", 13)),
+         "it is an Ogg FLAC stream, not Ogg Vorbis"},
+        // libvorbisfile reports a Vorbis version other than 0 as no Vorbis stream (oggdec refuses it too).
+        {"version.ogg", WithOggVersion(ogg, 1), "its Vorbis headers are damaged or cut short"},
         {"wave.ogg", wav([](WavLayout&) {}), "it is not an Ogg Vorbis stream"},
         {"three.ogg", SoundTest::MakeOgg(3, 8000, 0.2), "it holds 3 channels, a layout this reader does not play"},
     };
@@ -579,7 +614,8 @@ TEST_F(SoundDataTest, OggLayoutsMapToTheFormatTable) {
     const struct {
         int channels;
         const char* format;
-    } cases[] = {{1, "AL_FORMAT_MONO16"}, {2, "AL_FORMAT_STEREO16"}, {3, nullptr}, {6, "AL_FORMAT_51CHN16"}};
+    } cases[] = {{1, "AL_FORMAT_MONO16"}, {2, "AL_FORMAT_STEREO16"}, {3, nullptr}, {4, "AL_FORMAT_QUAD16"},
+                 {6, "AL_FORMAT_51CHN16"}};
     for (const auto& c : cases) {
         const std::string path = Write("o.ogg", SoundTest::MakeOgg(c.channels, 22050, 0.5));
         SoundData data;
@@ -609,15 +645,19 @@ TEST_F(SoundDataTest, OggLayoutsMapToTheFormatTable) {
     }
 }
 
-// Decodes with the decoder directly, in its own channel order.
+// Decodes with the decoder directly, in its own channel order, passing over gaps as oggdec does.
 Bytes DecodeRaw(const std::string& path) {
     OggVorbis_File file;
     EXPECT_EQ(ov_fopen(path.c_str(), &file), 0);
     Bytes out;
     char buffer[4096];
     int section = 0;
-    long got;
-    while ((got = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section)) > 0) out.insert(out.end(), buffer, buffer + got);
+    for (long got; (got = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section)) != 0;) {
+        if (got == OV_HOLE) continue;
+        EXPECT_GT(got, 0) << path;
+        if (got < 0) break;
+        out.insert(out.end(), buffer, buffer + got);
+    }
     ov_clear(&file);
     return out;
 }
@@ -744,39 +784,6 @@ TEST_F(SoundDataTest, CorruptOrTruncatedOggIsRefusedCleanly) {
 
 // ---- The limits of the forms, each at the limit and just past it
 
-// Where each page of an Ogg stream starts.
-std::vector<std::size_t> OggPages(const Bytes& ogg) {
-    std::vector<std::size_t> starts;
-    for (std::size_t at = 0; at + 27 <= ogg.size();) {
-        starts.push_back(at);
-        const std::size_t segments = ogg[at + 26];
-        std::size_t body = 0;
-        for (std::size_t i = 0; i < segments; ++i) body += ogg[at + 27 + i];
-        at += 27 + segments + body;
-    }
-    return starts;
-}
-
-// Sets the checksum of the page at `at` after its bytes were changed.
-void ResealOggPage(Bytes& ogg, std::size_t at) {
-    ogg_page page{};
-    const long segments = ogg[at + 26];
-    long body = 0;
-    for (long i = 0; i < segments; ++i) body += ogg[at + 27 + static_cast<std::size_t>(i)];
-    page.header = ogg.data() + at;
-    page.header_len = 27 + segments;
-    page.body = ogg.data() + at + 27 + segments;
-    page.body_len = body;
-    ogg_page_checksum_set(&page);
-}
-
-// The stream with the rate of its identification header (alone on the first page, after the page
-// header, one lacing value and 12 bytes of the packet) changed.
-Bytes WithOggRate(Bytes ogg, uint32_t rate) {
-    for (int b = 0; b < 4; ++b) ogg[40 + b] = static_cast<uint8_t>(rate >> (8 * b));
-    ResealOggPage(ogg, 0);
-    return ogg;
-}
 
 // The stream with the granule position of its last page, which gives the decoder its length, changed.
 Bytes WithLastGranule(Bytes ogg, uint64_t granule) {
@@ -1107,6 +1114,117 @@ TEST_F(SoundDataTest, ConvertedSamplesAreReadWholeAcrossTheirPieces) {
                 EXPECT_EQ(ReadAll(stream, chunkFrames * 2u * channels), expected) << chunkFrames << " frames a chunk";
             }
         }
+    }
+}
+
+// ---- A damaged Ogg Vorbis file
+
+std::string Seconds(uint64_t frames, long rate) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f s", static_cast<double>(frames) / rate);
+    return text;
+}
+
+// A page damaged or missing leaves a gap that the decoder passes over, as oggdec does: the sound
+// plays on after it, loaded whole and streamed at any chunk size, and the length Open gives is what
+// plays; the gap is named once. The chunk sizes include those whose chunks used to end right at the
+// gap, where the stream then ended, and the engine's half second.
+TEST_F(SoundDataTest, ADamagedOggPlaysAllThatOggdecDecodesOfIt) {
+    const std::vector<SoundTest::MeasuredOgg> files = SoundTest::MeasuredOggFiles();
+    // oggdec's figures hold for this encoding of the fixture, whose pages end at these granule positions.
+    const Bytes& measured = files[0].bytes;
+    std::vector<uint64_t> granules;
+    for (const std::size_t page : OggPages(measured)) {
+        uint64_t granule = 0;
+        for (int b = 7; b >= 0; --b) granule = granule << 8 | measured[page + 6 + static_cast<std::size_t>(b)];
+        granules.push_back(granule);
+    }
+    ASSERT_EQ(granules, (std::vector<uint64_t>{0, 0, 55872, 113216, 170560, 227904, 285248, 342592, 352800}))
+        << "the encoder made another fixture than the one oggdec was measured on";
+    int file = 0;
+    for (const SoundTest::MeasuredOgg& f : files) {
+        SCOPED_TRACE(f.label);
+        const std::string path = Write("measured" + std::to_string(file++) + ".ogg", f.bytes);
+        const uint64_t bytes = f.oggdecFrames * 4;
+        ::testing::internal::CaptureStderr();
+        SoundData whole;
+        ASSERT_EQ(whole.LoadAll(path), SoundData::kOk);
+        EXPECT_EQ(whole.GetDataSize(), bytes);
+        EXPECT_EQ(whole.GetPcmSize(), bytes);
+        EXPECT_EQ(SoundTest::Fnv1a(whole.GetPcm(), whole.GetPcmSize()), f.oggdecHash) << "not the samples oggdec gives";
+        for (const uint32_t chunk : {4u, 8u, 16u, 92u, 116u, 184u, 244u, 256u, 7076u, 88200u}) {
+            SoundData stream;
+            ASSERT_EQ(stream.Open(path), SoundData::kOk);
+            EXPECT_EQ(stream.GetDataSize(), bytes) << "the length Open gives";
+            EXPECT_DOUBLE_EQ(stream.GetDuration(), f.oggdecFrames / 44100.0);
+            const Bytes streamed = ReadAll(stream, chunk);
+            EXPECT_EQ(streamed.size(), bytes) << chunk << " bytes a chunk";
+            EXPECT_EQ(SoundTest::Fnv1a(streamed.data(), streamed.size()), f.oggdecHash) << chunk << " bytes a chunk";
+        }
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  f.holeAtFrame == 0 ? ""
+                                     : Notice(path, "it has a gap at " + Seconds(f.holeAtFrame, 44100) +
+                                                        " (a page damaged, missing or out of order), which is "
+                                                        "passed over"));
+    }
+}
+
+// The decoder, failing with `code` once `frame` frames have been handed over.
+struct DecoderFailure {
+    long code = 0;
+    uint64_t frame = 0;
+    uint64_t handedOver = 0;
+};
+DecoderFailure g_failure;
+
+long ReadFailing(OggVorbis_File* file, char* buffer, int length, int bigEndian, int word, int sgned, int* section) {
+    const uint64_t frameBytes = 2u * static_cast<uint64_t>(ov_info(file, -1)->channels);
+    if (g_failure.handedOver >= g_failure.frame) return g_failure.code;
+    const uint64_t left = (g_failure.frame - g_failure.handedOver) * frameBytes;
+    const long got = ov_read(file, buffer, static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(length), left)),
+                             bigEndian, word, sgned, section);
+    if (got > 0) g_failure.handedOver += static_cast<uint64_t>(got) / frameBytes;
+    return got;
+}
+
+// An error of the decoder other than a gap ends the sound where it comes, whole and streamed, and the
+// sound is named once with the reason.
+TEST_F(SoundDataTest, ADecoderErrorEndsTheSoundThereWithTheReason) {
+    const auto realRead = Sound::GetVorbisEntryPoints().read;
+    const struct Restore {
+        decltype(realRead) read;
+        ~Restore() { Sound::GetVorbisEntryPoints().read = read; }
+    } restore{realRead};
+    Sound::GetVorbisEntryPoints().read = &ReadFailing;
+    const Bytes ogg = SoundTest::MakeOgg(2, 22050, 1.0);
+    const struct {
+        long code;
+        uint64_t frame;
+        std::string why;
+    } cases[] = {
+        {OV_EREAD, 10000, "reading it failed"},
+        {OV_EBADLINK, 0, "a link of it is corrupt"},
+        {OV_EFAULT, 22049, "the decoder's error -129"},
+    };
+    int file = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string path = Write("failing" + std::to_string(file++) + ".ogg", ogg);
+        ::testing::internal::CaptureStderr();
+        g_failure = {c.code, c.frame, 0};
+        SoundData whole;
+        ASSERT_EQ(whole.LoadAll(path), SoundData::kOk);
+        EXPECT_EQ(whole.GetPcmSize(), c.frame * 4);
+        EXPECT_EQ(whole.GetDataSize(), c.frame * 4);
+        for (const uint32_t chunk : {4u, 4096u}) {
+            g_failure = {c.code, c.frame, 0};
+            SoundData stream;
+            ASSERT_EQ(stream.Open(path), SoundData::kOk);
+            EXPECT_EQ(ReadAll(stream, chunk).size(), c.frame * 4) << chunk << " bytes a chunk";
+        }
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  Notice(path, "it is played only up to " + Seconds(c.frame, 22050) + ", where decoding it fails: " +
+                                   c.why));
     }
 }
 

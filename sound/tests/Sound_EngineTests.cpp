@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <thread>
@@ -138,6 +139,7 @@ TEST_F(SoundEngineTest, LoopPointSplitsTheSoundAtWholeFrames) {
     // 100,000 bytes of 16-bit stereo: 25,000 frames of 4 bytes.
     const std::string path = Write("loop.wav", Wav(2, 16, 44100, 100000));
     const std::string negative = Write("negative.wav", Wav(2, 16, 44100, 100000));
+    const std::string notANumber = Write("nan.wav", Wav(2, 16, 44100, 100000));
     const struct {
         const std::string& path;
         float loopPoint;
@@ -149,6 +151,7 @@ TEST_F(SoundEngineTest, LoopPointSplitsTheSoundAtWholeFrames) {
         {path, 0.3331f, 0.3331f, {33308, 66692}},
         {path, 1.5f, 1.0f, {100000, 0}},
         {negative, -0.5f, 0.0f, {100000}},
+        {notANumber, NAN, 0.0f, {100000}},
     };
     for (const auto& c : cases) {
         SoundData* data = engine.LoadSound(c.path, c.loopPoint);
@@ -163,7 +166,7 @@ TEST_F(SoundEngineTest, LoopPointSplitsTheSoundAtWholeFrames) {
     EXPECT_EQ(engine.FindSound(path, 1.5f), nullptr);
     EXPECT_EQ(engine.FindSound(path + "x", 0.25f), nullptr);
     EXPECT_EQ(engine.LoadSound(Write("bad.wav", Bytes(10, 0)), 0.0f), nullptr);
-    EXPECT_EQ(engine.GetOwnedDataCount(), 5u);
+    EXPECT_EQ(engine.GetOwnedDataCount(), 6u);
 }
 
 TEST_F(SoundEngineTest, DecodedSizeAtTheLimitStreams) {
@@ -193,6 +196,92 @@ TEST_F(SoundEngineTest, DecodedSizeAtTheLimitStreams) {
     ASSERT_NE(raised, nullptr);
     EXPECT_EQ(raised->GetBuffers().size(), 2u);
     EXPECT_EQ(raised->GetChunkSize(), 11025u);
+}
+
+// A stream takes from 2 to 64 buffers and chunks of at most 16 MiB, whatever it is asked for: at
+// 16,384 bytes a second (8-bit mono), 1,024 seconds are exactly 16 MiB.
+TEST_F(SoundEngineTest, AStreamsBuffersAndChunksAreHeldAtTheirLimits) {
+    const std::string path = Write("limits.wav", Wav(1, 8, 16384, 16384));
+    const struct {
+        float seconds;
+        unsigned buffers;
+        std::size_t heldBuffers;
+        uint32_t chunk;
+    } cases[] = {
+        {0.5f, 1, 2, 8192},
+        {0.5f, 2, 2, 8192},
+        {0.5f, SoundEngine::kMaxStreamBuffers, 64, 8192},
+        {0.5f, SoundEngine::kMaxStreamBuffers + 1, 64, 8192},
+        {1023.0f, 2, 2, 1023u * 16384},
+        {1024.0f, 2, 2, SoundEngine::kMaxChunkBytes},
+        {1025.0f, 2, 2, SoundEngine::kMaxChunkBytes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.seconds << " s, " << c.buffers << " buffers");
+        SoundData* data = engine.OpenStream(path, c.seconds, c.buffers);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->GetBuffers().size(), c.heldBuffers);
+        EXPECT_EQ(data->GetChunkSize(), c.chunk);
+        engine.StopAll();
+    }
+}
+
+// Each setting of a voice reaches its OpenAL source and reads back from its getter.
+TEST_F(SoundEngineTest, EachVoiceSettingReachesItsSourceAndItsGetter) {
+    SoundSource* source = engine.CreateSource(engine.LoadSound(Write("v.wav", Wav(1, 16, 22050, 2000)), 0.0f), false, false);
+    ASSERT_NE(source, nullptr);
+    const auto alFloat = [&](ALenum what) {
+        float value = -1.0f;
+        alGetSourcef(source->GetALSource(), what, &value);
+        return value;
+    };
+    const struct {
+        const char* what;
+        bool (SoundSource::*set)(float);
+        float (SoundSource::*get)() const;
+        ALenum parameter;
+        float value;
+    } cases[] = {
+        {"volume", &SoundSource::SetVolume, &SoundSource::GetVolume, AL_GAIN, 0.25f},
+        {"pitch", &SoundSource::SetPitch, &SoundSource::GetPitch, AL_PITCH, 1.5f},
+        {"reference distance", &SoundSource::SetReferenceDistance, &SoundSource::GetReferenceDistance,
+         AL_REFERENCE_DISTANCE, 3.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE((source->*c.set)(c.value));
+        EXPECT_EQ((source->*c.get)(), c.value);
+        EXPECT_EQ(alFloat(c.parameter), c.value);
+    }
+    // Each stays its own: the last setting changed none of the others.
+    EXPECT_EQ(alFloat(AL_GAIN), 0.25f);
+    EXPECT_EQ(alFloat(AL_PITCH), 1.5f);
+    ASSERT_TRUE(source->SetPosition(Math::Vector3D(1, 2, 3)));
+    EXPECT_EQ(source->GetPosition(), Math::Vector3D(1, 2, 3));
+    float position[3] = {};
+    alGetSourcefv(source->GetALSource(), AL_POSITION, position);
+    EXPECT_EQ(Math::Vector3D(position[0], position[1], position[2]), Math::Vector3D(1, 2, 3));
+}
+
+// A sound with a damaged or missing page plays all that the decoder gives past the gap: the choice
+// between whole and stream is made on that length, and a sound loaded whole holds all of it.
+TEST_F(SoundEngineTest, ADamagedOggIsChosenAndLoadedByAllThatPlaysOfIt) {
+    int file = 0;
+    for (const SoundTest::MeasuredOgg& f : SoundTest::MeasuredOggFiles()) {
+        SCOPED_TRACE(f.label);
+        const std::string path = Write("measured" + std::to_string(file++) + ".ogg", f.bytes);
+        const auto bytes = static_cast<unsigned>(f.oggdecFrames * 4);
+        ::testing::internal::CaptureStderr();  // the gap is named; that is the reader's to show
+        SoundData* whole = engine.LoadSoundOrStream(path, bytes + 1);
+        SoundData* streamed = engine.LoadSoundOrStream(path, bytes);
+        ::testing::internal::GetCapturedStderr();
+        ASSERT_NE(whole, nullptr);
+        EXPECT_FALSE(whole->IsReaderOpen()) << "loaded whole";
+        ASSERT_EQ(whole->GetBuffers().size(), 1u);
+        EXPECT_EQ(BufferSize(whole->GetBuffers()[0]), static_cast<ALint>(bytes));
+        ASSERT_NE(streamed, nullptr);
+        EXPECT_TRUE(streamed->IsReaderOpen()) << "streamed at the limit";
+    }
 }
 
 // Samples wider than 16 bits reach OpenAL as 16-bit ones, so every size the engine works out is of

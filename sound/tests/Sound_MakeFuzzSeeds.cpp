@@ -1,5 +1,5 @@
 // Writes the seed corpora of the sound reader fuzz targets: small WAV and Ogg Vorbis files of the
-// layouts the readers support. Usage: sound_make_fuzz_seeds <fuzz/corpus folder>
+// layouts the readers support, and Ogg files with a gap. Usage: sound_make_fuzz_seeds <fuzz/corpus folder>
 #include <cstdio>
 #include <string>
 
@@ -49,5 +49,12 @@ int main(int argc, char** argv) {
         SoundTest::WriteFile(root + "/fuzz_sound_ogg/ch" + std::to_string(channels) + ".ogg",
                              SoundTest::MakeOgg(channels, 8000, 0.05));
     }
+    // Files the decoder passes over a gap in: a page left out of the middle, and a file put twice.
+    SoundTest::WriteFile(root + "/fuzz_sound_ogg/gap.ogg",
+                         SoundTest::WithoutOggPage(SoundTest::MakeOgg(1, 8000, 8.0), 2));
+    const SoundTest::Bytes once = SoundTest::MakeOgg(1, 8000, 0.05);
+    SoundTest::Bytes twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    SoundTest::WriteFile(root + "/fuzz_sound_ogg/twice.ogg", twice);
     return 0;
 }

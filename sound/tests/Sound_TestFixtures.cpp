@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 #include "core/testing/Core_TemporaryFolder.h"
 
@@ -173,6 +174,65 @@ Bytes MakeOgg(int channels, long rate, double seconds, double baseHz, const std:
     vorbis_comment_clear(&comment);
     vorbis_info_clear(&info);
     return out;
+}
+
+std::vector<std::size_t> OggPages(const Bytes& ogg) {
+    std::vector<std::size_t> starts;
+    for (std::size_t at = 0; at + 27 <= ogg.size();) {
+        starts.push_back(at);
+        const std::size_t segments = ogg[at + 26];
+        std::size_t body = 0;
+        for (std::size_t i = 0; i < segments && at + 27 + i < ogg.size(); ++i) body += ogg[at + 27 + i];
+        at += 27 + segments + body;
+    }
+    return starts;
+}
+
+namespace {
+
+// The first byte of the page and the first byte after it.
+std::pair<std::size_t, std::size_t> OggPageSpan(const Bytes& ogg, std::size_t page) {
+    const std::vector<std::size_t> starts = OggPages(ogg);
+    if (page >= starts.size()) throw std::out_of_range("the stream has no page " + std::to_string(page));
+    return {starts[page], page + 1 < starts.size() ? starts[page + 1] : ogg.size()};
+}
+
+}  // namespace
+
+Bytes WithOggPageDamaged(Bytes ogg, std::size_t page) {
+    const auto [begin, end] = OggPageSpan(ogg, page);
+    const std::size_t middle = begin + (end - begin) / 2;
+    ogg[middle] ^= 0xFF;
+    ogg[middle + 1] ^= 0xFF;
+    return ogg;
+}
+
+Bytes WithoutOggPage(const Bytes& ogg, std::size_t page) {
+    const auto [begin, end] = OggPageSpan(ogg, page);
+    Bytes out(ogg.begin(), ogg.begin() + static_cast<std::ptrdiff_t>(begin));
+    out.insert(out.end(), ogg.begin() + static_cast<std::ptrdiff_t>(end), ogg.end());
+    return out;
+}
+
+std::vector<MeasuredOgg> MeasuredOggFiles() {
+    const Bytes whole = MakeOgg(2, 44100, 8.0);
+    Bytes twice = whole;
+    twice.insert(twice.end(), whole.begin(), whole.end());
+    // The fifth page holds frames 113,216 to 170,560; both ways of losing it lose the same frames. The
+    // file put twice is one stream to the decoder (one serial number), with a gap where the second
+    // copy starts its pages again.
+    return {
+        {"whole", whole, 352800, 0x814bd72fa5b2099fu, 0},
+        {"fifth page damaged", WithOggPageDamaged(whole, 4), 295456, 0xdb98b948f6f32c74u, 113216},
+        {"fifth page missing", WithoutOggPage(whole, 4), 295456, 0xdb98b948f6f32c74u, 113216},
+        {"the file twice", twice, 706176, 0x3828054919dc15a7u, 352800},
+    };
+}
+
+uint64_t Fnv1a(const uint8_t* bytes, std::size_t size) {
+    uint64_t hash = 0xcbf29ce484222325u;
+    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3u;
+    return hash;
 }
 
 void WriteFile(const std::string& path, const Bytes& bytes) {

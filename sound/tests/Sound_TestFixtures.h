@@ -48,10 +48,32 @@ Bytes SineSamples16(uint32_t frames, uint16_t channels, uint32_t rate, double hz
 Bytes MakeOgg(int channels, long rate, double seconds, double baseHz = 220.0,
               const std::vector<float>& amplitudes = {}, int serial = 1234);
 
+// Where each page of an Ogg stream starts.
+std::vector<std::size_t> OggPages(const Bytes& ogg);
+// The stream with two bytes in the middle of the body of its page `page` (from 0) flipped, so that the
+// page's checksum fails; and the stream without that page.
+Bytes WithOggPageDamaged(Bytes ogg, std::size_t page);
+Bytes WithoutOggPage(const Bytes& ogg, std::size_t page);
+
+// A damaged file and what oggdec makes of it: MakeOgg(2, 44100, 8.0), 352,800 frames in nine pages,
+// changed as `label` says. Each figure is what `oggdec -Q -R -o - FILE` (vorbis-tools 1.4.2 on
+// libvorbis 1.3.7) wrote for the file: its length in frames of 4 bytes, the FNV-1a hash of its bytes
+// and the frame at which it warned "hole in data". The test suite does not need oggdec to run.
+struct MeasuredOgg {
+    const char* label;
+    Bytes bytes;
+    uint64_t oggdecFrames;
+    uint64_t oggdecHash;
+    uint64_t holeAtFrame;  // 0: no hole
+};
+std::vector<MeasuredOgg> MeasuredOggFiles();
+// The FNV-1a hash (64 bits) of the bytes.
+uint64_t Fnv1a(const uint8_t* bytes, std::size_t size);
+
 void WriteFile(const std::string& path, const Bytes& bytes);
 Bytes ReadFile(const std::string& path);
 
-// A fresh folder under /tmp, removed with everything in it at destruction.
+// A fresh folder under TMPDIR (else /tmp), removed with everything in it at destruction.
 class TempDir {
 public:
     TempDir();

@@ -22,6 +22,7 @@
 #include "core/Core_Runtime.h"
 #include "core/app/Engine_Main.h"
 #include "core/app/Engine_RenderingApplication.h"
+#include "core/testing/Core_TemporaryFolder.h"
 #include "platform/PAL_Error.h"
 #include "render/Renderer_RecordingRenderer.h"
 
@@ -359,10 +360,9 @@ Core::SmartPointer<Engine::Application>& SaveUnderALimit(Core::SmartPointer<Engi
 
 TEST(MainTest, AWritePastTheFileSizeLimitFailsAndTheProcessGoesOn)
 {
-    std::string pattern = ::testing::TempDir() + "app-limit-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const std::filesystem::path folder = pattern;
-    g_LimitedPath = (folder / "slot").string();
+    const CoreTesting::TemporaryFolder temporary("app-limit");
+    const std::filesystem::path& folder = temporary.Path();
+    g_LimitedPath = temporary.File("slot");
     std::ofstream(g_LimitedPath, std::ios::binary) << "the previous save";
     const pid_t child = fork();
     if (child == 0)
@@ -383,7 +383,6 @@ TEST(MainTest, AWritePastTheFileSizeLimitFailsAndTheProcessGoesOn)
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         entries.push_back(entry.path().filename());
     EXPECT_EQ(entries, std::vector<std::string>{"slot"}) << "no temporary file is left";
-    std::filesystem::remove_all(folder);
 }
 
 // A write into a connection whose other end is gone (a display server that ended) fails with EPIPE
