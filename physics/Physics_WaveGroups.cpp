@@ -1,11 +1,32 @@
 #include "physics/Physics_WaveGroups.h"
 
-#include <algorithm>
 #include <bit>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 
 #include "physics/Physics_WaveOrder.h"
 
 namespace Physics2D {
+
+namespace {
+
+// The groups take each of the order's groups as it is, in W lanes: past them its items would go
+// unswept, a wrong step that no later check sees. A bound broken between the two is a fault of the
+// solver's own, never of the rows it is given, so it is named on standard error and stops the
+// program. Release builds check it too, as it costs them nothing: it is read once a group as the
+// groups are built for an order, never in the sweeps.
+[[noreturn]] __attribute__((format(printf, 1, 2))) void Broken(const char* format, ...) {
+    std::va_list arguments;
+    va_start(arguments, format);
+    std::fputs("Physics2D::WaveGroups: ", stderr);
+    std::vfprintf(stderr, format, arguments);
+    std::fputc('\n', stderr);
+    va_end(arguments);
+    std::abort();
+}
+
+}  // namespace
 
 using Solver::kFixed;
 using Solver::kRowWidth;
@@ -41,19 +62,21 @@ void WaveGroups<W>::Build(const WaveOrder& order, std::span<const RowLink> links
     m_unitApart.clear();
     m_lastUnitGroup.assign(layout.ZeroAccumulator() / Solver::kAccumulatorWidth + 1, 0);
     m_runs.clear();
-    const std::span<const uint32_t> items = order.Items(), keyEnds = order.KeyEnds();
+    if (order.Width() != static_cast<unsigned>(W))
+        Broken("an order packed for %u lanes was handed to groups of %d", order.Width(), W);
+    const std::span<const uint32_t> items = order.Items(), groupEnds = order.GroupEnds();
     uint32_t begin = 0;
-    for (std::size_t k = 0; k < keyEnds.size(); ++k) {
-        const uint32_t end = keyEnds[k];
+    for (std::size_t k = 0; k < groupEnds.size(); ++k) {
+        const uint32_t end = groupEnds[k], count = end - begin;
         const bool units = k % 2 == 0;
-        for (uint32_t first = begin; first < end; first += W) {
-            const unsigned count = std::min<unsigned>(W, end - first);
-            if (units) AddUnitGroup(&items[first], count, links, rows, layout);
-            else AddRowGroup(&items[first], count, links, rows, layout);
-            const auto group = static_cast<uint32_t>((units ? m_unitGroups.size() : m_rowGroups.size()) - 1);
-            if (m_runs.empty() || m_runs.back().units != units) m_runs.push_back({units, group, group});
-            m_runs.back().end = group + 1;
-        }
+        if (count == 0) continue;
+        if (count > static_cast<unsigned>(W))
+            Broken("a group of %d lanes was handed %u %s", W, count, units ? "contact units" : "rows");
+        if (units) AddUnitGroup(&items[begin], count, links, rows, layout);
+        else AddRowGroup(&items[begin], count, links, rows, layout);
+        const auto group = static_cast<uint32_t>((units ? m_unitGroups.size() : m_rowGroups.size()) - 1);
+        if (m_runs.empty() || m_runs.back().units != units) m_runs.push_back({units, group, group});
+        m_runs.back().end = group + 1;
         begin = end;
     }
 }

@@ -26,7 +26,8 @@ public:
                float* accumulators);
 
 private:
-    // Runs of groups, wave after wave, each group of one kind: units W at once, other rows W at once.
+    // A group for each of the order's, units or other rows up to W at once, and the runs of groups
+    // of one kind; the program stops, named, where the order's groups do not fit W lanes.
     void Build(const WaveOrder& order, std::span<const Solver::RowLink> links, const Solver::RowValues& rows,
                const Solver::Layout& layout);
     void AddRowGroup(const uint32_t* items, unsigned count, std::span<const Solver::RowLink> links,

@@ -541,6 +541,24 @@ Scene RandomRows() {
     return scene;
 }
 
+// A wave of 4 x width + 1 contacts on bodies of their own, too wide for its units to be packed anew:
+// its last group, of one contact, is topped up from the next wave. That wave's first contact is on
+// the last group's bodies and must wait; the `width` after it are against the fixed body, on either
+// side, and all but the last of them fill the group's lanes.
+Scene ToppedUpGroup(unsigned width) {
+    Scene scene;
+    const unsigned wide = 4 * width + 1;
+    scene.movable = 2 * wide;
+    Random random;
+    for (unsigned i = 0; i < wide; ++i) AddContact(scene, random, 2 * i, 2 * i + 1);
+    AddContact(scene, random, 2 * wide - 1, scene.Static());
+    for (unsigned i = 0; i < width; ++i) {
+        if (i % 2 == 0) AddContact(scene, random, 2 * i, scene.Static());
+        else AddContact(scene, random, scene.Static(), 2 * i);
+    }
+    return scene;
+}
+
 // What a solve leaves, as bits.
 struct Outcome {
     std::vector<uint32_t> lambda, lo, hi, accumulators;
@@ -809,6 +827,89 @@ Scene WithValueOnBound(const Scene& scene, bool lower) {
     return scene;
 }
 
+// ---- Groups ----
+
+// One group of a wave order: its items (row numbers, a unit by its normal row), of units or of rows.
+struct Group {
+    bool units;
+    std::vector<uint32_t> items;
+    bool operator==(const Group&) const = default;
+};
+
+void PrintTo(const Group& group, std::ostream* out) {
+    *out << (group.units ? "units {" : "rows {");
+    for (std::size_t i = 0; i < group.items.size(); ++i) *out << (i ? ", " : "") << group.items[i];
+    *out << "}";
+}
+
+// The groups a wave order of `width` lanes makes of the scene's rows, on the links the solver gives
+// them (each body below scene.movable moves in every row on it, as in the scenes of these tests).
+std::vector<Group> GroupsOf(const Scene& scene, unsigned width, bool units = true) {
+    const auto accumulator = [&scene](unsigned body) {
+        return body * Solver::kAccumulatorWidth | (body < scene.movable ? 0u : Solver::kFixed);
+    };
+    std::vector<Solver::RowLink> links;
+    for (const SceneRow& row : scene.rows)
+        links.push_back({accumulator(row.body1), accumulator(row.body2), row.frictionIndex});
+    WaveOrder order;
+    order.Update(links, {.units = units, .mustPay = false, .width = width},
+                 Solver::Layout{scene.Bodies(), static_cast<unsigned>(links.size())});
+    std::vector<Group> groups;
+    uint32_t begin = 0;
+    for (std::size_t k = 0; k < order.GroupEnds().size(); ++k) {
+        const uint32_t end = order.GroupEnds()[k];
+        if (end > begin) groups.push_back({k % 2 == 0, {order.Items().begin() + begin, order.Items().begin() + end}});
+        begin = end;
+    }
+    return groups;
+}
+
+// The rows of `count` contacts from contact `first` on, each by its normal row.
+std::vector<uint32_t> NormalRows(unsigned first, unsigned count) {
+    std::vector<uint32_t> rows;
+    for (unsigned i = first; i < first + count; ++i) rows.push_back(2 * i);
+    return rows;
+}
+
+// A wave's full groups stay as they are; its last, of one contact, takes the next wave's contacts
+// that share no body with it, in their order, until its lanes are full, and no more: the one on its
+// bodies waits, with the one left over, for the next group.
+TEST(WaveOrderTest, AWavesLastGroupIsToppedUpFromTheNextWaveToItsWidth) {
+    for (const unsigned width : {4u, 8u}) {
+        SCOPED_TRACE(std::to_string(width) + " lanes");
+        const unsigned wide = 4 * width + 1;  // the first wave's contacts
+        std::vector<Group> expected;
+        for (unsigned group = 0; group < 4; ++group) expected.push_back({true, NormalRows(group * width, width)});
+        Group toppedUp{true, NormalRows(wide - 1, 1)};
+        for (const uint32_t row : NormalRows(wide + 1, width - 1)) toppedUp.items.push_back(row);
+        expected.push_back(toppedUp);
+        expected.push_back({true, {2 * wide, 2 * (wide + width)}});
+        EXPECT_EQ(GroupsOf(ToppedUpGroup(width), width), expected);
+    }
+}
+
+// The groups take the order's groups as they are, W lanes each: an order packed for other lanes is
+// a fault of the solver's own, which stops it, named, rather than leaving rows unswept or lanes empty.
+TEST(WaveGroupsDeathTest, AnOrderPackedForOtherLanesStopsTheSolveNamed) {
+    constexpr unsigned kRows = 12;
+    std::vector<Solver::RowLink> links;
+    for (unsigned i = 0; i < kRows; ++i) links.push_back({i * Solver::kAccumulatorWidth, Solver::kFixed, -1});
+    const Solver::Layout layout{kRows, kRows};
+    std::vector<float> jacobian(kRows * Solver::kRowWidth), values(kRows), lo(kRows), hi(kRows), lambda(kRows + 1);
+    std::vector<float> accumulators(layout.AccumulatorFloats());
+    std::vector<ConstraintRow> records(kRows);
+    const Solver::RowValues rows{jacobian.data(), jacobian.data(), values.data(), values.data(),
+                                 lo.data(),       hi.data(),       lambda.data(), records.data()};
+    for (const unsigned width : {8u, 2u}) {
+        WaveOrder order;
+        order.Update(links, {.units = false, .mustPay = false, .width = width}, layout);
+        WaveGroups<4> groups;
+        EXPECT_DEATH(groups.Solve(order, links, rows, layout, Sweep::kScalarKernels, 1, accumulators.data()),
+                     "Physics2D::WaveGroups: an order packed for " + std::to_string(width) +
+                         " lanes was handed to groups of 4");
+    }
+}
+
 // The tests of the sweeps run on each backend in turn. A backend that this build or processor does
 // not run is skipped with that said, rather than tested on another's lanes.
 class SolverBackendTest : public ::testing::TestWithParam<Backend> {
@@ -841,14 +942,14 @@ TEST(SolverBackendChoiceTest, TheSolverRunsTheWidestBackendThisProcessorHas) {
 
 TEST_P(SolverBackendTest, EveryPathGivesThePlainRowByRowValues) {
     struct SceneCase {
-        const char* name;
+        std::string name;
         Scene scene;
     };
     Scene warmStarted = JointsAmongContacts();
     warmStarted.warmStart = true;
     Scene noSweeps = ManyContacts();
     noSweeps.iterations = 0;
-    const SceneCase scenes[] = {
+    std::vector<SceneCase> scenes = {
         {"contacts over many bodies", ManyContacts()},
         {"waves wider than a group", WideWaves()},
         {"contacts chained on one body", ChainOnOneBody()},
@@ -870,6 +971,11 @@ TEST_P(SolverBackendTest, EveryPathGivesThePlainRowByRowValues) {
         {"a joint row's multiplier exactly on its upper bound", WithValueOnBound(JointsAmongContacts(), false)},
         {"a joint row's multiplier exactly on its lower bound", WithValueOnBound(JointsAmongContacts(), true)},
     };
+    // Every lane of a topped-up group, for the widths of all backends.
+    for (const unsigned width : {4u, 8u}) {
+        const std::string lanes = " (" + std::to_string(width) + " lanes)";
+        scenes.push_back({"a wave's last group topped up from the next" + lanes, ToppedUpGroup(width)});
+    }
     const std::pair<const char*, Path> paths[] = {{"as chosen", Path::Chosen},
                                                   {"row by row", Path::Rows},
                                                   {"rows side by side", Path::Groups},
