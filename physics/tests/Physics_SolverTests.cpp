@@ -559,6 +559,72 @@ Scene ToppedUpGroup(unsigned width) {
     return scene;
 }
 
+// A contact of body `body` against the fixed body, on the fixed body's first side or its second: the
+// normal row along `normal` and the friction row along `tangent` (x, y and turn on the movable side;
+// the fixed side takes x and y negated and the turns `fixedTurn`).
+using Direction = std::array<float, 3>;
+void AddContactOnTheFixedBody(Scene& scene, unsigned body, bool fixedFirst, float rhs, const Direction& normal,
+                              const Direction& tangent, const std::array<float, 2>& fixedTurn) {
+    const int normalRow = static_cast<int>(scene.rows.size());
+    for (int row = 0; row < 2; ++row) {
+        const Direction& d = row == 0 ? normal : tangent;
+        SceneRow r = row == 0 ? SceneRow{0, 0, {}, rhs, 0.0f, 0.0f, kInfinity, -1, 0.0f}
+                              : SceneRow{0, 0, {}, 0.0f, 0.0f, -0.5f, 0.5f, normalRow, 0.5f};
+        const std::array<float, 3> moving = d, fixed = {-d[0], -d[1], fixedTurn[row]};
+        std::copy(moving.begin(), moving.end(), r.J + (fixedFirst ? 3 : 0));
+        std::copy(fixed.begin(), fixed.end(), r.J + (fixedFirst ? 0 : 3));
+        r.body1 = fixedFirst ? scene.Static() : body;
+        r.body2 = fixedFirst ? body : scene.Static();
+        scene.rows.push_back(r);
+    }
+}
+
+// Two full groups of contacts on bodies of their own, each ending in a contact against the fixed
+// body (on its second side in the first group, on its first side in the second). With `infinite`,
+// those two are pushed to infinite steps without an upper bound, over one sweep (the next turns all
+// their values not a number either way): in the last lane only the fixed side's mask keeps the
+// infinity out of the friction row.
+Scene FullGroupsEndingOnTheFixedBody(unsigned width, bool infinite) {
+    Scene scene;
+    scene.movable = 4 * width;
+    if (infinite) scene.iterations = 1;
+    Random random;
+    for (unsigned group = 0; group < 2; ++group) {
+        for (unsigned lane = 0; lane + 1 < width; ++lane) {
+            const unsigned body = 2 * (group * width + lane);
+            AddContact(scene, random, body, body + 1);
+        }
+        // Directions of one sign: the friction row's sum over the movable body is infinite, not
+        // not a number, after the normal row's infinite step.
+        const float infinity = std::numeric_limits<float>::infinity();
+        AddContactOnTheFixedBody(scene, 2 * (group * width + width - 1), group == 1, infinite ? infinity : 0.5f,
+                                 {0.6f, 0.8f, 0.3f}, {0.8f, 0.6f, 0.2f}, {-0.3f, -0.2f});
+        if (infinite) scene.rows[scene.rows.size() - 2].hi = infinity;
+    }
+    return scene;
+}
+
+// A full group of contacts against the fixed body, on either side, whose rows turn the fixed body
+// by 3e38: finite as given, infinite once scaled by the inverse diagonal (1.3 times the movable
+// body's mass, as the rows do not turn it), while the fixed body's B values stay 0 and its terms
+// are skipped. The normal row overflows in even lanes, the friction row in odd ones. After them a
+// full group of joint rows against the fixed body pushed to infinite steps: their sweeps leave
+// not-a-number where the row groups' lanes of fixed bodies write, ahead of the contacts' next sweep.
+Scene NonFiniteJacobianBesideTheFixedBody(unsigned width) {
+    Scene scene;
+    scene.movable = 2 * width;
+    for (unsigned lane = 0; lane < width; ++lane) {
+        const float turn = lane % 4 < 2 ? 3e38f : -3e38f;
+        AddContactOnTheFixedBody(scene, lane, lane % 3 == 0, 0.5f, {0.6f, 0.8f, 0.0f}, {0.8f, -0.6f, 0.0f},
+                                 lane % 2 == 0 ? std::array<float, 2>{turn, 0.25f} : std::array<float, 2>{0.25f, turn});
+    }
+    const float infinity = std::numeric_limits<float>::infinity();
+    for (unsigned lane = 0; lane < width; ++lane)
+        scene.rows.push_back({width + lane, scene.Static(), {0.6f, 0.8f, 0.0f, 1.0f, 1.0f, 1.0f}, infinity, 0.0f,
+                              -infinity, infinity, -1, 0.0f});
+    return scene;
+}
+
 // What a solve leaves, as bits.
 struct Outcome {
     std::vector<uint32_t> lambda, lo, hi, accumulators;
@@ -888,6 +954,37 @@ TEST(WaveOrderTest, AWavesLastGroupIsToppedUpFromTheNextWaveToItsWidth) {
     }
 }
 
+// The scenes of every lane reach what they are for, at the widths of all backends, whether rows or
+// contact units go side by side: their first groups full, of contacts each ending in a contact
+// against the fixed body or all against it, and of joint rows against it.
+TEST(WaveOrderTest, GroupScenesReachEveryLane) {
+    for (const unsigned width : {4u, 8u}) {
+        SCOPED_TRACE(std::to_string(width) + " lanes");
+        std::vector<uint32_t> joints;
+        for (unsigned row = 2 * width; row < 3 * width; ++row) joints.push_back(row);
+        for (const bool units : {true, false}) {
+            SCOPED_TRACE(units ? "units side by side" : "rows side by side");
+            // The contacts by their normal rows, in their order (rows side by side, the friction
+            // rows are a wave of their own).
+            const struct {
+                const char* name;
+                Scene scene;
+                std::vector<Group> first;
+            } scenes[] = {
+                {"full groups ending on the fixed body", FullGroupsEndingOnTheFixedBody(width, false),
+                 {{units, NormalRows(0, width)}, {units, NormalRows(width, width)}}},
+                {"non-finite Jacobians beside the fixed body", NonFiniteJacobianBesideTheFixedBody(width),
+                 {{units, NormalRows(0, width)}, {false, joints}}},
+            };
+            for (const auto& [name, scene, first] : scenes) {
+                const std::vector<Group> groups = GroupsOf(scene, width, units);
+                ASSERT_GE(groups.size(), first.size()) << name;
+                EXPECT_EQ(std::vector<Group>(groups.begin(), groups.begin() + first.size()), first) << name;
+            }
+        }
+    }
+}
+
 // The groups take the order's groups as they are, W lanes each: an order packed for other lanes is
 // a fault of the solver's own, which stops it, named, rather than leaving rows unswept or lanes empty.
 TEST(WaveGroupsDeathTest, AnOrderPackedForOtherLanesStopsTheSolveNamed) {
@@ -971,10 +1068,16 @@ TEST_P(SolverBackendTest, EveryPathGivesThePlainRowByRowValues) {
         {"a joint row's multiplier exactly on its upper bound", WithValueOnBound(JointsAmongContacts(), false)},
         {"a joint row's multiplier exactly on its lower bound", WithValueOnBound(JointsAmongContacts(), true)},
     };
-    // Every lane of a topped-up group, for the widths of all backends.
+    // Every lane of each kind of group, for the widths of all backends (see GroupScenesReachEveryLane).
     for (const unsigned width : {4u, 8u}) {
         const std::string lanes = " (" + std::to_string(width) + " lanes)";
         scenes.push_back({"a wave's last group topped up from the next" + lanes, ToppedUpGroup(width)});
+        scenes.push_back({"full groups ending in a contact against the fixed body" + lanes,
+                          FullGroupsEndingOnTheFixedBody(width, false)});
+        scenes.push_back({"full groups ending in an infinite step beside the fixed body" + lanes,
+                          FullGroupsEndingOnTheFixedBody(width, true)});
+        scenes.push_back({"a full group of non-finite Jacobians beside the fixed body" + lanes,
+                          NonFiniteJacobianBesideTheFixedBody(width)});
     }
     const std::pair<const char*, Path> paths[] = {{"as chosen", Path::Chosen},
                                                   {"row by row", Path::Rows},
