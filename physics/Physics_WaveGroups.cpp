@@ -150,8 +150,11 @@ void WaveGroups<W>::AddUnitGroup(const uint32_t* items, unsigned count, std::spa
     m_unitApart.push_back(apart ? 1 : 0);
 }
 
-// A lane's values from its unit's rows (what changes from solve to solve while the links stay); a
-// fixed body's Jacobian and B values are masked to the +0 the group was made with.
+// A lane's values from its unit's rows (what changes from solve to solve while the links stay). A
+// fixed body's Jacobian values are masked to +0: scaled by the inverse diagonal they may have
+// overflowed, and infinity times the zero entry is not a number. Its B values need no mask: a side
+// is fixed only where all three are 0 (not-a-number is not), and the step they are multiplied by is
+// masked to +0 (see Sweep::Apply), so they add zeros, which leave the zero entry's +0 as it is.
 template <int W>
 void WaveGroups<W>::FillUnitLane(Sweep::UnitGroup<W>& q, unsigned k, uint32_t normal, const Solver::RowValues& rows) {
     const uint32_t movable[2] = {q.movable1[k], q.movable2[k]};
@@ -160,7 +163,7 @@ void WaveGroups<W>::FillUnitLane(Sweep::UnitGroup<W>& q, unsigned k, uint32_t no
         const uint32_t i = normal + row;
         for (int c = 0; c < kRowWidth; ++c) {
             q.J[row][c][k] = masked(rows.jacobian[i * kRowWidth + c], movable[c / 3]);
-            q.B[row][c][k] = masked(rows.inverseMassJacobian[i * kRowWidth + c], movable[c / 3]);
+            q.B[row][c][k] = rows.inverseMassJacobian[i * kRowWidth + c];
         }
         q.b[row][k] = rows.b[i];
         q.cfmTerm[row][k] = rows.cfmTerm[i];
