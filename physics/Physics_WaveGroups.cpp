@@ -11,11 +11,12 @@ namespace Physics2D {
 
 namespace {
 
-// The groups take each of the order's groups as it is, in W lanes: past them its items would go
-// unswept, a wrong step that no later check sees. A bound broken between the two is a fault of the
-// solver's own, never of the rows it is given, so it is named on standard error and stops the
-// program. Release builds check it too, as it costs them nothing: it is read once a group as the
-// groups are built for an order, never in the sweeps.
+// The groups take the order's groups as they are, each in W lanes, the lanes past its items empty.
+// A group wider than that, groups that leave items out or end outside them, or a lane read past its
+// group's items would sweep rows twice or not at all, or read past the order: a wrong step that no
+// later check sees. Such a bound broken is a fault of the solver's own, never of the rows it is
+// given, so it is named on standard error and stops the program. Release builds check it too, as it
+// costs them nothing: it is read once a lane as the groups are built for an order, never in sweeps.
 [[noreturn]] __attribute__((format(printf, 1, 2))) void Broken(const char* format, ...) {
     std::va_list arguments;
     va_start(arguments, format);
@@ -67,31 +68,43 @@ void WaveGroups<W>::Build(const WaveOrder& order, std::span<const RowLink> links
     const std::span<const uint32_t> items = order.Items(), groupEnds = order.GroupEnds();
     uint32_t begin = 0;
     for (std::size_t k = 0; k < groupEnds.size(); ++k) {
-        const uint32_t end = groupEnds[k], count = end - begin;
+        const uint32_t end = groupEnds[k];
         const bool units = k % 2 == 0;
-        if (count == 0) continue;
-        if (count > static_cast<unsigned>(W))
-            Broken("a group of %d lanes was handed %u %s", W, count, units ? "contact units" : "rows");
-        if (units) AddUnitGroup(&items[begin], count, links, rows, layout);
-        else AddRowGroup(&items[begin], count, links, rows, layout);
+        if (end < begin || end > items.size())
+            Broken("a group ends at item %u, outside items %u to %zu", end, begin, items.size());
+        if (end == begin) continue;
+        if (end - begin > static_cast<unsigned>(W))
+            Broken("a group of %d lanes was handed %u %s", W, end - begin, units ? "contact units" : "rows");
+        if (units) AddUnitGroup(items.subspan(begin, end - begin), links, rows, layout);
+        else AddRowGroup(items.subspan(begin, end - begin), links, rows, layout);
         const auto group = static_cast<uint32_t>((units ? m_unitGroups.size() : m_rowGroups.size()) - 1);
         if (m_runs.empty() || m_runs.back().units != units) m_runs.push_back({units, group, group});
         m_runs.back().end = group + 1;
         begin = end;
     }
+    if (begin != items.size())
+        Broken("the groups end at item %u of %zu, leaving the rest unswept", begin, items.size());
+}
+
+// The item in a group's lane `lane`: every lane past its items is empty, and reading one is a fault
+// of the groups' own.
+template <int W>
+uint32_t WaveGroups<W>::LaneItem(std::span<const uint32_t> items, unsigned lane) {
+    if (lane >= items.size()) Broken("lane %u of a group of %zu items was read as filled", lane, items.size());
+    return items[lane];
 }
 
 template <int W>
-void WaveGroups<W>::AddRowGroup(const uint32_t* items, unsigned count, std::span<const RowLink> links,
+void WaveGroups<W>::AddRowGroup(std::span<const uint32_t> items, std::span<const RowLink> links,
                                 const Solver::RowValues& rows, const Solver::Layout& layout) {
     Sweep::RowGroup<W>& q = m_rowGroups.emplace_back();  // zeroed: what an empty lane keeps
     for (unsigned k = 0; k < static_cast<unsigned>(W); ++k) {
-        if (k >= count) {
+        if (k >= items.size()) {
             q.accumulator1[k] = q.accumulator2[k] = layout.SinkAccumulator();
             q.index[k] = q.frictionIndex[k] = layout.SinkMultiplier();
             continue;
         }
-        const uint32_t i = items[k];
+        const uint32_t i = LaneItem(items, k);
         const RowLink& r = links[i];
         const bool movable1 = (r.accumulator1 & kFixed) == 0, movable2 = (r.accumulator2 & kFixed) == 0;
         q.movable1[k] = movable1 ? ~0u : 0u;
@@ -122,7 +135,7 @@ void WaveGroups<W>::FillRowLane(Sweep::RowGroup<W>& q, unsigned k, const Solver:
 }
 
 template <int W>
-void WaveGroups<W>::AddUnitGroup(const uint32_t* items, unsigned count, std::span<const RowLink> links,
+void WaveGroups<W>::AddUnitGroup(std::span<const uint32_t> items, std::span<const RowLink> links,
                                  const Solver::RowValues& rows, const Solver::Layout& layout) {
     Sweep::UnitGroup<W>& q = m_unitGroups.emplace_back();  // zeroed: what a fixed body and an empty lane keep
     const auto group = static_cast<uint32_t>(m_unitGroups.size());  // its number plus one
@@ -133,9 +146,10 @@ void WaveGroups<W>::AddUnitGroup(const uint32_t* items, unsigned count, std::spa
         last = group;
     };
     for (unsigned k = 0; k < static_cast<unsigned>(W); ++k) {
-        const uint32_t normal = k < count ? items[k] : kNoRow;
+        const bool filled = k < items.size();
+        const uint32_t normal = filled ? LaneItem(items, k) : kNoRow;
         m_unitRows.push_back(normal);
-        const RowLink link = k < count ? links[normal] : RowLink{kFixed, kFixed, -1};
+        const RowLink link = filled ? links[normal] : RowLink{kFixed, kFixed, -1};
         const bool movable[2] = {(link.accumulator1 & kFixed) == 0, (link.accumulator2 & kFixed) == 0};
         q.movable1[k] = movable[0] ? ~0u : 0u;
         q.movable2[k] = movable[1] ? ~0u : 0u;
@@ -145,7 +159,7 @@ void WaveGroups<W>::AddUnitGroup(const uint32_t* items, unsigned count, std::spa
         q.written2[k] = movable[1] ? link.accumulator2 : layout.SinkAccumulator();
         if (movable[0]) note(link.accumulator1);
         if (movable[1]) note(link.accumulator2);
-        if (k < count) FillUnitLane(q, k, normal, rows);
+        if (filled) FillUnitLane(q, k, normal, rows);
     }
     m_unitApart.push_back(apart ? 1 : 0);
 }
