@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -447,6 +448,50 @@ Scene NormalRowsReadByAThirdRow() {
     return scene;
 }
 
+// Contacts whose friction rows a third row reads as its bound: a later row reads the first
+// contact's, an earlier row the second's. Neither may go as a unit, whose multipliers stay in its
+// group for the whole solve: the third row would read a stale bound.
+Scene FrictionRowsReadByAThirdRow() {
+    Scene scene;
+    Random random;
+    const auto readsRow = [&scene](int row) {
+        scene.rows.back().frictionIndex = row;
+        scene.rows.back().frictionCoefficient = 0.25f;
+        scene.rows.back().lo = scene.rows.back().hi = 0.0f;
+    };
+    AddContact(scene, random, 0, 1);
+    scene.rows[0].rhs = 1.0f;  // pushing, so that the friction row the third row reads is bound by more than 0
+    AddJointRow(scene, random, 2, 3);
+    readsRow(1);
+    AddJointRow(scene, random, 4, 5);
+    readsRow(5);
+    AddContact(scene, random, 6, 7);
+    scene.rows[4].rhs = 1.0f;
+    AddContact(scene, random, 1, 6);
+    return scene;
+}
+
+// Rows that move a body of no inverse mass by its turn alone, on either side: two joint rows, two
+// contacts and a joint row against the fixed body. Its B values are 0 but for the turn, which alone
+// makes it a body the rows move. Then two contacts through its centre with bodies that move, one on
+// either side: their normal rows do not move it, their friction rows (bound by a multiplier not 0)
+// do, so neither contact is a unit.
+Scene RowsTurningABodyAlone() {
+    Scene scene;
+    scene.inertiaOnly = 2;
+    Random random;
+    AddJointRow(scene, random, 2, 0);
+    AddJointRow(scene, random, 1, 2);
+    AddContact(scene, random, 2, 3);
+    AddContact(scene, random, 4, 2);
+    AddJointRow(scene, random, 2, scene.Static());
+    AddContact(scene, random, 2, 5);
+    scene.rows[scene.rows.size() - 2].J[2] = 0.0f;
+    AddContact(scene, random, 6, 2);
+    scene.rows[scene.rows.size() - 2].J[5] = 0.0f;
+    return scene;
+}
+
 // Contacts on a movable body and the fixed one, the fixed body on either side, whose normal rows
 // have no upper bound and are pushed without one: the normal row's step stays infinite through the
 // projection, and the friction row's sum over the movable body is infinite of one sign. The fixed
@@ -541,20 +586,20 @@ Scene RandomRows() {
     return scene;
 }
 
-// A wave of 4 x width + 1 contacts on bodies of their own, too wide for its units to be packed anew:
-// its last group, of one contact, is topped up from the next wave. That wave's first contact is on
-// the last group's bodies and must wait; the `width` after it are against the fixed body, on either
-// side, and all but the last of them fill the group's lanes.
+// A wave of 3 x width + 1 contacts on bodies of their own, too wide for its units to be packed anew:
+// its last group, of one contact, is topped up from the next wave. Of that wave, `width` contacts
+// are against the fixed body, on either side, and all but the last of them fill the group's lanes;
+// the second contact of the wave is on the last group's bodies, and waits with the one left over.
 Scene ToppedUpGroup(unsigned width) {
     Scene scene;
-    const unsigned wide = 4 * width + 1;
+    const unsigned wide = 3 * width + 1;
     scene.movable = 2 * wide;
     Random random;
     for (unsigned i = 0; i < wide; ++i) AddContact(scene, random, 2 * i, 2 * i + 1);
-    AddContact(scene, random, 2 * wide - 1, scene.Static());
     for (unsigned i = 0; i < width; ++i) {
         if (i % 2 == 0) AddContact(scene, random, 2 * i, scene.Static());
         else AddContact(scene, random, scene.Static(), 2 * i);
+        if (i == 0) AddContact(scene, random, 2 * wide - 1, scene.Static());
     }
     return scene;
 }
@@ -604,19 +649,25 @@ Scene FullGroupsEndingOnTheFixedBody(unsigned width, bool infinite) {
     return scene;
 }
 
-// A full group of contacts against the fixed body, on either side, whose rows turn the fixed body
-// by 3e38: finite as given, infinite once scaled by the inverse diagonal (1.3 times the movable
-// body's mass, as the rows do not turn it), while the fixed body's B values stay 0 and its terms
-// are skipped. The normal row overflows in even lanes, the friction row in odd ones. After them a
-// full group of joint rows against the fixed body pushed to infinite steps: their sweeps leave
+// A full group of contacts against the fixed body, on either side, each with one Jacobian value of
+// the fixed side 3e38: finite as given, infinite once scaled by the inverse diagonal (1.3 times the
+// movable body's mass, as the rows do not turn it), while the fixed body's B values stay 0 and its
+// terms are skipped. The normal row overflows in even lanes, the friction row in odd ones; in the
+// velocity pass the turn (the fixed body's velocity times a huge x or y would make the row's
+// right-hand side infinite), in the position pass x, y and the turn in turn. After them a full
+// group of joint rows against the fixed body pushed to infinite steps: their sweeps leave
 // not-a-number where the row groups' lanes of fixed bodies write, ahead of the contacts' next sweep.
-Scene NonFiniteJacobianBesideTheFixedBody(unsigned width) {
+Scene NonFiniteJacobianBesideTheFixedBody(unsigned width, bool positionPass = false) {
     Scene scene;
     scene.movable = 2 * width;
+    scene.positionPass = positionPass;
     for (unsigned lane = 0; lane < width; ++lane) {
-        const float turn = lane % 4 < 2 ? 3e38f : -3e38f;
-        AddContactOnTheFixedBody(scene, lane, lane % 3 == 0, 0.5f, {0.6f, 0.8f, 0.0f}, {0.8f, -0.6f, 0.0f},
-                                 lane % 2 == 0 ? std::array<float, 2>{turn, 0.25f} : std::array<float, 2>{0.25f, turn});
+        const bool fixedFirst = lane % 3 == 0;
+        AddContactOnTheFixedBody(scene, lane, fixedFirst, 0.5f, {0.6f, 0.8f, 0.0f}, {0.8f, -0.6f, 0.0f},
+                                 {0.25f, -0.5f});
+        const std::size_t row = scene.rows.size() - 2 + lane % 2;
+        const unsigned value = (fixedFirst ? 0 : 3) + (positionPass ? (lane / 2) % 3 : 2);
+        scene.rows[row].J[value] = lane % 4 < 2 ? 3e38f : -3e38f;
     }
     const float infinity = std::numeric_limits<float>::infinity();
     for (unsigned lane = 0; lane < width; ++lane)
@@ -774,9 +825,13 @@ private:
         std::vector<BodyHandle> bodies;
         for (unsigned k = 0; k < scene.Bodies(); ++k) {
             const float mass = k < scene.movable ? 1.0f + 0.5f * static_cast<float>(k) : 0.0f;
-            MassProperties mp(mass, mass * 0.3f, Math::Point2D());
-            if (static_cast<int>(k) == scene.inertiaOnly) mp.SetAll(1.0f, 0.0f, 0.5f, 2.0f, Math::Point2D());
+            // Of no mass but an inertia: a body's copy of its mass properties works out the inverses
+            // from the mass and the inertia anew.
+            const bool inertiaOnly = static_cast<int>(k) == scene.inertiaOnly;
+            const MassProperties mp(inertiaOnly ? 0.0f : mass, inertiaOnly ? 0.5f : mass * 0.3f, Math::Point2D());
             bodies.emplace_back(LUD_NEW RigidBody(mp, 0, nullptr, nullptr, nullptr));
+            if (inertiaOnly && bodies.back()->GetMassProperties().GetInverseMass() != 0.0f)
+                ADD_FAILURE() << "body " << k << ", of inertia only, has an inverse mass";
             bodies.back()->SetVelocity(Math::Vector2D(0.3f * static_cast<float>(k), -1.0f));
             bodies.back()->SetForceAndTorque(Math::Vector2D(0.0f, -10.0f * mass), 0.1f * static_cast<float>(k));
         }
@@ -842,13 +897,22 @@ private:
 };
 
 void ExpectSameBits(const Outcome& expected, const Outcome& actual) {
+    // The values as well as their bits, so that a failure says what each was.
+    const auto values = [](uint32_t actualBits, uint32_t expectedBits) {
+        char text[64];
+        std::snprintf(text, sizeof text, " is %.9g, not %.9g", std::bit_cast<float>(actualBits),
+                      std::bit_cast<float>(expectedBits));
+        return std::string(text);
+    };
     for (std::size_t i = 0; i < expected.lambda.size(); ++i) {
-        EXPECT_EQ(actual.lambda[i], expected.lambda[i]) << "multiplier of row " << i;
-        EXPECT_EQ(actual.lo[i], expected.lo[i]) << "lower bound of row " << i;
-        EXPECT_EQ(actual.hi[i], expected.hi[i]) << "upper bound of row " << i;
+        EXPECT_EQ(actual.lambda[i], expected.lambda[i])
+            << "multiplier of row " << i << values(actual.lambda[i], expected.lambda[i]);
+        EXPECT_EQ(actual.lo[i], expected.lo[i]) << "lower bound of row " << i << values(actual.lo[i], expected.lo[i]);
+        EXPECT_EQ(actual.hi[i], expected.hi[i]) << "upper bound of row " << i << values(actual.hi[i], expected.hi[i]);
     }
     for (std::size_t i = 0; i < expected.accumulators.size(); ++i)
-        EXPECT_EQ(actual.accumulators[i], expected.accumulators[i]) << "body " << i / 3 << " value " << i % 3;
+        EXPECT_EQ(actual.accumulators[i], expected.accumulators[i])
+            << "body " << i / 3 << " value " << i % 3 << values(actual.accumulators[i], expected.accumulators[i]);
 }
 
 using Path = ConstraintSolver::SweepPath;
@@ -921,12 +985,19 @@ std::vector<Group> GroupsOf(const Scene& scene, unsigned width, bool units = tru
     order.Update(links, {.units = units, .mustPay = false, .width = width},
                  Solver::Layout{scene.Bodies(), static_cast<unsigned>(links.size())});
     std::vector<Group> groups;
+    const std::span<const uint32_t> items = order.Items();
     uint32_t begin = 0;
     for (std::size_t k = 0; k < order.GroupEnds().size(); ++k) {
         const uint32_t end = order.GroupEnds()[k];
-        if (end > begin) groups.push_back({k % 2 == 0, {order.Items().begin() + begin, order.Items().begin() + end}});
+        if (end < begin || end > items.size()) {
+            ADD_FAILURE() << "group " << k << " ends at item " << end << ", outside items " << begin << " to "
+                          << items.size();
+            break;
+        }
+        if (end > begin) groups.push_back({k % 2 == 0, {items.begin() + begin, items.begin() + end}});
         begin = end;
     }
+    EXPECT_EQ(begin, items.size()) << "items after the last group";
     return groups;
 }
 
@@ -943,13 +1014,13 @@ std::vector<uint32_t> NormalRows(unsigned first, unsigned count) {
 TEST(WaveOrderTest, AWavesLastGroupIsToppedUpFromTheNextWaveToItsWidth) {
     for (const unsigned width : {4u, 8u}) {
         SCOPED_TRACE(std::to_string(width) + " lanes");
-        const unsigned wide = 4 * width + 1;  // the first wave's contacts
+        const unsigned wide = 3 * width + 1;  // the first wave's contacts; the next wave's first is contact `wide`
         std::vector<Group> expected;
-        for (unsigned group = 0; group < 4; ++group) expected.push_back({true, NormalRows(group * width, width)});
-        Group toppedUp{true, NormalRows(wide - 1, 1)};
-        for (const uint32_t row : NormalRows(wide + 1, width - 1)) toppedUp.items.push_back(row);
+        for (unsigned group = 0; group < 3; ++group) expected.push_back({true, NormalRows(group * width, width)});
+        Group toppedUp{true, {2 * (wide - 1), 2 * wide}};
+        for (const uint32_t row : NormalRows(wide + 2, width - 2)) toppedUp.items.push_back(row);
         expected.push_back(toppedUp);
-        expected.push_back({true, {2 * wide, 2 * (wide + width)}});
+        expected.push_back({true, {2 * (wide + 1), 2 * (wide + width)}});
         EXPECT_EQ(GroupsOf(ToppedUpGroup(width), width), expected);
     }
 }
@@ -1055,6 +1126,8 @@ TEST_P(SolverBackendTest, EveryPathGivesThePlainRowByRowValues) {
         {"joint rows among contacts", JointsAmongContacts()},
         {"rows that look like contacts but are no units", RowsThatAreNoUnits()},
         {"normal rows read by a third row", NormalRowsReadByAThirdRow()},
+        {"friction rows read by a third row", FrictionRowsReadByAThirdRow()},
+        {"rows that move a body by its turn alone", RowsTurningABodyAlone()},
         {"infinite steps beside the fixed body", InfiniteStepsBesideTheFixedBody()},
         {"infinite and not-a-number rows", NonFiniteRows()},
         {"bounds the wrong way round", InvertedBounds()},
@@ -1078,6 +1151,8 @@ TEST_P(SolverBackendTest, EveryPathGivesThePlainRowByRowValues) {
                           FullGroupsEndingOnTheFixedBody(width, true)});
         scenes.push_back({"a full group of non-finite Jacobians beside the fixed body" + lanes,
                           NonFiniteJacobianBesideTheFixedBody(width)});
+        scenes.push_back({"a full group of non-finite Jacobians beside the fixed body, position pass" + lanes,
+                          NonFiniteJacobianBesideTheFixedBody(width, true)});
     }
     const std::pair<const char*, Path> paths[] = {{"as chosen", Path::Chosen},
                                                   {"row by row", Path::Rows},
