@@ -67,12 +67,13 @@ struct alignas(4 * W) RowGroup {
 // bodies are on two accumulators.
 //
 // A body that cannot move (and every body of a lane no unit fills) reads the zero entry of the
-// accumulators, with its Jacobian and B values +0: its term in a row's change is then +0 (+0 times
-// +0, summed), and taking +0 from a value leaves every bit of it, as skipping the term does. Its
-// share of the change is masked to +0 before it is added, so the lane's copy stays +0 for the
-// friction row whatever the change: a normal row without an upper bound pushed without one keeps an
-// infinite change through the projection, and one that is not a number passes it, and either times
-// 0 is not 0. The copy is written to the sink, never to the zero entry.
+// accumulators, with its Jacobian values +0: its term in a row's change is then +0 (+0 times +0,
+// summed), and taking +0 from a value leaves every bit of it, as skipping the term does. Its share
+// of the change is masked to +0 before it is added, so the lane's copy stays +0 for the friction row
+// whatever the change: a normal row without an upper bound pushed without one keeps an infinite
+// change through the projection, and one that is not a number passes it, and either times 0 is not
+// 0. Its B values are zeros of either sign (those of an empty lane +0), and +0 times them added to
+// +0 is +0. The copy is written to the sink, never to the zero entry.
 template <int W>
 struct alignas(4 * W) UnitGroup {
     float J[2][6][W];

@@ -26,13 +26,16 @@ public:
                float* accumulators);
 
 private:
-    // Runs of groups, wave after wave, each group of one kind: units W at once, other rows W at once.
+    // A group for each of the order's, units or other rows up to W at once, and the runs of groups
+    // of one kind; the program stops, named, where the order's groups do not fit W lanes or leave
+    // items out.
     void Build(const WaveOrder& order, std::span<const Solver::RowLink> links, const Solver::RowValues& rows,
                const Solver::Layout& layout);
-    void AddRowGroup(const uint32_t* items, unsigned count, std::span<const Solver::RowLink> links,
+    void AddRowGroup(std::span<const uint32_t> items, std::span<const Solver::RowLink> links,
                      const Solver::RowValues& rows, const Solver::Layout& layout);
-    void AddUnitGroup(const uint32_t* items, unsigned count, std::span<const Solver::RowLink> links,
+    void AddUnitGroup(std::span<const uint32_t> items, std::span<const Solver::RowLink> links,
                       const Solver::RowValues& rows, const Solver::Layout& layout);
+    static uint32_t LaneItem(std::span<const uint32_t> items, unsigned lane);
     static void FillRowLane(Sweep::RowGroup<W>& group, unsigned lane, const Solver::RowValues& rows);
     static void FillUnitLane(Sweep::UnitGroup<W>& group, unsigned lane, uint32_t normal, const Solver::RowValues& rows);
     // The groups built for the order at hand, their values taken anew.

@@ -15,7 +15,9 @@ void WaveOrder::Update(std::span<const RowLink> links, const Settings& settings,
     Keep(links, settings, layout);
     OrderItems(settings.units);
     m_kept.waves = !settings.mustPay || WavesPay(settings);
-    if (m_kept.waves && settings.units) PackUnitGroups(settings.width);
+    if (!m_kept.waves) return;
+    if (settings.units) PackUnitGroups(settings.width);
+    SplitRowKeys(settings.width);
 }
 
 bool WaveOrder::StillHolds(std::span<const RowLink> links, const Settings& settings, const Solver::Layout& layout) const {
@@ -120,9 +122,9 @@ bool WaveOrder::WavesPay(const Settings& settings) const {
 // after all of them) are grouped anew: every unit still comes after the rows and units of earlier
 // waves and before those of later ones, and after the units before it on its bodies. Where the
 // waves are narrow (no more than two groups a wave on average), lanes would go empty along the
-// chains, and the units are packed by list (see UnitPacker), each group a unit key of its own with
-// an empty row key; wide waves fill their groups well and only have their last ones topped up, as
-// packing them costs more than it saves. The stretch's last key is its rows.
+// chains, and the units are packed by list (see UnitPacker); wide waves fill their groups well and
+// only have their last ones topped up, as packing them costs more than it saves. Either way each
+// group is a unit key of its own with an empty row key after it; the stretch's last key is its rows.
 void WaveOrder::PackUnitGroups(unsigned width) {
     m_packedKeyStart.clear();
     const std::size_t keys = m_keyStart.size();
@@ -131,8 +133,9 @@ void WaveOrder::PackUnitGroups(unsigned width) {
         std::size_t last = k;  // the unit key of the stretch's last wave
         while (last + 2 < keys && m_keyStart[last + 1] == m_keyStart[last]) last += 2;
         const uint32_t end = m_keyStart[last];
-        const std::size_t waves = (last - k) / 2 + 1;
+        const std::size_t waves = (last - k) / 2 + 1, groups = m_packedKeyStart.size();
         if (end - begin > 2 * width * waves || !PackStretch(begin, end, width)) TopUpStretch(k, last, begin, width);
+        if (m_packedKeyStart.size() == groups) AddUnitGroup(begin);  // a wave of rows only: its empty unit key
         m_packedKeyStart.pop_back();  // the last group's row key is the stretch's rows
         if (last + 1 < keys) m_packedKeyStart.push_back(m_keyStart[last + 1]);
         begin = last + 1 < keys ? m_keyStart[last + 1] : end;
@@ -155,39 +158,41 @@ bool WaveOrder::PackStretch(uint32_t begin, uint32_t end, unsigned width) {
     m_groupEnds.clear();
     if (!m_packer.Pack(m_order.data() + begin, m_unitBodies.data(), end - begin, m_bodyWave.size(), width, m_groupEnds))
         return false;
-    if (m_groupEnds.empty()) m_groupEnds.push_back(0);  // a wave of rows only: its empty unit key
-    for (const uint32_t groupEnd : m_groupEnds) {
-        m_packedKeyStart.push_back(begin + groupEnd);
-        m_packedKeyStart.push_back(begin + groupEnd);
-    }
+    for (const uint32_t groupEnd : m_groupEnds) AddUnitGroup(begin + groupEnd);
     return true;
 }
 
-// The unit keys first to last of a stretch starting at begin in m_order: a wave's last group, when
-// not full, takes units of the next wave that share no body with its own. Its lanes go after the
-// wave's earlier groups, so every body's earlier units still come before a moved unit, and its later
-// ones (two waves on) after. Each wave's unit key and empty row key are added.
+// The unit keys first to last of a stretch starting at begin in m_order, as groups: each wave's
+// full groups, then its last one, which, when not full, takes units of the next wave that share no
+// body with its own. Its lanes go after the wave's earlier groups, so every body's earlier units
+// still come before a moved unit, and its later ones (two waves on) after.
 void WaveOrder::TopUpStretch(std::size_t first, std::size_t last, uint32_t begin, unsigned width) {
     for (std::size_t k = first; k <= last; k += 2) {
-        const uint32_t end = m_keyStart[k];
-        uint32_t lanes = (end - begin) % width;
-        if (k < last && lanes != 0) {
-            const uint32_t nextEnd = m_keyStart[k + 2];
-            m_bodyMarks.NewRound(m_bodyWave.size());
-            for (uint32_t i = end - lanes; i < end; ++i) MarkBodies(m_order[i]);
-            uint32_t taken = end;
-            for (uint32_t i = end; i < nextEnd && lanes < width; ++i) {
-                if (!MarkBodies(m_order[i])) continue;
-                std::rotate(&m_order[taken], &m_order[i], &m_order[i] + 1);
-                ++taken;
-                ++lanes;
-            }
-            m_keyStart[k] = m_keyStart[k + 1] = taken;
-        }
-        begin = m_keyStart[k];
-        m_packedKeyStart.push_back(begin);
-        m_packedKeyStart.push_back(begin);
+        const uint32_t end = m_keyStart[k], lastGroup = end - (end - begin) % width;
+        for (uint32_t group = begin; group < lastGroup; group += width) AddUnitGroup(group + width);
+        begin = k < last && lastGroup != end ? TopUp(lastGroup, end, m_keyStart[k + 2], width) : end;
+        if (begin != lastGroup) AddUnitGroup(begin);
     }
+}
+
+// The group m_order[group, end) topped up from the next wave's units, m_order[end, nextEnd), in
+// their order; returns where it ends.
+uint32_t WaveOrder::TopUp(uint32_t group, uint32_t end, uint32_t nextEnd, unsigned width) {
+    m_bodyMarks.NewRound(m_bodyWave.size());
+    for (uint32_t i = group; i < end; ++i) MarkBodies(m_order[i]);
+    uint32_t taken = end;
+    for (uint32_t i = end; i < nextEnd && taken - group < width; ++i) {
+        if (!MarkBodies(m_order[i])) continue;
+        std::rotate(&m_order[taken], &m_order[i], &m_order[i] + 1);
+        ++taken;
+    }
+    return taken;
+}
+
+// A group of units ending at `end` in m_order, and the empty row key after it.
+void WaveOrder::AddUnitGroup(uint32_t end) {
+    m_packedKeyStart.push_back(end);
+    m_packedKeyStart.push_back(end);
 }
 
 // Marks the bodies of a unit in this round of marks; false, marking nothing, if one already is.
@@ -203,6 +208,23 @@ bool WaveOrder::MarkBodies(uint32_t item) {
     }
     for (int i = 0; i < count; ++i) m_bodyMarks.Mark(bodies[i]);
     return true;
+}
+
+// Each row key of more than `width` rows split into groups of `width` from its start, an empty unit
+// key between them: after this every key is one group.
+void WaveOrder::SplitRowKeys(unsigned width) {
+    m_packedKeyStart.clear();
+    uint32_t begin = 0;
+    for (std::size_t k = 0; k < m_keyStart.size(); ++k) {
+        const uint32_t end = m_keyStart[k];
+        for (; k % 2 == 1 && end - begin > width; begin += width) {
+            m_packedKeyStart.push_back(begin + width);
+            m_packedKeyStart.push_back(begin + width);
+        }
+        m_packedKeyStart.push_back(end);
+        begin = end;
+    }
+    m_keyStart.swap(m_packedKeyStart);
 }
 
 }  // namespace Physics2D

@@ -2,9 +2,10 @@
 // Physics2D::WaveOrder: the order in which the constraint solver's wave sweeps take its rows. From
 // the rows' links alone it puts each row (or contact unit: a contact's normal and friction rows as
 // one) in a wave, the rows of one wave independent of one another, and packs the units of the waves
-// into groups as full as their bodies allow. Any such order gives every value bit for bit as the
-// rows' own order does (see OrderItems); the groups (WaveGroups) sweep it. An order found is kept
-// while the links stay, and its arrays are kept from call to call, so that a step allocates nothing.
+// into groups as full as their bodies allow, the other rows into groups of the width. Any such
+// order gives every value bit for bit as the rows' own order does (see OrderItems); the groups
+// (WaveGroups) sweep it. An order found is kept while the links stay, and its arrays are kept from
+// call to call, so that a step allocates nothing.
 
 #include <cstdint>
 #include <span>
@@ -37,9 +38,12 @@ public:
     bool Waves() const { return m_kept.waves; }
     // The items in sweep order: each a row number, that of its normal row for a unit.
     std::span<const uint32_t> Items() const { return m_order; }
-    // Where each key's items end in Items(). The keys alternate, units then rows, wave after wave;
-    // once packed, each group of units is a key of its own, followed by an empty row key.
-    std::span<const uint32_t> KeyEnds() const { return m_keyStart; }
+    // Where each group's items end in Items(), when the rows go by wave. The groups alternate, units
+    // then rows, wave after wave; an empty one (no items since the last end) is no group. Each holds
+    // at most Width() items.
+    std::span<const uint32_t> GroupEnds() const { return m_keyStart; }
+    // The lanes the groups were packed for.
+    unsigned Width() const { return m_kept.settings.width; }
     // Changes whenever an order is found anew: what was built for an order is built for this one
     // while it stays.
     uint64_t Serial() const { return m_serial; }
@@ -54,13 +58,16 @@ private:
     void PackUnitGroups(unsigned width);
     bool PackStretch(uint32_t begin, uint32_t end, unsigned width);
     void TopUpStretch(std::size_t first, std::size_t last, uint32_t begin, unsigned width);
+    uint32_t TopUp(uint32_t group, uint32_t end, uint32_t nextEnd, unsigned width);
     bool MarkBodies(uint32_t item);
+    void AddUnitGroup(uint32_t end);
+    void SplitRowKeys(unsigned width);
 
     // An item is a row number; its key says whether it is a unit (the row and the next).
     std::vector<uint32_t> m_items;
     std::vector<uint32_t> m_itemKey;  // wave times two, plus one for a row that is no unit
     std::vector<uint32_t> m_order;
-    std::vector<uint32_t> m_keyStart;
+    std::vector<uint32_t> m_keyStart;    // by wave, once ordered; by group, once packed
     std::vector<uint32_t> m_readers;     // by row: how many rows its multiplier bounds
     std::vector<uint32_t> m_rowWave;     // by row: its wave
     std::vector<uint32_t> m_readerWave;  // by row: one past the latest wave of an earlier row reading it
@@ -69,7 +76,7 @@ private:
     UnitPacker m_packer;
     std::vector<UnitPacker::Bodies> m_unitBodies;
     std::vector<uint32_t> m_groupEnds;
-    std::vector<uint32_t> m_packedKeyStart;
+    std::vector<uint32_t> m_packedKeyStart;  // the groups' ends as they are packed
 
     // What the order at hand was found for; its links are those the private functions read.
     struct Kept {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -447,6 +448,50 @@ Scene NormalRowsReadByAThirdRow() {
     return scene;
 }
 
+// Contacts whose friction rows a third row reads as its bound: a later row reads the first
+// contact's, an earlier row the second's. Neither may go as a unit, whose multipliers stay in its
+// group for the whole solve: the third row would read a stale bound.
+Scene FrictionRowsReadByAThirdRow() {
+    Scene scene;
+    Random random;
+    const auto readsRow = [&scene](int row) {
+        scene.rows.back().frictionIndex = row;
+        scene.rows.back().frictionCoefficient = 0.25f;
+        scene.rows.back().lo = scene.rows.back().hi = 0.0f;
+    };
+    AddContact(scene, random, 0, 1);
+    scene.rows[0].rhs = 1.0f;  // pushing, so that the friction row the third row reads is bound by more than 0
+    AddJointRow(scene, random, 2, 3);
+    readsRow(1);
+    AddJointRow(scene, random, 4, 5);
+    readsRow(5);
+    AddContact(scene, random, 6, 7);
+    scene.rows[4].rhs = 1.0f;
+    AddContact(scene, random, 1, 6);
+    return scene;
+}
+
+// Rows that move a body of no inverse mass by its turn alone, on either side: two joint rows, two
+// contacts and a joint row against the fixed body. Its B values are 0 but for the turn, which alone
+// makes it a body the rows move. Then two contacts through its centre with bodies that move, one on
+// either side: their normal rows do not move it, their friction rows (bound by a multiplier not 0)
+// do, so neither contact is a unit.
+Scene RowsTurningABodyAlone() {
+    Scene scene;
+    scene.inertiaOnly = 2;
+    Random random;
+    AddJointRow(scene, random, 2, 0);
+    AddJointRow(scene, random, 1, 2);
+    AddContact(scene, random, 2, 3);
+    AddContact(scene, random, 4, 2);
+    AddJointRow(scene, random, 2, scene.Static());
+    AddContact(scene, random, 2, 5);
+    scene.rows[scene.rows.size() - 2].J[2] = 0.0f;
+    AddContact(scene, random, 6, 2);
+    scene.rows[scene.rows.size() - 2].J[5] = 0.0f;
+    return scene;
+}
+
 // Contacts on a movable body and the fixed one, the fixed body on either side, whose normal rows
 // have no upper bound and are pushed without one: the normal row's step stays infinite through the
 // projection, and the friction row's sum over the movable body is infinite of one sign. The fixed
@@ -538,6 +583,96 @@ Scene RandomRows() {
         }
         scene.rows.push_back(row);
     }
+    return scene;
+}
+
+// A wave of 3 x width + 1 contacts on bodies of their own, too wide for its units to be packed anew:
+// its last group, of one contact, is topped up from the next wave. Of that wave, `width` contacts
+// are against the fixed body, on either side, and all but the last of them fill the group's lanes;
+// the second contact of the wave is on the last group's bodies, and waits with the one left over.
+Scene ToppedUpGroup(unsigned width) {
+    Scene scene;
+    const unsigned wide = 3 * width + 1;
+    scene.movable = 2 * wide;
+    Random random;
+    for (unsigned i = 0; i < wide; ++i) AddContact(scene, random, 2 * i, 2 * i + 1);
+    for (unsigned i = 0; i < width; ++i) {
+        if (i % 2 == 0) AddContact(scene, random, 2 * i, scene.Static());
+        else AddContact(scene, random, scene.Static(), 2 * i);
+        if (i == 0) AddContact(scene, random, 2 * wide - 1, scene.Static());
+    }
+    return scene;
+}
+
+// A contact of body `body` against the fixed body, on the fixed body's first side or its second: the
+// normal row along `normal` and the friction row along `tangent` (x, y and turn on the movable side;
+// the fixed side takes x and y negated and the turns `fixedTurn`).
+using Direction = std::array<float, 3>;
+void AddContactOnTheFixedBody(Scene& scene, unsigned body, bool fixedFirst, float rhs, const Direction& normal,
+                              const Direction& tangent, const std::array<float, 2>& fixedTurn) {
+    const int normalRow = static_cast<int>(scene.rows.size());
+    for (int row = 0; row < 2; ++row) {
+        const Direction& d = row == 0 ? normal : tangent;
+        SceneRow r = row == 0 ? SceneRow{0, 0, {}, rhs, 0.0f, 0.0f, kInfinity, -1, 0.0f}
+                              : SceneRow{0, 0, {}, 0.0f, 0.0f, -0.5f, 0.5f, normalRow, 0.5f};
+        const std::array<float, 3> moving = d, fixed = {-d[0], -d[1], fixedTurn[row]};
+        std::copy(moving.begin(), moving.end(), r.J + (fixedFirst ? 3 : 0));
+        std::copy(fixed.begin(), fixed.end(), r.J + (fixedFirst ? 0 : 3));
+        r.body1 = fixedFirst ? scene.Static() : body;
+        r.body2 = fixedFirst ? body : scene.Static();
+        scene.rows.push_back(r);
+    }
+}
+
+// Two full groups of contacts on bodies of their own, each ending in a contact against the fixed
+// body (on its second side in the first group, on its first side in the second). With `infinite`,
+// those two are pushed to infinite steps without an upper bound, over one sweep (the next turns all
+// their values not a number either way): in the last lane only the fixed side's mask keeps the
+// infinity out of the friction row.
+Scene FullGroupsEndingOnTheFixedBody(unsigned width, bool infinite) {
+    Scene scene;
+    scene.movable = 4 * width;
+    if (infinite) scene.iterations = 1;
+    Random random;
+    for (unsigned group = 0; group < 2; ++group) {
+        for (unsigned lane = 0; lane + 1 < width; ++lane) {
+            const unsigned body = 2 * (group * width + lane);
+            AddContact(scene, random, body, body + 1);
+        }
+        // Directions of one sign: the friction row's sum over the movable body is infinite, not
+        // not a number, after the normal row's infinite step.
+        const float infinity = std::numeric_limits<float>::infinity();
+        AddContactOnTheFixedBody(scene, 2 * (group * width + width - 1), group == 1, infinite ? infinity : 0.5f,
+                                 {0.6f, 0.8f, 0.3f}, {0.8f, 0.6f, 0.2f}, {-0.3f, -0.2f});
+        if (infinite) scene.rows[scene.rows.size() - 2].hi = infinity;
+    }
+    return scene;
+}
+
+// A full group of contacts against the fixed body, on either side, each with one Jacobian value of
+// the fixed side 3e38: finite as given, infinite once scaled by the inverse diagonal (1.3 times the
+// movable body's mass, as the rows do not turn it), while the fixed body's B values stay 0 and its
+// terms are skipped. The normal row overflows in even lanes, the friction row in odd ones; in the
+// velocity pass the turn (the fixed body's velocity times a huge x or y would make the row's
+// right-hand side infinite), in the position pass x, y and the turn in turn. After them a full
+// group of joint rows against the fixed body pushed to infinite steps: their sweeps leave
+// not-a-number where the row groups' lanes of fixed bodies write, ahead of the contacts' next sweep.
+Scene NonFiniteJacobianBesideTheFixedBody(unsigned width, bool positionPass = false) {
+    Scene scene;
+    scene.movable = 2 * width;
+    scene.positionPass = positionPass;
+    for (unsigned lane = 0; lane < width; ++lane) {
+        const bool fixedFirst = lane % 3 == 0;
+        AddContactOnTheFixedBody(scene, lane, fixedFirst, 0.5f, {0.6f, 0.8f, 0.0f}, {0.8f, -0.6f, 0.0f},
+                                 {0.25f, -0.5f});
+        const std::size_t row = scene.rows.size() - 2 + lane % 2;
+        const unsigned value = (fixedFirst ? 0 : 3) + (positionPass ? (lane / 2) % 3 : 2);
+        scene.rows[row].J[value] = lane % 4 < 2 ? 3e38f : -3e38f;
+    }
+    const float infinity = std::numeric_limits<float>::infinity();
+    for (unsigned lane = 0; lane < width; ++lane)
+        scene.rows.push_back({width + lane, scene.Static(), {0.6f, 0.8f, 0.0f, 1.0f, 1.0f, 1.0f}, infinity, 0.0f,
+                              -infinity, infinity, -1, 0.0f});
     return scene;
 }
 
@@ -690,9 +825,13 @@ private:
         std::vector<BodyHandle> bodies;
         for (unsigned k = 0; k < scene.Bodies(); ++k) {
             const float mass = k < scene.movable ? 1.0f + 0.5f * static_cast<float>(k) : 0.0f;
-            MassProperties mp(mass, mass * 0.3f, Math::Point2D());
-            if (static_cast<int>(k) == scene.inertiaOnly) mp.SetAll(1.0f, 0.0f, 0.5f, 2.0f, Math::Point2D());
+            // Of no mass but an inertia: a body's copy of its mass properties works out the inverses
+            // from the mass and the inertia anew.
+            const bool inertiaOnly = static_cast<int>(k) == scene.inertiaOnly;
+            const MassProperties mp(inertiaOnly ? 0.0f : mass, inertiaOnly ? 0.5f : mass * 0.3f, Math::Point2D());
             bodies.emplace_back(LUD_NEW RigidBody(mp, 0, nullptr, nullptr, nullptr));
+            if (inertiaOnly && bodies.back()->GetMassProperties().GetInverseMass() != 0.0f)
+                ADD_FAILURE() << "body " << k << ", of inertia only, has an inverse mass";
             bodies.back()->SetVelocity(Math::Vector2D(0.3f * static_cast<float>(k), -1.0f));
             bodies.back()->SetForceAndTorque(Math::Vector2D(0.0f, -10.0f * mass), 0.1f * static_cast<float>(k));
         }
@@ -758,13 +897,22 @@ private:
 };
 
 void ExpectSameBits(const Outcome& expected, const Outcome& actual) {
+    // The values as well as their bits, so that a failure says what each was.
+    const auto values = [](uint32_t actualBits, uint32_t expectedBits) {
+        char text[64];
+        std::snprintf(text, sizeof text, " is %.9g, not %.9g", std::bit_cast<float>(actualBits),
+                      std::bit_cast<float>(expectedBits));
+        return std::string(text);
+    };
     for (std::size_t i = 0; i < expected.lambda.size(); ++i) {
-        EXPECT_EQ(actual.lambda[i], expected.lambda[i]) << "multiplier of row " << i;
-        EXPECT_EQ(actual.lo[i], expected.lo[i]) << "lower bound of row " << i;
-        EXPECT_EQ(actual.hi[i], expected.hi[i]) << "upper bound of row " << i;
+        EXPECT_EQ(actual.lambda[i], expected.lambda[i])
+            << "multiplier of row " << i << values(actual.lambda[i], expected.lambda[i]);
+        EXPECT_EQ(actual.lo[i], expected.lo[i]) << "lower bound of row " << i << values(actual.lo[i], expected.lo[i]);
+        EXPECT_EQ(actual.hi[i], expected.hi[i]) << "upper bound of row " << i << values(actual.hi[i], expected.hi[i]);
     }
     for (std::size_t i = 0; i < expected.accumulators.size(); ++i)
-        EXPECT_EQ(actual.accumulators[i], expected.accumulators[i]) << "body " << i / 3 << " value " << i % 3;
+        EXPECT_EQ(actual.accumulators[i], expected.accumulators[i])
+            << "body " << i / 3 << " value " << i % 3 << values(actual.accumulators[i], expected.accumulators[i]);
 }
 
 using Path = ConstraintSolver::SweepPath;
@@ -809,6 +957,127 @@ Scene WithValueOnBound(const Scene& scene, bool lower) {
     return scene;
 }
 
+// ---- Groups ----
+
+// One group of a wave order: its items (row numbers, a unit by its normal row), of units or of rows.
+struct Group {
+    bool units;
+    std::vector<uint32_t> items;
+    bool operator==(const Group&) const = default;
+};
+
+void PrintTo(const Group& group, std::ostream* out) {
+    *out << (group.units ? "units {" : "rows {");
+    for (std::size_t i = 0; i < group.items.size(); ++i) *out << (i ? ", " : "") << group.items[i];
+    *out << "}";
+}
+
+// The groups a wave order of `width` lanes makes of the scene's rows, on the links the solver gives
+// them (each body below scene.movable moves in every row on it, as in the scenes of these tests).
+std::vector<Group> GroupsOf(const Scene& scene, unsigned width, bool units = true) {
+    const auto accumulator = [&scene](unsigned body) {
+        return body * Solver::kAccumulatorWidth | (body < scene.movable ? 0u : Solver::kFixed);
+    };
+    std::vector<Solver::RowLink> links;
+    for (const SceneRow& row : scene.rows)
+        links.push_back({accumulator(row.body1), accumulator(row.body2), row.frictionIndex});
+    WaveOrder order;
+    order.Update(links, {.units = units, .mustPay = false, .width = width},
+                 Solver::Layout{scene.Bodies(), static_cast<unsigned>(links.size())});
+    std::vector<Group> groups;
+    const std::span<const uint32_t> items = order.Items();
+    uint32_t begin = 0;
+    for (std::size_t k = 0; k < order.GroupEnds().size(); ++k) {
+        const uint32_t end = order.GroupEnds()[k];
+        if (end < begin || end > items.size()) {
+            ADD_FAILURE() << "group " << k << " ends at item " << end << ", outside items " << begin << " to "
+                          << items.size();
+            break;
+        }
+        if (end > begin) groups.push_back({k % 2 == 0, {items.begin() + begin, items.begin() + end}});
+        begin = end;
+    }
+    EXPECT_EQ(begin, items.size()) << "items after the last group";
+    return groups;
+}
+
+// The rows of `count` contacts from contact `first` on, each by its normal row.
+std::vector<uint32_t> NormalRows(unsigned first, unsigned count) {
+    std::vector<uint32_t> rows;
+    for (unsigned i = first; i < first + count; ++i) rows.push_back(2 * i);
+    return rows;
+}
+
+// A wave's full groups stay as they are; its last, of one contact, takes the next wave's contacts
+// that share no body with it, in their order, until its lanes are full, and no more: the one on its
+// bodies waits, with the one left over, for the next group.
+TEST(WaveOrderTest, AWavesLastGroupIsToppedUpFromTheNextWaveToItsWidth) {
+    for (const unsigned width : {4u, 8u}) {
+        SCOPED_TRACE(std::to_string(width) + " lanes");
+        const unsigned wide = 3 * width + 1;  // the first wave's contacts; the next wave's first is contact `wide`
+        std::vector<Group> expected;
+        for (unsigned group = 0; group < 3; ++group) expected.push_back({true, NormalRows(group * width, width)});
+        Group toppedUp{true, {2 * (wide - 1), 2 * wide}};
+        for (const uint32_t row : NormalRows(wide + 2, width - 2)) toppedUp.items.push_back(row);
+        expected.push_back(toppedUp);
+        expected.push_back({true, {2 * (wide + 1), 2 * (wide + width)}});
+        EXPECT_EQ(GroupsOf(ToppedUpGroup(width), width), expected);
+    }
+}
+
+// The scenes of every lane reach what they are for, at the widths of all backends, whether rows or
+// contact units go side by side: their first groups full, of contacts each ending in a contact
+// against the fixed body or all against it, and of joint rows against it.
+TEST(WaveOrderTest, GroupScenesReachEveryLane) {
+    for (const unsigned width : {4u, 8u}) {
+        SCOPED_TRACE(std::to_string(width) + " lanes");
+        std::vector<uint32_t> joints;
+        for (unsigned row = 2 * width; row < 3 * width; ++row) joints.push_back(row);
+        for (const bool units : {true, false}) {
+            SCOPED_TRACE(units ? "units side by side" : "rows side by side");
+            // The contacts by their normal rows, in their order (rows side by side, the friction
+            // rows are a wave of their own).
+            const struct {
+                const char* name;
+                Scene scene;
+                std::vector<Group> first;
+            } scenes[] = {
+                {"full groups ending on the fixed body", FullGroupsEndingOnTheFixedBody(width, false),
+                 {{units, NormalRows(0, width)}, {units, NormalRows(width, width)}}},
+                {"non-finite Jacobians beside the fixed body", NonFiniteJacobianBesideTheFixedBody(width),
+                 {{units, NormalRows(0, width)}, {false, joints}}},
+            };
+            for (const auto& [name, scene, first] : scenes) {
+                const std::vector<Group> groups = GroupsOf(scene, width, units);
+                ASSERT_GE(groups.size(), first.size()) << name;
+                EXPECT_EQ(std::vector<Group>(groups.begin(), groups.begin() + first.size()), first) << name;
+            }
+        }
+    }
+}
+
+// The groups take the order's groups as they are, W lanes each: an order packed for other lanes is
+// a fault of the solver's own, which stops it, named, rather than leaving rows unswept or lanes empty.
+TEST(WaveGroupsDeathTest, AnOrderPackedForOtherLanesStopsTheSolveNamed) {
+    constexpr unsigned kRows = 12;
+    std::vector<Solver::RowLink> links;
+    for (unsigned i = 0; i < kRows; ++i) links.push_back({i * Solver::kAccumulatorWidth, Solver::kFixed, -1});
+    const Solver::Layout layout{kRows, kRows};
+    std::vector<float> jacobian(kRows * Solver::kRowWidth), values(kRows), lo(kRows), hi(kRows), lambda(kRows + 1);
+    std::vector<float> accumulators(layout.AccumulatorFloats());
+    std::vector<ConstraintRow> records(kRows);
+    const Solver::RowValues rows{jacobian.data(), jacobian.data(), values.data(), values.data(),
+                                 lo.data(),       hi.data(),       lambda.data(), records.data()};
+    for (const unsigned width : {8u, 2u}) {
+        WaveOrder order;
+        order.Update(links, {.units = false, .mustPay = false, .width = width}, layout);
+        WaveGroups<4> groups;
+        EXPECT_DEATH(groups.Solve(order, links, rows, layout, Sweep::kScalarKernels, 1, accumulators.data()),
+                     "Physics2D::WaveGroups: an order packed for " + std::to_string(width) +
+                         " lanes was handed to groups of 4");
+    }
+}
+
 // The tests of the sweeps run on each backend in turn. A backend that this build or processor does
 // not run is skipped with that said, rather than tested on another's lanes.
 class SolverBackendTest : public ::testing::TestWithParam<Backend> {
@@ -841,14 +1110,14 @@ TEST(SolverBackendChoiceTest, TheSolverRunsTheWidestBackendThisProcessorHas) {
 
 TEST_P(SolverBackendTest, EveryPathGivesThePlainRowByRowValues) {
     struct SceneCase {
-        const char* name;
+        std::string name;
         Scene scene;
     };
     Scene warmStarted = JointsAmongContacts();
     warmStarted.warmStart = true;
     Scene noSweeps = ManyContacts();
     noSweeps.iterations = 0;
-    const SceneCase scenes[] = {
+    std::vector<SceneCase> scenes = {
         {"contacts over many bodies", ManyContacts()},
         {"waves wider than a group", WideWaves()},
         {"contacts chained on one body", ChainOnOneBody()},
@@ -857,6 +1126,8 @@ TEST_P(SolverBackendTest, EveryPathGivesThePlainRowByRowValues) {
         {"joint rows among contacts", JointsAmongContacts()},
         {"rows that look like contacts but are no units", RowsThatAreNoUnits()},
         {"normal rows read by a third row", NormalRowsReadByAThirdRow()},
+        {"friction rows read by a third row", FrictionRowsReadByAThirdRow()},
+        {"rows that move a body by its turn alone", RowsTurningABodyAlone()},
         {"infinite steps beside the fixed body", InfiniteStepsBesideTheFixedBody()},
         {"infinite and not-a-number rows", NonFiniteRows()},
         {"bounds the wrong way round", InvertedBounds()},
@@ -870,6 +1141,19 @@ TEST_P(SolverBackendTest, EveryPathGivesThePlainRowByRowValues) {
         {"a joint row's multiplier exactly on its upper bound", WithValueOnBound(JointsAmongContacts(), false)},
         {"a joint row's multiplier exactly on its lower bound", WithValueOnBound(JointsAmongContacts(), true)},
     };
+    // Every lane of each kind of group, for the widths of all backends (see GroupScenesReachEveryLane).
+    for (const unsigned width : {4u, 8u}) {
+        const std::string lanes = " (" + std::to_string(width) + " lanes)";
+        scenes.push_back({"a wave's last group topped up from the next" + lanes, ToppedUpGroup(width)});
+        scenes.push_back({"full groups ending in a contact against the fixed body" + lanes,
+                          FullGroupsEndingOnTheFixedBody(width, false)});
+        scenes.push_back({"full groups ending in an infinite step beside the fixed body" + lanes,
+                          FullGroupsEndingOnTheFixedBody(width, true)});
+        scenes.push_back({"a full group of non-finite Jacobians beside the fixed body" + lanes,
+                          NonFiniteJacobianBesideTheFixedBody(width)});
+        scenes.push_back({"a full group of non-finite Jacobians beside the fixed body, position pass" + lanes,
+                          NonFiniteJacobianBesideTheFixedBody(width, true)});
+    }
     const std::pair<const char*, Path> paths[] = {{"as chosen", Path::Chosen},
                                                   {"row by row", Path::Rows},
                                                   {"rows side by side", Path::Groups},
