@@ -241,6 +241,10 @@ TEST(JukeBoxTest, NamedPlaylistsAndStoredForm) {
     f.jukebox->SetShuffle(true);
     ASSERT_TRUE(f.jukebox->PlayMusic(0));
     EXPECT_EQ(f.Sounding(), 2);
+    f.Run(1.5f);
+    f.EndCurrentTrack();
+    f.jukebox->Update(0.5f);  // the first of its repeats: the time starts again
+    f.Run(1.0f);
 
     Core::MemoryFile out;
     out.WriteObject(f.jukebox.Get());
@@ -250,13 +254,19 @@ TEST(JukeBoxTest, NamedPlaylistsAndStoredForm) {
     auto* loaded = dynamic_cast<JukeBox*>(read.Get());
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->GetLoadedMusic().size(), 3u);
-    // "Default" made again on load, then the stored "Default" and "Boss".
-    ASSERT_EQ(loaded->GetPlaylists().size(), 3u);
+    // The stored playlists, and no more.
+    ASSERT_EQ(loaded->GetPlaylists().size(), 2u);
+    EXPECT_EQ(loaded->GetPlaylists().front()->GetName(), "Default");
     ASSERT_NE(loaded->GetCurrentPlaylist(), nullptr);
     EXPECT_EQ(loaded->GetCurrentPlaylist()->GetName(), "Boss");
     EXPECT_EQ(loaded->GetCurrentPlaylist()->GetTrack(0).repeatCount, 1);
     EXPECT_TRUE(loaded->GetShuffle());
-    EXPECT_TRUE(loaded->IsPlaying());  // it was playing when stored
+    // It was playing when stored, and plays on where it was: in its first repeat, 1 s in.
+    EXPECT_TRUE(loaded->IsPlaying());
+    EXPECT_EQ(loaded->GetCurrentTrack(), 0);
+    EXPECT_EQ(loaded->GetRepeatCounter(), 1);
+    EXPECT_EQ(loaded->GetElapsed(), 1.0f);
+    EXPECT_EQ(CoreTesting::StoredForm(*loaded), CoreTesting::StoredForm(*f.jukebox));
     loaded->StopMusic();
 }
 
