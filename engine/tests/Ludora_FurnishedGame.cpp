@@ -10,6 +10,7 @@
 
 #include "collision/Collision_Actor.h"
 #include "collision/Collision_DynamicObject.h"
+#include "collision/Collision_TileMap.h"
 #include "core/testing/Core_StoredForm.h"
 #include "core/Core_File.h"
 #include "core/Core_Path.h"
@@ -120,6 +121,22 @@ void AddBodies(Layer& layer) {
             0.0f, 0.2f)));
 }
 
+// Static shapes and a tile map, whose stored forms carry the process-wide running ids.
+void AddStaticCollision(Layer& layer) {
+    layer.AddStaticLineSegment(Math::Point2D(0.0f, -40.0f), Math::Point2D(600.0f, -40.0f), 2, 11);
+    layer.AddStaticCircle(Math::Point2D(500.0f, 60.0f), 15.0f, 3, 12);
+    auto* map = LUD_NEW Collision2D::TileMap();
+    map->Resize(4, 3, 16, 1);
+    map->GetTile(0)->SetFrames({1}, {1.0f}, {9});
+    map->SetCellTile(2, 1, 0);
+    map->SetBoundingRectangle(Collision2D::LudRect(32.0f, -24.0f, 32.0f, -24.0f));
+    auto* owner = LUD_NEW GameObject();
+    owner->SetName("tiles");
+    owner->SetPosition(-200.0f, 100.0f);
+    layer.AddGameObject(owner);
+    owner->AddCollision(map, layer.GetCollisionId());
+}
+
 }  // namespace
 
 FurnishedGame::FurnishedGame(const char* levelScript) {
@@ -156,6 +173,7 @@ FurnishedGame::FurnishedGame(const char* levelScript) {
         AddSprite(*level->GetLayer(0));
         AddParticles(*level->GetLayer(0));
         AddBodies(*level->GetLayer(1));
+        AddStaticCollision(*level->GetLayer(1));
         auto* counter = LUD_NEW GameObject();
         counter->SetName("counter");
         level->AddManagedObject(counter, "counter");
