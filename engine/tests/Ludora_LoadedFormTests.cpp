@@ -3,7 +3,6 @@
 // leaves what runs as it was.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "core/Core_Path.h"
+#include "core/testing/Core_StoredBytes.h"
 #include "engine/Ludora_GameObject.h"
 #include "engine/Ludora_JukeBox.h"
 #include "engine/Ludora_Level.h"
@@ -30,11 +30,7 @@ bool Load(FurnishedGame& f, const Bytes& bytes, size_t size) {
     return f.GetGame().LoadSavedGame(bytes.data(), static_cast<int32_t>(size));
 }
 
-// The first offset where two stored forms differ, or npos when they are the same.
-size_t FirstDifference(const Bytes& a, const Bytes& b) {
-    const auto [at, other] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
-    return at == a.end() && other == b.end() ? std::string::npos : static_cast<size_t>(at - a.begin());
-}
+using CoreTesting::FirstDifference;
 
 // What plays in a running furnished game, to compare before and after a load.
 struct Playing {

@@ -20,6 +20,7 @@
 
 #include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_Ids.h"
+#include "core/testing/Core_StoredBytes.h"
 #include "core/testing/Core_StoredForm.h"
 #include "core/Core_File.h"
 #include "core/Core_Path.h"
@@ -86,12 +87,7 @@ Ludora::GameObject* Thing(Ludora::Game& game, int layer) {
     return objects.empty() ? nullptr : objects[0].Get();
 }
 
-// The first offset where two stored forms differ (their size when one is a prefix of the other).
-size_t FirstDifference(const Bytes& a, const Bytes& b) {
-    size_t i = 0;
-    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
-    return i == a.size() && i == b.size() ? static_cast<size_t>(-1) : i;
-}
+using CoreTesting::FirstDifference;
 
 // Every test starts and ends without a saves folder beside the test program.
 class SaveGameTest : public ::testing::Test {
