@@ -206,6 +206,9 @@ TEST(JukeBoxTest, NavigationAndSettingsAtTheEdges) {
     f.jukebox->PreviousTrack();
     EXPECT_EQ(f.jukebox->GetCurrentTrack(), 0);
     f.jukebox->NextTrack();
+    f.jukebox->PreviousTrack();  // from the second track back to the first
+    EXPECT_EQ(f.jukebox->GetCurrentTrack(), 0);
+    f.jukebox->NextTrack();
     f.jukebox->NextTrack();
     EXPECT_EQ(f.jukebox->GetCurrentTrack(), 2);
     f.jukebox->NextTrack();

@@ -18,6 +18,8 @@
 #include "engine/Ludora_Layer.h"
 #include "engine/Ludora_Level.h"
 #include "engine/Ludora_Line.h"
+#include "math/Math_Matrix4.h"
+#include "math/Math_Vector3D.h"
 #include "script/Lua_ScriptClass.h"
 #include "script/Lua_ScriptEngine.h"
 #include "engine/testing/Ludora_GameHarness.h"
@@ -69,6 +71,30 @@ struct LayerFixture {
     Log log;
     GameHarness harness;
 };
+
+// The layer's group scales its objects, then turns them, then sets them at its depth: read through
+// the matrix the setters build, with a scale that differs on the two axes, so that an order that
+// turns first or scales last is seen.
+TEST(LayerTest, GroupScalesThenTurnsThenLiesAtItsDepth) {
+    LayerFixture f;
+    f.layer().SetScale(2.0f, 3.0f);
+    f.layer().SetRotation(90.0f);
+    f.layer().SetZOrder(-4.0f);
+    const Math::Matrix4& m = f.layer().GetNode()->GetTransformation();
+    const struct {
+        Math::Vector3D local, placed;
+    } points[] = {
+        {{1.0f, 0.0f, 0.0f}, {0.0f, 2.0f, -4.0f}},
+        {{0.0f, 1.0f, 0.0f}, {-3.0f, 0.0f, -4.0f}},
+        {{0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -3.0f}},
+    };
+    for (const auto& p : points) {
+        const Math::Vector3D placed = m * p.local;
+        EXPECT_NEAR(placed.x, p.placed.x, 1e-5f) << p.local.x << "," << p.local.y << "," << p.local.z;
+        EXPECT_NEAR(placed.y, p.placed.y, 1e-5f) << p.local.x << "," << p.local.y << "," << p.local.z;
+        EXPECT_NEAR(placed.z, p.placed.z, 1e-5f) << p.local.x << "," << p.local.y << "," << p.local.z;
+    }
+}
 
 TEST(LayerTest, TickOrderFollowsCreationNotAddition) {
     LayerFixture f;
