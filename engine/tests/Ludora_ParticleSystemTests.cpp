@@ -129,7 +129,7 @@ TEST(ParticleSystemTest, WarmUpRunsHundredthSecondTicks) {
         float seconds;
         float age;
     };
-    for (const Case c : {Case{0.255f, 0.25f}, Case{0.0f, 0.0f}, Case{-1.0f, 0.0f}}) {
+    for (const Case c : {Case{0.255f, 0.25f}, Case{0.0f, 0.0f}, Case{-1.0f, 0.0f}, Case{0.5f, 0.5f}, Case{1.0f, 1.0f}}) {
         auto system = MakeSystem(100, 5.0f);
         system->SetLifeTime(1000.0f);  // so that the object's own age advances with every tick
         system->SetEmissionRate(100.0f, 100.0f);
