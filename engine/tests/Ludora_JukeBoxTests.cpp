@@ -273,6 +273,25 @@ TEST(JukeBoxTest, NamedPlaylistsAndStoredForm) {
     loaded->StopMusic();
 }
 
+// A repeat count below 0, given or stored, counts as 0: the track plays once.
+TEST(JukeBoxTest, NegativeRepeatCountsCountAsNone) {
+    JukeBoxFixture f;
+    Ludora::Playlist* playlist = f.jukebox->AddPlaylist("Counted");
+    for (int32_t given : {-1, 0, 1}) playlist->AddTrack(f.tracks[0], f.jukebox->FindLoadedMusic(f.tracks[0]), given);
+    EXPECT_EQ(playlist->GetTrack(0).repeatCount, 0);
+    EXPECT_EQ(playlist->GetTrack(1).repeatCount, 0);
+    EXPECT_EQ(playlist->GetTrack(2).repeatCount, 1);
+    playlist->GetTrack(2).repeatCount = -3;
+    Core::MemoryFile out;
+    playlist->Save(out);
+    Ludora::Playlist loaded;
+    Core::MemoryFile in(out.GetData(), out.GetSize());
+    loaded.Load(in);
+    ASSERT_FALSE(in.Failed());
+    ASSERT_EQ(loaded.GetTrackCount(), 3);
+    EXPECT_EQ(loaded.GetTrack(2).repeatCount, 0);
+}
+
 TEST(JukeBoxTest, StoredMusicNamesStayInTheResources) {
     JukeBoxFixture f;
     Core::MemoryFile out;
