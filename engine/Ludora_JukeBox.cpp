@@ -57,24 +57,26 @@ JukeBox::~JukeBox() = default;
 void JukeBox::PushToLua(lua_State* state) { Core::PushObjectToLua(state, this, "JukeBox"); }
 
 void JukeBox::Initialize(const std::vector<Core::String>& files) {
-    Reset(files);
+    Reset();
+    // A track for every file: ResolveTracks keeps those whose file loaded.
+    Playlist* playlist = AddPlaylist("Default");
+    for (const Core::String& name : files) playlist->AddTrack(name, nullptr, 0);
     LoadMusic(files);
-    m_playlists.back()->ResolveTracks(*this);
+    playlist->ResolveTracks(*this);
 }
 
-void JukeBox::Reset(const std::vector<Core::String>& files) {
+void JukeBox::Reset() {
     m_loadedMusic.clear();
+    m_playlists.clear();
     m_currentPlaylist = nullptr;
     m_currentTrack = -1;
     m_repeatCounter = 0;
-    // A track for every file: LoadMusic keeps those whose file loaded.
-    Playlist* playlist = AddPlaylist("Default");
-    for (const Core::String& name : files) playlist->AddTrack(name, nullptr, 0);
     m_musicVolume = 1.0f;
     m_currentSource = nullptr;
     m_previousSource = nullptr;
     m_fadeTime = 0.0f;
     m_fadeInRate = 0.0f;
+    m_fadeOutRate = 0.0f;
     m_elapsed = 0.0f;
     m_playing = false;
     m_repeat = false;
@@ -100,7 +102,12 @@ void JukeBox::AttachStoredMusic() {
     // Tracks whose music did not load are gone: only one of the current playlist's stays current.
     const int32_t tracks = m_currentPlaylist ? m_currentPlaylist->GetTrackCount() : 0;
     if (m_currentTrack >= tracks) m_currentTrack = -1;
-    if (m_resumeMusic) PlayMusic(m_currentTrack);
+    if (!m_resumeMusic) return;
+    // The stored track sounds again with its stored time, repeats and fade-in, so it hands over to
+    // the next one when it would have (its voice starts from the top: the sound engine cannot seek);
+    // without one, the playlist starts as PlayMusic starts it.
+    if (m_currentTrack < 0) PlayMusic();
+    else StartVoice(m_currentTrack);
 }
 
 ::Sound::SoundData* JukeBox::FindLoadedMusic(const Core::String& name) const {
@@ -147,7 +154,7 @@ int32_t JukeBox::RandomUnplayedTrack() const {
     return 0;
 }
 
-bool JukeBox::StartTrack(int32_t index) {
+bool JukeBox::StartVoice(int32_t index) {
     ::Sound::SoundEngine* engine = GameSoundEngine();
     if (!engine) return false;
     m_currentSource = engine->CreateSource(m_currentPlaylist->GetTrack(index).data, true, false);
@@ -156,6 +163,11 @@ bool JukeBox::StartTrack(int32_t index) {
         return false;
     }
     m_currentSource->SetVolume(0.0f);
+    return true;
+}
+
+bool JukeBox::StartTrack(int32_t index) {
+    if (!StartVoice(index)) return false;
     SetMusicVolume(m_musicVolume, m_fadeTime);
     m_elapsed = 0.0f;
     m_currentTrack = index;
@@ -364,10 +376,13 @@ void JukeBox::Load(Core::File& file) {
         }
         files.push_back(folder + name);
     }
-    // The music itself is loaded only once the form is taken (AttachStoredMusic).
-    Reset(files);
+    // The stored playlists are all of them, and the music itself is loaded only once the form is
+    // taken (AttachStoredMusic); what played before belongs to the engine that made it.
+    m_loadedMusic.clear();
+    m_currentSource = nullptr;
+    m_previousSource = nullptr;
     staged.Commit();
-    m_playlists.insert(m_playlists.end(), music.playlists.begin(), music.playlists.end());
+    m_playlists.assign(music.playlists.begin(), music.playlists.end());
     // Only a playlist of this jukebox can be current, and only one of its tracks.
     m_currentPlaylist = m_playlists.empty() ? nullptr : m_playlists.front().Get();
     for (const PlaylistPtr& playlist : m_playlists)

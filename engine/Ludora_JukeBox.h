@@ -38,7 +38,8 @@ public:
     // every loaded file in order; stopped, volume 1, no fade, no repeat, no shuffle.
     void Initialize(const std::vector<Core::String>& files);
     // A loaded jukebox reaches the sound engine only here: its music is loaded, its playlists keep
-    // the tracks whose music loaded, and music that was playing when it was stored plays again.
+    // the tracks whose music loaded, and music that was playing when it was stored plays again,
+    // keeping the stored time into its track.
     // Load runs it at once outside a load that takes a whole form; nothing after the first call.
     void AttachStoredMusic();
     // Appends a playlist; the first one becomes current.
@@ -99,14 +100,16 @@ public:
     int ScriptPreviousTrack(lua_State* state);
 
 private:
-    // Initialize without the sound engine: the "Default" playlist names every file, with no music.
-    void Reset(const std::vector<Core::String>& files);
+    // Stopped, volume 1, no fade, no repeat, no shuffle, and no playlists or music.
+    void Reset();
     // The files' music from the sound engine.
     void LoadMusic(const std::vector<Core::String>& files);
     // The current source starts fading out over `seconds`; the old fading one goes at once.
     void FadeOutCurrent(float seconds);
     void DestroySource(::Sound::SoundSource*& source);
-    // A voice for the track that starts silent and fades in; false when it cannot play.
+    // A voice for the track that starts silent; false when it cannot play.
+    bool StartVoice(int32_t index);
+    // StartVoice, fading in over the fade time from the track's start.
     bool StartTrack(int32_t index);
     bool IsRepeatingCurrent() const;
     // A random unplayed track of the current playlist (at least one is unplayed).

@@ -259,9 +259,10 @@ void Level::Load(Core::File& file) {
     StoredLevel level;
     Core::FieldStager<StoredCodec> staged(file);
     if (!WalkStored(*this, staged, level)) return;
-    // The contact partners are read against the stored layers: the level takes them first, and gives
-    // them back if the rest is refused.
-    const std::vector<LayerPtr> before = m_layers;
+    // The contact partners are read against the stored layers: the level takes them in place of its
+    // own first, and gives its own back if the rest is refused.
+    const std::vector<LayerPtr> before = std::move(m_layers);
+    m_layers.clear();
     for (const LayerPtr& layer : staged[level.layers]) TakeLayer(layer.Get());
     const std::unordered_map<GameObject*, Layer*> held = GetHeldObjects();
     // The links are plain pointers: one to an object that goes with the file, or one whose other end

@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "core/Core_Path.h"
+#include "core/Core_Random.h"
 #include "collision/Collision_Ids.h"
 #include "collision/Collision_Layer.h"
 #include "collision/Collision_TileMap.h"
@@ -122,10 +123,13 @@ struct RunningStateGuard {
     Collision2D::CollisionGlobals collisionGlobals = Collision2D::CollisionGlobals::Capture();
     // Reading a physics engine sets the process-wide physics values.
     Physics2D::Globals::Snapshot physicsGlobals = Physics2D::Globals::Capture();
+    // Objects built while reading draw from the engine generator (a scene sprite its box colour).
+    uint32_t generator = Core::GetRand15State();
     bool committed = false;
     ~RunningStateGuard() {
         if (committed) return;
         physicsGlobals.Restore();
+        Core::SetRand15State(generator);
         GameObject::SetIdCounter(idCounter);
         collisionGlobals.Restore();
         if (game->GetTitle() != title) game->SetTitle(title);

@@ -103,10 +103,47 @@ TEST(CameraTest, ViewportRectangleRefusesNegativeSizes) {
         Core::SmartPointer<Ludora::Viewport> viewport(LUD_NEW Ludora::Viewport(0, 0, c.width, c.height));
         EXPECT_EQ(viewport->GetWidth(), c.expectedWidth);
         EXPECT_EQ(viewport->GetHeight(), c.expectedHeight);
+        const Math::Color clear(0.25f, 0.5f, 0.75f, 1.0f);
+        viewport->SetClearColor(clear);
         viewport->Set(3, 4, c.width, c.height);
         EXPECT_EQ(viewport->GetWidth(), c.expectedWidth);
+        EXPECT_EQ(viewport->GetHeight(), c.expectedHeight);
         EXPECT_EQ(viewport->GetPosition(), Math::Point2D(3.0f, 4.0f));
+        // A new rectangle keeps the clear colour.
+        EXPECT_EQ(viewport->GetClearColor(), clear);
     }
+}
+
+// Each key of the free flight moves it four units along its own axis, from the start (R) each time.
+TEST(CameraTest, EachFlightKeyMovesAlongItsAxis) {
+    CameraFixture f;
+    Ludora::Camera* camera = f.camera();
+    const struct {
+        int32_t key;
+        Math::Vector3D moved;
+    } keys[] = {
+        {33, {0.0f, 0.0f, -4.0f}}, {35, {0.0f, 0.0f, 4.0f}}, {69, {0.0f, 4.0f, 0.0f}},
+        {53, {0.0f, -4.0f, 0.0f}}, {78, {-4.0f, 0.0f, 0.0f}}, {76, {4.0f, 0.0f, 0.0f}},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.key);
+        f.harness.PressKey(Input::EngineKey(70));
+        f.harness.Step();
+        camera->UpdateFromKeyboard();
+        f.harness.ReleaseKey(Input::EngineKey(70));
+        f.harness.PressKey(Input::EngineKey(k.key));
+        f.harness.Step();
+        camera->UpdateFromKeyboard();
+        f.harness.ReleaseKey(Input::EngineKey(k.key));
+        const Math::Matrix4& m = camera->GetNode()->GetTransformation();
+        EXPECT_EQ(m[12], k.moved.x);
+        EXPECT_EQ(m[13], k.moved.y);
+        EXPECT_EQ(m[14], k.moved.z);
+    }
+    // The flight is the process's: it is left at the start, where it was found.
+    f.harness.PressKey(Input::EngineKey(70));
+    f.harness.Step();
+    camera->UpdateFromKeyboard();
 }
 
 TEST(CameraTest, KeyboardFlightMovesFourUnitsPerCall) {

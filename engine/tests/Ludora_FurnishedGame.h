@@ -1,8 +1,10 @@
 #pragma once
 // A harness game furnished with what a save has to carry across a load: its level plays a looping
-// sound in its first layer and a track on its jukebox, runs a level script that logs its hooks and
-// counts frames in a managed object, and the HUD shows a form. The sound, the track and the script
-// are written under the program's resources for the game's lifetime, with names of this process.
+// sound in its first layer and a track on its jukebox (which has a second playlist), holds a sprite
+// that shows its collision shapes, a particle system, two bodies held by a spring, static shapes and
+// a tile map, runs a level script that logs its hooks and counts frames in a managed object, and the
+// HUD shows a form. The sound, the track and the script are written under the program's resources
+// for the game's lifetime, with names of this process.
 
 #include <cstdint>
 #include <memory>

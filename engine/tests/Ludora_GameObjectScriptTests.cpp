@@ -397,10 +397,12 @@ TEST_F(GameObjectScripts, StoredManagedObjectsThatCannotBeReadFailTheForm) {
 
 // Managed objects that hold managed objects of their own come back a few levels deep; a form
 // nested deeper is refused instead of recursing on.
+// A chain of nine objects, each the managed object of the next, holds managed objects eight deep
+// and is read; one of ten is refused.
 TEST_F(GameObjectScripts, ManagedObjectsNestOnlyAFewLevelsDeep) {
-    for (const int levels : {3, 12}) {
+    for (const int levels : {3, 9, 10, 12}) {
         SCOPED_TRACE(levels);
-        const bool tooDeep = levels == 12;
+        const bool tooDeep = levels >= 10;
         GameObject* inner = nullptr;
         for (int i = 0; i < levels; ++i) {
             auto* outer = LUD_NEW TestObject();

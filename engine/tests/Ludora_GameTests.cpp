@@ -180,7 +180,8 @@ TEST(GameTest, MasterVolumeIsClamped) {
     struct Case {
         float given;
         float stored;
-    } cases[] = {{12.0f, 10.0f}, {-1.0f, 0.0f}, {0.5f, 0.5f}, {10.0f, 10.0f}};
+    } cases[] = {{12.0f, 10.0f}, {-1.0f, 0.0f}, {0.5f, 0.5f}, {10.0f, 10.0f}, {9.75f, 9.75f}, {10.25f, 10.0f},
+                 {0.0f, 0.0f}, {-0.0625f, 0.0f}};
     for (const Case& c : cases) {
         harness.GetGame().SetMasterVolume(c.given);
         EXPECT_EQ(harness.GetGame().GetMasterVolume(), c.stored) << c.given;
@@ -559,6 +560,14 @@ TEST(GameObjectTest, MountedObjectsFollowTheirSupport) {
     support->SetPosition(Math::Point2D(5.0f, 5.0f));
     EXPECT_NEAR(rider->GetPositionX(), 5.0f, 1e-4f);
     EXPECT_NEAR(top->GetPositionY(), 25.0f, 1e-4f);
+    // Away from the origin it still turns about the support's position: (5, 15) and (5, 25) by 90
+    // degrees about (5, 5).
+    support->SetRotationAngle(180.0f);
+    EXPECT_NEAR(rider->GetPositionX(), -5.0f, 1e-4f);
+    EXPECT_NEAR(rider->GetPositionY(), 5.0f, 1e-4f);
+    EXPECT_NEAR(top->GetPositionX(), -15.0f, 1e-4f);
+    EXPECT_NEAR(top->GetPositionY(), 5.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(top->GetRotationAngle(), 180.0f);
     // Removal unlinks both sides.
     rider->OnRemoved();
     EXPECT_TRUE(support->GetMounts().empty());

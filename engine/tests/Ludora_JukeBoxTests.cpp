@@ -206,6 +206,9 @@ TEST(JukeBoxTest, NavigationAndSettingsAtTheEdges) {
     f.jukebox->PreviousTrack();
     EXPECT_EQ(f.jukebox->GetCurrentTrack(), 0);
     f.jukebox->NextTrack();
+    f.jukebox->PreviousTrack();  // from the second track back to the first
+    EXPECT_EQ(f.jukebox->GetCurrentTrack(), 0);
+    f.jukebox->NextTrack();
     f.jukebox->NextTrack();
     EXPECT_EQ(f.jukebox->GetCurrentTrack(), 2);
     f.jukebox->NextTrack();
@@ -241,6 +244,10 @@ TEST(JukeBoxTest, NamedPlaylistsAndStoredForm) {
     f.jukebox->SetShuffle(true);
     ASSERT_TRUE(f.jukebox->PlayMusic(0));
     EXPECT_EQ(f.Sounding(), 2);
+    f.Run(1.5f);
+    f.EndCurrentTrack();
+    f.jukebox->Update(0.5f);  // the first of its repeats: the time starts again
+    f.Run(1.0f);
 
     Core::MemoryFile out;
     out.WriteObject(f.jukebox.Get());
@@ -250,14 +257,39 @@ TEST(JukeBoxTest, NamedPlaylistsAndStoredForm) {
     auto* loaded = dynamic_cast<JukeBox*>(read.Get());
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->GetLoadedMusic().size(), 3u);
-    // "Default" made again on load, then the stored "Default" and "Boss".
-    ASSERT_EQ(loaded->GetPlaylists().size(), 3u);
+    // The stored playlists, and no more.
+    ASSERT_EQ(loaded->GetPlaylists().size(), 2u);
+    EXPECT_EQ(loaded->GetPlaylists().front()->GetName(), "Default");
     ASSERT_NE(loaded->GetCurrentPlaylist(), nullptr);
     EXPECT_EQ(loaded->GetCurrentPlaylist()->GetName(), "Boss");
     EXPECT_EQ(loaded->GetCurrentPlaylist()->GetTrack(0).repeatCount, 1);
     EXPECT_TRUE(loaded->GetShuffle());
-    EXPECT_TRUE(loaded->IsPlaying());  // it was playing when stored
+    // It was playing when stored, and plays on where it was: in its first repeat, 1 s in.
+    EXPECT_TRUE(loaded->IsPlaying());
+    EXPECT_EQ(loaded->GetCurrentTrack(), 0);
+    EXPECT_EQ(loaded->GetRepeatCounter(), 1);
+    EXPECT_EQ(loaded->GetElapsed(), 1.0f);
+    EXPECT_EQ(CoreTesting::StoredForm(*loaded), CoreTesting::StoredForm(*f.jukebox));
     loaded->StopMusic();
+}
+
+// A repeat count below 0, given or stored, counts as 0: the track plays once.
+TEST(JukeBoxTest, NegativeRepeatCountsCountAsNone) {
+    JukeBoxFixture f;
+    Ludora::Playlist* playlist = f.jukebox->AddPlaylist("Counted");
+    for (int32_t given : {-1, 0, 1}) playlist->AddTrack(f.tracks[0], f.jukebox->FindLoadedMusic(f.tracks[0]), given);
+    EXPECT_EQ(playlist->GetTrack(0).repeatCount, 0);
+    EXPECT_EQ(playlist->GetTrack(1).repeatCount, 0);
+    EXPECT_EQ(playlist->GetTrack(2).repeatCount, 1);
+    playlist->GetTrack(2).repeatCount = -3;
+    Core::MemoryFile out;
+    playlist->Save(out);
+    Ludora::Playlist loaded;
+    Core::MemoryFile in(out.GetData(), out.GetSize());
+    loaded.Load(in);
+    ASSERT_FALSE(in.Failed());
+    ASSERT_EQ(loaded.GetTrackCount(), 3);
+    EXPECT_EQ(loaded.GetTrack(2).repeatCount, 0);
 }
 
 TEST(JukeBoxTest, StoredMusicNamesStayInTheResources) {

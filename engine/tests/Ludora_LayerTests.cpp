@@ -12,11 +12,14 @@
 #include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_Engine.h"
 #include "core/Core_File.h"
+#include "core/testing/Core_TemporaryFolder.h"
 #include "engine/Ludora_Circle.h"
 #include "engine/Ludora_GameObject.h"
 #include "engine/Ludora_Layer.h"
 #include "engine/Ludora_Level.h"
 #include "engine/Ludora_Line.h"
+#include "math/Math_Matrix4.h"
+#include "math/Math_Vector3D.h"
 #include "script/Lua_ScriptClass.h"
 #include "script/Lua_ScriptEngine.h"
 #include "engine/testing/Ludora_GameHarness.h"
@@ -68,6 +71,30 @@ struct LayerFixture {
     Log log;
     GameHarness harness;
 };
+
+// The layer's group scales its objects, then turns them, then sets them at its depth: read through
+// the matrix the setters build, with a scale that differs on the two axes, so that an order that
+// turns first or scales last is seen.
+TEST(LayerTest, GroupScalesThenTurnsThenLiesAtItsDepth) {
+    LayerFixture f;
+    f.layer().SetScale(2.0f, 3.0f);
+    f.layer().SetRotation(90.0f);
+    f.layer().SetZOrder(-4.0f);
+    const Math::Matrix4& m = f.layer().GetNode()->GetTransformation();
+    const struct {
+        Math::Vector3D local, placed;
+    } points[] = {
+        {{1.0f, 0.0f, 0.0f}, {0.0f, 2.0f, -4.0f}},
+        {{0.0f, 1.0f, 0.0f}, {-3.0f, 0.0f, -4.0f}},
+        {{0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -3.0f}},
+    };
+    for (const auto& p : points) {
+        const Math::Vector3D placed = m * p.local;
+        EXPECT_NEAR(placed.x, p.placed.x, 1e-5f) << p.local.x << "," << p.local.y << "," << p.local.z;
+        EXPECT_NEAR(placed.y, p.placed.y, 1e-5f) << p.local.x << "," << p.local.y << "," << p.local.z;
+        EXPECT_NEAR(placed.z, p.placed.z, 1e-5f) << p.local.x << "," << p.local.y << "," << p.local.z;
+    }
+}
 
 TEST(LayerTest, TickOrderFollowsCreationNotAddition) {
     LayerFixture f;
@@ -245,9 +272,9 @@ TEST(LayerTest, RemovedObjectLosesItsCollisionId) {
     EXPECT_EQ(object->GetStoredPosition(), Math::Point2D(5.0f, 5.0f));
 }
 
-// Writes a static-collision file and returns its path.
-std::string WriteFile(const char* name, const char* text) {
-    const std::string path = ::testing::TempDir() + name;
+// Writes a static-collision file into the folder and returns its path.
+std::string WriteFile(const CoreTesting::TemporaryFolder& folder, const char* name, const char* text) {
+    const std::string path = folder.File(name);
     FILE* out = std::fopen(path.c_str(), "w");
     if (out) {
         std::fputs(text, out);
@@ -258,10 +285,11 @@ std::string WriteFile(const char* name, const char* text) {
 
 TEST(LayerTest, StaticCollisionFileFillsTheCollisionLayer) {
     LayerFixture f;
+    const CoreTesting::TemporaryFolder folder("lud-layer");
     const int32_t segmentsBefore = f.collision().GetLineSegmentsNumber();
     const int32_t circlesBefore = f.collision().GetCirclesNumber();
     f.layer().ReadInformation_StaticCollision(
-        WriteFile("layer_one.txt", "Segments 2\n10,20,30,40,7,5\n0;0;1;1;257;6\nCircles 1\n50 , 60 , 10 , 0 , 2\n").c_str());
+        WriteFile(folder, "layer_one.txt", "Segments 2\n10,20,30,40,7,5\n0;0;1;1;257;6\nCircles 1\n50 , 60 , 10 , 0 , 2\n").c_str());
     ASSERT_EQ(f.collision().GetLineSegmentsNumber(), segmentsBefore + 2);
     ASSERT_EQ(f.collision().GetCirclesNumber(), circlesBefore + 1);
     const Collision2D::StaticCollisionLineSegment* first = f.collision().GetStaticLineSegment(segmentsBefore == 0 ? 1 : segmentsBefore);
@@ -278,7 +306,7 @@ TEST(LayerTest, StaticCollisionFileFillsTheCollisionLayer) {
 
     // A count of 3 with two complete records: two more segments, and no circles.
     f.layer().ReadInformation_StaticCollision(
-        WriteFile("layer_two.txt", "S 3\n1,1,2,2,0,1\n3,3,4,4,0,2\nC 1\n5,5,1,0,3\n").c_str());
+        WriteFile(folder, "layer_two.txt", "S 3\n1,1,2,2,0,1\n3,3,4,4,0,2\nC 1\n5,5,1,0,3\n").c_str());
     EXPECT_EQ(f.collision().GetLineSegmentsNumber(), segmentsBefore + 4);
     EXPECT_EQ(f.collision().GetCirclesNumber(), circlesBefore + 1);
 

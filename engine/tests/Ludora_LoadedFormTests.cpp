@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Core_Path.h"
+#include "core/testing/Core_StoredBytes.h"
 #include "engine/Ludora_GameObject.h"
 #include "engine/Ludora_JukeBox.h"
 #include "engine/Ludora_Level.h"
@@ -28,6 +29,8 @@ using Ludora::Testing::FurnishedGame;
 bool Load(FurnishedGame& f, const Bytes& bytes, size_t size) {
     return f.GetGame().LoadSavedGame(bytes.data(), static_cast<int32_t>(size));
 }
+
+using CoreTesting::FirstDifference;
 
 // What plays in a running furnished game, to compare before and after a load.
 struct Playing {
@@ -89,6 +92,30 @@ TEST(LoadedFormTest, SoundAndMusicPlayingAcrossALoadReachOnlyTheLoadedGame) {
         f->Harness().Step(5);
         ExpectBothPlay(*f);
     }
+}
+
+// A save loaded and saved again stores the bytes it was loaded from, again and again: no class's
+// load adds to what it had (a playlist, a layer, a body) or drops what it stored (the jukebox's
+// playlists, its time into the track and its fades).
+TEST(LoadedFormTest, ASaveLoadedAndSavedAgainStoresItsOwnBytes) {
+    FurnishedGame f;
+    f.Harness().Step(6);
+    const Ludora::JukeBox& before = *f.Jukebox();
+    ASSERT_GT(before.GetElapsed(), 0.0f);
+    const float elapsed = before.GetElapsed();
+    const Bytes stored = f.Store();
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(Load(f, stored, stored.size()));
+        const Ludora::JukeBox* jukebox = f.Jukebox();
+        ASSERT_NE(jukebox, nullptr);
+        EXPECT_EQ(jukebox->GetPlaylists().size(), 2u);
+        EXPECT_EQ(jukebox->GetElapsed(), elapsed);
+        EXPECT_TRUE(jukebox->IsPlaying());
+        EXPECT_EQ(FirstDifference(f.Store(), stored), std::string::npos) << "stored forms differ at this offset";
+    }
+    f.Harness().Step(2);
+    ExpectBothPlay(f);
 }
 
 // A form refused after everything in it was read leaves the running sound and track playing on the

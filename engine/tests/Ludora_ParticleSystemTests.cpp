@@ -129,7 +129,7 @@ TEST(ParticleSystemTest, WarmUpRunsHundredthSecondTicks) {
         float seconds;
         float age;
     };
-    for (const Case c : {Case{0.255f, 0.25f}, Case{0.0f, 0.0f}, Case{-1.0f, 0.0f}}) {
+    for (const Case c : {Case{0.255f, 0.25f}, Case{0.0f, 0.0f}, Case{-1.0f, 0.0f}, Case{0.5f, 0.5f}, Case{1.0f, 1.0f}}) {
         auto system = MakeSystem(100, 5.0f);
         system->SetLifeTime(1000.0f);  // so that the object's own age advances with every tick
         system->SetEmissionRate(100.0f, 100.0f);
@@ -259,7 +259,8 @@ TEST(ParticleSystemTest, LoadRefusesWhatWouldEscapeItsArrays) {
         EXPECT_TRUE(in.Failed());
         EXPECT_EQ(target->GetSceneParticleSystem(), before);
     }
-    // A stream cut anywhere leaves the system as it was, its game object's part and its node too.
+    // A stream cut anywhere leaves the system as it was, its game object's part, its base's settings
+    // and its node too: the target differs from the source in each of them.
     {
         auto system = MakeSystem(3, 1.0f);
         system->SetName("stored");
@@ -267,7 +268,14 @@ TEST(ParticleSystemTest, LoadRefusesWhatWouldEscapeItsArrays) {
         Core::MemoryFile out;
         system->Save(out);
         for (int32_t cut = out.GetSize() - 1; cut > 0; cut -= 37) {
-            auto target = MakeSystem(2, 7.0f);
+            Core::SmartPointer<ParticleSystem> target(LUD_NEW ParticleSystem("other.png", 2, 32.0f, Vector2D(1, 2)));
+            target->SetSrcBlendFactor(2);
+            target->SetDstBlendFactor(3);
+            target->SetUseLocalCoordinates(false);
+            target->SetHUDObject(true);
+            target->SetName("running");
+            target->SetPosition(-7.0f, 8.0f);
+            target->SetParticleLifeTime(7.0f, 7.0f);
             const std::vector<uint8_t> before = StoredForm(*target);
             const auto node = target->GetSceneParticleSystem();
             Core::MemoryFile in(out.GetData(), cut);

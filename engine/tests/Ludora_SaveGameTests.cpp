@@ -19,10 +19,14 @@
 #include <unistd.h>
 
 #include "collision/Collision_DynamicObject.h"
+#include "collision/Collision_Ids.h"
+#include "core/testing/Core_StoredBytes.h"
 #include "core/testing/Core_StoredForm.h"
 #include "core/Core_File.h"
 #include "core/Core_Path.h"
+#include "core/Core_Random.h"
 #include "core/testing/Core_TemporaryFolder.h"
+#include "engine/Ludora_Camera.h"
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_GameObject.h"
 #include "engine/Ludora_Layer.h"
@@ -33,7 +37,9 @@
 #include "engine/Ludora_Sprite.h"
 #include "engine/Ludora_Text.h"
 #include "engine/testing/Ludora_GameHarness.h"
+#include "engine/tests/Ludora_FurnishedGame.h"
 #include "physics/Physics_Engine.h"
+#include "physics/Physics_Globals.h"
 #include "script/Lua_Script.h"
 #include "script/Lua_ScriptClass.h"
 #include "script/Lua_ScriptEngine.h"
@@ -81,12 +87,7 @@ Ludora::GameObject* Thing(Ludora::Game& game, int layer) {
     return objects.empty() ? nullptr : objects[0].Get();
 }
 
-// The first offset where two stored forms differ (their size when one is a prefix of the other).
-size_t FirstDifference(const Bytes& a, const Bytes& b) {
-    size_t i = 0;
-    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
-    return i == a.size() && i == b.size() ? static_cast<size_t>(-1) : i;
-}
+using CoreTesting::FirstDifference;
 
 // Every test starts and ends without a saves folder beside the test program.
 class SaveGameTest : public ::testing::Test {
@@ -619,6 +620,135 @@ TEST_F(SaveGameTest, SceneGraphHoldsTheLayersOfTheRunningLevelOnly) {
     ASSERT_TRUE(game().LoadSavedGame(valid.data(), static_cast<int32_t>(valid.size())));
     EXPECT_NE(layerNodes(), running);
     EXPECT_EQ(sceneChildren(), layerNodes());
+}
+
+// ---- What a game load writes beyond the game.
+
+// The values every game of the process shares that a game load writes: those of the physics and of
+// the collision engines, the object-id counter, the one-way contact flag, the sound listener and
+// the engine generator.
+struct ProcessValues {
+    Physics2D::Globals::Snapshot physics;
+    Physics2D::RigidBody* staticBody = nullptr;
+    Collision2D::CollisionGlobals collision = Collision2D::CollisionGlobals::Capture();
+    int32_t objectIds = 0;
+    bool oneWay = false;
+    Ludora::Camera* listener = nullptr;
+    uint32_t generator = 0;
+
+    static ProcessValues Now() {
+        return {Physics2D::Globals::Capture(), Physics2D::Globals::staticBody, Collision2D::CollisionGlobals::Capture(),
+                Ludora::GameObject::GetIdCounter(), Ludora::Game::GetOneWayCollision(),
+                Ludora::Camera::GetActiveListener(), Core::GetRand15State()};
+    }
+    // All but the static body and the listener, which name objects of a game.
+    void PutNumbers() const {
+        physics.Restore();
+        collision.Restore();
+        Ludora::GameObject::SetIdCounter(objectIds);
+        Ludora::Game::SetOneWayCollision(oneWay);
+        Core::SetRand15State(generator);
+    }
+    // Each value by name, so that a comparison says which one differs.
+    std::vector<std::pair<std::string, double>> Named() const {
+        return {{"plusInfinity", physics.plusInfinity},
+                {"simulationStep", physics.simulationStep},
+                {"simulationInverseStep", physics.simulationInverseStep},
+                {"maximumSimulationStep", physics.maximumSimulationStep},
+                {"scale", physics.scale},
+                {"epsilon", physics.epsilon},
+                {"maximumAngularSpeed", physics.maximumAngularSpeed},
+                {"positionMode", physics.positionMode},
+                {"MaximumInterpolationValue", collision.maximumInterpolationValue},
+                {"StaticCircleRunningId", collision.staticCircleRunningId},
+                {"StaticLineSegmentRunningId", collision.staticLineSegmentRunningId},
+                {"TileMapRunningId", collision.tileMapRunningId},
+                {"LayerNumberCounter", collision.layerNumberCounter},
+                {"object ids", objectIds},
+                {"one-way collision", oneWay},
+                {"generator", generator}};
+    }
+};
+
+// Values unlike the defaults and unlike those of the other seed (seeds 1 and 2), each exact in
+// binary floating point.
+ProcessValues Seeded(int seed) {
+    const float s = static_cast<float>(seed);
+    ProcessValues v;
+    v.physics = {1e30f * s, 0.0078125f * s, 128.0f / s, 0.03125f * s, 1.5f * s, 0.0625f * s, 10.0f * s, seed == 1};
+    v.collision = {30 + seed, 100 * seed, 200 * seed, 300 * seed, static_cast<uint8_t>(40 + seed)};
+    v.objectIds = 1000 * seed;
+    v.oneWay = seed == 1;
+    v.generator = 4242u * static_cast<uint32_t>(seed);
+    return v;
+}
+
+void ExpectValues(const ProcessValues& now, const ProcessValues& expected, bool withGenerator) {
+    const auto got = now.Named();
+    const auto want = expected.Named();
+    for (size_t i = 0; i < want.size(); ++i)
+        if (withGenerator || want[i].first != "generator") EXPECT_EQ(got[i].second, want[i].second) << want[i].first;
+    EXPECT_EQ(now.staticBody, expected.staticBody) << "the static body";
+    EXPECT_EQ(now.listener, expected.listener) << "the sound listener";
+}
+
+// The form with the first run of `from` (a run of float values) replaced by `to`.
+Bytes WithFloats(Bytes bytes, std::vector<float> from, std::vector<float> to) {
+    const auto* first = reinterpret_cast<const uint8_t*>(from.data());
+    const auto at = std::search(bytes.begin(), bytes.end(), first, first + 4 * from.size());
+    EXPECT_NE(at, bytes.end());
+    if (at != bytes.end()) std::memcpy(&*at, to.data(), 4 * to.size());
+    return bytes;
+}
+
+// A refused game load leaves every value the process shares as it was, wherever it stops reading:
+// in the collision engine, the level, the game's values, the physics engine, or once all of it was
+// read. A taken one sets those the save stored.
+TEST(SaveGameProcessValuesTest, ARefusedLoadLeavesThemAsTheyWereAndATakenOneSetsTheStoredOnes) {
+    Ludora::Testing::FurnishedGame f;
+    f.Harness().Step(3);
+    Ludora::Game& game = f.GetGame();
+    // The rest of the program runs on the values it had.
+    struct Kept {
+        ProcessValues values = ProcessValues::Now();
+        ~Kept() { values.PutNumbers(); }
+    } kept;
+
+    const ProcessValues stored = Seeded(2);
+    stored.PutNumbers();
+    const Bytes form = Store(game);
+    ProcessValues running = Seeded(1);
+    running.PutNumbers();
+    running.staticBody = Physics2D::Globals::staticBody;
+    running.listener = Ludora::Camera::GetActiveListener();
+    ASSERT_NE(running.listener, nullptr);
+
+    struct Case {
+        std::string what;
+        Bytes bytes;
+    };
+    std::vector<Case> refused;
+    for (size_t cut = form.size() / 24; cut < form.size(); cut += form.size() / 24)
+        refused.push_back({"cut at " + std::to_string(cut), Bytes(form.begin(), form.begin() + static_cast<long>(cut))});
+    refused.push_back({"cut inside the physics engine", Bytes(form.begin(), form.end() - 3)});
+    // The physics engine's values, read whole, one of them refused.
+    const Physics2D::Globals::Snapshot& p = stored.physics;
+    refused.push_back({"a physics scale of 0",
+                       WithFloats(form, {p.maximumSimulationStep, p.scale, p.epsilon}, {p.maximumSimulationStep, 0.0f})});
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(game.LoadSavedGame(c.bytes.data(), static_cast<int32_t>(c.bytes.size())));
+        ExpectValues(ProcessValues::Now(), running, true);
+    }
+
+    ASSERT_TRUE(game.LoadSavedGame(form.data(), static_cast<int32_t>(form.size())));
+    ProcessValues expected = stored;
+    expected.staticBody = game.GetPhysicsEngine()->GetOwnStaticBody();
+    Ludora::GameObjectList cameras;
+    game.GetCurrentLevel()->GetGameObjectsByName("camera0", cameras);
+    ASSERT_EQ(cameras.size(), 1u);
+    expected.listener = dynamic_cast<Ludora::Camera*>(cameras[0].Get());
+    ExpectValues(ProcessValues::Now(), expected, false);
 }
 
 // Two touching sprites and one whose partner was removed, in a level of their own.

@@ -4,9 +4,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +16,7 @@
 #include "collision/Collision_ScriptMethods.h"
 #include "collision/Collision_TileMap.h"
 #include "collision/tests/Collision_TestActors.h"
+#include "core/testing/Core_TemporaryFolder.h"
 #include "core/Core_Memory.h"
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_GameObject.h"
@@ -47,9 +46,6 @@ struct ScriptFixture {
         harness.Step();
         L = ScriptEngine::GetInstance()->GetState();
         layer = harness.GetLevel()->GetLayer(0);
-    }
-    ~ScriptFixture() {
-        if (!sheet.empty()) std::filesystem::remove(sheet);
     }
     static TestLevelFactory* MakeFactory() {
         auto* factory = LUD_NEW TestLevelFactory();
@@ -85,7 +81,7 @@ struct ScriptFixture {
     // A sprite with one animation of two frames, not in any layer.
     Core::SmartPointer<Ludora::Sprite> MakeSprite() {
         if (sheet.empty()) {
-            sheet = (std::filesystem::temp_directory_path() / ("lud_script_" + std::to_string(::getpid()) + ".png")).string();
+            sheet = folder.File("sheet.png");
             SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_RGBA32);
             IMG_SavePNG(image, sheet.c_str());
             SDL_FreeSurface(image);
@@ -97,6 +93,7 @@ struct ScriptFixture {
     GameHarness harness;
     lua_State* L = nullptr;
     Ludora::Layer* layer = nullptr;
+    const CoreTesting::TemporaryFolder folder{"lud-script-methods"};
     std::string sheet;
 };
 

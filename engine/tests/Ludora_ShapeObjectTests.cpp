@@ -113,6 +113,33 @@ TEST(LineObjectTest, StoredSegmentAndModulationColour) {
     EXPECT_EQ(copy->GetPointB(), Math::Point2D(10.0f, 20.0f));
 }
 
+// Each shape's outline draws in its object's modulation colour and opacity once the layer ticks it.
+TEST(ShapeObjectTest, OutlinesDrawInTheObjectsColourAndOpacity) {
+    ShapeFixture f;
+    Core::SmartPointer<Ludora::Circle> circle(LUD_NEW Ludora::Circle(10.0f));
+    Core::SmartPointer<Ludora::Line> line(LUD_NEW Ludora::Line(Math::Point2D(0.0f, 0.0f), Math::Point2D(5.0f, 0.0f)));
+    const struct {
+        const char* what;
+        Ludora::GameObject* object;
+        std::function<Math::Color()> color;
+        std::function<float()> opacity;
+        Math::Color given;
+        float givenOpacity;
+    } shapes[] = {
+        {"circle", circle.Get(), [&] { return circle->GetOutline()->GetColor(); },
+         [&] { return circle->GetOutline()->GetOpacity(); }, Math::Color(0.25f, 0.5f, 0.75f, 1.0f), 0.375f},
+        {"line", line.Get(), [&] { return line->GetOutline()->GetColor(); },
+         [&] { return line->GetOutline()->GetOpacity(); }, Math::Color(0.75f, 0.125f, 0.5f, 0.5f), 0.625f},
+    };
+    for (const auto& shape : shapes) {
+        shape.object->SetModulationColor(shape.given);
+        shape.object->SetOpacity(shape.givenOpacity);
+        f.Add(shape.object);
+        EXPECT_EQ(shape.color(), shape.given) << shape.what;
+        EXPECT_EQ(shape.opacity(), shape.givenOpacity) << shape.what;
+    }
+}
+
 TEST(ShapeObjectTest, RegistryObjectsWithoutOutlineAreSafe) {
     Core::SmartPointer<Ludora::Line> line(LUD_NEW Ludora::Line());
     line->SetPointA(Math::Point2D(1.0f, 2.0f));

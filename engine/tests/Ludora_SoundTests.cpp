@@ -4,8 +4,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -99,17 +101,27 @@ TEST(SoundTest, FinishedSoundLosesItsVoice) {
 TEST(SoundTest, VolumeAndPitchRules) {
     SoundFixture f;
     auto sound = f.Make();
+    // A volume of 0 (silence) or more is taken and a negative one ignored; a pitch is taken only
+    // above 0. Each step sets both and reads what is heard, before the voice exists and on it.
+    const struct {
+        float volume, heardVolume, pitch, heardPitch;
+    } steps[] = {
+        {0.5f, 0.5f, 1.5f, 1.5f},
+        {-1.0f, 0.5f, 0.0f, 1.5f},
+        {0.0f, 0.0f, -2.0f, 1.5f},
+        {-0.0625f, 0.0f, 0.0625f, 0.0625f},
+        {0.25f, 0.25f, 1.5f, 1.5f},
+    };
     for (bool playing : {false, true}) {
         if (playing) {
             ASSERT_TRUE(sound->Play(false));
         }
-        sound->SetVolume(0.5f);
-        sound->SetVolume(-1.0f);
-        EXPECT_FLOAT_EQ(sound->GetVolume(), 0.5f) << playing;
-        sound->SetPitch(1.5f);
-        sound->SetPitch(0.0f);
-        sound->SetPitch(-2.0f);
-        EXPECT_FLOAT_EQ(sound->GetPitch(), 1.5f) << playing;
+        for (const auto& step : steps) {
+            sound->SetVolume(step.volume);
+            sound->SetPitch(step.pitch);
+            EXPECT_EQ(sound->GetVolume(), step.heardVolume) << playing << " volume " << step.volume;
+            EXPECT_EQ(sound->GetPitch(), step.heardPitch) << playing << " pitch " << step.pitch;
+        }
     }
     // What was stored before the voice existed goes onto the voice.
     auto other = f.Make();
@@ -191,6 +203,28 @@ TEST(SoundTest, StoredFormKeepsSettingsAndRefusesPaths) {
         EXPECT_TRUE(loaded.GetLooping());
         EXPECT_FLOAT_EQ(loaded.GetVolume(), 0.4f);
         EXPECT_FLOAT_EQ(loaded.GetPitch(), 1.25f);
+    }
+    // A stored volume of 0 or more and a pitch above 0 are taken, others stand for 1.
+    const struct {
+        float volume, pitch, loadedVolume, loadedPitch;
+    } stored[] = {
+        {0.0f, 0.0f, 0.0f, 1.0f},
+        {-0.25f, -1.0f, 1.0f, 1.0f},
+        {0.125f, 0.0625f, 0.125f, 0.0625f},
+    };
+    for (const auto& row : stored) {
+        std::vector<uint8_t> form = CoreTesting::BytesOf(out);
+        const float before[2] = {0.4f, 1.25f}, after[2] = {row.volume, row.pitch};
+        const auto* first = reinterpret_cast<const uint8_t*>(before);
+        const auto at = std::search(form.begin(), form.end(), first, first + sizeof before);
+        ASSERT_NE(at, form.end());
+        std::memcpy(&*at, after, sizeof after);
+        Ludora::Sound loaded;
+        Core::MemoryFile in(form.data(), static_cast<int32_t>(form.size()));
+        loaded.Load(in);
+        ASSERT_FALSE(in.Failed());
+        EXPECT_EQ(loaded.GetVolume(), row.loadedVolume) << "stored volume " << row.volume;
+        EXPECT_EQ(loaded.GetPitch(), row.loadedPitch) << "stored pitch " << row.pitch;
     }
     // A stored name with a folder in it is refused.
     std::vector<uint8_t> bytes = CoreTesting::BytesOf(out);

@@ -4,16 +4,15 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
-#include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <lua5.1/lua.hpp>
 
 #include "core/Core_Memory.h"
+#include "core/testing/Core_TemporaryFolder.h"
 #include "engine/Ludora_Layer.h"
 #include "engine/Ludora_Level.h"
 #include "engine/Ludora_Sprite.h"
@@ -29,18 +28,15 @@ using Ludora::Testing::GameHarness;
 using Ludora::Testing::MakeBasicLevel;
 using Ludora::Testing::TestLevelFactory;
 
-// A blank sheet of that size in the temporary folder, removed with the fixture.
+// A blank sheet of that size in a folder of its own, removed with it.
 struct Sheet {
     Sheet(int width, int height) {
-        path = (std::filesystem::temp_directory_path() /
-                ("lud_sheet_" + std::to_string(::getpid()) + "_" + std::to_string(width) + "x" +
-                 std::to_string(height) + ".png"))
-                   .string();
+        path = folder.File("sheet_" + std::to_string(width) + "x" + std::to_string(height) + ".png");
         SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
         saved = image && IMG_SavePNG(image, path.c_str()) == 0;
         SDL_FreeSurface(image);
     }
-    ~Sheet() { std::filesystem::remove(path); }
+    const CoreTesting::TemporaryFolder folder{"lud-sheet"};
     std::string path;
     bool saved = false;
 };

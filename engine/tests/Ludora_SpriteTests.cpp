@@ -3,15 +3,14 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
-#include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/testing/Core_StoredForm.h"
+#include "core/testing/Core_TemporaryFolder.h"
 #include "core/Core_File.h"
 #include "core/Core_Memory.h"
 #include "engine/Ludora_Layer.h"
@@ -28,12 +27,11 @@ using Ludora::Testing::TestLevelFactory;
 struct SpriteFixture {
     SpriteFixture() : harness(MakeFactory()) {
         harness.Step();
-        sheet = (std::filesystem::temp_directory_path() / ("lud_sprite_" + std::to_string(::getpid()) + ".png")).string();
+        sheet = folder.File("sheet.png");
         SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_RGBA32);
         IMG_SavePNG(image, sheet.c_str());
         SDL_FreeSurface(image);
     }
-    ~SpriteFixture() { std::filesystem::remove(sheet); }
     static TestLevelFactory* MakeFactory() {
         auto* factory = LUD_NEW TestLevelFactory();
         factory->AddLevel("sprites", [](unsigned) { return MakeBasicLevel("sprites", 1); });
@@ -48,6 +46,7 @@ struct SpriteFixture {
         return Core::SmartPointer<Ludora::Sprite>(LUD_NEW Ludora::Sprite({a, b}));
     }
     GameHarness harness;
+    const CoreTesting::TemporaryFolder folder{"lud-sprite"};
     std::string sheet;
 };
 

@@ -118,6 +118,27 @@ TEST(StateMachineTest, HoldAndMinimumTimesFireOnTheRightUpdate) {
     EXPECT_EQ(minimum.owner.goChecks, 1);
 }
 
+// At the game's step of 0.02 s the times of the first four steps sum exactly to 0.02, 0.04, 0.06 and
+// 0.08: a hold or minimum time of one of them is met on the update that reaches it, not one later.
+// The first update only enters A; each later one adds its step to the time in A and, from the
+// minimum time on, to the hold time.
+TEST(StateMachineTest, HoldAndMinimumTimesAreMetOnTheUpdateThatReachesThem) {
+    const float dt = 0.02f;
+    const struct {
+        float hold, minimum;
+        int update;  // the update that enters B
+    } rows[] = {
+        {0.0f, 0.0f, 2},  {0.02f, 0.0f, 2}, {0.04f, 0.0f, 3}, {0.06f, 0.0f, 4}, {0.08f, 0.0f, 5},
+        {0.0f, 0.02f, 2}, {0.0f, 0.06f, 4}, {0.0f, 0.08f, 5}, {0.04f, 0.04f, 4}, {0.06f, 0.02f, 4},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "hold " << row.hold << ", minimum " << row.minimum);
+        Fixture f(row.hold, row.minimum);
+        f.owner.go = true;
+        EXPECT_EQ(f.UpdatesUntil(1, dt, 10), row.update);
+    }
+}
+
 TEST(StateMachineTest, InterruptedConditionRestartsItsHoldTime) {
     Fixture f(0.3f);
     f.machine->Update(0.1f);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+
+#include "core/testing/Core_TemporaryFolder.h"
 #include <string>
 #include <vector>
 
@@ -114,7 +116,8 @@ TEST(StaticCollisionFileTest, MissingFileAddsNothing) {
 }
 
 TEST(StaticCollisionFileTest, ReadsAFileWithEngineSeparators) {
-    const std::string path = ::testing::TempDir() + "static_collision_test.txt";
+    const CoreTesting::TemporaryFolder folder("lud-static-collision");
+    const std::string path = folder.File("shapes.txt");
     FILE* out = std::fopen(path.c_str(), "w");
     ASSERT_NE(out, nullptr);
     std::fputs("segments 1\r\n0,0,100,0,0,1\r\ncircles 1\r\n50,60,10,0,2\r\n", out);
@@ -122,7 +125,6 @@ TEST(StaticCollisionFileTest, ReadsAFileWithEngineSeparators) {
     RecordingSink sink;
     EXPECT_TRUE(Ludora::ReadStaticCollisionFile(path.c_str(), sink));
     EXPECT_EQ(sink.shapes, (std::vector<Shape>{Segment(0, 0, 100, 0, 0, 1), Circle(50, 60, 10, 0, 2)}));
-    std::remove(path.c_str());
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // Text objects: fonts resolved under the game's folder, copies, render state, stored and sync forms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include <lua5.1/lua.hpp>
 
@@ -73,6 +77,25 @@ TEST(TextTest, StoredFontNamesCannotLeaveTheFontsFolder) {
         const Core::String path = Ludora::Text::FontPathOfName(c.stored);
         const Core::String expected = *c.expected ? PAL::GetDirectory() + c.expected : Core::String();
         EXPECT_EQ(path, expected) << c.stored;
+    }
+    // A stored name of which nothing is usable keeps the font the loaded text has; a usable one
+    // replaces it.
+    const Core::String fonts = PAL::GetDirectory() + "\\Resources\\Fonts\\";
+    Ludora::Text stored("stored", fonts + "Font1\\Font1");
+    Core::MemoryFile out;
+    stored.Save(out);
+    for (const auto& [name, font] : {std::pair<const char*, const char*>{"ab\\..", "BigGothic\\BigGothic"},
+                                     {"Font1", "Font1\\Font1"}}) {
+        std::vector<uint8_t> bytes(out.GetData(), out.GetData() + out.GetSize());
+        const auto at = std::search(bytes.begin(), bytes.end(), std::begin("Font1"), std::end("Font1") - 1);
+        ASSERT_NE(at, bytes.end());
+        std::memcpy(&*at, name, 5);
+        Ludora::Text loaded("running", fonts + "BigGothic\\BigGothic");
+        Core::MemoryFile in(bytes.data(), static_cast<int32_t>(bytes.size()));
+        loaded.Load(in);
+        ASSERT_FALSE(in.Failed()) << name;
+        EXPECT_EQ(FontName(loaded), fonts + font) << name;
+        EXPECT_EQ(loaded.GetText(), "stored") << name;
     }
 }
 
