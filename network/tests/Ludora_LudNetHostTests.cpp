@@ -187,6 +187,27 @@ TEST_F(LoopbackHost, AGuestWhoseConnectionClosesLeavesAndTheOthersAreTold) {
         EXPECT_FALSE(Heard(stayed)) << "only Bob left";
 }
 
+// A peer that opens connection after connection and never asks to join keeps only a few of them
+// waiting: beside 200 of its connections a guest from another address gets in at its first try, and
+// so does the next guest while a place is left.
+TEST_F(LoopbackHost, APeerHoldingSilentConnectionsLeavesAGuestItsFirstTry) {
+    constexpr int32_t kShare = 3;  // the connections one address keeps waiting, written out
+    StartHosting(4);
+    std::vector<std::unique_ptr<RawSocket>> silent;
+    for (int i = 0; i < 200; ++i) {
+        silent.push_back(std::make_unique<RawSocket>(SOCK_STREAM));
+        ASSERT_TRUE(silent.back()->Bind(0, "127.0.0.2"));
+        ASSERT_TRUE(silent.back()->Connect(net.GetSessionAddress())) << i;
+    }
+    Guest& guest = Connect("Guest");
+    EXPECT_GT(Join(guest), 0) << "the first try";
+    EXPECT_TRUE(Heard("PlayerJoined Guest"));
+    ASSERT_TRUE(Pump([&] { return net.GetSession()->GetConnectionCount() == 1u + kShare; }))
+        << net.GetSession()->GetConnectionCount() << " connections held: the guest's and three of the peer's";
+    Guest& next = Connect("Next");
+    EXPECT_GT(Join(next), 0) << "another place, another first try";
+}
+
 // A guest may have the server mirror its groups up to the bound: the last one is mirrored, one more
 // is not, and the groups of another guest are counted apart.
 TEST_F(LoopbackHost, AGuestsGroupsAreMirroredUpToTheBoundAndNotOnePast) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include "network/Network_Engine.h"
@@ -347,7 +348,7 @@ TEST_F(ListeningSession, AcceptingWithoutDescriptorsPausesWhileTheOpenConnection
 }
 
 TEST_F(ListeningSession, ConnectionsBeyondTheLimitAreClosedAtOnce) {
-    session.SetConnectionPolicy(1, 0);
+    session.SetConnectionPolicy({.maxConnections = 1});
     RawSocket kept(SOCK_STREAM), extra(SOCK_STREAM);
     Accept(kept);
     ASSERT_TRUE(extra.Connect(listening));
@@ -358,8 +359,50 @@ TEST_F(ListeningSession, ConnectionsBeyondTheLimitAreClosedAtOnce) {
     EXPECT_EQ(kept.Read(13), Frame(1, "still"));
 }
 
+// An address keeps unconfirmed connections up to its share and one past it is closed at once, while
+// its confirmed connections and another address's count apart; one of its own that closes makes room.
+TEST_F(ListeningSession, AnAddressKeepsUnconfirmedConnectionsUpToItsShare) {
+    session.SetConnectionPolicy({.maxConnections = 16, .unconfirmedPerAddress = 3});
+    const struct {
+        const char* name;
+        const char* from;
+        bool confirmed;
+        bool kept;
+    } steps[] = {
+        {"a1, confirmed", "127.0.0.2", true, true},
+        {"a2", "127.0.0.2", false, true},
+        {"a3", "127.0.0.2", false, true},
+        {"a4: three waiting beside a1, the share met exactly", "127.0.0.2", false, true},
+        {"a5: one past the share", "127.0.0.2", false, false},
+        {"b1: another address's first", "127.0.0.1", false, true},
+    };
+    std::vector<std::unique_ptr<RawSocket>> peers;
+    std::vector<uint32_t> ids;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        peers.push_back(std::make_unique<RawSocket>(SOCK_STREAM));
+        RawSocket& peer = *peers.back();
+        ASSERT_TRUE(peer.Bind(0, step.from));
+        if (!step.kept) {
+            ASSERT_TRUE(peer.Connect(listening));
+            EXPECT_TRUE(peer.SeesEnd()) << "closed at once";
+            continue;
+        }
+        ids.push_back(Accept(peer));
+        ASSERT_NE(ids.back(), 0u);
+        if (step.confirmed) ASSERT_TRUE(session.ConfirmConnection(Network::kListeningSlot, peer.LocalAddress()));
+    }
+    peers[1]->Close();
+    ASSERT_TRUE(recorder.WaitFor(session, [&] { return ClosedConnection(ids[1]); }));
+    RawSocket again(SOCK_STREAM);
+    ASSERT_TRUE(again.Bind(0, "127.0.0.2"));
+    EXPECT_NE(Accept(again), 0u) << "a2 gone, a6 takes its place";
+    EXPECT_EQ(recorder.Count(Network::Accepted), 6u) << "a5 never reached the owner";
+    EXPECT_EQ(recorder.Count(Network::ConnectionClosed), 1u);
+}
+
 TEST_F(ListeningSession, AConnectionNotConfirmedInTimeIsClosed) {
-    session.SetConnectionPolicy(8, 100);
+    session.SetConnectionPolicy({.maxConnections = 8, .confirmWithinMs = 100});
     RawSocket silent(SOCK_STREAM), confirmed(SOCK_STREAM);
     const uint32_t silentId = Accept(silent);
     const uint32_t confirmedId = Accept(confirmed);
