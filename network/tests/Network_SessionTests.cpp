@@ -177,8 +177,27 @@ TEST_F(ListeningSession, APayloadUpToTheLargestIsSentAndOneBytePastIsRefused) {
     EXPECT_TRUE(read == Join({Frame(2, payload.substr(1)), Frame(3, "after")}));
 }
 
+// Writes everything the stream holds into one end of a connected pair, reading the other end as it
+// goes; false when the stream breaks.
+bool WriteOut(Network::OutgoingStream& stream) {
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, pair) != 0) return false;
+    Network::OutgoingStream::Result result = Network::OutgoingStream::Result::Pending;
+    int reported = 0;
+    while (result == Network::OutgoingStream::Result::Pending) {
+        result = stream.Write(pair[0], Network::OutgoingStream::kLimitBytes, reported);
+        uint8_t chunk[65536];
+        while (::recv(pair[1], chunk, sizeof(chunk), 0) > 0) {
+        }
+    }
+    ::close(pair[0]);
+    ::close(pair[1]);
+    return result == Network::OutgoingStream::Result::Done;
+}
+
 // What a stream holds unsent is bounded by the charge of its frames: frames filling the bound to
-// the byte are taken, a byte more is not, and an empty stream takes one frame of any size.
+// the byte are taken, a byte more is not, an empty stream takes one frame of any size, and frames
+// written out give back all they counted.
 TEST(OutgoingStreamBound, FramesUpToTheBoundAreQueuedAndOneBytePastIsRefused) {
     using Network::OutgoingStream;
     constexpr std::size_t kShare = OutgoingStream::kFrameShareBytes;
@@ -188,7 +207,11 @@ TEST(OutgoingStreamBound, FramesUpToTheBoundAreQueuedAndOneBytePastIsRefused) {
         std::vector<std::size_t> frames;
         // Whether the last frame is queued.
         bool lastQueued;
+        // The frames before this one are written out before it is queued (0: none).
+        std::size_t writtenBefore = 0;
     } cases[] = {
+        {"two frames filling the bound after two written out", {kHalf, kHalf, kHalf, kHalf}, true, 2},
+        {"two frames a byte past the bound after two written out", {kHalf, kHalf, kHalf, kHalf + 1}, false, 2},
         {"two frames filling the bound", {kHalf, kHalf}, true},
         {"two frames a byte past the bound", {kHalf, kHalf + 1}, false},
         {"many small frames filling the bound", std::vector<std::size_t>(OutgoingStream::kLimitBytes / (2 * kShare), kShare), true},
@@ -200,7 +223,10 @@ TEST(OutgoingStreamBound, FramesUpToTheBoundAreQueuedAndOneBytePastIsRefused) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(OutgoingStream::kLimitBytes % (2 * kShare), 0u) << "the small frames fill the bound exactly";
         OutgoingStream stream;
-        for (std::size_t i = 0; i + 1 < c.frames.size(); ++i) ASSERT_TRUE(stream.Queue(Bytes(c.frames[i]), false)) << i;
+        for (std::size_t i = 0; i + 1 < c.frames.size(); ++i) {
+            if (i == c.writtenBefore && i != 0) ASSERT_TRUE(WriteOut(stream));
+            ASSERT_TRUE(stream.Queue(Bytes(c.frames[i]), false)) << i;
+        }
         EXPECT_EQ(stream.Queue(Bytes(c.frames.back()), true), c.lastQueued);
         EXPECT_EQ(stream.Discard(), c.lastQueued ? 1 : 0) << "a refused frame is not held";
     }
