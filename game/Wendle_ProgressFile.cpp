@@ -47,22 +47,30 @@ std::string WithoutTrailingSlash(std::string path) {
     return path;
 }
 
-// Lines of user-dirs.dirs looked at, and the longest line: far more than the desktop writes, and
-// room for a path as long as the system opens (PATH_MAX) twice over.
+// Lines of user-dirs.dirs looked at, and the longest line taken: far more than the desktop writes,
+// and room for a path as long as the system opens (PATH_MAX) twice over. The bytes looked at are
+// bounded as the lines are, so that a file with no end (or no line end) cannot hold the start.
 constexpr int kMaximumConfigLines = 256;
 constexpr size_t kMaximumConfigLineBytes = 8192;
+constexpr size_t kMaximumConfigBytes = kMaximumConfigLines * kMaximumConfigLineBytes;
 
-// The next line of the file without its line end into `line`; false at the end of the file, and at a
-// line longer than kMaximumConfigLineBytes, which ends the reading (no part of it is read as a line).
-bool NextConfigLine(FILE* file, std::string& line) {
+// The next line of the file without its line end into `line`, counting its bytes against `budget`;
+// false at the end of the file or of the budget (a line the budget cuts is not taken). A line longer
+// than kMaximumConfigLineBytes comes back empty: it is passed over whole, as the desktop's own readers,
+// which have no line limit, take the lines after it, and no part of it is read as a line.
+bool NextConfigLine(FILE* file, std::string& line, size_t& budget) {
     line.clear();
     bool any = false;
+    bool tooLong = false;
     for (int c = std::getc(file); c != EOF; c = std::getc(file)) {
+        if (budget == 0) return false;
+        --budget;
         any = true;
-        if (c == '\n') return true;
-        if (line.size() == kMaximumConfigLineBytes) return false;
-        line.push_back(static_cast<char>(c));
+        if (c == '\n') break;
+        if (line.size() == kMaximumConfigLineBytes) tooLong = true;
+        if (!tooLong) line.push_back(static_cast<char>(c));
     }
+    if (tooLong) line.clear();
     return any;
 }
 
@@ -74,7 +82,8 @@ std::string ConfiguredDocumentsFolder(const std::string& home) {
     if (!file) return std::string();
     std::string result;
     std::string line;
-    for (int lines = 0; lines < kMaximumConfigLines && NextConfigLine(file, line); ++lines) {
+    size_t budget = kMaximumConfigBytes;
+    for (int lines = 0; lines < kMaximumConfigLines && NextConfigLine(file, line, budget); ++lines) {
         std::string_view text(line.c_str());  // up to a zero byte, which no path holds
         while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
         constexpr std::string_view key = "XDG_DOCUMENTS_DIR=\"";

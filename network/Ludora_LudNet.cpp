@@ -2,6 +2,8 @@
 // on every machine, routing messages, pings and the list of sessions heard on the LAN.
 #include "network/Ludora_LudNet.h"
 
+#include <sys/socket.h>
+
 #include <algorithm>
 
 #include "core/Core_Runtime.h"
@@ -156,9 +158,15 @@ bool LudNet::Host(const Core::String& playerName, int32_t maxPlayers, int32_t br
 
 bool LudNet::OpenServerSockets(const Network::Address& listening, int32_t maxPlayers) {
     const int32_t capacity = std::max(maxPlayers, 1);
-    // Connections beyond the capacity, or slow to ask for their join, are not kept.
-    m_session->SetConnectionPolicy(capacity + kSpareConnections, kJoinWithinMs);
-    if (!m_session->Listen(listening, capacity)) return false;
+    // Connections beyond the capacity, slow to ask for their join, or more than a few from one
+    // address waiting to join, are not kept.
+    m_session->SetConnectionPolicy({.maxConnections = capacity + kSpareConnections,
+                                    .confirmWithinMs = kJoinWithinMs,
+                                    .unconfirmedPerAddress = kUnjoinedPerAddress});
+    // The system's longest queue of connections not yet taken, whatever the capacity: the I/O thread
+    // takes each at once and the policy sorts them out, while a connect that meets a full queue waits
+    // a second for its next try, so a peer that reconnects in a loop would keep a short one full.
+    if (!m_session->Listen(listening, SOMAXCONN)) return false;
     // Reliable messages are queued for the I/O thread: no send waits for a client.
     m_session->SetSocketMode(Network::kListeningSlot, kReliableSlotMode);
     m_maxPlayers = maxPlayers;

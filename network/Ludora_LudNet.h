@@ -69,6 +69,11 @@ public:
     static constexpr int32_t kSpareConnections = 2;
     // A connection that has not joined by then is dropped.
     static constexpr int32_t kJoinWithinMs = 5000;
+    // Connections from one address that may wait to join at once; one more is closed at once.
+    // One past the spare connections: while the session has a place, the guests in it and one
+    // address's waiting connections leave room for another guest's, however many that address opens,
+    // and a few machines behind one address can still ask together.
+    static constexpr int32_t kUnjoinedPerAddress = kSpareConnections + 1;
     // Wrong passwords in a row from one address after which it is refused, password unread, for a
     // pause: the first one this long, then twice as long each time up to the longest. An address
     // that gave none for kPasswordForgetMs after its pause starts afresh.
@@ -247,8 +252,9 @@ private:
     void HandleSessionInfo(const Network::SocketMessage& message);
 
     // Players (Ludora_LudNet.cpp).
-    // A server's sockets for players: the listener at that address, sized for maxPlayers, and the
-    // datagram socket at the same endpoint. False, and nothing left open, when either fails.
+    // A server's sockets for players: the listener at that address, with its connection policy made
+    // for maxPlayers, and the datagram socket at the same endpoint. False, and nothing left open, when
+    // either fails.
     bool OpenServerSockets(const Network::Address& listening, int32_t maxPlayers);
     // The session is hosted: the game hears so and the host player, this machine's, joins it.
     void BecomeHost(const Core::String& playerName);

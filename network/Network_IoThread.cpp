@@ -162,19 +162,19 @@ void Lud_Session::ProcessCloseRequests(PassState& pass) {
 }
 
 void Lud_Session::ExpireUnconfirmedConnections() {
-    if (m_confirmWithinMs <= 0) return;
+    if (m_policy.confirmWithinMs <= 0) return;
     const double now = Core::GetTime();
     for (Socket& record : m_connections) {
-        if (!record.closing && !record.confirmed && now - record.acceptedAt > m_confirmWithinMs)
+        if (!record.closing && !record.confirmed && now - record.acceptedAt > m_policy.confirmWithinMs)
             QueueClose(&record, nullptr);
     }
 }
 
 bool Lud_Session::IsExpiryDue() {
-    if (m_confirmWithinMs <= 0) return false;
+    if (m_policy.confirmWithinMs <= 0) return false;
     const double now = Core::GetTime();
     return std::any_of(m_connections.begin(), m_connections.end(), [&](const Socket& record) {
-        return !record.closing && !record.confirmed && now - record.acceptedAt > m_confirmWithinMs;
+        return !record.closing && !record.confirmed && now - record.acceptedAt > m_policy.confirmWithinMs;
     });
 }
 
@@ -334,9 +334,9 @@ void Lud_Session::Accept(PAL::Thread* thread, const Watch& listener) {
     remote.UpdateText();
     std::unique_lock<std::shared_mutex> lock(m_listLock);
     Socket* source = FindRecord(listener.id);
-    int32_t held = 0;
-    for (const Socket& record : m_connections) held += record.slot == listener.slot && !record.closing ? 1 : 0;
-    if (!source || held >= m_maxConnections) {
+    if (!source || !MayKeep(listener.slot, remote)) {
+        // A peer that reconnects in a loop costs this and no more, the lock not held across the close.
+        lock.unlock();
         ::close(handle);
         return;
     }
@@ -354,6 +354,18 @@ void Lud_Session::Accept(PAL::Thread* thread, const Watch& listener) {
     record.connected = true;
     record.acceptedAt = Core::GetTime();
     Post(SocketMessage(Accepted, this, listener.slot, record.id, remote), thread);
+}
+
+bool Lud_Session::MayKeep(int32_t slot, const Address& remote) const {
+    int32_t held = 0;
+    int32_t waiting = 0;
+    for (const Socket& record : m_connections) {
+        if (record.slot != slot || record.closing) continue;
+        ++held;
+        waiting += !record.confirmed && record.remoteAddress.GetIPv4() == remote.GetIPv4() ? 1 : 0;
+    }
+    if (m_policy.unconfirmedPerAddress > 0 && waiting >= m_policy.unconfirmedPerAddress) return false;
+    return held < m_policy.maxConnections;
 }
 
 void Lud_Session::CloseBroken(uint32_t id) {

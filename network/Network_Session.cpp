@@ -324,10 +324,9 @@ bool Lud_Session::StopListening(bool wait) {
     return true;
 }
 
-void Lud_Session::SetConnectionPolicy(int32_t maxConnections, int32_t confirmWithinMs) {
+void Lud_Session::SetConnectionPolicy(const ConnectionPolicy& policy) {
     std::unique_lock<std::shared_mutex> lock(m_listLock);
-    m_maxConnections = maxConnections;
-    m_confirmWithinMs = confirmWithinMs;
+    m_policy = policy;
 }
 
 bool Lud_Session::ConfirmConnection(int32_t slot, const Address& address) {

@@ -53,6 +53,19 @@ constexpr int32_t kAcceptPauseMostMs = 1000;
 // Accepted connections a listening slot keeps at most unless SetConnectionPolicy says otherwise.
 constexpr int32_t kDefaultMaximumConnections = 64;
 
+// What a listening slot keeps of the connections it accepts. A connection waits for its owner's
+// confirmation (a join) from the time it is accepted.
+struct ConnectionPolicy {
+    // Connections of a listening slot at most: one past them is closed at once.
+    int32_t maxConnections = kDefaultMaximumConnections;
+    // Above 0: a connection not confirmed within that time is closed.
+    int32_t confirmWithinMs = 0;
+    // Above 0: unconfirmed connections from one IPv4 address at most; one past them is closed at once,
+    // so that a peer that opens connections without end holds only a few of the places, and each
+    // further one costs no more than its accept.
+    int32_t unconfirmedPerAddress = 0;
+};
+
 class Lud_Broadcast_Data;
 
 // How an opened session runs its threads.
@@ -120,9 +133,7 @@ public:
     bool ListenSlot(int32_t slot, int32_t backlog);
     bool StopListening(bool wait);
     bool IsListening() const { return m_listening; }
-    // Accepted connections beyond maxConnections per listening slot are closed at once; with
-    // confirmWithinMs above 0, so is a connection not confirmed within that time.
-    void SetConnectionPolicy(int32_t maxConnections, int32_t confirmWithinMs);
+    void SetConnectionPolicy(const ConnectionPolicy& policy);
     bool ConfirmConnection(int32_t slot, const Address& address);
 
     // The bound address of a slot, read now.
@@ -280,6 +291,8 @@ private:
     void FinishReleases(PAL::Thread* thread, PassState& pass);
     void HandOver(PAL::Thread* thread, PassState& pass);
     void Accept(PAL::Thread* thread, const Watch& listener);
+    // With the list lock held: whether the slot may keep one more connection, from `remote`.
+    bool MayKeep(int32_t slot, const Address& remote) const;
     void ReadStream(PAL::Thread* thread, const Watch& watch);
     void ReadDatagrams(PAL::Thread* thread, const Watch& watch);
     void FinishConnect(PAL::Thread* thread, const Watch& watch, bool failed);
@@ -301,8 +314,7 @@ private:
     Core::String m_password;
     Callback m_callback;
     int32_t m_pollMs = 1;
-    int32_t m_maxConnections = kDefaultMaximumConnections;
-    int32_t m_confirmWithinMs = 0;
+    ConnectionPolicy m_policy;
 
     // Guards both record lists, the close and connect requests and the record fields the I/O thread
     // decides on.

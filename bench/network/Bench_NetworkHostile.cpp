@@ -86,14 +86,16 @@ public:
     Peer& operator=(const Peer&) = delete;
     ~Peer() { Close(); }
 
-    bool Connect(const Network::Address& server, const char* ip = "127.0.0.1") {
-        tcp = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Without `wait` the connect goes on while the game runs: what is queued is written once it is done.
+    bool Connect(const Network::Address& server, const char* ip = "127.0.0.1", bool wait = true) {
+        tcp = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | (wait ? 0 : SOCK_NONBLOCK), 0);
         if (tcp < 0) return false;
         const Network::Address from(ip, 0);
         const int on = 1;
         ::setsockopt(tcp, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
         if (::bind(tcp, from.GetSockAddr(), sizeof(sockaddr_in)) != 0) return false;
-        if (::connect(tcp, server.GetSockAddr(), sizeof(sockaddr_in)) != 0) return false;
+        if (::connect(tcp, server.GetSockAddr(), sizeof(sockaddr_in)) != 0 && (wait || errno != EINPROGRESS))
+            return false;
         ::fcntl(tcp, F_SETFL, ::fcntl(tcp, F_GETFL) | O_NONBLOCK);
         sockaddr_in bound{};
         socklen_t length = sizeof(bound);
@@ -514,6 +516,52 @@ std::vector<std::pair<int32_t, Bytes>> EveryType(int32_t self, const Network::Ad
     };
 }
 
+// Connections from one address that never say anything; each one the host ends is opened again at
+// the next frame, so that it holds as many as the host lets it.
+class SilentCrowd {
+public:
+    SilentCrowd(const Network::Address& server, const char* ip, int count) : m_server(server), m_from(ip, 0) {
+        m_handles.assign(static_cast<std::size_t>(count), -1);
+        for (int& handle : m_handles) handle = Open();
+    }
+    ~SilentCrowd() {
+        for (int handle : m_handles)
+            if (handle >= 0) ::close(handle);
+    }
+    SilentCrowd(const SilentCrowd&) = delete;
+    SilentCrowd& operator=(const SilentCrowd&) = delete;
+
+    // Opens again each connection the host ended (or refused).
+    void Tick() {
+        for (int& handle : m_handles) {
+            uint8_t byte = 0;
+            const ssize_t got = handle < 0 ? 0 : ::recv(handle, &byte, 1, 0);
+            if (got > 0 || (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))) continue;
+            if (handle >= 0) ::close(handle);
+            ++reopened;
+            handle = Open();
+        }
+    }
+
+    uint64_t reopened = 0;
+
+private:
+    int Open() const {
+        const int handle = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (handle < 0) return -1;
+        if (::bind(handle, m_from.GetSockAddr(), sizeof(sockaddr_in)) != 0 ||
+            (::connect(handle, m_server.GetSockAddr(), sizeof(sockaddr_in)) != 0 && errno != EINPROGRESS)) {
+            ::close(handle);
+            return -1;
+        }
+        return handle;
+    }
+
+    Network::Address m_server;
+    Network::Address m_from;
+    std::vector<int> m_handles;
+};
+
 std::string Fate(const Peer& hostile) {
     if (Left(hostile.id)) return "left the session";
     return hostile.ended ? "its connection ended" : "still a member";
@@ -598,8 +646,13 @@ bool RunDescriptorShortage(Server& server, double ms, bool idle, bool shortage) 
     // be had.
     const ThreadClock io(Network::kIoThreadName);
     const ThreadClock announcing(Network::kBroadcastThreadName);
+    // From four addresses: the connections one address may keep waiting are fewer.
     std::vector<int> waiting;
-    for (int i = 0; i < 4; ++i) waiting.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    for (int i = 0; i < 4; ++i) {
+        waiting.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+        const Network::Address from(("127.0.1." + std::to_string(i + 1)).c_str(), 0);
+        ::bind(waiting.back(), from.GetSockAddr(), sizeof(sockaddr_in));
+    }
     rlimit saved{};
     ::getrlimit(RLIMIT_NOFILE, &saved);
     bool lowered = false;
@@ -830,6 +883,85 @@ int main(int argc, char** argv) {
                               inAfter / 1000.0);
                 return std::string(text);
             });
+    }
+
+    {
+        // 200 connections from one address that never ask to join, each one the host ends opened
+        // again; beside them guests from another address ask to join one after another, each every
+        // 0.5 s on a connection of its own until it is in, until all but the last place are taken.
+        constexpr int kSilent = 200;
+        constexpr int kGuests = 5;
+        constexpr double kRetryMs = 500.0;
+        std::unique_ptr<SilentCrowd> crowd;
+        std::unique_ptr<Peer> guest;
+        std::vector<std::unique_ptr<Peer>> inside;
+        double firstTry = 0.0;
+        double lastTry = 0.0;
+        double slowest = 0.0;
+        int tries = 0;
+        int mostTries = 0;
+        int closedTries = 0;
+        std::size_t heldMost = 0;
+        // Connections the host holds that have not joined.
+        const auto unjoined = [&] {
+            const auto members = static_cast<std::size_t>(server.net.GetSessionPlayersNumber() - 1);
+            const std::size_t connections = server.net.GetSession() ? server.net.GetSession()->GetConnectionCount() : 0;
+            return connections > members ? connections - members : 0;
+        };
+        double crowdSince = 0.0;
+        ran &= RunPeer(
+            server, "holds 200 silent connections", std::max(ms, 15000.0),
+            [&](Peer&) {
+                crowd = std::make_unique<SilentCrowd>(server.address, "127.0.0.2", kSilent);
+                // The crowd is in before the first guest's first try.
+                RunFor(server, 200, [&] { crowd->Tick(); }, false);
+                crowdSince = Core::GetTime();
+            },
+            [&] {
+                crowd->Tick();
+                heldMost = std::max(heldMost, unjoined());
+                for (auto& member : inside) member->Read();
+                if (static_cast<int>(inside.size()) == kGuests) return;
+                if (guest) {
+                    guest->Read();
+                    if (guest->id > 0) {
+                        slowest = std::max(slowest, Core::GetTime() - firstTry);
+                        mostTries = std::max(mostTries, tries);
+                        inside.push_back(std::move(guest));
+                        tries = 0;
+                    } else if (Core::GetTime() - lastTry < kRetryMs) {
+                        return;
+                    } else {
+                        closedTries += guest->ended ? 1 : 0;
+                    }
+                }
+                if (static_cast<int>(inside.size()) == kGuests) return;
+                guest = std::make_unique<Peer>();
+                lastTry = Core::GetTime();
+                if (tries++ == 0) firstTry = lastTry;
+                if (guest->Connect(server.address, "127.0.0.3", false)) guest->AskToJoin(kPassword, "Guest");
+            },
+            [&](Peer&) {
+                char guests[160];
+                if (static_cast<int>(inside.size()) == kGuests) {
+                    std::snprintf(guests, sizeof(guests), "%d of %d guests got in, the slowest %.2f s after its first try, "
+                                  "at most %d tries", kGuests, kGuests, slowest / 1000.0, mostTries);
+                } else {
+                    std::snprintf(guests, sizeof(guests), "%zu of %d guests got in, the next still out after %d tries",
+                                  inside.size(), kGuests, tries);
+                }
+                char text[320];
+                std::snprintf(text, sizeof(text),
+                              "%s (%d tries ended by the host); the host held at most %zu unjoined connections; the "
+                              "crowd opened %llu again",
+                              guests, closedTries, heldMost, static_cast<unsigned long long>(crowd->reopened));
+                crowd.reset();
+                guest.reset();
+                inside.clear();
+                return std::string(text);
+            },
+            // Every guest in, and the crowd kept up for as long as the other peers play.
+            [&] { return static_cast<int>(inside.size()) == kGuests && Core::GetTime() - crowdSince >= ms; });
     }
 
     {

@@ -746,9 +746,10 @@ TEST(ProgressFileTest, DocumentsFolderFollowsTheDesktopConfiguration) {
     EXPECT_EQ(DocumentsFolder(), home.path + "/Documents") << "a folder that does not exist is passed over";
 }
 
-// The desktop's configuration is looked at up to its 256th line and in lines of up to 8192
-// characters; a later line is not, nor a longer line (which ends the reading), and no part of a long
-// line is read as a line of its own.
+// The desktop's configuration is looked at up to its 256th line, in lines of up to 8192 characters,
+// and up to its first 256 times 8192 bytes; a later line is not, nor a line the last byte cuts. A
+// longer line is passed over whole: the lines after it are read, and no part of it is read as a line
+// of its own.
 TEST(ProgressFileTest, TheDesktopConfigurationIsReadUpToItsLimits) {
     OwnHome own;
     const std::string& home = own.home.path;
@@ -760,6 +761,7 @@ TEST(ProgressFileTest, TheDesktopConfigurationIsReadUpToItsLimits) {
         return text;
     };
     const auto padded = [&](size_t length) { return std::string(length - key.size(), ' ') + key + "\n"; };
+    constexpr size_t kBytes = 256 * 8192;  // the bytes looked at, written out
     const struct {
         const char* what;
         std::string text;
@@ -769,7 +771,14 @@ TEST(ProgressFileTest, TheDesktopConfigurationIsReadUpToItsLimits) {
         {"on line 257", comments(256) + key + "\n", home + "/Documents"},
         {"on a line of 8192 characters", padded(8192), home + "/Papers"},
         {"on a line of 8193 characters", padded(8193), home + "/Documents"},
-        {"after a line of 8193 characters", std::string(8193, '#') + "\n" + key + "\n", home + "/Documents"},
+        {"after a line of 8193 characters", std::string(8193, '#') + "\n" + key + "\n", home + "/Papers"},
+        {"at the end of a long line", std::string(9000, '#') + key + "\n", home + "/Documents"},
+        {"at the start of a long line", key + std::string(9000, ' ') + "\n", home + "/Documents"},
+        {"on line 256 after a long line", std::string(9000, '#') + "\n" + comments(254) + key + "\n", home + "/Papers"},
+        {"on line 257 after a long line", std::string(9000, '#') + "\n" + comments(255) + key + "\n",
+         home + "/Documents"},
+        {"ending on the last byte looked at", std::string(kBytes - key.size() - 1, '#') + "\n" + key, home + "/Papers"},
+        {"ending a byte past the last looked at", std::string(kBytes - key.size(), '#') + "\n" + key, home + "/Documents"},
         {"at the end of a comment line of 1023 characters", std::string(1023, '#') + key + "\n", home + "/Documents"},
         {"without a line end", key, home + "/Papers"},
         {"the root folder", "XDG_DOCUMENTS_DIR=\"/\"\n", "/"},
@@ -780,6 +789,32 @@ TEST(ProgressFileTest, TheDesktopConfigurationIsReadUpToItsLimits) {
         WriteText(home + "/config/user-dirs.dirs", c.text);
         EXPECT_EQ(DocumentsFolder(), c.folder);
     }
+}
+
+// A long comment before the documents folder's line does not hide the progress kept there: the game
+// reads it whole and writes it back in place, and makes no file in the fallback folders.
+TEST(ProgressFileTest, ALongLineInTheDesktopConfigurationLeavesTheProgressWhereItIs) {
+    OwnHome own;
+    const std::string& home = own.home.path;
+    for (const char* folder : {"/Documents", "/Papers", "/config"}) std::filesystem::create_directory(home + folder);
+    WriteText(home + "/config/user-dirs.dirs",
+              "# " + std::string(9000, 'x') + "\nXDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
+    const std::string stored = FormatProgress(Stored());
+    WriteText(home + "/Papers/Vyx_save.txt", stored);
+
+    const std::string path = ProgressFilePath();
+    ASSERT_EQ(path, home + "/Papers/Vyx_save.txt");
+    Progress read = Defaults();
+    const ProgressReading reading = ReadProgressFile(path, read);
+    EXPECT_TRUE(reading.found);
+    EXPECT_TRUE(reading.Whole());
+    EXPECT_EQ(FormatProgress(read), stored) << "the progress kept in the configured folder";
+    ASSERT_TRUE(WriteProgressFile(path, read));
+    EXPECT_EQ(ReadAll(path), stored);
+    EXPECT_TRUE(std::filesystem::is_empty(home + "/Documents")) << "no new file in the fallback";
+    EXPECT_FALSE(std::filesystem::exists(home + "/Vyx_save.txt"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home + "/Papers"), std::filesystem::directory_iterator()), 1)
+        << "no copy beside it";
 }
 
 }  // namespace

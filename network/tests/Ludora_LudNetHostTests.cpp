@@ -62,6 +62,19 @@ bool Heard(const std::string& line) { return std::find(g_heard.begin(), g_heard.
 struct Guest {
     explicit Guest(std::string name) : name(std::move(name)) {}
     void Poll() { stream.ReceiveFrames(socket.Handle(), frames); }
+    // The server's datagrams come to the endpoint the stream came from.
+    bool HearDatagrams() { return datagrams.Bind(socket.LocalAddress().GetPort()); }
+    // The types of the datagrams that came, in order, up to one of the last type.
+    std::vector<int32_t> DatagramsUpTo(int32_t last) {
+        std::vector<int32_t> types;
+        while (types.empty() || types.back() != last) {
+            pollfd readable{datagrams.Handle(), POLLIN, 0};
+            if (::poll(&readable, 1, 3000) != 1) break;
+            uint8_t bytes[2048];
+            if (::recv(datagrams.Handle(), bytes, sizeof(bytes), 0) >= 8) types.push_back(Network::ReadInt32(bytes));
+        }
+        return types;
+    }
     // The payloads of the frames of that type, in order.
     std::vector<Bytes> Of(int32_t type) const {
         std::vector<Bytes> found;
@@ -72,6 +85,7 @@ struct Guest {
 
     std::string name;
     RawSocket socket{SOCK_STREAM};
+    RawSocket datagrams{SOCK_DGRAM};
     Network::StreamBuffer stream;
     std::vector<Bytes> frames;
 };
@@ -83,19 +97,19 @@ protected:
         g_heard.clear();
     }
 
-    void StartHosting(int32_t maxPlayers) {
+    void StartHosting(int32_t maxPlayers, const char* password = "", int32_t sendsPerSecond = 60) {
         g_heard.clear();
-        ASSERT_TRUE(net.Start(true, &AcceptEveryone, "Den", "", 5, 0, 60, 0, 0));
+        ASSERT_TRUE(net.Start(true, &AcceptEveryone, "Den", password, 5, 0, sendsPerSecond, 0, 0));
         ASSERT_TRUE(Ludora::LudNetTestAccess::HostOn(net, Loopback(0), "Host", maxPlayers));
         ASSERT_EQ(net.GetSessionPlayersNumber(), 1);
     }
 
-    // Runs the layer's frames (and reads every guest's stream) until the condition holds or three
-    // seconds pass.
+    // Runs the layer's frames of `step` seconds (and reads every guest's stream) until the condition
+    // holds or three seconds pass.
     bool Pump(const std::function<bool()>& done) {
         const double start = Core::GetTime();
         while (Core::GetTime() - start < 3000.0) {
-            net.Update(1.0f / 60.0f);
+            net.Update(step);
             for (const auto& guest : guests) guest->Poll();
             if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -103,18 +117,19 @@ protected:
         return false;
     }
 
-    // A new guest connected to the session.
-    Guest& Connect(const std::string& name) {
+    // A new guest connected to the session from that loopback address.
+    Guest& Connect(const std::string& name, const char* from = "127.0.0.1") {
         guests.push_back(std::make_unique<Guest>(name));
+        EXPECT_TRUE(guests.back()->socket.Bind(0, from));
         EXPECT_TRUE(guests.back()->socket.Connect(net.GetSessionAddress()));
         return *guests.back();
     }
 
     // Asks to join and returns the answer (INT_MIN for none within the time).
-    int32_t Join(Guest& guest) {
+    int32_t Join(Guest& guest, const char* password = "") {
         Protocol::PlayerRecord record;
         record.name = guest.name.c_str();
-        const Bytes request = Protocol::BuildJoinRequest("", record);
+        const Bytes request = Protocol::BuildJoinRequest(password, record);
         const std::size_t before = guest.Of(Protocol::MsgJoinReply).size();
         EXPECT_TRUE(guest.socket.Write(Frame(Protocol::MsgJoinRequest, std::string(request.begin(), request.end()))));
         if (!Pump([&] { return guest.Of(Protocol::MsgJoinReply).size() > before; })) return INT_MIN;
@@ -123,6 +138,7 @@ protected:
 
     LudNet net;
     std::vector<std::unique_ptr<Guest>> guests;
+    float step = 1.0f / 60.0f;
 };
 
 // The host takes the first place: the guests take the others up to the last, a join past it is
@@ -187,6 +203,156 @@ TEST_F(LoopbackHost, AGuestWhoseConnectionClosesLeavesAndTheOthersAreTold) {
         EXPECT_FALSE(Heard(stayed)) << "only Bob left";
 }
 
+// A peer that opens connection after connection and never asks to join keeps only a few of them
+// waiting: beside 200 of its connections a guest from another address gets in at its first try, and
+// so does the next guest while a place is left.
+TEST_F(LoopbackHost, APeerHoldingSilentConnectionsLeavesAGuestItsFirstTry) {
+    constexpr int32_t kShare = 3;  // the connections one address keeps waiting, written out
+    StartHosting(4);
+    std::vector<std::unique_ptr<RawSocket>> silent;
+    for (int i = 0; i < 200; ++i) {
+        silent.push_back(std::make_unique<RawSocket>(SOCK_STREAM));
+        ASSERT_TRUE(silent.back()->Bind(0, "127.0.0.2"));
+        ASSERT_TRUE(silent.back()->Connect(net.GetSessionAddress())) << i;
+    }
+    Guest& guest = Connect("Guest");
+    EXPECT_GT(Join(guest), 0) << "the first try";
+    EXPECT_TRUE(Heard("PlayerJoined Guest"));
+    ASSERT_TRUE(Pump([&] { return net.GetSession()->GetConnectionCount() == 1u + kShare; }))
+        << net.GetSession()->GetConnectionCount() << " connections held: the guest's and three of the peer's";
+    Guest& next = Connect("Next");
+    EXPECT_GT(Join(next), 0) << "another place, another first try";
+}
+
+// The level and the objects' states go out at the send rate: on the frame whose time reaches the
+// next send and not a frame later, at most once a frame, and after a long frame at the rate again
+// rather than in a burst that catches up. In the game's own steps, which the send intervals are
+// whole multiples of.
+TEST_F(LoopbackHost, TheLevelGoesOutOnTheFrameItsSendIsDue) {
+    constexpr float kStep = 0.02f;
+    const std::vector<float> tenSteps(10, kStep);
+    std::vector<float> longThenTen{0.2f};
+    longThenTen.insert(longThenTen.end(), tenSteps.begin(), tenSteps.end());
+    const struct {
+        const char* name;
+        int32_t sendsPerSecond;
+        std::vector<float> frames;
+        int sends;
+    } cases[] = {
+        {"one a frame: every frame, the first one too", 50, tenSteps, 10},
+        {"one every two frames: on the second, the fourth...", 25, tenSteps, 5},
+        {"one every two frames after a frame of ten: one for it, then at the rate", 25, longThenTen, 1 + 6},
+        {"faster than the frames: one a frame", 200, tenSteps, 10},
+    };
+    constexpr int32_t kEnd = 99;  // a datagram of no message type, after the frames
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartHosting(4, "", c.sendsPerSecond);
+        // Frames of no time while the guest joins: nothing comes due before the frames counted.
+        step = 0.0f;
+        Guest& guest = Connect("Guest");
+        ASSERT_TRUE(guest.HearDatagrams());
+        const int32_t id = Join(guest);
+        ASSERT_GT(id, 0);
+        for (const float frame : c.frames) net.Update(frame);
+        ASSERT_TRUE(net.SendToPlayer(kEnd, nullptr, 0, net.GetPlayer(id), false));
+        const std::vector<int32_t> types = guest.DatagramsUpTo(kEnd);
+        ASSERT_FALSE(types.empty());
+        EXPECT_EQ(types.back(), kEnd);
+        EXPECT_EQ(std::count(types.begin(), types.end(), Protocol::MsgLevelName), c.sends);
+        net.NetworkShutdown();
+        guests.clear();
+    }
+}
+
+// A guest that leaves takes the groups it leaves empty; a group that was empty already, and one
+// with others in it, stay.
+TEST_F(LoopbackHost, AGuestLeavingTakesTheGroupsItLeavesEmpty) {
+    StartHosting(4);
+    Guest& ann = Connect("Ann");
+    const int32_t annId = Join(ann);
+    ASSERT_GT(annId, 0);
+    const struct {
+        const char* name;
+        bool host, ann;
+        bool stays;
+    } cases[] = {
+        {"empty already", false, false, true},
+        {"Ann alone", false, true, false},
+        {"the host and Ann", true, true, true},
+        {"the host alone", true, false, true},
+    };
+    std::vector<int32_t> ids;
+    for (const auto& c : cases) {
+        Core::SmartPointer<Ludora::LudGroup> group(LUD_NEW Ludora::LudGroup(c.name, nullptr));
+        if (c.host) group->AddPlayer(net.GetLocalPlayer());
+        if (c.ann) group->AddPlayer(net.GetPlayer(annId));
+        ASSERT_TRUE(net.CreateGroup(group.Get()));
+        ids.push_back(group->GetID());
+    }
+    ann.socket.Close();
+    ASSERT_TRUE(Pump([&] { return Heard("PlayerLeft Ann"); }));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const Ludora::LudGroup* group = net.QueryGroup(ids[i]);
+        ASSERT_EQ(group != nullptr, cases[i].stays);
+        if (group) EXPECT_EQ(group->QueryPlayer(annId), nullptr);
+    }
+}
+
+// The answers one address gets, try after try, each a join request: the right password admits it
+// and forgets its wrong ones, the third wrong one in a row pauses it, so that then even the right
+// one is refused, and a new session starts with no address paused.
+TEST_F(LoopbackHost, AnAddressIsPausedOnItsThirdWrongPasswordInARowAndANewSessionForgetsIt) {
+    StartHosting(8, "sesame");
+    const struct {
+        const char* password;
+        bool admitted;
+    } tries[] = {
+        {"open", false}, {"open", false}, {"sesame", true},
+        // The two before are forgotten: two more do not pause it.
+        {"open", false}, {"open", false}, {"sesame", true},
+        {"open", false}, {"open", false}, {"open", false},
+        {"sesame", false},
+    };
+    Guest* guest = &Connect("Guesser");
+    for (std::size_t i = 0; i < std::size(tries); ++i) {
+        SCOPED_TRACE(testing::Message() << "try " << i + 1 << ", " << tries[i].password);
+        const int32_t answer = Join(*guest, tries[i].password);
+        if (!tries[i].admitted) {
+            EXPECT_EQ(answer, Ludora::JoinWrongPassword);
+            continue;
+        }
+        EXPECT_GT(answer, 0);
+        guest = &Connect("Guesser" + std::to_string(i));
+    }
+    net.NetworkShutdown();
+    guests.clear();
+    StartHosting(8, "sesame");
+    EXPECT_GT(Join(Connect("Again"), "sesame"), 0) << "a new session starts with no address paused";
+}
+
+// The guesses of 256 addresses are kept: a paused address stays paused while 255 others guess, and
+// the 257th makes the one heard from longest ago go, forgotten with its pause.
+TEST_F(LoopbackHost, TheGuessesOfAsManyAddressesAsTheBoundAreKeptAndTheOldestGoesFirst) {
+    StartHosting(64, "sesame");
+    // One join request from that address, on a connection of its own; the answer.
+    const auto ask = [&](const std::string& from, const char* password) {
+        Guest& guest = Connect("Guesser", from.c_str());
+        const int32_t answer = Join(guest, password);
+        guests.pop_back();
+        return answer;
+    };
+    const std::string oldest = "127.0.2.1", older = "127.0.2.2";
+    for (const std::string& paused : {oldest, older}) {
+        for (int i = 0; i < LudNet::kPasswordTries; ++i) ASSERT_EQ(ask(paused, "open"), Ludora::JoinWrongPassword);
+    }
+    // 254 more fill the 256 places; the 255th makes room.
+    for (int i = 1; i <= 255; ++i) ASSERT_EQ(ask("127.0.3." + std::to_string(i), "open"), Ludora::JoinWrongPassword) << i;
+    EXPECT_EQ(ask(older, "sesame"), Ludora::JoinWrongPassword) << "the second oldest, kept with its pause";
+    EXPECT_GT(ask(oldest, "sesame"), 0) << "the oldest, forgotten";
+}
+
 // A guest may have the server mirror its groups up to the bound: the last one is mirrored, one more
 // is not, and the groups of another guest are counted apart.
 TEST_F(LoopbackHost, AGuestsGroupsAreMirroredUpToTheBoundAndNotOnePast) {
@@ -209,6 +375,7 @@ TEST_F(LoopbackHost, AGuestsGroupsAreMirroredUpToTheBoundAndNotOnePast) {
     for (int32_t g = 1; g <= kBound; ++g) ASSERT_TRUE(create(ann, annId, 100 + g));
     ASSERT_TRUE(Pump([&] { return owned(annId) == kBound; })) << owned(annId);
     EXPECT_NE(net.QueryGroup(100 + kBound, net.GetPlayer(annId)), nullptr) << "the last one within the bound";
+    EXPECT_EQ(net.QueryGroup(100 + kBound, net.GetPlayer(bobId)), nullptr) << "Ann's group is not Bob's to address";
     // One more, then a destroy on the same stream: once the destroy is done, so is the one more.
     ASSERT_TRUE(create(ann, annId, 200));
     const Bytes destroy = Protocol::BuildIdPair(annId, 101);
@@ -276,6 +443,15 @@ TEST_F(AnnouncementListener, HeardSessionsAreKeptUpToTheBoundAndAFullListStillRe
     EXPECT_EQ(Heard(kFirstPort + kBound), nullptr) << "one past the bound";
     EXPECT_NE(Heard(kFirstPort + kBound - 1), nullptr) << "the last within it";
     EXPECT_EQ(net.GetBroadcasts().size(), kBound);
+}
+
+// A new session hears afresh: nothing heard in the last one is listed.
+TEST_F(AnnouncementListener, ANewSessionListsNothingHeardInTheLastOne) {
+    ASSERT_TRUE(Announce(7000, 1));
+    ASSERT_TRUE(Pump([&] { return Heard(7000) != nullptr; }));
+    ASSERT_TRUE(net.NetworkShutdown());
+    ASSERT_TRUE(net.Start(false, &AcceptEveryone, "", "", 5, 0, 60, 0, 0));
+    EXPECT_TRUE(net.GetBroadcasts().empty());
 }
 
 // An object list announces up to the bound: a list of that many builds every object, one more

@@ -1,6 +1,9 @@
-// The network layer object and its session state, without any traffic: a session is opened but
-// nothing is sent.
+// The network layer object, its session state and its groups, without any traffic: a session is
+// opened but nothing is sent.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "network/Ludora_LudNet.h"
 
@@ -36,6 +39,29 @@ TEST(NetSessionState, ANetworkGameRunsOnlyWhenHostedOrJoinedWithAPlayerOfThisMac
         const bool simulates = !state.IsNetworkGame() || state.isServer;
         EXPECT_EQ(simulates, !(c.networkGame && !c.isServer)) << c.name;
     }
+}
+
+// A group keeps its players in ascending id order whatever order they come in, each id once.
+TEST(LudGroup, KeepsItsPlayersInIdOrderAndEachIdOnce) {
+    Core::SmartPointer<Ludora::LudGroup> group(LUD_NEW Ludora::LudGroup("team", nullptr));
+    const auto player = [](int32_t id) {
+        Core::SmartPointer<Ludora::LudPlayer> made(LUD_NEW Ludora::LudPlayer("p" + std::to_string(id), false, false, Network::Address()));
+        made->SetID(id);
+        return made;
+    };
+    const auto ids = [&] {
+        std::vector<int32_t> found;
+        for (const auto& member : group->GetPlayers()) found.push_back(member->GetID());
+        return found;
+    };
+    for (const int32_t id : {5, 2, 9}) EXPECT_TRUE(group->AddPlayer(player(id).Get())) << id;
+    EXPECT_EQ(ids(), (std::vector<int32_t>{2, 5, 9}));
+    EXPECT_FALSE(group->AddPlayer(player(5).Get())) << "an id a member has";
+    EXPECT_FALSE(group->AddPlayer(nullptr));
+    EXPECT_TRUE(group->RemovePlayer(5));
+    EXPECT_FALSE(group->RemovePlayer(5));
+    EXPECT_TRUE(group->AddPlayer(player(3).Get()));
+    EXPECT_EQ(ids(), (std::vector<int32_t>{2, 3, 9}));
 }
 
 TEST(LudNet, AFreshLayerAnswersAsForALocalGameAndStaysIdle) {

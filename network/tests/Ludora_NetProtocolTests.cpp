@@ -99,6 +99,8 @@ TEST(MessagePayloads, EveryBuilderIsReadBackByItsReader) {
     EXPECT_EQ(groupBytes.size(), 9 + 4 + 8u) << "name length + 9 + 4 per member";
     GroupCreate readGroup;
     ASSERT_TRUE(ParseGroupCreate(groupBytes.data(), Size(groupBytes), readGroup));
+    EXPECT_EQ(readGroup.ownerId, 2);
+    EXPECT_EQ(readGroup.groupId, 5);
     EXPECT_EQ(readGroup.name, "team");
     EXPECT_EQ(readGroup.members, (std::vector<int32_t>{1, 2}));
     Bytes ragged = groupBytes;
@@ -117,6 +119,8 @@ TEST(MessagePayloads, EveryBuilderIsReadBackByItsReader) {
     const Bytes dataBytes = BuildData(4, 1, 77, "abc", 3);
     DataMessage data;
     ASSERT_TRUE(ParseData(dataBytes.data(), Size(dataBytes), data));
+    EXPECT_EQ(data.senderId, 4);
+    EXPECT_EQ(data.groupId, 1);
     EXPECT_EQ(data.tag, 77);
     EXPECT_EQ(data.length, 3);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(data.data), 3), "abc");

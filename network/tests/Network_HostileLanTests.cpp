@@ -443,6 +443,12 @@ TEST_F(HostileToClient, RecordsTheClientCannotTrustBuildNothingAndTheSessionGoes
     Pump(100);
     ASSERT_EQ(world.objects.size(), 1u);
     EXPECT_EQ(world.objects[0]->name, "Thing");
+    // The same record again builds no second copy; the next object, after it on the stream, is built.
+    ToClient(creation("Box", 4, false));
+    ToClient(creation("Box", 5, false));
+    const double start = Core::GetTime();
+    while (world.objects.size() < 2 && Core::GetTime() - start < 3000) net.Update(kFrame);
+    EXPECT_EQ(world.objects.size(), 2u) << "one copy of object 4 and one of object 5";
 
     // Removals come reliably from the server: a datagram carrying one, even from the server, is not one.
     const Bytes removal = FrameOf(Protocol::MsgObjectRemove, Protocol::BuildIdPair(9, 4));

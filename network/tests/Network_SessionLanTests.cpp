@@ -162,6 +162,7 @@ TEST_F(HostedSession, RefusedJoinsAnswerTheirReasonAndTheNextJoinCanSucceed) {
             ASSERT_TRUE(PumpUntilLine(peer, "join 0 ?")) << peer.Output();
             EXPECT_TRUE(peer.HasLine("event JoinReply " + std::to_string(c.answer))) << peer.Output();
             EXPECT_EQ(net.GetSessionPlayersNumber(), 1) << "a refused candidate is never added";
+            EXPECT_FALSE(g_host.Has("PlayerJoined Guest")) << "nor heard of as joined";
             if (c.retry) {
                 g_host.refuseJoins = false;
                 peer.Send(std::string("join Guest ") + c.retry);

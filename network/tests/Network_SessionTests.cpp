@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include "network/Network_Engine.h"
@@ -176,8 +177,27 @@ TEST_F(ListeningSession, APayloadUpToTheLargestIsSentAndOneBytePastIsRefused) {
     EXPECT_TRUE(read == Join({Frame(2, payload.substr(1)), Frame(3, "after")}));
 }
 
+// Writes everything the stream holds into one end of a connected pair, reading the other end as it
+// goes; false when the stream breaks.
+bool WriteOut(Network::OutgoingStream& stream) {
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, pair) != 0) return false;
+    Network::OutgoingStream::Result result = Network::OutgoingStream::Result::Pending;
+    int reported = 0;
+    while (result == Network::OutgoingStream::Result::Pending) {
+        result = stream.Write(pair[0], Network::OutgoingStream::kLimitBytes, reported);
+        uint8_t chunk[65536];
+        while (::recv(pair[1], chunk, sizeof(chunk), 0) > 0) {
+        }
+    }
+    ::close(pair[0]);
+    ::close(pair[1]);
+    return result == Network::OutgoingStream::Result::Done;
+}
+
 // What a stream holds unsent is bounded by the charge of its frames: frames filling the bound to
-// the byte are taken, a byte more is not, and an empty stream takes one frame of any size.
+// the byte are taken, a byte more is not, an empty stream takes one frame of any size, and frames
+// written out give back all they counted.
 TEST(OutgoingStreamBound, FramesUpToTheBoundAreQueuedAndOneBytePastIsRefused) {
     using Network::OutgoingStream;
     constexpr std::size_t kShare = OutgoingStream::kFrameShareBytes;
@@ -187,7 +207,11 @@ TEST(OutgoingStreamBound, FramesUpToTheBoundAreQueuedAndOneBytePastIsRefused) {
         std::vector<std::size_t> frames;
         // Whether the last frame is queued.
         bool lastQueued;
+        // The frames before this one are written out before it is queued (0: none).
+        std::size_t writtenBefore = 0;
     } cases[] = {
+        {"two frames filling the bound after two written out", {kHalf, kHalf, kHalf, kHalf}, true, 2},
+        {"two frames a byte past the bound after two written out", {kHalf, kHalf, kHalf, kHalf + 1}, false, 2},
         {"two frames filling the bound", {kHalf, kHalf}, true},
         {"two frames a byte past the bound", {kHalf, kHalf + 1}, false},
         {"many small frames filling the bound", std::vector<std::size_t>(OutgoingStream::kLimitBytes / (2 * kShare), kShare), true},
@@ -199,7 +223,10 @@ TEST(OutgoingStreamBound, FramesUpToTheBoundAreQueuedAndOneBytePastIsRefused) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(OutgoingStream::kLimitBytes % (2 * kShare), 0u) << "the small frames fill the bound exactly";
         OutgoingStream stream;
-        for (std::size_t i = 0; i + 1 < c.frames.size(); ++i) ASSERT_TRUE(stream.Queue(Bytes(c.frames[i]), false)) << i;
+        for (std::size_t i = 0; i + 1 < c.frames.size(); ++i) {
+            if (i == c.writtenBefore && i != 0) ASSERT_TRUE(WriteOut(stream));
+            ASSERT_TRUE(stream.Queue(Bytes(c.frames[i]), false)) << i;
+        }
         EXPECT_EQ(stream.Queue(Bytes(c.frames.back()), true), c.lastQueued);
         EXPECT_EQ(stream.Discard(), c.lastQueued ? 1 : 0) << "a refused frame is not held";
     }
@@ -347,7 +374,7 @@ TEST_F(ListeningSession, AcceptingWithoutDescriptorsPausesWhileTheOpenConnection
 }
 
 TEST_F(ListeningSession, ConnectionsBeyondTheLimitAreClosedAtOnce) {
-    session.SetConnectionPolicy(1, 0);
+    session.SetConnectionPolicy({.maxConnections = 1});
     RawSocket kept(SOCK_STREAM), extra(SOCK_STREAM);
     Accept(kept);
     ASSERT_TRUE(extra.Connect(listening));
@@ -358,8 +385,50 @@ TEST_F(ListeningSession, ConnectionsBeyondTheLimitAreClosedAtOnce) {
     EXPECT_EQ(kept.Read(13), Frame(1, "still"));
 }
 
+// An address keeps unconfirmed connections up to its share and one past it is closed at once, while
+// its confirmed connections and another address's count apart; one of its own that closes makes room.
+TEST_F(ListeningSession, AnAddressKeepsUnconfirmedConnectionsUpToItsShare) {
+    session.SetConnectionPolicy({.maxConnections = 16, .unconfirmedPerAddress = 3});
+    const struct {
+        const char* name;
+        const char* from;
+        bool confirmed;
+        bool kept;
+    } steps[] = {
+        {"a1, confirmed", "127.0.0.2", true, true},
+        {"a2", "127.0.0.2", false, true},
+        {"a3", "127.0.0.2", false, true},
+        {"a4: three waiting beside a1, the share met exactly", "127.0.0.2", false, true},
+        {"a5: one past the share", "127.0.0.2", false, false},
+        {"b1: another address's first", "127.0.0.1", false, true},
+    };
+    std::vector<std::unique_ptr<RawSocket>> peers;
+    std::vector<uint32_t> ids;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        peers.push_back(std::make_unique<RawSocket>(SOCK_STREAM));
+        RawSocket& peer = *peers.back();
+        ASSERT_TRUE(peer.Bind(0, step.from));
+        if (!step.kept) {
+            ASSERT_TRUE(peer.Connect(listening));
+            EXPECT_TRUE(peer.SeesEnd()) << "closed at once";
+            continue;
+        }
+        ids.push_back(Accept(peer));
+        ASSERT_NE(ids.back(), 0u);
+        if (step.confirmed) ASSERT_TRUE(session.ConfirmConnection(Network::kListeningSlot, peer.LocalAddress()));
+    }
+    peers[1]->Close();
+    ASSERT_TRUE(recorder.WaitFor(session, [&] { return ClosedConnection(ids[1]); }));
+    RawSocket again(SOCK_STREAM);
+    ASSERT_TRUE(again.Bind(0, "127.0.0.2"));
+    EXPECT_NE(Accept(again), 0u) << "a2 gone, a6 takes its place";
+    EXPECT_EQ(recorder.Count(Network::Accepted), 6u) << "a5 never reached the owner";
+    EXPECT_EQ(recorder.Count(Network::ConnectionClosed), 1u);
+}
+
 TEST_F(ListeningSession, AConnectionNotConfirmedInTimeIsClosed) {
-    session.SetConnectionPolicy(8, 100);
+    session.SetConnectionPolicy({.maxConnections = 8, .confirmWithinMs = 100});
     RawSocket silent(SOCK_STREAM), confirmed(SOCK_STREAM);
     const uint32_t silentId = Accept(silent);
     const uint32_t confirmedId = Accept(confirmed);

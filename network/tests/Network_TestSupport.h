@@ -137,8 +137,9 @@ public:
         if (m_handle != -1) ::close(m_handle);
         m_handle = -1;
     }
-    bool Bind(uint16_t port = 0) {
-        const Network::Address address = Loopback(port);
+    // On Linux every 127.x.y.z is the loopback: another one is another peer's address.
+    bool Bind(uint16_t port = 0, const char* ip = "127.0.0.1") {
+        const Network::Address address(ip, port);
         return ::bind(m_handle, address.GetSockAddr(), sizeof(sockaddr_in)) == 0;
     }
     bool Connect(const Network::Address& address) {
