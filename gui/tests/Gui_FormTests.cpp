@@ -536,7 +536,6 @@ TEST_F(FormTest, StoredHudWithAButtonWhereAFormBelongsFailsAndChangesNothing) {
     Step();
 }
 
-using SceneTest::Fingerprint;
 using SceneTest::WithTheProgramFolderNamed;
 
 // A HUD with a form, a focused button and the mouse over the form (its cursor shown, the system's
@@ -555,7 +554,7 @@ TEST_F(FormTest, TheStoredHudKeepsItsBytes) {
     hud->Save(out);
     const std::vector<uint8_t> stored = WithTheProgramFolderNamed(CoreTesting::BytesOf(out));
     EXPECT_EQ(stored.size(), 6374u);
-    EXPECT_EQ(Fingerprint(stored), 3076225591062428522ull);
+    EXPECT_EQ(CoreTesting::Fnv1a(stored), 3076225591062428522ull);
 }
 
 // Only a form is taken as the modal role: a stored HUD whose modal control is a button is refused

@@ -148,7 +148,7 @@ TEST_P(StoredFormTest, StoredBytesStayAsTheyWere) {
     ASSERT_EQ(kStoredForms.count(GetParam().name), 1u);
     const auto [size, hash] = kStoredForms.at(GetParam().name);
     EXPECT_EQ(form.size(), size);
-    EXPECT_EQ(SceneTest::Fingerprint(form), hash) << std::hex << SceneTest::Fingerprint(form);
+    EXPECT_EQ(CoreTesting::Fnv1a(form), hash) << std::hex << CoreTesting::Fnv1a(form);
 }
 
 // A copy takes every stored field of its original.
