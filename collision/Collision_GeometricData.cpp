@@ -27,7 +27,6 @@ StaticCollisionShape<Shape, Kind>::StaticCollisionShape(const StaticCollisionSha
 
 template <class Shape, int Kind>
 void StaticCollisionShape<Shape, Kind>::Save(Core::File& file) const {
-    MainCollisionObject::Save(file);
     // A shape-less record is not representable; it stores the default shape.
     Shape shape = m_shape ? *m_shape : Shape();
     int32_t counter = Counter();
@@ -37,16 +36,12 @@ void StaticCollisionShape<Shape, Kind>::Save(Core::File& file) const {
 
 template <class Shape, int Kind>
 void StaticCollisionShape<Shape, Kind>::Load(Core::File& file) {
-    MainCollisionObject::Load(file);
-    if (file.Failed() || m_kind != Kind) {
-        file.SetFailed();
-        return;
-    }
     Shape shape;
     int32_t counter = 0;
     Core::FieldStager<Math::MathCodec> staged(file);
     if (!WalkStored(*this, staged, shape, counter)) return;
     staged.Commit();
+    ForgetOwner();
     m_shape = shape;
     Counter() = counter;
 }

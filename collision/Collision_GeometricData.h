@@ -43,18 +43,19 @@ public:
 
     // kind, shape, the kind's running-id counter, running id, user id, z, tested.
     void Save(Core::File& file) const;
-    // Fails the file (and leaves the counter alone) when the stored kind is not this kind.
+    // Takes the form only when all of it reads back and its kind is this kind; otherwise the file is
+    // failed and the shape, its header and the counter are left as they were.
     void Load(Core::File& file);
 
     static int32_t& Counter();
 
 protected:
-    // The stored fields after the kind, in stream order (core/Core_StoredFields.h): the shape and
-    // the kind's running-id counter, then the record's own.
+    // The stored fields in stream order (core/Core_StoredFields.h): the header, the shape and the
+    // kind's running-id counter, then the record's own.
     template <class Self, class Walker>
     static bool WalkStored(Self& o, Walker& walk, Shape& shape, int32_t& counter) {
-        return walk(shape) && walk(counter) && walk(o.m_runningId) && walk(o.m_userId) && walk(o.m_zCollision) &&
-               walk(o.m_tested);
+        return WalkStoredHeader(o, walk, Kind) && walk(shape) && walk(counter) && walk(o.m_runningId) &&
+               walk(o.m_userId) && walk(o.m_zCollision) && walk(o.m_tested);
     }
 
     std::optional<Shape> m_shape;
