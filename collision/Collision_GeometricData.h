@@ -19,7 +19,7 @@ template <class Shape, int Kind>
 class StaticCollisionShape : public MainCollisionObject, public Core::Base {
 public:
     StaticCollisionShape();
-    // A copy takes a new running id and owns its own shape.
+    // A copy takes the walked fields but the running id, a new one, and owns its own shape.
     StaticCollisionShape(const StaticCollisionShape& other);
     StaticCollisionShape& operator=(const StaticCollisionShape&) = delete;
     virtual ~StaticCollisionShape() = default;
@@ -51,11 +51,12 @@ public:
 
 protected:
     // The stored fields in stream order (core/Core_StoredFields.h): the header, the shape and the
-    // kind's running-id counter, then the record's own.
+    // kind's running-id counter, then the record's own. A copy takes neither the counter nor the id.
     template <class Self, class Walker>
-    static bool WalkStored(Self& o, Walker& walk, Shape& shape, int32_t& counter) {
-        return WalkStoredHeader(o, walk, Kind) && walk(shape) && walk(counter) && walk(o.m_runningId) &&
-               walk(o.m_userId) && walk(o.m_zCollision) && walk(o.m_tested);
+    static bool WalkStored(Self& o, Walker& walk, int32_t& counter) {
+        using Core::NotCopied;
+        return WalkStoredHeader(o, walk, Kind) && walk(o.m_shape) && walk(NotCopied(counter)) &&
+               walk(NotCopied(o.m_runningId)) && walk(o.m_userId) && walk(o.m_zCollision) && walk(o.m_tested);
     }
 
     std::optional<Shape> m_shape;

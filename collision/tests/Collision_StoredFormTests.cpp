@@ -607,5 +607,93 @@ TEST_F(StoredObjectsTest, ARefusedFormLeavesTheObjectAsItWas) {
     }
 }
 
+// The stored forms of an object of seed 1 and of a copy of it, once the copy was given what it does
+// not take from its original (by the class's own calls): then the two must be alike.
+struct CopiedClass {
+    const char* name;
+    std::function<std::pair<std::vector<uint8_t>, std::vector<uint8_t>>()> forms;
+};
+
+// A class whose copy takes every stored field.
+template <class T>
+CopiedClass WholeCopy(const char* name, std::function<T(Values&)> make) {
+    return {name, [make] {
+                Values v(kSourceSeed);
+                const T original = make(v);
+                const T copy(original);
+                return std::make_pair(StoredBytes(original), StoredBytes(copy));
+            }};
+}
+
+template <class T>
+T Furnished(Values& v) {
+    T object;
+    Testing::Furnish(object, v);
+    return object;
+}
+
+// The running id a static shape's copy takes from its kind's counter.
+template <class Shape>
+std::pair<std::vector<uint8_t>, std::vector<uint8_t>> StaticShapeForms(std::unique_ptr<Shape> original) {
+    Shape::Counter() = original->GetId();
+    const std::unique_ptr<Shape> copy(original->Clone());
+    return {StoredBytes(*original), StoredBytes(*copy)};
+}
+
+TEST_F(StoredObjectsTest, ACopyStoresLikeItsOriginalButForWhatItDoesNotTake) {
+    const CopiedClass classes[] = {
+        // A copy starts without the index, the contact records, the local rectangle and the chosen
+        // shapes, which its layer and its first update give it (the frames here have no shapes).
+        {"dynamic object",
+         [] {
+             Values v(kSourceSeed);
+             const std::unique_ptr<Testing::TestActor> actor = Testing::FurnishedActor(v, false);
+             const std::unique_ptr<DynamicObject> original = Testing::FurnishedObject(*actor, v);
+             const std::unique_ptr<DynamicObject> copy(original->Clone());
+             copy->index = original->index;
+             copy->results = original->results;
+             copy->SetBoundingRectangle(original->GetBoundingRectangle());
+             return std::make_pair(StoredBytes(*original), StoredBytes(*copy));
+         }},
+        // A copy takes its id from the counter; its tiles are fresh and its cells empty.
+        {"tile map",
+         [] {
+             Values v(kSourceSeed);
+             const std::unique_ptr<TileMap> original = Testing::FurnishedMap(v);
+             TileMapRunningId = original->GetId();
+             const std::unique_ptr<TileMap> copy(original->Clone());
+             for (int32_t t = 0; t < original->GetTileCount(); ++t) *copy->GetTile(t) = *original->GetTile(t);
+             for (int32_t c = 0; c < original->NumberOfColumns(); ++c) {
+                 for (int32_t r = 0; r < original->NumberOfRows(); ++r) {
+                     if (original->GetCellUsed(c, r)) copy->SetCellTile(c, r, original->GetCell(c, r)->myTileIndex);
+                 }
+             }
+             return std::make_pair(StoredBytes(*original), StoredBytes(*copy));
+         }},
+        {"static circle",
+         [] {
+             Values v(kSourceSeed);
+             return StaticShapeForms(Testing::FurnishedCircle(v));
+         }},
+        {"static line segment",
+         [] {
+             Values v(kSourceSeed);
+             return StaticShapeForms(Testing::FurnishedSegment(v));
+         }},
+        WholeCopy<LudRect>("rectangle", [](Values& v) { return v.Rect(); }),
+        WholeCopy<Tile>("tile", Furnished<Tile>),
+        WholeCopy<Grid>("grid", Testing::FurnishedGrid),
+        WholeCopy<LNS_C>("shape contact", Furnished<LNS_C>),
+        WholeCopy<DGEO_C>("geometry contact", Furnished<DGEO_C>),
+        WholeCopy<TMAP_C>("tile-map contact", Furnished<TMAP_C>),
+        WholeCopy<CollisionResults>("contact records", Testing::FurnishedResults),
+    };
+    for (const CopiedClass& c : classes) {
+        SCOPED_TRACE(c.name);
+        const auto [original, copy] = c.forms();
+        EXPECT_EQ(copy, original);
+    }
+}
+
 }  // namespace
 }  // namespace Collision2D
