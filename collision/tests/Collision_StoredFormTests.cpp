@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -570,6 +571,41 @@ const std::vector<StoredClass>& StoredClasses() {
         {"layer", HeldLayer, {}, false},
     };
     return classes;
+}
+
+// The length and 64-bit FNV-1a fingerprint of each class's stored form of seed 1, as the save files
+// and the fuzz seeds hold the class (pinned from the code before the header's kind joined the walks).
+const std::map<std::string, std::pair<size_t, uint64_t>> kStoredForms = {
+    {"rectangle", {16, 9656982517122502376u}},
+    {"segment variants", {68, 1125732763044913530u}},
+    {"circle variants", {52, 9128549844484132178u}},
+    {"hot-spot variants", {32, 5199993264936489603u}},
+    {"collision frame", {668, 9672067200256870867u}},
+    {"static circle", {30, 1041680992162088599u}},
+    {"static line segment", {34, 3835123524966722750u}},
+    {"tile", {58, 2354049874502314086u}},
+    {"tile map", {323, 11844907829700330546u}},
+    {"grid", {620, 11414642576299920373u}},
+    {"contact", {20, 5655291331188456805u}},
+    {"shape contact", {124, 14130955099660282230u}},
+    {"touched cell", {17, 8808153966571593797u}},
+    {"entered cell", {37, 2463281601570356541u}},
+    {"rectangle contact", {32, 2329302673006778018u}},
+    {"geometry contact", {908, 7682085585941121571u}},
+    {"tile-map contact", {471, 42477026503914448u}},
+    {"contact records", {2431, 15359568813619211168u}},
+    {"dynamic object", {2865, 12845304672612085662u}},
+    {"layer", {11896, 3803210982224031042u}},
+};
+
+TEST_F(StoredObjectsTest, EveryStoredClassKeepsItsBytes) {
+    for (const StoredClass& c : StoredClasses()) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> form = c.make(kSourceSeed).stored();
+        ASSERT_EQ(kStoredForms.count(c.name), 1u);
+        EXPECT_EQ(form.size(), kStoredForms.at(c.name).first);
+        EXPECT_EQ(Fingerprint(form), kStoredForms.at(c.name).second);
+    }
 }
 
 // A form cut short anywhere, or whole but refused, fails the stream and leaves the object that read
