@@ -264,6 +264,23 @@ TEST_F(JointTest, JointWithFewerRowsWritesNoFurther) {
     EXPECT_EQ(*solver.GetRhs(1), 42.0f);
 }
 
+// Built before any rows were handed over, a contact writes no row and no row record (its friction
+// link among them), and still works out its points.
+TEST_F(JointTest, AContactBuiltBeforeItHasRowsWritesNone) {
+    b->SetPosition(Math::Point2D(2.0f, 1.0f));
+    Contact contact(Math::Point2D(1.0f, 0.5f), Math::Vector2D(0.0f, 1.0f), a->GetPosition(), b->GetPosition(), 0.25f,
+                    0.5f, 0.75f, 0);
+    contact.SetBody1(a.Get());
+    contact.SetBody2(b.Get());
+    contact.Prepare();
+    contact.UpdateRowCount();
+    ASSERT_EQ(contact.GetRowCount(), 2);
+    contact.BuildRows();
+    EXPECT_FALSE(contact.WroteRow(0));
+    EXPECT_FALSE(contact.WroteRow(1));
+    EXPECT_EQ(contact.AnchorGap(), 0.0f);
+}
+
 TEST_F(JointTest, StoredJointsRoundTripAndKeepTheirRowCount) {
     JointFixed fixed(0.4f);
     fixed.SetBody1(a.Get());
