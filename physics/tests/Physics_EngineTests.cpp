@@ -602,10 +602,23 @@ TEST_F(EngineTest, LoadChecksWhatItReads) {
     }
 }
 
+// The engine differs from the form in every setting it stores, the process-wide ones included: a
+// load that takes any of them before the form is refused shows.
 TEST_F(EngineTest, FailedLoadLeavesTheEngineAsItWas) {
     AddBody();
     AddBody();
     engine->RemoveRigidBody(1);
+    engine->SetAccuracy(61);
+    engine->GetSolver().SetWarmStart(true);
+    engine->GetSolver().SetRelaxation(0.75f);
+    engine->SetCarryOverLimits(130, 7);
+    engine->SetScale(2.5f);
+    PhysicsEngine::SetMaximumSimulationStep(0.0625f);
+    Globals::simulationStep = 0.03125f;
+    Globals::simulationInverseStep = 32.0f;
+    Globals::epsilon = 1.0f / 4096;
+    Globals::plusInfinity = 1e30f;
+    const std::vector<uint8_t> before = CoreTesting::StoredForm(*engine);
     const auto bytes = HandMadeEngine({5}, {true});
     Core::MemoryFile in(bytes.data(), static_cast<int32_t>(bytes.size()));
     // Skip the object header and load into the running engine directly.
@@ -619,6 +632,7 @@ TEST_F(EngineTest, FailedLoadLeavesTheEngineAsItWas) {
     EXPECT_TRUE(in.Failed());
     EXPECT_EQ(engine->GetRigidBodyList().size(), 2u);
     EXPECT_EQ(engine->GetFreeIds(), (std::vector<unsigned>{1}));
+    EXPECT_EQ(CoreTesting::StoredForm(*engine), before);
 }
 
 }  // namespace
