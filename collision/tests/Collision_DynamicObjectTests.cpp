@@ -11,6 +11,8 @@
 #include "core/testing/Core_StoredForm.h"
 #include "collision/Collision_DynamicObject.h"
 #include "collision/tests/Collision_TestActors.h"
+#include "collision/tests/Collision_TestForms.h"
+#include "collision/tests/Collision_TestObjects.h"
 #include "core/Core_File.h"
 
 namespace Collision2D {
@@ -358,14 +360,19 @@ TEST_F(DynamicObjectTest, CorruptStoredFormsFailCleanly) {
         {"candidate slot past the ids", put(kCapacityAt + 8, 60000)},
         {"truncated", std::vector<uint8_t>(bytes.begin(), bytes.end() - 1)},
     };
+    // Each loads into an object that differs from the stored one in every field, the header and the
+    // process-wide bound among them, and must leave it as it was.
+    Testing::Values values(Testing::kTargetSeed);
+    const std::unique_ptr<TestActor> actor = Testing::FurnishedActor(values);
+    const std::unique_ptr<DynamicObject> target = Testing::FurnishedObject(*actor, values);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        MaximumInterpolationValue = kDefaultMaximumInterpolationValue;
-        Core::MemoryFile in(c.bytes.data(), static_cast<int32_t>(c.bytes.size()));
-        DynamicObject back(true);
-        back.Load(in);
-        EXPECT_TRUE(in.Failed());
-        EXPECT_EQ(MaximumInterpolationValue, kDefaultMaximumInterpolationValue);
+        MaximumInterpolationValue = 37;
+        const Testing::LoadOutcome outcome = Testing::LoadForm(*target, c.bytes);
+        EXPECT_TRUE(outcome.failed);
+        EXPECT_TRUE(outcome.targetKept);
+        EXPECT_EQ(target->GetOwner(), target.get());
+        EXPECT_EQ(MaximumInterpolationValue, 37);
     }
 }
 

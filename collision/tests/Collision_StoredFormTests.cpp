@@ -203,34 +203,50 @@ TEST_F(StoredWorldTest, CorruptEngineFormsAddNoLayerAndKeepTheSettings) {
         {"interpolation bound 0", 40 + 12, 0},
         {"interpolation bound 5000", 40 + 12, 5000},
     };
+    // The engine loaded into has a layer of its own, and process-wide values that all differ from
+    // those the form carries.
     engine.Reset();
+    engine.AddLayer();
+    MaximumInterpolationValue = 37;
+    StaticCircleRunningId = 50;
+    StaticLineSegmentRunningId = 60;
+    TileMapRunningId = 70;
+    const std::vector<uint8_t> before = CoreTesting::StoredForm(engine);
+    const auto expectKept = [&] {
+        EXPECT_EQ(engine.GetLayerCount(), 1);
+        EXPECT_EQ(CoreTesting::StoredForm(engine), before);
+        const struct {
+            const char* name;
+            int64_t value, expected;
+        } values[] = {{"interpolation bound", MaximumInterpolationValue, 37},
+                      {"circle counter", StaticCircleRunningId, 50},
+                      {"segment counter", StaticLineSegmentRunningId, 60},
+                      {"tile-map counter", TileMapRunningId, 70},
+                      {"layer-number counter", LayerNumberCounter, 1}};
+        for (const auto& v : values) EXPECT_EQ(v.value, v.expected) << v.name;
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<uint8_t> b = bytes;
         std::memcpy(b.data() + c.offset, &c.value, 4);
-        const CollisionGlobals before = CollisionGlobals::Capture();
         Core::MemoryFile in(b.data(), static_cast<int32_t>(b.size()));
         engine.Load(in);
         EXPECT_TRUE(in.Failed());
-        EXPECT_EQ(engine.GetLayerCount(), 0);
-        const CollisionGlobals after = CollisionGlobals::Capture();
-        EXPECT_EQ(after.maximumInterpolationValue, before.maximumInterpolationValue);
-        EXPECT_EQ(after.staticCircleRunningId, before.staticCircleRunningId);
-        EXPECT_EQ(after.layerNumberCounter, before.layerNumberCounter);
+        expectKept();
     }
     for (size_t cut : {size_t{1}, size_t{100}, bytes.size() / 2, bytes.size() - 1}) {
         SCOPED_TRACE(cut);
         Core::MemoryFile in(bytes.data(), static_cast<int32_t>(cut));
         engine.Load(in);
         EXPECT_TRUE(in.Failed());
-        EXPECT_EQ(engine.GetLayerCount(), 0);
+        expectKept();
     }
     // A count of 0 or less adds nothing and is not an error.
     for (int32_t count : {0, -1}) {
         Core::MemoryFile none(&count, 4);
         engine.Load(none);
         EXPECT_FALSE(none.Failed());
-        EXPECT_EQ(engine.GetLayerCount(), 0);
+        expectKept();
     }
 }
 
