@@ -199,6 +199,7 @@ TEST_F(StoredWorldTest, CorruptEngineFormsAddNoLayerAndKeepTheSettings) {
         {"dynamic count 0", 36, 0},
         {"huge dynamic count", 36, 1 << 24},
         {"capacity below count", 32, 2},
+        {"capacity at the count", 32, 4},
         {"object in the wrong slot", 40 + 16, 7},
         {"interpolation bound 0", 40 + 12, 0},
         {"interpolation bound 5000", 40 + 12, 5000},
