@@ -415,11 +415,12 @@ Math::Point2D DynamicObject::InverseStepPoint(const Math::Point2D& p, float s) c
 template <class Self, class Walker>
 bool DynamicObject::WalkStored(Self& o, Walker& walk, StoredExtras& extras) {
     using Core::NotCopied;
-    return walk(o.animationIndex) && walk(o.frameIndex) && walk(NotCopied(extras.maximumInterpolation)) &&
-           walk(NotCopied(o.index)) && walk(o.zCollision) && walk(o.oldPosition) && walk(o.position) &&
-           walk(o.interpolatedPosition) && walk(o.oldOrientation) && walk(o.orientation) && walk(o.reservedVector) &&
-           walk(o.reservedValue) && walk(o.displacement) && walk(o.rotationDelta) && walk(o.stepDisplacement) &&
-           walk(o.stepRotation) && walk(o.updateOnIdle) && walk(NotCopied(extras.selectedLineSegments)) &&
+    return WalkStoredHeader(o, walk, KindDynamicObject) && walk(o.animationIndex) && walk(o.frameIndex) &&
+           walk(NotCopied(extras.maximumInterpolation)) && walk(NotCopied(o.index)) && walk(o.zCollision) &&
+           walk(o.oldPosition) && walk(o.position) && walk(o.interpolatedPosition) && walk(o.oldOrientation) &&
+           walk(o.orientation) && walk(o.reservedVector) && walk(o.reservedValue) && walk(o.displacement) &&
+           walk(o.rotationDelta) && walk(o.stepDisplacement) && walk(o.stepRotation) && walk(o.updateOnIdle) &&
+           walk(NotCopied(extras.selectedLineSegments)) &&
            walk(NotCopied(extras.selectedCircles)) && walk(NotCopied(extras.selectedHotSpots)) &&
            walk(NotCopied(o.localRectangle)) && walk(o.horizontalFlip) && walk(o.verticalFlip) && walk(o.moved) &&
            walk(o.steps) && walk(o.canCollide) && walk(o.firstColumn) && walk(o.lastColumn) && walk(o.firstRow) &&
@@ -428,7 +429,6 @@ bool DynamicObject::WalkStored(Self& o, Walker& walk, StoredExtras& extras) {
 }
 
 void DynamicObject::Save(Core::File& file) const {
-    MainCollisionObject::Save(file);
     StoredExtras extras{MaximumInterpolationValue, static_cast<int32_t>(selectedLineSegments.size()),
                         static_cast<int32_t>(selectedCircles.size()), static_cast<int32_t>(selectedHotSpots.size())};
     Core::FieldWriter<StoredCodec> writer(file);
@@ -437,11 +437,6 @@ void DynamicObject::Save(Core::File& file) const {
 
 void DynamicObject::Load(Core::File& file) {
     stepCache.Forget();
-    MainCollisionObject::Load(file);
-    if (file.Failed() || m_kind != KindDynamicObject) {
-        file.SetFailed();
-        return;
-    }
     StoredExtras extras;
     Core::FieldStager<StoredCodec> staged(file);
     if (!WalkStored(*this, staged, extras)) return;
@@ -454,6 +449,7 @@ void DynamicObject::Load(Core::File& file) {
         return;
     }
     staged.Commit();
+    ForgetOwner();
     selectedLineSegments.assign(static_cast<size_t>(extras.selectedLineSegments), nullptr);
     selectedCircles.assign(static_cast<size_t>(extras.selectedCircles), nullptr);
     selectedHotSpots.assign(static_cast<size_t>(extras.selectedHotSpots), nullptr);

@@ -5,6 +5,27 @@
 
 namespace Collision2D {
 
+namespace {
+
+// A shape-less record is not representable: it stores the default shape.
+struct ShapeCodec : Math::MathCodec {
+    using MathCodec::Read;
+    using MathCodec::Write;
+    template <class Shape>
+    static void Write(Core::File& file, const std::optional<Shape>& shape) {
+        MathCodec::Write(file, shape ? *shape : Shape());
+    }
+    template <class Shape>
+    static bool Read(Core::File& file, std::optional<Shape>& shape) {
+        Shape read;
+        if (!MathCodec::Read(file, read)) return false;
+        shape = read;
+        return true;
+    }
+};
+
+}  // namespace
+
 template <class Shape, int Kind>
 int32_t& StaticCollisionShape<Shape, Kind>::Counter() {
     return Kind == KindStaticCircle ? StaticCircleRunningId : StaticLineSegmentRunningId;
@@ -17,37 +38,25 @@ StaticCollisionShape<Shape, Kind>::StaticCollisionShape() : m_runningId(Counter(
 
 template <class Shape, int Kind>
 StaticCollisionShape<Shape, Kind>::StaticCollisionShape(const StaticCollisionShape& other)
-    : MainCollisionObject(other),
-      Core::Base(),
-      m_shape(other.m_shape),
-      m_runningId(Counter()++),
-      m_userId(other.m_userId),
-      m_zCollision(other.m_zCollision),
-      m_tested(other.m_tested) {}
+    : MainCollisionObject(other), Core::Base(), m_runningId(Counter()++) {
+    int32_t counter = 0;
+    Core::CopyWalkedFields(other, *this, [&counter](auto& o, auto& walk) { return WalkStored(o, walk, counter); });
+}
 
 template <class Shape, int Kind>
 void StaticCollisionShape<Shape, Kind>::Save(Core::File& file) const {
-    MainCollisionObject::Save(file);
-    // A shape-less record is not representable; it stores the default shape.
-    Shape shape = m_shape ? *m_shape : Shape();
     int32_t counter = Counter();
-    Core::FieldWriter<Math::MathCodec> writer(file);
-    WalkStored(*this, writer, shape, counter);
+    Core::FieldWriter<ShapeCodec> writer(file);
+    WalkStored(*this, writer, counter);
 }
 
 template <class Shape, int Kind>
 void StaticCollisionShape<Shape, Kind>::Load(Core::File& file) {
-    MainCollisionObject::Load(file);
-    if (file.Failed() || m_kind != Kind) {
-        file.SetFailed();
-        return;
-    }
-    Shape shape;
     int32_t counter = 0;
-    Core::FieldStager<Math::MathCodec> staged(file);
-    if (!WalkStored(*this, staged, shape, counter)) return;
+    Core::FieldStager<ShapeCodec> staged(file);
+    if (!WalkStored(*this, staged, counter)) return;
     staged.Commit();
-    m_shape = shape;
+    ForgetOwner();
     Counter() = counter;
 }
 

@@ -19,7 +19,7 @@ template <class Shape, int Kind>
 class StaticCollisionShape : public MainCollisionObject, public Core::Base {
 public:
     StaticCollisionShape();
-    // A copy takes a new running id and owns its own shape.
+    // A copy takes the walked fields but the running id, a new one, and owns its own shape.
     StaticCollisionShape(const StaticCollisionShape& other);
     StaticCollisionShape& operator=(const StaticCollisionShape&) = delete;
     virtual ~StaticCollisionShape() = default;
@@ -43,18 +43,20 @@ public:
 
     // kind, shape, the kind's running-id counter, running id, user id, z, tested.
     void Save(Core::File& file) const;
-    // Fails the file (and leaves the counter alone) when the stored kind is not this kind.
+    // Takes the form only when all of it reads back and its kind is this kind; otherwise the file is
+    // failed and the shape, its header and the counter are left as they were.
     void Load(Core::File& file);
 
     static int32_t& Counter();
 
 protected:
-    // The stored fields after the kind, in stream order (core/Core_StoredFields.h): the shape and
-    // the kind's running-id counter, then the record's own.
+    // The stored fields in stream order (core/Core_StoredFields.h): the header, the shape and the
+    // kind's running-id counter, then the record's own. A copy takes neither the counter nor the id.
     template <class Self, class Walker>
-    static bool WalkStored(Self& o, Walker& walk, Shape& shape, int32_t& counter) {
-        return walk(shape) && walk(counter) && walk(o.m_runningId) && walk(o.m_userId) && walk(o.m_zCollision) &&
-               walk(o.m_tested);
+    static bool WalkStored(Self& o, Walker& walk, int32_t& counter) {
+        using Core::NotCopied;
+        return WalkStoredHeader(o, walk, Kind) && walk(o.m_shape) && walk(NotCopied(counter)) &&
+               walk(NotCopied(o.m_runningId)) && walk(o.m_userId) && walk(o.m_zCollision) && walk(o.m_tested);
     }
 
     std::optional<Shape> m_shape;

@@ -1,7 +1,5 @@
 #include "collision/Collision_Ids.h"
 
-#include "core/Core_File.h"
-
 namespace Collision2D {
 
 int MaximumInterpolationValue = kDefaultMaximumInterpolationValue;
@@ -32,13 +30,6 @@ IdTarget ClassifyIndex(uint32_t index) {
     }
     if (target.slot == 0) target.kind = KindNone;
     return target;
-}
-
-void MainCollisionObject::Save(Core::File& file) const { file.WriteValue(m_kind); }
-
-void MainCollisionObject::Load(Core::File& file) {
-    file.ReadValue(m_kind);
-    m_owner = nullptr;
 }
 
 CollisionGlobals CollisionGlobals::Capture() {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace Core { class File; }
+#include "core/Core_StoredFields.h"
 
 namespace Collision2D {
 
@@ -62,12 +62,17 @@ public:
     void* GetOwner() const { return m_owner; }
     int GetKind() const { return m_kind; }
 
-    // The kind as one int32; the owner is never stored.
-    void Save(Core::File& file) const;
-    // Reads the kind and clears the owner.
-    void Load(Core::File& file);
-
 protected:
+    // The header's stored part, the first field of each kind's walk (core/Core_StoredFields.h): the
+    // kind as one int32, refused where it is read unless it is `kind`, the walking class's own. Being
+    // in the kind's walk, it is taken with the rest of the form or not at all.
+    template <class Self, class Walker>
+    static bool WalkStoredHeader(Self& o, Walker& walk, int32_t kind) {
+        return walk(Core::Within(o.m_kind, kind, kind));
+    }
+    // The owner is never stored: a form taken whole leaves it to the loader to set again.
+    void ForgetOwner() { m_owner = nullptr; }
+
     int32_t m_kind = KindNone;
     void* m_owner = nullptr;
 };

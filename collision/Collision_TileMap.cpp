@@ -125,7 +125,6 @@ void TileMap::RelinkCells() {
 }
 
 void TileMap::Save(Core::File& file) const {
-    MainCollisionObject::Save(file);
     int32_t counter = TileMapRunningId;
     Core::FieldWriter<Math::MathCodec> writer(file);
     WalkHeader(*this, writer, counter);
@@ -134,11 +133,6 @@ void TileMap::Save(Core::File& file) const {
 }
 
 void TileMap::Load(Core::File& file) {
-    MainCollisionObject::Load(file);
-    if (file.Failed() || m_kind != KindTileMap) {
-        file.SetFailed();
-        return;
-    }
     int32_t counter = 0;
     Core::FieldStager<Math::MathCodec> staged(file);
     if (!WalkHeader(*this, staged, counter)) return;
@@ -163,6 +157,7 @@ void TileMap::Load(Core::File& file) {
     for (Cell& cell : loadedCells)
         if (!Core::LoadFields<Math::MathCodec>(file, cell)) return;
     staged.Commit();
+    ForgetOwner();
     TileMapRunningId = counter;
     m_tiles = std::move(tiles);
     m_cells = std::move(loadedCells);

@@ -170,12 +170,13 @@ public:
 
 private:
     // The stored fields ahead of the tiles and cells, in stream order (core/Core_StoredFields.h): the
-    // process-wide running-id counter, then the map's own. A copy takes these settings, but not its
-    // id or the counter. The centre is not stored; the tiles and cells follow, as many as the counts
-    // before them say.
+    // collision header, the process-wide running-id counter, then the map's own. A copy takes these
+    // settings, but not its id or the counter. The centre is not stored; the tiles and cells follow,
+    // as many as the counts before them say.
     template <class Self, class Walker>
     static bool WalkHeader(Self& o, Walker& walk, int32_t& runningIdCounter) {
-        return walk(Core::NotCopied(runningIdCounter)) && walk(Core::NotCopied(o.m_runningId)) &&
+        return WalkStoredHeader(o, walk, KindTileMap) && walk(Core::NotCopied(runningIdCounter)) &&
+               walk(Core::NotCopied(o.m_runningId)) &&
                walk(o.m_localRectangle) && walk(o.m_position) && walk(o.m_zCollision) && walk(o.m_dimension) &&
                walk(o.m_width) && walk(o.m_height) && walk(o.m_rows) && walk(o.m_columns) && walk(o.m_tileCount);
     }

@@ -112,7 +112,11 @@ protected:
         m_hi[index] = hi;
         if (index < kTrackedRows) m_writtenRows |= 1u << index;
     }
-    ConstraintRow* RowRecord(int index) { return index < m_rowCount ? &m_rowRecords[index] : nullptr; }
+    // Row `index`'s record; null past the joint's rows, or before any were handed over (as WriteRow
+    // writes nothing then).
+    ConstraintRow* RowRecord(int index) {
+        return index < m_rowCount && m_rowRecords ? &m_rowRecords[index] : nullptr;
+    }
     // inverse step x erp
     float ErrorFactor() const;
     static bool IsStaticBody(const RigidBody* body);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "core/testing/Core_StoredForm.h"
 #include "collision/Collision_Actor.h"
+#include "collision/tests/Collision_TestForms.h"
+#include "collision/tests/Collision_TestObjects.h"
 #include "core/Core_File.h"
 
 namespace Collision2D {
@@ -142,7 +145,8 @@ TEST(CollisionActorTest, IndicesOutsideTheListsNameNoFrame) {
     delete actor;
 }
 
-// Corrupt actor forms: each fails the file and leaves the actor without animations.
+// Corrupt actor forms: each fails the file and leaves the actor it was loaded into as it was (one
+// of other animations and frames, so that a part taken early shows).
 TEST(CollisionActorTest, CorruptStoredFormsFailCleanly) {
     CollisionActor* actor = MakeActor();
     Core::MemoryFile good;
@@ -170,11 +174,13 @@ TEST(CollisionActorTest, CorruptStoredFormsFailCleanly) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Core::MemoryFile in(c.bytes.data(), static_cast<int32_t>(c.bytes.size()));
-        CollisionActor loaded;
-        loaded.Load(in);
-        EXPECT_TRUE(in.Failed());
-        EXPECT_EQ(loaded.GetAnimationCount(), 0);
+        Testing::Values values(Testing::kTargetSeed);
+        const std::unique_ptr<Testing::TestActor> target = Testing::FurnishedActor(values);
+        const int animations = target->actor.GetAnimationCount();
+        const Testing::LoadOutcome outcome = Testing::LoadForm(target->actor, c.bytes);
+        EXPECT_TRUE(outcome.failed);
+        EXPECT_TRUE(outcome.targetKept);
+        EXPECT_EQ(target->actor.GetAnimationCount(), animations);
     }
     actor->DeleteAnimationsAndFrames();
     delete actor;

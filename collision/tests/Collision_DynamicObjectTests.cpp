@@ -11,6 +11,8 @@
 #include "core/testing/Core_StoredForm.h"
 #include "collision/Collision_DynamicObject.h"
 #include "collision/tests/Collision_TestActors.h"
+#include "collision/tests/Collision_TestForms.h"
+#include "collision/tests/Collision_TestObjects.h"
 #include "core/Core_File.h"
 
 namespace Collision2D {
@@ -66,10 +68,22 @@ TEST_F(DynamicObjectTest, WorldRectangleTurnsAboutTheLocalOrigin) {
     EXPECT_NEAR(out.left, 90, 1e-4);
     EXPECT_NEAR(out.right, 110, 1e-4);
     EXPECT_NEAR(out.bottom, 45, 1e-4);
-    WorldRectangle(local, out, 100, 50, 360);
-    EXPECT_EQ(out, LudRect(60, 95, 105, 40));
-    WorldRectangle(local, out, 100, 50, 0);
-    EXPECT_EQ(out, LudRect(60, 95, 105, 40));
+    // A whole turn and none leave the rectangle unturned, to the bit: at the origin a turn by the
+    // sine of 360 degrees (not quite 0 in floats) would show.
+    const struct {
+        float x, y, angle;
+        LudRect expected;
+    } unturned[] = {
+        {100, 50, 360, LudRect(60, 95, 105, 40)},
+        {100, 50, 0, LudRect(60, 95, 105, 40)},
+        {0, 0, 360, local},
+        {0, 0, 0, local},
+    };
+    for (const auto& c : unturned) {
+        SCOPED_TRACE(testing::Message() << c.angle << " degrees at " << c.x << ", " << c.y);
+        WorldRectangle(local, out, c.x, c.y, c.angle);
+        EXPECT_EQ(out, c.expected);
+    }
 }
 
 TEST_F(DynamicObjectTest, AddCollisionDataSizesWorldListsForTheLargestFrame) {
@@ -120,6 +134,8 @@ TEST_F(DynamicObjectTest, UpdateSplitsTheMotionIntoSteps) {
     const StepCase cases[] = {
         {"still", {0, 0}, 0, 1, false},        {"0.4 units", {0.4f, 0}, 0, 1, true},
         {"1.6 units", {0, -1.6f}, 0, 2, true}, {"19.6 units", {19.6f, 0}, 0, 20, true},
+        // Half a unit rounds up: 2.5 units are three steps, just under them two.
+        {"2.5 units", {2.5f, 0}, 0, 3, true},  {"2.4375 units", {0, 2.4375f}, 0, 2, true},
         {"25 units", {15, 20}, 0, 20, true},   {"30 degrees", {0, 0}, 30, 20, true},
         {"2.4 degrees", {0, 0}, -2.4f, 2, true},
     };
@@ -358,14 +374,41 @@ TEST_F(DynamicObjectTest, CorruptStoredFormsFailCleanly) {
         {"candidate slot past the ids", put(kCapacityAt + 8, 60000)},
         {"truncated", std::vector<uint8_t>(bytes.begin(), bytes.end() - 1)},
     };
+    // Each loads into an object that differs from the stored one in every field, the header and the
+    // process-wide bound among them, and must leave it as it was.
+    Testing::Values values(Testing::kTargetSeed);
+    const std::unique_ptr<TestActor> actor = Testing::FurnishedActor(values);
+    const std::unique_ptr<DynamicObject> target = Testing::FurnishedObject(*actor, values);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        MaximumInterpolationValue = kDefaultMaximumInterpolationValue;
-        Core::MemoryFile in(c.bytes.data(), static_cast<int32_t>(c.bytes.size()));
-        DynamicObject back(true);
-        back.Load(in);
-        EXPECT_TRUE(in.Failed());
-        EXPECT_EQ(MaximumInterpolationValue, kDefaultMaximumInterpolationValue);
+        MaximumInterpolationValue = 37;
+        const Testing::LoadOutcome outcome = Testing::LoadForm(*target, c.bytes);
+        EXPECT_TRUE(outcome.failed);
+        EXPECT_TRUE(outcome.targetKept);
+        EXPECT_EQ(target->GetOwner(), target.get());
+        EXPECT_EQ(MaximumInterpolationValue, 37);
+    }
+}
+
+// Each of the three selection counts is taken up to 4096 entries and refused one past, after the
+// whole form was read (the load then stops at its end).
+TEST_F(DynamicObjectTest, SelectionCountsAreTakenToTheirBoundAndRefusedJustPast) {
+    constexpr int32_t kLargest = 4096;  // written out: a bound moved in the code changes which forms load
+    auto t = MakeBoxActor();
+    const std::vector<uint8_t> bytes = Stored(Configured(*t));
+    for (int list = 0; list < 3; ++list) {
+        for (const int32_t count : {kLargest, kLargest + 1, 0}) {
+            SCOPED_TRACE(testing::Message() << "list " << list << ", " << count << " entries");
+            std::vector<uint8_t> b = bytes;
+            std::memcpy(b.data() + kSelectionsAt + 4 * list, &count, 4);
+            DynamicObject back(true);
+            const Testing::LoadOutcome outcome = Testing::LoadForm(back, b);
+            EXPECT_EQ(outcome.failed, count > kLargest);
+            EXPECT_EQ(outcome.stoppedAt, outcome.size);
+            const size_t sizes[] = {back.GetSelectedLineSegments().size(), back.GetSelectedCircles().size(),
+                                    back.GetSelectedHotSpots().size()};
+            if (count <= kLargest) EXPECT_EQ(sizes[list], static_cast<size_t>(count));
+        }
     }
 }
 

@@ -67,6 +67,38 @@ TEST(GeometrySweepTest, SegmentEndPointsCrossingTogetherMakeOneTwoPointContact) 
     EXPECT_EQ(rb.GetLineSegment(0).myLineSegmentUserId[0], 2);
 }
 
+// A segment whose step ends exactly on the other's face meets it there, at the end of the step,
+// with both end points and no depth; one that crosses the face meets it on the way.
+TEST(GeometrySweepTest, ASegmentEndingItsStepOnTheFaceMeetsItAtTheEnd) {
+    TestActor a, b;
+    CollisionFrame* fa = a.AddFrame(0);
+    fa->SetBoundingRectangle(LudRect(1, 0, 4, -1), true);
+    fa->AddLineSegment(Point2D(0, 0), Point2D(4, 0), 1, true);  // solid side up
+    CollisionFrame* fb = b.AddFrame(0);
+    fb->SetBoundingRectangle(LudRect(2, -1, 5, 0), true);
+    fb->AddLineSegment(Point2D(5, 1), Point2D(-1, 1), 2, true);  // solid side down, at y 1
+    const struct {
+        float to, fraction, depth;
+    } cases[] = {{1.0f, 1.0f, 0.0f}, {2.0f, 0.5f, 1.0f}, {5.0f, 0.2f, 4.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "up to " << c.to);
+        auto A = Prepared(a, Point2D(0, 0), Point2D(0, c.to), 1);
+        auto B = Prepared(b, Point2D(0, 0), Point2D(0, 0), 2);
+        float fA = 2.0f, fB = 2.0f;
+        bool hitA = false, hitB = false;
+        A->SweepLineSegmentsAgainstLineSegments(*B, 0, 1.0f, 1.0f, fA, fB, 1, hitA, hitB);
+        ASSERT_TRUE(hitA);
+        EXPECT_FLOAT_EQ(fA, c.fraction);
+        const DGEO_C& ra = A->results.CurrentDGEO();
+        ASSERT_EQ(ra.GetCurrentLineSegmentsNumber(), 1);
+        const LNS_C& sa = ra.GetLineSegment(0);
+        EXPECT_EQ(sa.numberOfIntersectedPoints, 2);
+        EXPECT_EQ(sa.contactPoint[0], Point2D(0, 1));
+        EXPECT_EQ(sa.contactPoint[1], Point2D(4, 1));
+        EXPECT_FLOAT_EQ(sa.penetrationDistance, c.depth);
+    }
+}
+
 TEST(GeometrySweepTest, ASegmentMovingBackSideFirstDoesNotCross) {
     TestActor a, b;
     CollisionFrame* fa = a.AddFrame(0);

@@ -8,6 +8,7 @@
 #include "core/testing/Core_StoredForm.h"
 #include "collision/Collision_Grid.h"
 #include "collision/tests/Collision_TestForms.h"
+#include "collision/tests/Collision_TestObjects.h"
 #include "core/Core_File.h"
 
 namespace Collision2D {
@@ -17,6 +18,13 @@ Grid DefaultGrid() {
     Grid g;
     g.Build(Math::Vector2D(0, 0), 640, 480, 4, 6, 100);
     return g;
+}
+
+// What a refused form is loaded into: a grid that differs in every field from the default one, and
+// from the forms the tests write.
+Grid TargetGrid() {
+    Testing::Values values(Testing::kTargetSeed);
+    return Testing::FurnishedGrid(values);
 }
 
 TEST(GridTest, CellOfClampsEveryPointIntoTheGrid) {
@@ -167,12 +175,10 @@ TEST(GridTest, CorruptStoredFormsFailAndKeepTheGrid) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Core::MemoryFile in(c.bytes.data(), static_cast<int32_t>(c.bytes.size()));
-        Grid target = DefaultGrid();
-        target.Load(in);
-        EXPECT_TRUE(in.Failed());
-        EXPECT_EQ(target.GetColumns(), 6);
-        EXPECT_EQ(target.Cell(0, 0).staticCircles.count, 0);
+        Grid target = TargetGrid();
+        const Testing::LoadOutcome outcome = Testing::LoadForm(target, c.bytes);
+        EXPECT_TRUE(outcome.failed);
+        EXPECT_TRUE(outcome.targetKept);
     }
 }
 
@@ -306,11 +312,12 @@ TEST(GridLimits, TheLargestStoredGridPassesTheHeaderAndOneCellMoreIsRefusedThere
         const int64_t cells = static_cast<int64_t>(c.rows) * c.columns;
         ClaimingFile in(GridHead(c.rows, c.columns), kGridHeadBytes + Grid::kMinStoredCellSize,
                         kGridHeadBytes + cells * Grid::kMinStoredCellSize);
-        Grid g = DefaultGrid();
+        Grid g = TargetGrid();
+        const std::vector<uint8_t> before = Stored(g);
         g.Load(in);
         EXPECT_TRUE(in.Failed());
         EXPECT_EQ(in.Position(), c.accepted ? kGridHeadBytes + Grid::kMinStoredCellSize : kGridHeadBytes);
-        EXPECT_EQ(g.GetColumns(), 6);
+        EXPECT_EQ(Stored(g), before);
     }
 }
 
@@ -341,7 +348,7 @@ TEST(GridLimits, TheHeaderIsTakenToItsBoundsAndRefusedJustPast) {
         std::vector<uint8_t> bytes = GridHead(c.rows, c.columns, c.cellSize);
         const int64_t cells = static_cast<int64_t>(std::max(c.rows, 0)) * std::max(c.columns, 0);
         bytes.resize(bytes.size() + static_cast<size_t>(cells * Grid::kMinStoredCellSize + c.cellBytes));
-        Grid g = DefaultGrid();
+        Grid g = TargetGrid();
         const LoadOutcome outcome = LoadForm(g, bytes);
         EXPECT_EQ(outcome.failed, !c.accepted);
         if (c.accepted) {
@@ -350,7 +357,7 @@ TEST(GridLimits, TheHeaderIsTakenToItsBoundsAndRefusedJustPast) {
             EXPECT_EQ(g.GetCellSize(), c.cellSize);
         } else {
             EXPECT_EQ(outcome.stoppedAt, kGridHeadBytes) << "refused at the header";
-            EXPECT_EQ(g.GetColumns(), 6);
+            EXPECT_TRUE(outcome.targetKept);
         }
     }
 }
@@ -402,7 +409,7 @@ TEST(GridLimits, AListsCapacityAndCountAreTakenToTheirBoundsAndRefusedJustPast) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<uint8_t> bytes = StoredOneCellGrid(c.form);
-        Grid g = DefaultGrid();
+        Grid g = TargetGrid();
         const LoadOutcome outcome = LoadForm(g, bytes);
         EXPECT_EQ(outcome.failed, c.stop >= 0);
         if (c.stop < 0) {
@@ -411,7 +418,7 @@ TEST(GridLimits, AListsCapacityAndCountAreTakenToTheirBoundsAndRefusedJustPast) 
             EXPECT_EQ(g.Cell(0, 0).dynamicObjects.count, c.form.count);
         } else {
             EXPECT_EQ(outcome.stoppedAt, c.stop);
-            EXPECT_EQ(g.GetColumns(), 6);
+            EXPECT_TRUE(outcome.targetKept);
         }
     }
 }

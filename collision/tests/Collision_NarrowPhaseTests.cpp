@@ -252,6 +252,69 @@ bool HasPointAt(const LNS_C& r, float x) {
     return false;
 }
 
+// A fall that ends exactly on the floor meets it there, the leading points on the face with no
+// depth, from however high the fall started (the last step's travel reaching the face to the bit).
+TEST_F(NarrowPhaseTest, AFallEndingExactlyOnTheFloorMeetsItThere) {
+    TestActor feet;
+    FeetActor(feet);
+    auto box = Testing::MakeBoxActor(10.0f);
+    const struct {
+        const char* what;
+        TestActor* actor;
+        float from;
+        int points;  // the box's sides meet the floor at its corners too
+    } cases[] = {
+        {"feet from 10 above", &feet, 20, 2},      {"feet from 5 above", &feet, 15, 2},
+        {"feet from 1 above", &feet, 11, 2},       {"feet from half a unit above", &feet, 10.5f, 2},
+        {"box from 5 above", box.get(), 15, 4},    {"box from half a unit above", box.get(), 10.5f, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto o = Moving(*c.actor, Point2D(0, c.from), Point2D(0, 10));
+        StaticCollisionLineSegment floor = Floor();
+        o->SweepAgainstStaticLineSegment(floor, 0);
+        ASSERT_EQ(o->results.GetLNSCount(), 1);
+        const LNS_C& r = o->results.GetLNS(0);
+        EXPECT_EQ(r.contactPosition, Point2D(0, 10));
+        EXPECT_EQ(r.penetrationDistance, 0.0f);
+        EXPECT_EQ(r.numberOfIntersectedPoints, c.points);
+        EXPECT_TRUE(HasPointAt(r, 10.0f));
+        EXPECT_TRUE(HasPointAt(r, -10.0f));
+    }
+}
+
+// A box coming down onto a circle's top ends its fall on it: under its middle the bottom side meets
+// it at one point; under a corner the two sides that meet there both touch it.
+TEST_F(NarrowPhaseTest, ABoxLandingOnACircleMeetsItWithTheSidesOverItsTop) {
+    auto box = Testing::MakeBoxActor(10.0f);
+    const struct {
+        const char* what;
+        float x;  // of the circle's top
+        int points;
+    } cases[] = {
+        {"under the middle", 0, 1}, {"off the middle", 3, 1}, {"under the right corner", 10, 2},
+        {"under the left corner", -10, 2},
+    };
+    for (const auto& c : cases) {
+        for (const float from : {15.0f, 11.0f}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", from " << from);
+            auto o = Moving(*box, Point2D(0, from), Point2D(0, 10));
+            StaticCollisionCircle rock;
+            rock.SetShape(Math::Circle2D(Point2D(c.x, -5), 5));
+            o->SweepAgainstStaticCircle(rock, 0);
+            ASSERT_EQ(o->results.GetCIRCount(), 1);
+            const CIR_C& r = o->results.GetCIR(0);
+            EXPECT_EQ(r.contactPosition, Point2D(0, 10));
+            EXPECT_EQ(r.penetrationDistance, 0.0f);
+            ASSERT_EQ(r.numberOfIntersectedPoints, c.points);
+            for (int k = 0; k < c.points; ++k) {
+                EXPECT_EQ(r.contactPoint[k], Point2D(c.x, 0)) << k;
+                EXPECT_EQ(r.normal[k], Math::Vector2D(0, 1)) << k;
+            }
+        }
+    }
+}
+
 // A box that the physics set down on the floor starts its next frame on the face only to within
 // rounding, a hair behind it; pressed on into the floor it must still report its corners there,
 // whatever its thickness, or it sinks through the one-sided face unseen.

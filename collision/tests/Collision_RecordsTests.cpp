@@ -7,6 +7,7 @@
 #include "core/testing/Core_StoredForm.h"
 #include "collision/Collision_Records.h"
 #include "collision/tests/Collision_TestForms.h"
+#include "collision/tests/Collision_TestObjects.h"
 #include "core/Core_File.h"
 
 namespace Collision2D {
@@ -329,6 +330,13 @@ CollisionResults Busy() {
     return r;
 }
 
+// What a refused form is loaded into and must leave as it was: a container that differs from the
+// stored ones in every field, each kind's buffer and count among them.
+CollisionResults Loaded() {
+    Testing::Values values(Testing::kTargetSeed);
+    return Testing::FurnishedResults(values);
+}
+
 // Records read back from a stored form are this frame's as much as those a test wrote: the next
 // Clear resets them.
 TEST(CollisionResultsTest, ClearResetsLoadedRecords) {
@@ -412,14 +420,10 @@ TEST(CollisionResultsTest, CorruptStoredFormsFailAndLeaveTheContainerAsItWas) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Core::MemoryFile in(c.bytes.data(), static_cast<int32_t>(c.bytes.size()));
-        CollisionResults target;
-        target.NextCIR();
-        target.Load(in);
-        EXPECT_TRUE(in.Failed());
-        EXPECT_EQ(target.GetCIRCount(), 1);
-        EXPECT_EQ(target.GetLNSCount(), 0);
-        EXPECT_EQ(target.GetBRECTBuffer(), 5);
+        CollisionResults target = Loaded();
+        const Testing::LoadOutcome outcome = Testing::LoadForm(target, c.bytes);
+        EXPECT_TRUE(outcome.failed);
+        EXPECT_TRUE(outcome.targetKept);
     }
 }
 
@@ -485,19 +489,6 @@ ResultsForm StoredResults(int kind, int32_t buffer, int32_t count, int32_t step 
     return form;
 }
 
-// What a refused load must leave: the container it was loaded into.
-CollisionResults Loaded() {
-    CollisionResults r;
-    r.NextCIR();
-    return r;
-}
-
-void ExpectUnchanged(const CollisionResults& r) {
-    EXPECT_EQ(r.GetCIRCount(), 1);
-    EXPECT_EQ(r.GetCIRBuffer(), 5);
-    EXPECT_EQ(r.GetBRECTBuffer(), 5);
-    EXPECT_EQ(r.GetTMAPBuffer(), 20);
-}
 
 TEST(CollisionResultsLimits, EachKindsBufferAndCountAreTakenToTheirBoundsAndRefusedJustPast) {
     const struct {
@@ -530,7 +521,7 @@ TEST(CollisionResultsLimits, EachKindsBufferAndCountAreTakenToTheirBoundsAndRefu
             } else {
                 EXPECT_TRUE(outcome.failed);
                 EXPECT_EQ(outcome.stoppedAt, form.afterCount[k]) << "refused where the count is read";
-                ExpectUnchanged(r);
+                EXPECT_TRUE(outcome.targetKept);
             }
         }
     }
@@ -553,7 +544,7 @@ TEST(CollisionResultsLimits, ACountWhoseRecordsTheStreamCannotHoldIsRefusedAtThe
             const LoadOutcome outcome = LoadForm(r, bytes);
             EXPECT_TRUE(outcome.failed);
             EXPECT_EQ(outcome.stoppedAt, cut == recordsEnd ? recordsEnd : form.afterCount[k]);
-            ExpectUnchanged(r);
+            EXPECT_TRUE(outcome.targetKept);
         }
     }
 }
@@ -573,9 +564,18 @@ TEST(CollisionResultsLimits, TheGrowthStepIsTakenToItsBoundsAndRefusedJustPast) 
             EXPECT_EQ(r.GetDeltaBuffer(), c.step);
         } else {
             EXPECT_EQ(outcome.stoppedAt, form.afterStep);
-            ExpectUnchanged(r);
+            EXPECT_TRUE(outcome.targetKept);
         }
     }
+}
+
+// A record that differs from the forms the tests write (of default records) in every field.
+template <class Record>
+Record TargetOf() {
+    Testing::Values values(Testing::kTargetSeed);
+    Record record;
+    Testing::Furnish(record, values);
+    return record;
 }
 
 // A geometry record: its base, each sub-list's buffer, count and sub-records, the growth step.
@@ -607,7 +607,7 @@ TEST(CollisionResultsLimits, AGeometryRecordsSubListsAndStepAreTakenToTheirBound
     // Loads the form: whole when accepted, else stopping at the offset the field picks.
     const auto check = [](const GeometryForm& f, int64_t GeometryBytes::*refusedAt) {
         const GeometryBytes form = StoredGeometry(f);
-        DGEO_C g;
+        DGEO_C g = TargetOf<DGEO_C>();
         const LoadOutcome outcome = LoadForm(g, form.bytes);
         if (!refusedAt) {
             ASSERT_FALSE(outcome.failed);
@@ -621,9 +621,7 @@ TEST(CollisionResultsLimits, AGeometryRecordsSubListsAndStepAreTakenToTheirBound
         }
         EXPECT_TRUE(outcome.failed);
         EXPECT_EQ(outcome.stoppedAt, form.*refusedAt);
-        EXPECT_EQ(g.GetBufferLineSegments(), 5);
-        EXPECT_EQ(g.GetBufferCircles(), 5);
-        EXPECT_EQ(g.GetDeltaBuffer(), 5);
+        EXPECT_TRUE(outcome.targetKept);
     };
     constexpr int32_t kMax = kLargestSubBuffer;
     const struct {
@@ -671,11 +669,11 @@ TEST(CollisionResultsLimits, AGeometryRecordsSubListsAndStepAreTakenToTheirBound
             GeometryBytes form = StoredGeometry(circles ? GeometryForm{.circleCount = 2} : GeometryForm{.segmentCount = 2});
             const int64_t end = circles ? form.circlesEnd : form.segmentsEnd;
             form.bytes.resize(static_cast<size_t>(exact ? end : end - 1));
-            DGEO_C g;
+            DGEO_C g = TargetOf<DGEO_C>();
             const LoadOutcome outcome = LoadForm(g, form.bytes);
             EXPECT_TRUE(outcome.failed);
             EXPECT_EQ(outcome.stoppedAt, exact ? end : circles ? form.afterCircleCount : form.afterSegmentCount);
-            EXPECT_EQ(g.GetCurrentLineSegmentsNumber(), 0);
+            EXPECT_TRUE(outcome.targetKept);
         }
     }
 }
@@ -744,7 +742,7 @@ TEST(CollisionResultsLimits, ATileMapRecordsListsAndStepAreTakenToTheirBoundsAnd
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const TileMapForm& form = c.form;
-        TMAP_C t;
+        TMAP_C t = TargetOf<TMAP_C>();
         const LoadOutcome outcome = LoadForm(t, StoredTileMap(form));
         if (c.accepted) {
             ASSERT_FALSE(outcome.failed);
@@ -757,8 +755,7 @@ TEST(CollisionResultsLimits, ATileMapRecordsListsAndStepAreTakenToTheirBoundsAnd
         } else {
             EXPECT_TRUE(outcome.failed);
             EXPECT_EQ(outcome.stoppedAt, kHead);
-            EXPECT_EQ(t.GetBufferNewIds(), 20u);
-            EXPECT_EQ(t.GetDeltaBuffer(), 5u);
+            EXPECT_TRUE(outcome.targetKept);
         }
     }
 }
@@ -776,14 +773,14 @@ TEST(CollisionResultsLimits, AContactsPointCountIsTakenFromNoneToFourAndRefusedP
         stored.numberOfIntersectedPoints = c.points;
         Core::MemoryFile file;
         stored.Save(file);
-        CIR_C read;
-        read.numberOfIntersectedPoints = 2;
-        const LoadOutcome outcome =
-            LoadForm(read, CoreTesting::BytesOf(file));
+        CIR_C read = TargetOf<CIR_C>();
+        const int32_t points = read.numberOfIntersectedPoints;
+        const LoadOutcome outcome = LoadForm(read, CoreTesting::BytesOf(file));
         EXPECT_EQ(outcome.failed, !c.accepted);
-        EXPECT_EQ(read.numberOfIntersectedPoints, c.accepted ? c.points : 2);
+        EXPECT_EQ(read.numberOfIntersectedPoints, c.accepted ? c.points : points);
         if (!c.accepted) {
             EXPECT_EQ(outcome.stoppedAt, CIR_C::kStoredSize - 4) << "refused where the count is read";
+            EXPECT_TRUE(outcome.targetKept);
         }
     }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 extern "C" {
 #include <lauxlib.h>
 #include <lua.h>
@@ -165,6 +167,32 @@ TEST_F(ScriptMethodTest, DynamicObjectMethodsActOnTheBoundObject) {
     EXPECT_EQ(Run("out = #o:GetLineSegments() + 10 * #o:GetCurrentLineSegments()"), 44);
     EXPECT_EQ(Run("out = o:GetCurrentBoundingRectangle().left"), 0);
     EXPECT_EQ(Run("local s = o:GetCurrentLineSegments()[1]; out = s:GetPointA().X"), 20);
+    // Each setter sets what it names, its arguments in their order.
+    const struct {
+        const char* call;
+        std::function<bool()> done;
+    } setters[] = {
+        {"o:SetCurrentCollisionFrame(1, 2, true, false)",
+         [&] {
+             return o.GetAnimationIndex() == 1 && o.GetFrameIndex() == 2 && o.GetHorizontalFlip() &&
+                    !o.GetVerticalFlip();
+         }},
+        {"o:SetCurrentCollisionFrame(3, 0, false, true)",
+         [&] {
+             return o.GetAnimationIndex() == 3 && o.GetFrameIndex() == 0 && !o.GetHorizontalFlip() &&
+                    o.GetVerticalFlip();
+         }},
+        {"o:SetOrientation(33)", [&] { return o.GetOrientation() == 33.0f; }},
+        {"o:SetOldOrientation(-12)", [&] { return o.GetOldOrientation() == -12.0f; }},
+        {"o:SetOldPosition({X = -3, Y = 7})", [&] { return o.GetStoredOldPosition() == Math::Point2D(-3, 7); }},
+        {"o:SetCollisionThickness(2.5)", [&] { return o.GetCollisionThickness() == 2.5f; }},
+        {"o:SetUpdateOnIdle(true)", [&] { return o.GetUpdateOnIdle(); }},
+        {"o:SetBoundingRectangleCheckingTileMap(false)", [&] { return !o.GetBoundingRectangleCheckingTileMap(); }},
+    };
+    for (const auto& setter : setters) {
+        Run(setter.call);
+        EXPECT_TRUE(setter.done()) << setter.call;
+    }
     // A method called on the wrong kind of object is a script error, not a cast.
     EXPECT_NE(luaL_dostring(L, "o.SetZCollision(actor, 3)"), 0);
     lua_pop(L, 1);

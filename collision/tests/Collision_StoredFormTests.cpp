@@ -7,13 +7,18 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/testing/Core_StoredForm.h"
 #include "collision/Collision_Actor.h"
 #include "collision/Collision_Engine.h"
 #include "collision/tests/Collision_TestActors.h"
+#include "collision/tests/Collision_TestObjects.h"
 #include "core/Core_File.h"
 
 namespace Collision2D {
@@ -194,38 +199,55 @@ TEST_F(StoredWorldTest, CorruptEngineFormsAddNoLayerAndKeepTheSettings) {
         {"dynamic count 0", 36, 0},
         {"huge dynamic count", 36, 1 << 24},
         {"capacity below count", 32, 2},
+        {"capacity at the count", 32, 4},
         {"object in the wrong slot", 40 + 16, 7},
         {"interpolation bound 0", 40 + 12, 0},
         {"interpolation bound 5000", 40 + 12, 5000},
     };
+    // The engine loaded into has a layer of its own, and process-wide values that all differ from
+    // those the form carries.
     engine.Reset();
+    engine.AddLayer();
+    MaximumInterpolationValue = 37;
+    StaticCircleRunningId = 50;
+    StaticLineSegmentRunningId = 60;
+    TileMapRunningId = 70;
+    const std::vector<uint8_t> before = CoreTesting::StoredForm(engine);
+    const auto expectKept = [&] {
+        EXPECT_EQ(engine.GetLayerCount(), 1);
+        EXPECT_EQ(CoreTesting::StoredForm(engine), before);
+        const struct {
+            const char* name;
+            int64_t value, expected;
+        } values[] = {{"interpolation bound", MaximumInterpolationValue, 37},
+                      {"circle counter", StaticCircleRunningId, 50},
+                      {"segment counter", StaticLineSegmentRunningId, 60},
+                      {"tile-map counter", TileMapRunningId, 70},
+                      {"layer-number counter", LayerNumberCounter, 1}};
+        for (const auto& v : values) EXPECT_EQ(v.value, v.expected) << v.name;
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<uint8_t> b = bytes;
         std::memcpy(b.data() + c.offset, &c.value, 4);
-        const CollisionGlobals before = CollisionGlobals::Capture();
         Core::MemoryFile in(b.data(), static_cast<int32_t>(b.size()));
         engine.Load(in);
         EXPECT_TRUE(in.Failed());
-        EXPECT_EQ(engine.GetLayerCount(), 0);
-        const CollisionGlobals after = CollisionGlobals::Capture();
-        EXPECT_EQ(after.maximumInterpolationValue, before.maximumInterpolationValue);
-        EXPECT_EQ(after.staticCircleRunningId, before.staticCircleRunningId);
-        EXPECT_EQ(after.layerNumberCounter, before.layerNumberCounter);
+        expectKept();
     }
     for (size_t cut : {size_t{1}, size_t{100}, bytes.size() / 2, bytes.size() - 1}) {
         SCOPED_TRACE(cut);
         Core::MemoryFile in(bytes.data(), static_cast<int32_t>(cut));
         engine.Load(in);
         EXPECT_TRUE(in.Failed());
-        EXPECT_EQ(engine.GetLayerCount(), 0);
+        expectKept();
     }
     // A count of 0 or less adds nothing and is not an error.
     for (int32_t count : {0, -1}) {
         Core::MemoryFile none(&count, 4);
         engine.Load(none);
         EXPECT_FALSE(none.Failed());
-        EXPECT_EQ(engine.GetLayerCount(), 0);
+        expectKept();
     }
 }
 
@@ -301,11 +323,12 @@ uint64_t Fingerprint(const std::vector<uint8_t>& bytes) {
     return hash;
 }
 
-// The process-wide tile-map counter that a map takes its id from and stores, at a known value.
+// The process-wide tile-map counter that a map takes its id from and stores, at a known value; the
+// other process-wide values the forms carry are put back after each test.
 class StoredObjectsTest : public testing::Test {
 protected:
     void SetUp() override { TileMapRunningId = 40; }
-    void TearDown() override { TileMapRunningId = saved; }
+    void TearDown() override { saved.Restore(); }
 
     static void FurnishTile(Tile& tile) {
         tile.SetFrames({4, 5, 6}, {0.5f, 0.25f, 1.0f}, {7, 8, 9});
@@ -343,7 +366,7 @@ protected:
         frame.AddHotSpot(Point2D(2, -3), true);
     }
 
-    const int32_t saved = TileMapRunningId;
+    const CollisionGlobals saved = CollisionGlobals::Capture();
 };
 
 // Each form holds the bytes it held when the classes wrote their fields one by one (pinned from that
@@ -373,78 +396,6 @@ TEST_F(StoredObjectsTest, EachFormKeepsItsBytes) {
     }
 }
 
-// A form cut short anywhere, or whole but refused, fails the stream and leaves the object that
-// read it (and the process-wide counter a map stores) as it was.
-TEST_F(StoredObjectsTest, ARefusedFormLeavesTheObjectAsItWas) {
-    // A loader furnishes its target differently from the stored object, loads into it and tells
-    // what came of it.
-    struct Outcome {
-        bool failed;
-        bool counterKept;
-        std::vector<uint8_t> storedAfter;
-    };
-    struct Kind {
-        const char* name;
-        std::vector<uint8_t> stored;
-        std::function<Outcome(const std::vector<uint8_t>&)> loadInto;
-    };
-    auto load = [](auto& target, const std::vector<uint8_t>& bytes) {
-        const int32_t counter = TileMapRunningId;
-        Core::MemoryFile in(bytes.data(), static_cast<int32_t>(bytes.size()));
-        target.Load(in);
-        return Outcome{in.Failed(), TileMapRunningId == counter, StoredBytes(target)};
-    };
-    Tile tile;
-    FurnishTile(tile);
-    CollisionFrame frame;
-    FurnishFrame(frame);
-    const Kind kinds[] = {
-        {"tile", StoredBytes(tile),
-         [&](const std::vector<uint8_t>& bytes) {
-             Tile target;
-             target.SetFrames({1}, {1.0f}, {2});
-             return load(target, bytes);
-         }},
-        {"tile map", StoredBytes(*FurnishedMap()),
-         [&](const std::vector<uint8_t>& bytes) {
-             TileMapRunningId = 7;  // every target the same id
-             TileMap target;
-             target.Resize(1, 1, 8, 1);
-             target.SetCellTile(0, 0, 0);
-             target.SetPosition(Point2D(-7, 9));
-             return load(target, bytes);
-         }},
-        {"grid", StoredBytes(FurnishedGrid()),
-         [&](const std::vector<uint8_t>& bytes) {
-             Grid target;
-             target.Build(Point2D(0, 0), 100, 100, 1, 1, 100);
-             target.InsertStaticCircle(0, 0, 2);
-             return load(target, bytes);
-         }},
-        {"collision frame", StoredBytes(frame),
-         [&](const std::vector<uint8_t>& bytes) {
-             CollisionFrame target;
-             target.AddHotSpot(Point2D(9, 9), false);
-             return load(target, bytes);
-         }},
-    };
-    for (const Kind& kind : kinds) {
-        SCOPED_TRACE(kind.name);
-        const Outcome untouched = kind.loadInto({});
-        ASSERT_TRUE(untouched.failed);
-        for (size_t cut = 0; cut < kind.stored.size(); ++cut) {
-            const std::vector<uint8_t> part(kind.stored.begin(), kind.stored.begin() + static_cast<std::ptrdiff_t>(cut));
-            const Outcome outcome = kind.loadInto(part);
-            ASSERT_TRUE(outcome.failed) << "cut at " << cut;
-            ASSERT_EQ(outcome.storedAfter, untouched.storedAfter) << "cut at " << cut;
-            ASSERT_TRUE(outcome.counterKept) << "cut at " << cut;
-        }
-        const Outcome whole = kind.loadInto(kind.stored);
-        EXPECT_FALSE(whole.failed);
-        EXPECT_EQ(whole.storedAfter, kind.stored);
-    }
-}
-
 // A tile's current frame is checked against its frames once all of it is read: one past them fails
 // the stream, and the tile keeps its frames and state.
 TEST_F(StoredObjectsTest, ATileWhoseCurrentFrameIsPastItsFramesIsRefusedWhole) {
@@ -455,7 +406,8 @@ TEST_F(StoredObjectsTest, ATileWhoseCurrentFrameIsPastItsFramesIsRefusedWhole) {
     // count, then 3 frames of 9 bytes, then the current frame.
     std::memcpy(bytes.data() + 4 + 3 * 9, &pastTheFrames, 4);
     Tile target;
-    target.SetFrames({1, 2}, {1.0f, 1.0f}, {2, 3});
+    Testing::Values values(Testing::kTargetSeed);
+    Testing::Furnish(target, values);
     const std::vector<uint8_t> before = StoredBytes(target);
     Core::MemoryFile in(bytes.data(), static_cast<int32_t>(bytes.size()));
     target.Load(in);
@@ -482,6 +434,318 @@ TEST_F(StoredObjectsTest, ACopiedMapTakesTheSettingsNotTheContents) {
     EXPECT_EQ(copy->GetTile(0)->frameCount, 0);
     EXPECT_FALSE(copy->GetCellUsed(0, 1));
     EXPECT_EQ(copy->GetCurrentBoundingRectangle(), LudRect(0, 0, 0, 0));
+}
+
+// ---- Every stored class of the collision world, each object made from a seed (Collision_TestObjects.h):
+// the bytes it stores, what a form it refuses leaves, and what a copy of it takes.
+
+using Testing::kSourceSeed;
+using Testing::kTargetSeed;
+using Testing::Values;
+
+// One object of a stored class, behind the calls the tests make of it.
+struct Held {
+    std::function<std::vector<uint8_t>()> stored;
+    std::function<void(Core::File&)> load;
+    // The game object a collision object or a record names beside its stored fields: never stored, it
+    // goes with a form taken whole and stays with one refused. Null for the other classes.
+    std::function<const void*()> owner;
+};
+
+// The object, and what it refers to kept alive with it.
+template <class T>
+Held Hold(std::shared_ptr<T> object, std::shared_ptr<void> alongside = nullptr) {
+    Held held{[object, alongside] { return StoredBytes(*object); }, [object](Core::File& file) { object->Load(file); },
+              [] { return static_cast<const void*>(nullptr); }};
+    if constexpr (std::is_base_of_v<MainCollisionObject, T>) {
+        held.owner = [object] { return static_cast<const void*>(object->GetOwner()); };
+    } else if constexpr (std::is_base_of_v<COLLISION_C, T> || std::is_same_v<T, BRECT_C>) {
+        held.owner = [object] { return static_cast<const void*>(object->owner); };
+    }
+    return held;
+}
+
+template <class T>
+Held HoldFurnished(int seed) {
+    Values v(seed);
+    auto object = std::make_shared<T>();
+    Testing::Furnish(*object, v);
+    return Hold(object);
+}
+
+// A stored form with some bytes overwritten, all of it still there: a form the class refuses.
+struct Damage {
+    std::string what;
+    size_t at;
+    int32_t value;
+
+    std::vector<uint8_t> To(std::vector<uint8_t> bytes) const {
+        std::memcpy(bytes.data() + at, &value, sizeof value);
+        return bytes;
+    }
+};
+
+// The header's kind at the start of the form, overwritten with each kind but the class's own.
+std::vector<Damage> OtherKinds(int kind) {
+    std::vector<Damage> damages;
+    for (int other : {int{KindNone}, int{KindDynamicObject}, int{KindStaticCircle}, int{KindStaticLineSegment}, 4, 5,
+                      int{KindTileMap}}) {
+        if (other != kind) damages.push_back({"kind " + std::to_string(other), 0, other});
+    }
+    return damages;
+}
+
+struct StoredClass {
+    const char* name;
+    // An object of the class made from the seed, with the process-wide values its form carries set
+    // from the seed too.
+    std::function<Held(int seed)> make;
+    // Whole forms the class refuses, beside the forms cut short.
+    std::vector<Damage> damages = {};
+    // A layer that refuses a form is discarded, not kept (its own test holds what it keeps).
+    bool keptWhenRefused = true;
+};
+
+std::shared_ptr<DynamicObject> SharedObject(Testing::TestActor& actor, Values& v) {
+    MaximumInterpolationValue = v.OneOf(900, 700);
+    return Testing::FurnishedObject(actor, v);
+}
+
+// A layer of the seed's objects: two dynamic objects of three (one removed), static shapes of each
+// kind (a circle removed), two tile maps, a grid of its own.
+Held HeldLayer(int seed) {
+    Values v(seed);
+    auto actor = std::shared_ptr<Testing::TestActor>(Testing::FurnishedActor(v));
+    LayerNumberCounter = v.Byte();
+    auto layer = std::make_shared<CollisionLayer>();
+    layer->SetGrid(v.Point(), v.OneOf(900, 700), v.OneOf(500, 600), v.OneOf(6, 7), v.OneOf(10, 8), v.OneOf(100, 90));
+    MaximumInterpolationValue = v.OneOf(900, 700);
+    std::vector<uint32_t> objects;
+    for (int i = 0; i < 3; ++i)
+        objects.push_back(layer->AddObject(Testing::FurnishedObject(*actor, v).release(), v.Point()));
+    layer->RemoveDynamicObject(static_cast<int32_t>(objects[1] & 0xFFFFu) - kDynamicObjectBase);
+    for (int i = 0; i < v.OneOf(3, 2); ++i) layer->AddObject(Testing::FurnishedCircle(v).release(), Math::Point2D());
+    layer->RemoveStaticCircle(1);
+    for (int i = 0; i < v.OneOf(1, 2); ++i) layer->AddObject(Testing::FurnishedSegment(v).release(), Math::Point2D());
+    for (int i = 0; i < 2; ++i) layer->AddObject(Testing::FurnishedMap(v).release(), v.Point());
+    return Hold(layer, actor);
+}
+
+const std::vector<StoredClass>& StoredClasses() {
+    static const std::vector<StoredClass> classes = {
+        {"rectangle",
+         [](int seed) {
+             Values v(seed);
+             return Hold(std::make_shared<LudRect>(v.Rect()));
+         }},
+        {"segment variants", HoldFurnished<DynamicCollisionLineSegment>},
+        {"circle variants", HoldFurnished<DynamicCollisionCircle>},
+        {"hot-spot variants", HoldFurnished<DynamicCollisionHotSpot>},
+        {"collision frame", HoldFurnished<CollisionFrame>},
+        {"static circle",
+         [](int seed) {
+             Values v(seed);
+             return Hold(std::shared_ptr<StaticCollisionCircle>(Testing::FurnishedCircle(v)));
+         },
+         OtherKinds(KindStaticCircle)},
+        {"static line segment",
+         [](int seed) {
+             Values v(seed);
+             return Hold(std::shared_ptr<StaticCollisionLineSegment>(Testing::FurnishedSegment(v)));
+         },
+         OtherKinds(KindStaticLineSegment)},
+        {"tile", HoldFurnished<Tile>},
+        {"tile map",
+         [](int seed) {
+             Values v(seed);
+             return Hold(std::shared_ptr<TileMap>(Testing::FurnishedMap(v)));
+         },
+         OtherKinds(KindTileMap)},
+        {"grid",
+         [](int seed) {
+             Values v(seed);
+             return Hold(std::make_shared<Grid>(Testing::FurnishedGrid(v)));
+         }},
+        {"contact", HoldFurnished<COLLISION_C>},
+        {"shape contact", HoldFurnished<LNS_C>},
+        {"touched cell", HoldFurnished<TMAP_DATA_BASE>},
+        {"entered cell", HoldFurnished<TMAP_DATA>},
+        {"rectangle contact", HoldFurnished<BRECT_C>},
+        {"geometry contact", HoldFurnished<DGEO_C>},
+        {"tile-map contact", HoldFurnished<TMAP_C>},
+        {"contact records",
+         [](int seed) {
+             Values v(seed);
+             return Hold(std::make_shared<CollisionResults>(Testing::FurnishedResults(v)));
+         }},
+        {"dynamic object",
+         [](int seed) {
+             Values v(seed);
+             auto actor = std::shared_ptr<Testing::TestActor>(Testing::FurnishedActor(v));
+             return Hold(SharedObject(*actor, v), actor);
+         },
+         OtherKinds(KindDynamicObject)},
+        {"layer", HeldLayer, {}, false},
+    };
+    return classes;
+}
+
+// The length and 64-bit FNV-1a fingerprint of each class's stored form of seed 1, as the save files
+// and the fuzz seeds hold the class (pinned from the code before the header's kind joined the walks).
+const std::map<std::string, std::pair<size_t, uint64_t>> kStoredForms = {
+    {"rectangle", {16, 9656982517122502376u}},
+    {"segment variants", {68, 1125732763044913530u}},
+    {"circle variants", {52, 9128549844484132178u}},
+    {"hot-spot variants", {32, 5199993264936489603u}},
+    {"collision frame", {668, 9672067200256870867u}},
+    {"static circle", {30, 1041680992162088599u}},
+    {"static line segment", {34, 3835123524966722750u}},
+    {"tile", {58, 2354049874502314086u}},
+    {"tile map", {323, 11844907829700330546u}},
+    {"grid", {620, 11414642576299920373u}},
+    {"contact", {20, 5655291331188456805u}},
+    {"shape contact", {124, 14130955099660282230u}},
+    {"touched cell", {17, 8808153966571593797u}},
+    {"entered cell", {37, 2463281601570356541u}},
+    {"rectangle contact", {32, 2329302673006778018u}},
+    {"geometry contact", {908, 7682085585941121571u}},
+    {"tile-map contact", {471, 42477026503914448u}},
+    {"contact records", {2431, 15359568813619211168u}},
+    {"dynamic object", {2865, 12845304672612085662u}},
+    {"layer", {11896, 3803210982224031042u}},
+};
+
+TEST_F(StoredObjectsTest, EveryStoredClassKeepsItsBytes) {
+    for (const StoredClass& c : StoredClasses()) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> form = c.make(kSourceSeed).stored();
+        ASSERT_EQ(kStoredForms.count(c.name), 1u);
+        EXPECT_EQ(form.size(), kStoredForms.at(c.name).first);
+        EXPECT_EQ(Fingerprint(form), kStoredForms.at(c.name).second);
+    }
+}
+
+// A form cut short anywhere, or whole but refused, fails the stream and leaves the object that read
+// it as it was: its stored fields (those of the header among them), the process-wide values it
+// stores and the owner it names. The target differs from the source in every field, so a part taken
+// before the rest has read back shows.
+TEST_F(StoredObjectsTest, ARefusedFormLeavesTheObjectAsItWas) {
+    const auto check = [](const StoredClass& c) {
+        const std::vector<uint8_t> form = c.make(kSourceSeed).stored();
+        const Held target = c.make(kTargetSeed);
+        const std::vector<uint8_t> before = target.stored();
+        const void* const owner = target.owner();
+        ASSERT_NE(form, before);
+        std::vector<std::pair<std::string, std::vector<uint8_t>>> refused;
+        for (const Damage& damage : c.damages) refused.emplace_back(damage.what, damage.To(form));
+        for (size_t cut = 0; cut < form.size(); ++cut)
+            refused.emplace_back("cut at " + std::to_string(cut),
+                                 std::vector<uint8_t>(form.begin(), form.begin() + static_cast<std::ptrdiff_t>(cut)));
+        for (const auto& [what, bytes] : refused) {
+            Core::MemoryFile in(bytes.data(), static_cast<int32_t>(bytes.size()));
+            target.load(in);
+            ASSERT_TRUE(in.Failed()) << what;
+            ASSERT_EQ(target.stored(), before) << what << ": the target took part of a form it refused";
+            ASSERT_EQ(target.owner(), owner) << what << ": the target let go of its owner";
+        }
+        Core::MemoryFile in(form.data(), static_cast<int32_t>(form.size()));
+        target.load(in);
+        EXPECT_FALSE(in.Failed());
+        EXPECT_EQ(target.stored(), form);
+        EXPECT_EQ(target.owner(), nullptr);
+    };
+    for (const StoredClass& c : StoredClasses()) {
+        SCOPED_TRACE(c.name);
+        if (c.keptWhenRefused) check(c);
+    }
+}
+
+// The stored forms of an object of seed 1 and of a copy of it, once the copy was given what it does
+// not take from its original (by the class's own calls): then the two must be alike.
+struct CopiedClass {
+    const char* name;
+    std::function<std::pair<std::vector<uint8_t>, std::vector<uint8_t>>()> forms;
+};
+
+// A class whose copy takes every stored field.
+template <class T>
+CopiedClass WholeCopy(const char* name, std::function<T(Values&)> make) {
+    return {name, [make] {
+                Values v(kSourceSeed);
+                const T original = make(v);
+                const T copy(original);
+                return std::make_pair(StoredBytes(original), StoredBytes(copy));
+            }};
+}
+
+template <class T>
+T Furnished(Values& v) {
+    T object;
+    Testing::Furnish(object, v);
+    return object;
+}
+
+// The running id a static shape's copy takes from its kind's counter.
+template <class Shape>
+std::pair<std::vector<uint8_t>, std::vector<uint8_t>> StaticShapeForms(std::unique_ptr<Shape> original) {
+    Shape::Counter() = original->GetId();
+    const std::unique_ptr<Shape> copy(original->Clone());
+    return {StoredBytes(*original), StoredBytes(*copy)};
+}
+
+TEST_F(StoredObjectsTest, ACopyStoresLikeItsOriginalButForWhatItDoesNotTake) {
+    const CopiedClass classes[] = {
+        // A copy starts without the index, the contact records, the local rectangle and the chosen
+        // shapes, which its layer and its first update give it (the frames here have no shapes).
+        {"dynamic object",
+         [] {
+             Values v(kSourceSeed);
+             const std::unique_ptr<Testing::TestActor> actor = Testing::FurnishedActor(v, false);
+             const std::unique_ptr<DynamicObject> original = Testing::FurnishedObject(*actor, v);
+             const std::unique_ptr<DynamicObject> copy(original->Clone());
+             copy->index = original->index;
+             copy->results = original->results;
+             copy->SetBoundingRectangle(original->GetBoundingRectangle());
+             return std::make_pair(StoredBytes(*original), StoredBytes(*copy));
+         }},
+        // A copy takes its id from the counter; its tiles are fresh and its cells empty.
+        {"tile map",
+         [] {
+             Values v(kSourceSeed);
+             const std::unique_ptr<TileMap> original = Testing::FurnishedMap(v);
+             TileMapRunningId = original->GetId();
+             const std::unique_ptr<TileMap> copy(original->Clone());
+             for (int32_t t = 0; t < original->GetTileCount(); ++t) *copy->GetTile(t) = *original->GetTile(t);
+             for (int32_t c = 0; c < original->NumberOfColumns(); ++c) {
+                 for (int32_t r = 0; r < original->NumberOfRows(); ++r) {
+                     if (original->GetCellUsed(c, r)) copy->SetCellTile(c, r, original->GetCell(c, r)->myTileIndex);
+                 }
+             }
+             return std::make_pair(StoredBytes(*original), StoredBytes(*copy));
+         }},
+        {"static circle",
+         [] {
+             Values v(kSourceSeed);
+             return StaticShapeForms(Testing::FurnishedCircle(v));
+         }},
+        {"static line segment",
+         [] {
+             Values v(kSourceSeed);
+             return StaticShapeForms(Testing::FurnishedSegment(v));
+         }},
+        WholeCopy<LudRect>("rectangle", [](Values& v) { return v.Rect(); }),
+        WholeCopy<Tile>("tile", Furnished<Tile>),
+        WholeCopy<Grid>("grid", Testing::FurnishedGrid),
+        WholeCopy<LNS_C>("shape contact", Furnished<LNS_C>),
+        WholeCopy<DGEO_C>("geometry contact", Furnished<DGEO_C>),
+        WholeCopy<TMAP_C>("tile-map contact", Furnished<TMAP_C>),
+        WholeCopy<CollisionResults>("contact records", Testing::FurnishedResults),
+    };
+    for (const CopiedClass& c : classes) {
+        SCOPED_TRACE(c.name);
+        const auto [original, copy] = c.forms();
+        EXPECT_EQ(copy, original);
+    }
 }
 
 }  // namespace

@@ -39,13 +39,17 @@ struct LoadOutcome {
     // Bytes the load had read when it stopped.
     int64_t stoppedAt;
     int64_t size;
+    // Whether the target stores what it stored before the load: a refused form must leave it so.
+    bool targetKept;
 };
 
 template <class Target>
 LoadOutcome LoadForm(Target& target, const std::vector<uint8_t>& bytes) {
+    const std::vector<uint8_t> before = CoreTesting::StoredForm(target);
     Core::MemoryFile in(bytes.data(), static_cast<int32_t>(bytes.size()));
     target.Load(in);
-    return {in.Failed(), in.GetPosition(), static_cast<int64_t>(bytes.size())};
+    return {in.Failed(), in.GetPosition(), static_cast<int64_t>(bytes.size()),
+            CoreTesting::StoredForm(target) == before};
 }
 
 }  // namespace Collision2D::Testing

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -123,6 +124,80 @@ TEST(TileMapTest, TilesAnimateOneFrameStepPerUpdate) {
     EXPECT_EQ(inactive.currentFrame, 1);
 }
 
+// At the game's step of 0.02 s a frame lasting exactly what five steps add up to ends on the fifth
+// update, one a hair longer on the sixth.
+TEST(TileMapTest, AFrameEndsOnTheUpdateThatReachesItsDuration) {
+    constexpr float kStep = 0.02f;
+    float fiveSteps = 0.0f;
+    for (int k = 0; k < 5; ++k) fiveSteps += kStep;
+    const struct {
+        const char* what;
+        float duration;
+        int endsOnUpdate;
+    } cases[] = {
+        {"exactly five steps", fiveSteps, 5},
+        {"a hair over five steps", std::nextafter(fiveSteps, 1.0f), 6},
+        {"a hair under five steps", std::nextafter(fiveSteps, 0.0f), 5},
+        {"one step", kStep, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tile tile;
+        tile.SetFrames({4, 5}, {c.duration, 1.0f}, {7, 8});
+        int update = 0;
+        while (tile.currentFrame == 0 && update < 10) {
+            tile.Update(kStep);
+            ++update;
+        }
+        EXPECT_EQ(update, c.endsOnUpdate);
+        EXPECT_EQ(tile.elapsed, 0.0f);
+    }
+}
+
+// A map's stored position is the world position less the centre: moving the centre keeps the map
+// where it is.
+TEST(TileMapTest, ANewCentreKeepsTheMapWhereItIs) {
+    const struct {
+        const char* what;
+        Point2D position, centre, newCentre;
+    } cases[] = {
+        {"from no centre", Point2D(100, 200), Point2D(0, 0), Point2D(5, 6)},
+        {"from a centre", Point2D(100, 200), Point2D(5, 6), Point2D(-30, 40)},
+        {"to the same centre", Point2D(-7, 3), Point2D(12, -4), Point2D(12, -4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TileMap map;
+        map.SetCenter(c.centre);
+        map.SetPosition(c.position);
+        EXPECT_EQ(map.GetPosition() + map.GetCenter(), c.position);
+        map.SetCenter(c.newCentre);
+        EXPECT_EQ(map.GetCenter(), c.newCentre);
+        EXPECT_EQ(map.GetPosition() + map.GetCenter(), c.position);
+    }
+}
+
+// A cell takes a tile only inside the map and for a tile it has: the last column, row and tile are
+// taken, one past any of them refused and nothing changed.
+TEST(TileMapTest, ACellTakesOnlyATileOfTheMapInsideIt) {
+    const struct {
+        int32_t column, row, tile;
+        bool taken;
+    } cases[] = {
+        {2, 3, 1, true},  {0, 0, 0, true},   {3, 3, 1, false}, {2, 4, 1, false},
+        {2, 3, 2, false}, {-1, 0, 0, false}, {0, -1, 0, false}, {0, 0, -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "cell " << c.column << ", " << c.row << ", tile " << c.tile);
+        TileMap map;
+        map.Resize(3, 4, 10, 2);
+        map.GetTile(1)->SetFrames({1}, {1.0f}, {22});
+        EXPECT_EQ(map.SetCellTile(c.column, c.row, c.tile), c.taken);
+        EXPECT_EQ(map.GetCellUsed(c.column, c.row), c.taken);
+        if (c.taken) EXPECT_EQ(map.GetCell(c.column, c.row)->myTileIndex, c.tile);
+    }
+}
+
 class TileMapCollideTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -219,6 +294,40 @@ TEST_F(TileMapCollideTest, HotSpotsStayingTouchAndCrossingACornerEntersDiagonall
     EXPECT_EQ(fall.GetNewEntry(0).position, Point2D(125, 210));
 }
 
+// The map's current rectangle is its own moved by its position, x along x.
+TEST_F(TileMapCollideTest, TheCurrentRectangleFollowsThePosition) {
+    EXPECT_EQ(map.GetCurrentBoundingRectangle(), LudRect(240, 100, 160, 200));
+    map.SetPosition(Point2D(-30, 7));
+    map.Update(0.02f);
+    EXPECT_EQ(map.GetCurrentBoundingRectangle(), LudRect(47, -30, 30, 7));
+}
+
+// Around the cell (2, 1), every neighbour holding a tile of its own id: each direction names the one
+// it says, past the map's edge and for other directions 255.
+TEST(TileMapTest, EachDirectionNamesItsNeighbourCell) {
+    TileMap map;
+    map.Resize(4, 3, 10, 12);
+    for (int32_t c = 0; c < 4; ++c) {
+        for (int32_t r = 0; r < 3; ++r) {
+            const int32_t tile = c * 3 + r;
+            map.GetTile(tile)->SetFrames({tile}, {1.0f}, {static_cast<uint8_t>(10 * c + r)});
+            map.SetCellTile(c, r, tile);
+        }
+    }
+    const Point2D inCell(25, 15);  // column 2, row 1
+    const struct {
+        int direction;
+        uint8_t id;
+    } cases[] = {{1, 22}, {2, 20}, {3, 11}, {4, 31}, {5, 32}, {6, 30}, {7, 12}, {8, 10}, {0, 255}, {9, 255}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.direction);
+        EXPECT_EQ(map.GetCollidedCellId(inCell, c.direction), c.id);
+    }
+    // From the top right cell, up and right lead off the map.
+    for (int direction : {1, 4, 5, 6, 7})
+        EXPECT_EQ(map.GetCollidedCellId(Point2D(35, 25), direction), 255) << direction;
+}
+
 TEST_F(TileMapCollideTest, CellQueries) {
     map.SetCellTile(5, 3, 1);
     map.SetCellTile(4, 3, 0);
@@ -232,6 +341,37 @@ TEST_F(TileMapCollideTest, CellQueries) {
     EXPECT_EQ(ids, (Vector<uint8_t>{11, 22}));
     map.GetCollidedCellsIDWithHotSpots(*o, 1, ids);
     EXPECT_EQ(ids.size(), 2u);  // nothing above the top row
+}
+
+// The cells along each side of an object's rectangle, for every direction: a 3 x 3 block of cells
+// (column 1 to 3, row 0 to 2) with ids 10 * column + row, the rectangle over all nine. Two sides list
+// their shared corner once.
+TEST_F(TileMapCollideTest, EachDirectionListsTheCellsAlongItsSides) {
+    map.Resize(6, 4, 10, 12);
+    map.SetPosition(Point2D(100, 200));
+    for (int32_t c = 1; c <= 3; ++c) {
+        for (int32_t r = 0; r <= 2; ++r) {
+            const int32_t tile = (c - 1) * 3 + r;
+            map.GetTile(tile)->SetFrames({tile}, {1.0f}, {static_cast<uint8_t>(10 * c + r)});
+            map.SetCellTile(c, r, tile);
+        }
+    }
+    auto o = Box(Point2D(125, 215), Point2D(125, 215));  // x 121..129, y 211..219: cells 2, 1
+    o->currentRectangle = LudRect(225, 115, 135, 205);  // columns 1..3, rows 0..2
+    const struct {
+        int direction;
+        Vector<uint8_t> ids;
+    } cases[] = {
+        {1, {12, 22, 32}},         {2, {10, 20, 30}},         {3, {10, 11, 12}},         {4, {30, 31, 32}},
+        {5, {12, 22, 32, 30, 31}}, {6, {10, 20, 30, 31, 32}}, {7, {12, 22, 32, 10, 11}}, {8, {10, 20, 30, 11, 12}},
+        {0, {}},                   {9, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.direction);
+        Vector<uint8_t> ids = {99};
+        map.GetCollidedCellsIDWithBoundingRectangle(*o, c.direction, ids);
+        EXPECT_EQ(ids, c.ids);
+    }
 }
 
 TEST_F(TileMapCollideTest, SavedAndLoadedMapsKeepTheirUsedCells) {

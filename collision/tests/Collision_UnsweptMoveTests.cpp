@@ -105,6 +105,9 @@ TEST_F(UnsweptMoveTest, MovesPastAFacesReachAreShortenedOthersAreLeft) {
         {"circle clear of a face pushed 6 in", true, Point2D(-50, 8.05f), 0, Point2D(-50, 2.05f), 0, true},
         {"circle clear of the peak pushed 5 in", true, Point2D(20, 14.1f), 0, Point2D(20, 9.1f), 0, true},
         {"box clear of a face pushed 6 in", false, Point2D(-50, 8.1f), 0, Point2D(-51, 2.1f), 0, true},
+        // Its corner exactly over the end of the floor, the other one beyond it.
+        {"box with a corner over the floor's end pushed 6 in", false, Point2D(-108, 8.1f), 0, Point2D(-108, 2.1f), 0,
+         true},
         // A corner turned 4.8 in: the sides it ends cross the face, but no sweep meets a corner
         // past the reach (the rain scene's boxes left through its walls so).
         {"box turned in onto a corner", false, Point2D(-50, 8.0f), 0, Point2D(-50, 6.5f), 45, true},

@@ -41,6 +41,21 @@ TEST_F(PhysicsTest, TinySpeedsBecomeZero) {
     body->SetVelocity(Math::Vector2D(1e-11f, 5.0f));
     body->Update(0.02f);
     EXPECT_EQ(body->GetVelocity(), Math::Vector2D(0.0f, 5.0f));
+    // A speed of exactly the process's epsilon is none, one a hair above it is kept: along x, along y
+    // and turning alike.
+    const float epsilon = Globals::epsilon, above = std::nextafter(Globals::epsilon, 1.0f);
+    const struct {
+        float speed, kept;
+    } cases[] = {{epsilon, 0.0f}, {-epsilon, 0.0f}, {above, above}, {-above, -above}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed);
+        auto moving = MakeBody(1.0f, 1.0f);
+        moving->SetVelocity(Math::Vector2D(c.speed, c.speed));
+        moving->GetVelocityIntegrator()->GetState()[2] = c.speed;
+        moving->Update(0.02f);
+        EXPECT_EQ(moving->GetVelocity(), Math::Vector2D(c.kept, c.kept));
+        EXPECT_EQ(moving->GetAngularVelocityRadians(), c.kept);
+    }
 }
 
 TEST_F(PhysicsTest, AngularSpeedIsClampedToScaleTimesLimit) {
@@ -56,6 +71,26 @@ TEST_F(PhysicsTest, AngularSpeedIsClampedToScaleTimesLimit) {
         EXPECT_EQ(body->GetVelocityIntegrator()->GetState()[2], body->GetAngularVelocityRadians());
         // The orientation advanced with the clamped speed.
         EXPECT_NEAR(body->GetOrientationRadians(), expected * 0.01f, 1e-4f);
+    }
+}
+
+// A turning speed exactly at the limit is kept as it is, one a hair past it clamped. The limit is
+// one that the clamp's passage through degrees and back does not keep to the bit, so a speed
+// clamped at the limit would show.
+TEST_F(PhysicsTest, AnAngularSpeedAtTheLimitIsKept) {
+    const float limit = 1.11701131f;
+    const float clamped = (limit * kRadiansToDegrees) * kDegreesToRadians;
+    ASSERT_NE(clamped, limit);
+    Globals::maximumAngularSpeed = limit;
+    const struct {
+        float speed, expected;
+    } cases[] = {{limit, limit}, {-limit, -limit}, {std::nextafter(limit, 2.0f), clamped}, {2.0f, clamped}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed);
+        auto body = MakeBody(1.0f, 1.0f);
+        body->GetVelocityIntegrator()->GetState()[2] = c.speed;
+        body->Update(0.02f);
+        EXPECT_EQ(body->GetAngularVelocityRadians(), c.expected);
     }
 }
 

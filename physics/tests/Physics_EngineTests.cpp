@@ -68,16 +68,29 @@ TEST_F(EngineTest, InvalidIdsAreRefusedAndChangeNothing) {
 }
 
 TEST_F(EngineTest, SettingsKeepTheirBounds) {
-    engine->SetScale(15.0f);
-    engine->SetScale(0.0f);
-    EXPECT_EQ(PhysicsEngine::GetScale(), 15.0f);
-    engine->SetAccuracy(3);
-    EXPECT_EQ(engine->GetAccuracy(), 10u);
-    engine->SetAccuracy(150);
-    EXPECT_EQ(engine->GetAccuracy(), 150u);
-    for (float step : {-1.0f, 0.0f}) {
-        PhysicsEngine::SetMaximumSimulationStep(step);
-        EXPECT_EQ(PhysicsEngine::GetMaximumSimulationStep(), 0.02f);
+    // Only a scale of 0 is ignored: one below it is a scale too.
+    const struct {
+        float asked, kept;
+    } scales[] = {{15.0f, 15.0f}, {0.0f, 15.0f}, {-2.5f, -2.5f}, {1e-30f, 1e-30f}};
+    for (const auto& c : scales) {
+        engine->SetScale(c.asked);
+        EXPECT_EQ(PhysicsEngine::GetScale(), c.kept) << c.asked;
+    }
+    // At least ten sweeps: ten is taken, nine is ten.
+    const struct {
+        unsigned asked, kept;
+    } accuracies[] = {{3, 10}, {9, 10}, {10, 10}, {11, 11}, {150, 150}};
+    for (const auto& c : accuracies) {
+        engine->SetAccuracy(c.asked);
+        EXPECT_EQ(engine->GetAccuracy(), c.kept) << c.asked;
+    }
+    // A step above 0 however small is taken; 0 and below are ignored.
+    const struct {
+        float asked, kept;
+    } steps[] = {{-1.0f, 0.02f}, {0.0f, 0.02f}, {1e-30f, 1e-30f}, {0.04f, 0.04f}};
+    for (const auto& c : steps) {
+        PhysicsEngine::SetMaximumSimulationStep(c.asked);
+        EXPECT_EQ(PhysicsEngine::GetMaximumSimulationStep(), c.kept) << c.asked;
     }
     EXPECT_EQ(PhysicsEngine::GetMinusInfinity(), -3.4028235e38f);
 }
@@ -602,10 +615,23 @@ TEST_F(EngineTest, LoadChecksWhatItReads) {
     }
 }
 
+// The engine differs from the form in every setting it stores, the process-wide ones included: a
+// load that takes any of them before the form is refused shows.
 TEST_F(EngineTest, FailedLoadLeavesTheEngineAsItWas) {
     AddBody();
     AddBody();
     engine->RemoveRigidBody(1);
+    engine->SetAccuracy(61);
+    engine->GetSolver().SetWarmStart(true);
+    engine->GetSolver().SetRelaxation(0.75f);
+    engine->SetCarryOverLimits(130, 7);
+    engine->SetScale(2.5f);
+    PhysicsEngine::SetMaximumSimulationStep(0.0625f);
+    Globals::simulationStep = 0.03125f;
+    Globals::simulationInverseStep = 32.0f;
+    Globals::epsilon = 1.0f / 4096;
+    Globals::plusInfinity = 1e30f;
+    const std::vector<uint8_t> before = CoreTesting::StoredForm(*engine);
     const auto bytes = HandMadeEngine({5}, {true});
     Core::MemoryFile in(bytes.data(), static_cast<int32_t>(bytes.size()));
     // Skip the object header and load into the running engine directly.
@@ -619,6 +645,7 @@ TEST_F(EngineTest, FailedLoadLeavesTheEngineAsItWas) {
     EXPECT_TRUE(in.Failed());
     EXPECT_EQ(engine->GetRigidBodyList().size(), 2u);
     EXPECT_EQ(engine->GetFreeIds(), (std::vector<unsigned>{1}));
+    EXPECT_EQ(CoreTesting::StoredForm(*engine), before);
 }
 
 }  // namespace

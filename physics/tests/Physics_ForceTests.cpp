@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "core/testing/Core_StoredForm.h"
 #include "physics/Physics_Force.h"
 #include "physics/Physics_RigidBody.h"
 #include "physics/tests/Physics_TestSupport.h"
@@ -25,6 +30,35 @@ TEST_F(PhysicsTest, ForceActsInTheStepInWhichItExpires) {
     }
     EXPECT_EQ(steps, 3);
     EXPECT_FALSE(body->GetForces().GetSlots()[0]);
+}
+
+// At the game's step of 0.02 s a force that lives exactly as long as five steps add up to acts in
+// five of them, the fifth the one in which it expires; a hair longer, it acts in a sixth.
+TEST_F(PhysicsTest, AForceLivingExactlyFiveStepsActsInFive) {
+    constexpr float kStep = 0.02f;
+    float fiveSteps = 0.0f;
+    for (int k = 0; k < 5; ++k) fiveSteps += kStep;
+    const struct {
+        const char* what;
+        float lifetime;
+        int steps;
+    } cases[] = {
+        {"exactly five steps", fiveSteps, 5},
+        {"a hair over five steps", std::nextafter(fiveSteps, 1.0f), 6},
+        {"a hair under five steps", std::nextafter(fiveSteps, 0.0f), 5},
+        {"one step", kStep, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto body = MakeBody(1.0f);
+        body->AddForce(ForceHandle(LUD_NEW ConstantForce(Math::Vector2D(1.0f, 0.0f), c.lifetime)));
+        int steps = 0;
+        for (int i = 0; i < 10; ++i) {
+            body->ComputeForces(kStep);
+            if (body->GetForce().x != 0.0f) ++steps;
+        }
+        EXPECT_EQ(steps, c.steps);
+    }
 }
 
 TEST_F(PhysicsTest, ZeroOrNegativeLifetimeNeverExpires) {
@@ -117,6 +151,20 @@ TEST_F(PhysicsTest, AttachedPointFollowsTheBody) {
     EXPECT_NEAR(body->GetTorque(), 0.0f, 1e-5f);  // the arm now lies along the force
 }
 
+// A list that differs in every field from the forms the refusal tests write: three free ids, five
+// slots, two forces.
+void FillTarget(Forces& list) {
+    for (int i = 0; i < 5; ++i)
+        list.AddForce(ForceHandle(LUD_NEW ConstantForce(Math::Vector2D(3.5f + i, -4.25f), 6.5f)));
+    for (unsigned id : {1u, 4u, 2u}) list.RemoveForce(id);
+}
+
+std::vector<uint8_t> StoredList(const Forces& list) {
+    Core::MemoryFile file;
+    list.Save(file);
+    return CoreTesting::BytesOf(file);
+}
+
 TEST_F(PhysicsTest, ForceListStoredFormRoundTripsAndBoundsItsIds) {
     auto body = MakeBody(2.0f);
     for (int i = 0; i < 3; ++i) body->AddForce(ForceHandle(LUD_NEW GravityForce(Math::Vector2D(1.0f, 0.0f), 2.0f + i)));
@@ -137,6 +185,8 @@ TEST_F(PhysicsTest, ForceListStoredFormRoundTripsAndBoundsItsIds) {
     const std::vector<int32_t> badIds[] = {{3}, {2}, {0, 0}, {-1}};
     for (const auto& ids : badIds) {
         Forces list;
+        FillTarget(list);
+        const std::vector<uint8_t> before = StoredList(list);
         Core::MemoryFile file;
         file.WriteValue(static_cast<int32_t>(ids.size()));
         for (int32_t id : ids) file.WriteValue(id);
@@ -147,26 +197,32 @@ TEST_F(PhysicsTest, ForceListStoredFormRoundTripsAndBoundsItsIds) {
         Core::MemoryFile in(file.GetData(), file.GetSize());
         EXPECT_FALSE(list.Load(in));
         EXPECT_TRUE(in.Failed());
-        EXPECT_TRUE(list.GetSlots().empty());
+        EXPECT_EQ(StoredList(list), before);
     }
 }
 
 TEST_F(PhysicsTest, ForceListRefusesOtherObjectsAndHugeCounts) {
     {
         Forces list;
+        FillTarget(list);
+        const std::vector<uint8_t> before = StoredList(list);
         Core::MemoryFile file;
         file.WriteValue(int32_t{0});
         file.WriteValue(int32_t{1});
         file.WriteObject(MakeBody(1.0f).Get());  // a body is no force
         Core::MemoryFile in(file.GetData(), file.GetSize());
         EXPECT_FALSE(list.Load(in));
+        EXPECT_EQ(StoredList(list), before);
     }
     for (int32_t count : {-1, 1 << 30}) {
         Forces list;
+        FillTarget(list);
+        const std::vector<uint8_t> before = StoredList(list);
         Core::MemoryFile file;
         file.WriteValue(count);
         Core::MemoryFile in(file.GetData(), file.GetSize());
         EXPECT_FALSE(list.Load(in)) << count;
+        EXPECT_EQ(StoredList(list), before) << count;
     }
 }
 

@@ -87,17 +87,25 @@ TEST_F(JointTest, ContactRowsInTheTwoPasses) {
 TEST_F(JointTest, ContactDepthAfterThePositionPass) {
     struct Case {
         Math::Vector2D normal;
-        float movedTo;  // body a's y after the pass
+        Math::Point2D movedTo;  // body a's place after the pass
         float depth;
-    } cases[] = {{{0.0f, 1.0f}, -0.2f, 0.2f}, {{0.0f, 1.0f}, 0.2f, 0.0f}, {{0.0f, -1.0f}, -0.2f, 0.0f}};
+    } cases[] = {
+        {{0.0f, 1.0f}, {0.0f, -0.2f}, 0.2f},
+        {{0.0f, 1.0f}, {0.0f, 0.2f}, 0.0f},
+        {{0.0f, -1.0f}, {0.0f, -0.2f}, 0.0f},
+        // Moved across: the bodies' separation now lies at right angles to the one the rows were
+        // made for, which tells nothing of a depth along the normal.
+        {{1.0f, 1.0f}, {-0.2f, 0.0f}, 0.0f},
+    };
     for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.movedTo.x << ", " << k.movedTo.y);
         a->SetPosition(Math::Point2D());
         auto c = MakeContact(k.normal, 0.0f, 0.0f, 0.0f);
         a->SetPosition(Math::Point2D(0.0f, -0.1f));  // a sank 0.1 since the contact was made
         c->Prepare();
         Build(*c);
-        a->SetPosition(Math::Point2D(0.0f, k.movedTo));
-        EXPECT_NEAR(c->ComputeDepth(), k.depth, 1e-6f) << k.movedTo;
+        a->SetPosition(k.movedTo);
+        EXPECT_NEAR(c->ComputeDepth(), k.depth, 1e-6f);
     }
 }
 
@@ -177,6 +185,25 @@ TEST_F(JointTest, NailLimitRowAppearsBeyondTheLimit) {
             const float limitRow[6] = {0, 0, 1, 0, 0, -1};
             for (int i = 0; i < 6; ++i) EXPECT_EQ(solver.GetJacobian(2)[i], limitRow[i]);
         }
+    }
+    // A limit of 20 is reached at 0.01 inside it: an angle exactly there asks for no limit row, a
+    // hair past it for one, on either side. These angles come back from radians to the bit.
+    JointNail narrow(Math::Point2D(0.5f, 0.0f), Math::Point2D(0.5f, 0.0f), Math::Vector2D(1.0f, 0.0f), 0.0f, 0.0f,
+                     20.0f, 0.5f);
+    b->SetOrientation(0.0f);
+    narrow.SetBody1(a.Get());
+    narrow.SetBody2(b.Get());
+    narrow.Prepare();
+    const float upper = 20.0f - 0.01f, lower = 0.01f - 20.0f;
+    const struct {
+        float angle;
+        int rows;
+    } bounds[] = {{upper, 2}, {std::nextafter(upper, 90.0f), 3}, {lower, 2}, {std::nextafter(lower, -90.0f), 3}};
+    for (const auto& c : bounds) {
+        b->SetOrientation(c.angle);
+        ASSERT_EQ(b->GetOrientation(), c.angle);
+        narrow.UpdateRowCount();
+        EXPECT_EQ(narrow.GetRowCount(), c.rows) << c.angle;
     }
 }
 
@@ -262,6 +289,23 @@ TEST_F(JointTest, JointWithFewerRowsWritesNoFurther) {
     solver.Allocate(1, 2);
     Build(nail);
     EXPECT_EQ(*solver.GetRhs(1), 42.0f);
+}
+
+// Built before any rows were handed over, a contact writes no row and no row record (its friction
+// link among them), and still works out its points.
+TEST_F(JointTest, AContactBuiltBeforeItHasRowsWritesNone) {
+    b->SetPosition(Math::Point2D(2.0f, 1.0f));
+    Contact contact(Math::Point2D(1.0f, 0.5f), Math::Vector2D(0.0f, 1.0f), a->GetPosition(), b->GetPosition(), 0.25f,
+                    0.5f, 0.75f, 0);
+    contact.SetBody1(a.Get());
+    contact.SetBody2(b.Get());
+    contact.Prepare();
+    contact.UpdateRowCount();
+    ASSERT_EQ(contact.GetRowCount(), 2);
+    contact.BuildRows();
+    EXPECT_FALSE(contact.WroteRow(0));
+    EXPECT_FALSE(contact.WroteRow(1));
+    EXPECT_EQ(contact.AnchorGap(), 0.0f);
 }
 
 TEST_F(JointTest, StoredJointsRoundTripAndKeepTheirRowCount) {

@@ -179,6 +179,16 @@ TEST_F(ScriptTest, MassPropertiesCrossAsRecords) {
     lua_setglobal(L, "copy");
     Call(*copy, kMassPropertiesScriptMethods, "SetMass", [&] { lua_pushnumber(L, 4); });
     EXPECT_EQ(copy->GetInverseMass(), 0.25f);
+    Call(*copy, kMassPropertiesScriptMethods, "SetInertia", [&] { lua_pushnumber(L, 8); });
+    // Each getter answers its own value of the record, all four apart.
+    const struct {
+        const char* getter;
+        double value;
+    } getters[] = {{"GetMass", 4}, {"GetInverseMass", 0.25}, {"GetInertia", 8}, {"GetInverseInertia", 0.125}};
+    for (const auto& g : getters) {
+        ASSERT_EQ(Call(*copy, kMassPropertiesScriptMethods, g.getter), 1) << g.getter;
+        EXPECT_EQ(lua_tonumber(L, -1), g.value) << g.getter;
+    }
     ASSERT_EQ(CallEngine("SetMassProperties",
                          [&] {
                              lua_pushnumber(L, id);
