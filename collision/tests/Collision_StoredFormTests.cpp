@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/testing/Core_StoredBytes.h"
 #include "core/testing/Core_StoredForm.h"
 #include "collision/Collision_Actor.h"
 #include "collision/Collision_Engine.h"
@@ -316,13 +317,6 @@ std::vector<uint8_t> StoredBytes(const T& object) {
     return Bytes(file);
 }
 
-// 64-bit FNV-1a: a fingerprint of a stored form, to hold it to the bytes it had when it was pinned.
-uint64_t Fingerprint(const std::vector<uint8_t>& bytes) {
-    uint64_t hash = 14695981039346656037ull;
-    for (uint8_t b : bytes) hash = (hash ^ b) * 1099511628211ull;
-    return hash;
-}
-
 // The process-wide tile-map counter that a map takes its id from and stores, at a known value; the
 // other process-wide values the forms carry are put back after each test.
 class StoredObjectsTest : public testing::Test {
@@ -392,7 +386,7 @@ TEST_F(StoredObjectsTest, EachFormKeepsItsBytes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.bytes.size(), c.size);
-        EXPECT_EQ(Fingerprint(c.bytes), c.fingerprint);
+        EXPECT_EQ(CoreTesting::Fnv1a(c.bytes), c.fingerprint);
     }
 }
 
@@ -621,7 +615,7 @@ TEST_F(StoredObjectsTest, EveryStoredClassKeepsItsBytes) {
         const std::vector<uint8_t> form = c.make(kSourceSeed).stored();
         ASSERT_EQ(kStoredForms.count(c.name), 1u);
         EXPECT_EQ(form.size(), kStoredForms.at(c.name).first);
-        EXPECT_EQ(Fingerprint(form), kStoredForms.at(c.name).second);
+        EXPECT_EQ(CoreTesting::Fnv1a(form), kStoredForms.at(c.name).second);
     }
 }
 

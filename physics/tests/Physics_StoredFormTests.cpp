@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/testing/Core_StoredBytes.h"
 #include "core/testing/Core_StoredForm.h"
 #include "physics/Physics_Contact.h"
 #include "physics/Physics_Engine.h"
@@ -321,12 +322,6 @@ TEST_P(StoredFormTest, ACutFormChangesNothingAndAWholeOneStoresBackToItsBytes) {
     EXPECT_EQ(Stored(*target.object), form);
 }
 
-uint64_t Fnv1a(const Bytes& bytes) {
-    uint64_t hash = 0xcbf29ce484222325u;
-    for (uint8_t b : bytes) hash = (hash ^ b) * 0x100000001b3u;
-    return hash;
-}
-
 // The length and FNV-1a hash of each case's stored form of seed 1, as the save files and the fuzz
 // seeds hold the class (pinned from the code before a joint's row records were guarded).
 const std::map<std::string, std::pair<size_t, uint64_t>> kStoredForms = {
@@ -353,7 +348,7 @@ TEST_P(StoredFormTest, StoredBytesStayAsTheyWere) {
     ASSERT_EQ(kStoredForms.count(GetParam().name), 1u);
     const auto [size, hash] = kStoredForms.at(GetParam().name);
     EXPECT_EQ(form.size(), size);
-    EXPECT_EQ(Fnv1a(form), hash);
+    EXPECT_EQ(CoreTesting::Fnv1a(form), hash);
 }
 
 // A copy takes every stored field of its original but those it leaves: given those, it stores as
