@@ -9,11 +9,9 @@
 #include <X11/keysym.h>
 #include <signal.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,14 +104,11 @@ class ProgramEnd : public ::testing::TestWithParam<EndingCase> {};
 
 TEST_P(ProgramEnd, EndsAsTheCloseDoesAndKeepsTheProgress) {
     const EndingCase& c = GetParam();
-    const char* suiteDisplay = std::getenv("DISPLAY");
-    if (!suiteDisplay || !*suiteDisplay) GTEST_SKIP() << "needs a display (the test suite runs under Xvfb)";
-    std::optional<PrivateXServer> server;
-    if (c.how == Ending::ServerEnded) {
-        server.emplace();
-        ASSERT_FALSE(server->Name().empty()) << "no X server of the test's own could be started (Xvfb)";
-    }
-    const std::string display = server ? server->Name() : std::string(suiteDisplay);
+    // The game alone on an X server of the case's own: on a display that other tests share, their
+    // windows may lie over the game's, and a capture shows what is on top.
+    PrivateXServer server;
+    ASSERT_FALSE(server.Name().empty()) << "no X server of the test's own could be started (Xvfb)";
+    const std::string display = server.Name();
 
     Process program(LUD_GAME_PROGRAM, {{"DISPLAY", display}});
     ASSERT_TRUE(program.Started());
@@ -136,7 +131,7 @@ TEST_P(ProgramEnd, EndsAsTheCloseDoesAndKeepsTheProgress) {
     }
     XSync(x.Get(), False);
     x.Close();
-    if (server) server->End();
+    if (c.how == Ending::ServerEnded) server.End();
 
     ASSERT_TRUE(program.WaitForEnd(ProgramTesting::kHangSeconds)) << "still running\n" << program.Output();
     EXPECT_EQ(program.ExitStatus(), 0) << program.Output();
