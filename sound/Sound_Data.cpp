@@ -724,7 +724,11 @@ int SoundData::SeekOgg(uint32_t frame) {
         DecodeOggTo(frame);
         return kOk;
     }
-    if (!v.pcmSeek || v.pcmSeek(&m_ogg->file, frame) != 0) return kBadFile;
+    // A place the decoder cannot find leaves nothing more to play.
+    if (!v.pcmSeek || v.pcmSeek(&m_ogg->file, frame) != 0) {
+        m_ogg->ended = true;
+        return kBadFile;
+    }
     m_ogg->frames = frame;
     return kOk;
 }

@@ -1323,4 +1323,25 @@ TEST_F(SoundDataTest, ASeekReadsOnFromThatFrameAsAWholeLoadHoldsIt) {
     }
 }
 
+int SeekFailing(OggVorbis_File*, ogg_int64_t) { return OV_EBADLINK; }
+
+// A place the decoder cannot find is refused and leaves nothing more to play, until a rewind.
+TEST_F(SoundDataTest, AnOggPlaceTheDecoderCannotFindLeavesNothingToPlay) {
+    const auto realSeek = Sound::GetVorbisEntryPoints().pcmSeek;
+    const struct Restore {
+        decltype(realSeek) seek;
+        ~Restore() { Sound::GetVorbisEntryPoints().pcmSeek = seek; }
+    } restore{realSeek};
+    const std::string path = Write("lost.ogg", SoundTest::MakeOgg(2, 22050, 0.5));
+    SoundData whole;
+    ASSERT_EQ(whole.LoadAll(path), SoundData::kOk);
+    SoundData stream;
+    ASSERT_EQ(stream.Open(path), SoundData::kOk);
+    Sound::GetVorbisEntryPoints().pcmSeek = &SeekFailing;
+    EXPECT_EQ(stream.SeekToFrame(5000), SoundData::kBadFile);
+    EXPECT_TRUE(ReadAll(stream, 4096).empty()) << "samples from a place the decoder never found";
+    ASSERT_EQ(stream.Rewind(), SoundData::kOk);
+    EXPECT_EQ(ReadAll(stream, 4096), Bytes(whole.GetPcm(), whole.GetPcm() + whole.GetPcmSize()));
+}
+
 }  // namespace
