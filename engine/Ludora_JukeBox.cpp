@@ -103,11 +103,11 @@ void JukeBox::AttachStoredMusic() {
     const int32_t tracks = m_currentPlaylist ? m_currentPlaylist->GetTrackCount() : 0;
     if (m_currentTrack >= tracks) m_currentTrack = -1;
     if (!m_resumeMusic) return;
-    // The stored track sounds again with its stored time, repeats and fade-in, so it hands over to
-    // the next one when it would have (its voice starts from the top: the sound engine cannot seek);
-    // without one, the playlist starts as PlayMusic starts it.
+    // The stored track sounds again from its stored time, with its repeats and fade-in, so what is
+    // heard keeps to the jukebox's clock and the next track comes in when it would have; without
+    // one, the playlist starts as PlayMusic starts it.
     if (m_currentTrack < 0) PlayMusic();
-    else StartVoice(m_currentTrack);
+    else StartVoice(m_currentTrack, m_elapsed);
 }
 
 ::Sound::SoundData* JukeBox::FindLoadedMusic(const Core::String& name) const {
@@ -154,10 +154,13 @@ int32_t JukeBox::RandomUnplayedTrack() const {
     return 0;
 }
 
-bool JukeBox::StartVoice(int32_t index) {
+bool JukeBox::StartVoice(int32_t index, float seconds) {
     ::Sound::SoundEngine* engine = GameSoundEngine();
     if (!engine) return false;
     m_currentSource = engine->CreateSource(m_currentPlaylist->GetTrack(index).data, true, false);
+    // Placed before it plays, so that nothing of the track's top is heard; a voice that cannot be
+    // placed plays from the top rather than not at all.
+    if (m_currentSource && seconds != 0.0f) engine->Seek(m_currentSource, seconds);
     if (!m_currentSource || !engine->Play(m_currentSource)) {
         DestroySource(m_currentSource);
         return false;
@@ -167,7 +170,7 @@ bool JukeBox::StartVoice(int32_t index) {
 }
 
 bool JukeBox::StartTrack(int32_t index) {
-    if (!StartVoice(index)) return false;
+    if (!StartVoice(index, 0.0f)) return false;
     SetMusicVolume(m_musicVolume, m_fadeTime);
     m_elapsed = 0.0f;
     m_currentTrack = index;

@@ -38,8 +38,8 @@ public:
     // every loaded file in order; stopped, volume 1, no fade, no repeat, no shuffle.
     void Initialize(const std::vector<Core::String>& files);
     // A loaded jukebox reaches the sound engine only here: its music is loaded, its playlists keep
-    // the tracks whose music loaded, and music that was playing when it was stored plays again,
-    // keeping the stored time into its track.
+    // the tracks whose music loaded, and music that was playing when it was stored plays on from the
+    // stored time into its track.
     // Load runs it at once outside a load that takes a whole form; nothing after the first call.
     void AttachStoredMusic();
     // Appends a playlist; the first one becomes current.
@@ -107,8 +107,8 @@ private:
     // The current source starts fading out over `seconds`; the old fading one goes at once.
     void FadeOutCurrent(float seconds);
     void DestroySource(::Sound::SoundSource*& source);
-    // A voice for the track that starts silent; false when it cannot play.
-    bool StartVoice(int32_t index);
+    // A voice for the track that starts silent, that many seconds into it; false when it cannot play.
+    bool StartVoice(int32_t index, float seconds);
     // StartVoice, fading in over the fade time from the track's start.
     bool StartTrack(int32_t index);
     bool IsRepeatingCurrent() const;

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cinttypes>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -28,6 +29,9 @@ struct SoundData::OggStream {
     bool ended = false;
     // Frames handed over since the first one, for the notices that say where something happened.
     uint64_t frames = 0;
+    // Whether the granule positions count what plays (no page damaged, missing or repeated), so that
+    // the decoder can seek by them.
+    bool pagesWhole = true;
 };
 
 namespace {
@@ -410,7 +414,8 @@ int SoundData::OpenOgg(const Core::String& name) {
     m_name = name;
     MeasureOggLinks();
     // Past a gap the decoder goes on without the lost samples: such a sound is measured by decoding it.
-    if (!OggPagesAreWhole(name)) {
+    m_ogg->pagesWhole = OggPagesAreWhole(name);
+    if (!m_ogg->pagesWhole) {
         const uint64_t frames = MeasureOggByDecoding();
         SetOggLength(frames, static_cast<double>(frames) / m_info.samplesPerSecond);
     }
@@ -420,10 +425,18 @@ int SoundData::OpenOgg(const Core::String& name) {
 }
 
 uint64_t SoundData::MeasureOggByDecoding() {
-    std::vector<uint8_t> piece(std::max<std::size_t>(m_info.blockAlignment, 65536 - 65536 % m_info.blockAlignment));
-    uint64_t bytes = 0;
-    while (!m_ogg->ended) bytes += DecodeOgg(piece.data(), static_cast<unsigned>(piece.size()));
-    return bytes / m_info.blockAlignment;
+    DecodeOggTo(std::numeric_limits<uint64_t>::max());
+    return m_ogg->frames;
+}
+
+void SoundData::DecodeOggTo(uint64_t frame) {
+    const unsigned align = m_info.blockAlignment;
+    std::vector<uint8_t> piece(std::max<std::size_t>(align, 65536 - 65536 % align));
+    const uint64_t pieceFrames = piece.size() / align;
+    while (m_ogg->frames < frame && !m_ogg->ended) {
+        const uint64_t frames = std::min(frame - m_ogg->frames, pieceFrames);
+        DecodeOgg(piece.data(), static_cast<unsigned>(frames * align));
+    }
 }
 
 void SoundData::SetOggLength(uint64_t frames, double seconds) {
@@ -679,16 +692,45 @@ int SoundData::Read(unsigned* bytes) {
     return kOk;
 }
 
-int SoundData::Rewind() {
-    if (m_ogg) {
-        m_ogg->link = 0;
-        m_ogg->ended = false;
-        m_ogg->frames = 0;
-        return GetVorbisEntryPoints().rawSeek(&m_ogg->file, 0) == 0 ? kOk : kBadFile;
-    }
+int SoundData::Rewind() { return SeekToFrame(0); }
+
+uint32_t SoundData::FrameAt(double seconds) const {
+    const uint32_t frames = GetFrameCount();
+    // Also a time that is not a number.
+    if (frames == 0 || !(seconds > 0.0)) return 0;
+    const double frame = std::round(seconds * m_info.samplesPerSecond);
+    return frame < frames ? static_cast<uint32_t>(frame) : frames - 1;
+}
+
+int SoundData::SeekToFrame(uint32_t frame) {
+    const uint32_t to = std::min(frame, GetFrameCount());
+    if (m_ogg) return SeekOgg(to);
     if (!m_file) return kNotOpen;
     std::clearerr(m_file);
-    return std::fseek(m_file, static_cast<long>(m_dataOffset), SEEK_SET) == 0 ? kOk : kBadFile;
+    // The file's own frames, which for samples wider than 16 bits are wider than the PCM's.
+    const uint64_t at = m_dataOffset + static_cast<uint64_t>(to) * m_info.blockAlignment;
+    return std::fseek(m_file, static_cast<long>(at), SEEK_SET) == 0 ? kOk : kBadFile;
+}
+
+int SoundData::SeekOgg(uint32_t frame) {
+    const VorbisEntryPoints& v = GetVorbisEntryPoints();
+    m_ogg->link = 0;
+    m_ogg->ended = false;
+    m_ogg->frames = 0;
+    // Past a gap the granule positions count samples that never play: there the frame is found by
+    // decoding from the start, as the length was.
+    if (frame == 0 || !m_ogg->pagesWhole) {
+        if (v.rawSeek(&m_ogg->file, 0) != 0) return kBadFile;
+        DecodeOggTo(frame);
+        return kOk;
+    }
+    // A place the decoder cannot find leaves nothing more to play.
+    if (!v.pcmSeek || v.pcmSeek(&m_ogg->file, frame) != 0) {
+        m_ogg->ended = true;
+        return kBadFile;
+    }
+    m_ogg->frames = frame;
+    return kOk;
 }
 
 int SoundData::LoadAll(const Core::String& name) {

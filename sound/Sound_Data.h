@@ -65,6 +65,9 @@ public:
     int Read(unsigned* bytes);
     // Back to the first sample.
     int Rewind();
+    // Moves the reader to that frame of what plays, or to the end for a frame past the last one, so
+    // that the next Read starts there.
+    int SeekToFrame(uint32_t frame);
     // Open, decode the whole sound into the PCM block, close the reader.
     int LoadAll(const Core::String& name);
     // Closes the file and any open Ogg stream; the PCM block and the format stay.
@@ -81,6 +84,11 @@ public:
     // One frame and one second of that PCM (the file's own layout only for 8- and 16-bit samples).
     uint32_t GetFrameBytes() const { return m_info.channels * (m_info.bitsPerSample == 8 ? 1u : 2u); }
     uint32_t GetPcmBytesPerSecond() const { return GetFrameBytes() * m_info.samplesPerSecond; }
+    // Whole frames of what plays (0 while the length is unknown).
+    uint32_t GetFrameCount() const { return GetFrameBytes() == 0 ? 0 : m_dataSize / GetFrameBytes(); }
+    // The frame that plays at that time into the sound: the nearest one; the first for a time below 0
+    // or not a number, and the last whole frame for one at or past the end.
+    uint32_t FrameAt(double seconds) const;
     uint64_t GetDataOffset() const { return m_dataOffset; }
     // The OpenAL format enum chosen for the sound (0 until a successful Open).
     int GetFormat() const { return m_format; }
@@ -130,7 +138,11 @@ private:
     void MeasureOggLinks();
     // The frames that play, decoded from the first to the end; leaves the stream at its end.
     uint64_t MeasureOggByDecoding();
+    // Decodes and drops frames until the decoder has handed over that many from the first, or is at
+    // the end of what plays.
+    void DecodeOggTo(uint64_t frame);
     void SetOggLength(uint64_t frames, double seconds);
+    int SeekOgg(uint32_t frame);
     int LoadAllOgg();
     int LoadAllWave();
     // Decodes up to size bytes (whole frames) into buffer, fewer only at the end of what plays; six-

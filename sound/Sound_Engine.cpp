@@ -374,6 +374,14 @@ bool SoundEngine::Rewind(SoundSource* source) {
     return source->Rewind();
 }
 
+bool SoundEngine::Seek(SoundSource* source, double seconds) {
+    if (!source) return false;
+    // The stream thread reads and refills the same buffers from the same reader.
+    ScopedLock lock(m_threads, m_engineMutex);
+    if (!lock) return false;
+    return source->Seek(seconds);
+}
+
 bool SoundEngine::IsPlaying(SoundSource* source) const {
     if (!source) return false;
     ALint state = 0;

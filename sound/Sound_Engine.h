@@ -69,6 +69,12 @@ public:
     bool Pause(SoundSource* source);
     bool Stop(SoundSource* source);
     bool Rewind(SoundSource* source);
+    // Moves the voice to that time into its sound: a started voice plays on from there, a paused one
+    // stays paused there and any other starts there at its next Play (Stop and Rewind take it back to
+    // the start). A time below 0 or not a number means the start; one at or past the end the last
+    // whole frame, after which the voice ends, or goes on from its loop point (a stream from its
+    // start) when it loops. False without sound data or when OpenAL refuses.
+    bool Seek(SoundSource* source, double seconds);
     bool IsPlaying(SoundSource* source) const;
     bool IsStarted(SoundSource* source) const;
 

@@ -140,10 +140,20 @@ bool SoundSource::ClearSoundData() {
     return true;
 }
 
-void SoundSource::RefillStream(bool queueEmpty) {
-    for (unsigned buffer : m_data->GetBuffers()) {
-        unsigned bytes = 0;
+unsigned SoundSource::ReadChunk(bool looping) {
+    unsigned bytes = 0;
+    m_data->Read(&bytes);
+    if (bytes == 0 && looping) {
+        m_data->Rewind();
         m_data->Read(&bytes);
+    }
+    return bytes;
+}
+
+void SoundSource::RefillStream(bool queueEmpty) {
+    const bool looping = m_looping.load();
+    for (unsigned buffer : m_data->GetBuffers()) {
+        const unsigned bytes = ReadChunk(looping);
         if (bytes == 0 && !queueEmpty) continue;
         FillBuffer(*m_data, buffer, bytes);
         ALuint name = buffer;
@@ -154,19 +164,66 @@ void SoundSource::RefillStream(bool queueEmpty) {
 bool SoundSource::Rewind() {
     ALint state = 0;
     const bool wasPlaying = QueryState(m_alSource, state) && state == AL_PLAYING;
-    if (m_kind == kStream) {
-        if (!CheckedAL([&] { alSourceStop(m_alSource); })) return false;
-        const ALint processed = m_data ? QueryInt(m_alSource, AL_BUFFERS_PROCESSED) : 0;
-        if (processed > 0) {
-            m_data->Rewind();
-            std::vector<ALuint> done(static_cast<std::size_t>(processed));
-            alSourceUnqueueBuffers(m_alSource, processed, done.data());
-            RefillStream(false);
-        }
-    }
+    if (m_kind == kStream && m_data && !PrimeStreamAt(0)) return false;
     if (!CheckedAL([&] { alSourceRewind(m_alSource); })) return false;
     if (wasPlaying && PlayAL()) m_started.store(true);
     return true;
+}
+
+bool SoundSource::PrimeStreamAt(uint32_t frame) {
+    // Stopped, every buffer is done with and the queue can be dropped whole.
+    if (!CheckedAL([&] { alSourceStop(m_alSource); })) return false;
+    if (!CheckedAL([&] { alSourcei(m_alSource, AL_BUFFER, 0); })) return false;
+    if (m_data->SeekToFrame(frame) != SoundData::kOk) return false;
+    RefillStream(false);
+    return CheckedAL([&] { alSourceRewind(m_alSource); });
+}
+
+SoundSource::Run SoundSource::CurrentRun() const {
+    ALint state = 0;
+    if (QueryState(m_alSource, state) && state == AL_PAUSED) return Run::kPaused;
+    return m_started.load() ? Run::kPlaying : Run::kStopped;
+}
+
+bool SoundSource::Seek(double seconds) {
+    if (!m_data) return false;
+    const uint32_t frame = m_data->FrameAt(seconds);
+    const Run run = CurrentRun();
+    switch (m_kind) {
+        case kStatic: return PlaceAt(static_cast<int>(frame), run);
+        case kIntroLoop: return QueueIntroAndTail() && PlaceAt(static_cast<int>(frame), run);
+        case kStream: return PrimeStreamAt(frame) && Resume(run);
+        default: return false;
+    }
+}
+
+bool SoundSource::PlaceAt(int frame, Run run) {
+    // Set before a play, a place applies as the voice starts; on a playing or paused voice, at once.
+    const auto place = [&] { return CheckedAL([&] { alSourcei(m_alSource, AL_SAMPLE_OFFSET, frame); }); };
+    if (!place() || !Resume(run)) return false;
+    // A voice paused again may have run on a little between its play and its pause.
+    return run != Run::kPaused || place();
+}
+
+bool SoundSource::QueueIntroAndTail() {
+    // Both queued means the intro is still to come, and the voice does not loop yet.
+    if (QueryInt(m_alSource, AL_BUFFERS_QUEUED) == 2) return true;
+    const std::vector<unsigned>& buffers = m_data->GetBuffers();
+    return CheckedAL([&] {
+        alSourceStop(m_alSource);
+        alSourcei(m_alSource, AL_BUFFER, 0);
+        alSourcei(m_alSource, AL_LOOPING, AL_FALSE);
+        alSourceQueueBuffers(m_alSource, 2, buffers.data());
+    });
+}
+
+bool SoundSource::Resume(Run run) {
+    ALint state = 0;
+    if (!QueryState(m_alSource, state)) return false;
+    if (run == Run::kStopped || state == AL_PLAYING || state == AL_PAUSED) return true;
+    if (!PlayAL()) return false;
+    m_started.store(true);
+    return run == Run::kPlaying || CheckedAL([&] { alSourcePause(m_alSource); });
 }
 
 bool SoundSource::PlayAL() {
@@ -215,12 +272,7 @@ void SoundSource::ServiceStream() {
     for (ALint i = 0; i < processed; ++i) {
         ALuint buffer = 0;
         if (!CheckedAL([&] { alSourceUnqueueBuffers(m_alSource, 1, &buffer); })) break;
-        unsigned bytes = 0;
-        m_data->Read(&bytes);
-        if (bytes == 0 && looping) {
-            m_data->Rewind();
-            m_data->Read(&bytes);
-        }
+        const unsigned bytes = ReadChunk(looping);
         if (bytes > 0) {
             FillBuffer(*m_data, buffer, bytes);
             alSourceQueueBuffers(m_alSource, 1, &buffer);
@@ -240,8 +292,6 @@ void SoundSource::ServiceStream() {
         return;
     }
     // A non-looping stream that has played out: stop it primed from its beginning for the next Play.
-    std::vector<ALuint> all(m_data->GetBuffers().begin(), m_data->GetBuffers().end());
-    alSourceQueueBuffers(m_alSource, static_cast<ALsizei>(all.size()), all.data());
     if (CheckedAL([&] { alSourceStop(m_alSource); })) {
         // Primed before the flag drops, so whoever sees it cleared sees a stream ready to play.
         Rewind();

@@ -3,6 +3,7 @@
 // address and never own it; it names one OpenAL source and the sound data bound to it.
 
 #include <atomic>
+#include <cstdint>
 
 #include "math/Math_Vector3D.h"
 
@@ -54,6 +55,24 @@ public:
 private:
     friend class SoundEngine;
 
+    // How the voice runs as its holder sees it: a started voice that OpenAL has stopped (played out
+    // or starved, before the thread's next pass) still plays.
+    enum class Run { kStopped, kPaused, kPlaying };
+    Run CurrentRun() const;
+    // SoundEngine::Seek, under the engine lock.
+    bool Seek(double seconds);
+    // Puts the voice at that frame of its queue and leaves it running as `run` says.
+    bool PlaceAt(int frame, Run run);
+    // Queues the intro before the tail again once the thread has let the intro go.
+    bool QueueIntroAndTail();
+    // Restarts a voice that OpenAL holds stopped as `run` says; one playing or paused stays so.
+    bool Resume(Run run);
+    // Stops the stream and queues its buffers again, filled from that frame on; the voice is left initial.
+    bool PrimeStreamAt(uint32_t frame);
+    // The stream's next chunk into the PCM block (from the start again at the end while it loops);
+    // its bytes.
+    unsigned ReadChunk(bool looping);
+
     // alSourceStop; on success the voice is no longer started and a stream is rewound and primed.
     bool StopAndPrime();
     // Deletes the OpenAL source.
@@ -63,8 +82,8 @@ private:
     void ServiceStatic();
     void ServiceIntroLoop();
     void ServiceStream();
-    // Refills every buffer of the stream from the reader and queues those that got data (or all of
-    // them when queueEmpty is set).
+    // Refills every buffer of the stream from the reader (from the start again at the end while it
+    // loops) and queues those that got data (or all of them when queueEmpty is set).
     void RefillStream(bool queueEmpty);
     bool PlayAL();
 

@@ -30,6 +30,7 @@ void LoadVorbisEntryPoints() {
     t.clear = &ov_clear;
     t.read = &ov_read;
     t.rawSeek = &ov_raw_seek;
+    t.pcmSeek = &ov_pcm_seek;
     t.bitrate = &ov_bitrate;
     t.pcmTotal = &ov_pcm_total;
     t.timeTotal = &ov_time_total;
@@ -40,7 +41,7 @@ void LoadVorbisEntryPoints() {
     t.callbacks.seek_func = &StreamSeek;
     t.callbacks.close_func = &StreamClose;
     t.callbacks.tell_func = &StreamTell;
-    if (t.clear && t.read && t.rawSeek && t.pcmTotal && t.info && t.comment && t.openCallbacks) {
+    if (t.clear && t.read && t.rawSeek && t.pcmSeek && t.pcmTotal && t.info && t.comment && t.openCallbacks) {
         t.ready = true;
         return;
     }
@@ -51,6 +52,7 @@ void UnloadVorbisEntryPoints() {
     VorbisEntryPoints& t = g_entryPoints;
     t.clear = nullptr;
     t.read = nullptr;
+    t.pcmSeek = nullptr;
     t.pcmTotal = nullptr;
     t.info = nullptr;
     t.comment = nullptr;

@@ -13,6 +13,7 @@ struct VorbisEntryPoints {
     int (*clear)(OggVorbis_File*) = nullptr;
     long (*read)(OggVorbis_File*, char*, int, int, int, int, int*) = nullptr;
     int (*rawSeek)(OggVorbis_File*, ogg_int64_t) = nullptr;
+    int (*pcmSeek)(OggVorbis_File*, ogg_int64_t) = nullptr;
     long (*bitrate)(OggVorbis_File*, int) = nullptr;
     ogg_int64_t (*pcmTotal)(OggVorbis_File*, int) = nullptr;
     double (*timeTotal)(OggVorbis_File*, int) = nullptr;

@@ -1,8 +1,10 @@
 // Loading a save into a game that is running: the sounds, music, HUD forms and level script of the
 // stored form reach the engines only once the running level has been torn down, and a refused form
 // leaves what runs as it was.
+#include <AL/al.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -20,6 +22,7 @@
 #include "gui/Gui_Form.h"
 #include "gui/Gui_HUD.h"
 #include "sound/Sound_Engine.h"
+#include "sound/tests/Sound_HeldMixer.h"
 
 namespace {
 
@@ -116,6 +119,36 @@ TEST(LoadedFormTest, ASaveLoadedAndSavedAgainStoresItsOwnBytes) {
     }
     f.Harness().Step(2);
     ExpectBothPlay(f);
+}
+
+// After a load the stored track's voice sounds from the stored time into it, so that what is heard
+// keeps to the jukebox's clock, which hands over to the next track: the track of 8,000 frames a
+// second from the frame of that time on, loaded into the running game and into a fresh one. The
+// mixer is held from the load on, so that the voice is read back where it was put.
+TEST(LoadedFormTest, TheLoadedTrackSoundsFromItsStoredTime) {
+    for (const bool fresh : {false, true}) {
+        SCOPED_TRACE(fresh ? "into a fresh game" : "in place");
+        auto f = std::make_unique<FurnishedGame>();
+        f->Harness().Step(90);
+        const float elapsed = f->Jukebox()->GetElapsed();
+        ASSERT_GT(elapsed, 1.0f);
+        const Bytes stored = f->Store();
+        if (fresh) {
+            f.reset();
+            f = std::make_unique<FurnishedGame>();
+        }
+        SoundTest::HeldMixer held;
+        ASSERT_TRUE(held.IsHeld());
+        ASSERT_TRUE(Load(*f, stored, stored.size()));
+        const Ludora::JukeBox* jukebox = f->Jukebox();
+        ASSERT_NE(jukebox, nullptr);
+        EXPECT_EQ(jukebox->GetElapsed(), elapsed);
+        ASSERT_NE(jukebox->GetCurrentSource(), nullptr);
+        EXPECT_TRUE(jukebox->IsPlaying());
+        ALint frame = -1;
+        alGetSourcei(jukebox->GetCurrentSource()->GetALSource(), AL_SAMPLE_OFFSET, &frame);
+        EXPECT_EQ(frame, std::lround(elapsed * 8000.0)) << "the voice does not sound from the stored time";
+    }
 }
 
 // A form refused after everything in it was read leaves the running sound and track playing on the

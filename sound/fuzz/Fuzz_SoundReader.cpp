@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to one sound reader (WAV or Ogg Vorbis, by FUZZ_SOUND_EXTENSION): the header
-// parse, whole decoding and chunked streaming with a rewind must refuse or succeed, never misbehave.
+// parse, whole decoding and chunked streaming with a rewind and seeks must refuse or succeed, never
+// misbehave.
 
 #include <cstdint>
 #include <cstdio>
@@ -43,6 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             unsigned bytes = 1;
             for (int i = 0; i < 64 && bytes != 0; ++i) stream.Read(&bytes);
             stream.Rewind();
+        }
+        const uint32_t frames = stream.GetFrameCount();
+        for (const uint32_t frame : {frames / 2, frames == 0 ? 0 : frames - 1, frames + 1}) {
+            stream.SeekToFrame(frame);
+            unsigned bytes = 1;
+            for (int i = 0; i < 16 && bytes != 0; ++i) stream.Read(&bytes);
         }
     }
     std::remove(path.c_str());

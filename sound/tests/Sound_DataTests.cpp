@@ -1228,4 +1228,120 @@ TEST_F(SoundDataTest, ADecoderErrorEndsTheSoundThereWithTheReason) {
     }
 }
 
+// ---- Seeking
+
+// A time into a sound names the frame nearest it; before the start, not a number or at and past the
+// end it names the first or the last whole frame. 8 kHz: 800 frames in a tenth of a second.
+TEST_F(SoundDataTest, ATimeNamesTheNearestFrameHeldToTheSound) {
+    WavLayout layout;
+    layout.dataBytes = 1600;
+    SoundData data;
+    ASSERT_EQ(data.Open(Write("t.wav", MakeWav(layout))), SoundData::kOk);
+    ASSERT_EQ(data.GetFrameCount(), 800u);
+    const struct {
+        double seconds;
+        uint32_t frame;
+    } cases[] = {
+        {0.0, 0},
+        {-0.5, 0},
+        {-INFINITY, 0},
+        {NAN, 0},
+        {0.05, 400},
+        {400.4 / 8000, 400},
+        {400.6 / 8000, 401},
+        {799.0 / 8000, 799},
+        {799.6 / 8000, 799},
+        {0.1, 799},
+        {12.0, 799},
+        {INFINITY, 799},
+    };
+    for (const auto& c : cases) EXPECT_EQ(data.FrameAt(c.seconds), c.frame) << c.seconds << " s";
+
+    WavLayout empty;
+    empty.dataBytes = 0;
+    SoundData none;
+    ASSERT_EQ(none.Open(Write("empty.wav", MakeWav(empty))), SoundData::kOk);
+    EXPECT_EQ(none.FrameAt(0.05), 0u);
+    ASSERT_EQ(none.SeekToFrame(3), SoundData::kOk);
+    unsigned bytes = 1;
+    none.SetChunkSize(64);
+    ASSERT_EQ(none.Read(&bytes), SoundData::kOk);
+    EXPECT_EQ(bytes, 0u);
+}
+
+// After a seek the reader goes on from that frame with the very samples a whole load holds there, for
+// each kind of file: WAV samples that play as they are and wider ones whose file frames are wider than
+// the PCM's, Ogg Vorbis found by its granule positions, across the links of a chained stream, and past
+// a gap, where the positions no longer count what plays. The places: the start, a chunk's end, the
+// middle, the last whole frame, the end and past it.
+TEST_F(SoundDataTest, ASeekReadsOnFromThatFrameAsAWholeLoadHoldsIt) {
+    const auto wav = [](uint16_t channels, uint16_t bits, uint32_t frames) {
+        WavLayout layout;
+        layout.channels = channels;
+        layout.bits = bits;
+        layout.rate = 22050;
+        layout.dataBytes = frames * channels * bits / 8;
+        return MakeWav(layout);
+    };
+    Bytes chained = SoundTest::MakeOgg(2, 22050, 0.5, 330.0, {}, 100);
+    const Bytes second = SoundTest::MakeOgg(2, 22050, 0.5, 440.0, {}, 101);
+    chained.insert(chained.end(), second.begin(), second.end());
+    const struct {
+        const char* label;
+        std::string name;
+        Bytes bytes;
+    } files[] = {
+        {"16-bit stereo WAV", "s16.wav", wav(2, 16, 20000)},
+        {"8-bit mono WAV", "u8.wav", wav(1, 8, 20001)},
+        {"24-bit stereo WAV", "s24.wav", wav(2, 24, 20000)},
+        {"Ogg Vorbis", "whole.ogg", SoundTest::MakeOgg(2, 22050, 1.0)},
+        {"chained Ogg Vorbis", "chained.ogg", chained},
+        {"Ogg Vorbis without its fifth page", "gap.ogg", SoundTest::MeasuredOggFiles()[2].bytes},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.label);
+        const std::string path = Write(f.name, f.bytes);
+        ::testing::internal::CaptureStderr();  // the gap is named; that is the reader's to show
+        SoundData whole;
+        ASSERT_EQ(whole.LoadAll(path), SoundData::kOk);
+        SoundData stream;
+        ASSERT_EQ(stream.Open(path), SoundData::kOk);
+        ::testing::internal::GetCapturedStderr();
+        const uint32_t frames = stream.GetFrameCount();
+        const uint32_t frameBytes = stream.GetFrameBytes();
+        ASSERT_EQ(static_cast<std::size_t>(frames) * frameBytes, whole.GetPcmSize());
+        constexpr uint32_t kChunkFrames = 4096;
+        for (const uint32_t frame : {0u, kChunkFrames, frames / 2 + 1, frames - 1, frames, frames + 100}) {
+            SCOPED_TRACE(testing::Message() << "frame " << frame << " of " << frames);
+            ASSERT_EQ(stream.SeekToFrame(frame), SoundData::kOk);
+            const std::size_t from = std::min(frame, frames) * static_cast<std::size_t>(frameBytes);
+            const Bytes expected(whole.GetPcm() + from, whole.GetPcm() + whole.GetPcmSize());
+            const Bytes read = ReadAll(stream, kChunkFrames * frameBytes);
+            EXPECT_EQ(read.size(), expected.size());
+            EXPECT_TRUE(read == expected) << "other samples than the whole load's from there";
+        }
+    }
+}
+
+int SeekFailing(OggVorbis_File*, ogg_int64_t) { return OV_EBADLINK; }
+
+// A place the decoder cannot find is refused and leaves nothing more to play, until a rewind.
+TEST_F(SoundDataTest, AnOggPlaceTheDecoderCannotFindLeavesNothingToPlay) {
+    const auto realSeek = Sound::GetVorbisEntryPoints().pcmSeek;
+    const struct Restore {
+        decltype(realSeek) seek;
+        ~Restore() { Sound::GetVorbisEntryPoints().pcmSeek = seek; }
+    } restore{realSeek};
+    const std::string path = Write("lost.ogg", SoundTest::MakeOgg(2, 22050, 0.5));
+    SoundData whole;
+    ASSERT_EQ(whole.LoadAll(path), SoundData::kOk);
+    SoundData stream;
+    ASSERT_EQ(stream.Open(path), SoundData::kOk);
+    Sound::GetVorbisEntryPoints().pcmSeek = &SeekFailing;
+    EXPECT_EQ(stream.SeekToFrame(5000), SoundData::kBadFile);
+    EXPECT_TRUE(ReadAll(stream, 4096).empty()) << "samples from a place the decoder never found";
+    ASSERT_EQ(stream.Rewind(), SoundData::kOk);
+    EXPECT_EQ(ReadAll(stream, 4096), Bytes(whole.GetPcm(), whole.GetPcm() + whole.GetPcmSize()));
+}
+
 }  // namespace

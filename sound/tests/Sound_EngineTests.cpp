@@ -1,5 +1,5 @@
 // The sound engine on OpenAL Soft's null backend: device handshake, cache and loop split, the
-// whole-or-stream choice, sources and the streaming thread's handling of each kind.
+// whole-or-stream choice, sources, seeking and the streaming thread's handling of each kind.
 
 #include <AL/al.h>
 #include <gtest/gtest.h>
@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <thread>
 
 #include "sound/Sound_Engine.h"
+#include "sound/tests/Sound_HeldMixer.h"
 #include "sound/tests/Sound_TestFixtures.h"
 
 using Sound::SoundData;
@@ -537,6 +539,242 @@ TEST_F(SoundEngineTest, CloseWithPlayingStreamsReturnsPromptly) {
     engine.Close();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
     EXPECT_EQ(engine.GetThreadManager().GetThreadCount(), 0u);
+}
+
+// ---- Seeking. The mixer is held where a test reads back a place, so that no voice runs on from it.
+
+// How a voice runs when it is sought.
+enum class Running { kNotStarted, kPlaying, kPaused };
+
+const char* Named(Running running) {
+    switch (running) {
+        case Running::kNotStarted: return "not started";
+        case Running::kPlaying: return "playing";
+        case Running::kPaused: return "paused";
+    }
+    return "";
+}
+
+void Start(SoundEngine& engine, SoundSource* source, Running running) {
+    if (running != Running::kNotStarted) ASSERT_TRUE(engine.Play(source));
+    if (running == Running::kPaused) ASSERT_TRUE(engine.Pause(source));
+}
+
+// A voice sought keeps running as it ran: a started one plays on from the place, a paused one stays
+// paused there, one not started starts there when it is played.
+void ExpectRunningOn(SoundEngine& engine, SoundSource* source, Running running) {
+    if (running == Running::kNotStarted) {
+        EXPECT_FALSE(engine.IsStarted(source));
+        ASSERT_TRUE(engine.Play(source));
+    }
+    EXPECT_TRUE(engine.IsStarted(source));
+    EXPECT_EQ(SourceInt(source, AL_SOURCE_STATE), running == Running::kPaused ? AL_PAUSED : AL_PLAYING)
+        << "the voice does not run on as it ran";
+}
+
+constexpr Running kRunnings[] = {Running::kNotStarted, Running::kPlaying, Running::kPaused};
+
+std::string Seconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g s", seconds);
+    return text;
+}
+
+// A looping sound loaded whole, and the same one split a quarter of the way in for a loop point, as
+// a WAV and as Ogg Vorbis: one second at 8 kHz, 8,000 frames, of which the intro holds 2,000.
+TEST_F(SoundEngineTest, ASeekPutsAWholeVoiceAtTheFrameOfThatTime) {
+    const std::string wav = Write("whole.wav", Wav(1, 16, 8000, 16000));
+    const std::string ogg = Write("whole.ogg", SoundTest::MakeOgg(1, 8000, 1.0));
+    const struct {
+        const char* label;
+        SoundData* data;
+    } sounds[] = {
+        {"WAV", engine.LoadSound(wav, 0.0f)},
+        {"WAV split", engine.LoadSound(wav, 0.25f)},
+        {"Ogg", engine.LoadSound(ogg, 0.0f)},
+        {"Ogg split", engine.LoadSound(ogg, 0.25f)},
+    };
+    constexpr ALint kIntro = 2000;
+    const struct {
+        double seconds;
+        ALint frame;
+    } places[] = {
+        {0.0, 0}, {0.1, 800}, {0.25, kIntro}, {0.5, 4000}, {7999.0 / 8000, 7999}, {3.0, 7999}, {-1.0, 0}, {NAN, 0},
+    };
+    for (const auto& sound : sounds) {
+        SoundData* data = sound.data;
+        ASSERT_NE(data, nullptr) << sound.label;
+        ASSERT_EQ(data->GetFrameCount(), 8000u) << sound.label;
+        const bool split = data->GetLoopPoint() != 0.0f;
+        for (const auto& place : places) {
+            for (const Running running : kRunnings) {
+                SCOPED_TRACE(testing::Message() << sound.label << ", " << Seconds(place.seconds) << ", " << Named(running));
+                SoundSource* source = engine.CreateSource(data, true, true);
+                ASSERT_NE(source, nullptr);
+                SoundTest::HeldMixer held;
+                ASSERT_TRUE(held.IsHeld());
+                Start(engine, source, running);
+                ASSERT_TRUE(engine.Seek(source, place.seconds));
+                ExpectRunningOn(engine, source, running);
+                if (split && place.frame >= kIntro) {
+                    // Past the intro the thread lets it go, and the tail loops from where the voice is.
+                    EXPECT_TRUE(WaitFor([&] { return SourceInt(source, AL_BUFFERS_QUEUED) == 1; }, 5000))
+                        << "the intro was never let go";
+                    EXPECT_EQ(SourceInt(source, AL_LOOPING), AL_TRUE) << "the tail does not loop";
+                    EXPECT_EQ(SourceInt(source, AL_SAMPLE_OFFSET), place.frame - kIntro) << "not at that frame of the tail";
+                } else {
+                    EXPECT_EQ(SourceInt(source, AL_SAMPLE_OFFSET), place.frame) << "not at the frame of that time";
+                    EXPECT_EQ(SourceInt(source, AL_BUFFERS_QUEUED), static_cast<ALint>(data->GetBuffers().size()))
+                        << "buffers queued";
+                }
+                EXPECT_TRUE(engine.DestroySource(source));
+            }
+        }
+    }
+    EXPECT_FALSE(engine.Seek(nullptr, 0.5));
+    EXPECT_FALSE(engine.Seek(engine.GetDefaultSource(), 0.5)) << "no sound to seek in";
+}
+
+// Once the intro has been let go, a place inside it queues it again: it plays once more, and then only
+// the tail loops.
+TEST_F(SoundEngineTest, ASeekBackIntoALetGoIntroPlaysItOnceMore) {
+    SoundData* split = engine.LoadSound(Write("intro.wav", Wav(1, 16, 8000, 16000)), 0.25f);
+    SoundSource* source = engine.CreateSource(split, true, true);
+    ASSERT_NE(source, nullptr);
+    SoundTest::HeldMixer held;
+    ASSERT_TRUE(held.IsHeld());
+    ASSERT_TRUE(engine.Play(source));
+    ASSERT_TRUE(engine.Seek(source, 0.5));
+    ASSERT_TRUE(WaitFor([&] { return SourceInt(source, AL_BUFFERS_QUEUED) == 1; }, 5000));
+    ASSERT_TRUE(engine.Seek(source, 0.1));
+    EXPECT_EQ(SourceInt(source, AL_BUFFERS_QUEUED), 2) << "the intro is not queued again";
+    EXPECT_EQ(SourceInt(source, AL_LOOPING), AL_FALSE) << "the tail would loop before the intro has played";
+    EXPECT_EQ(SourceInt(source, AL_SAMPLE_OFFSET), 800) << "not at the frame of that time";
+    EXPECT_TRUE(engine.IsPlaying(source));
+    held.Release();
+    EXPECT_TRUE(WaitFor([&] { return SourceInt(source, AL_BUFFERS_QUEUED) == 1 && SourceInt(source, AL_LOOPING) == AL_TRUE; },
+                        5000))
+        << "the intro did not play out into the looping tail";
+    EXPECT_TRUE(engine.IsPlaying(source));
+}
+
+// A stream is refilled from the place: its buffers queued again with the chunks from there on, the
+// reader after them. One second at 22,050 Hz, 22,050 frames, in chunks of 5,512 frames over two
+// buffers, as a 16-bit mono WAV and as Ogg Vorbis, which hold the same table. A looping stream goes on
+// from its start within the same refill.
+TEST_F(SoundEngineTest, ASeekRefillsAStreamFromThatFrame) {
+    const std::string wav = Write("stream.wav", Wav(1, 16, 22050, 44100));
+    const std::string ogg = Write("stream.ogg", SoundTest::MakeOgg(2, 22050, 1.0));
+    constexpr uint32_t kChunk = 5512;
+    constexpr uint32_t kLast = 22049;
+    const struct {
+        double seconds;
+        bool looping;
+        std::vector<uint32_t> queued;  // frames in each queued buffer, in queue order
+        uint32_t next;                 // the frame the reader reads next
+        uint32_t nextFrames;           // and how many of them a chunk holds
+    } cases[] = {
+        {0.0, false, {kChunk, kChunk}, 2 * kChunk, kChunk},
+        {-2.0, false, {kChunk, kChunk}, 2 * kChunk, kChunk},
+        {0.5, false, {kChunk, kChunk}, 11025 + 2 * kChunk, 1},
+        {kChunk / 22050.0, false, {kChunk, kChunk}, 3 * kChunk, kChunk},
+        {kLast / 22050.0, false, {1}, 0, 0},
+        {4.0, false, {1}, 0, 0},
+        {kLast / 22050.0, true, {1, kChunk}, kChunk, kChunk},
+        {19050 / 22050.0, true, {3000, kChunk}, kChunk, kChunk},
+    };
+    for (const std::string& path : {wav, ogg}) {
+        SoundData whole;
+        ASSERT_EQ(whole.LoadAll(path), SoundData::kOk);
+        const uint32_t frameBytes = whole.GetFrameBytes();
+        for (const auto& c : cases) {
+            for (const Running running : kRunnings) {
+                SCOPED_TRACE(testing::Message() << path.substr(path.size() - 3) << ", " << Seconds(c.seconds)
+                                                << (c.looping ? ", looping, " : ", ") << Named(running));
+                SoundData* data = engine.OpenStream(path, 0.25f, 2);
+                ASSERT_NE(data, nullptr);
+                ASSERT_EQ(data->GetChunkSize(), kChunk * frameBytes);
+                SoundSource* source = engine.CreateSource(data, true, c.looping);
+                ASSERT_NE(source, nullptr);
+                SoundTest::HeldMixer held;
+                ASSERT_TRUE(held.IsHeld());
+                Start(engine, source, running);
+                ASSERT_TRUE(engine.Seek(source, c.seconds));
+                // A stream not started is left primed for its Play.
+                const ALint state = running == Running::kNotStarted ? AL_INITIAL
+                                    : running == Running::kPaused   ? AL_PAUSED
+                                                                    : AL_PLAYING;
+                EXPECT_EQ(engine.IsStarted(source), running != Running::kNotStarted);
+                EXPECT_EQ(SourceInt(source, AL_SOURCE_STATE), state) << "the voice does not run on as it ran";
+                EXPECT_EQ(SourceInt(source, AL_SAMPLE_OFFSET), 0) << "not at the head of its new queue";
+                ASSERT_EQ(SourceInt(source, AL_BUFFERS_QUEUED), static_cast<ALint>(c.queued.size())) << "buffers queued";
+                for (std::size_t i = 0; i < c.queued.size(); ++i) {
+                    EXPECT_EQ(BufferSize(data->GetBuffers()[i]), static_cast<ALint>(c.queued[i] * frameBytes))
+                        << "the bytes of queued buffer " << i;
+                }
+                // Nothing of the stream has played, so the thread has not touched its reader since.
+                unsigned bytes = 0;
+                ASSERT_EQ(data->Read(&bytes), SoundData::kOk);
+                ASSERT_EQ(bytes, c.nextFrames * frameBytes) << "the bytes of the reader's next chunk";
+                const uint8_t* expected = whole.GetPcm() + static_cast<std::size_t>(c.next) * frameBytes;
+                EXPECT_TRUE(std::equal(data->GetPcm(), data->GetPcm() + bytes, expected)) << "not the samples from there";
+                held.Release();
+                engine.StopAll();
+            }
+        }
+    }
+}
+
+// A place at or past the end is the last whole frame: from there a voice ends, or goes on from its
+// loop point, or from its start when it is a stream, when it loops. One second at 8 kHz: 8,000
+// frames, an intro of 2,000 and chunks of 2,000.
+TEST_F(SoundEngineTest, AVoiceSoughtPastItsEndEndsOrGoesOnFromItsLoop) {
+    const std::string path = Write("end.wav", Wav(1, 16, 8000, 16000));
+    const auto offset = [](SoundSource* s) { return SourceInt(s, AL_SAMPLE_OFFSET); };
+    const auto firstBuffer = [](SoundSource* s) { return BufferSize(s->GetSoundData()->GetBuffers()[0]); };
+    for (const bool looping : {false, true}) {
+        const struct {
+            const char* kind;
+            SoundData* data;
+            std::function<bool(SoundSource*)> atTheEnd;
+            // Shows that a looping voice went round.
+            std::function<bool(SoundSource*)> wentRound;
+        } kinds[] = {
+            {"whole", engine.LoadSound(path, 0.0f), [&](SoundSource* s) { return offset(s) == 7999; },
+             [&](SoundSource* s) { return offset(s) < 7999; }},
+            // Looping, the intro is let go at once, and the place is the tail's last frame.
+            {"split", engine.LoadSound(path, 0.25f),
+             [&](SoundSource* s) {
+                 return looping ? SourceInt(s, AL_BUFFERS_QUEUED) == 1 && offset(s) == 5999 : offset(s) == 7999;
+             },
+             [&](SoundSource* s) { return offset(s) < 5999; }},
+            // The buffer of the last frame is refilled with a whole chunk from the start.
+            {"stream", engine.OpenStream(path, 0.25f, 2), [&](SoundSource* s) { return firstBuffer(s) == 2; },
+             [&](SoundSource* s) { return firstBuffer(s) == 4000; }},
+        };
+        for (const auto& k : kinds) {
+            SCOPED_TRACE(testing::Message() << k.kind << (looping ? ", looping" : ""));
+            ASSERT_NE(k.data, nullptr);
+            SoundSource* source = engine.CreateSource(k.data, true, looping);
+            ASSERT_NE(source, nullptr);
+            SoundTest::HeldMixer held;
+            ASSERT_TRUE(held.IsHeld());
+            ASSERT_TRUE(engine.Play(source));
+            ASSERT_TRUE(engine.Seek(source, 1e9));
+            if (looping && k.data->GetLoopPoint() != 0.0f) {
+                ASSERT_TRUE(WaitFor([&] { return k.atTheEnd(source); }, 5000));
+            } else {
+                ASSERT_TRUE(k.atTheEnd(source));
+            }
+            held.Release();
+            if (looping) {
+                EXPECT_TRUE(WaitFor([&] { return k.wentRound(source) && engine.IsPlaying(source); }, 5000));
+            } else {
+                EXPECT_TRUE(WaitFor([&] { return !engine.IsPlaying(source); }, 5000));
+            }
+            EXPECT_TRUE(engine.DestroySource(source));
+        }
+    }
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include "sound/Sound_Engine.h"
@@ -74,19 +76,36 @@ Loudness LoudBetween(const Capture& capture, double from, double to) {
     return result;
 }
 
+// OpenAL Soft's wave-file backend for the whole process: each device opened writes what it plays
+// to the capture file, from its start. Set up before the first OpenAL call of the process, which
+// reads the configuration once.
+class WaveOutput {
+public:
+    static WaveOutput& Get() {
+        static WaveOutput output;
+        return output;
+    }
+    SoundTest::TempDir dir;
+    const std::string capturePath = dir.File("capture.wav");
+
+private:
+    WaveOutput() {
+        const std::string configPath = dir.File("alsoft.conf");
+        const std::string config = "drivers = wave\nsample-type = int16\nchannels = stereo\nfrequency = 44100\n"
+                                   "[wave]\nfile = " + capturePath + "\n";
+        SoundTest::WriteFile(configPath, Bytes(config.begin(), config.end()));
+        unsetenv("ALSOFT_DRIVERS");
+        setenv("ALSOFT_CONF", configPath.c_str(), 1);
+    }
+};
+
 // The tone is played, then the engine stops and frees everything (as every level switch and load
 // does, its default source included) and the tone is loaded and played again: both are heard, each
 // in its own window.
 TEST(SoundOutput, PlayedToneAppearsInTheCaptureInItsTimeWindowAlsoAfterStopAll) {
-    SoundTest::TempDir dir;
-    const std::string capturePath = dir.File("capture.wav");
-    const std::string configPath = dir.File("alsoft.conf");
-    const std::string config = "drivers = wave\nsample-type = int16\nchannels = stereo\nfrequency = 44100\n"
-                               "[wave]\nfile = " + capturePath + "\n";
-    SoundTest::WriteFile(configPath, Bytes(config.begin(), config.end()));
-    // Before the first OpenAL call of this process, which reads the configuration once.
-    unsetenv("ALSOFT_DRIVERS");
-    setenv("ALSOFT_CONF", configPath.c_str(), 1);
+    const WaveOutput& output = WaveOutput::Get();
+    const SoundTest::TempDir& dir = output.dir;
+    const std::string& capturePath = output.capturePath;
 
     // 0.3 s of a 1 kHz tone at half scale.
     constexpr double kToneSeconds = 0.3;
@@ -143,6 +162,78 @@ TEST(SoundOutput, PlayedToneAppearsInTheCaptureInItsTimeWindowAlsoAfterStopAll) 
         EXPECT_NEAR(tone.end - tone.onset, kToneSeconds, 0.03);
         // A sine spends most of its time above an eighth of its peak.
         EXPECT_GT(tone.loud, static_cast<std::size_t>(44100 * kToneSeconds * 0.8));
+    }
+}
+
+// Polls until the condition holds or the time is up.
+bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
+    const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
+    while (Clock::now() < end) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return condition();
+}
+
+// The loudest sample of either channel between two times (seconds of capture).
+int PeakBetween(const Capture& capture, double from, double to) {
+    const std::size_t frames = capture.samples.size() / 2;
+    int peak = 0;
+    for (auto f = static_cast<std::size_t>(from * 44100); f < std::min(frames, static_cast<std::size_t>(to * 44100)); ++f) {
+        peak = std::max({peak, std::abs(capture.samples[2 * f]), std::abs(capture.samples[2 * f + 1])});
+    }
+    return peak;
+}
+
+// A voice sought before it plays is heard from that place on, loaded whole and streamed in chunks the
+// thread refills one after another. The sound is a staircase of eight steps of a quarter second, a
+// 1 kHz tone a tenth of full scale louder at each step; sought into the middle of the fourth, what is
+// heard is the second half of that step, then the four louder ones in their turn, and nothing else.
+TEST(SoundOutput, ASoughtVoiceIsHeardFromItsPlaceOn) {
+    const WaveOutput& output = WaveOutput::Get();
+    constexpr uint32_t kStep = 11025;
+    Bytes staircase;
+    for (int step = 0; step < 8; ++step) {
+        const Bytes tone = SoundTest::SineSamples16(kStep, 1, 44100, 1000.0, 0.1 * (step + 1));
+        staircase.insert(staircase.end(), tone.begin(), tone.end());
+    }
+    SoundTest::WavLayout layout;
+    layout.rate = 44100;
+    layout.samples = staircase;
+    const std::string path = output.dir.Write("staircase.wav", MakeWav(layout));
+    for (const bool streamed : {false, true}) {
+        SCOPED_TRACE(streamed ? "streamed" : "whole");
+        {
+            Sound::SoundEngine engine;
+            ASSERT_TRUE(engine.Initialize(-1, 30));
+            Sound::SoundData* data = streamed ? engine.OpenStream(path, 0.1f, 2) : engine.LoadSound(path, 0.0f);
+            ASSERT_NE(data, nullptr);
+            Sound::SoundSource* source = engine.CreateSource(data, true, false);
+            ASSERT_NE(source, nullptr);
+            ASSERT_TRUE(engine.Seek(source, 3.5 * kStep / 44100.0));
+            ASSERT_TRUE(engine.Play(source));
+            ASSERT_TRUE(WaitFor([&] { return !engine.IsStarted(source); }, 20000)) << "the voice never ended";
+            engine.Close();
+        }
+        const Capture capture = ParseCapture(SoundTest::ReadFile(output.capturePath));
+        ASSERT_EQ(capture.rate, 44100u);
+        const Loudness heard = LoudBetween(capture, 0.0, 1e9);
+        ASSERT_GT(heard.loud, 0u) << "the capture is silent";
+        constexpr double kStepSeconds = kStep / 44100.0;
+        EXPECT_NEAR(heard.end - heard.onset, 4.5 * kStepSeconds, 0.02) << "not all from the place on";
+        // Each step's level, away from its edges, beside the last one's.
+        const double margin = 0.01;
+        const double lastFrom = heard.onset + 3.5 * kStepSeconds;
+        const int last = PeakBetween(capture, lastFrom + margin, lastFrom + kStepSeconds - margin);
+        ASSERT_GT(last, 0);
+        EXPECT_NEAR(static_cast<double>(PeakBetween(capture, heard.onset + margin, heard.onset + 0.5 * kStepSeconds - margin)) / last,
+                    0.5, 0.02)
+            << "the first thing heard is not the fourth step";
+        for (int step = 4; step < 8; ++step) {
+            const double from = heard.onset + (step - 3.5) * kStepSeconds;
+            const int peak = PeakBetween(capture, from + margin, from + kStepSeconds - margin);
+            EXPECT_NEAR(static_cast<double>(peak) / last, (step + 1) / 8.0, 0.02) << "step " << step + 1;
+        }
     }
 }
 
