@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "engine/Ludora_Text.h"
 #include "game/testing/Wendle_PlayerSandbox.h"
 
 namespace {
@@ -47,11 +48,74 @@ TEST(CameraClassTest, DeadZone) {
         sandbox.PlaceOnFloor(centre.x + c.dx);
         EXPECT_NEAR(camera.GetPositionX(), centre.x + c.cameraX, 1e-3);
     }
-    // The view's left edge does not pass the left bound.
-    camera.leftBound = static_cast<int32_t>(centre.x) - 600;
-    camera.SetPosition(centre);
-    sandbox.PlaceOnFloor(centre.x - 100.0f);
-    EXPECT_EQ(camera.GetPositionX(), centre.x);
+    // The view's edge does not pass its bound: the camera follows a player 100 beyond the zone only while
+    // the view around the player, 580 either way, ends on the bound or inside it.
+    const struct {
+        float dx;
+        int32_t leftBound, rightBound;  // relative to the old centre
+        float cameraX;
+    } bounds[] = {{-100.0f, -600, 100000, 0.0f},   {-100.0f, -679, 100000, 0.0f}, {-100.0f, -680, 100000, -40.0f},
+                  {100.0f, -100000, 600, 0.0f},   {100.0f, -100000, 679, 0.0f},  {100.0f, -100000, 680, 40.0f}};
+    for (const auto& b : bounds) {
+        SCOPED_TRACE(testing::Message() << "player " << b.dx << ", bounds " << b.leftBound << " and " << b.rightBound);
+        camera.leftBound = static_cast<int32_t>(centre.x) + b.leftBound;
+        camera.rightBound = static_cast<int32_t>(centre.x) + b.rightBound;
+        camera.SetPosition(centre);
+        sandbox.PlaceOnFloor(centre.x + b.dx);
+        EXPECT_EQ(camera.GetPositionX(), centre.x + b.cameraX);
+    }
+}
+
+// The fall line lies 150 above the bottom bound; a player on it exactly is not below it.
+TEST(CameraClassTest, FallLineIsStrict) {
+    for (const float y : {-300.0f, -300.5f}) {
+        SCOPED_TRACE(y);
+        SandboxOptions options;
+        options.currentLevel = 1;  // bottom bound -450
+        PlayerSandbox sandbox(options);
+        PlayerClass& player = sandbox.GetPlayer();
+        // Held still where it is put: a paused player neither moves nor falls.
+        player.paused = true;
+        sandbox.Step();
+        const Math::Point2D at(PlayerSandbox::kStartX, y);
+        player.SetOldPosition(at);
+        player.SetPosition(at);
+        sandbox.Step(3);
+        ASSERT_EQ(player.GetPositionY(), y);
+        EXPECT_EQ(player.actionCode == P::kDead, y < -300.0f);
+    }
+}
+
+// A "Go" marker: once the player is more than 10 past it and below it, the camera's right bound moves on
+// to the next marker (here the end marker) and the camera scrolls by itself, 6 a frame, while the player
+// stays ahead of it.
+TEST(CameraClassTest, PassingAGoMarkerScrollsTheView) {
+    const ObjectRow go{.builder = "CreateCameraTest_Go", .form = BuilderForm::D, .className = "Ludora::Text",
+                       .name = "Go", .x = 300.0f, .y = 500.0f, .text = "Go", .font = "DefaultFont"};
+    for (const float x : {310.0f, 310.5f}) {
+        SCOPED_TRACE(x);
+        SandboxOptions options;
+        options.extraRows = {&go, 1};
+        PlayerSandbox sandbox(options);
+        CameraClass& camera = sandbox.GetCamera();
+        ASSERT_EQ(camera.goMarkers.size(), 2u) << "the marker and the end marker";
+        EXPECT_EQ(camera.rightBound, 500) << "200 past the first marker";
+        const float cameraX = camera.GetPositionX();
+        sandbox.PlaceOnFloor(x);
+        const bool passed = x > 310.0f;
+        EXPECT_EQ(camera.markerIndex, passed ? 1 : 0);
+        EXPECT_EQ(camera.rightBound, passed ? 100 * 1280 + 200 : 500);
+        EXPECT_EQ(FindObject<Ludora::Text>("Go") == nullptr, passed) << "the marker's text goes";
+        if (!passed) {
+            EXPECT_EQ(camera.GetPositionX(), cameraX) << "held by the right bound";
+            continue;
+        }
+        // The ten frames that place the player: the first passes the marker and scrolls at once.
+        EXPECT_EQ(camera.GetPositionX(), cameraX + 10 * 6.0f);
+        EXPECT_TRUE(camera.autoScroll);
+        ASSERT_TRUE(sandbox.StepUntil([&] { return !camera.autoScroll; }, 100));
+        EXPECT_GE(camera.GetPositionX(), x) << "the scroll ends once it has caught up with the player";
+    }
 }
 
 TEST(CameraClassTest, FallLineByLevel) {

@@ -23,6 +23,7 @@
 #include "game/enemies/Wendle_TurretClass.h"
 #include "game/enemies/Wendle_ZombieClass.h"
 #include "game/levels/Wendle_ExtraArt.h"
+#include "game/tests/Wendle_StoredMachinesTesting.h"
 #include "game/tests/Wendle_WorldObjectTesting.h"
 
 namespace {
@@ -109,6 +110,53 @@ TEST(EnemyClassesTest, ACopysMachinesWorkForTheCopy) {
     ExpectMachinesOwnedBy<TurretClass>("TurretClass", &TurretClass::GetAISM, &TurretClass::GetAnimationSM);
 }
 
+// Each enemy stores its sprite, then the enemy base's machine, then its own machines in the order below;
+// a copy owns its machines.
+TEST(EnemyClassesTest, TheSpriteThenEachMachineInOrderAndCopiesOwnTheirs) {
+    using StoredMachinesTesting::Machine;
+    using StoredMachinesTesting::Of;
+    const auto sprite = [](Core::Object& o, Core::File& f) { dynamic_cast<Ludora::Sprite&>(o).Ludora::Sprite::Save(f); };
+    const auto base = [](Core::Object& o) { return Of(dynamic_cast<EnemyClass&>(o).GetAI()); };
+    const StoredMachinesTesting::StoredClass classes[] = {
+        {"EnemyClass", sprite, [=](Core::Object& o) { return std::vector<Machine>{base(o)}; }},
+        {"BunnyClass", sprite,
+         [=](Core::Object& o) {
+             const auto& bunny = dynamic_cast<BunnyClass&>(o);
+             return std::vector<Machine>{base(o), Of(bunny.GetAISM()), Of(bunny.GetAnimationSM()),
+                                         Of(bunny.GetDirectionMoveSM())};
+         }},
+        {"BunnyBossClass", sprite,
+         [=](Core::Object& o) {
+             const auto& boss = dynamic_cast<BunnyBossClass&>(o);
+             return std::vector<Machine>{base(o), Of(boss.GetAiSM()), Of(boss.GetDamageSM())};
+         }},
+        {"SheepClass", sprite,
+         [=](Core::Object& o) {
+             const auto& sheep = dynamic_cast<SheepClass&>(o);
+             return std::vector<Machine>{base(o), Of(sheep.GetAISM()), Of(sheep.GetAnimationSM()),
+                                         Of(sheep.GetDirectionMoveSM())};
+         }},
+        {"SheepBossClass", sprite,
+         [=](Core::Object& o) {
+             return std::vector<Machine>{base(o), Of(dynamic_cast<SheepBossClass&>(o).GetBossSM())};
+         }},
+        {"ZombieClass", sprite,
+         [=](Core::Object& o) {
+             const auto& zombie = dynamic_cast<ZombieClass&>(o);
+             return std::vector<Machine>{base(o), Of(zombie.GetAISM()), Of(zombie.GetAnimationSM())};
+         }},
+        {"TurretClass", sprite,
+         [=](Core::Object& o) {
+             const auto& turret = dynamic_cast<TurretClass&>(o);
+             return std::vector<Machine>{base(o), Of(turret.GetAISM()), Of(turret.GetAnimationSM())};
+         }},
+    };
+    for (const auto& stored : classes) {
+        StoredMachinesTesting::ExpectBaseThenMachines(stored);
+        StoredMachinesTesting::ExpectCopyOwnsItsMachines(stored);
+    }
+}
+
 // Each base sets only its own start values; a cloud keeps what it was given, gravity included.
 TEST(EnemyClassesTest, StartHooksSetTheGravityOfTheirKindOnly) {
     const struct {
@@ -187,6 +235,26 @@ TEST(BunnyTest, WaitsItsDurationHopsLeftAndWaitsTheSameAfterLanding) {
     EXPECT_EQ(player.health, playerHealth);
 }
 
+// The wait ends on the update whose summed time reaches the duration exactly, and the hop starts on
+// the next.
+TEST(BunnyTest, TheWaitEndsOnTheUpdateThatReachesItsDuration) {
+    PlayerSandbox sandbox;
+    auto& bunny = Place<BunnyClass>(sandbox, {.className = "BunnyClass", .art = "Bunny", .name = "Bunny1",
+                                              .x = 400.0f, .y = 40.0f});
+    ASSERT_EQ(StateOf(bunny.GetAISM()), "IDLE");
+    // Twenty updates more, summed as the bunny sums them.
+    double duration = bunny.idleTimer;
+    for (int update = 0; update < 20; ++update) duration += kDt;
+    bunny.idleDuration = duration;
+    sandbox.Step(19);
+    EXPECT_EQ(bunny.actionCode, 0) << "one update short";
+    sandbox.Step();
+    EXPECT_EQ(bunny.actionCode, 1) << "the update that reaches it";
+    EXPECT_EQ(StateOf(bunny.GetAISM()), "IDLE");
+    sandbox.Step();
+    EXPECT_EQ(StateOf(bunny.GetAISM()), "MOVE");
+}
+
 // Crates, whose tops are not ground for a bunny (id 12), let a hop run until it lands on the floor.
 ObjectRow Crate(float x) {
     return {.builder = "CreateEnemyTest_Crate", .form = BuilderForm::B, .typeId = 40, .name = "Box", .x = x,
@@ -194,30 +262,43 @@ ObjectRow Crate(float x) {
 }
 
 TEST(BunnyTest, AWallTurnsItsFacingAtOnceAndItsPushATenthOfASecondLater) {
-    // A wall three blocks high whose east face, at x 340, carries id 2; the bunny stands just right of it.
-    const ObjectRow rows[] = {TurnWall(330.0f, 50.0f, true), TurnWall(330.0f, 124.0f, true),
-                              TurnWall(330.0f, 198.0f, true), Crate(360.0f), Crate(400.0f)};
-    PlayerSandbox sandbox(With(rows));
-    auto& bunny = Place<BunnyClass>(sandbox, {.className = "BunnyClass", .art = "Bunny", .name = "Bunny1",
-                                              .x = 366.0f, .y = 75.0f});
-    int turned = -1;
-    int pushTurned = -1;
-    float vyBefore = 0.0f;
-    Math::Vector2D velocity;
-    for (int frame = 0; frame < 600 && pushTurned < 0; ++frame) {
+    // A wall three blocks high whose face towards the bunny carries id 2, 26 from the bunny's start: on
+    // its left (the east face at x 340), or mirrored on its right (the west face at x 420).
+    const struct {
+        float wallX;
+        bool eastFace;
+        float bunnyX;
+        int32_t facing, turnedFacing;
+        const char* push;
+    } cases[] = {{330.0f, true, 366.0f, 1, 0, "RIGHT"}, {430.0f, false, 394.0f, 0, 1, "LEFT"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.push);
+        const ObjectRow rows[] = {TurnWall(c.wallX, 50.0f, c.eastFace), TurnWall(c.wallX, 124.0f, c.eastFace),
+                                  TurnWall(c.wallX, 198.0f, c.eastFace), Crate(360.0f), Crate(400.0f)};
+        PlayerSandbox sandbox(With(rows));
+        auto& bunny = Place<BunnyClass>(sandbox, {.className = "BunnyClass", .art = "Bunny", .name = "Bunny1",
+                                                  .x = c.bunnyX, .y = 75.0f});
+        bunny.facing = c.facing;
+        int turned = -1;
+        int pushTurned = -1;
+        float vyBefore = 0.0f;
+        Math::Vector2D velocity;
+        for (int frame = 0; frame < 600 && pushTurned < 0; ++frame) {
+            bunny.GetVelocity(velocity);
+            vyBefore = velocity.y;
+            sandbox.Step();
+            if (turned < 0 && bunny.facing == c.turnedFacing) turned = frame;
+            if (turned >= 0 && StateOf(bunny.GetDirectionMoveSM()) == c.push) pushTurned = frame;
+        }
+        ASSERT_GE(turned, 0) << "the bunny never met the wall";
+        ASSERT_GE(pushTurned, 0);
+        EXPECT_EQ(StateOf(bunny.GetAISM()), "MOVE");
+        // The turn's 0.1 s is held once six checks of 0.02 s have summed past it (five fall just short).
+        EXPECT_EQ(pushTurned - turned, 6);
+        // The turn is a fresh hop: another upward impulse.
         bunny.GetVelocity(velocity);
-        vyBefore = velocity.y;
-        sandbox.Step();
-        if (turned < 0 && bunny.facing == 0) turned = frame;
-        if (turned >= 0 && StateOf(bunny.GetDirectionMoveSM()) == "RIGHT") pushTurned = frame;
+        EXPECT_GT(velocity.y, vyBefore + 20.0f);
     }
-    ASSERT_GE(turned, 0) << "the bunny never met the wall";
-    ASSERT_GE(pushTurned, 0);
-    EXPECT_EQ(StateOf(bunny.GetAISM()), "MOVE");
-    EXPECT_NEAR((pushTurned - turned) * kDt, 0.1, 1.5 * kDt);
-    // The turn is a fresh hop: another upward impulse.
-    bunny.GetVelocity(velocity);
-    EXPECT_GT(velocity.y, vyBefore + 20.0f);
 }
 
 // ---- Bunny boss
@@ -321,6 +402,69 @@ TEST(BunnyBossTest, TenHitsWhileEatingOrFlinchingStompsAtHalfHealthAndOpensBothP
     EXPECT_EQ(portal.GetCollisionObject()->GetCollisionType(), 1);
 }
 
+// Landed, it eats only with the carrot on the side it faces nearer than its reach of 150.
+TEST(BunnyBossTest, ACarrotExactlyItsReachAwayIsNotNear) {
+    for (const float distance : {150.0f, 149.5f}) {
+        SCOPED_TRACE(distance);
+        PlayerSandbox sandbox;
+        BossArena arena(sandbox);
+        BunnyBossClass& boss = arena.boss;
+        ASSERT_TRUE(sandbox.StepUntil([&] { return StateOf(boss.GetAiSM()) == "LAND"; }, 300));
+        ASSERT_EQ(boss.facing, 1) << "it jumped toward the player, on its left";
+        arena.carrotL.SetPositionX(boss.GetPositionX() - distance);
+        ASSERT_EQ(boss.GetPositionX() - arena.carrotL.GetPositionX(), distance);
+        ASSERT_TRUE(sandbox.StepUntil([&] { return StateOf(boss.GetAiSM()) != "LAND"; }, 30));
+        EXPECT_EQ(StateOf(boss.GetAiSM()), distance < 150.0f ? "EAT" : "IDLE");
+    }
+}
+
+// A hit shows for 0.12 s, the seven updates whose 0.02 s steps sum past it (six fall just short), and
+// its end sends the boss flinching.
+TEST(BunnyBossTest, AHitShowsForItsHoldThenSendsItFlinching) {
+    PlayerSandbox sandbox;
+    BossArena arena(sandbox);
+    BunnyBossClass& boss = arena.boss;
+    ASSERT_TRUE(sandbox.StepUntil([&] { return StateOf(boss.GetAiSM()) == "EAT"; }, 300));
+    PlayerClass& player = sandbox.GetPlayer();
+    Kick(player, true);
+    for (int frame = 0; frame < 20 && StateOf(boss.GetDamageSM()) != "HIT"; ++frame) KickInto(sandbox, boss, 58.0f);
+    Kick(player, false);
+    ASSERT_EQ(StateOf(boss.GetDamageSM()), "HIT");
+    Put(player, -300.0f, sandbox.GetStandingY());
+    int checks = 0;
+    while (StateOf(boss.GetDamageSM()) == "HIT" && checks < 30) {
+        sandbox.Step();
+        ++checks;
+    }
+    EXPECT_EQ(checks, 7);
+    EXPECT_EQ(boss.actionCode, BunnyBossClass::kJustHit);
+    sandbox.Step();
+    EXPECT_EQ(StateOf(boss.GetAiSM()), "FLINCH");
+}
+
+// Half its health gone, it stomps three times and hops on: every third hop of its second phase is a
+// high one, the first included.
+TEST(BunnyBossTest, EveryThirdHopOfTheSecondPhaseIsHigh) {
+    PlayerSandbox sandbox;
+    BossArena arena(sandbox);
+    BunnyBossClass& boss = arena.boss;
+    // No carrot to stop for.
+    arena.carrotL.SetVisible(false);
+    arena.carrotR.SetVisible(false);
+    sandbox.Step(5);
+    boss.health = 5.0;
+    ASSERT_TRUE(sandbox.StepUntil([&] { return StateOf(boss.GetAiSM()) == "IDLE2"; }, 1500));
+    std::vector<double> forces;
+    std::string previous = StateOf(boss.GetAiSM());
+    for (int frame = 0; frame < 2000 && forces.size() < 5; ++frame) {
+        sandbox.Step();
+        const std::string state = StateOf(boss.GetAiSM());
+        if (state != previous && state == "JUMP2") forces.push_back(boss.jumpForce);
+        previous = state;
+    }
+    EXPECT_EQ(forces, (std::vector<double>{1250.0, 950.0, 950.0, 1250.0, 950.0}));
+}
+
 TEST(BunnyBossTest, FarFromThePlayerItFreezesAndLeavesTheTitleAlone) {
     PlayerSandbox sandbox;
     BossArena arena(sandbox);
@@ -369,6 +513,9 @@ TEST(SheepTest, AContactMirrorsItAtOnceAndTurnsItsPushOnceItHasLasted) {
     ASSERT_EQ(StateOf(sheep.GetAISM()), "IDLE");
     ASSERT_TRUE(sandbox.StepUntil([&] { return StateOf(sheep.GetAISM()) == "MOVE"; }, 200));
     ASSERT_EQ(StateOf(sheep.GetDirectionMoveSM()), "LEFT");
+    // The wait's end drew the next move's time from the move's own bounds.
+    EXPECT_GE(sheep.phaseTimer[SheepClass::kMove], 4.0);
+    EXPECT_LE(sheep.phaseTimer[SheepClass::kMove], 4.5);
     const float y = sheep.GetPositionY();
     const struct {
         float face;    // the wall face it is swept into
@@ -422,6 +569,20 @@ TEST(SheepTest, HurtsTheTouchingPlayerOnceAndLeavesAtTheFirstKick) {
     KickInto(sandbox, sheep, 30.0f);
     sandbox.Step();
     EXPECT_EQ(FindObject<SheepClass>("Sheep1"), nullptr);
+}
+
+// An enemy at the player's very x counts as standing on its right: the player is knocked to the left.
+TEST(SheepTest, AtThePlayersVeryXItHurtsFromTheRight) {
+    PlayerSandbox sandbox;
+    auto& sheep = Place<SheepClass>(sandbox, {.className = "SheepClass", .art = "Sheep", .name = "Sheep1",
+                                              .x = 200.0f, .y = 300.0f});
+    PlayerClass& player = sandbox.GetPlayer();
+    for (int frame = 0; frame < 20 && !player.invulnerable; ++frame) {
+        Put(sheep, player.GetPositionX(), player.GetPositionY() + 50.0f);
+        sandbox.Step();
+    }
+    ASSERT_TRUE(player.invulnerable) << "the sheep touched the player";
+    EXPECT_EQ(player.knockback, -150.0);
 }
 
 // The enemy base's two steps, with a sheep: out of the first viewport's view it neither hurts nor is
@@ -484,19 +645,22 @@ TEST(SheepBossTest, CountsDownChargesIsStunnedThriceWalksTurnsAndEndsInPandemoni
         float after;
         uint32_t frame;
         float vx;
+        float dx;  // moved in the entering frame
     };
     std::vector<Entry> entries;
     std::string previous;
     int lastFrame = 0;
     auto run = [&](int frames, const std::function<bool()>& until) {
         for (int frame = 0; frame < frames && !until(); ++frame) {
+            const float x = boss.GetPositionX();
             sandbox.Step();
             const std::string state = StateOf(machine);
             const int now = sandbox.GetHarness().GetFrameCount();
             if (state != previous || machine->GetTimeInState() == 0.0f) {
                 Math::Vector2D velocity;
                 boss.GetVelocity(velocity);
-                entries.push_back({state, (now - lastFrame) * kDt, boss.GetCurrentFrameIndex(), velocity.x});
+                entries.push_back({state, (now - lastFrame) * kDt, boss.GetCurrentFrameIndex(), velocity.x,
+                                   boss.GetPositionX() - x});
                 lastFrame = now;
             }
             previous = state;
@@ -520,6 +684,8 @@ TEST(SheepBossTest, CountsDownChargesIsStunnedThriceWalksTurnsAndEndsInPandemoni
     EXPECT_EQ(entries[3].vx, -40.0f);
     EXPECT_EQ(entries[4].state, "STUNNED");
     EXPECT_EQ(entries[4].frame, 4u);
+    EXPECT_NEAR(entries[4].dx, 10.0f, 1e-3f) << "a stopped charge backs off from the wall it ran into";
+    EXPECT_EQ(entries[4].vx, 0.0f);
     ASSERT_EQ(boss.stunCount, 3);
     // After the third stun: "IDLESLOW" at the next update, then walking toward the player at 8.
     run(5, [&] { return StateOf(machine) == "WALK"; });
@@ -634,6 +800,9 @@ TEST(TurretTest, FiresOnEverySecondUpdateAndShowsTheAttackOnlyForItsActionCode) 
         EXPECT_EQ(StateOf(turret.GetAnimationSM()), "IDLE");
     }
     for (size_t i = 1; i < states.size(); ++i) EXPECT_NE(states[i], states[i - 1]) << i;
+    turret.actionCode = 1;
+    sandbox.Step();
+    EXPECT_EQ(StateOf(turret.GetAnimationSM()), "IDLE") << "another action code is no attack";
     turret.actionCode = TurretClass::kAttacking;
     sandbox.Step();
     EXPECT_EQ(StateOf(turret.GetAnimationSM()), "ATTACK");

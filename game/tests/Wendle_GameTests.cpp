@@ -2,6 +2,7 @@
 // level requests, and the road of GameSM through the loading screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/Core_File.h"
+#include "core/testing/Core_StoredForm.h"
 #include "game/Wendle_ProgressFile.h"
 #include "game/testing/Wendle_GameHarness.h"
 
@@ -155,6 +158,31 @@ TEST(GameTest, AShortFileSetsWhatItHoldsQuietly) {
         expected.devScores = kDevScores;
         expected.devTimes = kDevTimes;
         EXPECT_EQ(harness.ReadProgressFile(), FormatProgress(expected));
+    }
+}
+
+// What the start tells of a file it could not read whole: each kind of fault counted, one or more, and
+// joined as a player reads them.
+TEST(GameTest, AFileNotReadWholeIsToldOfWithItsFaultsCounted) {
+    const struct {
+        const char* what;
+        std::string text;
+        const char* why;
+    } cases[] = {
+        {"one refused", "9\r\n5\r\n", "1 value was refused"},
+        {"two refused", "9\r\n-1\r\n", "2 values were refused"},
+        {"one with text after it", "1\r\n5x\r\n", "1 value had text after its number"},
+        {"two with text after them", "1x\r\n5x\r\n", "2 values had text after their number"},
+        {"both kinds", "9\r\n5x\r\n1500y\r\n", "1 value was refused, and 2 values had text after their number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::internal::CaptureStderr();
+        GameHarness harness(WithFile(c.text));
+        harness.Step();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Vyx: the progress file " + harness.GetProgressPath() + " could not be read whole (" + c.why +
+                      "); the game goes on with defaults in their place\n");
     }
 }
 
@@ -407,6 +435,63 @@ TEST_F(GameSMFixture, TheLoadingWaitStartsAgainForANewNameAndNeverLeadsBackToThe
     game().nextLevel = "Nowhere";
     harness.Step(120);
     EXPECT_EQ(State(), "LOADING");
+}
+
+// The machine's states in their index order, which its stored form keeps: a save made before must load.
+TEST_F(GameSMFixture, TheStatesKeepTheirStoredOrder) {
+    const char* const names[] = {"LEVEL3", "LEVEL4",     "LEVEL5", "LEVEL6", "LEVEL2", "INTRO",
+                                 "LEVEL7", "CHOOSEJUMP", "MENU",   "LEVEL1", "LOADING"};
+    const Ludora::StateMachine<Wendle>& machine = game().GetGameSM();
+    ASSERT_EQ(machine.states.size(), std::size(names));
+    for (size_t i = 0; i < std::size(names); ++i) EXPECT_EQ(machine.states[i]->name, names[i]) << i;
+    EXPECT_EQ(machine.initial, 5);
+}
+
+// Out of the loading screen into the state of the name asked for, for each screen the game heads for.
+TEST(GameSMLoadingTest, LeadsToTheStateOfTheNameAskedFor) {
+    const struct {
+        const char* nextLevel;
+        const char* state;
+    } cases[] = {{"Level1", "LEVEL1"}, {"Level2", "LEVEL2"}, {"Level3", "LEVEL3"},          {"Level4", "LEVEL4"},
+                 {"Level5", "LEVEL5"}, {"Level6", "LEVEL6"}, {"Level7", "LEVEL7"},          {"InteractiveMenu", "MENU"},
+                 {"ChooseJump", "CHOOSEJUMP"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nextLevel);
+        HarnessOptions options;
+        options.dt = 0.02f;
+        GameHarness harness(options);
+        harness.Step(3);
+        Wendle& game = harness.GetGame();
+        game.nextLevel = c.nextLevel;
+        ASSERT_TRUE(harness.StepUntil([&] { return game.GetGameSM().GetCurrentStateName() == "LOADING"; }, 3));
+        harness.StepUntil([&] { return game.GetGameSM().GetCurrentStateName() != "LOADING"; }, 20);
+        EXPECT_EQ(game.GetGameSM().GetCurrentStateName(), c.state) << "20 updates after the loading screen began";
+    }
+}
+
+// The game's stored form is the engine's, then its machine's; loading it puts the machine back.
+TEST_F(GameSMAtFiftyFixture, TheStoredGameEndsWithItsMachine) {
+    harness.Step(3);
+    game().nextLevel = "ChooseJump";
+    harness.Step(5);
+    ASSERT_EQ(State(), "LOADING");
+    const float timeInState = game().GetGameSM().GetTimeInState();
+    ASSERT_GT(timeInState, 0.0f);
+    Core::MemoryFile out;
+    game().Save(out);
+    const std::vector<uint8_t> form = CoreTesting::BytesOf(out);
+    const std::vector<uint8_t> machine = CoreTesting::StoredForm(*game().gameSM);
+    ASSERT_GE(form.size(), machine.size());
+    EXPECT_TRUE(std::equal(machine.begin(), machine.end(), form.end() - static_cast<long>(machine.size())))
+        << "the machine's form last";
+
+    game().nextLevel = "Intro";
+    game().gameSM->SetState("INTRO");
+    harness.Step();
+    ASSERT_EQ(State(), "INTRO");
+    EXPECT_TRUE(harness.GetGame().LoadSavedGame(out.GetData(), out.GetSize()));
+    EXPECT_EQ(State(), "LOADING");
+    EXPECT_EQ(game().GetGameSM().GetTimeInState(), timeInState);
 }
 
 }  // namespace

@@ -206,6 +206,22 @@ TEST(HubDoors, OptionsRowsMoveWithoutWrappingAndApplyOrRestore) {
     EXPECT_FALSE(hub.Object<Ludora::Sprite>("chkboxMute").GetVisible());
 }
 
+// A door answers Return only with the player strictly inside its rectangle, 100 either side of it.
+TEST(HubDoors, ADoorsRectangleIsStrict) {
+    for (const float dx : {99.5f, 100.0f, -99.5f, -100.0f}) {
+        SCOPED_TRACE(dx);
+        Hub hub(k50);
+        const Math::Vector2D door = hub.Object<DisplayText>("OptionsD").GetPosition();
+        const Math::Vector2D place(door.x + dx, door.y - 43.0f);
+        hub.player().SetOldPosition(place);
+        hub.player().SetPosition(place);
+        hub.harness.Step(2);
+        ASSERT_EQ(hub.player().GetPositionX(), door.x + dx);
+        hub.harness.Tap(Input::Key_Return);
+        EXPECT_EQ(hub.State(), dx < 100.0f && dx > -100.0f ? "CONTROLS" : "WALK");
+    }
+}
+
 // The full-screen box and the window agree, on the real renderer: under Xvfb the display cannot
 // change modes, so ticking the box gives the borderless window over the screen and the box stays
 // ticked; unticking it brings the frame back.

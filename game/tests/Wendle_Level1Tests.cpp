@@ -138,6 +138,7 @@ TEST(Level1RecordsTest, BestScoreAndTimeAndUnlocking) {
         {{12000, 80.0f, 2}, 1, 15000, 95.0f, {15000, 95.0f, 2}},  // better score, slower
         {{15000, 95.0f, 2}, 1, 15000, 90.0f, {15000, 90.0f, 2}},  // same score, faster
         {{15000, 90.0f, 2}, 1, 14000, 60.0f, {15000, 90.0f, 2}},  // lower score, faster: kept
+        {{15000, 90.0f, 2}, 1, 15000, 95.0f, {15000, 90.0f, 2}},  // same score, slower: kept
         {{0, 0.0f, 0}, 1, 0, 30.0f, {0, 30.0f, 2}},               // a first finish without a star counts
         {{100, 50.0f, 7}, 7, 500, 40.0f, {500, 40.0f, 7}},        // the last level unlocks nothing more
         {{100, 50.0f, 5}, 2, 0, 40.0f, {100, 50.0f, 5}},          // replaying an early level
@@ -157,7 +158,13 @@ TEST(Level1RecordsTest, GradeFromTheTimeAgainstTheDevelopersTime) {
         float devTime;
         int32_t grade;
     } cases[] = {{71.0f, 71.31f, 0}, {71.31f, 71.31f, 0}, {80.0f, 71.31f, 1}, {100.0f, 71.31f, 3},
-                 {142.62f, 71.31f, 5}, {150.0f, 71.31f, 6}, {500.0f, 0.0f, 0}};
+                 {142.62f, 71.31f, 5}, {150.0f, 71.31f, 6}, {500.0f, 0.0f, 0},
+                 // Each limit met exactly: 1.15, 1.3, 1.5, 1.75 and 2 times the developers' time.
+                 {115.0f, 100.0f, 1}, {130.0f, 100.0f, 2}, {150.0f, 100.0f, 3}, {175.0f, 100.0f, 4},
+                 {200.0f, 100.0f, 5},
+                 // And just past each.
+                 {115.1f, 100.0f, 2}, {130.1f, 100.0f, 3}, {150.1f, 100.0f, 4}, {175.1f, 100.0f, 5},
+                 {200.1f, 100.0f, 6}};
     for (const auto& c : cases)
         EXPECT_EQ(LevelCommon::Grade(c.time, c.devTime), c.grade) << c.time << " against " << c.devTime;
 }
@@ -306,7 +313,9 @@ TEST(Level1Test, StartPlayRespawnAndTheScoreScreen) {
         ++frames;
     }
     EXPECT_EQ(game.State(), "LEVELUDPATE");
-    EXPECT_NEAR(frames, 20, 2) << "0.4 s of fading at 50 frames per second";
+    // 0.4 s of fading at 0.02 s: the tap's two frames and 18 more bring the card to 0, and the machine
+    // leaves on the frame after.
+    EXPECT_EQ(frames, 19);
     EXPECT_FLOAT_EQ(Get<Ludora::Sprite>("LoadingScreenLvl").GetOpacity(), 0.0f);
     EXPECT_FALSE(game.Player().paused);
     EXPECT_FALSE(Get<TempPlatform>("TempPlatform1").GetPaused());
@@ -385,8 +394,19 @@ TEST(Level1Test, StartPlayRespawnAndTheScoreScreen) {
 
         game.Tap(Input::Key_Return);
         EXPECT_EQ(game.State(), "SCORESCREEN") << "Return counts only once the grade is shown";
-        game.Step(270);
-        EXPECT_FLOAT_EQ(Get<Ludora::Sprite>("gradeLabel").GetOpacity(), 1.0f);
+        // The screen's first update is the machine's switch; the tap took two more. The grade shows
+        // after 0.5 s of fading in (25 updates of 0.02 s) and the four counters of a second each (51
+        // updates each: 50 fall just short), and is full after 0.5 s more.
+        int updates = 3;
+        while (!Get<Ludora::Sprite>("gradeLabel").GetVisible() && updates < 400) {
+            game.Step();
+            ++updates;
+        }
+        EXPECT_EQ(updates, 25 + 4 * 51);
+        game.Step(24);
+        EXPECT_LT(Get<Ludora::Sprite>("gradeLabel").GetOpacity(), 1.0f);
+        game.Step();
+        EXPECT_EQ(Get<Ludora::Sprite>("gradeLabel").GetOpacity(), 1.0f);
         EXPECT_EQ(FrameOf("gradeLabel"), static_cast<uint32_t>(LevelCommon::Grade(time, 71.31f)));
         EXPECT_EQ(TextOf("TimeText"), std::string(FormatTime(time).c_str()));
         EXPECT_EQ(TextOf("StarsText"), "3");
@@ -400,7 +420,8 @@ TEST(Level1Test, StartPlayRespawnAndTheScoreScreen) {
             game.Step();
             ++frames;
         }
-        EXPECT_NEAR(frames, 25, 2) << "0.5 s of closing fade";
+        // 0.5 s of closing fade: Return's frame, the tap's second and 23 more.
+        EXPECT_EQ(frames, 23);
         EXPECT_EQ(wendle.currentLevel, 0);
     }
 }
@@ -470,7 +491,11 @@ TEST(Level1Test, PauseMenuWrapsPagesAndTheTwoWaysOut) {
     game.Step(10);
     const float before = game.Level().GetLevelTime();
     game.Tap(Input::Key_Escape);
-    ASSERT_TRUE(game.StepUntilState("PAUSERESUME", 40));
+    // 0.3 s of dimming to 0.9 at 0.02 s: Escape's frame, the tap's second and 12 more; the menu on
+    // the frame after.
+    int dimming = 0;
+    ASSERT_TRUE(game.Harness().StepUntil([&] { return ++dimming, game.State() == "PAUSERESUME"; }, 40));
+    EXPECT_EQ(dimming, 13);
     EXPECT_NEAR(Get<Ludora::Sprite>("BlackScreen").GetOpacity(), 0.9f, 1e-5f);
     EXPECT_TRUE(Get<Ludora::Sprite>("PauseScreen").GetVisible());
     EXPECT_EQ(FrameOf("ResumeT"), 1u);

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "collision/Collision_DynamicObject.h"
@@ -291,17 +292,31 @@ TEST(CollisionActorTest, AfterThreeSwitchesTheAssetOfAnArchetypeIsItsActor) {
 
 // ---- Object builders
 
+// Every value of a row differs from its default, and the two of a pair from each other, so that each
+// one is seen to reach its own place.
 constexpr ObjectRow kFormRows[] = {
     {.builder = "A", .form = BuilderForm::A, .typeId = 5, .name = "Bodied", .x = 10.0f, .y = 20.0f, .z = 0.3f,
-     .opacity = 0.5f, .startFrame = 1, .loop = true, .speed = 2.0f, .flipH = true, .scale = {2.0f, 3.0f},
-     .collisionType = 1, .thickness = 8.0f, .zCollision = 2, .canCollide = {.z = {0, 1}, .count = 2},
-     .updateOnIdle = true, .mass = 1.0f},
-    {.builder = "B", .form = BuilderForm::B, .typeId = 71, .name = "Framed", .startFrame = 6, .visible = false},
+     .opacity = 0.5f, .startFrame = 1, .loop = true, .speed = 2.0f, .flipH = true, .lifeTime = 50.0f,
+     .rotation = 30.0f, .scale = {2.0f, 3.0f}, .centre = {3.0f, 4.0f}, .collisionType = 1, .thickness = 8.0f,
+     .tileMapByRectangle = false, .zCollision = 2, .canCollide = {.z = {0, 1}, .count = 2}, .updateOnIdle = true,
+     .mass = 2.0f},
+    {.builder = "B", .form = BuilderForm::B, .typeId = 71, .name = "Framed", .startFrame = 6, .flipV = true,
+     .visible = false},
     {.builder = "C", .form = BuilderForm::C, .typeId = 8, .name = "Bare", .play = true},
-    {.builder = "D", .form = BuilderForm::D, .className = "Ludora::Text", .name = "Words", .x = -5.0f,
-     .z = 0.1f, .text = "hello", .font = "DefaultFont"},
+    {.builder = "D", .form = BuilderForm::D, .className = "Ludora::Text", .name = "Words", .x = -5.0f, .y = 7.0f,
+     .z = 0.1f, .opacity = 0.25f, .lifeTime = 40.0f, .visible = false, .rotation = 20.0f, .scale = {2.0f, 3.0f},
+     .centre = {1.0f, 2.0f}, .text = "hello", .font = "DefaultFont"},
     {.builder = "E", .form = BuilderForm::E, .className = "Ludora::ParticleSystem", .name = "Sparks", .x = 3.0f,
-     .particle = {.texture = "Particle_Texture.png", .count = 10}},
+     .y = 9.0f, .z = 0.4f, .lifeTime = 30.0f, .visible = false, .rotation = 10.0f, .scale = {2.0f, 3.0f},
+     .centre = {1.0f, 2.0f},
+     .particle = {.texture = "Particle_Texture.png", .count = 10, .size = 128.0f, .gravity = {1.0f, -2.0f},
+                  .emitterAngles = {10.0f, 20.0f}, .recycle = false, .emissionRate = {5.0f, 6.0f}, .sourceBlend = 2,
+                  .destinationBlend = 3, .startColour1 = {0.1f, 0.2f, 0.3f, 0.4f},
+                  .startColour2 = {0.5f, 0.6f, 0.7f, 0.8f}, .endColour1 = {0.9f, 0.8f, 0.7f, 0.6f},
+                  .endColour2 = {0.5f, 0.4f, 0.3f, 0.2f}, .lifeTime = {1.0f, 2.0f}, .speed = {3.0f, 4.0f},
+                  .setsRotationSpeed = true, .rotationSpeed = {7.0f, 8.0f}, .direction = 1,
+                  .startScale1 = {0.5f, 1.5f}, .startScale2 = {2.5f, 3.5f}, .endScale1 = {4.5f, 5.5f},
+                  .endScale2 = {6.5f, 7.5f}, .localCoordinates = true}},
     {.builder = "Again", .form = BuilderForm::B, .typeId = 5, .name = "Bodied", .startFrame = 5},
 };
 constexpr LayerContent kForms{"form-tests", kFormRows};
@@ -345,12 +360,16 @@ TEST_F(BuilderFixture, SpriteFormsSetWhatTheirRowsSay) {
     EXPECT_TRUE(a->GetFlipHorizontal());
     EXPECT_FALSE(a->GetFlipVertical());
     EXPECT_EQ(a->GetScale(), Math::Vector2D(2.0f, 3.0f));
+    EXPECT_EQ(a->GetLifeTime(), 50.0f);
+    EXPECT_NEAR(a->GetRotationAngle(), 30.0f, 1e-4f);
+    EXPECT_EQ(a->GetCenter(), Math::Point2D(3.0f, 4.0f)) << "the screens' builders set the centre once";
     EXPECT_EQ(a->GetCollisionActorIndex(), 5);
     EXPECT_FALSE(a->IsHUDObject()) << "layer1 objects never carry the heads-up-display flag";
     const Collision2D::DynamicObject* collision = a->GetCollisionObject();
     ASSERT_NE(collision, nullptr);
     EXPECT_EQ(collision->GetCollisionType(), 1);
     EXPECT_EQ(collision->GetCollisionThickness(), 8.0f);
+    EXPECT_FALSE(collision->GetBoundingRectangleCheckingTileMap());
     EXPECT_EQ(collision->GetZCollision(), 2);
     EXPECT_TRUE(collision->GetCanCollid(0));
     EXPECT_TRUE(collision->GetCanCollid(1));
@@ -358,7 +377,7 @@ TEST_F(BuilderFixture, SpriteFormsSetWhatTheirRowsSay) {
     EXPECT_TRUE(collision->GetUpdateOnIdle());
     Physics2D::MassProperties mass;
     ASSERT_TRUE(a->GetMassProperties(mass));
-    EXPECT_EQ(mass.GetInverseMass(), 1.0f);
+    EXPECT_EQ(mass.GetInverseMass(), 0.5f) << "a body of the row's mass, 2";
     EXPECT_EQ(mass.GetInertia(), 0.0f);
 
     auto* b = dynamic_cast<Ludora::Sprite*>(Built(1, 1));
@@ -367,6 +386,8 @@ TEST_F(BuilderFixture, SpriteFormsSetWhatTheirRowsSay) {
     EXPECT_EQ(b->GetFramesCount(0), 7u);
     EXPECT_FALSE(b->GetVisible());
     EXPECT_FALSE(b->IsPlaying());
+    EXPECT_TRUE(b->GetFlipVertical());
+    EXPECT_FALSE(b->GetFlipHorizontal());
     EXPECT_NE(b->GetCollisionObject(), nullptr);
     EXPECT_FALSE(b->GetMassProperties(mass)) << "form B makes no body";
 
@@ -386,35 +407,147 @@ TEST_F(BuilderFixture, TextAndParticleFormsOnAHeadsUpDisplayLayer) {
     auto* text = dynamic_cast<Ludora::Text*>(Built(0, 3));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetText(), "hello");
-    EXPECT_EQ(text->GetPosition(), Math::Point2D(-5.0f, 0.0f));
+    EXPECT_EQ(text->GetPosition(), Math::Point2D(-5.0f, 7.0f));
     EXPECT_EQ(text->GetZOrder(), 0.1f);
+    EXPECT_EQ(text->GetOpacity(), 0.25f);
+    EXPECT_EQ(text->GetLifeTime(), 40.0f);
+    EXPECT_FALSE(text->GetVisible());
+    EXPECT_NEAR(text->GetRotationAngle(), 20.0f, 1e-4f);
+    EXPECT_EQ(text->GetScale(), Math::Vector2D(2.0f, 3.0f));
+    EXPECT_EQ(text->GetCenter(), Math::Point2D(1.0f, 2.0f));
     EXPECT_TRUE(text->IsHUDObject());
 
     auto* system = dynamic_cast<Ludora::ParticleSystem*>(Built(0, 4));
     ASSERT_NE(system, nullptr);
     EXPECT_TRUE(system->IsHUDObject());
+    EXPECT_EQ(system->GetName(), "Sparks");
+    EXPECT_EQ(system->GetPosition(), Math::Point2D(3.0f, 9.0f));
+    EXPECT_EQ(system->GetZOrder(), 0.4f);
+    EXPECT_EQ(system->GetLifeTime(), 30.0f);
+    EXPECT_FALSE(system->GetVisible());
+    EXPECT_NEAR(system->GetRotationAngle(), 10.0f, 1e-4f);
+    EXPECT_EQ(system->GetScale(), Math::Vector2D(2.0f, 3.0f));
+    EXPECT_EQ(system->GetCenter(), Math::Point2D(1.0f, 2.0f));
     EXPECT_EQ(system->GetParticleCount(), 10u);
-    EXPECT_EQ(system->GetBoundingSize(), 256.0f);
-    EXPECT_TRUE(system->GetRecycleParticles());
-    float low, high;
-    system->GetEmissionRate(low, high);
-    EXPECT_EQ(low, 64.0f);
-    system->GetParticleLifeTime(low, high);
-    EXPECT_EQ(high, 8.0f);
-    system->GetParticleSpeed(low, high);
-    EXPECT_EQ(low, 16.0f);
+    EXPECT_EQ(system->GetBoundingSize(), 128.0f);
+    EXPECT_EQ(system->GetGravity(), Math::Vector2D(1.0f, -2.0f));
+    EXPECT_FALSE(system->GetRecycleParticles());
+    EXPECT_EQ(system->GetSrcBlendFactor(), 2);
+    EXPECT_EQ(system->GetDstBlendFactor(), 3);
+    const auto pair = [](auto getter) {
+        float low = 0.0f, high = 0.0f;
+        getter(low, high);
+        return std::pair{low, high};
+    };
+    EXPECT_EQ(pair([&](float& a, float& b) { system->GetEmissionRate(a, b); }), std::pair(5.0f, 6.0f));
+    EXPECT_EQ(pair([&](float& a, float& b) { system->GetParticleLifeTime(a, b); }), std::pair(1.0f, 2.0f));
+    EXPECT_EQ(pair([&](float& a, float& b) { system->GetParticleSpeed(a, b); }), std::pair(3.0f, 4.0f));
+    EXPECT_EQ(pair([&](float& a, float& b) { system->GetParticleRotationSpeed(a, b); }), std::pair(7.0f, 8.0f));
+    EXPECT_EQ(system->GetParticleDirection(), 1);
     Math::Color first, second;
+    system->GetParticleStartingColor(first, second);
+    EXPECT_EQ(first, Math::Color(0.1f, 0.2f, 0.3f, 0.4f));
+    EXPECT_EQ(second, Math::Color(0.5f, 0.6f, 0.7f, 0.8f));
     system->GetParticleEndingColor(first, second);
-    EXPECT_EQ(second, Math::Color(1.0f, 1.0f, 1.0f, 0.0f));
-    EXPECT_FALSE(system->GetUseLocalCoordinates());
+    EXPECT_EQ(first, Math::Color(0.9f, 0.8f, 0.7f, 0.6f));
+    EXPECT_EQ(second, Math::Color(0.5f, 0.4f, 0.3f, 0.2f));
+    Math::Vector2D scale1, scale2;
+    system->GetParticleStartingScale(scale1, scale2);
+    EXPECT_EQ(scale1, Math::Vector2D(0.5f, 1.5f));
+    EXPECT_EQ(scale2, Math::Vector2D(2.5f, 3.5f));
+    system->GetParticleEndingScale(scale1, scale2);
+    EXPECT_EQ(scale1, Math::Vector2D(4.5f, 5.5f));
+    EXPECT_EQ(scale2, Math::Vector2D(6.5f, 7.5f));
+    EXPECT_TRUE(system->GetUseLocalCoordinates());
     EXPECT_EQ(system->GetEmittedCount(), 0) << "no particle before the first tick";
     auto* emitter = dynamic_cast<Ludora::PointEmitter*>(system->GetEmitter());
     ASSERT_NE(emitter, nullptr);
-    EXPECT_EQ(emitter->angleMax, 360.0f);
+    EXPECT_EQ(emitter->angleMin, 10.0f);
+    EXPECT_EQ(emitter->angleMax, 20.0f);
 
     auto* sprite = dynamic_cast<Ludora::Sprite*>(Built(0, 0));
     ASSERT_NE(sprite, nullptr);
     EXPECT_TRUE(sprite->IsHUDObject());
+}
+
+// A row may leave out any step of the sprite forms: that value keeps what the class made (as a row that
+// leaves out every step shows), the others are the row's.
+TEST_F(BuilderFixture, EachStepARowLeavesOutKeepsItsDefault) {
+    constexpr uint32_t kAll = kStepLoop | kStepAnimationSpeed | kStepFlips | kStepLifeTime | kStepRotation |
+                              kStepScale | kStepCentre;
+    const ObjectRow full{.builder = "Full", .form = BuilderForm::C, .typeId = 8, .name = "Step", .loop = false,
+                         .speed = 2.0f, .flipH = true, .flipV = true, .lifeTime = 50.0f, .rotation = 30.0f,
+                         .scale = {2.0f, 3.0f}, .centre = {3.0f, 4.0f}};
+    const struct {
+        uint32_t omit;
+        const char* what;
+    } steps[] = {{kAll, "every step"},   {0, "nothing"},           {kStepLoop, "the loop"},
+                 {kStepAnimationSpeed, "the speed"}, {kStepFlips, "the flips"}, {kStepLifeTime, "the life time"},
+                 {kStepRotation, "the rotation"},    {kStepScale, "the scale"}, {kStepCentre, "the centre"}};
+    std::vector<ObjectRow> rows;
+    for (const auto& step : steps) {
+        ObjectRow row = full;
+        row.omit = step.omit;
+        rows.push_back(row);
+    }
+    const LayerContent content{"form-tests", rows};
+    Start(nullptr, &content);
+    struct Seen {
+        bool loop, flipH, flipV;
+        float speed, lifeTime, rotation;
+        Math::Vector2D scale;
+        Math::Point2D centre;
+    };
+    const auto seen = [&](size_t i) {
+        const auto* sprite = dynamic_cast<Ludora::Sprite*>(Built(1, i));
+        return Seen{sprite->GetLoop(),          sprite->GetFlipHorizontal(), sprite->GetFlipVertical(),
+                    sprite->GetAnimationSpeed(), sprite->GetLifeTime(),       sprite->GetRotationAngle(),
+                    sprite->GetScale(),         sprite->GetCenter()};
+    };
+    const Seen made = seen(0);
+    const Seen given = seen(1);
+    // The row gives values of its own for every step, and the class makes others.
+    EXPECT_TRUE(given.loop == false && given.flipH && given.flipV && given.speed == 2.0f && given.lifeTime == 50.0f &&
+                given.scale == Math::Vector2D(2.0f, 3.0f) && given.centre == Math::Point2D(3.0f, 4.0f))
+        << "a row that leaves nothing out is built as it says";
+    ASSERT_NEAR(given.rotation, 30.0f, 1e-4f);
+    EXPECT_NE(made.loop, given.loop);
+    EXPECT_NE(made.flipH, given.flipH);
+    EXPECT_NE(made.flipV, given.flipV);
+    EXPECT_NE(made.speed, given.speed);
+    EXPECT_NE(made.lifeTime, given.lifeTime);
+    EXPECT_NE(made.rotation, given.rotation) << "a row that leaves out every step keeps what the class made";
+    EXPECT_NE(made.scale, given.scale);
+    EXPECT_NE(made.centre, given.centre);
+    for (size_t i = 2; i < std::size(steps); ++i) {
+        SCOPED_TRACE(steps[i].what);
+        const uint32_t omit = steps[i].omit;
+        const Seen s = seen(i);
+        EXPECT_EQ(s.loop, omit == kStepLoop ? made.loop : given.loop);
+        EXPECT_EQ(s.speed, omit == kStepAnimationSpeed ? made.speed : given.speed);
+        EXPECT_EQ(s.flipH, omit == kStepFlips ? made.flipH : given.flipH);
+        EXPECT_EQ(s.flipV, omit == kStepFlips ? made.flipV : given.flipV);
+        EXPECT_EQ(s.lifeTime, omit == kStepLifeTime ? made.lifeTime : given.lifeTime);
+        EXPECT_EQ(s.rotation, omit == kStepRotation ? made.rotation : given.rotation);
+        EXPECT_EQ(s.scale, omit == kStepScale ? made.scale : given.scale);
+        EXPECT_EQ(s.centre, omit == kStepCentre ? made.centre : given.centre);
+    }
+}
+
+// Lookups past the ends of what the factory holds find nothing.
+TEST_F(BuilderFixture, HandlesAndActorsPastTheirEndsAreNone) {
+    Start(nullptr, &kForms);
+    const MyLevelFactory& factory = harness->GetFactory();
+    EXPECT_NE(factory.GetObjectHandle(0, 1, std::size(kFormRows) - 1), nullptr);
+    EXPECT_EQ(factory.GetObjectHandle(0, 1, std::size(kFormRows)), nullptr) << "one past the layer's rows";
+    EXPECT_EQ(factory.GetObjectHandle(0, MyLevelFactory::kLayerCount, 0), nullptr);
+    EXPECT_EQ(factory.GetObjectHandle(0, -1, 0), nullptr);
+    EXPECT_EQ(factory.GetObjectHandle(1, 1, 0), nullptr) << "a level the factory does not have";
+    EXPECT_NE(factory.GetCollisionActor(kArchetypeCount - 1), nullptr);
+    EXPECT_EQ(factory.GetCollisionActor(kArchetypeCount), nullptr);
+    EXPECT_EQ(factory.GetCollisionActor(-1), nullptr);
+    EXPECT_EQ(factory.GetCamera(1), nullptr);
+    EXPECT_EQ(factory.GetBuiltLevel(1), nullptr);
 }
 
 TEST_F(BuilderFixture, ObjectsWaitInTheirLayerUntilItsNextUpdate) {

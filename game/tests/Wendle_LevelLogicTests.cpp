@@ -211,9 +211,10 @@ TEST(ScreenStartTest, MissingObjectsAreReportedAndTheOthersStillWork) {
 // ---- The loading screen's card
 
 struct LoadingFixture : ::testing::Test {
-    void StartHeadingFor(int32_t level, std::optional<std::string> file = std::nullopt) {
+    void StartHeadingFor(int32_t level, std::optional<std::string> file = std::nullopt, float dt = 1.0f / 60.0f) {
         HarnessOptions options;
         options.progressFile = file;
+        options.dt = dt;
         harness = std::make_unique<GameHarness>(options);
         harness->Step(3);  // the intro, built twice; the game's machine then waits in "INTRO"
         harness->GetGame().currentLevel = level;
@@ -243,6 +244,15 @@ TEST_F(LoadingFixture, HeadingForALevelShowsItsCard) {
         EXPECT_EQ(Opacity(name), 1.0f) << name;
     EXPECT_EQ(Opacity("LoadingScreen"), 0.0f);
     EXPECT_EQ(Opacity("loadingLabel"), 0.0f);
+}
+
+// At 0.02 s the card fades in by a tenth an update and is full on the tenth, held at exactly 1.
+TEST_F(LoadingFixture, TheCardIsFullOnTheUpdateThatReachesOne) {
+    StartHeadingFor(6, std::nullopt, 0.02f);
+    harness->Step(8);
+    for (const char* name : {"LoadingScreenLvl", "dayLabel", "devTime"}) EXPECT_LT(Opacity(name), 1.0f) << name;
+    harness->Step();
+    for (const char* name : {"LoadingScreenLvl", "dayLabel", "devTime"}) EXPECT_EQ(Opacity(name), 1.0f) << name;
 }
 
 TEST_F(LoadingFixture, TheCardShowsTheBestScoreAndTimeFromTheFile) {

@@ -1,5 +1,6 @@
 // The mechanisms of the courses, with the real player in the player sandbox: moving and crumbling
-// platforms, gates and their switches, pressure plates, levers, closing spike walls and teleport pads.
+// platforms, gates and their switches, pressure plates, levers, closing spike walls and teleport pads;
+// and the stored forms of the world objects that run on machines.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,8 +10,11 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "game/world/Wendle_Cloud.h"
+#include "game/world/Wendle_DisplayText.h"
 #include "game/world/Wendle_Gates.h"
 #include "game/world/Wendle_HMP.h"
+#include "game/world/Wendle_MovingPlatform.h"
 #include "game/world/Wendle_PressSwitch.h"
 #include "game/world/Wendle_ProximitySpikesLeft.h"
 #include "game/world/Wendle_ProximitySpikesRight.h"
@@ -21,6 +25,8 @@
 #include "game/world/Wendle_TeleportPlatform.h"
 #include "game/world/Wendle_TempPlatform.h"
 #include "game/world/Wendle_TempPlatformGroups.h"
+#include "game/world/Wendle_VMP.h"
+#include "game/tests/Wendle_StoredMachinesTesting.h"
 #include "game/tests/Wendle_WorldObjectTesting.h"
 
 namespace {
@@ -50,35 +56,51 @@ std::vector<std::string> Only(const std::vector<std::string>& played, std::initi
 
 // ---- Moving platforms
 
+// From 100 by 4 an update along its axis: a step that passes an end is put one step back inside it; a
+// step that lands on an end exactly (a travel of 508) stands there and turns on the next.
 TEST(MovingPlatformTest, ShuttlesAndTurnsOneStepInside) {
-    const ObjectRow rows[] = {Row("HMP", 84, "HMP1", 100.0f, 300.0f)};
-    PlayerSandbox sandbox(With(rows, [] {
-        Get<HMP>("HMP1").Init(Math::Vector2D(100.0f, 300.0f), 510, 0, Math::Vector2D(4.0f, 0.0f), true);
-    }));
-    auto& platform = Get<HMP>("HMP1");
-    std::vector<float> xs;
-    std::vector<float> steps;
-    for (int frame = 0; frame < 400; ++frame) {
-        sandbox.Step();
-        xs.push_back(platform.GetPositionX());
-        steps.push_back(platform.step.x);
-        ASSERT_EQ(platform.GetPositionY(), 300.0f);
+    const struct {
+        const char* className;
+        int32_t travel;
+        float farthest, afterFarthest;  // the largest place and the one after it, the first with step -4
+        float nearest, afterNearest;    // on the way home, and the first place after it with step +4
+    } cases[] = {{"HMP", 510, 608.0f, 606.0f, 102.0f, 104.0f}, {"HMP", 508, 608.0f, 604.0f, 100.0f, 104.0f},
+                 {"VMP", 510, 608.0f, 606.0f, 102.0f, 104.0f}, {"VMP", 508, 608.0f, 604.0f, 100.0f, 104.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.className << " travel " << c.travel);
+        const bool vertical = std::string(c.className) == "VMP";
+        const ObjectRow rows[] = {Row(c.className, 84, "Shuttle", 100.0f, 100.0f)};
+        const int32_t travel = c.travel;
+        PlayerSandbox sandbox(With(rows, [travel, vertical] {
+            Get<MovingPlatform>("Shuttle").Init(Math::Vector2D(100.0f, 100.0f), vertical ? 0 : travel, vertical ? travel : 0,
+                                                vertical ? Math::Vector2D(0.0f, 4.0f) : Math::Vector2D(4.0f, 0.0f), true);
+        }));
+        auto& platform = Get<MovingPlatform>("Shuttle");
+        std::vector<float> xs;
+        std::vector<float> steps;
+        // Out and home again: 127 updates each way.
+        for (int frame = 0; frame < 270; ++frame) {
+            sandbox.Step();
+            xs.push_back(vertical ? platform.GetPositionY() : platform.GetPositionX());
+            steps.push_back(vertical ? platform.step.y : platform.step.x);
+            ASSERT_EQ(vertical ? platform.GetPositionX() : platform.GetPositionY(), 100.0f);
+        }
+        ASSERT_EQ(*std::max_element(xs.begin(), xs.end()), c.farthest) << "the farthest it goes";
+        const size_t out = static_cast<size_t>(std::find(xs.begin(), xs.end(), c.farthest) - xs.begin());
+        EXPECT_EQ(xs[out - 1], c.farthest - 4.0f);
+        EXPECT_EQ(steps[out], 4.0f);
+        EXPECT_EQ(xs[out + 1], c.afterFarthest);
+        EXPECT_EQ(steps[out + 1], -4.0f);
+        ASSERT_EQ(*std::min_element(xs.begin() + static_cast<long>(out), xs.end()), c.nearest)
+            << "the nearest it comes home";
+        const size_t back =
+            static_cast<size_t>(std::find(xs.begin() + static_cast<long>(out), xs.end(), c.nearest) - xs.begin());
+        ASSERT_LT(back + 1, xs.size()) << "and on from there";
+        EXPECT_EQ(xs[back - 1], c.nearest + 4.0f);
+        EXPECT_EQ(steps[back], -4.0f);
+        EXPECT_EQ(xs[back + 1], c.afterNearest);
+        EXPECT_EQ(steps[back + 1], 4.0f);
     }
-    // Out: ... 604, 608, (612) 606 with step -4; back: ... 106, 102, (98) 104 with step +4.
-    const auto turn = std::find(xs.begin(), xs.end(), 608.0f);
-    ASSERT_NE(turn, xs.end());
-    const size_t out = static_cast<size_t>(turn - xs.begin());
-    EXPECT_EQ(xs[out - 1], 604.0f);
-    EXPECT_EQ(xs[out + 1], 606.0f);
-    EXPECT_EQ(steps[out + 1], -4.0f);
-    const auto home = std::find(xs.begin() + static_cast<long>(out), xs.end(), 102.0f);
-    ASSERT_NE(home, xs.end());
-    const size_t back = static_cast<size_t>(home - xs.begin());
-    EXPECT_EQ(xs[back - 1], 106.0f);
-    EXPECT_EQ(xs[back + 1], 104.0f);
-    EXPECT_EQ(steps[back + 1], 4.0f);
-    EXPECT_EQ(*std::max_element(xs.begin(), xs.end()), 608.0f);
-    EXPECT_EQ(*std::min_element(xs.begin() + static_cast<long>(out), xs.end()), 102.0f);
 }
 
 TEST(MovingPlatformTest, TheFirstMountSetsItGoingAndCarriesThePlayer) {
@@ -109,6 +131,13 @@ TEST(MovingPlatformTest, TheFirstMountSetsItGoingAndCarriesThePlayer) {
     const float x = platform.GetPositionX();
     sandbox.Step();
     EXPECT_NE(platform.GetPositionX(), x);
+
+    // The level's reset puts it back at its start, at rest until it is mounted again.
+    platform.Reset(0.02f);
+    sandbox.Step(3);
+    EXPECT_EQ(platform.GetPositionX(), 100.0f);
+    EXPECT_EQ(platform.GetPositionY(), 200.0f);
+    EXPECT_FALSE(platform.moving);
 }
 
 // Standing across the seam of two platforms that shuttle side by side, the player rides one of them
@@ -153,35 +182,52 @@ TEST(MovingPlatformTest, APlayerAcrossTwoPlatformsRidesOneAtATime) {
 
 // ---- Crumbling platform
 
-TEST(TempPlatformTest, FallsOnThe30thUpdateAndGoesAt100Below) {
-    const ObjectRow rows[] = {Row("TempPlatform", 43, "TempPlatform1", 300.0f, 200.0f, BuilderForm::A, 1.0f)};
-    PlayerSandbox sandbox(
-        With(rows, [] { Get<TempPlatform>("TempPlatform1").Init(Math::Vector2D(300.0f, 200.0f), 0.5f); }, kSixtieth));
-    SoundLog sounds;
-    auto& platform = Get<TempPlatform>("TempPlatform1");
-    sandbox.Step(5);
-    EXPECT_FALSE(platform.triggered);
-    Put(sandbox.GetPlayer(), 300.0f, 200.0f + 9.0f + 36.0f + 3.0f);
-    ASSERT_TRUE(sandbox.StepUntil([&] { return platform.triggered; }, 30));
-    EXPECT_GE(sounds.Count("TempPlatform"), 1);
-    int updates = 1;  // the touching update counts
-    while (platform.GetPositionY() == 200.0f && updates < 60) {
-        sandbox.Step();
-        ++updates;
-    }
-    EXPECT_EQ(updates, 30) << "the first update whose count is past the delay";
-    // Removed once more than 100 below the start, whatever its speed.
-    float lastDrop = 0.0f;
-    for (int frame = 0; frame < 300 && FindObject<TempPlatform>("TempPlatform1"); ++frame) {
-        const float drop = 200.0f - platform.GetPositionY();
-        if (platform.IsDestroyRequested()) {
-            EXPECT_GT(drop, 100.0f);
-            EXPECT_LE(lastDrop, 100.0f);
+// The time since the first touch as the platform sums it, update by update.
+float SummedTime(float dt, int updates) {
+    float elapsed = 0.0f;
+    for (int i = 0; i < updates; ++i) elapsed += dt;
+    return elapsed;
+}
+
+// The fall starts on the first update whose summed time is strictly past the delay: a delay equal to
+// the sum of 25 steps of 0.02 s waits one update more than 0.5 s does (that sum lies just above 0.5).
+TEST(TempPlatformTest, FallsOnTheFirstUpdatePastTheDelayAndGoesAt100Below) {
+    const struct {
+        float dt, delay;
+        int fallingUpdate;
+    } cases[] = {{kSixtieth, 0.5f, 30}, {0.02f, 0.5f, 25}, {0.02f, SummedTime(0.02f, 25), 26}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "delay " << c.delay << " at " << c.dt << " s");
+        const ObjectRow rows[] = {Row("TempPlatform", 43, "TempPlatform1", 300.0f, 200.0f, BuilderForm::A, 1.0f)};
+        const float delay = c.delay;
+        PlayerSandbox sandbox(With(
+            rows, [delay] { Get<TempPlatform>("TempPlatform1").Init(Math::Vector2D(300.0f, 200.0f), delay); }, c.dt));
+        SoundLog sounds;
+        auto& platform = Get<TempPlatform>("TempPlatform1");
+        sandbox.Step(5);
+        EXPECT_FALSE(platform.triggered);
+        Put(sandbox.GetPlayer(), 300.0f, 200.0f + 9.0f + 36.0f + 3.0f);
+        ASSERT_TRUE(sandbox.StepUntil([&] { return platform.triggered; }, 30));
+        EXPECT_GE(sounds.Count("TempPlatform"), 1);
+        int updates = 1;  // the touching update counts
+        while (platform.GetPositionY() == 200.0f && updates < 60) {
+            sandbox.Step();
+            ++updates;
         }
-        lastDrop = drop;
-        sandbox.Step();
+        EXPECT_EQ(updates, c.fallingUpdate) << "the first update whose count is past the delay";
+        // Removed once more than 100 below the start, whatever its speed.
+        float lastDrop = 0.0f;
+        for (int frame = 0; frame < 300 && FindObject<TempPlatform>("TempPlatform1"); ++frame) {
+            const float drop = 200.0f - platform.GetPositionY();
+            if (platform.IsDestroyRequested()) {
+                EXPECT_GT(drop, 100.0f);
+                EXPECT_LE(lastDrop, 100.0f);
+            }
+            lastDrop = drop;
+            sandbox.Step();
+        }
+        EXPECT_EQ(FindObject<TempPlatform>("TempPlatform1"), nullptr);
     }
-    EXPECT_EQ(FindObject<TempPlatform>("TempPlatform1"), nullptr);
 }
 
 // ---- Gates
@@ -195,24 +241,34 @@ struct GateWorld {
     })};
 };
 
+// The gate stops at the first place at or beyond its lift, either way up: a lift of 150 is passed at
+// 154, one of 154 is met there exactly and held.
 TEST(GatesTest, OpensWithItsSwitchAndClosesBackExactly) {
-    GateWorld world;
-    auto& gate = Get<Gates>("PressGate1");
-    auto& gateSwitch = Get<Switches>("PressSwitch1");
-    EXPECT_EQ(gate.GetPositionY(), 0.0f);
-    gateSwitch.on = true;
-    world.sandbox.Step(27);
-    EXPECT_EQ(gate.GetPositionY(), 148.5f);
-    world.sandbox.Step();
-    EXPECT_EQ(gate.GetPositionY(), 154.0f) << "the first value not below 150";
-    world.sandbox.Step(5);
-    EXPECT_EQ(gate.GetPositionY(), 154.0f);
-    gateSwitch.on = false;
-    world.sandbox.Step(28);
-    EXPECT_EQ(gate.GetPositionY(), 0.0f);
-    world.sandbox.Step(5);
-    EXPECT_EQ(gate.GetPositionY(), 0.0f);
-    EXPECT_EQ(gate.GetPositionX(), 400.0f);
+    const struct {
+        float step, lift;
+        float before, open;  // after 27 updates, and from the 28th on
+    } cases[] = {{5.5f, 150.0f, 148.5f, 154.0f}, {5.5f, 154.0f, 148.5f, 154.0f}, {-5.5f, -154.0f, -148.5f, -154.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "lift " << c.lift);
+        GateWorld world;
+        auto& gate = Get<Gates>("PressGate1");
+        auto& gateSwitch = Get<Switches>("PressSwitch1");
+        gate.Init(Math::Vector2D(400.0f, 0.0f), Math::Vector2D(0.0f, c.step), c.lift, "PressSwitch1");
+        EXPECT_EQ(gate.GetPositionY(), 0.0f);
+        gateSwitch.on = true;
+        world.sandbox.Step(27);
+        EXPECT_EQ(gate.GetPositionY(), c.before);
+        world.sandbox.Step();
+        EXPECT_EQ(gate.GetPositionY(), c.open) << "the first value not short of the lift";
+        world.sandbox.Step(5);
+        EXPECT_EQ(gate.GetPositionY(), c.open);
+        gateSwitch.on = false;
+        world.sandbox.Step(28);
+        EXPECT_EQ(gate.GetPositionY(), 0.0f);
+        world.sandbox.Step(5);
+        EXPECT_EQ(gate.GetPositionY(), 0.0f);
+        EXPECT_EQ(gate.GetPositionX(), 400.0f);
+    }
 }
 
 TEST(GatesTest, AMissingSwitchIsReportedAndTheGateStandsStill) {
@@ -374,26 +430,44 @@ TEST(SwitchGenericTest, FlicksWalkTheTargetsOutAndBackAndResetPutsThemHome) {
     EXPECT_EQ(targets[1]->GetPositionX(), -300.0f) << "held at the start";
 }
 
+// Out to start + offset and back to the start, held on each from the update that reaches or passes
+// it; offsets that are whole steps land on their ends exactly, and negative ones walk the other way.
 TEST(SwitchGenericTest, RunningLeftThroughItWalksTheTargetsBackExactly) {
-    const ObjectRow rows[] = {Row("SwitchGeneric", 91, "SwitchG1", 300.0f, 26.0f),
-                              Row("ObjectClass", 45, "LargePlatform1", -300.0f, 400.0f)};
-    PlayerSandbox sandbox(With(rows, [] {
-        Get<SwitchGeneric>("SwitchG1").Init(Math::Vector2D(300.0f, 26.0f), kTargetNames, kTargetOffsets, kTargetSteps, 1);
-    }));
-    auto& lever = Get<SwitchGeneric>("SwitchG1");
-    auto& target = Get<ObjectClass>("LargePlatform1");
-    Put(sandbox.GetPlayer(), 230.0f, sandbox.GetStandingY());
-    sandbox.Hold(PlayerClass::kKeyRight);
-    ASSERT_TRUE(sandbox.StepUntil([&] { return lever.on; }, 60));
-    sandbox.ReleaseAll();
-    sandbox.Step(30);
-    ASSERT_EQ(target.GetPositionX(), -250.0f);
-    Put(sandbox.GetPlayer(), 370.0f, sandbox.GetStandingY());
-    sandbox.Hold(PlayerClass::kKeyLeft);
-    ASSERT_TRUE(sandbox.StepUntil([&] { return !lever.on; }, 60));
-    sandbox.ReleaseAll();
-    sandbox.Step(30);
-    EXPECT_EQ(target.GetPositionX(), -300.0f);
+    const struct {
+        Math::Vector2D offset, step;
+    } cases[] = {{{50.0f, 0.0f}, {3.0f, 0.0f}}, {{48.0f, 0.0f}, {3.0f, 0.0f}}, {{-48.0f, 0.0f}, {-3.0f, 0.0f}},
+                 {{0.0f, -50.0f}, {0.0f, -3.0f}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "offset (" << c.offset.x << ", " << c.offset.y << ")");
+        const ObjectRow rows[] = {Row("SwitchGeneric", 91, "SwitchG1", 300.0f, 26.0f),
+                                  Row("ObjectClass", 45, "LargePlatform1", -300.0f, 400.0f)};
+        const Math::Vector2D offsets[] = {c.offset};
+        const Math::Vector2D steps[] = {c.step};
+        PlayerSandbox sandbox(With(rows, [&offsets, &steps] {
+            Get<SwitchGeneric>("SwitchG1").Init(Math::Vector2D(300.0f, 26.0f), kTargetNames, offsets, steps, 1);
+        }));
+        auto& lever = Get<SwitchGeneric>("SwitchG1");
+        auto& target = Get<ObjectClass>("LargePlatform1");
+        const auto heldAt = [&](float x, float y) {
+            for (int frame = 0; frame < 4; ++frame) {
+                sandbox.Step();
+                EXPECT_EQ(target.GetPositionX(), x) << "frame " << frame;
+                EXPECT_EQ(target.GetPositionY(), y) << "frame " << frame;
+            }
+        };
+        Put(sandbox.GetPlayer(), 230.0f, sandbox.GetStandingY());
+        sandbox.Hold(PlayerClass::kKeyRight);
+        ASSERT_TRUE(sandbox.StepUntil([&] { return lever.on; }, 60));
+        sandbox.ReleaseAll();
+        sandbox.Step(30);
+        heldAt(-300.0f + c.offset.x, 400.0f + c.offset.y);
+        Put(sandbox.GetPlayer(), 370.0f, sandbox.GetStandingY());
+        sandbox.Hold(PlayerClass::kKeyLeft);
+        ASSERT_TRUE(sandbox.StepUntil([&] { return !lever.on; }, 60));
+        sandbox.ReleaseAll();
+        sandbox.Step(30);
+        heldAt(-300.0f, 400.0f);
+    }
 }
 
 // A level that keeps crumbling-platform groups, counting what the levers ask of it.
@@ -445,18 +519,24 @@ TEST(ProximitySpikesTest, PartnerNames) {
     for (const auto& c : cases) EXPECT_EQ(ProximitySpikesLeft::PartnerNameOf(c.left), c.right) << c.left;
 }
 
-// A pair 358 apart on the floor (centres at height 27), centred on x 300.
+// A pair on the floor (centres at height 27), by default 358 apart and centred on x 300.
 struct SpikeWallWorld {
-    static constexpr float kLeftX = 121.0f;
-    static constexpr float kRightX = 479.0f;
     static constexpr float kY = 27.0f;
-    const ObjectRow rows[2] = {Row("ProximitySpikesLeft", 101, "ProxySpikesL3", kLeftX, kY),
-                               Row("ProximitySpikesRight", 101, "ProxySpikesR3", kRightX, kY)};
-    PlayerSandbox sandbox{With(rows, [] {
-        Get<ProximitySpikesLeft>("ProxySpikesL3").Init(Math::Vector2D(kLeftX, kY), Math::Vector2D(4.0f, 0.0f));
-    })};
+    explicit SpikeWallWorld(float left = 121.0f, float right = 479.0f)
+        : leftX(left),
+          rightX(right),
+          rows{Row("ProximitySpikesLeft", 101, "ProxySpikesL3", left, kY),
+               Row("ProximitySpikesRight", 101, "ProxySpikesR3", right, kY)},
+          sandbox(With(rows, [left] {
+              Get<ProximitySpikesLeft>("ProxySpikesL3").Init(Math::Vector2D(left, kY), Math::Vector2D(4.0f, 0.0f));
+          })) {}
     ProximitySpikesLeft& Left() const { return Get<ProximitySpikesLeft>("ProxySpikesL3"); }
     ProximitySpikesRight& Right() const { return Get<ProximitySpikesRight>("ProxySpikesR3"); }
+
+    const float leftX;
+    const float rightX;
+    const ObjectRow rows[2];
+    PlayerSandbox sandbox;
 };
 
 TEST(ProximitySpikesTest, TheHalvesPairUpWithOneTravel) {
@@ -479,32 +559,40 @@ TEST(ProximitySpikesTest, TheBandReachesStrictly32UnitsUpAndDown) {
             world.sandbox.Step();
         }
         const bool inBand = dy < 32.0f && dy > -32.0f;
-        EXPECT_EQ(world.Left().GetPositionX() > SpikeWallWorld::kLeftX, inBand);
-        EXPECT_EQ(world.Right().GetPositionX() < SpikeWallWorld::kRightX, inBand);
+        EXPECT_EQ(world.Left().GetPositionX() > world.leftX, inBand);
+        EXPECT_EQ(world.Right().GetPositionX() < world.rightX, inBand);
     }
 }
 
+// Each half closes by 4 an update until it has come its travel, half the gap less 17: 358 apart the
+// first step past the travel of 162 ends at 164; 354 apart the travel of 160 is met exactly.
 TEST(ProximitySpikesTest, ClosesOnThePlayerAndGoesBackAtOnce) {
-    SpikeWallWorld world;
-    PlayerClass& player = world.sandbox.GetPlayer();
-    Put(player, 300.0f, world.sandbox.GetStandingY());
-    float leftIn = 0.0f;
-    float rightIn = 0.0f;
-    bool killed = false;
-    for (int frame = 0; frame < 150; ++frame) {
-        world.sandbox.Step();
-        leftIn = std::max(leftIn, world.Left().GetPositionX() - SpikeWallWorld::kLeftX);
-        rightIn = std::max(rightIn, SpikeWallWorld::kRightX - world.Right().GetPositionX());
-        killed = killed || player.actionCode == PlayerClass::kDead;
+    const struct {
+        float left, right;
+        float in;  // how far each half comes in
+    } cases[] = {{121.0f, 479.0f, 164.0f}, {123.0f, 477.0f, 160.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.right - c.left << " apart");
+        SpikeWallWorld world(c.left, c.right);
+        PlayerClass& player = world.sandbox.GetPlayer();
+        Put(player, 300.0f, world.sandbox.GetStandingY());
+        float leftIn = 0.0f;
+        float rightIn = 0.0f;
+        bool killed = false;
+        for (int frame = 0; frame < 150; ++frame) {
+            world.sandbox.Step();
+            leftIn = std::max(leftIn, world.Left().GetPositionX() - world.leftX);
+            rightIn = std::max(rightIn, world.rightX - world.Right().GetPositionX());
+            killed = killed || player.actionCode == PlayerClass::kDead;
+        }
+        EXPECT_TRUE(killed) << "caught between the spiked faces";
+        EXPECT_EQ(leftIn, c.in);
+        EXPECT_EQ(rightIn, c.in);
+        EXPECT_EQ(world.Left().GetPositionX(), world.leftX);
+        EXPECT_EQ(world.Right().GetPositionX(), world.rightX);
+        EXPECT_FALSE(world.Left().GetFlipHorizontal());
+        EXPECT_TRUE(world.Right().GetFlipHorizontal()) << "at rest the right half looks left";
     }
-    EXPECT_TRUE(killed) << "caught between the spiked faces";
-    // 41 steps of 4: the first past the travel of 162.
-    EXPECT_EQ(leftIn, 164.0f);
-    EXPECT_EQ(rightIn, 164.0f);
-    EXPECT_EQ(world.Left().GetPositionX(), SpikeWallWorld::kLeftX);
-    EXPECT_EQ(world.Right().GetPositionX(), SpikeWallWorld::kRightX);
-    EXPECT_FALSE(world.Left().GetFlipHorizontal());
-    EXPECT_TRUE(world.Right().GetFlipHorizontal()) << "at rest the right half looks left";
 }
 
 // The right half carries the player on a riding machine of its own; the two it carries from its
@@ -520,7 +608,7 @@ TEST(ProximitySpikesTest, TheRightHalfCarriesThePlayerOnItsOwnMachine) {
     EXPECT_NE(static_cast<const void*>(riding.Get()), static_cast<const void*>(base.GetMountSM().Get()));
 
     PlayerClass& player = world.sandbox.GetPlayer();
-    Put(player, SpikeWallWorld::kRightX, SpikeWallWorld::kY + 60.0f);
+    Put(player, world.rightX, SpikeWallWorld::kY + 60.0f);
     ASSERT_TRUE(world.sandbox.StepUntil([&] { return riding->GetCurrentStateName() == "MOUNT"; }, 60));
     EXPECT_EQ(player.GetMountSupport(), &right);
     EXPECT_TRUE(base.GetMountSM()->started) << "the base's riding machine has never run";
@@ -596,8 +684,10 @@ TEST(TeleportPlatformTest, FadesPansVerticallyFirstAndFadesIn) {
     }
     EXPECT_EQ(fadeFrames, 60) << "opacity 0 in the fade's 60th frame";
     EXPECT_EQ(machine.GetCurrentStateName(), "FADEOUTPLAYER");
+    sandbox.Step();
+    EXPECT_EQ(machine.GetCurrentStateName(), "MOVECAMERA") << "the pan starts on the frame after the fade's last";
 
-    std::vector<Math::Vector2D> pan;
+    std::vector<Math::Vector2D> pan{camera.GetPosition()};
     while (machine.GetCurrentStateName() != "FADEINPLAYER" && pan.size() < 1000) {
         sandbox.Step();
         if (machine.GetCurrentStateName() == "MOVECAMERA") pan.push_back(camera.GetPosition());
@@ -637,6 +727,46 @@ TEST(TeleportPlatformTest, SteppingOffDuringTheFadeOutShowsThePlayerAgain) {
     EXPECT_EQ(player.GetOpacity(), 1.0f);
     EXPECT_EQ(player.WornShoe().GetOpacity(), 1.0f);
     EXPECT_FALSE(player.controlFlags[PlayerClass::kMovementLocked]);
+}
+
+// ---- Stored forms
+
+// Each world object that runs on machines stores its sprite, then its machines in the order below; a
+// copy's machines are its own.
+TEST(WorldStoredFormTest, TheSpriteThenEachMachineInOrderAndCopiesOwnTheirs) {
+    using StoredMachinesTesting::Machine;
+    using StoredMachinesTesting::Of;
+    const auto sprite = [](Core::Object& o, Core::File& f) { dynamic_cast<Ludora::Sprite&>(o).Ludora::Sprite::Save(f); };
+    const auto one = [](auto getter) {
+        return [getter](Core::Object& o) { return std::vector<Machine>{Of(getter(o))}; };
+    };
+    const StoredMachinesTesting::StoredClass classes[] = {
+        {"Cloud", sprite, one([](Core::Object& o) { return dynamic_cast<Cloud&>(o).GetCloudSM(); })},
+        {"DisplayText", sprite, one([](Core::Object& o) { return dynamic_cast<DisplayText&>(o).GetFadingSM(); })},
+        {"HMP", sprite, one([](Core::Object& o) { return dynamic_cast<HMP&>(o).GetHmpSM(); })},
+        {"VMP", sprite, one([](Core::Object& o) { return dynamic_cast<VMP&>(o).GetVmpSM(); })},
+        {"PressSwitch", sprite, one([](Core::Object& o) { return dynamic_cast<PressSwitch&>(o).GetPressSwitchSM(); })},
+        {"Switch", sprite, one([](Core::Object& o) { return dynamic_cast<Switch&>(o).GetSwitchSM(); })},
+        {"SwitchGeneric", sprite, one([](Core::Object& o) { return dynamic_cast<SwitchGeneric&>(o).GetSwitchGSM(); })},
+        {"SwitchPerma", sprite, one([](Core::Object& o) { return dynamic_cast<SwitchPerma&>(o).GetSwitchPermaSM(); })},
+        {"TeleportPlatform", sprite, one([](Core::Object& o) { return dynamic_cast<TeleportPlatform&>(o).GetTeleSM(); })},
+        {"ProximitySpikesLeft", sprite,
+         [](Core::Object& o) {
+             const auto& left = dynamic_cast<ProximitySpikesLeft&>(o);
+             return std::vector<Machine>{Of(left.GetProxLSM()), Of(left.GetMountSM())};
+         }},
+        {"ProximitySpikesRight", sprite,
+         [](Core::Object& o) {
+             const auto& right = dynamic_cast<ProximitySpikesRight&>(o);
+             const ProximitySpikesLeft& base = right;
+             return std::vector<Machine>{Of(base.GetProxLSM()), Of(base.GetMountSM()), Of(right.GetProxRSM()),
+                                         Of(right.GetMountSM())};
+         }},
+    };
+    for (const auto& stored : classes) {
+        StoredMachinesTesting::ExpectBaseThenMachines(stored);
+        StoredMachinesTesting::ExpectCopyOwnsItsMachines(stored);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "game/effects/Wendle_CrateDestroyParticleSystemClass.h"
 #include "game/player/Wendle_DeathParticleEmitterClass.h"
@@ -14,6 +16,7 @@
 #include "game/effects/Wendle_StarParticleEmitterClass.h"
 #include "game/effects/Wendle_StarParticleSystemClass.h"
 #include "game/effects/Wendle_StarParticleSystemClass2.h"
+#include "game/base/Wendle_ObjectServices.h"
 #include "game/testing/Wendle_PlayerSandbox.h"
 
 namespace {
@@ -25,20 +28,35 @@ using WendleTesting::SandboxOptions;
 float DegreesOf(const Math::Vector2D& v) { return std::atan2(v.y, v.x) * 57.29578f; }
 
 TEST(ParticleEffectTest, StartHooksSetTheEffectsParameters) {
+    using Colors = std::optional<std::pair<Math::Color, Math::Color>>;  // none: the level's
     struct Case {
         const char* name;
         float rate, speedMin, speedMax, lifeMin, lifeMax;
         Math::Vector2D gravity;  // (0, 0): the level's, which the sandbox leaves at (0, 0)
-        Math::Vector2D startScale1, startScale2;
+        Math::Vector2D startScale1, startScale2, endScale1, endScale2;
+        Colors start, end;
     };
+    const Math::Color white{1, 1, 1, 1}, clear{1, 1, 1, 0}, magenta{1, 0, 1, 1}, clearMagenta{1, 0, 1, 0};
+    const Math::Color blue{72.0f / 255.0f, 127.0f / 255.0f, 193.0f / 255.0f, 1};
+    const Math::Color clearBlue{72.0f / 255.0f, 127.0f / 255.0f, 193.0f / 255.0f, 0};
+    const Math::Color red{1, 0, 0, 1}, yellow{1, 1, 0, 1}, green{0, 1, 0, 1};
     const Case cases[] = {
-        {"CrateDestroyParticleSystem_2", 100, 150, 150, 0.2f, 1.0f, {0, 0}, {1, 1}, {1, 1}},
-        {"DeathParticleSystem", 100, 150, 150, 2, 2, {0, -250}, {1, 1}, {1, 1}},
-        {"FeatherParticleSystem", 100, 20, 150, 2, 2, {0, -150}, {1, 1}, {1, 1}},
-        {"FireworksParticleSystem", 300, 50, 150, 2, 2, {0, 0}, {1, 1}, {1, 1}},
-        {"JetstreamParticleSystem", 200, 0, 0, 1, 1, {0, 0}, {0.3f, 0.3f}, {0.3f, 0.3f}},
-        {"PortalParticleSystem", 70, 0, 0, 1.5f, 1.5f, {0, 0}, {0.8f, 0.3f}, {0.3f, 0.8f}},
-        {"StarParticleSystem2", 100, 150, 150, 1, 1, {0, -250}, {0.65f, 0.65f}, {0.65f, 0.65f}},
+        {"CrateDestroyParticleSystem_2", 100, 150, 150, 0.2f, 1.0f, {0, 0}, {1, 1}, {1, 1}, {1, 1}, {1, 1},
+         std::pair{white, white}, std::pair{clear, clear}},
+        {"DeathParticleSystem", 100, 150, 150, 2, 2, {0, -250}, {1, 1}, {1, 1}, {1, 1}, {1, 1},
+         std::pair{Math::Color{30, 60, 10, 1}, Math::Color{30, 60, 10, 1}},
+         std::pair{Math::Color{230, 98, 123, 1}, Math::Color{230, 98, 123, 1}}},
+        {"FeatherParticleSystem", 100, 20, 150, 2, 2, {0, -150}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {}, {}},
+        {"FireworksParticleSystem", 300, 50, 150, 2, 2, {0, 0}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, std::pair{red, green},
+         {}},
+        {"JetstreamParticleSystem", 200, 0, 0, 1, 1, {0, 0}, {0.3f, 0.3f}, {0.3f, 0.3f}, {0.3f, 0.3f}, {0.3f, 0.3f},
+         std::pair{blue, blue}, std::pair{clearBlue, clearBlue}},
+        {"PortalParticleSystem", 70, 0, 0, 1.5f, 1.5f, {0, 0}, {0.8f, 0.3f}, {0.3f, 0.8f}, {0.8f, 0.3f}, {0.3f, 0.8f},
+         std::pair{magenta, magenta}, std::pair{clearMagenta, clearMagenta}},
+        {"StarParticleSystem2", 100, 150, 150, 1, 1, {0, -250}, {0.65f, 0.65f}, {0.65f, 0.65f}, {0.65f, 0.65f},
+         {0.65f, 0.65f}, std::pair{white, white}, std::pair{clear, clear}},
+        {"StarParticleSystem", 500, 50, 50, 1, 1, {0, 0}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, std::pair{red, yellow},
+         std::pair{red, yellow}},
     };
     PlayerSandbox sandbox;
     for (const Case& c : cases) {
@@ -59,10 +77,20 @@ TEST(ParticleEffectTest, StartHooksSetTheEffectsParameters) {
         EXPECT_EQ(system->GetGravity().y, c.gravity.y);
         Math::Vector2D s1, s2;
         system->GetParticleStartingScale(s1, s2);
-        EXPECT_EQ(s1.x, c.startScale1.x);
-        EXPECT_EQ(s1.y, c.startScale1.y);
-        EXPECT_EQ(s2.x, c.startScale2.x);
-        EXPECT_EQ(s2.y, c.startScale2.y);
+        EXPECT_EQ(s1, c.startScale1);
+        EXPECT_EQ(s2, c.startScale2);
+        system->GetParticleEndingScale(s1, s2);
+        EXPECT_EQ(s1, c.endScale1) << "ending scales";
+        EXPECT_EQ(s2, c.endScale2) << "ending scales";
+        Math::Color c1, c2;
+        if (c.start) {
+            system->GetParticleStartingColor(c1, c2);
+            EXPECT_TRUE(c1 == c.start->first && c2 == c.start->second) << "starting colours";
+        }
+        if (c.end) {
+            system->GetParticleEndingColor(c1, c2);
+            EXPECT_TRUE(c1 == c.end->first && c2 == c.end->second) << "ending colours";
+        }
     }
     // Colours: the death's stand beyond 0..1 as they are; the fireworks keep their level's ending ones.
     Math::Color c1, c2;
@@ -107,7 +135,9 @@ TEST(ParticleEffectTest, DeathEmitterGoesRoundSixDirections) {
 
 TEST(ParticleEffectTest, BurstCopiesAreShownAndGoWhenSpent) {
     PlayerSandbox sandbox;
-    const auto* death = FindObject<DeathParticleSystemClass>("DeathParticleSystem");
+    auto* death = FindObject<DeathParticleSystemClass>("DeathParticleSystem");
+    // From a hidden template too: a level may place its templates hidden.
+    death->SetVisible(false);
     const Core::SmartPointer<Ludora::ParticleSystem> copy(death->Clone());
     EXPECT_STREQ(copy->GetClassName(), "DeathParticleSystemClass");
     EXPECT_TRUE(copy->GetVisible());
@@ -123,6 +153,30 @@ TEST(ParticleEffectTest, BurstCopiesAreShownAndGoWhenSpent) {
     sandbox.Step();
     EXPECT_NE(system->GetEmitter(), copied);
     EXPECT_EQ(system->GetEmitter(), system->ownEmitter);
+}
+
+// The death burst and the star burst, launched from their templates as the game launches them, send
+// their particles in the death emitter's round of six directions.
+TEST(ParticleEffectTest, BurstsLeaveInTheirRoundOfDirections) {
+    PlayerSandbox sandbox;
+    for (const char* name : {"DeathParticleSystem", "StarParticleSystem2"}) {
+        SCOPED_TRACE(name);
+        const auto* effect = FindObject<Ludora::ParticleSystem>(name);
+        ASSERT_NE(effect, nullptr);
+        Ludora::ParticleSystem* burst =
+            LaunchBurst(*effect, Math::Point2D(0.0f, 300.0f), sandbox.GetPlayer().GetLayer());
+        ASSERT_NE(burst, nullptr);
+        // 100 particles a second: two a frame, the first six after three frames.
+        sandbox.Step(3);
+        const float expected[] = {10.0f, 20.0f, 40.0f, 170.0f, 160.0f, 140.0f};
+        const auto& particles = burst->GetParticles();
+        ASSERT_GE(particles.size(), 6u);
+        for (size_t i = 0; i < 6; ++i) {
+            ASSERT_TRUE(particles[i].alive) << i;
+            EXPECT_NEAR(DegreesOf(particles[i].velocity), expected[i], 1e-3) << i;
+            EXPECT_NEAR(particles[i].velocity.Length(), 150.0f, 1e-3) << i;
+        }
+    }
 }
 
 TEST(ParticleEffectTest, JetFollowsTheShoesAndEmitsOnceAfterARestart) {
@@ -166,6 +220,10 @@ TEST(ParticleEffectTest, PortalEffectCirclesItsCentre) {
     sandbox.Step();
     const Math::Point2D first = portal->GetPosition();
     EXPECT_NEAR(Math::Point2D(100.0f, 200.0f).Distance(first), 90.0f, 1e-3);
+    // Placed at the angle it had, then moved on: x by the cosine, y by the sine.
+    const float radians = angle * 0.017453292f;
+    EXPECT_NEAR(first.x, 100.0f + 90.0f * std::cos(radians), 1e-3) << "at " << angle << " degrees";
+    EXPECT_NEAR(first.y, 200.0f + 90.0f * std::sin(radians), 1e-3) << "at " << angle << " degrees";
     // Per frame, not per second: one turn in 72 frames, the angle growing on.
     sandbox.Step(72);
     EXPECT_EQ(portal->orbitAngle, angle + 73 * 5.0f);
@@ -174,6 +232,25 @@ TEST(ParticleEffectTest, PortalEffectCirclesItsCentre) {
     // A copy circles no centre until it is given one.
     const Core::SmartPointer<Ludora::ParticleSystem> copy(portal->Clone());
     EXPECT_EQ(static_cast<PortalParticleSystemClass*>(copy.Get())->orbitCentre.x, 0.0f);
+}
+
+// The sparks start around the player's place on the screen: the player less the camera.
+TEST(ParticleEffectTest, SparksStartAroundThePlayersPlaceOnTheScreen) {
+    PlayerSandbox sandbox;
+    const auto* system = FindObject<StarParticleSystemClass>("StarParticleSystem");
+    ASSERT_NE(system, nullptr);
+    auto* emitter = dynamic_cast<StarParticleEmitterClass*>(system->GetEmitter());
+    ASSERT_NE(emitter, nullptr) << "the heads-up display's sparks have an emitter of their own";
+    EXPECT_EQ(emitter, system->ownEmitter);
+    CameraClass& camera = sandbox.GetCamera();
+    camera.Freeze();
+    camera.SetPosition(sandbox.GetPlayer().GetPositionX() + 400.0f, sandbox.GetPlayer().GetPositionY() + 250.0f);
+    for (int i = 0; i < 20; ++i) {
+        Math::Point2D position;
+        Math::Vector2D direction;
+        emitter->GetPositionAndDirection(0.02f, position, direction);
+        EXPECT_LE((position - Math::Point2D(-400.0f, -250.0f)).Length(), 150.01f) << position.x << ", " << position.y;
+    }
 }
 
 TEST(ParticleEffectTest, SparksAimAtTheStarCounter) {

@@ -1,6 +1,7 @@
 // The shoes' abilities, the shoe change and the unlocked shoes, in the sandbox at 0.02 s steps.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -69,6 +70,17 @@ TEST(PlayerAbilityTest, WallHangWithTheJetstreamShoes) {
     EXPECT_FALSE(jetstream.abilityActive);
 }
 
+// The stamina that, less the hang's drain of one frame (a tenth of the frame time), leaves exactly left.
+double LeavingAfterAHangFrame(double left) {
+    const double drain = kDt / 10.0f;
+    double stamina = left + drain;
+    while (stamina - drain < left) stamina = std::nextafter(stamina, 1.0);
+    while (stamina - drain > left) stamina = std::nextafter(stamina, 0.0);
+    return stamina;
+}
+
+// The jump needs a fifth of the stamina as the hang leaves it in the frame the key is held: exactly a
+// fifth is enough.
 TEST(PlayerAbilityTest, WallJumpCostsAFifthAndNeedsIt) {
     struct Case {
         double stamina;
@@ -76,7 +88,9 @@ TEST(PlayerAbilityTest, WallJumpCostsAFifthAndNeedsIt) {
     };
     PlayerSandbox sandbox;
     PlayerClass& player = sandbox.GetPlayer();
-    for (const Case& c : {Case{0.19, false}, Case{1.0, true}}) {
+    const double aFifthLeft = LeavingAfterAHangFrame(0.2);
+    ASSERT_EQ(aFifthLeft - static_cast<double>(kDt / 10.0f), 0.2);
+    for (const Case& c : {Case{0.19, false}, Case{aFifthLeft, true}, Case{1.0, true}}) {
         SCOPED_TRACE(c.stamina);
         sandbox.ReleaseAll();
         HangOnTheWall(sandbox);
@@ -271,6 +285,54 @@ TEST(PlayerAbilityTest, ShoeChangeKeys) {
             }
             EXPECT_EQ(player.shoePoof->GetVisible(), c.switchSounds > 0);
         }
+    }
+}
+
+// Each shoe put on gives the player its values, whichever shoe it follows.
+TEST(PlayerAbilityTest, EachShoeGivesItsValues) {
+    const struct {
+        int32_t shoe;
+        double moveForce, jumpForce, gravity, friction, deceleration;
+        int32_t maxJumps;
+    } cases[] = {
+        {P::kIceSkates, 0, 1600, 50, 1.0, 0.1, 1},     {P::kRunning, 200, 1600, 50, 0.93, 1.75, 1},
+        {P::kHeavy, 200, 1600, 75, 0.93, 1.75, 1},     {P::kWinged, 200, 1600, 50, 0.93, 1.75, 2},
+        {P::kIceSkates, 0, 1600, 50, 1.0, 0.1, 1},     {P::kJetstream, 200, 2000, 50, 0.93, 1.75, 1},
+        {P::kWinged, 200, 1600, 50, 0.93, 1.75, 2},    {P::kHeavy, 200, 1600, 75, 0.93, 1.75, 1},
+        {P::kJetstream, 200, 2000, 50, 0.93, 1.75, 1}, {P::kRunning, 200, 1600, 50, 0.93, 1.75, 1},
+    };
+    PlayerSandbox sandbox;
+    PlayerClass& player = sandbox.GetPlayer();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shoe);
+        sandbox.Wear(c.shoe);
+        ASSERT_EQ(player.currentShoe, c.shoe);
+        EXPECT_EQ(player.moveForce, c.moveForce);
+        EXPECT_EQ(player.jumpForce, c.jumpForce);
+        EXPECT_EQ(player.gravity, c.gravity);
+        EXPECT_EQ(player.frictionMultiplier, c.friction);
+        EXPECT_EQ(player.deceleration, c.deceleration);
+        EXPECT_EQ(player.maxJumps, c.maxJumps);
+    }
+}
+
+// The worn shoe stands the shoe radius from the player's centre, straight below it turned by the angle,
+// scaled with the player.
+TEST(PlayerAbilityTest, TheShoeGoesRoundThePlayersCentre) {
+    const struct {
+        float angle, scale;
+        float dx, dy;
+    } cases[] = {{0.0f, 1.0f, 0.0f, -22.0f}, {1.5707964f, 1.0f, 22.0f, 0.0f}, {3.1415927f, 1.0f, 0.0f, 22.0f},
+                 {1.5707964f, 0.5f, 11.0f, 0.0f}};
+    PlayerSandbox sandbox;
+    PlayerClass& player = sandbox.GetPlayer();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "angle " << c.angle << " scale " << c.scale);
+        player.scale = c.scale;
+        player.PlaceShoeAtAngle(c.angle);
+        EXPECT_NEAR(player.WornShoe().GetPositionX() - player.GetPositionX(), c.dx, 1e-4f);
+        EXPECT_NEAR(player.WornShoe().GetPositionY() - player.GetPositionY(), c.dy, 1e-4f);
+        EXPECT_EQ(player.WornShoe().GetScale().x, c.scale);
     }
 }
 

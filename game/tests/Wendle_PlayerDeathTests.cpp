@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "collision/Collision_DynamicObject.h"
 #include "game/player/Wendle_DeathParticleSystemClass.h"
@@ -102,9 +103,33 @@ TEST(PlayerDeathTest, CapFliesForOneSecondAboveTheDeadPlayer) {
         leftmost = std::min(leftmost, cap.GetPositionX());
         ++flightFrames;
     }
-    EXPECT_NEAR(flightFrames, 51, 1);
+    // The frame that shows it, then one second held: the sum of 51 steps of 0.02 s reaches it (50 fall
+    // just short).
+    EXPECT_EQ(flightFrames, 52);
     EXPECT_NEAR(leftmost, where.x - 20.0f, 0.5f);
     EXPECT_EQ(cap.GetOpacity(), 0.0f);
+}
+
+// With steps that land on the swing's limit exactly, the sideways move turns on the update that reaches
+// it: 0.25 more each update up to 2 (eight updates, 9 to the left), then back.
+TEST(PlayerDeathTest, CapSwingTurnsAtItsLimit) {
+    PlayerSandbox sandbox;
+    Cap& cap = sandbox.GetCap();
+    cap.swingStep = 0.25f;
+    cap.swingLimit = 2.0f;
+    sandbox.GetPlayer().PlayerSetDead();
+    sandbox.Step();
+    const float start = cap.GetPositionX() + 0.25f;  // where it was shown
+    std::vector<float> moves;
+    float x = start;
+    for (int frame = 0; frame < 17; ++frame) {
+        moves.push_back(cap.GetPositionX() - x);
+        x = cap.GetPositionX();
+        sandbox.Step();
+    }
+    const std::vector<float> expected = {-0.25f, -0.5f, -0.75f, -1.0f, -1.25f, -1.5f, -1.75f, -2.0f, -1.75f,
+                                         -1.5f,  -1.25f, -1.0f, -0.75f, -0.5f, -0.25f, 0.0f,  0.25f};
+    EXPECT_EQ(moves, expected);
 }
 
 TEST(PlayerDeathTest, RespawnPendingOneSecondAfterDeathWhateverThePlayerDoes) {
@@ -115,7 +140,8 @@ TEST(PlayerDeathTest, RespawnPendingOneSecondAfterDeathWhateverThePlayerDoes) {
     sandbox.Hold(P::kKeyLeft);
     int frames = 0;
     ASSERT_TRUE(sandbox.StepUntil([&] { return ++frames, player.IsRespawnPending(); }, 100));
-    EXPECT_NEAR(frames, 51, 1);
+    // The frame whose update sees the death, then the 51 steps of 0.02 s whose sum reaches one second.
+    EXPECT_EQ(frames, 52);
     EXPECT_EQ(player.GetAnimationSM()->GetCurrentState(), AnimationSM::RESPAWN);
     sandbox.ReleaseAll();
     // The sandbox's level puts the player back at the start as the game's levels do.
@@ -128,28 +154,68 @@ TEST(PlayerDeathTest, RespawnPendingOneSecondAfterDeathWhateverThePlayerDoes) {
     EXPECT_EQ(player.GetAnimationSM()->GetCurrentStateName(), "IDLE");
 }
 
+// The worn shoe's gravity, jumps, friction and deceleration come back, on ice too (where a death takes
+// the running shoes' grip); the forces a console may have changed stay.
 TEST(PlayerDeathTest, ResetForRespawnRestoresTheShoeButKeepsTheForces) {
-    PlayerSandbox sandbox;
-    PlayerClass& player = sandbox.GetPlayer();
-    sandbox.Wear(P::kWinged);
-    // A console change of the forces, and values a death left behind.
-    player.jumpForce = 2500.0;
-    player.moveForce = 250.0;
-    player.GetShoe(P::kWinged).stamina = 0.3;
-    player.PlayerSetDead();
-    player.gravity = 99.0;
-    player.maxJumps = 7;
-    player.ResetForRespawn();
-    EXPECT_EQ(player.jumpForce, 2500.0);
-    EXPECT_EQ(player.moveForce, 250.0);
-    EXPECT_EQ(player.gravity, 50.0);
-    EXPECT_EQ(player.maxJumps, 2);
-    EXPECT_EQ(player.frictionMultiplier, 0.93);
-    EXPECT_EQ(player.health, 1000.0);
-    EXPECT_EQ(player.actionCode, P::kIdle);
-    EXPECT_EQ(player.GetShoe(P::kWinged).stamina, 2.0);
-    for (bool flag : player.controlFlags) EXPECT_FALSE(flag);
-    EXPECT_TRUE(player.GetVisible());
+    const struct {
+        int32_t shoe;
+        double gravity;
+        int32_t maxJumps;
+        double friction, deceleration;
+    } cases[] = {{P::kWinged, 50.0, 2, 0.93, 1.75}, {P::kIceSkates, 50.0, 1, 1.0, 0.1}, {P::kHeavy, 75.0, 1, 0.93, 1.75}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shoe);
+        PlayerSandbox sandbox;
+        PlayerClass& player = sandbox.GetPlayer();
+        sandbox.Wear(c.shoe);
+        // A console change of the forces, and values a death left behind.
+        player.jumpForce = 2500.0;
+        player.moveForce = 250.0;
+        player.GetShoe(c.shoe).stamina = 0.3;
+        player.PlayerSetDead();
+        player.gravity = 99.0;
+        player.maxJumps = 7;
+        player.ResetForRespawn();
+        EXPECT_EQ(player.jumpForce, 2500.0);
+        EXPECT_EQ(player.moveForce, 250.0);
+        EXPECT_EQ(player.gravity, c.gravity);
+        EXPECT_EQ(player.maxJumps, c.maxJumps);
+        EXPECT_EQ(player.frictionMultiplier, c.friction);
+        EXPECT_EQ(player.deceleration, c.deceleration);
+        EXPECT_EQ(player.health, 1000.0);
+        EXPECT_EQ(player.actionCode, P::kIdle);
+        EXPECT_EQ(player.GetShoe(c.shoe).stamina, 2.0);
+        for (bool flag : player.controlFlags) EXPECT_FALSE(flag);
+        EXPECT_TRUE(player.GetVisible());
+    }
+}
+
+// The time since the flinch as the player sums it: the frame steps, each a float, added in double.
+double SummedTime(int updates) {
+    double elapsed = 0.0;
+    for (int i = 0; i < updates; ++i) elapsed += 0.02f;
+    return elapsed;
+}
+
+// The player stays unhurtable until the time since the flinch reaches its invulnerable time: 1.5 s is
+// reached on the 76th update (75 steps of 0.02 s fall just short), a time equal to 25 steps on the 25th.
+TEST(PlayerDeathTest, InvulnerableUntilItsTimeIsReached) {
+    const struct {
+        double time;
+        int updates;
+    } cases[] = {{1.5, 76}, {SummedTime(25), 25}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        PlayerSandbox sandbox;
+        PlayerClass& player = sandbox.GetPlayer();
+        player.Flinch(false);
+        player.invulnerabilityTime = c.time;
+        int updates = 0;
+        ASSERT_TRUE(sandbox.StepUntil([&] { return ++updates, !player.invulnerable; }, 100));
+        EXPECT_EQ(updates, c.updates);
+        EXPECT_EQ(player.flinchTimer, 0.0);
+        EXPECT_EQ(player.invulnerabilityTime, 0.0);
+    }
 }
 
 TEST(PlayerDeathTest, ResetStateMachinesLeavesTheFlickerAlone) {

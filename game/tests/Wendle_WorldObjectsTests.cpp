@@ -48,27 +48,40 @@ void LookAway(CameraClass& camera, bool away) {
 
 // ---- Portal
 
-TEST(PortalTest, TakesThePlayerOverForThreeSecondsAtSixtyFramesPerSecond) {
-    const ObjectRow rows[] = {Row("Portal", 44, "Portal", 200.0f, 60.0f)};
-    PlayerSandbox sandbox(With(rows, {}, kSixtieth));
-    SoundLog sounds;
-    auto& portal = Get<Portal>("Portal");
-    PlayerClass& player = sandbox.GetPlayer();
-    sandbox.Hold(PlayerClass::kKeyRight);
-    ASSERT_TRUE(sandbox.StepUntil([&] { return portal.activated; }, 300));
-    sandbox.ReleaseAll();
-    ASSERT_TRUE(sandbox.StepUntil([&] { return portal.done; }, 400));
-    EXPECT_EQ(portal.spinCount, 180) << "s reaches 0 on the 180th spin step";
-    // 180 steps of 3.5 degrees: 630 degrees, which reads as -90.
-    EXPECT_NEAR(player.GetRotationAngle(), -90.0f, 0.01f);
-    EXPECT_LE(player.GetOpacity(), 0.0f);
-    EXPECT_LE(player.WornShoe().GetOpacity(), 0.0f);
-    EXPECT_TRUE(player.controlFlags[PlayerClass::kMovementLocked]);
-    EXPECT_TRUE(player.controlFlags[PlayerClass::kGravityOff]);
-    EXPECT_EQ(player.GetPositionX(), portal.GetPositionX()) << "pinned to the portal's centre";
-    sandbox.Step(30);
-    EXPECT_EQ(sounds.Count("Portal"), 1) << "once per activation";
-    EXPECT_EQ(portal.spinCount, 210) << "after done it goes on spinning the invisible player";
+// Three seconds of spinning: the size and opacity 1 - spins x dt / 3 reach 0 on the last spin, which
+// raises the done flag; at 0.02 s that spin's value is exactly 0.
+TEST(PortalTest, TakesThePlayerOverForThreeSecondsAndIsDoneOnItsLastSpin) {
+    const struct {
+        float dt;
+        int32_t lastSpin;
+        float angle;  // lastSpin x 3.5 degrees, as the rotation reads it
+    } cases[] = {{kSixtieth, 180, -90.0f}, {0.02f, 150, 165.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "dt " << c.dt);
+        const ObjectRow rows[] = {Row("Portal", 44, "Portal", 200.0f, 60.0f)};
+        PlayerSandbox sandbox(With(rows, {}, c.dt));
+        SoundLog sounds;
+        auto& portal = Get<Portal>("Portal");
+        PlayerClass& player = sandbox.GetPlayer();
+        sandbox.Hold(PlayerClass::kKeyRight);
+        ASSERT_TRUE(sandbox.StepUntil([&] { return portal.activated; }, 300));
+        sandbox.ReleaseAll();
+        ASSERT_TRUE(sandbox.StepUntil([&] { return portal.spinCount == c.lastSpin - 1; }, 400));
+        EXPECT_FALSE(portal.done) << "one spin before the last the player still shows";
+        EXPECT_GT(player.GetOpacity(), 0.0f);
+        sandbox.Step();
+        EXPECT_EQ(portal.spinCount, c.lastSpin);
+        EXPECT_TRUE(portal.done) << "done on the spin that brings the opacity to 0";
+        EXPECT_NEAR(player.GetRotationAngle(), c.angle, 0.01f);
+        EXPECT_LE(player.GetOpacity(), 0.0f);
+        EXPECT_LE(player.WornShoe().GetOpacity(), 0.0f);
+        EXPECT_TRUE(player.controlFlags[PlayerClass::kMovementLocked]);
+        EXPECT_TRUE(player.controlFlags[PlayerClass::kGravityOff]);
+        EXPECT_EQ(player.GetPositionX(), portal.GetPositionX()) << "pinned to the portal's centre";
+        sandbox.Step(30);
+        EXPECT_EQ(sounds.Count("Portal"), 1) << "once per activation";
+        EXPECT_EQ(portal.spinCount, c.lastSpin + 30) << "after done it goes on spinning the invisible player";
+    }
 }
 
 TEST(PortalTest, APausedPortalNeitherBobsNorNoticesThePlayer) {
@@ -115,6 +128,14 @@ TEST(BobTest, SwingAndPeriod) {
     }
 }
 
+// Speeds that land on the limit exactly: the swing turns on the update that reaches it, never past it.
+TEST(BobTest, TurnsOnTheUpdateThatReachesTheLimit) {
+    BobMotion bob{1.0f, 0.25f, 1.0f};
+    const float moves[] = {1.0f,  0.75f, 0.5f,  0.25f, 0.0f,  -0.25f, -0.5f, -0.75f, -1.0f,
+                           -0.75f, -0.5f, -0.25f, 0.0f, 0.25f, 0.5f,   0.75f, 1.0f,   0.75f};
+    for (size_t i = 0; i < std::size(moves); ++i) EXPECT_EQ(bob.Advance(), moves[i]) << "update " << i;
+}
+
 TEST(BobTest, AnArrowOutOfViewStandsStill) {
     const ObjectRow rows[] = {Row("Arrow", 57, "arrow1", -300.0f, 150.0f, BuilderForm::C)};
     PlayerSandbox sandbox(With(rows));
@@ -138,7 +159,7 @@ TEST(StarTest, CollectedOnceInViewWithItsBurst) {
     PlayerSandbox sandbox(With(rows, [] {
         Star::SetTotal(0);
         auto& star = Get<Star>("Star");
-        star.Init(Math::Vector2D(star.GetPositionX(), star.GetPositionY()), 1);
+        star.Init(Math::Vector2D(star.GetPositionX(), star.GetPositionY()), 3);
     }));
     SoundLog sounds;
     PlayerClass& player = sandbox.GetPlayer();
@@ -156,11 +177,11 @@ TEST(StarTest, CollectedOnceInViewWithItsBurst) {
     sandbox.Step(30);
     sandbox.Hold(PlayerClass::kKeyLeft);
     ASSERT_TRUE(sandbox.StepUntil([] { return FindObject<Star>("Star") == nullptr; }, 100));
-    EXPECT_EQ(Star::GetTotal(), 1);
+    EXPECT_EQ(Star::GetTotal(), 3) << "the star's value";
     EXPECT_EQ(CountInLayer(0, "StarParticleSystem2"), 1u) << "the burst goes to the level's first layer";
     sandbox.Step(3);
     EXPECT_EQ(CountInLayer(1, "Star"), 0u) << "gone from its layer";
-    EXPECT_EQ(Star::GetTotal(), 1) << "counted once";
+    EXPECT_EQ(Star::GetTotal(), 3) << "counted once";
     EXPECT_EQ(sounds.Count("GetStar"), 1);
 }
 
@@ -228,6 +249,19 @@ TEST(SpikeTest, KillsOnceAcrossRows) {
     ASSERT_TRUE(sandbox.StepUntil([&] { return player.actionCode == PlayerClass::kDead; }, 20));
     sandbox.Step(20);
     EXPECT_EQ(sounds.Count("Spikes"), 1) << "the first row kills; the others see a dead player";
+}
+
+// A hidden player (one the level is putting back) is not killed, even alive and on the points.
+TEST(SpikeTest, LeavesAHiddenPlayerAlone) {
+    const ObjectRow rows[] = {Row("Spike", 96, "Spikes", 312.0f, 18.0f)};
+    PlayerSandbox sandbox(With(rows));
+    SoundLog sounds;
+    PlayerClass& player = sandbox.GetPlayer();
+    player.SetVisible(false);
+    Put(player, 312.0f, sandbox.GetStandingY() + 4.0f);
+    sandbox.Step(10);
+    EXPECT_NE(player.actionCode, PlayerClass::kDead);
+    EXPECT_EQ(sounds.Count("Spikes"), 0);
 }
 
 // ---- Spring
@@ -316,8 +350,8 @@ struct DisplayTextWorld {
 
     DisplayText& Text() const { return Get<DisplayText>("ExitD"); }
     Ludora::GameObject& Caption() const { return Get<Ludora::GameObject>("Exit"); }
-    void Place(float x1, float x2, float textX) {
-        Text().Init(Math::Vector2D(textX, sandbox.GetStandingY()), x1, x2, -55.0f, 200.0f, 0.3f, "Exit", 1, true);
+    void Place(float x1, float x2, float textX, float fade = 0.3f) {
+        Text().Init(Math::Vector2D(textX, sandbox.GetStandingY()), x1, x2, -55.0f, 200.0f, fade, "Exit", 1, true);
     }
 };
 
@@ -346,25 +380,37 @@ TEST(DisplayTextTest, StrictBoundsInEitherOrder) {
     }
 }
 
-TEST(DisplayTextTest, FullIn18FramesWhileTheLightDims) {
-    DisplayTextWorld world;
-    world.Place(-100.0f, 100.0f, 300.0f);
-    world.sandbox.Step(3);
-    EXPECT_EQ(world.Caption().GetOpacity(), 0.0f);
-    world.Place(-100.0f, 100.0f, 0.0f);
-    int frames = 0;
-    float light = Get<Ludora::Sprite>("Light1").GetOpacity();
-    while (world.Caption().GetOpacity() < 1.0f && frames < 40) {
-        world.sandbox.Step();
-        ++frames;
-        const float now = Get<Ludora::Sprite>("Light1").GetOpacity();
-        EXPECT_LT(now, light);
-        light = now;
+// The caption is full on the step that reaches or passes 1 and then neither it nor the light changes:
+// 0.3 s at 60 frames a second passes 1 on the 18th frame, 0.32 s at 0.02 s lands on exactly 1 on the 16th.
+TEST(DisplayTextTest, FullOnItsLastStepWhileTheLightDims) {
+    const struct {
+        float dt, fade;
+        int frames;
+    } cases[] = {{kSixtieth, 0.3f, 18}, {0.02f, 0.32f, 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fade << " s at " << c.dt << " s");
+        DisplayTextWorld world;
+        world.sandbox.GetGame().SetFixedStep(c.dt);
+        world.Place(-100.0f, 100.0f, 300.0f, c.fade);
+        world.sandbox.Step(3);
+        EXPECT_EQ(world.Caption().GetOpacity(), 0.0f);
+        world.Place(-100.0f, 100.0f, 0.0f, c.fade);
+        int frames = 0;
+        float light = Get<Ludora::Sprite>("Light1").GetOpacity();
+        while (world.Caption().GetOpacity() < 1.0f && frames < 40) {
+            world.sandbox.Step();
+            ++frames;
+            const float now = Get<Ludora::Sprite>("Light1").GetOpacity();
+            EXPECT_LT(now, light);
+            light = now;
+        }
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_LT(light, 0.0f) << "not clamped";
+        const float full = world.Caption().GetOpacity();
+        world.sandbox.Step(5);
+        EXPECT_EQ(world.Caption().GetOpacity(), full) << "left as the last step put it";
+        EXPECT_EQ(Get<Ludora::Sprite>("Light1").GetOpacity(), light) << "the light stops with the caption";
     }
-    EXPECT_EQ(frames, 18);
-    EXPECT_LT(light, 0.0f) << "not clamped";
-    world.sandbox.Step(5);
-    EXPECT_GE(world.Caption().GetOpacity(), 1.0f) << "left as the last step put it";
 }
 
 // Frames of another length (a slow frame, a machine under load) or a visit cut short must bring the
