@@ -11,6 +11,7 @@
 #include "collision/tests/Collision_TestActors.h"
 #include "core/Core_File.h"
 #include "core/testing/Core_TemporaryFolder.h"
+#include "core/testing/Core_StepBounds.h"
 
 namespace Collision2D {
 namespace {
@@ -124,29 +125,16 @@ TEST(TileMapTest, TilesAnimateOneFrameStepPerUpdate) {
     EXPECT_EQ(inactive.currentFrame, 1);
 }
 
-// At the game's step of 0.02 s a frame lasting exactly what five steps add up to ends on the fifth
-// update, one a hair longer on the sixth.
+// A frame lasting exactly what five of the game's steps add up to ends on the fifth update, one a
+// hair longer on the sixth.
 TEST(TileMapTest, AFrameEndsOnTheUpdateThatReachesItsDuration) {
-    constexpr float kStep = 0.02f;
-    float fiveSteps = 0.0f;
-    for (int k = 0; k < 5; ++k) fiveSteps += kStep;
-    const struct {
-        const char* what;
-        float duration;
-        int endsOnUpdate;
-    } cases[] = {
-        {"exactly five steps", fiveSteps, 5},
-        {"a hair over five steps", std::nextafter(fiveSteps, 1.0f), 6},
-        {"a hair under five steps", std::nextafter(fiveSteps, 0.0f), 5},
-        {"one step", kStep, 1},
-    };
-    for (const auto& c : cases) {
+    for (const CoreTesting::StepBound& c : CoreTesting::FiveStepBounds()) {
         SCOPED_TRACE(c.what);
         Tile tile;
-        tile.SetFrames({4, 5}, {c.duration, 1.0f}, {7, 8});
+        tile.SetFrames({4, 5}, {c.seconds, 1.0f}, {7, 8});
         int update = 0;
         while (tile.currentFrame == 0 && update < 10) {
-            tile.Update(kStep);
+            tile.Update(CoreTesting::kGameStep);
             ++update;
         }
         EXPECT_EQ(update, c.endsOnUpdate);

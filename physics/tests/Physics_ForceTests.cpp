@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/testing/Core_StepBounds.h"
 #include "core/testing/Core_StoredForm.h"
 #include "physics/Physics_Force.h"
 #include "physics/Physics_RigidBody.h"
@@ -32,32 +33,19 @@ TEST_F(PhysicsTest, ForceActsInTheStepInWhichItExpires) {
     EXPECT_FALSE(body->GetForces().GetSlots()[0]);
 }
 
-// At the game's step of 0.02 s a force that lives exactly as long as five steps add up to acts in
-// five of them, the fifth the one in which it expires; a hair longer, it acts in a sixth.
+// A force that lives exactly as long as five of the game's steps add up to acts in five of them, the
+// fifth the one in which it expires; a hair longer, it acts in a sixth.
 TEST_F(PhysicsTest, AForceLivingExactlyFiveStepsActsInFive) {
-    constexpr float kStep = 0.02f;
-    float fiveSteps = 0.0f;
-    for (int k = 0; k < 5; ++k) fiveSteps += kStep;
-    const struct {
-        const char* what;
-        float lifetime;
-        int steps;
-    } cases[] = {
-        {"exactly five steps", fiveSteps, 5},
-        {"a hair over five steps", std::nextafter(fiveSteps, 1.0f), 6},
-        {"a hair under five steps", std::nextafter(fiveSteps, 0.0f), 5},
-        {"one step", kStep, 1},
-    };
-    for (const auto& c : cases) {
+    for (const CoreTesting::StepBound& c : CoreTesting::FiveStepBounds()) {
         SCOPED_TRACE(c.what);
         auto body = MakeBody(1.0f);
-        body->AddForce(ForceHandle(LUD_NEW ConstantForce(Math::Vector2D(1.0f, 0.0f), c.lifetime)));
+        body->AddForce(ForceHandle(LUD_NEW ConstantForce(Math::Vector2D(1.0f, 0.0f), c.seconds)));
         int steps = 0;
         for (int i = 0; i < 10; ++i) {
-            body->ComputeForces(kStep);
+            body->ComputeForces(CoreTesting::kGameStep);
             if (body->GetForce().x != 0.0f) ++steps;
         }
-        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(steps, c.endsOnUpdate);
     }
 }
 
