@@ -146,6 +146,42 @@ TEST(MessagePayloads, EveryBuilderIsReadBackByItsReader) {
     EXPECT_EQ(input.length, 28u);
 }
 
+// The bytes each builder sends, field by field: a round trip alone passes two fields swapped in a
+// builder and its reader alike, which a peer of another build, and the session reading the sender
+// where its rule says, would take for other fields.
+TEST(MessagePayloads, EachBuilderLaysItsFieldsOutInItsOrder) {
+    GroupCreate group;
+    group.ownerId = 2;
+    group.groupId = 5;
+    group.name = "ab";
+    group.members = {7};
+    SessionInfo session;
+    session.hostAddress = Address("10.1.2.3", 4000);
+    session.maxPlayers = 8;
+    session.players = 3;
+    session.passwordProtected = true;
+    session.name = "S";
+    session.networkId = "n";
+    const uint8_t entry[2] = {8, 9};
+    const struct {
+        const char* what;
+        Bytes built, expected;
+    } cases[] = {
+        {"int32", BuildInt32(-2), {0xFE, 0xFF, 0xFF, 0xFF}},
+        {"id pair: owner, id", BuildIdPair(3, 9), {3, 0, 0, 0, 9, 0, 0, 0}},
+        {"group: owner, group, name, members", BuildGroupCreate(group),
+         {2, 0, 0, 0, 5, 0, 0, 0, 'a', 'b', 0, 7, 0, 0, 0}},
+        {"text: sender, group, text", BuildText({4, 1, "hi"}), {4, 0, 0, 0, 1, 0, 0, 0, 'h', 'i', 0}},
+        {"data: sender, group, tag, length, bytes", BuildData(4, 1, 77, "ab", 2),
+         {4, 0, 0, 0, 1, 0, 0, 0, 77, 0, 0, 0, 2, 0, 0, 0, 'a', 'b'}},
+        {"input: sender, record", BuildInputRecord(6, entry, 2), {6, 0, 0, 0, 8, 9}},
+        {"session: host, most players, players, password, name length, name, network id", BuildSessionInfo(session),
+         {0x02, 0x00, 0x0F, 0xA0, 10, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 3, 0, 0, 0, 1, 2, 0, 0, 0,
+          'S', 0, 'n', 0}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.built, c.expected) << c.what;
+}
+
 TEST(MessagePayloads, PayloadsThatDoNotHoldWhatTheirTypeNeedsAreRefused) {
     PlayerRecord player;
     player.name = "Joiner";

@@ -76,6 +76,8 @@ TEST_F(MouseTest, ClientPositionCountsUpFromTheBottomAndClamps)
         {100, 50, 0, 719, true},     // top-left pixel
         {1379, 769, 1279, 0, true},  // bottom-right pixel
         {1380, 770, 1279, 0, false}, // right and bottom edges are outside
+        {1380, 769, 1279, 0, false}, // just past the right edge alone
+        {1379, 770, 1279, 0, false}, // just past the bottom edge alone
         {20, 900, 0, 0, false},      // left of and below the window
         {5000, -40, 1279, 719, false},
         {740, 410, 640, 359, true},

@@ -96,6 +96,7 @@ TEST_F(ScalerTest, GivesGlusPixelsWithinOneStep) {
     };
     const Case cases[] = {
         {300, 200, 150, 100, "an exact halving"},
+        {22, 8, 11, 4, "a halving with columns past the last group of four"},
         {300, 200, 75, 50, "a whole 4:1 box"},
         {300, 200, 37, 25, "boxes with fractional edges"},
         {1280, 720, 5, 2, "large boxes, rows shared among the workers"},
@@ -123,6 +124,10 @@ TEST_F(ScalerTest, GivesGlusPixelsWithinOneStep) {
             EXPECT_LE(d.largest, 1) << c.what << ", pattern " << int(pattern);
             EXPECT_LE(d.count, glu.size() / 1000 + 2) << c.what << ", pattern " << int(pattern) << ": " << d.count
                                                   << " of " << glu.size() << " bytes differ";
+            // A halving GLU sums in integers and rounds as ours does: every byte the same.
+            if (c.sw == 2 * c.tw && c.sh == 2 * c.th)
+                EXPECT_EQ(d.count, 0u) << c.what << ", pattern " << int(pattern) << ": " << d.count << " of "
+                                       << glu.size() << " bytes differ from GLU's exact halving";
         }
     }
 }
