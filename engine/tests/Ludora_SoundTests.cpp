@@ -171,6 +171,31 @@ TEST(SoundTest, SameFileAndLoopPointShareTheirData) {
     EXPECT_EQ(clone->GetSource(), nullptr);
 }
 
+// A clone made of a sounding original starts its own voice with the original's settings.
+TEST(SoundTest, ACloneSoundsWithItsOriginalsSettings) {
+    SoundFixture f;
+    auto original = f.Make(Ludora::Sound::kOwnLayer, true);
+    original->SetName("original");
+    original->SetPosition(Math::Point2D(7.0f, -3.0f));
+    original->SetIntensity(21.0f);
+    f.layer(0)->AddGameObject(original.Get());
+    ASSERT_TRUE(original->Play(false));
+    original->SetVolume(0.375f);
+    original->SetPitch(0.625f);
+    Core::SmartPointer<Ludora::Sound> clone(original->Clone());
+    f.layer(0)->AddGameObject(clone.Get());
+    ASSERT_TRUE(clone->Play(false));
+    EXPECT_EQ(clone->GetSource()->GetVolume(), 0.375f) << "the clone's volume";
+    EXPECT_EQ(clone->GetSource()->GetPitch(), 0.625f) << "the clone's pitch";
+    EXPECT_TRUE(clone->GetLooping()) << "the clone's looping";
+    EXPECT_EQ(clone->GetPositionMode(), Ludora::Sound::kOwnLayer) << "the clone's position mode";
+    EXPECT_EQ(clone->GetIntensity(), 21.0f) << "the clone's intensity";
+    EXPECT_EQ(clone->GetName().ToStd(), "original") << "the clone's name";
+    EXPECT_EQ(clone->GetPosition(), Math::Point2D(7.0f, -3.0f)) << "the clone's position";
+    clone->Stop();
+    original->Stop();
+}
+
 TEST(SoundTest, MissingFileGivesASilentObject) {
     SoundFixture f;
     Ludora::SoundPtr sound(LUD_NEW Ludora::Sound(f.folder + "/nothing.wav", 2, 10.0f, false, 0.0f, false));

@@ -573,4 +573,38 @@ TEST_F(SceneGraphTest, ParticlesAreCameraFacingQuadsOfTheTextureSize)
     }
 }
 
+// A copy is queued as its original is: the same quads and colours, blend factors, HUD flag, and the
+// parent followed or not.
+TEST_F(SceneGraphTest, AParticleSystemsCopyIsQueuedAsItsOriginal)
+{
+    for (const bool local : {true, false}) {
+        SCOPED_TRACE(local ? "in the parent's coordinates" : "in world coordinates");
+        auto node = MakeGroupAt(50.0f, -20.0f);
+        Core::SmartPointer<Engine::ParticleSystem> original(
+            LUD_NEW Engine::ParticleSystem(SceneTest::MakeTexture(32, 16), 2));
+        original->SetHUDObject(true);
+        original->SetUseLocalCoordinates(local);
+        original->SetBlendFactors(2, 3);
+        original->GetParticle(0) = {1, 2, 0, 1, 1, 0, 1, 0, 0, 1};
+        original->GetParticle(1) = {-4, 5, 0, 2, 1, 90, 0, 1, 0, 0.5f};
+        Core::SmartPointer<Engine::ParticleSystem> copy(original->Clone());
+        node->AddChild(original);
+        node->AddChild(copy);
+        graph->AddChild(node);
+        graph->UpdateScene(0.0f);
+        const auto& hud = Renderer::RenderQueue::Get()->GetHUDItems();
+        const size_t first = hud.size();
+        original->Submit();
+        copy->Submit();
+        ASSERT_EQ(hud.size(), first + 2) << "the original and its copy are queued with the HUD";
+        const Renderer::RenderItem& mine = hud[first];
+        const Renderer::RenderItem& its = hud[first + 1];
+        EXPECT_EQ(its.world, mine.world) << "the copy follows its parent as the original does";
+        EXPECT_EQ(its.sourceBlend, mine.sourceBlend) << "the copy's source blend factor";
+        EXPECT_EQ(its.destinationBlend, mine.destinationBlend) << "the copy's destination blend factor";
+        EXPECT_EQ(copy->GetMesh()->GetPositions(), original->GetMesh()->GetPositions()) << "the copy's quads";
+        EXPECT_EQ(copy->GetMesh()->GetColors(), original->GetMesh()->GetColors()) << "the copy's colours";
+    }
+}
+
 } // namespace
