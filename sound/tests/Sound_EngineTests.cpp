@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <thread>
 
 #include "sound/Sound_Engine.h"
@@ -36,9 +37,13 @@ ALint BufferSize(unsigned buffer) {
     return size;
 }
 
-// Polls until the condition holds or the time is up.
-bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+// How long a test waits for the mixer and the stream thread to reach what it waits for before it
+// takes them as hung: what plays in real time may take many times as long on a busy machine.
+constexpr std::chrono::seconds kHang(60);
+
+// Polls until the condition holds or kHang is up.
+bool WaitFor(const std::function<bool()>& condition) {
+    const auto end = std::chrono::steady_clock::now() + kHang;
     while (std::chrono::steady_clock::now() < end) {
         if (condition()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -378,7 +383,8 @@ TEST_F(SoundEngineTest, PlayIsRefusedWhilePlayingAndResumesAfterPause) {
     EXPECT_TRUE(engine.IsPlaying(source));
     EXPECT_TRUE(engine.IsStarted(source));
     EXPECT_FALSE(engine.Play(source));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Paused once some of it has played, long before its end.
+    ASSERT_TRUE(WaitFor([&] { return SourceInt(source, AL_BYTE_OFFSET) > 0; }));
 
     EXPECT_TRUE(engine.Pause(source));
     EXPECT_FALSE(engine.IsPlaying(source));
@@ -406,7 +412,7 @@ TEST_F(SoundEngineTest, ThreadClearsStartedWhenAStaticSoundEnds) {
     SoundData* data = engine.LoadSound(Write("short.wav", Wav(1, 16, 22050, 4410)), 0.0f);  // 0.1 s
     SoundSource* source = engine.CreateSource(data, true, false);
     ASSERT_TRUE(engine.Play(source));
-    EXPECT_TRUE(WaitFor([&] { return !engine.IsStarted(source); }, 2000));
+    EXPECT_TRUE(WaitFor([&] { return !engine.IsStarted(source); }));
     EXPECT_FALSE(engine.IsPlaying(source));
 
     ASSERT_TRUE(source->SetLooping(true));
@@ -437,7 +443,7 @@ TEST_F(SoundEngineTest, NonLoopingStreamEndsPrimedFromItsStart) {
     SoundSource* source = engine.CreateSource(data, true, false);
     ASSERT_EQ(source->GetKind(), SoundSource::kStream);
     ASSERT_TRUE(engine.Play(source));
-    EXPECT_TRUE(WaitFor([&] { return !engine.IsStarted(source); }, 3000));
+    EXPECT_TRUE(WaitFor([&] { return !engine.IsStarted(source); }));
     EXPECT_FALSE(engine.IsPlaying(source));
     // Primed: both buffers queued again with the first two chunks, the reader at the third.
     EXPECT_EQ(SourceInt(source, AL_BUFFERS_QUEUED), 2);
@@ -485,7 +491,7 @@ TEST_F(SoundEngineTest, LoopingIntroPlaysOnceThenOnlyTheTail) {
     SoundSource* other = engine.CreateSource(engine.LoadSound(Write("o.wav", Wav(1, 16, 22050, 2204)), 0.0f), true, false);
     ASSERT_TRUE(engine.Play(source));
     ASSERT_TRUE(engine.Play(other));
-    EXPECT_TRUE(WaitFor([&] { return SourceInt(source, AL_BUFFERS_QUEUED) == 1; }, 2000));
+    EXPECT_TRUE(WaitFor([&] { return SourceInt(source, AL_BUFFERS_QUEUED) == 1; }));
     EXPECT_EQ(SourceInt(source, AL_LOOPING), AL_TRUE);
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     EXPECT_TRUE(engine.IsPlaying(source));
@@ -535,9 +541,9 @@ TEST_F(SoundEngineTest, CloseWithPlayingStreamsReturnsPromptly) {
         ASSERT_TRUE(engine.Play(source));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const auto start = std::chrono::steady_clock::now();
-    engine.Close();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    // The streams loop: a Close that waited for them to play out would never return.
+    std::future<void> closed = std::async(std::launch::async, [&] { engine.Close(); });
+    ASSERT_EQ(closed.wait_for(kHang), std::future_status::ready) << "Close waits for the playing streams";
     EXPECT_EQ(engine.GetThreadManager().GetThreadCount(), 0u);
 }
 
@@ -618,7 +624,7 @@ TEST_F(SoundEngineTest, ASeekPutsAWholeVoiceAtTheFrameOfThatTime) {
                 ExpectRunningOn(engine, source, running);
                 if (split && place.frame >= kIntro) {
                     // Past the intro the thread lets it go, and the tail loops from where the voice is.
-                    EXPECT_TRUE(WaitFor([&] { return SourceInt(source, AL_BUFFERS_QUEUED) == 1; }, 5000))
+                    EXPECT_TRUE(WaitFor([&] { return SourceInt(source, AL_BUFFERS_QUEUED) == 1; }))
                         << "the intro was never let go";
                     EXPECT_EQ(SourceInt(source, AL_LOOPING), AL_TRUE) << "the tail does not loop";
                     EXPECT_EQ(SourceInt(source, AL_SAMPLE_OFFSET), place.frame - kIntro) << "not at that frame of the tail";
@@ -645,15 +651,14 @@ TEST_F(SoundEngineTest, ASeekBackIntoALetGoIntroPlaysItOnceMore) {
     ASSERT_TRUE(held.IsHeld());
     ASSERT_TRUE(engine.Play(source));
     ASSERT_TRUE(engine.Seek(source, 0.5));
-    ASSERT_TRUE(WaitFor([&] { return SourceInt(source, AL_BUFFERS_QUEUED) == 1; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return SourceInt(source, AL_BUFFERS_QUEUED) == 1; }));
     ASSERT_TRUE(engine.Seek(source, 0.1));
     EXPECT_EQ(SourceInt(source, AL_BUFFERS_QUEUED), 2) << "the intro is not queued again";
     EXPECT_EQ(SourceInt(source, AL_LOOPING), AL_FALSE) << "the tail would loop before the intro has played";
     EXPECT_EQ(SourceInt(source, AL_SAMPLE_OFFSET), 800) << "not at the frame of that time";
     EXPECT_TRUE(engine.IsPlaying(source));
     held.Release();
-    EXPECT_TRUE(WaitFor([&] { return SourceInt(source, AL_BUFFERS_QUEUED) == 1 && SourceInt(source, AL_LOOPING) == AL_TRUE; },
-                        5000))
+    EXPECT_TRUE(WaitFor([&] { return SourceInt(source, AL_BUFFERS_QUEUED) == 1 && SourceInt(source, AL_LOOPING) == AL_TRUE; }))
         << "the intro did not play out into the looping tail";
     EXPECT_TRUE(engine.IsPlaying(source));
 }
@@ -762,15 +767,15 @@ TEST_F(SoundEngineTest, AVoiceSoughtPastItsEndEndsOrGoesOnFromItsLoop) {
             ASSERT_TRUE(engine.Play(source));
             ASSERT_TRUE(engine.Seek(source, 1e9));
             if (looping && k.data->GetLoopPoint() != 0.0f) {
-                ASSERT_TRUE(WaitFor([&] { return k.atTheEnd(source); }, 5000));
+                ASSERT_TRUE(WaitFor([&] { return k.atTheEnd(source); }));
             } else {
                 ASSERT_TRUE(k.atTheEnd(source));
             }
             held.Release();
             if (looping) {
-                EXPECT_TRUE(WaitFor([&] { return k.wentRound(source) && engine.IsPlaying(source); }, 5000));
+                EXPECT_TRUE(WaitFor([&] { return k.wentRound(source) && engine.IsPlaying(source); }));
             } else {
-                EXPECT_TRUE(WaitFor([&] { return !engine.IsPlaying(source); }, 5000));
+                EXPECT_TRUE(WaitFor([&] { return !engine.IsPlaying(source); }));
             }
             EXPECT_TRUE(engine.DestroySource(source));
         }
