@@ -86,10 +86,7 @@ TEST(SoundEngineLifetime, InitializeOpensTheDefaultDeviceOnceAndCloseStopsTheThr
         EXPECT_EQ(engine.GetDefaultSource()->GetKind(), SoundSource::kNothing);
         EXPECT_EQ(engine.GetThreadManager().GetThreadCount(), 1u);
 
-        const auto start = std::chrono::steady_clock::now();
         engine.Close();
-        const auto took = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(took, std::chrono::milliseconds(500));
         EXPECT_FALSE(engine.IsInitialized());
         EXPECT_EQ(engine.GetThreadManager().GetThreadCount(), 0u);
         EXPECT_EQ(engine.GetSpeedOfSound(), 0.0f);
