@@ -347,8 +347,8 @@ TEST_P(StoredFormTest, StoredBytesStayAsTheyWere) {
     const Bytes form = Stored(*MakeCase(GetParam(), kSourceSeed).object);
     ASSERT_EQ(kStoredForms.count(GetParam().name), 1u);
     const auto [size, hash] = kStoredForms.at(GetParam().name);
-    EXPECT_EQ(form.size(), size);
-    EXPECT_EQ(CoreTesting::Fnv1a(form), hash);
+    EXPECT_EQ(form.size(), size) << GetParam().name << " stores a form of another size than the saves hold";
+    EXPECT_EQ(CoreTesting::Fnv1a(form), hash) << GetParam().name << " stores other bytes than the saves hold";
 }
 
 // A copy takes every stored field of its original but those it leaves: given those, it stores as
