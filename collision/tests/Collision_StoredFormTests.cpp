@@ -406,7 +406,7 @@ TEST_F(StoredObjectsTest, ATileWhoseCurrentFrameIsPastItsFramesIsRefusedWhole) {
     const std::vector<uint8_t> before = StoredBytes(target);
     Core::MemoryFile in(bytes.data(), static_cast<int32_t>(bytes.size()));
     target.Load(in);
-    EXPECT_TRUE(in.Failed());
+    EXPECT_TRUE(in.Failed()) << "a tile whose current frame is past its 3 frames was taken";
     EXPECT_EQ(StoredBytes(target), before);
 }
 
@@ -741,7 +741,8 @@ TEST_F(StoredObjectsTest, ACopyStoresLikeItsOriginalButForWhatItDoesNotTake) {
     for (const CopiedClass& c : classes) {
         SCOPED_TRACE(c.name);
         const auto [original, copy] = c.forms();
-        EXPECT_EQ(copy, original);
+        EXPECT_EQ(copy, original) << "the copy of a " << c.name << " stores other bytes than its original from byte "
+                                  << CoreTesting::FirstDifference(copy, original);
     }
 }
 
