@@ -240,7 +240,9 @@ TEST_F(DynamicObjectTest, CopyKeepsSettingsButNotIdentityOrRecords) {
     o.AddCandidate(6);
     o.results.NextBRECT();
     o.SetCollisionThickness(4);
+    o.SetCenter(Math::Point2D(3.0f, -2.0f));
     std::unique_ptr<DynamicObject> copy(o.Clone());
+    EXPECT_EQ(copy->GetCenter(), o.GetCenter()) << "a copy turns about another centre than its original";
     EXPECT_EQ(copy->index, 0);
     EXPECT_EQ(copy->GetKind(), KindDynamicObject);
     EXPECT_EQ(copy->GetOwner(), &owner);

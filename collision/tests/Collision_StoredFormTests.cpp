@@ -385,8 +385,9 @@ TEST_F(StoredObjectsTest, EachFormKeepsItsBytes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.bytes.size(), c.size);
-        EXPECT_EQ(CoreTesting::Fnv1a(c.bytes), c.fingerprint);
+        EXPECT_EQ(c.bytes.size(), c.size) << "the " << c.name << " stores a form of another size than the saves hold";
+        EXPECT_EQ(CoreTesting::Fnv1a(c.bytes), c.fingerprint)
+            << "the " << c.name << " stores other bytes than the saves hold";
     }
 }
 
@@ -405,7 +406,7 @@ TEST_F(StoredObjectsTest, ATileWhoseCurrentFrameIsPastItsFramesIsRefusedWhole) {
     const std::vector<uint8_t> before = StoredBytes(target);
     Core::MemoryFile in(bytes.data(), static_cast<int32_t>(bytes.size()));
     target.Load(in);
-    EXPECT_TRUE(in.Failed());
+    EXPECT_TRUE(in.Failed()) << "a tile whose current frame is past its 3 frames was taken";
     EXPECT_EQ(StoredBytes(target), before);
 }
 
@@ -614,8 +615,10 @@ TEST_F(StoredObjectsTest, EveryStoredClassKeepsItsBytes) {
         SCOPED_TRACE(c.name);
         const std::vector<uint8_t> form = c.make(kSourceSeed).stored();
         ASSERT_EQ(kStoredForms.count(c.name), 1u);
-        EXPECT_EQ(form.size(), kStoredForms.at(c.name).first);
-        EXPECT_EQ(CoreTesting::Fnv1a(form), kStoredForms.at(c.name).second);
+        EXPECT_EQ(form.size(), kStoredForms.at(c.name).first)
+            << "the " << c.name << " stores a form of another size than the saves hold";
+        EXPECT_EQ(CoreTesting::Fnv1a(form), kStoredForms.at(c.name).second)
+            << "the " << c.name << " stores other bytes than the saves hold";
     }
 }
 
@@ -738,7 +741,8 @@ TEST_F(StoredObjectsTest, ACopyStoresLikeItsOriginalButForWhatItDoesNotTake) {
     for (const CopiedClass& c : classes) {
         SCOPED_TRACE(c.name);
         const auto [original, copy] = c.forms();
-        EXPECT_EQ(copy, original);
+        EXPECT_EQ(copy, original) << "the copy of a " << c.name << " stores other bytes than its original from byte "
+                                  << CoreTesting::FirstDifference(copy, original);
     }
 }
 

@@ -380,5 +380,35 @@ TEST_F(TileMapCollideTest, SavedAndLoadedMapsKeepTheirUsedCells) {
     EXPECT_EQ(std::memcmp(again.GetData(), file.GetData(), static_cast<size_t>(file.GetSize())), 0);
 }
 
+// A stored cell names its tile by index: one of the map's tiles links the cell to it, any other (one
+// past the last among them) leaves the cell without a tile, and the map stores back to its bytes.
+TEST(TileMapTest, AStoredCellTakesOnlyATileOfTheMap) {
+    TileMap map;
+    ASSERT_TRUE(map.ReadInformationFromText(kFixture, sizeof(kFixture) - 1));
+    Core::MemoryFile file;
+    map.Save(file);
+    const struct {
+        int32_t tile;
+        uint8_t id;
+    } cases[] = {{0, 7}, {-1, 255}, {1, 255}, {2, 255}};
+    for (const auto& c : cases) {
+        // Cell (1, 2) is the last of the column-major cells: its tile index, then its used flag.
+        std::vector<uint8_t> bytes(file.GetData(), file.GetData() + file.GetSize());
+        std::memcpy(&bytes[bytes.size() - 5], &c.tile, 4);
+        Core::MemoryFile in(bytes.data(), static_cast<int32_t>(bytes.size()));
+        TileMap back;
+        back.Load(in);
+        ASSERT_FALSE(in.Failed()) << "tile " << c.tile;
+        // Before its id is read: a link past the tiles would read outside them.
+        const bool linked = back.GetCell(1, 2)->MyTile != nullptr;
+        ASSERT_EQ(linked, c.id != 255) << "a cell stored with tile " << c.tile << " of the map's 1 was "
+                                       << (linked ? "linked to a tile" : "left without its tile");
+        EXPECT_EQ(back.CellId(1, 2), c.id) << "tile " << c.tile;
+        Core::MemoryFile again;
+        back.Save(again);
+        EXPECT_EQ(std::vector<uint8_t>(again.GetData(), again.GetData() + again.GetSize()), bytes) << "tile " << c.tile;
+    }
+}
+
 }  // namespace
 }  // namespace Collision2D

@@ -104,6 +104,9 @@ TEST_F(UnsweptMoveTest, MovesPastAFacesReachAreShortenedOthersAreLeft) {
         // by more than their thickness, on a face and on the floor's peak.
         {"circle clear of a face pushed 6 in", true, Point2D(-50, 8.05f), 0, Point2D(-50, 2.05f), 0, true},
         {"circle clear of the peak pushed 5 in", true, Point2D(20, 14.1f), 0, Point2D(20, 9.1f), 0, true},
+        // Past the floor's last end point (40, 0), the circle reaches it from beside the face.
+        {"circle past the floor's end pushed 5 onto its end point", true, Point2D(42, 10.05f), 0, Point2D(42, 2.0f),
+         0, true},
         {"box clear of a face pushed 6 in", false, Point2D(-50, 8.1f), 0, Point2D(-51, 2.1f), 0, true},
         // Its corner exactly over the end of the floor, the other one beyond it.
         {"box with a corner over the floor's end pushed 6 in", false, Point2D(-108, 8.1f), 0, Point2D(-108, 2.1f), 0,

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include "core/testing/Core_StoredBytes.h"
 #include "core/testing/Core_StoredForm.h"
 #include "physics/Physics_Engine.h"
 #include "physics/tests/Physics_TestSupport.h"
@@ -645,7 +646,9 @@ TEST_F(EngineTest, FailedLoadLeavesTheEngineAsItWas) {
     EXPECT_TRUE(in.Failed());
     EXPECT_EQ(engine->GetRigidBodyList().size(), 2u);
     EXPECT_EQ(engine->GetFreeIds(), (std::vector<unsigned>{1}));
-    EXPECT_EQ(CoreTesting::StoredForm(*engine), before);
+    const std::vector<uint8_t> after = CoreTesting::StoredForm(*engine);
+    EXPECT_EQ(after, before) << "a refused form changed the engine from byte "
+                             << CoreTesting::FirstDifference(after, before);
 }
 
 }  // namespace

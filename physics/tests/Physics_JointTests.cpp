@@ -336,6 +336,20 @@ TEST_F(JointTest, StoredJointsRoundTripAndKeepTheirRowCount) {
         Core::SmartPointer<Core::Object> loaded(in.ReadObject());
         EXPECT_EQ(in.Failed(), maxRows != 0) << maxRows;
     }
+    // The row count, right after maxRows, may be one past the class's rows (a limit row), no more,
+    // and never below 0: the engine hands over that many rows.
+    const struct {
+        int32_t rowCount;
+        bool taken;
+    } rowCounts[] = {{-1, false}, {0, true}, {3, true}, {4, true}, {5, false}};
+    for (const auto& [rowCount, taken] : rowCounts) {
+        std::vector<uint8_t> bytes = CoreTesting::BytesOf(out);
+        std::memcpy(&bytes[at + 4], &rowCount, 4);
+        Core::MemoryFile in(bytes.data(), static_cast<int32_t>(bytes.size()));
+        Core::SmartPointer<Core::Object> loaded(in.ReadObject());
+        EXPECT_EQ(in.Failed(), !taken) << "a fixed joint of 3 rows stored with a row count of " << rowCount
+                                       << (taken ? " was refused" : " was taken");
+    }
 }
 
 TEST_F(JointTest, PositionModeFlagTravelsWithAJoint) {

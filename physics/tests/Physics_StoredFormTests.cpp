@@ -314,12 +314,16 @@ TEST_P(StoredFormTest, ACutFormChangesNothingAndAWholeOneStoresBackToItsBytes) {
         Core::MemoryFile in(form.data(), static_cast<int32_t>(cut));
         target.object->Load(in);
         EXPECT_TRUE(in.Failed()) << "cut at " << cut;
-        ASSERT_EQ(Stored(*target.object), before) << "cut at " << cut;
+        const Bytes after = Stored(*target.object);
+        ASSERT_EQ(after, before) << "a form cut at byte " << cut << " changed the target from byte "
+                                 << CoreTesting::FirstDifference(after, before);
     }
     Core::MemoryFile in(form.data(), static_cast<int32_t>(form.size()));
     target.object->Load(in);
     EXPECT_FALSE(in.Failed());
-    EXPECT_EQ(Stored(*target.object), form);
+    const Bytes back = Stored(*target.object);
+    EXPECT_EQ(back, form) << "the whole form loaded stores back other bytes from byte "
+                          << CoreTesting::FirstDifference(back, form);
 }
 
 // The length and FNV-1a hash of each case's stored form of seed 1, as the save files and the fuzz
@@ -347,8 +351,8 @@ TEST_P(StoredFormTest, StoredBytesStayAsTheyWere) {
     const Bytes form = Stored(*MakeCase(GetParam(), kSourceSeed).object);
     ASSERT_EQ(kStoredForms.count(GetParam().name), 1u);
     const auto [size, hash] = kStoredForms.at(GetParam().name);
-    EXPECT_EQ(form.size(), size);
-    EXPECT_EQ(CoreTesting::Fnv1a(form), hash);
+    EXPECT_EQ(form.size(), size) << GetParam().name << " stores a form of another size than the saves hold";
+    EXPECT_EQ(CoreTesting::Fnv1a(form), hash) << GetParam().name << " stores other bytes than the saves hold";
 }
 
 // A copy takes every stored field of its original but those it leaves: given those, it stores as
@@ -358,7 +362,9 @@ TEST_P(CopyTest, StoresAsItsOriginalOnceGivenWhatItDoesNotTake) {
     const Made original = MakeCase(GetParam(), kSourceSeed);
     const ObjectHandle copy(original.object->Clone());
     if (GetParam().giveCopyTheRest) GetParam().giveCopyTheRest(original, *copy);
-    EXPECT_EQ(Stored(*copy), Stored(*original.object));
+    const Bytes copied = Stored(*copy), stored = Stored(*original.object);
+    EXPECT_EQ(copied, stored) << "the copy stores other bytes than its original from byte "
+                              << CoreTesting::FirstDifference(copied, stored);
 }
 
 std::vector<StoredCase> CopiedCases() {
