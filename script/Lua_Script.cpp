@@ -364,10 +364,17 @@ bool LuaScript::LoadFile(const Core::String& path, ScriptOrigin origin)
     std::string text(static_cast<std::size_t>(size), '\0');
     if (size > 0 && !file.Read(text.data(), static_cast<int32_t>(size)))
         return Fail(origin, "cannot read script " + Printable(name));
-    return LoadText(text.data(), text.size(), name, origin);
+    return CompileAndRun(text.data(), text.size(), name, origin);
 }
 
 bool LuaScript::LoadText(const char* text, std::size_t size, const Core::String& chunkName, ScriptOrigin origin)
+{
+    // Its chunk is no file's: Find must not hand it out for the file it held before.
+    m_fileName.clear();
+    return CompileAndRun(text, size, chunkName, origin);
+}
+
+bool LuaScript::CompileAndRun(const char* text, std::size_t size, const Core::String& chunkName, ScriptOrigin origin)
 {
     if (!m_thread) return false;
     m_chunk.reset();
@@ -399,6 +406,8 @@ bool LuaScript::LoadFromScript(const LuaScript* source)
         return Fail(ScriptOrigin::Outside, message);
     }
     m_chunk = source->m_chunk;
+    // The chunk stays found under its source's file, not under the one this script held before.
+    m_fileName.clear();
     return Run(ScriptOrigin::Outside);
 }
 

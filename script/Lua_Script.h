@@ -47,11 +47,11 @@ public:
     // Compiles the file at the engine path `path` (text only, bounded size), keeps its chunk and
     // runs its main body in the thread. An empty path does nothing and returns false.
     bool LoadFile(const Core::String& path, ScriptOrigin origin = ScriptOrigin::Shipped);
-    // The same from a text in memory, named `chunkName` in messages.
+    // The same from a text in memory, named `chunkName` in messages; the script then holds no file.
     bool LoadText(const char* text, std::size_t size, const Core::String& chunkName,
                   ScriptOrigin origin = ScriptOrigin::Outside);
     // Reuses the compiled chunk of `source` (which must still be in the list) and runs it in this
-    // thread; the file is not read again.
+    // thread; the file is not read again, and this script's file name is empty.
     bool LoadFromScript(const LuaScript* source);
 
     // Stores the object, pushed with its own PushToLua, as this script's global "self".
@@ -94,6 +94,8 @@ private:
     bool Run(ScriptOrigin origin);
     bool Fail(ScriptOrigin origin, const Core::String& message);
     void RenewThread();
+    // Compiles the text, keeps its chunk and runs its main body; the file name is left as it is.
+    bool CompileAndRun(const char* text, std::size_t size, const Core::String& chunkName, ScriptOrigin origin);
 
     enum State { kCreated = 0, kRunning = 1 };
 

@@ -207,6 +207,30 @@ TEST_F(LuaScripts, ObjectsOfOneFileShareTheChunkButNotTheirGlobals)
     EXPECT_TRUE(Reports().empty()) << Reports();
 }
 
+// A script is found by the file it holds the chunk of, never by one it held before: a script started
+// again from another's chunk, or given a text of its own, no longer stands for its old file.
+TEST_F(LuaScripts, AScriptIsFoundOnlyByTheFileWhoseChunkItHolds)
+{
+    WriteScript("one.lua", "which = 'one'\n");
+    WriteScript("two.lua", "which = 'two'\n");
+    Probe p("p"), q("q"), r("r"), s("s");
+    LuaScript* first = Attach(p, "one.lua");
+    LuaScript* second = Attach(q, "two.lua");
+    ASSERT_TRUE(first->Start("two.lua", &p, ScriptOrigin::Outside));
+    EXPECT_TRUE(first->SharesChunkWith(*second));
+    EXPECT_TRUE(first->GetFileName().empty()) << "it holds the chunk of two.lua";
+    EXPECT_EQ("one", GlobalText(Attach(r, "one.lua"), "which")) << "one.lua started from another file's chunk";
+
+    LuaScript* third = Attach(s, "two.lua");
+    ASSERT_TRUE(second->LoadText("which = 'text'", 14, "text"));
+    EXPECT_TRUE(second->GetFileName().empty()) << "it holds the chunk of a text";
+    EXPECT_NE(LuaScript::Find(LuaScript::PathForName("two.lua")), second);
+    Probe t("t");
+    EXPECT_EQ("two", GlobalText(Attach(t, "two.lua"), "which")) << "two.lua started from a text's chunk";
+    EXPECT_EQ("two", GlobalText(third, "which"));
+    EXPECT_TRUE(Reports().empty()) << Reports();
+}
+
 TEST_F(LuaScripts, SharedGlobalsAreReadByEveryScript)
 {
     lua_State* state = m_engine->GetState();
