@@ -545,6 +545,35 @@ TEST(SheepTest, AContactMirrorsItAtOnceAndTurnsItsPushOnceItHasLasted) {
     }
 }
 
+// Each phase ends on the update whose summed time reaches its length exactly, and the next phase starts
+// on the update after.
+TEST(SheepTest, EachPhaseEndsOnTheUpdateThatReachesItsLength) {
+    const ObjectRow rows[] = {Stage("LargePlatform", 600.0f, 200.0f)};
+    PlayerSandbox sandbox(With(rows));
+    auto& sheep = Place<SheepClass>(sandbox, {.className = "SheepClass", .art = "Sheep", .name = "Sheep1",
+                                              .x = 600.0f, .y = 236.0f});
+    const struct {
+        const char* state;
+        size_t length;  // the phase timer that holds the phase's length
+        int32_t next;   // the action code the phase's end sets
+    } phases[] = {{"IDLE", SheepClass::kIdle, 1}, {"MOVE", SheepClass::kMove, 0}};
+    for (const auto& c : phases) {
+        SCOPED_TRACE(c.state);
+        ASSERT_EQ(StateOf(sheep.GetAISM()), c.state);
+        // Twenty updates more, summed as the sheep sums them.
+        double length = sheep.phaseTimer[SheepClass::kTimeInPhase];
+        for (int update = 0; update < 20; ++update) length += kDt;
+        sheep.phaseTimer[c.length] = length;
+        sandbox.Step(19);
+        EXPECT_EQ(sheep.actionCode, 1 - c.next) << "one update short";
+        sandbox.Step();
+        EXPECT_EQ(sheep.actionCode, c.next) << "the update that reaches it";
+        EXPECT_EQ(StateOf(sheep.GetAISM()), c.state);
+        sandbox.Step();
+    }
+    EXPECT_EQ(StateOf(sheep.GetAISM()), "IDLE");
+}
+
 TEST(SheepTest, HurtsTheTouchingPlayerOnceAndLeavesAtTheFirstKick) {
     PlayerSandbox sandbox;
     auto& sheep = Place<SheepClass>(sandbox, {.className = "SheepClass", .art = "Sheep", .name = "Sheep1",
