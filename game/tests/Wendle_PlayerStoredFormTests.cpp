@@ -1,5 +1,5 @@
-// The stored forms and copies of the player, its cap and the camera: each stores its engine part, then
-// its machines in a fixed order, and a copy's machines work for the copy.
+// The stored forms and copies of the player, its cap and the camera: each stores its sprite or camera
+// fields, then its state machines in a fixed order, and a copy's machines work for the copy.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -27,7 +27,7 @@ std::vector<Machine> CameraMachines(Core::Object& object) {
 
 std::vector<Machine> CapMachines(Core::Object& object) { return {Of(dynamic_cast<Cap&>(object).GetCapSM())}; }
 
-TEST(PlayerStoredFormTest, TheEnginePartThenEachMachineInOrder) {
+TEST(PlayerStoredFormTest, StoresItsSpriteOrCameraThenEachStateMachineInOrder) {
     const StoredMachinesTesting::StoredClass classes[] = {
         {"PlayerClass", [](Core::Object& o, Core::File& f) { dynamic_cast<PlayerClass&>(o).Ludora::Sprite::Save(f); },
          PlayerMachines},
