@@ -44,6 +44,18 @@ double GetTime() {
     return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
 }
 
+namespace {
+class Steady final : public Clock {
+public:
+    double Now() const override { return GetTime(); }
+};
+}  // namespace
+
+const Clock& SteadyClock() {
+    static const Steady clock;
+    return clock;
+}
+
 void Timer::Start() {
     if (m_running) return;
     m_start = GetTime();

@@ -15,6 +15,18 @@ public:
 // Milliseconds since an arbitrary origin, from the monotonic clock.
 double GetTime();
 
+// Where logic that decides by elapsed time (pauses, expiries, back-offs, waits) reads its
+// milliseconds. The program hands it SteadyClock(); a test hands it a clock that moves only when the
+// test moves it (core/testing/Core_ManualClock.h), so that each limit can be met exactly.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual double Now() const = 0;
+};
+
+// The monotonic clock of GetTime; one for the process, never destroyed.
+const Clock& SteadyClock();
+
 class Timer {
 public:
     Timer() = default;
