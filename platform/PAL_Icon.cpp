@@ -1,16 +1,18 @@
 #include "platform/PAL_Icon.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/Core_ByteOrder.h"
+#include "core/Core_FileNotice.h"
 #include "core/Core_Path.h"
+#include "platform/PAL_Png.h"
 
 namespace PAL
 {
@@ -61,26 +63,6 @@ bool ReadPngSize(const uint8_t* p, size_t n, Candidate& c)
     const uint32_t type = p[25];
     c.bits = type < 7 ? p[24] * kChannels[type] : 0;
     return c.width > 0 && c.width <= kMaxSide && c.height > 0 && c.height <= kMaxSide && c.bits > 0;
-}
-
-SDL_Surface* DecodePng(const uint8_t* p, size_t n)
-{
-    if (n > kMaxIconFileBytes)
-        return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(p, static_cast<int>(n));
-    if (!rw)
-        return nullptr;
-    SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, "PNG");
-    if (!loaded)
-        return nullptr;
-    if (static_cast<uint32_t>(loaded->w) > kMaxSide || static_cast<uint32_t>(loaded->h) > kMaxSide)
-    {
-        SDL_FreeSurface(loaded);
-        return nullptr;
-    }
-    SDL_Surface* out = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    return out;
 }
 
 // One colour channel of a 16- or 32-bit pixel: the bits it takes. A width of 0 is no channel.
@@ -247,6 +229,38 @@ uint32_t* SurfaceRow(SDL_Surface* s, uint32_t row)
     return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(s->pitch) * row);
 }
 
+// A PNG image through the PNG decoder the pictures use: its RGBA rows into an ARGB surface. why
+// gets what libpng said of an image it cannot decode.
+SDL_Surface* DecodePngImage(const uint8_t* p, size_t n, std::string& why)
+{
+    std::vector<uint8_t> rgba;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    const auto target = [&](uint32_t w, uint32_t h) {
+        width = w;
+        height = h;
+        rgba.resize(static_cast<size_t>(w) * h * 4);
+        return rgba.data();
+    };
+    if (!DecodePng(p, n, kMaxSide, target, &why))
+        return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(width), static_cast<int>(height), 32,
+                                                    SDL_PIXELFORMAT_ARGB8888);
+    if (!s)
+    {
+        why = SDL_GetError();
+        return nullptr;
+    }
+    for (uint32_t row = 0; row < height; ++row)
+    {
+        const uint8_t* src = rgba.data() + static_cast<size_t>(width) * 4 * row;
+        uint32_t* dst = SurfaceRow(s, row);
+        for (uint32_t x = 0; x < width; ++x, src += 4)
+            dst[x] = (uint32_t{src[3]} << 24) | (uint32_t{src[0]} << 16) | (uint32_t{src[1]} << 8) | src[2];
+    }
+    return s;
+}
+
 // A channel's value as a byte: a wider channel keeps its top 8 bits, a narrower one repeats its bits
 // down the byte, so that its largest value is 255.
 uint32_t ChannelByte(uint32_t raw, const Channel& channel)
@@ -360,13 +374,30 @@ bool ReadCandidate(const uint8_t* p, size_t n, Candidate& c)
     return true;
 }
 
-SDL_Surface* DecodeCandidate(const Candidate& c)
+std::string SizeOf(const Candidate& c)
 {
-    return IsPng(c.data, c.bytes) ? DecodePng(c.data, c.bytes) : DecodeDib(c.data, c.bytes);
+    return std::to_string(c.width) + " x " + std::to_string(c.height);
+}
+
+// The image as a surface; null, with what is wrong with it in why, when it does not decode.
+SDL_Surface* DecodeCandidate(const Candidate& c, std::string& why)
+{
+    if (IsPng(c.data, c.bytes))
+    {
+        std::string said;
+        if (SDL_Surface* s = DecodePngImage(c.data, c.bytes, said))
+            return s;
+        why = "its " + SizeOf(c) + " PNG image is damaged: " + said;
+        return nullptr;
+    }
+    if (SDL_Surface* s = DecodeDib(c.data, c.bytes))
+        return s;
+    why = "its " + SizeOf(c) + " image of " + std::to_string(c.bits) + " bits is cut short or malformed";
+    return nullptr;
 }
 } // namespace
 
-SDL_Surface* DecodeIcon(const uint8_t* data, size_t size)
+SDL_Surface* DecodeIcon(const uint8_t* data, size_t size, std::string* why)
 {
     if (!data || size < kDirBytes || size > kMaxIconFileBytes)
         return nullptr;
@@ -397,8 +428,11 @@ SDL_Surface* DecodeIcon(const uint8_t* data, size_t size)
     });
     for (const Candidate& c : candidates)
     {
-        if (SDL_Surface* s = DecodeCandidate(c))
+        std::string wrong;
+        if (SDL_Surface* s = DecodeCandidate(c, wrong))
             return s;
+        if (why)
+            *why += (why->empty() ? "" : "; ") + wrong;
     }
     return nullptr;
 }
@@ -425,7 +459,14 @@ SDL_Surface* LoadIconFile(const Core::String& path)
     std::fclose(f);
     if (tooBig || bytes.empty())
         return nullptr;
-    return DecodeIcon(bytes.data(), bytes.size());
+    std::string why;
+    SDL_Surface* icon = DecodeIcon(bytes.data(), bytes.size(), &why);
+    if (!why.empty())
+        Core::NoteUnreadableFile("picture", path.View(),
+                                 icon ? why + "; its " + std::to_string(icon->w) + " x " + std::to_string(icon->h) +
+                                            " image is shown instead"
+                                      : why);
+    return icon;
 }
 
 } // namespace PAL

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <vector>
 
+#include "core/testing/Core_TemporaryFolder.h"
 #include "platform/PAL_FileSystem.h"
 #include "platform/PAL_Icon.h"
 
@@ -158,18 +163,117 @@ TEST(IconReader, DecodesEachBitDepthWithItsMask)
     }
 }
 
-// A PNG image of the given side, one colour, as a writer of icons stores it.
+// A PNG image of the given side, one colour, as a writer of icons stores it: 8-bit RGBA.
 Bytes Png(int side, uint32_t argb)
 {
-    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(image, nullptr, argb);
-    Bytes bytes(static_cast<size_t>(side) * side * 4 + 4096);
-    SDL_RWops* out = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
-    EXPECT_EQ(IMG_SavePNG_RW(image, out, 0), 0) << IMG_GetError();
-    bytes.resize(static_cast<size_t>(SDL_RWtell(out)));
-    SDL_RWclose(out);
-    SDL_FreeSurface(image);
+    Bytes bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            auto* out = static_cast<Bytes*>(png_get_io_ptr(p));
+            out->insert(out->end(), data, data + n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(side), static_cast<png_uint_32>(side), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    Bytes row;
+    for (int x = 0; x < side; ++x)
+        row.insert(row.end(), {static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8), static_cast<uint8_t>(argb),
+                               static_cast<uint8_t>(argb >> 24)});
+    for (int y = 0; y < side; ++y)
+        png_write_row(png, row.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
     return bytes;
+}
+
+Bytes ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string TestData(const std::string& name)
+{
+    return std::string(LUD_PLATFORM_TEST_DATA) + "/" + name;
+}
+
+// data/icon16.ico holds one 32 x 32 PNG image of 16 bits a sample, spread over their whole range;
+// data/icon16.rgba is what ImageMagick shows of it (`convert icon16.ico -depth 8 rgba:icon16.rgba`):
+// a colour v / 257 rounded down, an alpha through its opacity, so rounded up. The high byte alone
+// misses about one sample in eight by one.
+TEST(IconReader, ASixteenBitPngImageComesOutAsImageMagickShowsIt)
+{
+    const Bytes file = ReadFile(TestData("icon16.ico"));
+    const Bytes shown = ReadFile(TestData("icon16.rgba"));
+    ASSERT_EQ(shown.size(), 32u * 32u * 4u);
+    Surface s(PAL::DecodeIcon(file.data(), file.size()));
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->w, 32);
+    ASSERT_EQ(s->h, 32);
+    int differing = 0;
+    for (int y = 0; y < 32; ++y)
+    {
+        for (int x = 0; x < 32; ++x)
+        {
+            const uint8_t* rgba = &shown[(static_cast<size_t>(y) * 32 + x) * 4];
+            const uint32_t expected = (uint32_t{rgba[3]} << 24) | (uint32_t{rgba[0]} << 16) | (uint32_t{rgba[1]} << 8) | rgba[2];
+            const uint32_t got = PixelAt(s.get(), x, y);
+            if (got != expected && differing++ == 0)
+                ADD_FAILURE() << "first difference at (" << x << ", " << y << "): " << std::hex << got << " for " << expected;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "pixels unlike ImageMagick's";
+}
+
+// A PNG image libpng cannot decode names the icon once, in the reader's own words, with the image
+// shown instead when there is one; libpng says nothing of its own. So does a classic image cut short.
+TEST(IconReader, ADamagedPngImageNamesTheIconOnce)
+{
+    Bytes damaged = ReadFile(TestData("icon16.ico"));
+    const char idat[4] = {'I', 'D', 'A', 'T'};
+    const auto chunk = std::search(damaged.begin(), damaged.end(), std::begin(idat), std::end(idat));
+    ASSERT_NE(chunk, damaged.end());
+    const uint32_t length = (uint32_t{chunk[-4]} << 24) | (uint32_t{chunk[-3]} << 16) | (uint32_t{chunk[-2]} << 8) | chunk[-1];
+    chunk[4 + static_cast<std::ptrdiff_t>(length)] ^= 0x40; // the check sum of the pixels' chunk
+    Bytes image(damaged.begin() + 22, damaged.end());
+    auto solid = [](uint32_t, uint32_t) { return 0xFF112233u; };
+    auto none = [](uint32_t, uint32_t) { return false; };
+    const Bytes fallback = Dib(16, 16, 32, {}, solid, none);
+    Bytes cut = Dib(48, 48, 32, {}, solid, none);
+    cut.resize(cut.size() / 2);
+    const CoreTesting::TemporaryFolder folder("lud_icon");
+    const struct
+    {
+        const char* name;
+        Bytes file;
+        int side; // 0: none shown
+        std::string why;
+    } cases[] = {
+        {"with_fallback.ico", Ico({{image, 32}, {fallback, 16}}), 16,
+         "its 32 x 32 PNG image is damaged: IDAT: CRC error; its 16 x 16 image is shown instead"},
+        {"alone.ico", damaged, 0, "its 32 x 32 PNG image is damaged: IDAT: CRC error"},
+        {"classic.ico", Ico({{cut, 48}, {image, 32}, {fallback, 16}}), 16,
+         "its 48 x 48 image of 32 bits is cut short or malformed; its 32 x 32 PNG image is damaged: IDAT: CRC error; "
+         "its 16 x 16 image is shown instead"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string path = folder.File(c.name);
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(c.file.data()),
+                                                    static_cast<std::streamsize>(c.file.size()));
+        ::testing::internal::CaptureStderr();
+        for (int load = 0; load < 2; ++load)
+        {
+            Surface s(PAL::LoadIconFile(Core::String(path)));
+            EXPECT_EQ(s ? s->w : 0, c.side) << c.name;
+        }
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Cannot read the picture \"" + path + "\": " + c.why + "\n")
+            << "named once, and nothing besides";
+    }
 }
 
 // An index past the colours a palette lists is black, from the first such index on.
