@@ -22,6 +22,7 @@
 #include "core/Core_FileNotice.h"
 #include "core/Core_Path.h"
 #include "platform/PAL_Png.h"
+#include "render/Renderer_Jpeg.h"
 #include "render/Renderer_WorkerPool.h"
 
 namespace Renderer {
@@ -153,13 +154,13 @@ bool DecodeImage(const uint8_t* data, std::size_t size, DecodedImage& out, int32
         return false;
 
     if (kind == ImageKind::Png) return DecodePng(data, size, out, maxSide, nullptr);
+    if (kind == ImageKind::Jpeg) return DecodeJpeg(data, size, maxSide, out, nullptr);
 
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!stream) return false;
-    const char* type = kind == ImageKind::Bmp ? "BMP" : "JPG";
-    SDL_Surface* decoded = IMG_LoadTyped_RW(stream, 1, type);
+    SDL_Surface* decoded = IMG_LoadTyped_RW(stream, 1, "BMP");
     if (!decoded) return false;
-    // Most pictures decode as RGBA already; the others are converted.
+    // A BMP through SDL_image, converted when it does not decode as RGBA.
     SDL_Surface* rgba = decoded;
     if (decoded->format->format != SDL_PIXELFORMAT_RGBA32) {
         rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -315,6 +316,10 @@ std::string WhyNoPicture(const Core::String& name) {
                std::to_string(kMaxImageSide) + " pixels a side";
     std::string said = "its pixels cannot be decoded";
     DecodedImage ignored;
+    if (kind == ImageKind::Jpeg) {
+        DecodeJpeg(bytes.data(), bytes.size(), kMaxImageSide, ignored, &said);
+        return "it is a JPEG picture that cannot be decoded: " + said;
+    }
     if (kind == ImageKind::Png) DecodePng(bytes.data(), bytes.size(), ignored, kMaxImageSide, &said);
     return std::string("it is a damaged ") + kindName + " picture: " + said;
 }

@@ -118,9 +118,9 @@ bool HasImageExtension(const Core::String& name);
 // Reads the width and height a PNG, BMP or JPEG header announces; false when it cannot tell.
 bool ReadImageHeaderSize(const uint8_t* data, std::size_t size, int32_t& width, int32_t& height);
 // Decodes PNG, BMP or JPEG bytes to top-down RGBA; false, out left as it was, for a bad file or one
-// whose header announces a side above kMaxImageSide (refused before any decoding). PNG is read as
-// ImageMagick reads it, every kind to 8 bits a channel; its decoder's complaints never reach
-// standard error.
+// whose header announces a side above kMaxImageSide (refused before any decoding). PNG and JPEG are
+// read as ImageMagick reads them (a CMYK or YCCK JPEG converted to its colours), every kind to 8 bits
+// a channel; their decoders' complaints never reach standard error.
 bool DecodeImage(const uint8_t* data, std::size_t size, DecodedImage& out);
 // The same with a tighter side limit (the fuzz target keeps decoded sizes small).
 bool DecodeImage(const uint8_t* data, std::size_t size, DecodedImage& out, int32_t maxSide);

@@ -11,7 +11,7 @@ set -euo pipefail
 # folder with; Mesa's driver, which a window draws through.
 PLAY_PACKAGES=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-image-dev libx11-dev
+  libsdl2-dev libsdl2-image-dev libx11-dev libjpeg-dev
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   libopenal-dev libvorbis-dev liblua5.1-0-dev
   libfreetype-dev libpng-dev libcairo2-dev fonts-dejavu-core fonts-dejavu-extra

@@ -31,6 +31,8 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
 
     std::string Path(const std::string& name) const { return (dir / name).string(); }
+    // A file of the pictures kept beside the tests.
+    static std::string TestData(const std::string& name) { return std::string(LUD_RENDER_TEST_DATA) + "/" + name; }
 
     // Top-down RGBA pixels into an SDL surface.
     static SDL_Surface* MakeImage(int w, int h, const std::vector<uint8_t>& rgba) {
@@ -357,6 +359,14 @@ TEST_F(SurfaceTest, AnUnreadablePictureIsNamedOnceWithTheReason) {
     std::memcpy(wide.data() + 16, width, 4);
     std::filesystem::create_directories(dir / "folder.png");
     const std::string text = "not a picture at all";
+    const std::vector<uint8_t> jpeg = ReadBytes(TestData("cmyk.jpg"));
+    // 12 bits a sample, which the libjpeg of 8 bits cannot decode: the precision is the frame
+    // header's first byte after its length.
+    std::vector<uint8_t> deep = ReadBytes(TestData("rgb.jpg"));
+    const uint8_t progressiveFrame[2] = {0xFF, 0xC2};
+    const auto frame = std::search(deep.begin(), deep.end(), std::begin(progressiveFrame), std::end(progressiveFrame));
+    ASSERT_NE(frame, deep.end());
+    frame[4] = 12;
     const struct {
         std::string path;
         std::string why;
@@ -368,6 +378,9 @@ TEST_F(SurfaceTest, AnUnreadablePictureIsNamedOnceWithTheReason) {
          "it is a damaged PNG picture: its header cannot be read"},
         {WriteBytes("text.png", std::vector<uint8_t>(text.begin(), text.end())), "it is not a PNG, BMP or JPEG picture"},
         {WriteBytes("wide.png", wide), "its size, 20000 x 1, is outside 1 to 16384 pixels a side"},
+        {WriteBytes("cut.jpg", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2))),
+         "it is a JPEG picture that cannot be decoded: the file ends before its picture does"},
+        {WriteBytes("deep.jpg", deep), "it is a JPEG picture that cannot be decoded: Unsupported JPEG data precision 12"},
         {Path("folder.png"), "it is a folder"},
         {WriteBytes("short.raw", RawHeader(0, 4, 4, 16)), "it is not a raw surface file, or its pixels are cut short"},
     };
@@ -384,6 +397,39 @@ TEST_F(SurfaceTest, AnUnreadablePictureIsNamedOnceWithTheReason) {
     Surface unnamed{Core::String()};
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(good.GetWidth(), 2);
+}
+
+// JPEG pictures come out as ImageMagick shows them and, read by the same libjpeg, pixel for pixel:
+// each file in data/ lies beside what `convert NAME.jpg -depth 8 rgba:NAME.rgba` gave of it. Their
+// source is a red-to-blue gradient darkening downwards, 48 x 40. cmyk.jpg is ImageMagick's own CMYK
+// (`convert src.png -colorspace CMYK`, which stores YCCK with Adobe's marker); cmyk_plain.jpg and
+// cmyk_unmarked.jpg hold its `cmyk:` samples compressed by libjpeg as CMYK, inverted with Adobe's
+// marker and as they are without one (ImageMagick takes both as inverted); rgb.jpg is progressive
+// with its colour halved both ways (`-sampling-factor 2x2 -interlace JPEG`); grey.jpg is grey.
+TEST_F(SurfaceTest, JpegPicturesDecodeAsImageMagickShowsThem) {
+    for (const char* name : {"cmyk", "cmyk_plain", "cmyk_unmarked", "rgb", "grey"}) {
+        const std::vector<uint8_t> jpeg = ReadBytes(TestData(std::string(name) + ".jpg"));
+        const std::vector<uint8_t> shown = ReadBytes(TestData(std::string(name) + ".rgba"));
+        ASSERT_EQ(shown.size(), 48u * 40u * 4u) << name;
+        DecodedImage image;
+        ASSERT_TRUE(DecodeImage(jpeg.data(), jpeg.size(), image)) << name;
+        EXPECT_EQ(image.width, 48) << name;
+        ASSERT_EQ(image.height, 40) << name;
+        std::size_t differing = 0, first = shown.size();
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (image.pixels[i] == shown[i]) continue;
+            ++differing;
+            first = std::min(first, i);
+        }
+        EXPECT_EQ(differing, 0u) << name << ": first at pixel " << first / 4 << ", channel " << first % 4 << ": "
+                                 << (first < shown.size() ? int{image.pixels[first]} : 0) << " for "
+                                 << (first < shown.size() ? int{shown[first]} : 0);
+    }
+    // Read from its file it says nothing.
+    ::testing::internal::CaptureStderr();
+    Surface cmyk{Core::String(TestData("cmyk.jpg"))};
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(cmyk.GetWidth(), 48);
 }
 
 // A PNG of any kind libpng writes, from its rows as the file stores them.
