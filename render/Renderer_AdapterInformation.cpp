@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdio>
+
 #include "platform/PAL_Error.h"
 #include "platform/PAL_Window.h"
 
@@ -35,22 +37,60 @@ int32_t GLAttribute(SDL_GLattr attribute) {
 
 // ---- Display modes -------------------------------------------------------------------------
 
-// Without video nothing is asked (the window made after reports the missing display); with it, a
-// query SDL refuses ends the process with the failure report, as the renderer's other SDL calls do.
+DisplayModeQueries DisplayModeQueries::Sdl() {
+    DisplayModeQueries queries;
+    queries.count = [](int32_t display, std::string& why) {
+        const int count = SDL_GetNumDisplayModes(display);
+        if (count < 0) why = SDL_GetError();
+        return static_cast<int32_t>(count);
+    };
+    queries.mode = [](int32_t display, int32_t index, DisplayMode& mode, std::string& why) {
+        SDL_DisplayMode found{};
+        if (SDL_GetDisplayMode(display, index, &found) != 0) {
+            why = SDL_GetError();
+            return false;
+        }
+        mode = FromSDL(found);
+        return true;
+    };
+    return queries;
+}
+
+// Without video nothing is asked (the window made after reports the missing display).
 DisplayModes::DisplayModes(int32_t display) {
     PAL::VideoSession video;
-    if (video.IsValid()) {
-        PAL::SetErrorContext("SDL_GetNumDisplayModes", "Renderer::DisplayModes::DisplayModes", __LINE__, kFile);
-        const int count = SDL_GetNumDisplayModes(display);
-        if (count < 0) PAL::ReportFailure(SDL_GetError());
-        for (int i = 0; i < count; ++i) {
-            SDL_DisplayMode mode{};
-            PAL::SetErrorContext("SDL_GetDisplayMode", "Renderer::DisplayModes::DisplayModes", __LINE__, kFile);
-            if (SDL_GetDisplayMode(display, i, &mode) != 0) PAL::ReportFailure(SDL_GetError());
-            m_modes.push_back(FromSDL(mode));
-        }
-    }
+    if (video.IsValid()) Enumerate(display, DisplayModeQueries::Sdl());
     BuildTable();
+}
+
+DisplayModes::DisplayModes(int32_t display, const DisplayModeQueries& queries) {
+    Enumerate(display, queries);
+    BuildTable();
+}
+
+// The list only offers choices for full screen: a display that cannot tell a mode, or any, costs
+// those choices and nothing more, so what it cannot tell is named and the game goes on.
+void DisplayModes::Enumerate(int32_t display, const DisplayModeQueries& queries) {
+    std::string why;
+    const int32_t count = queries.count(display, why);
+    if (count < 0) {
+        std::fprintf(stderr,
+                     "The display modes of display %d cannot be listed (SDL_GetNumDisplayModes: %s): none is offered\n",
+                     static_cast<int>(display), why.c_str());
+        std::fflush(stderr);
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        DisplayMode mode;
+        why.clear();
+        if (queries.mode(display, i, mode, why)) {
+            m_modes.push_back(mode);
+            continue;
+        }
+        std::fprintf(stderr, "Display mode %d of display %d cannot be told (SDL_GetDisplayMode: %s): it is left out\n",
+                     static_cast<int>(i), static_cast<int>(display), why.c_str());
+        std::fflush(stderr);
+    }
 }
 
 DisplayModes::DisplayModes(const std::vector<DisplayMode>& modes) : m_modes(modes) { BuildTable(); }

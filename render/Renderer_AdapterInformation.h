@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -54,14 +56,27 @@ struct PixelFormatInfo {
     int32_t swapMethod = kSwapNotStated;  // a SwapMethod
 };
 
+// What an enumeration asks of a display: how many modes it has (negative when it cannot tell) and
+// each of them (false when it cannot tell), with SDL's reason in why on a failure. SDL's own calls
+// by default; tests stand in for them.
+struct DisplayModeQueries {
+    std::function<int32_t(int32_t display, std::string& why)> count;
+    std::function<bool(int32_t display, int32_t index, DisplayMode& mode, std::string& why)> mode;
+    // SDL_GetNumDisplayModes and SDL_GetDisplayMode.
+    static DisplayModeQueries Sdl();
+};
+
 // A display's modes, arranged by depth, then resolution, then refresh rate.
 class DisplayModes {
 public:
     using Resolution = std::pair<uint32_t, uint32_t>;
 
-    // Enumerates a display's modes (0: the primary). None without video; a list SDL refuses is
-    // reported as a fatal failure (the process ends).
+    // Enumerates a display's modes (0: the primary). None without video. A mode the display cannot
+    // tell is left out, and a list it cannot tell leaves none; either is named once on standard
+    // error, and the game goes on with the modes it could tell.
     explicit DisplayModes(int32_t display = 0);
+    // The same through the given queries, asked whether or not there is video.
+    DisplayModes(int32_t display, const DisplayModeQueries& queries);
     // A fixed list (tests, or a display that cannot be asked).
     explicit DisplayModes(const std::vector<DisplayMode>& modes);
 
@@ -78,6 +93,7 @@ public:
     DisplayMode FindClosestMode(const DisplayMode& requested) const;
 
 private:
+    void Enumerate(int32_t display, const DisplayModeQueries& queries);
     void BuildTable();
 
     std::vector<DisplayMode> m_modes;

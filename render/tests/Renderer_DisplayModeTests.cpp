@@ -92,12 +92,38 @@ TEST(AdapterTest, FullScreenNeedsAWindowAndNeverStacks) {
     EXPECT_FALSE(adapter->IsDisplayModeChanged());
 }
 
+// A mode the display cannot tell is left out of the list and named once, on standard error; the
+// modes around it are kept, and so is the game.
+TEST(DisplayModesTest, AModeThatCannotBeToldIsLeftOutAndNamedOnce) {
+    Renderer::DisplayModeQueries queries;
+    queries.count = [](int32_t, std::string&) { return 3; };
+    int asked[3] = {0, 0, 0};
+    queries.mode = [&asked](int32_t, int32_t index, DisplayMode& mode, std::string& why) {
+        ++asked[index];
+        if (index == 1) {
+            why = "the driver lost it";
+            return false;
+        }
+        mode = DisplayMode{640 * (index + 1), 480, 32, 60};
+        return true;
+    };
+    ::testing::internal::CaptureStderr();
+    const DisplayModes modes(2, queries);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Display mode 1 of display 2 cannot be told (SDL_GetDisplayMode: the driver lost it): it is left out\n");
+    EXPECT_EQ(modes.GetModes(), (std::vector<DisplayMode>{{640, 480, 32, 60}, {1920, 480, 32, 60}}));
+    EXPECT_EQ(modes.GetResolutions(32).size(), 2u);
+    EXPECT_EQ(std::vector<int>(std::begin(asked), std::end(asked)), (std::vector<int>{1, 1, 1})) << "each asked once";
+}
+
 int32_t SilentBox(const char*, const char*, int32_t, const int32_t*, int32_t) { return 0; }
 
-// A display query SDL refuses is the failure report's, naming the call, SDL's reason and where it
-// was made; without video nothing is asked and nothing is said (the window made next reports the
-// missing display). SDL's dummy driver has one display wherever the test runs.
-TEST(DisplayModesDeathTest, AFailedQueryIsReportedAndEndsTheProcess) {
+// Only the current mode is needed to run: SDL refusing it is the failure report's, naming the call,
+// SDL's reason and where it was made, and the process ends. A list of modes SDL refuses is named on
+// standard error and leaves none, and the process goes on. Without video nothing is asked and nothing
+// is said (the window made next reports the missing display). SDL's dummy driver has one display
+// wherever the test runs.
+TEST(DisplayModesDeathTest, OnlyTheCurrentModeFailingEndsTheProcess) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string notThere = "failed with error 0: displayIndex must be in the range 0 - 0\n";
     const struct {
@@ -111,10 +137,13 @@ TEST(DisplayModesDeathTest, AFailedQueryIsReportedAndEndsTheProcess) {
          "^Error: The \"SDL_GetDesktopDisplayMode\" function " + notThere +
              "Enclosing Function: Renderer::DisplayModes::GetCurrentDisplayMode\nFile: Renderer_AdapterInformation\n"
              "Line: [0-9]+\n$"},
-        {"the modes of a display that is not there", "dummy", [] { DisplayModes modes(7); }, 1,
-         "^Error: The \"SDL_GetNumDisplayModes\" function " + notThere +
-             "Enclosing Function: Renderer::DisplayModes::DisplayModes\nFile: Renderer_AdapterInformation\n"
-             "Line: [0-9]+\n$"},
+        {"the modes of a display that is not there", "dummy",
+         [] {
+             if (!DisplayModes(7).GetModes().empty()) std::exit(2);
+         },
+         0,
+         "^The display modes of display 7 cannot be listed \\(SDL_GetNumDisplayModes: displayIndex must be in the "
+         "range 0 - 0\\): none is offered\n$"},
         {"the primary display", "dummy",
          [] {
              if (DisplayModes::GetCurrentDisplayMode().width <= 0 || DisplayModes().GetModes().empty()) std::exit(2);
