@@ -277,8 +277,17 @@ void DynamicObject::Update() {
     stepCache.Forget();
     currentFrame = actor ? actor->GetFrame(animationIndex, frameIndex) : nullptr;
     if (!currentFrame) return;
-    // Last frame's results go; this frame's motion from the previous pose, and its share per step.
-    results.Clear();
+    results.Clear();  // last frame's results go
+    TakeMotion();
+    SelectVariants();
+    PlaceRectangles();
+    PlaceWorldShapes();
+    // The broad phase lists this frame's candidates anew.
+    candidates.count = 0;
+}
+
+// This frame's motion from the previous pose, and its share per step.
+void DynamicObject::TakeMotion() {
     moved = (oldPosition != position || oldOrientation != orientation) ? 1 : 0;
     displacement = position - oldPosition;
     rotationDelta = orientation - oldOrientation;
@@ -286,8 +295,10 @@ void DynamicObject::Update() {
     const float f = 1.0f / static_cast<float>(steps);
     stepDisplacement = displacement * f;
     stepRotation = rotationDelta * f;
+}
 
-    // The frame's shapes and rectangle in the flip variant asked for.
+// The frame's shapes and rectangle in the flip variant asked for.
+void DynamicObject::SelectVariants() {
     const auto& segments = currentFrame->GetLineSegments();
     const auto& circles = currentFrame->GetCircles();
     const auto& hotSpots = currentFrame->GetHotSpots();
@@ -299,42 +310,46 @@ void DynamicObject::Update() {
     for (size_t i = 0; i < circles.size(); ++i) selectedCircles[i] = &circles[i]->variants[variant];
     for (size_t i = 0; i < hotSpots.size(); ++i) selectedHotSpots[i] = &hotSpots[i]->variants[variant];
     localRectangle = currentFrame->GetBoundingRectangle(variant);
+}
 
-    // The rectangles at the two poses, turned about the stored position (not the centre), and the one
-    // around both that the broad phase files the object under.
+// The rectangles at the two poses, turned about the stored position (not the centre), and the one
+// around both that the broad phase files the object under.
+void DynamicObject::PlaceRectangles() {
     const auto rotation = [this](float degrees) -> const Math::Matrix3& { return m_poses.Rotation(degrees); };
     TurnedRectangle(localRectangle, previousRectangle, oldPosition.x, oldPosition.y, oldOrientation, rotation);
     TurnedRectangle(localRectangle, currentRectangle, position.x, position.y, orientation, rotation);
     RectangleUnion(previousRectangle, currentRectangle, sweptRectangle);
+}
 
-    // The world shapes at the previous and the current pose.
-    EnsureWorldCapacity(segments.size(), circles.size(), hotSpots.size());
+// The world shapes of the selected variants at the previous and the current pose.
+void DynamicObject::PlaceWorldShapes() {
+    const size_t segments = currentFrame->GetLineSegments().size();
+    const size_t circles = currentFrame->GetCircles().size();
+    const size_t hotSpots = currentFrame->GetHotSpots().size();
+    EnsureWorldCapacity(segments, circles, hotSpots);
     const Math::Matrix3 oldPose = PoseMatrix(oldPosition, center, m_poses.Rotation(oldOrientation));
     const Math::Matrix3 currentPose = PoseMatrix(position, center, m_poses.Rotation(orientation));
-    for (size_t i = 0; i < segments.size(); ++i) {
+    for (size_t i = 0; i < segments; ++i) {
         const Math::LineSegment2D& s = *selectedLineSegments[i];
         oldLineSegments[i].a = oldPose * s.a;
         oldLineSegments[i].b = oldPose * s.b;
         currentLineSegments[i].a = currentPose * s.a;
         currentLineSegments[i].b = currentPose * s.b;
     }
-    for (size_t i = 0; i < circles.size(); ++i) {
+    for (size_t i = 0; i < circles; ++i) {
         const Math::Circle2D& c = *selectedCircles[i];
         oldCircles[i].centre = oldPose * c.centre;
         oldCircles[i].radius = c.radius;
         currentCircles[i].centre = currentPose * c.centre;
         currentCircles[i].radius = c.radius;
     }
-    if (!hotSpots.empty()) {
-        const Math::Matrix3 hotSpotPose =
-            PoseMatrix(oldPosition + displacement, center, m_poses.Rotation(oldOrientation + rotationDelta));
-        for (size_t i = 0; i < hotSpots.size(); ++i) {
-            oldHotSpots[i] = oldPose * *selectedHotSpots[i];
-            currentHotSpots[i] = hotSpotPose * *selectedHotSpots[i];
-        }
+    if (hotSpots == 0) return;
+    const Math::Matrix3 hotSpotPose =
+        PoseMatrix(oldPosition + displacement, center, m_poses.Rotation(oldOrientation + rotationDelta));
+    for (size_t i = 0; i < hotSpots; ++i) {
+        oldHotSpots[i] = oldPose * *selectedHotSpots[i];
+        currentHotSpots[i] = hotSpotPose * *selectedHotSpots[i];
     }
-    // The broad phase lists this frame's candidates anew.
-    candidates.count = 0;
 }
 
 void DynamicObject::AddCandidate(int32_t slot) {

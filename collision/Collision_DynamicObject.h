@@ -383,6 +383,12 @@ private:
     };
     mutable PoseMemo m_poses;
 
+    // Update's phases once the frame is chosen, in order: the motion and its steps, the frame's
+    // shapes in the flip variant asked for, the rectangles, the world shapes.
+    void TakeMotion();
+    void SelectVariants();
+    void PlaceRectangles();
+    void PlaceWorldShapes();
     void ClearWorldShapes();
     // Grows the world lists to hold at least the given counts (a frame may gain shapes after the
     // actor was attached).

@@ -69,16 +69,21 @@ StaticCollisionLineSegment* StaticCollisionLineSegment::Clone() const {
     return LUD_NEW StaticCollisionLineSegment(*this);
 }
 
-void DynamicCollisionLineSegment::Save(Core::File& file) const { Core::SaveFields<Math::MathCodec>(file, *this); }
+template <class Shape, bool kHasUserId>
+void FrameShape<Shape, kHasUserId>::Save(Core::File& file) const {
+    Core::SaveFields<Math::MathCodec>(file, *this);
+}
 
-void DynamicCollisionLineSegment::Load(Core::File& file) { Core::LoadFields<Math::MathCodec>(file, *this); }
+template <class Shape, bool kHasUserId>
+void FrameShape<Shape, kHasUserId>::Load(Core::File& file) {
+    Core::LoadFields<Math::MathCodec>(file, *this);
+}
 
-void DynamicCollisionCircle::Save(Core::File& file) const { Core::SaveFields<Math::MathCodec>(file, *this); }
-
-void DynamicCollisionCircle::Load(Core::File& file) { Core::LoadFields<Math::MathCodec>(file, *this); }
-
-void DynamicCollisionHotSpot::Save(Core::File& file) const { Core::SaveFields<Math::MathCodec>(file, *this); }
-
-void DynamicCollisionHotSpot::Load(Core::File& file) { Core::LoadFields<Math::MathCodec>(file, *this); }
+template void FrameShape<Math::LineSegment2D, true>::Save(Core::File&) const;
+template void FrameShape<Math::LineSegment2D, true>::Load(Core::File&);
+template void FrameShape<Math::Circle2D, true>::Save(Core::File&) const;
+template void FrameShape<Math::Circle2D, true>::Load(Core::File&);
+template void FrameShape<Math::Point2D, false>::Save(Core::File&) const;
+template void FrameShape<Math::Point2D, false>::Load(Core::File&);
 
 }  // namespace Collision2D

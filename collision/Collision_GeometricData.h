@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <type_traits>
+#include <variant>
 
 #include "collision/Collision_Ids.h"
 #include "collision/Collision_Rect.h"
@@ -82,75 +84,58 @@ public:
     int PushToLua(lua_State* state) override;
 };
 
-// A frame's line segment in its four flip variants (NoFlip, HVFlip, HFlip, VFlip) with a user id.
-class DynamicCollisionLineSegment : public Core::Base {
+// What a frame keeps of one of its shapes: the shape in its four flip variants (NoFlip, HVFlip,
+// HFlip, VFlip) and, where a contact names the shape (kHasUserId), the user id it is named by.
+template <class Shape, bool kHasUserId>
+class FrameShape : public Core::Base {
+public:
+    FrameShape() = default;
+    virtual ~FrameShape() = default;
+    virtual LuaScript* GetScript() { return nullptr; }
+    virtual int PushToLua(lua_State* state) = 0;
+
+    void SetUserId(int32_t id)
+        requires kHasUserId
+    {
+        userId = id;
+    }
+    unsigned GetUserId() const
+        requires kHasUserId
+    {
+        return static_cast<unsigned>(userId);
+    }
+
+    void Save(Core::File& file) const;
+    void Load(Core::File& file);
+    // The stored form: the four variants, then the user id (core/Core_StoredFields.h).
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        if constexpr (kHasUserId) return Core::WalkEach(walk, o.variants) && walk(o.userId);
+        else return Core::WalkEach(walk, o.variants);
+    }
+
+    Shape variants[FlipVariantCount];
+    // A shape without a user id has none: its place in the frame's list identifies it.
+    [[no_unique_address]] std::conditional_t<kHasUserId, int32_t, std::monostate> userId{};
+};
+
+class DynamicCollisionLineSegment : public FrameShape<Math::LineSegment2D, true> {
 public:
     static constexpr int kStoredSize = 68;
-
-    DynamicCollisionLineSegment() = default;
-    virtual ~DynamicCollisionLineSegment() = default;
-    virtual LuaScript* GetScript() { return nullptr; }
-    virtual int PushToLua(lua_State* state);
-
-    void SetUserId(int32_t id) { userId = id; }
-    unsigned GetUserId() const { return static_cast<unsigned>(userId); }
-
-    void Save(Core::File& file) const;
-    void Load(Core::File& file);
-    // The stored form: the four variants, then the user id (core/Core_StoredFields.h).
-    template <class Self, class Walker>
-    static bool WalkStored(Self& o, Walker& walk) {
-        return Core::WalkEach(walk, o.variants) && walk(o.userId);
-    }
-
-    Math::LineSegment2D variants[FlipVariantCount];
-    int32_t userId = 0;
+    int PushToLua(lua_State* state) override;
 };
 
-// A frame's circle in its four flip variants with a user id.
-class DynamicCollisionCircle : public Core::Base {
+class DynamicCollisionCircle : public FrameShape<Math::Circle2D, true> {
 public:
     static constexpr int kStoredSize = 52;
-
-    DynamicCollisionCircle() = default;
-    virtual ~DynamicCollisionCircle() = default;
-    virtual LuaScript* GetScript() { return nullptr; }
-    virtual int PushToLua(lua_State* state);
-
-    void SetUserId(int32_t id) { userId = id; }
-    unsigned GetUserId() const { return static_cast<unsigned>(userId); }
-
-    void Save(Core::File& file) const;
-    void Load(Core::File& file);
-    // The stored form: the four variants, then the user id (core/Core_StoredFields.h).
-    template <class Self, class Walker>
-    static bool WalkStored(Self& o, Walker& walk) {
-        return Core::WalkEach(walk, o.variants) && walk(o.userId);
-    }
-
-    Math::Circle2D variants[FlipVariantCount];
-    int32_t userId = 0;
+    int PushToLua(lua_State* state) override;
 };
 
-// A frame's hot spot in its four flip variants; its place in the frame's list identifies it.
-class DynamicCollisionHotSpot : public Core::Base {
+// A hot spot is identified by its place in the frame's list.
+class DynamicCollisionHotSpot : public FrameShape<Math::Point2D, false> {
 public:
     static constexpr int kStoredSize = 32;
-
-    DynamicCollisionHotSpot() = default;
-    virtual ~DynamicCollisionHotSpot() = default;
-    virtual LuaScript* GetScript() { return nullptr; }
-    virtual int PushToLua(lua_State* state);
-
-    void Save(Core::File& file) const;
-    void Load(Core::File& file);
-    // The stored form: the four variants (core/Core_StoredFields.h).
-    template <class Self, class Walker>
-    static bool WalkStored(Self& o, Walker& walk) {
-        return Core::WalkEach(walk, o.variants);
-    }
-
-    Math::Point2D variants[FlipVariantCount];
+    int PushToLua(lua_State* state) override;
 };
 
 }  // namespace Collision2D

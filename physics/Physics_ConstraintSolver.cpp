@@ -198,12 +198,12 @@ void ConstraintSolver::Solve(Pass pass, float inverseStep) {
     m_links.resize(n);
     WithBackend([&](auto& groups, const auto& kernels) {
         PrepareRows(kernels, inverseStep, pass == Pass::Velocities);
-        Sweep(n, groups, kernels);
+        SweepByPath(n, groups, kernels);
     });
 }
 
 template <int W>
-void ConstraintSolver::Sweep(unsigned n, WaveGroups<W>& groups, const Sweep::Kernels<W>& kernels) {
+void ConstraintSolver::SweepByPath(unsigned n, WaveGroups<W>& groups, const Sweep::Kernels<W>& kernels) {
     if (m_sweepPath != SweepPath::Rows) {
         const WaveOrder::Settings settings{.units = m_sweepPath != SweepPath::Groups,
                                            .mustPay = m_sweepPath == SweepPath::Chosen,

@@ -128,7 +128,7 @@ private:
     void LinkRow(unsigned i, uint32_t offset1, uint32_t offset2);
     // The projected Gauss-Seidel sweeps over the first n rows, by the path chosen.
     template <int W>
-    void Sweep(unsigned n, WaveGroups<W>& groups, const Sweep::Kernels<W>& kernels);
+    void SweepByPath(unsigned n, WaveGroups<W>& groups, const Sweep::Kernels<W>& kernels);
     // The sweeps row by row in the rows' own order.
     void SweepRows(unsigned n);
 

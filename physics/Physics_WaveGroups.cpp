@@ -69,7 +69,7 @@ void WaveGroups<W>::Build(const WaveOrder& order, std::span<const RowLink> links
     uint32_t begin = 0;
     for (std::size_t k = 0; k < groupEnds.size(); ++k) {
         const uint32_t end = groupEnds[k];
-        const bool units = k % 2 == 0;
+        const bool units = IsUnitKey(k);
         if (end < begin || end > items.size())
             Broken("a group ends at item %u, outside items %u to %zu", end, begin, items.size());
         if (end == begin) continue;

@@ -76,7 +76,7 @@ void WaveOrder::OrderItems(bool units) {
         if (friction >= 0 && static_cast<unsigned>(friction) > j)
             m_readerWave[friction] = std::max(m_readerWave[friction], wave + 1);
         // Within a wave the units come first, then the rows.
-        const uint32_t key = 2 * wave + (unit ? 0 : 1);
+        const uint32_t key = unit ? UnitKeyOf(wave) : RowKeyOf(wave);
         m_items.push_back(j);
         m_itemKey.push_back(key);
         keys = std::max(keys, key + 1);
@@ -112,7 +112,7 @@ bool WaveOrder::WavesPay(const Settings& settings) const {
     uint32_t begin = 0;
     for (std::size_t k = 0; k < m_keyStart.size(); ++k) {
         const uint32_t end = m_keyStart[k], groups = (end - begin + width - 1) / width;
-        cost += (k % 2 == 0 ? settings.unitGroupCost : settings.rowGroupCost) * std::size_t{groups};
+        cost += (IsUnitKey(k) ? settings.unitGroupCost : settings.rowGroupCost) * std::size_t{groups};
         begin = end;
     }
     return cost <= m_kept.links.size();
@@ -131,15 +131,17 @@ void WaveOrder::PackUnitGroups(unsigned width) {
     uint32_t begin = 0;  // where the key at hand starts in m_order
     for (std::size_t k = 0; k < keys;) {  // k: the unit key of a stretch's first wave
         std::size_t last = k;  // the unit key of the stretch's last wave
-        while (last + 2 < keys && m_keyStart[last + 1] == m_keyStart[last]) last += 2;
+        while (NextUnitKey(last) < keys && m_keyStart[RowKeyBeside(last)] == m_keyStart[last])
+            last = NextUnitKey(last);
         const uint32_t end = m_keyStart[last];
-        const std::size_t waves = (last - k) / 2 + 1, groups = m_packedKeyStart.size();
+        const std::size_t waves = WaveOfKey(last) - WaveOfKey(k) + 1, groups = m_packedKeyStart.size();
         if (end - begin > 2 * width * waves || !PackStretch(begin, end, width)) TopUpStretch(k, last, begin, width);
         if (m_packedKeyStart.size() == groups) AddUnitGroup(begin);  // a wave of rows only: its empty unit key
         m_packedKeyStart.pop_back();  // the last group's row key is the stretch's rows
-        if (last + 1 < keys) m_packedKeyStart.push_back(m_keyStart[last + 1]);
-        begin = last + 1 < keys ? m_keyStart[last + 1] : end;
-        k = last + 2;
+        const std::size_t rows = RowKeyBeside(last);
+        if (rows < keys) m_packedKeyStart.push_back(m_keyStart[rows]);
+        begin = rows < keys ? m_keyStart[rows] : end;
+        k = NextUnitKey(last);
     }
     m_keyStart.swap(m_packedKeyStart);
 }
@@ -167,10 +169,10 @@ bool WaveOrder::PackStretch(uint32_t begin, uint32_t end, unsigned width) {
 // body with its own. Its lanes go after the wave's earlier groups, so every body's earlier units
 // still come before a moved unit, and its later ones (two waves on) after.
 void WaveOrder::TopUpStretch(std::size_t first, std::size_t last, uint32_t begin, unsigned width) {
-    for (std::size_t k = first; k <= last; k += 2) {
+    for (std::size_t k = first; k <= last; k = NextUnitKey(k)) {
         const uint32_t end = m_keyStart[k], lastGroup = end - (end - begin) % width;
         for (uint32_t group = begin; group < lastGroup; group += width) AddUnitGroup(group + width);
-        begin = k < last && lastGroup != end ? TopUp(lastGroup, end, m_keyStart[k + 2], width) : end;
+        begin = k < last && lastGroup != end ? TopUp(lastGroup, end, m_keyStart[NextUnitKey(k)], width) : end;
         if (begin != lastGroup) AddUnitGroup(begin);
     }
 }
@@ -217,7 +219,7 @@ void WaveOrder::SplitRowKeys(unsigned width) {
     uint32_t begin = 0;
     for (std::size_t k = 0; k < m_keyStart.size(); ++k) {
         const uint32_t end = m_keyStart[k];
-        for (; k % 2 == 1 && end - begin > width; begin += width) {
+        for (; !IsUnitKey(k) && end - begin > width; begin += width) {
             m_packedKeyStart.push_back(begin + width);
             m_packedKeyStart.push_back(begin + width);
         }

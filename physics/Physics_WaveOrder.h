@@ -7,6 +7,7 @@
 // (WaveGroups) sweep it. An order found is kept while the links stay, and its arrays are kept from
 // call to call, so that a step allocates nothing.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -16,6 +17,17 @@
 #include "physics/Physics_UnitPacker.h"
 
 namespace Physics2D {
+
+// The keys a WaveOrder sorts its items by: each wave has two, its contact units' and then its other
+// rows', so that the keys in order take the waves in order and a wave's units before its rows. The
+// order's groups keep the alternation (see WaveOrder::GroupEnds), so a group's number is read as a key.
+constexpr uint32_t UnitKeyOf(uint32_t wave) { return 2 * wave; }
+constexpr uint32_t RowKeyOf(uint32_t wave) { return 2 * wave + 1; }
+constexpr bool IsUnitKey(std::size_t key) { return key % 2 == 0; }
+constexpr std::size_t WaveOfKey(std::size_t key) { return key / 2; }
+// From a wave's unit key: the same wave's row key, and the next wave's unit key.
+constexpr std::size_t RowKeyBeside(std::size_t unitKey) { return unitKey + 1; }
+constexpr std::size_t NextUnitKey(std::size_t unitKey) { return unitKey + 2; }
 
 class WaveOrder {
 public:
@@ -39,8 +51,8 @@ public:
     // The items in sweep order: each a row number, that of its normal row for a unit.
     std::span<const uint32_t> Items() const { return m_order; }
     // Where each group's items end in Items(), when the rows go by wave. The groups alternate, units
-    // then rows, wave after wave; an empty one (no items since the last end) is no group. Each holds
-    // at most Width() items.
+    // then rows (IsUnitKey of a group's number), wave after wave; an empty one (no items since the
+    // last end) is no group. Each holds at most Width() items.
     std::span<const uint32_t> GroupEnds() const { return m_keyStart; }
     // The lanes the groups were packed for.
     unsigned Width() const { return m_kept.settings.width; }
@@ -65,7 +77,7 @@ private:
 
     // An item is a row number; its key says whether it is a unit (the row and the next).
     std::vector<uint32_t> m_items;
-    std::vector<uint32_t> m_itemKey;  // wave times two, plus one for a row that is no unit
+    std::vector<uint32_t> m_itemKey;  // UnitKeyOf or RowKeyOf its wave
     std::vector<uint32_t> m_order;
     std::vector<uint32_t> m_keyStart;    // by wave, once ordered; by group, once packed
     std::vector<uint32_t> m_readers;     // by row: how many rows its multiplier bounds

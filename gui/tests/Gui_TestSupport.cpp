@@ -81,31 +81,21 @@ Renderer::RenderingParameters ScreenParameters() {
 }
 }  // namespace
 
-GuiFixture::GuiFixture() : renderer(LUD_NEW Renderer::RecordingRenderer(ScreenParameters())) {
+RecordingScreen::RecordingScreen() : renderer(LUD_NEW Renderer::RecordingRenderer(ScreenParameters())) {
     EnsureResources();
     renderer->Install();
     // The rendering application's texture cache: a texture named again is the one loaded.
     Renderer::CreateTextureCache();
-    queue = std::make_unique<Renderer::RenderQueue>();
-    queue->SetRenderer(renderer.Get());
-    mouse = LUD_NEW FakeMouse();
-    keyboard = LUD_NEW FakeKeyboard();
-    hud = std::make_unique<GUI::HUD>();
 }
 
-GuiFixture::~GuiFixture() {
-    hud.reset();
-    queue.reset();
-    keyboard.Reset();
-    mouse.Reset();
+RecordingScreen::~RecordingScreen() {
     Renderer::SetRenderer(nullptr);
     Renderer::DestroyTextureCache();
 }
 
 void GuiFixture::Step(float seconds) {
     hud->Update(seconds);
-    mouse->EndFrame();
-    keyboard->triggered.clear();
+    EndFrame();
 }
 
 void GuiFixture::MoveAndStep(int32_t x, int32_t y, float seconds) {

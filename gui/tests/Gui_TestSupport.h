@@ -1,120 +1,21 @@
 #pragma once
-// What the GUI tests share: a mouse and a keyboard whose state the test sets, a 1280 x 720
-// recording renderer as the process renderer, the texture cache, the render queue, the generated GUI
-// resources beside the test program, and a heads-up display on all of it.
+// What the GUI tests share: a 1280 x 720 recording renderer as the process renderer, the texture
+// cache and the generated GUI resources beside the test program, and on them the stage the GUI's demo
+// draws on too (gui/testing/Gui_HudStage.h): the render queue, a mouse and a keyboard whose state the
+// test sets, and a heads-up display.
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <set>
 #include <string>
 
 #include "core/Core_SmartPointer.h"
-#include "gui/Gui_HUD.h"
-#include "platform/Input_Keyboard.h"
-#include "platform/Input_Mouse.h"
+#include "gui/testing/Gui_HudStage.h"
 #include "render/Renderer_RecordingRenderer.h"
-#include "scene/Renderer_RenderQueue.h"
 
 namespace GuiTest {
 
-class FakeMouse : public Input::Mouse {
-public:
-    FakeMouse() { SetInstance(this); }
-    ~FakeMouse() override {
-        if (GetInstance() == this) SetInstance(nullptr);
-    }
-
-    // The test's controls: a move sets the moved flag for the next frame; press and release set
-    // the edge of the next frame.
-    void MoveTo(int32_t px, int32_t py) {
-        moved = px != x || py != y;
-        x = px;
-        y = py;
-    }
-    void Press(int button = 0) {
-        pressed[button] = true;
-        down[button] = true;
-    }
-    void Release(int button = 0) {
-        pressed[button] = false;
-        up[button] = true;
-    }
-    // Clears the edges once a frame has seen them.
-    void EndFrame() {
-        for (int b = 0; b < 3; ++b) down[b] = up[b] = false;
-        moved = false;
-    }
-
-    void Update() override {}
-    void SetPosition(int32_t px, int32_t py) override { MoveTo(px, py); }
-    Math::Point2D GetPosition() const override { return Math::Point2D(static_cast<float>(x), static_cast<float>(y)); }
-    void GetClientPosition(int32_t& px, int32_t& py) const override {
-        px = x;
-        py = y;
-    }
-    int32_t GetPositionX() const override { return x; }
-    int32_t GetPositionY() const override { return y; }
-    bool IsInWindow() const override { return inWindow; }
-    bool IsMoved() const override { return moved; }
-    bool IsPressed(int32_t b) const override { return b >= 0 && b < 3 && pressed[b]; }
-    bool IsTriggered(int32_t b) const override { return IsDown(b); }
-    bool IsDown(int32_t b) const override { return b >= 0 && b < 3 && down[b]; }
-    bool IsUp(int32_t b) const override { return b >= 0 && b < 3 && up[b]; }
-    void ShowCursor(bool show) override {
-        cursorShown = show;
-        ++showCalls;
-    }
-    bool IsCursorVisible() const override { return cursorShown; }
-    void SetWindow(SDL_Window*) override {}
-    SDL_Window* GetWindow() const override { return nullptr; }
-    void Reset() override {}
-    void ImportState(const uint8_t*, int32_t) override {}
-    void ExportState(const uint8_t*& data, int32_t& count) override {
-        data = nullptr;
-        count = 0;
-    }
-    bool GetChanges(Input::MouseChangeFrame&, std::vector<uint8_t>&, std::vector<Input::KeyRecord>&) const override {
-        return false;
-    }
-    void SetChanges(const Input::MouseChangeFrame&, const std::vector<uint8_t>&,
-                    const std::vector<Input::KeyRecord>&) override {}
-
-    int32_t x = 0, y = 0;
-    bool pressed[3] = {}, down[3] = {}, up[3] = {};
-    bool inWindow = true, moved = false, cursorShown = true;
-    int showCalls = 0;
-};
-
-class FakeKeyboard : public Input::Keyboard {
-public:
-    FakeKeyboard() { SetInstance(this); }
-    ~FakeKeyboard() override {
-        if (GetInstance() == this) SetInstance(nullptr);
-    }
-    void Update() override {}
-    bool IsPressed(int32_t key) const override { return triggered.count(key) != 0; }
-    bool IsTriggered(int32_t key) const override { return triggered.count(key) != 0; }
-    bool IsDown(int32_t key) const override { return triggered.count(key) != 0; }
-    bool IsUp(int32_t) const override { return false; }
-    bool AnyKey() const override { return !triggered.empty(); }
-    bool GetPressed(int32_t&) const override { return false; }
-    bool GetTriggered(int32_t&) const override { return false; }
-    int32_t GetKeyAsChar(int32_t) const override { return 0; }
-    void Reset() override {}
-    void CancelWait() override {}
-    void ImportKeyStates(const uint8_t*, int32_t) override {}
-    void ExportKeyStates(const uint8_t*& data, int32_t& count) override {
-        data = nullptr;
-        count = 0;
-    }
-    bool GetChangedKeys(std::vector<uint8_t>&, std::vector<Input::KeyRecord>&) const override { return false; }
-    void SetKeyStates(const std::vector<uint8_t>&, const std::vector<Input::KeyRecord>&) override {}
-    void SetStoredKey(int32_t) override {}
-    int32_t GetStoredKey() const override { return 0; }
-
-    std::set<int32_t> triggered;
-};
+using FakeMouse = GuiTesting::ScriptedMouse;
+using FakeKeyboard = GuiTesting::ScriptedKeyboard;
 
 // Writes <folder>/TestFont.fbf, a font whose glyphs all advance 10 with offset 1.5 and kerning 1
 // (the space advances 6), cell 16, line height 20; returns the font path without extension.
@@ -123,10 +24,18 @@ std::string WriteFont(const std::string& folder);
 // Writes the GUI resources beside the test program (once per process).
 void EnsureResources();
 
-class GuiFixture : public ::testing::Test {
+// What the stage stands on in the tests: the GUI resources written, the recording renderer installed
+// as the process renderer, the texture cache.
+struct RecordingScreen {
+    RecordingScreen();
+    ~RecordingScreen();
+    Core::SmartPointer<Renderer::RecordingRenderer> renderer;
+};
+
+// The stage made once its screen stands, and taken down before it.
+class GuiFixture : public ::testing::Test, protected RecordingScreen, protected GuiTesting::HudStage {
 protected:
-    GuiFixture();
-    ~GuiFixture() override;
+    GuiFixture() : HudStage(renderer.Get()) {}
 
     // One frame of the HUD: its update, then the frame's input edges are cleared.
     void Step(float seconds = 0.016f);
@@ -134,12 +43,6 @@ protected:
     void MoveAndStep(int32_t x, int32_t y, float seconds = 0.016f);
     void Click(int32_t x, int32_t y, float seconds = 0.016f);
     void TapKey(int32_t key);
-
-    Core::SmartPointer<Renderer::RecordingRenderer> renderer;
-    std::unique_ptr<Renderer::RenderQueue> queue;
-    Core::SmartPointer<FakeMouse> mouse;
-    Core::SmartPointer<FakeKeyboard> keyboard;
-    std::unique_ptr<GUI::HUD> hud;
 };
 
 }  // namespace GuiTest

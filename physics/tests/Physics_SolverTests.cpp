@@ -994,7 +994,7 @@ std::vector<Group> GroupsOf(const Scene& scene, unsigned width, bool units = tru
                           << items.size();
             break;
         }
-        if (end > begin) groups.push_back({k % 2 == 0, {items.begin() + begin, items.begin() + end}});
+        if (end > begin) groups.push_back({IsUnitKey(k), {items.begin() + begin, items.begin() + end}});
         begin = end;
     }
     EXPECT_EQ(begin, items.size()) << "items after the last group";

@@ -2,8 +2,6 @@
 // window as a PNG:  scenedemo [output.png] [frames]
 // Two viewports look at the same world: an animated sprite sheet, a particle burst, a circle and
 // texts in the game's three fonts; a HUD title is drawn once over the whole window.
-#include <SDL2/SDL.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +12,6 @@
 #include "core/Core_Runtime.h"
 #include "math/Math_Box.h"
 #include "platform/PAL_FileSystem.h"
-#include "platform/PAL_Window.h"
 #include "render/Renderer_Frame.h"
 #include "render/Renderer_IRenderer.h"
 #include "scene/Engine_BitmapFont.h"
@@ -26,6 +23,7 @@
 #include "scene/Engine_Sprite.h"
 #include "scene/Engine_Text.h"
 #include "scene/Engine_Viewport.h"
+#include "tools/common/Tools_DemoWindow.h"
 
 namespace {
 
@@ -98,118 +96,150 @@ void AddText(Engine::Group& parent, const char* font, const char* text, float x,
     parent.AddChild(node);
 }
 
+// The demo's two pictures, written to a folder of its own under the temporary folder for the
+// textures to load from, and removed with it when done.
+class DemoImages {
+public:
+    DemoImages() : m_folder((std::filesystem::temp_directory_path() / "scenedemo_XXXXXX").string())
+    {
+        if (!mkdtemp(m_folder.data())) {
+            m_folder.clear();
+            return;
+        }
+        sheet = m_folder + "/ball.png";
+        dot = m_folder + "/dot.png";
+        written = Renderer::WritePng(MakeSheet(), sheet) && Renderer::WritePng(MakeDot(), dot);
+    }
+    ~DemoImages()
+    {
+        if (m_folder.empty()) return;
+        std::remove(sheet.c_str());
+        std::remove(dot.c_str());
+        std::remove(m_folder.c_str());
+    }
+    DemoImages(const DemoImages&) = delete;
+    DemoImages& operator=(const DemoImages&) = delete;
+
+    std::string sheet, dot;
+    bool written = false;
+
+private:
+    std::string m_folder;
+};
+
+// The animated sheet, eight frames at 12 per second, looping: five balls side by side, each at a
+// speed of its own, every other one flipped.
+void AddBalls(Engine::Group& world, const std::string& sheet)
+{
+    std::vector<Engine::SpriteAnimation::Frame> cells;
+    for (int i = 0; i < 8; ++i) cells.push_back({i % 4, i / 4, 1.0f / 12.0f});
+    Core::SmartPointer<Engine::SpriteAnimation> bounce(
+        LUD_NEW Engine::SpriteAnimation(Renderer::GetTexture(sheet, true), 64, 64, cells));
+    for (int i = 0; i < 5; ++i) {
+        auto node = GroupAt(-260.0f + 130.0f * static_cast<float>(i), -150.0f, 0.5f);
+        node->SetTransformation(node->GetTransformation() * Math::Matrix4::Scale(1.6f, 1.6f, 1.0f));
+        Core::SmartPointer<Engine::Sprite> sprite(LUD_NEW Engine::Sprite({bounce}));
+        sprite->SetPlaying(true);
+        sprite->SetAnimationSpeed(0.6f + 0.2f * static_cast<float>(i));
+        sprite->SetFlipHorizontal(i % 2 == 1);
+        node->AddChild(sprite);
+        world.AddChild(node);
+    }
+}
+
+// A ring with a particle burst inside it.
+void AddRing(Engine::Group& world, const std::string& dot)
+{
+    auto ringNode = GroupAt(0.0f, 20.0f, -2.0f);
+    Core::SmartPointer<Engine::Circle> ring(LUD_NEW Engine::Circle(130.0f, 5));
+    ring->SetColor(Math::Color(1.0f, 0.85f, 0.2f, 1.0f));
+    ringNode->AddChild(ring);
+    world.AddChild(ringNode);
+    const int burstCount = 48;
+    Core::SmartPointer<Engine::ParticleSystem> burst(
+        LUD_NEW Engine::ParticleSystem(Renderer::GetTexture(dot, false), burstCount));
+    burst->SetBoundingBoxSize(300.0f);
+    burst->SetBlendFactors(6, 1);  // additive glow
+    for (int k = 0; k < burstCount; ++k) {
+        const float angle = static_cast<float>(k) * 6.2831853f / static_cast<float>(burstCount);
+        const float radius = 30.0f + 80.0f * static_cast<float>((k * 7) % 5) / 4.0f;
+        auto& p = burst->GetParticle(k);
+        p = {radius * std::cos(angle), radius * std::sin(angle), 0.0f, 0.6f + 0.1f * static_cast<float>(k % 4),
+             0.6f + 0.1f * static_cast<float>(k % 4), 0.0f, 1.0f, 0.3f + 0.5f * static_cast<float>(k % 3) / 2.0f,
+             0.1f, 0.9f};
+    }
+    ringNode->AddChild(burst);
+}
+
+// A line in each of the game's three fonts, and a HUD title over both views.
+void AddTexts(Engine::Group& world)
+{
+    AddText(world, "BigGothic", "BigGothic 12:34", -300.0f, 290.0f, Math::Color(1.0f, 1.0f, 1.0f, 1.0f));
+    AddText(world, "DefaultFont", "DefaultFont: the quick brown fox jumps over the lazy dog.", -300.0f, 245.0f,
+            Math::Color(0.8f, 0.95f, 1.0f, 1.0f));
+    AddText(world, "Font1", "Font1: Cheat Enabled !", -300.0f, 200.0f, Math::Color(0.6f, 1.0f, 0.6f, 1.0f));
+    AddText(world, "BigGothic", "HUD over both views", -230.0f, -340.0f, Math::Color(1.0f, 0.5f, 0.3f, 1.0f), true);
+}
+
+// Two cameras on the same world, each in a half of the window: the left one sees all of it, the
+// right one closer in.
+struct Views {
+    std::vector<Core::SmartPointer<Engine::Camera>> cameras;
+    std::vector<Core::SmartPointer<Engine::Viewport>> viewports;
+};
+
+Views AddViews(Engine::SceneGraph& graph)
+{
+    struct View {
+        float x, y, distance;
+        Math::Color clear;
+    };
+    const View views[2] = {{0.0f, 0.0f, 900.0f, Math::Color(0.08f, 0.1f, 0.22f, 1.0f)},
+                           {0.0f, 60.0f, 520.0f, Math::Color(0.1f, 0.2f, 0.12f, 1.0f)}};
+    Views made;
+    for (int i = 0; i < 2; ++i) {
+        auto node = GroupAt(views[i].x, views[i].y, views[i].distance);
+        Core::SmartPointer<Engine::Camera> camera(LUD_NEW Engine::Camera(45.0f, 1.0f, 5000.0f));
+        node->AddChild(camera);
+        graph.AddChild(node);
+        made.cameras.push_back(camera);
+        Core::SmartPointer<Engine::Viewport> viewport(LUD_NEW Engine::Viewport(i * kWidth / 2, 0, kWidth / 2, kHeight, 0));
+        viewport->SetClearColor(views[i].clear);
+        made.viewports.push_back(viewport);
+    }
+    return made;
+}
+
+// `frames` frames of the scene at 60 a second, both views each frame; the last is left on the screen.
+void Play(Engine::SceneGraph& graph, const Views& views, int frames, Renderer::IRenderer& renderer)
+{
+    for (int frame = 0; frame < frames; ++frame) {
+        graph.UpdateScene(1.0f / 60.0f);
+        graph.ClearScreen(Math::Color(0.0f, 0.0f, 0.0f, 1.0f));
+        graph.SetViewportCount(2);
+        for (int i = 0; i < 2; ++i) {
+            graph.SetCurrentViewport(i);
+            graph.Render(views.cameras[static_cast<size_t>(i)], views.viewports[static_cast<size_t>(i)]);
+        }
+        if (frame + 1 < frames) renderer.SwapBuffers();
+    }
+}
+
 int Run(const std::string& output, int frames)
 {
-    PAL::Window window(kWidth, kHeight);
-    if (!window.GetHandle()) {
-        std::fprintf(stderr, "scenedemo: no display: %s\n", SDL_GetError());
-        return 1;
-    }
-    window.Show(true);
-    Renderer::RenderingParameters parameters(kWidth, kHeight);
-    parameters.window = &window;
-    Core::SmartPointer<Renderer::IRenderer> renderer = Renderer::CreateRenderer(parameters);
-
-    std::string folder = (std::filesystem::temp_directory_path() / "scenedemo_XXXXXX").string();
-    if (!mkdtemp(folder.data())) return 1;
-    const std::string sheetPath = folder + "/ball.png";
-    const std::string dotPath = folder + "/dot.png";
-    if (!Renderer::WritePng(MakeSheet(), sheetPath) || !Renderer::WritePng(MakeDot(), dotPath)) return 1;
-
-    Engine::FontCache::FontMap fonts;
-    Engine::FontCache::SetFontMap(&fonts);
-    int status = 0;
-    {
-        Core::SmartPointer<Engine::SceneGraph> graph(LUD_NEW Engine::SceneGraph(renderer.Get()));
-        auto world = GroupAt(0.0f, 0.0f);
-        graph->AddChild(world);
-
-        // The animated sheet: eight frames at 12 per second, looping.
-        std::vector<Engine::SpriteAnimation::Frame> cells;
-        for (int i = 0; i < 8; ++i) cells.push_back({i % 4, i / 4, 1.0f / 12.0f});
-        Core::SmartPointer<Engine::SpriteAnimation> bounce(
-            LUD_NEW Engine::SpriteAnimation(Renderer::GetTexture(sheetPath, true), 64, 64, cells));
-        for (int i = 0; i < 5; ++i) {
-            auto node = GroupAt(-260.0f + 130.0f * static_cast<float>(i), -150.0f, 0.5f);
-            node->SetTransformation(node->GetTransformation() * Math::Matrix4::Scale(1.6f, 1.6f, 1.0f));
-            Core::SmartPointer<Engine::Sprite> sprite(LUD_NEW Engine::Sprite({bounce}));
-            sprite->SetPlaying(true);
-            sprite->SetAnimationSpeed(0.6f + 0.2f * static_cast<float>(i));
-            sprite->SetFlipHorizontal(i % 2 == 1);
-            node->AddChild(sprite);
-            world->AddChild(node);
-        }
-
-        // A ring with a particle burst inside it.
-        auto ringNode = GroupAt(0.0f, 20.0f, -2.0f);
-        Core::SmartPointer<Engine::Circle> ring(LUD_NEW Engine::Circle(130.0f, 5));
-        ring->SetColor(Math::Color(1.0f, 0.85f, 0.2f, 1.0f));
-        ringNode->AddChild(ring);
-        world->AddChild(ringNode);
-        const int burstCount = 48;
-        Core::SmartPointer<Engine::ParticleSystem> burst(
-            LUD_NEW Engine::ParticleSystem(Renderer::GetTexture(dotPath, false), burstCount));
-        burst->SetBoundingBoxSize(300.0f);
-        burst->SetBlendFactors(6, 1);  // additive glow
-        for (int k = 0; k < burstCount; ++k) {
-            const float angle = static_cast<float>(k) * 6.2831853f / static_cast<float>(burstCount);
-            const float radius = 30.0f + 80.0f * static_cast<float>((k * 7) % 5) / 4.0f;
-            auto& p = burst->GetParticle(k);
-            p = {radius * std::cos(angle), radius * std::sin(angle), 0.0f, 0.6f + 0.1f * static_cast<float>(k % 4),
-                 0.6f + 0.1f * static_cast<float>(k % 4), 0.0f, 1.0f, 0.3f + 0.5f * static_cast<float>(k % 3) / 2.0f,
-                 0.1f, 0.9f};
-        }
-        ringNode->AddChild(burst);
-
-        AddText(*world, "BigGothic", "BigGothic 12:34", -300.0f, 290.0f, Math::Color(1.0f, 1.0f, 1.0f, 1.0f));
-        AddText(*world, "DefaultFont", "DefaultFont: the quick brown fox jumps over the lazy dog.", -300.0f, 245.0f,
-                Math::Color(0.8f, 0.95f, 1.0f, 1.0f));
-        AddText(*world, "Font1", "Font1: Cheat Enabled !", -300.0f, 200.0f, Math::Color(0.6f, 1.0f, 0.6f, 1.0f));
-        AddText(*world, "BigGothic", "HUD over both views", -230.0f, -340.0f, Math::Color(1.0f, 0.5f, 0.3f, 1.0f), true);
-
-        // Two cameras on the same world: the left one sees all of it, the right one closer in.
-        struct View {
-            float x, y, distance;
-            Math::Color clear;
-        };
-        const View views[2] = {{0.0f, 0.0f, 900.0f, Math::Color(0.08f, 0.1f, 0.22f, 1.0f)},
-                               {0.0f, 60.0f, 520.0f, Math::Color(0.1f, 0.2f, 0.12f, 1.0f)}};
-        std::vector<Core::SmartPointer<Engine::Camera>> cameras;
-        std::vector<Core::SmartPointer<Engine::Viewport>> viewports;
-        for (int i = 0; i < 2; ++i) {
-            auto node = GroupAt(views[i].x, views[i].y, views[i].distance);
-            Core::SmartPointer<Engine::Camera> camera(LUD_NEW Engine::Camera(45.0f, 1.0f, 5000.0f));
-            node->AddChild(camera);
-            graph->AddChild(node);
-            cameras.push_back(camera);
-            Core::SmartPointer<Engine::Viewport> viewport(LUD_NEW Engine::Viewport(i * kWidth / 2, 0, kWidth / 2, kHeight, 0));
-            viewport->SetClearColor(views[i].clear);
-            viewports.push_back(viewport);
-        }
-
-        for (int frame = 0; frame < frames; ++frame) {
-            graph->UpdateScene(1.0f / 60.0f);
-            graph->ClearScreen(Math::Color(0.0f, 0.0f, 0.0f, 1.0f));
-            graph->SetViewportCount(2);
-            for (int i = 0; i < 2; ++i) {
-                graph->SetCurrentViewport(i);
-                graph->Render(cameras[static_cast<size_t>(i)], viewports[static_cast<size_t>(i)]);
-            }
-            if (frame + 1 < frames) renderer->SwapBuffers();
-        }
-        Renderer::Frame frame;
-        Renderer::ReadFrame(*renderer, frame);
-        if (!Renderer::WritePng(Renderer::ToImage(frame), output)) {
-            std::fprintf(stderr, "scenedemo: cannot write %s\n", output.c_str());
-            status = 1;
-        }
-    }
-    Engine::FontCache::SetFontMap(nullptr);
-    fonts.clear();
-    std::remove(sheetPath.c_str());
-    std::remove(dotPath.c_str());
-    std::remove(folder.c_str());
-    return status;
+    Tools::DemoWindow window("scenedemo", kWidth, kHeight);
+    if (!window.IsOpen()) return 1;
+    const DemoImages images;
+    if (!images.written) return 1;
+    Core::SmartPointer<Engine::SceneGraph> graph(LUD_NEW Engine::SceneGraph(&window.GetRenderer()));
+    auto world = GroupAt(0.0f, 0.0f);
+    graph->AddChild(world);
+    AddBalls(*world, images.sheet);
+    AddRing(*world, images.dot);
+    AddTexts(*world);
+    const Views views = AddViews(*graph);
+    Play(*graph, views, frames, window.GetRenderer());
+    return window.SavePicture(output) ? 0 : 1;
 }
 
 } // namespace

@@ -177,6 +177,12 @@ private:
     void InitProxySpikes();
     void KeepPlayerCameraPortal();
     void InitHud();
+    // InitHud's parts, in its order.
+    void HideMenus();
+    void HideScoreScreen();
+    void ShowLoadingScreen();
+    void ShowRecords();
+    void PlaceShoeBars();
     // Moves the clock, the score and the checkpoint display left where their longest values would not
     // fit in the window.
     void FitPlayTexts();

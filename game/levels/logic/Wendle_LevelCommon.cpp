@@ -115,6 +115,13 @@ float FittedX(Ludora::Text& text, const char* longest, float halfWidth) {
     return std::min(x, halfWidth - kHudMargin - maxX);
 }
 
+// Shows or hides a heads-up display object at its depth; nothing for one the level lacks.
+void ShowAt(Ludora::GameObject* object, bool visible, float z) {
+    if (!object) return;
+    object->SetVisible(visible);
+    object->SetZOrder(z);
+}
+
 }  // namespace
 
 namespace LevelValues {
@@ -321,39 +328,65 @@ Ludora::Text* LevelCommon::HudText(const char* name) {
 }
 
 void LevelCommon::InitHud() {
-    const auto set = [](Ludora::GameObject* object, bool visible, float z) {
-        if (!object) return;
-        object->SetVisible(visible);
-        object->SetZOrder(z);
-    };
     if (auto* black = FindOrReport<Ludora::Sprite>("BlackScreen", "ERROR Lvl1 Onstart BS")) black->SetOpacity(0.0f);
+    HideMenus();
+    HideScoreScreen();
+    ShowLoadingScreen();
+    ShowRecords();
+    for (const char* name : {"VelocityX", "StateDisplay", "CheckpointDisplay"})
+        if (Ludora::Text* text = HudText(name)) text->SetVisible(false);
+    PlaceShoeBars();
+    m_pages.Find("ERROR Lvl1 Onstart ", "ERROR IntMenu Onstart ", HasHelpLocks());
+    m_pages.ShowValuesInForce();
+    // The play texts hold their tables' first texts until play writes them: they show their start values
+    // from the first frame.
+    ShowScore();
+    ShowClock();
+    ShowCheckpoint();
+    FitPlayTexts();
+}
+
+// The pause menu, its options and its help page, and the help page's locks, hidden until paused.
+void LevelCommon::HideMenus() {
     if (HasHelpLocks())
         for (const char* lock : {"HowLock1", "HowLock2", "HowLock3"})
-            set(FindOrReport<Ludora::Sprite>(lock, Core::String("ERROR IntMenu Onstart ") + lock), false, 0.8f);
+            ShowAt(FindOrReport<Ludora::Sprite>(lock, Core::String("ERROR IntMenu Onstart ") + lock), false, 0.8f);
     for (const char* name : {"optControls", "optControlsTxt", "optMute", "optFS", "chkboxMute", "chkboxFS",
                              "arrowControls", "arrowMute", "arrowFS"})
-        set(HudSprite(name), false, 0.8f);
-    set(HudSprite("PauseScreen"), false, 0.5f);
-    for (const char* name : {"ResumeT", "RestartT", "OptionsT", "HowT", "QuitT"}) set(HudSprite(name), false, 0.6f);
-    set(HudSprite("OptionsPage"), false, 0.7f);
+        ShowAt(HudSprite(name), false, 0.8f);
+    ShowAt(HudSprite("PauseScreen"), false, 0.5f);
+    for (const char* name : {"ResumeT", "RestartT", "OptionsT", "HowT", "QuitT"}) ShowAt(HudSprite(name), false, 0.6f);
+    ShowAt(HudSprite("OptionsPage"), false, 0.7f);
     if (Ludora::Sprite* page = HudSprite("HowPage")) {
-        set(page, false, 0.7f);
+        ShowAt(page, false, 0.7f);
         page->SetPosition(Math::Point2D(0.0f, 0.0f));
     }
-    set(HudSprite("scoreScreen"), false, 0.2f);
-    for (const char* name : {"starsLabel", "timeLabel", "scoreLabel", "deathLabel", "dayLabel", "gradeLabel"})
-        set(HudSprite(name), false, 0.3f);
-    for (const char* name : {"StarsText", "TimeText", "ScoreText", "DeathText"}) set(HudText(name), false, 0.3f);
-    for (const char* name : {"LoadingScreenLvl", "goLabel"}) set(HudSprite(name), true, 0.0f);
-    for (const char* name : {"anyKeyLabel", "dayLabel1", "scoreL1", "scoreL2", "timeL1", "timeL2"})
-        set(HudSprite(name), true, 0.1f);
+}
 
+// The score screen, hidden until the portal is reached.
+void LevelCommon::HideScoreScreen() {
+    ShowAt(HudSprite("scoreScreen"), false, 0.2f);
+    for (const char* name : {"starsLabel", "timeLabel", "scoreLabel", "deathLabel", "dayLabel", "gradeLabel"})
+        ShowAt(HudSprite(name), false, 0.3f);
+    for (const char* name : {"StarsText", "TimeText", "ScoreText", "DeathText"}) ShowAt(HudText(name), false, 0.3f);
+}
+
+// The loading screen the level starts on, and its labels over it.
+void LevelCommon::ShowLoadingScreen() {
+    for (const char* name : {"LoadingScreenLvl", "goLabel"}) ShowAt(HudSprite(name), true, 0.0f);
+    for (const char* name : {"anyKeyLabel", "dayLabel1", "scoreL1", "scoreL2", "timeL1", "timeL2"})
+        ShowAt(HudSprite(name), true, 0.1f);
+}
+
+// The loading screen's records of this level (the player's best and the developers'), and its day on
+// the day labels; a level without a record shows the texts as they are.
+void LevelCommon::ShowRecords() {
     const Wendle* game = GetWendle();
     const int32_t i = RecordIndex();
     const bool known = game && i >= 0 && i < Wendle::kLevelCount;
     const auto record = [&](const char* name, const Core::String& text) {
         Ludora::Text* shown = HudText(name);
-        set(shown, true, 0.1f);
+        ShowAt(shown, true, 0.1f);
         if (shown && known) shown->SetText(text);
     };
     const size_t at = known ? static_cast<size_t>(i) : 0;
@@ -361,16 +394,16 @@ void LevelCommon::InitHud() {
     record("personalTiming", known ? FormatTime(game->bestTimes[at]) : Core::String());
     record("devScore", known ? Core::ToString(static_cast<int>(game->devScores[at])) : Core::String());
     record("devTime", known ? FormatTime(game->devTimes[at]) : Core::String());
-    if (known) {
-        for (const char* name : {"dayLabel1", "dayLabel"})
-            if (Ludora::Sprite* day = FindObject<Ludora::Sprite>(name)) day->SetCurrentFrameIndex(at, false);
-    }
-    for (const char* name : {"VelocityX", "StateDisplay", "CheckpointDisplay"})
-        if (Ludora::Text* text = HudText(name)) text->SetVisible(false);
+    if (!known) return;
+    for (const char* name : {"dayLabel1", "dayLabel"})
+        if (Ludora::Sprite* day = FindObject<Ludora::Sprite>(name)) day->SetCurrentFrameIndex(at, false);
+}
 
-    const auto place = [&](Ludora::GameObject* object, float z, float x, float y) {
+// The player's face and, for each shoe, its icon, its stamina bar and the empty bar behind it.
+void LevelCommon::PlaceShoeBars() {
+    const auto place = [](Ludora::GameObject* object, float z, float x, float y) {
         if (!object) return;
-        set(object, true, z);
+        ShowAt(object, true, z);
         object->SetPosition(Math::Point2D(x, y));
     };
     place(HudSprite("Face"), -0.1f, -566.0f, 309.0f);
@@ -382,14 +415,6 @@ void LevelCommon::InitHud() {
         place(FindOrReport<LineClass>(hud.emptyBar, Core::String("ERROR Lvl1 Onstart ") + hud.emptyBar), 0.0f,
               -335.0f, row.y);
     }
-    m_pages.Find("ERROR Lvl1 Onstart ", "ERROR IntMenu Onstart ", HasHelpLocks());
-    m_pages.ShowValuesInForce();
-    // The play texts hold their tables' first texts until play writes them: they show their start values
-    // from the first frame.
-    ShowScore();
-    ShowClock();
-    ShowCheckpoint();
-    FitPlayTexts();
 }
 
 void LevelCommon::FitPlayTexts() {
