@@ -159,10 +159,11 @@ bool LudNet::Host(const Core::String& playerName, int32_t maxPlayers, int32_t br
 bool LudNet::OpenServerSockets(const Network::Address& listening, int32_t maxPlayers) {
     const int32_t capacity = std::max(maxPlayers, 1);
     // Connections beyond the capacity, slow to ask for their join, or more than a few from one
-    // address waiting to join, are not kept.
+    // address waiting to join, are not kept; and silent ones give way to a newcomer.
     m_session->SetConnectionPolicy({.maxConnections = capacity + kSpareConnections,
                                     .confirmWithinMs = kJoinWithinMs,
-                                    .unconfirmedPerAddress = kUnjoinedPerAddress});
+                                    .unconfirmedPerAddress = kUnjoinedPerAddress,
+                                    .silentMakeRoom = true});
     // The system's longest queue of connections not yet taken, whatever the capacity: the I/O thread
     // takes each at once and the policy sorts them out, while a connect that meets a full queue waits
     // a second for its next try, so a peer that reconnects in a loop would keep a short one full.

@@ -70,10 +70,12 @@ public:
     static constexpr int32_t kSpareConnections = 2;
     // A connection that has not joined by then is dropped.
     static constexpr int32_t kJoinWithinMs = 5000;
-    // Connections from one address that may wait to join at once; one more is closed at once.
-    // One past the spare connections: while the session has a place, the guests in it and one
-    // address's waiting connections leave room for another guest's, however many that address opens,
-    // and a few machines behind one address can still ask together.
+    // Connections from one address that may wait to join at once; one more is closed at once, so
+    // that an address that opens connections without end costs no more than their accepts, while a
+    // few machines behind one address can still ask together. However many addresses hold waiting
+    // connections, a guest that connects and asks gets in while there is a place: when the
+    // connections are all held, its connection takes the place of the oldest one that has sent
+    // nothing (Network::ConnectionPolicy::silentMakeRoom).
     static constexpr int32_t kUnjoinedPerAddress = kSpareConnections + 1;
     // Wrong passwords in a row from one address after which it is refused, password unread, for a
     // pause: the first one this long, then twice as long each time up to the longest. An address

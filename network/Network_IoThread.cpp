@@ -335,12 +335,15 @@ void Lud_Session::Accept(PAL::Thread* thread, const Watch& listener) {
     remote.UpdateText();
     std::unique_lock<std::shared_mutex> lock(m_listLock);
     Socket* source = FindRecord(listener.id);
-    if (!source || !MayKeep(listener.slot, remote)) {
+    const Admission admission = source ? Admit(listener.slot, remote) : Admission{false, nullptr};
+    if (!admission.keep) {
         // A peer that reconnects in a loop costs this and no more, the lock not held across the close.
         lock.unlock();
         ::close(handle);
         return;
     }
+    // Released in a later pass, with ConnectionClosed: it asked for nothing, so nobody leaves.
+    if (admission.pushedOut) QueueClose(admission.pushedOut, nullptr);
     source->acceptBackoffMs = 0;
     Socket& record = m_connections.emplace_back();
     record.handle = handle;
@@ -357,16 +360,22 @@ void Lud_Session::Accept(PAL::Thread* thread, const Watch& listener) {
     Post(SocketMessage(Accepted, this, listener.slot, record.id, remote), thread);
 }
 
-bool Lud_Session::MayKeep(int32_t slot, const Address& remote) const {
+Lud_Session::Admission Lud_Session::Admit(int32_t slot, const Address& remote) {
     int32_t held = 0;
     int32_t waiting = 0;
-    for (const Socket& record : m_connections) {
+    // The list is in the order of accepting: the first silent one is the oldest.
+    Socket* oldestSilent = nullptr;
+    for (Socket& record : m_connections) {
         if (record.slot != slot || record.closing) continue;
         ++held;
-        waiting += !record.confirmed && record.remoteAddress.GetIPv4() == remote.GetIPv4() ? 1 : 0;
+        if (record.confirmed) continue;
+        waiting += record.remoteAddress.GetIPv4() == remote.GetIPv4() ? 1 : 0;
+        if (!record.heard && !oldestSilent) oldestSilent = &record;
     }
-    if (m_policy.unconfirmedPerAddress > 0 && waiting >= m_policy.unconfirmedPerAddress) return false;
-    return held < m_policy.maxConnections;
+    if (m_policy.unconfirmedPerAddress > 0 && waiting >= m_policy.unconfirmedPerAddress) return {false, nullptr};
+    if (held < m_policy.maxConnections) return {true, nullptr};
+    if (m_policy.silentMakeRoom && oldestSilent) return {true, oldestSilent};
+    return {false, nullptr};
 }
 
 void Lud_Session::CloseBroken(uint32_t id) {
@@ -384,6 +393,8 @@ void Lud_Session::ReadStream(PAL::Thread* thread, const Watch& watch) {
         std::lock_guard<std::mutex> guard(watch.record->receiveMutex);
         result = watch.record->stream.ReceiveFrames(watch.handle, frames);
     }
+    // No longer silent: a connection that asked is not pushed out for a newcomer.
+    if (!frames.empty()) watch.record->heard = true;
     bool full = false;
     std::vector<uint32_t> offenders;
     for (std::size_t i = 0; i < frames.size(); ++i) {

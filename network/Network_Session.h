@@ -60,7 +60,8 @@ constexpr int32_t kDefaultMaximumConnections = 64;
 // What a listening slot keeps of the connections it accepts. A connection waits for its owner's
 // confirmation (a join) from the time it is accepted.
 struct ConnectionPolicy {
-    // Connections of a listening slot at most: one past them is closed at once.
+    // Connections of a listening slot at most: one past them is closed at once, unless it may take
+    // the place of a silent one (below).
     int32_t maxConnections = kDefaultMaximumConnections;
     // Above 0: a connection not confirmed within that time is closed.
     int32_t confirmWithinMs = 0;
@@ -68,6 +69,13 @@ struct ConnectionPolicy {
     // so that a peer that opens connections without end holds only a few of the places, and each
     // further one costs no more than its accept.
     int32_t unconfirmedPerAddress = 0;
+    // A new connection that finds the slot full takes the place of the oldest unconfirmed one that
+    // has not sent a whole frame, which is closed; only when there is none is the new one closed. A
+    // peer that connects and asks goes in however many addresses hold silent connections: the one
+    // it pushes out only held a place, and its own, the newest, would go only after every older
+    // silent one, by when its request has been read (one connection is accepted per pass, and the
+    // pass after its accept reads it).
+    bool silentMakeRoom = false;
 };
 
 class Lud_Broadcast_Data;
@@ -316,8 +324,13 @@ private:
     void FinishReleases(PAL::Thread* thread, PassState& pass);
     void HandOver(PAL::Thread* thread, PassState& pass);
     void Accept(PAL::Thread* thread, const Watch& listener);
-    // With the list lock held: whether the slot may keep one more connection, from `remote`.
-    bool MayKeep(int32_t slot, const Address& remote) const;
+    // With the list lock held: whether the slot may keep one more connection, from `remote`, and,
+    // when it may only in the place of another, that one (null when no place needs to be made).
+    struct Admission {
+        bool keep;
+        Socket* pushedOut;
+    };
+    Admission Admit(int32_t slot, const Address& remote);
     void ReadStream(PAL::Thread* thread, const Watch& watch);
     void ReadDatagrams(PAL::Thread* thread, const Watch& watch);
     void FinishConnect(PAL::Thread* thread, const Watch& watch, bool failed);

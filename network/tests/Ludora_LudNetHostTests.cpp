@@ -233,6 +233,32 @@ TEST_F(LoopbackHost, APeerHoldingSilentConnectionsLeavesAGuestItsFirstTry) {
     EXPECT_GT(Join(next), 0) << "another place, another first try";
 }
 
+// Four addresses each holding their share of silent connections fill every connection the session
+// keeps; a guest from a fifth address still gets in at its first try, and the next guest too: each
+// takes the place of the oldest silent connection.
+TEST_F(LoopbackHost, SilentConnectionsOfManyAddressesLeaveAGuestItsFirstTry) {
+    constexpr int32_t kPlaces = 8;
+    constexpr int32_t kHeld = kPlaces + 2;  // the connections the session keeps, written out
+    StartHosting(kPlaces);
+    std::vector<std::unique_ptr<RawSocket>> silent;
+    for (const char* from : {"127.0.1.1", "127.0.1.2", "127.0.1.3", "127.0.1.4"}) {
+        for (int i = 0; i < LudNet::kUnjoinedPerAddress; ++i) {
+            silent.push_back(std::make_unique<RawSocket>(SOCK_STREAM));
+            ASSERT_TRUE(silent.back()->Bind(0, from));
+            ASSERT_TRUE(silent.back()->Connect(net.GetSessionAddress())) << from;
+        }
+    }
+    ASSERT_GT(silent.size(), static_cast<std::size_t>(kHeld));
+    ASSERT_TRUE(Pump([&] { return net.GetSession()->GetConnectionCount() == static_cast<std::size_t>(kHeld); }));
+    Guest& guest = Connect("Guest", "127.0.1.5");
+    EXPECT_GT(Join(guest), 0) << "the first try";
+    EXPECT_TRUE(Heard("PlayerJoined Guest"));
+    Guest& next = Connect("Next", "127.0.1.6");
+    EXPECT_GT(Join(next), 0) << "the next guest's first try";
+    EXPECT_EQ(net.GetSessionPlayersNumber(), 3);
+    ASSERT_TRUE(Pump([&] { return net.GetSession()->GetConnectionCount() == static_cast<std::size_t>(kHeld); }));
+}
+
 // The level and the objects' states go out at the send rate: on the frame whose time reaches the
 // next send and not a frame later, at most once a frame, and after a long frame at the rate again
 // rather than in a burst that catches up. In the game's own steps, which the send intervals are

@@ -464,6 +464,46 @@ TEST_F(ListeningSession, AConnectionNotConfirmedInTimeIsClosed) {
     EXPECT_FALSE(ClosedConnection(atTheLimitId));
 }
 
+// Full, a slot whose silent connections may make room closes its oldest unconfirmed connection that
+// has sent no whole frame for each newcomer; confirmed ones and ones that sent a frame stay, and when
+// only such ones are left the newcomer is closed instead.
+TEST_F(ListeningSession, ANewcomerToAFullSlotTakesThePlaceOfItsOldestSilentConnection) {
+    session.SetConnectionPolicy({.maxConnections = 4, .unconfirmedPerAddress = 8, .silentMakeRoom = true});
+    std::vector<std::unique_ptr<RawSocket>> peers;
+    std::vector<uint32_t> ids;
+    const auto connect = [&](const char* name) {
+        SCOPED_TRACE(name);
+        peers.push_back(std::make_unique<RawSocket>(SOCK_STREAM));
+        ids.push_back(Accept(*peers.back()));
+        EXPECT_NE(ids.back(), 0u);
+        return peers.size() - 1;
+    };
+    const auto speak = [&](std::size_t peer) {
+        ASSERT_TRUE(peers[peer]->Write(Frame(1, "hello")));
+        ASSERT_TRUE(recorder.WaitFor(session, [&] { return ReceivedOn(ids[peer]).size() == 1; }));
+    };
+    const std::size_t confirmed = connect("confirmed, the oldest");
+    ASSERT_TRUE(session.ConfirmConnection(Network::kListeningSlot, peers[confirmed]->LocalAddress()));
+    const std::size_t silent1 = connect("silent 1");
+    const std::size_t spoke = connect("one that sent a frame");
+    speak(spoke);
+    const std::size_t silent2 = connect("silent 2: the slot is full");
+    const std::size_t newcomer1 = connect("newcomer 1");
+    ASSERT_TRUE(recorder.WaitFor(session, [&] { return ClosedConnection(ids[silent1]); }));
+    EXPECT_TRUE(peers[silent1]->SeesEnd()) << "the oldest silent one made room";
+    const std::size_t newcomer2 = connect("newcomer 2");
+    ASSERT_TRUE(recorder.WaitFor(session, [&] { return ClosedConnection(ids[silent2]); }));
+    speak(newcomer1);
+    speak(newcomer2);
+    RawSocket refused(SOCK_STREAM);
+    ASSERT_TRUE(refused.Connect(listening));
+    EXPECT_TRUE(refused.SeesEnd()) << "none silent left: the newcomer is closed";
+    ASSERT_TRUE(recorder.Settle(session));
+    for (const std::size_t kept : {confirmed, spoke, newcomer1, newcomer2}) EXPECT_FALSE(ClosedConnection(ids[kept])) << kept;
+    EXPECT_EQ(recorder.Count(Network::ConnectionClosed), 2u);
+    EXPECT_EQ(session.GetConnectionCount(), 4u);
+}
+
 TEST_F(ListeningSession, QueuedSendsGoToTheirPeerOrFail) {
     RawSocket client(SOCK_STREAM);
     Accept(client);
