@@ -331,7 +331,9 @@ TEST_F(LoopbackHost, AGuestLeavingTakesTheGroupsItLeavesEmpty) {
         SCOPED_TRACE(cases[i].name);
         const Ludora::LudGroup* group = net.QueryGroup(ids[i]);
         ASSERT_EQ(group != nullptr, cases[i].stays);
-        if (group) EXPECT_EQ(group->QueryPlayer(annId), nullptr);
+        if (group) {
+            EXPECT_EQ(group->QueryPlayer(annId), nullptr);
+        }
     }
 }
 

@@ -228,7 +228,9 @@ TEST(OutgoingStreamBound, FramesUpToTheBoundAreQueuedAndOneBytePastIsRefused) {
         ASSERT_EQ(OutgoingStream::kLimitBytes % (2 * kShare), 0u) << "the small frames fill the bound exactly";
         OutgoingStream stream;
         for (std::size_t i = 0; i + 1 < c.frames.size(); ++i) {
-            if (i == c.writtenBefore && i != 0) ASSERT_TRUE(WriteOut(stream));
+            if (i == c.writtenBefore && i != 0) {
+                ASSERT_TRUE(WriteOut(stream));
+            }
             ASSERT_TRUE(stream.Queue(Bytes(c.frames[i]), false)) << i;
         }
         EXPECT_EQ(stream.Queue(Bytes(c.frames.back()), true), c.lastQueued);
@@ -430,7 +432,9 @@ TEST_F(ListeningSession, AnAddressKeepsUnconfirmedConnectionsUpToItsShare) {
         }
         ids.push_back(Accept(peer));
         ASSERT_NE(ids.back(), 0u);
-        if (step.confirmed) ASSERT_TRUE(session.ConfirmConnection(Network::kListeningSlot, peer.LocalAddress()));
+        if (step.confirmed) {
+            ASSERT_TRUE(session.ConfirmConnection(Network::kListeningSlot, peer.LocalAddress()));
+        }
     }
     peers[1]->Close();
     ASSERT_TRUE(recorder.WaitFor(session, [&] { return ClosedConnection(ids[1]); }));
