@@ -72,7 +72,7 @@ struct Guest {
         std::vector<int32_t> types;
         while (types.empty() || types.back() != last) {
             pollfd readable{datagrams.Handle(), POLLIN, 0};
-            if (::poll(&readable, 1, 3000) != 1) break;
+            if (::poll(&readable, 1, static_cast<int>(kHangMs)) != 1) break;
             uint8_t bytes[2048];
             if (::recv(datagrams.Handle(), bytes, sizeof(bytes), 0) >= 8) types.push_back(Network::ReadInt32(bytes));
         }

@@ -134,9 +134,13 @@ TEST_F(Discovery, TheBroadcastCarriesItsLatestPayloadOncePerIntervalUntilTheSess
 
     ASSERT_TRUE(advertiser.Close());
     EXPECT_FALSE(advertiser.IsBroadcasting());
-    while (!nextDatagram(50).empty()) {
-    }
-    EXPECT_TRUE(nextDatagram(100).empty()) << "nothing is sent once the session has closed";
+    // What it sent before it closed comes before a datagram the test sends now, and nothing after.
+    RawSocket marker(SOCK_DGRAM);
+    ASSERT_TRUE(marker.Bind());
+    ASSERT_TRUE(marker.SendTo(Frame(6, "after"), Loopback(kDiscoveryPort)));
+    for (Bytes datagram; (datagram = nextDatagram(static_cast<int>(kHangMs))) != Frame(6, "after");)
+        ASSERT_FALSE(datagram.empty());
+    EXPECT_TRUE(nextDatagram(0).empty()) << "nothing is sent once the session has closed";
     EXPECT_FALSE(advertiser.SetBroadcastData("late", 4));
 }
 
