@@ -123,8 +123,9 @@ public:
         session.Dispatch(0x7FFFFFFF, 0, delivered, remaining);
     }
     // For checks that something does not come: lets the I/O thread run a whole pass begun after this
-    // call, one that has seen everything done before it (the clock moved, say), and delivers what
-    // it posted. Its closes and accepts are posted by the pass after it, queued once the next begins.
+    // call, one that has seen everything done before it (the clock moved, say), and the pass after
+    // it, which closes what that one found expired, then delivers what they posted (all queued once
+    // a third pass begins).
     bool Settle(Network::Lud_Session& session) {
         const uint64_t begun = session.GetIoPassCount();
         if (!WaitFor(session, [&] { return session.GetIoPassCount() >= begun + 3; })) return false;
