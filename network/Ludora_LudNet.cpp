@@ -31,7 +31,7 @@ LudNet* LudNet::GetActiveManager() { return g_activeManager; }
 
 int32_t LudNet::NextPlayerId() { return ++g_playerCounter; }
 
-LudNet::LudNet() {
+LudNet::LudNet(const Core::Clock& clock) : m_clock(clock), m_manager(clock) {
     m_manager.Initialize();
     // Every machine addresses it as group 1, whatever else its process made before.
     m_allPlayers = LUD_NEW LudGroup("All_Players", nullptr);
@@ -159,10 +159,11 @@ bool LudNet::Host(const Core::String& playerName, int32_t maxPlayers, int32_t br
 bool LudNet::OpenServerSockets(const Network::Address& listening, int32_t maxPlayers) {
     const int32_t capacity = std::max(maxPlayers, 1);
     // Connections beyond the capacity, slow to ask for their join, or more than a few from one
-    // address waiting to join, are not kept.
+    // address waiting to join, are not kept; and silent ones give way to a newcomer.
     m_session->SetConnectionPolicy({.maxConnections = capacity + kSpareConnections,
                                     .confirmWithinMs = kJoinWithinMs,
-                                    .unconfirmedPerAddress = kUnjoinedPerAddress});
+                                    .unconfirmedPerAddress = kUnjoinedPerAddress,
+                                    .silentMakeRoom = true});
     // The system's longest queue of connections not yet taken, whatever the capacity: the I/O thread
     // takes each at once and the policy sorts them out, while a connect that meets a full queue waits
     // a second for its next try, so a peer that reconnects in a loop would keep a short one full.
@@ -214,10 +215,12 @@ bool LudNet::JoinNetworkGame(const Core::String& playerName, const Network::Addr
     OnPlayerJoined(player.Get());
     const NetProtocol::Bytes request = NetProtocol::BuildJoinRequest(password, player->GetRecord());
     std::vector<Network::SocketMessage> answer;
+    // The wait counts from before the request goes: once the server has it, the wait has begun.
+    const double askedAtMs = m_clock.Now();
     const bool asked = m_session->Send(kClientStreamSlot, NetProtocol::MsgJoinRequest, request.data(),
                                        static_cast<uint32_t>(request.size()), server);
     // Waits on this thread, at most a few seconds, for the whole answer.
-    if (asked && m_session->ReceiveNow(kClientStreamSlot, answer)) Network::Lud_Session::DeliverAll(answer);
+    if (asked && m_session->ReceiveNow(kClientStreamSlot, answer, askedAtMs)) Network::Lud_Session::DeliverAll(answer);
     Network::Lud_Session::ClearMessages(answer);
     RunPendingShutdown();
     if (!m_session || !m_state.joined || !m_state.localPlayer) {
@@ -402,7 +405,7 @@ void LudNet::SendPings() {
     const NetProtocol::Bytes ping = NetProtocol::BuildInt32(m_state.localPlayer->GetID());
     for (const Core::SmartPointer<LudPlayer>& member : m_allPlayers->GetPlayers()) {
         if (member->IsLocal()) continue;
-        m_pingRecords.push_back({member->GetID(), Core::GetTime()});
+        m_pingRecords.push_back({member->GetID(), m_clock.Now()});
         SendOn(kServerDatagramSlot, NetProtocol::MsgPing, ping.data(), 4, member->GetAddress());
     }
 }
@@ -416,7 +419,7 @@ void LudNet::ReplyToPing() {
 void LudNet::UpdatePingTime(LudPlayer& player) {
     const auto sent = std::find_if(m_pingRecords.begin(), m_pingRecords.end(),
                                    [&player](const PingRecord& r) { return r.playerId == player.GetID(); });
-    player.SetPingTime(sent != m_pingRecords.end() ? Core::GetTime() - sent->sentAt : 0.0);
+    player.SetPingTime(sent != m_pingRecords.end() ? m_clock.Now() - sent->sentAtMs : 0.0);
 }
 
 NetProtocol::Bytes LudNet::BuildSessionInfo(int32_t players) const {
@@ -479,9 +482,10 @@ void LudNet::Update(float dt) {
     if (!m_state.isServer && due && m_state.joined && m_state.localPlayer) SendInput();
     int32_t delivered = 0;
     int32_t remaining = 0;
-    const double dispatchStart = Core::GetTime();
+    // The dispatch's budget is the frame's real time, and so is what it is measured by.
+    const double dispatchStartMs = Core::GetTime();
     m_session->Dispatch(m_dispatchMs, m_idleDispatchMs, delivered, remaining);
-    m_lastDispatchMs = Core::GetTime() - dispatchStart;
+    m_lastDispatchMs = Core::GetTime() - dispatchStartMs;
     RunPendingShutdown();
     if (m_state.isServer && due && m_session && m_state.hosted) SendLevelAndObjects();
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Core_Object.h"
+#include "core/Core_Runtime.h"
 #include "core/Core_SmartPointer.h"
 #include "core/Core_String.h"
 #include "network/Ludora_LudGroup.h"
@@ -69,10 +70,12 @@ public:
     static constexpr int32_t kSpareConnections = 2;
     // A connection that has not joined by then is dropped.
     static constexpr int32_t kJoinWithinMs = 5000;
-    // Connections from one address that may wait to join at once; one more is closed at once.
-    // One past the spare connections: while the session has a place, the guests in it and one
-    // address's waiting connections leave room for another guest's, however many that address opens,
-    // and a few machines behind one address can still ask together.
+    // Connections from one address that may wait to join at once; one more is closed at once, so
+    // that an address that opens connections without end costs no more than their accepts, while a
+    // few machines behind one address can still ask together. However many addresses hold waiting
+    // connections, a guest that connects and asks gets in while there is a place: when the
+    // connections are all held, its connection takes the place of the oldest one that has sent
+    // nothing (Network::ConnectionPolicy::silentMakeRoom).
     static constexpr int32_t kUnjoinedPerAddress = kSpareConnections + 1;
     // Wrong passwords in a row from one address after which it is refused, password unread, for a
     // pause: the first one this long, then twice as long each time up to the longest. An address
@@ -84,7 +87,11 @@ public:
     // Addresses whose guesses are counted at most.
     static constexpr std::size_t kMaximumGuardedAddresses = 256;
 
-    LudNet();
+    // The clock is what the layer and its sessions decide by (the pauses of wrong passwords, the
+    // join's wait and expiry, ping times); the game's is the steady clock, a test's may stand still.
+    // It must outlive the layer. The send rate and the age of heard sessions go by the frame times
+    // Update is handed.
+    explicit LudNet(const Core::Clock& clock = Core::SteadyClock());
     LudNet(const LudNet&) = delete;
     LudNet& operator=(const LudNet&) = delete;
     // Destroys the session without sending anything or telling the game.
@@ -221,17 +228,18 @@ private:
     // Hosts on an address of the test's choosing, with no announcement on the LAN.
     friend class LudNetTestAccess;
 
+    // Times are in milliseconds of the layer's clock.
     struct PingRecord {
         int32_t playerId;
-        double sentAt;
+        double sentAtMs;
     };
     // The wrong passwords of one IPv4 address.
     struct PasswordGuard {
         uint32_t address;
         int32_t wrongInRow;
         int32_t pauseMs;
-        double pausedUntil;
-        double lastTry;
+        double pausedUntilMs;
+        double lastTryMs;
     };
 
     // Message handling (Ludora_LudNetMessages.cpp).
@@ -245,7 +253,7 @@ private:
     // Whether the request's password opens the session; counts the wrong ones of its address, and
     // refuses a paused address without looking at the password.
     bool PasswordAdmits(const Network::Address& from, const NetProtocol::Bytes& password);
-    PasswordGuard& GuardOf(uint32_t address, double now);
+    PasswordGuard& GuardOf(uint32_t address, double nowMs);
     void HandleJoinReply(const Network::SocketMessage& message);
     void HandleGroupCreate(LudPlayer& sender, const Network::SocketMessage& message);
     void HandleRelay(LudPlayer& sender, const Network::SocketMessage& message, bool server);
@@ -301,6 +309,7 @@ private:
     bool SendText(bool reliable, const Core::String& text, int32_t groupId, LudGroup* group, LudPlayer* player,
                   bool notifySelf);
 
+    const Core::Clock& m_clock;
     Network::Lud_Network_Manager m_manager;
     Network::Lud_Session* m_session = nullptr;
     NetMessageCallback m_callback = nullptr;

@@ -150,29 +150,29 @@ void LudNet::HandleJoinRequest(Network::SocketMessage& message) {
     m_session->ConfirmConnection(message.slot, message.address);
 }
 
-LudNet::PasswordGuard& LudNet::GuardOf(uint32_t address, double now) {
+LudNet::PasswordGuard& LudNet::GuardOf(uint32_t address, double nowMs) {
     for (PasswordGuard& guard : m_passwordGuards) {
         if (guard.address != address) continue;
-        if (now >= guard.pausedUntil + kPasswordForgetMs && now >= guard.lastTry + kPasswordForgetMs)
-            guard = {address, 0, 0, 0.0, now};
+        if (nowMs >= guard.pausedUntilMs + kPasswordForgetMs && nowMs >= guard.lastTryMs + kPasswordForgetMs)
+            guard = {address, 0, 0, 0.0, nowMs};
         return guard;
     }
     // Full: the address heard from longest ago makes room.
     if (m_passwordGuards.size() >= kMaximumGuardedAddresses) {
         const auto oldest = std::min_element(m_passwordGuards.begin(), m_passwordGuards.end(),
-                                             [](const PasswordGuard& a, const PasswordGuard& b) { return a.lastTry < b.lastTry; });
-        *oldest = {address, 0, 0, 0.0, now};
+                                             [](const PasswordGuard& a, const PasswordGuard& b) { return a.lastTryMs < b.lastTryMs; });
+        *oldest = {address, 0, 0, 0.0, nowMs};
         return *oldest;
     }
-    return m_passwordGuards.emplace_back(PasswordGuard{address, 0, 0, 0.0, now});
+    return m_passwordGuards.emplace_back(PasswordGuard{address, 0, 0, 0.0, nowMs});
 }
 
 bool LudNet::PasswordAdmits(const Network::Address& from, const NetProtocol::Bytes& password) {
-    const double now = Core::GetTime();
-    PasswordGuard& guard = GuardOf(from.GetIPv4(), now);
-    guard.lastTry = now;
+    const double nowMs = m_clock.Now();
+    PasswordGuard& guard = GuardOf(from.GetIPv4(), nowMs);
+    guard.lastTryMs = nowMs;
     // Paused: refused whatever it says, so that guessing on gains nothing.
-    if (now < guard.pausedUntil) return false;
+    if (nowMs < guard.pausedUntilMs) return false;
     if (m_session->PasswordMatches(password.data(), password.size())) {
         std::erase_if(m_passwordGuards, [&from](const PasswordGuard& g) { return g.address == from.GetIPv4(); });
         return true;
@@ -180,7 +180,7 @@ bool LudNet::PasswordAdmits(const Network::Address& from, const NetProtocol::Byt
     if (++guard.wrongInRow >= kPasswordTries) {
         guard.wrongInRow = 0;
         guard.pauseMs = std::clamp(guard.pauseMs * 2, kPasswordPauseFirstMs, kPasswordPauseLongestMs);
-        guard.pausedUntil = now + guard.pauseMs;
+        guard.pausedUntilMs = nowMs + guard.pauseMs;
     }
     return false;
 }

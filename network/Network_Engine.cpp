@@ -15,7 +15,7 @@ bool Lud_Network_Manager::Initialize() {
 Lud_Session* Lud_Network_Manager::CreateSession(const Core::String& name, const Core::String& password,
                                                 bool hasPassword, Lud_Session::Callback callback,
                                                 const SessionSettings& settings) {
-    auto session = std::make_unique<Lud_Session>();
+    auto session = std::make_unique<Lud_Session>(m_clock);
     if (!session->Open(name, password, hasPassword, std::move(callback), settings)) return nullptr;
     m_sessions.push_back(std::move(session));
     return m_sessions.back().get();

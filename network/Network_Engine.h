@@ -8,13 +8,15 @@
 #include <vector>
 
 #include "core/Core_Object.h"
+#include "core/Core_Runtime.h"
 #include "network/Network_Session.h"
 
 namespace Network {
 
 class Lud_Network_Manager : public Core::Object {
 public:
-    Lud_Network_Manager() = default;
+    // The clock its sessions decide by (Lud_Session); it must outlive them.
+    explicit Lud_Network_Manager(const Core::Clock& clock = Core::SteadyClock()) : m_clock(clock) {}
     // Closes and destroys the sessions in creation order.
     ~Lud_Network_Manager() override;
 
@@ -33,6 +35,7 @@ public:
     std::size_t GetSessionCount() const { return m_sessions.size(); }
 
 private:
+    const Core::Clock& m_clock;
     bool m_started = false;
     std::vector<std::unique_ptr<Lud_Session>> m_sessions;
 };

@@ -50,6 +50,9 @@ void Lud_Session::IoThread(PAL::Thread* thread) {
 }
 
 bool Lud_Session::RunIoPass(PAL::Thread* thread, PassState& pass) {
+    m_ioPasses.fetch_add(1);
+    // Read once the pass is counted: a pass counted after the clock moved decides by the new time.
+    const double nowMs = m_clock.Now();
     std::vector<Watch>& watches = pass.watches;
     watches.clear();
     pass.handoffs.clear();
@@ -57,8 +60,9 @@ bool Lud_Session::RunIoPass(PAL::Thread* thread, PassState& pass) {
         std::unique_lock<std::shared_mutex> lock(m_listLock);
         if (!PAL::Thread::IsRunning(thread)) return false;
         m_listWork.store(false);
-        ProcessCloseRequests(pass);
-        ExpireUnconfirmedConnections();
+        // Expired connections are released with the other closes of the same pass.
+        ExpireUnconfirmedConnections(nowMs);
+        ProcessCloseRequests(pass, nowMs);
         ProcessConnectRequests(thread, watches);
         // Closes that wait for their output or their users, and connects under way, come again.
         if (!m_closeRequests.empty() || !m_connectRequests.empty()) m_listWork.store(true);
@@ -68,8 +72,8 @@ bool Lud_Session::RunIoPass(PAL::Thread* thread, PassState& pass) {
         std::shared_lock<std::shared_mutex> lock(m_listLock);
         if (!PAL::Thread::IsRunning(thread)) return false;
         ProcessSendRequests(thread, pass);
-        if (IsExpiryDue()) m_listWork.store(true);
-        WatchReaders(watches);
+        if (IsExpiryDue(nowMs)) m_listWork.store(true);
+        WatchReaders(watches, nowMs);
         WatchWriters(watches);
     }
     HandOver(thread, pass);
@@ -114,9 +118,8 @@ bool Lud_Session::RunIoPass(PAL::Thread* thread, PassState& pass) {
 // ---- Request phase (list lock held: for writing by closes, connects and expiries, for reading by the
 // queued sends and what the pass watches).
 
-void Lud_Session::ProcessCloseRequests(PassState& pass) {
+void Lud_Session::ProcessCloseRequests(PassState& pass, double nowMs) {
     std::vector<Watch>& watches = pass.watches;
-    const double now = Core::GetTime();
     for (auto request = m_closeRequests.begin(); request != m_closeRequests.end();) {
         Socket* record = FindRecord(request->socketId);
         if (!record) {
@@ -126,8 +129,8 @@ void Lud_Session::ProcessCloseRequests(PassState& pass) {
         }
         // What its owner queued on a stream before closing it is written out first, for a while.
         if (record->IsStream() && !record->broken && record->outgoing.HasPending() && record->handle != -1) {
-            if (record->flushUntil == 0.0) record->flushUntil = now + kCloseFlushMs;
-            if (now < record->flushUntil) {
+            if (record->flushUntilMs == 0.0) record->flushUntilMs = nowMs + kCloseFlushMs;
+            if (nowMs < record->flushUntilMs) {
                 AddWatch(watches, WatchOf(*record, Watch::Stream, false, true, false));
                 ++request;
                 continue;
@@ -161,21 +164,20 @@ void Lud_Session::ProcessCloseRequests(PassState& pass) {
     }
 }
 
-void Lud_Session::ExpireUnconfirmedConnections() {
-    if (m_policy.confirmWithinMs <= 0) return;
-    const double now = Core::GetTime();
+bool Lud_Session::IsExpired(const Socket& record, double nowMs) const {
+    return m_policy.confirmWithinMs > 0 && !record.closing && !record.confirmed &&
+           nowMs - record.acceptedAtMs > m_policy.confirmWithinMs;
+}
+
+void Lud_Session::ExpireUnconfirmedConnections(double nowMs) {
     for (Socket& record : m_connections) {
-        if (!record.closing && !record.confirmed && now - record.acceptedAt > m_policy.confirmWithinMs)
-            QueueClose(&record, nullptr);
+        if (IsExpired(record, nowMs)) QueueClose(&record, nullptr);
     }
 }
 
-bool Lud_Session::IsExpiryDue() {
-    if (m_policy.confirmWithinMs <= 0) return false;
-    const double now = Core::GetTime();
-    return std::any_of(m_connections.begin(), m_connections.end(), [&](const Socket& record) {
-        return !record.closing && !record.confirmed && now - record.acceptedAt > m_policy.confirmWithinMs;
-    });
+bool Lud_Session::IsExpiryDue(double nowMs) const {
+    return std::any_of(m_connections.begin(), m_connections.end(),
+                       [&](const Socket& record) { return IsExpired(record, nowMs); });
 }
 
 void Lud_Session::ProcessConnectRequests(PAL::Thread* thread, std::vector<Watch>& watches) {
@@ -248,15 +250,14 @@ void Lud_Session::ProcessSendRequests(PAL::Thread* thread, PassState& pass) {
     pass.waiting.erase(kept, pass.waiting.end());
 }
 
-void Lud_Session::WatchReaders(std::vector<Watch>& watches) {
-    const double now = Core::GetTime();
+void Lud_Session::WatchReaders(std::vector<Watch>& watches, double nowMs) {
     auto watchList = [&](std::list<Socket>& list) {
         for (Socket& record : list) {
             if (!(record.mode.load() & kModeReadByIoThread) || record.handle == -1 || record.closing) continue;
             if (!record.IsStream()) {
                 AddWatch(watches, WatchOf(record, Watch::Datagram, true, false, false));
             } else if (record.listening) {
-                if (now >= record.acceptPausedUntil) AddWatch(watches, WatchOf(record, Watch::Listening, true, false, false));
+                if (nowMs >= record.acceptPausedUntilMs) AddWatch(watches, WatchOf(record, Watch::Listening, true, false, false));
             } else if (record.connected) {
                 AddWatch(watches, WatchOf(record, Watch::Stream, true, false, false));
             }
@@ -322,7 +323,7 @@ void Lud_Session::Accept(PAL::Thread* thread, const Watch& listener) {
             std::unique_lock<std::shared_mutex> lock(m_listLock);
             if (Socket* source = FindRecord(listener.id)) {
                 source->acceptBackoffMs = std::clamp(source->acceptBackoffMs * 2, kAcceptPauseFirstMs, kAcceptPauseMostMs);
-                source->acceptPausedUntil = Core::GetTime() + source->acceptBackoffMs;
+                source->acceptPausedUntilMs = m_clock.Now() + source->acceptBackoffMs;
             }
         }
         Post(SocketMessage(Accepted, this, listener.slot, 0, Address(), true), thread);
@@ -334,12 +335,15 @@ void Lud_Session::Accept(PAL::Thread* thread, const Watch& listener) {
     remote.UpdateText();
     std::unique_lock<std::shared_mutex> lock(m_listLock);
     Socket* source = FindRecord(listener.id);
-    if (!source || !MayKeep(listener.slot, remote)) {
+    const Admission admission = source ? Admit(listener.slot, remote) : Admission{false, nullptr};
+    if (!admission.keep) {
         // A peer that reconnects in a loop costs this and no more, the lock not held across the close.
         lock.unlock();
         ::close(handle);
         return;
     }
+    // Released in a later pass, with ConnectionClosed: it asked for nothing, so nobody leaves.
+    if (admission.pushedOut) QueueClose(admission.pushedOut, nullptr);
     source->acceptBackoffMs = 0;
     Socket& record = m_connections.emplace_back();
     record.handle = handle;
@@ -352,20 +356,26 @@ void Lud_Session::Accept(PAL::Thread* thread, const Watch& listener) {
     record.remoteAddress = remote;
     record.isConnection = true;
     record.connected = true;
-    record.acceptedAt = Core::GetTime();
+    record.acceptedAtMs = m_clock.Now();
     Post(SocketMessage(Accepted, this, listener.slot, record.id, remote), thread);
 }
 
-bool Lud_Session::MayKeep(int32_t slot, const Address& remote) const {
+Lud_Session::Admission Lud_Session::Admit(int32_t slot, const Address& remote) {
     int32_t held = 0;
     int32_t waiting = 0;
-    for (const Socket& record : m_connections) {
+    // The list is in the order of accepting: the first silent one is the oldest.
+    Socket* oldestSilent = nullptr;
+    for (Socket& record : m_connections) {
         if (record.slot != slot || record.closing) continue;
         ++held;
-        waiting += !record.confirmed && record.remoteAddress.GetIPv4() == remote.GetIPv4() ? 1 : 0;
+        if (record.confirmed) continue;
+        waiting += record.remoteAddress.GetIPv4() == remote.GetIPv4() ? 1 : 0;
+        if (!record.heard && !oldestSilent) oldestSilent = &record;
     }
-    if (m_policy.unconfirmedPerAddress > 0 && waiting >= m_policy.unconfirmedPerAddress) return false;
-    return held < m_policy.maxConnections;
+    if (m_policy.unconfirmedPerAddress > 0 && waiting >= m_policy.unconfirmedPerAddress) return {false, nullptr};
+    if (held < m_policy.maxConnections) return {true, nullptr};
+    if (m_policy.silentMakeRoom && oldestSilent) return {true, oldestSilent};
+    return {false, nullptr};
 }
 
 void Lud_Session::CloseBroken(uint32_t id) {
@@ -383,6 +393,8 @@ void Lud_Session::ReadStream(PAL::Thread* thread, const Watch& watch) {
         std::lock_guard<std::mutex> guard(watch.record->receiveMutex);
         result = watch.record->stream.ReceiveFrames(watch.handle, frames);
     }
+    // No longer silent: a connection that asked is not pushed out for a newcomer.
+    if (!frames.empty()) watch.record->heard = true;
     bool full = false;
     std::vector<uint32_t> offenders;
     for (std::size_t i = 0; i < frames.size(); ++i) {

@@ -184,12 +184,10 @@ std::deque<SocketMessage> MessageQueue::TakeAll() {
 void MessageQueue::Dispatch(int32_t maxMs, int32_t idleMs, int32_t& delivered, int32_t& remaining) {
     delivered = 0;
     if (!m_deliver) return;
-    Core::Timer budget;
-    budget.Start();
-    // Sleeping the idle time at a stretch oversleeps; the excess is made up with yields.
-    Core::Timer idle;
-    idle.Start();
-    double oversleep = 0.0;
+    const double startMs = m_clock.Now();
+    // Sleeping the idle time at a stretch oversleeps; the excess is made up with yields: after a
+    // sleep that took longer than asked, it yields until that much more has passed.
+    double yieldUntilMs = startMs;
     do {
         SocketMessage message;
         std::size_t left = 0;
@@ -199,18 +197,16 @@ void MessageQueue::Dispatch(int32_t maxMs, int32_t idleMs, int32_t& delivered, i
             ++delivered;
             continue;
         }
-        if (budget.GetElapsed() >= idleMs) return;
-        if (idle.GetElapsed() > oversleep) {
-            idle.Reset();
-            idle.Start();
+        const double nowMs = m_clock.Now();
+        if (nowMs - startMs >= idleMs) return;
+        if (nowMs >= yieldUntilMs) {
             PAL::Sleep(static_cast<unsigned>(m_idleSleepMs), nullptr);
-            oversleep = idle.GetElapsed() - m_idleSleepMs;
-            idle.Reset();
-            idle.Start();
+            const double wokeMs = m_clock.Now();
+            yieldUntilMs = wokeMs + (wokeMs - nowMs - m_idleSleepMs);
         } else {
             PAL::Sleep(0, nullptr);
         }
-    } while (budget.GetElapsed() < maxMs);
+    } while (m_clock.Now() - startMs < maxMs);
 }
 
 void MessageQueue::Stop() {

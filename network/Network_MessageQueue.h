@@ -12,8 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "network/Network_SocketMessage.h"
+#include "core/Core_Runtime.h"
 #include "core/PAL_ThreadManager.h"
+#include "network/Network_SocketMessage.h"
 
 namespace Network {
 
@@ -39,7 +40,10 @@ public:
         WorkerPerMessage = 2,
     };
 
-    MessageQueue() = default;
+    // The clock a dispatch's budget and idle time are measured by. A session's queue keeps the steady
+    // one whatever its session decides by: the budget is how long the calling thread (a frame) may be
+    // held, which is real time.
+    explicit MessageQueue(const Core::Clock& clock = Core::SteadyClock()) : m_clock(clock) {}
     ~MessageQueue();
     MessageQueue(const MessageQueue&) = delete;
     MessageQueue& operator=(const MessageQueue&) = delete;
@@ -123,6 +127,7 @@ private:
     std::size_t m_limitMessages = kDefaultLimitMessages;
     std::size_t m_limitBytes = kDefaultLimitBytes;
     std::atomic<uint64_t> m_dropped{0};
+    const Core::Clock& m_clock;
     DeliverFunction m_deliver = nullptr;
     Mode m_mode = CallerThread;
     std::atomic<bool> m_stopping{false};

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 #include "core/Core_Runtime.h"
@@ -40,25 +41,39 @@ uint32_t FirstInterfaceAddress() {
     return lan != 0 ? lan : loopback;
 }
 
-// A connect on a blocking socket that gives up after the deadline; the socket stays blocking.
-bool ConnectWithin(int handle, const Address& address, int deadlineMs) {
+}  // namespace
+
+Lud_Session::Lud_Session(const Core::Clock& clock) : m_clock(clock) {}
+
+int Lud_Session::WaitSliceMs(double deadlineAtMs) const {
+    const double left = deadlineAtMs - m_clock.Now();
+    if (left <= 0.0) return 0;
+    // Rounded up: a wait never ends before its deadline for want of a millisecond.
+    return left >= kWaitSliceMs ? kWaitSliceMs : static_cast<int>(std::ceil(left));
+}
+
+bool Lud_Session::ConnectWithin(int handle, const Address& address, double deadlineAtMs) const {
     const int flags = ::fcntl(handle, F_GETFL, 0);
     if (flags < 0 || ::fcntl(handle, F_SETFL, flags | O_NONBLOCK) != 0) return false;
     bool connected = ::connect(handle, address.GetSockAddr(), sizeof(sockaddr_in)) == 0;
     if (!connected && (errno == EINPROGRESS || errno == EINTR)) {
-        pollfd writable{handle, POLLOUT, 0};
-        int error = 0;
-        socklen_t length = sizeof(error);
-        connected = ::poll(&writable, 1, deadlineMs) == 1 &&
-                    ::getsockopt(handle, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+        for (;;) {
+            const int slice = WaitSliceMs(deadlineAtMs);
+            pollfd writable{handle, POLLOUT, 0};
+            const int ready = ::poll(&writable, 1, slice);
+            if (ready < 0 && errno != EINTR) break;
+            if (ready == 1) {
+                int error = 0;
+                socklen_t length = sizeof(error);
+                connected = ::getsockopt(handle, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+                break;
+            }
+            if (slice == 0) break;
+        }
     }
     ::fcntl(handle, F_SETFL, flags);
     return connected;
 }
-
-}  // namespace
-
-Lud_Session::Lud_Session() = default;
 
 Lud_Session::~Lud_Session() {
     Close();
@@ -291,7 +306,7 @@ bool Lud_Session::Connect(int32_t slot, const Address& address) {
         // returns at once; a stream socket, not read until connected, may wait out the deadline.)
         std::unique_lock<std::mutex> receiving(record->receiveMutex, std::defer_lock);
         if (!stream) receiving.lock();
-        if (!ConnectWithin(handle, address, kConnectDeadlineMs)) return false;
+        if (!ConnectWithin(handle, address, m_clock.Now() + kConnectDeadlineMs)) return false;
     }
     lock.lock();
     record->connected = true;
@@ -474,34 +489,40 @@ bool Lud_Session::SendStream(Socket* record, std::vector<uint8_t> frame, int32_t
 // ---- Synchronous receive.
 
 bool Lud_Session::ReceiveNow(int32_t slot, std::vector<SocketMessage>& out) {
+    return ReceiveNow(slot, out, m_clock.Now());
+}
+
+bool Lud_Session::ReceiveNow(int32_t slot, std::vector<SocketMessage>& out, double waitFromMs) {
     if (!m_open.load()) return false;
     std::shared_lock<std::shared_mutex> lock(m_listLock);
     Socket* record = FindSlot(slot);
     if (!record || (record->mode.load() & kModeReadByIoThread) || record->handle == -1) return false;
-    const int deadlineMs = (record->options & OptionNonBlocking) ? 0 : kReceiveNowDeadlineMs;
+    // A non-blocking slot looks once: its deadline is already due.
+    const double deadlineAtMs = (record->options & OptionNonBlocking) ? -HUGE_VAL : waitFromMs + kReceiveNowDeadlineMs;
     if (record->IsStream() && !record->connected) {
         lock.unlock();
-        return ReceiveConnectionsNow(slot, deadlineMs, out);
+        return ReceiveConnectionsNow(slot, deadlineAtMs, out);
     }
     SocketUse use(record);
     const Address remote = record->remoteAddress;
     const bool stream = record->IsStream();
     lock.unlock();
-    return stream ? ReceiveStreamNow(record, remote, deadlineMs, out) : ReceiveDatagramsNow(record, deadlineMs, out);
+    return stream ? ReceiveStreamNow(record, remote, deadlineAtMs, out)
+                  : ReceiveDatagramsNow(record, deadlineAtMs, out);
 }
 
-bool Lud_Session::ReceiveStreamNow(Socket* record, const Address& remote, int deadlineMs,
+bool Lud_Session::ReceiveStreamNow(Socket* record, const Address& remote, double deadlineAtMs,
                                    std::vector<SocketMessage>& out) {
     std::lock_guard<std::mutex> guard(record->receiveMutex);
-    Core::Timer waited;
-    waited.Start();
     bool any = false;
     for (;;) {
-        const int left = deadlineMs - static_cast<int>(waited.GetElapsed());
+        const int slice = WaitSliceMs(deadlineAtMs);
         pollfd readable{record->handle, POLLIN, 0};
-        const int ready = ::poll(&readable, 1, left > 0 ? left : 0);
+        const int ready = ::poll(&readable, 1, slice);
         if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) return false;
+        if (ready < 0 || (ready == 0 && slice == 0)) return false;
+        // Nothing yet, the deadline not due: the clock is looked at again.
+        if (ready == 0) continue;
         std::vector<std::vector<uint8_t>> frames;
         const StreamBuffer::Result result = record->stream.ReceiveFrames(record->handle, frames);
         for (std::vector<uint8_t>& frame : frames) {
@@ -535,27 +556,26 @@ bool Lud_Session::ReadDatagram(Socket* record, SocketMessage& message) {
     return true;
 }
 
-bool Lud_Session::ReceiveDatagramsNow(Socket* record, int deadlineMs, std::vector<SocketMessage>& out) {
-    Core::Timer waited;
-    waited.Start();
+bool Lud_Session::ReceiveDatagramsNow(Socket* record, double deadlineAtMs, std::vector<SocketMessage>& out) {
     bool any = false;
     for (;;) {
-        const int left = any ? 0 : deadlineMs - static_cast<int>(waited.GetElapsed());
+        const int slice = any ? 0 : WaitSliceMs(deadlineAtMs);
         pollfd readable{record->handle, POLLIN, 0};
-        const int ready = ::poll(&readable, 1, left > 0 ? left : 0);
+        const int ready = ::poll(&readable, 1, slice);
         if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) return any;
+        if (ready < 0 || (ready == 0 && slice == 0)) return any;
+        if (ready == 0) continue;
         SocketMessage message;
         if (ReadDatagram(record, message)) {
             out.push_back(std::move(message));
             any = true;
-        } else if (!any && left <= 0) {
+        } else if (!any && slice == 0) {
             return false;
         }
     }
 }
 
-bool Lud_Session::ReceiveConnectionsNow(int32_t slot, int deadlineMs, std::vector<SocketMessage>& out) {
+bool Lud_Session::ReceiveConnectionsNow(int32_t slot, double deadlineAtMs, std::vector<SocketMessage>& out) {
     struct Held {
         Socket* record;
         Address remote;
@@ -571,15 +591,14 @@ bool Lud_Session::ReceiveConnectionsNow(int32_t slot, int deadlineMs, std::vecto
     }
     bool result = false;
     if (!held.empty()) {
-        Core::Timer waited;
-        waited.Start();
         std::vector<pollfd> fds(held.size());
         for (;;) {
             for (std::size_t i = 0; i < held.size(); ++i) fds[i] = {held[i].record->handle, POLLIN, 0};
-            const int left = deadlineMs - static_cast<int>(waited.GetElapsed());
-            const int ready = ::poll(fds.data(), fds.size(), left > 0 ? left : 0);
+            const int slice = WaitSliceMs(deadlineAtMs);
+            const int ready = ::poll(fds.data(), fds.size(), slice);
             if (ready < 0 && errno == EINTR) continue;
-            if (ready <= 0) break;
+            if (ready < 0 || (ready == 0 && slice == 0)) break;
+            if (ready == 0) continue;
             bool any = false;
             bool broken = false;
             bool boundary = true;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/Core_Object.h"
+#include "core/Core_Runtime.h"
 #include "core/Core_String.h"
 #include "network/Network_Address.h"
 #include "network/Network_MessageQueue.h"
@@ -39,9 +40,12 @@ constexpr const char* kIoThreadName = "lud-net-io";
 constexpr const char* kBroadcastThreadName = "lud-net-bcast";
 
 // How long the calling thread may be held by one operation on a stream: a blocking connect and the
-// synchronous receive of an answer. Sends never wait.
+// synchronous receive of an answer. Sends never wait. Measured by the session's clock: such a wait
+// sleeps at most kWaitSliceMs at a time and looks at the clock again, so that it also ends when a
+// test moves the clock past its deadline.
 constexpr int kConnectDeadlineMs = 5000;
 constexpr int kReceiveNowDeadlineMs = 5000;
+constexpr int kWaitSliceMs = 10;
 // How long a stream that its owner closes may take to write out what was queued on it.
 constexpr int kCloseFlushMs = 1000;
 // A listening socket whose connection the system refused for want of resources (descriptors, memory)
@@ -56,7 +60,8 @@ constexpr int32_t kDefaultMaximumConnections = 64;
 // What a listening slot keeps of the connections it accepts. A connection waits for its owner's
 // confirmation (a join) from the time it is accepted.
 struct ConnectionPolicy {
-    // Connections of a listening slot at most: one past them is closed at once.
+    // Connections of a listening slot at most: one past them is closed at once, unless it may take
+    // the place of a silent one (below).
     int32_t maxConnections = kDefaultMaximumConnections;
     // Above 0: a connection not confirmed within that time is closed.
     int32_t confirmWithinMs = 0;
@@ -64,6 +69,13 @@ struct ConnectionPolicy {
     // so that a peer that opens connections without end holds only a few of the places, and each
     // further one costs no more than its accept.
     int32_t unconfirmedPerAddress = 0;
+    // A new connection that finds the slot full takes the place of the oldest unconfirmed one that
+    // has not sent a whole frame, which is closed; only when there is none is the new one closed. A
+    // peer that connects and asks goes in however many addresses hold silent connections: the one
+    // it pushes out only held a place, and its own, the newest, would go only after every older
+    // silent one, by when its request has been read (one connection is accepted per pass, and the
+    // pass after its accept reads it).
+    bool silentMakeRoom = false;
 };
 
 class Lud_Broadcast_Data;
@@ -103,7 +115,12 @@ public:
     // the message.
     using Callback = std::function<bool(SocketMessage& message)>;
 
-    Lud_Session();
+    // The clock is what the session decides by: the confirmation of connections, the pauses of
+    // accepting, the flush of a closing stream and the deadlines of the waits above. The program's
+    // is the steady clock; a test's may stand still. The I/O thread looks at it on every pass (it
+    // polls for at most SessionSettings::pollMs), so a moved clock takes effect on its next pass. It
+    // must outlive the session.
+    explicit Lud_Session(const Core::Clock& clock = Core::SteadyClock());
     // Closes the session; every handle still open is closed with its record.
     ~Lud_Session() override;
 
@@ -150,9 +167,11 @@ public:
     bool Send(int32_t slot, int32_t type, const void* data, uint32_t length, const Address& destination,
               int32_t* sentBytes = nullptr);
     // Reads, on this thread, a slot the I/O thread does not read, appending a Received message per frame.
-    // A blocking stream waits up to kReceiveNowDeadlineMs for whole frames; end of stream, an error,
-    // a bad frame or the deadline answer false (messages appended before stay in the list).
+    // A blocking stream waits up to kReceiveNowDeadlineMs for whole frames, counted from waitFromMs
+    // of the session's clock (the time a request was sent, say) or from the call; end of stream, an
+    // error, a bad frame or the deadline answer false (messages appended before stay in the list).
     bool ReceiveNow(int32_t slot, std::vector<SocketMessage>& out);
+    bool ReceiveNow(int32_t slot, std::vector<SocketMessage>& out, double waitFromMs);
 
     // Delivers queued events on this thread (MessageQueue::Dispatch).
     void Dispatch(int32_t maxMs, int32_t idleMs, int32_t& delivered, int32_t& remaining);
@@ -165,7 +184,9 @@ public:
     static void DeliverMessage(SocketMessage& message);
 
     // Starts the discovery broadcast: one frame of this type and payload every intervalMs to the
-    // destination of the kind (BroadcastDestination) on the port, from slot 0. Once per session.
+    // destination of the kind (BroadcastDestination) on the port, from slot 0. Once per session. The
+    // interval is a pace of real time, not a rule anything decides by: the announcement goes on
+    // while a test's clock stands still.
     bool StartBroadcast(uint16_t port, int32_t destinationKind, int32_t intervalMs, int32_t type, const void* data,
                         uint32_t length, int32_t priority);
     // Replaces the advertised payload; the type stays. False without a running broadcast.
@@ -194,6 +215,9 @@ public:
     // Sockets and connections held now (tests).
     std::size_t GetSocketCount();
     std::size_t GetConnectionCount();
+    // Passes the I/O thread has begun (tests): a pass begun after a change, of the clock say, has
+    // seen it, and what it posts is queued once the next one begins.
+    uint64_t GetIoPassCount() const { return m_ioPasses.load(); }
 
 private:
     struct CloseRequest {
@@ -270,29 +294,43 @@ private:
     bool SendStream(Socket* record, std::vector<uint8_t> frame, int32_t* sentBytes);
     bool SendDatagram(Socket* record, int32_t type, const void* data, uint32_t length, const Address& destination,
                       int32_t* sentBytes);
-    bool ReceiveStreamNow(Socket* record, const Address& remote, int deadlineMs, std::vector<SocketMessage>& out);
-    bool ReceiveDatagramsNow(Socket* record, int deadlineMs, std::vector<SocketMessage>& out);
-    bool ReceiveConnectionsNow(int32_t slot, int deadlineMs, std::vector<SocketMessage>& out);
+    // The waits end at deadlineAtMs of the session's clock.
+    bool ReceiveStreamNow(Socket* record, const Address& remote, double deadlineAtMs, std::vector<SocketMessage>& out);
+    bool ReceiveDatagramsNow(Socket* record, double deadlineAtMs, std::vector<SocketMessage>& out);
+    bool ReceiveConnectionsNow(int32_t slot, double deadlineAtMs, std::vector<SocketMessage>& out);
+    // How long a wait for one of the handles may sleep now: what is left to its deadline, at most
+    // kWaitSliceMs; 0 once it is due.
+    int WaitSliceMs(double deadlineAtMs) const;
+    // A connect on a blocking socket that gives up at the deadline; the socket stays blocking.
+    bool ConnectWithin(int handle, const Address& address, double deadlineAtMs) const;
     // Reads one datagram into a Received message; false when nothing usable came.
     bool ReadDatagram(Socket* record, SocketMessage& message);
 
     // The I/O thread's request phase. With the list lock held for writing: closes, connects and
     // expiries.
-    void ProcessCloseRequests(PassState& pass);
+    void ProcessCloseRequests(PassState& pass, double nowMs);
     void ProcessConnectRequests(PAL::Thread* thread, std::vector<Watch>& watches);
-    void ExpireUnconfirmedConnections();
+    void ExpireUnconfirmedConnections(double nowMs);
     // With the list lock held for reading: queued sends, and what the pass watches.
     void ProcessSendRequests(PAL::Thread* thread, PassState& pass);
-    bool IsExpiryDue();
-    void WatchReaders(std::vector<Watch>& watches);
+    bool IsExpiryDue(double nowMs) const;
+    // The one rule of both: an unconfirmed connection is closed once more than the policy's
+    // confirmWithinMs have passed since it was accepted.
+    bool IsExpired(const Socket& record, double nowMs) const;
+    void WatchReaders(std::vector<Watch>& watches, double nowMs);
     void WatchWriters(std::vector<Watch>& watches);
     // The parts of a pass without the list lock: what the released records leave, the handing over
     // of queued stream sends, and the events after poll.
     void FinishReleases(PAL::Thread* thread, PassState& pass);
     void HandOver(PAL::Thread* thread, PassState& pass);
     void Accept(PAL::Thread* thread, const Watch& listener);
-    // With the list lock held: whether the slot may keep one more connection, from `remote`.
-    bool MayKeep(int32_t slot, const Address& remote) const;
+    // With the list lock held: whether the slot may keep one more connection, from `remote`, and,
+    // when it may only in the place of another, that one (null when no place needs to be made).
+    struct Admission {
+        bool keep;
+        Socket* pushedOut;
+    };
+    Admission Admit(int32_t slot, const Address& remote);
     void ReadStream(PAL::Thread* thread, const Watch& watch);
     void ReadDatagrams(PAL::Thread* thread, const Watch& watch);
     void FinishConnect(PAL::Thread* thread, const Watch& watch, bool failed);
@@ -303,7 +341,9 @@ private:
     // Queues the close of a record the I/O thread found broken: its output is not waited for.
     void CloseBroken(uint32_t id);
 
+    const Core::Clock& m_clock;
     MessageQueue m_queue;
+    std::atomic<uint64_t> m_ioPasses{0};
     std::atomic<bool> m_open{false};
     bool m_hasPassword = false;
     bool m_listening = false;

@@ -147,14 +147,17 @@ struct Socket {
     bool closing = false;
     // The peer is gone or misbehaved: the close does not wait for unwritten output.
     bool broken = false;
+    // Times are in milliseconds of the session's clock.
     // A close that waits for the output to be written gives up at this time (0: not waiting yet).
-    double flushUntil = 0.0;
-    // Accepted connections: when they were accepted, and whether the owner of the session confirmed them.
-    double acceptedAt = 0.0;
+    double flushUntilMs = 0.0;
+    // Accepted connections: when they were accepted, whether the owner of the session confirmed
+    // them, and whether a whole frame came on them (read and written by the I/O thread alone).
+    double acceptedAtMs = 0.0;
     bool confirmed = false;
+    bool heard = false;
     // Listening sockets: accepting is paused until then after the system refused a connection for
     // want of resources, for a time that doubles while it goes on.
-    double acceptPausedUntil = 0.0;
+    double acceptPausedUntilMs = 0.0;
     int32_t acceptBackoffMs = 0;
     std::mutex sendMutex;
     std::mutex receiveMutex;

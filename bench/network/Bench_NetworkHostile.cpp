@@ -885,14 +885,26 @@ int main(int argc, char** argv) {
             });
     }
 
-    {
-        // 200 connections from one address that never ask to join, each one the host ends opened
-        // again; beside them guests from another address ask to join one after another, each every
-        // 0.5 s on a connection of its own until it is in, until all but the last place are taken.
-        constexpr int kSilent = 200;
+    // Connections that never ask to join, each one the host ends opened again: 200 from one address,
+    // or their share from each of four, more than the host keeps; beside them guests from another
+    // address ask to join one after another, each every 0.5 s on a connection of its own until it is
+    // in, until all but the last place are taken.
+    const struct {
+        const char* name;
+        std::vector<const char*> addresses;
+        int perAddress;
+    } crowds[] = {
+        {"holds 200 silent connections", {"127.0.0.2"}, 200},
+        {"4 addresses, their share silent", {"127.0.1.1", "127.0.1.2", "127.0.1.3", "127.0.1.4"},
+         Ludora::LudNet::kUnjoinedPerAddress},
+    };
+    for (const auto& spec : crowds) {
         constexpr int kGuests = 5;
         constexpr double kRetryMs = 500.0;
-        std::unique_ptr<SilentCrowd> crowd;
+        std::vector<std::unique_ptr<SilentCrowd>> crowd;
+        const auto tick = [&] {
+            for (auto& one : crowd) one->Tick();
+        };
         std::unique_ptr<Peer> guest;
         std::vector<std::unique_ptr<Peer>> inside;
         double firstTry = 0.0;
@@ -910,15 +922,16 @@ int main(int argc, char** argv) {
         };
         double crowdSince = 0.0;
         ran &= RunPeer(
-            server, "holds 200 silent connections", std::max(ms, 15000.0),
+            server, spec.name, std::max(ms, 15000.0),
             [&](Peer&) {
-                crowd = std::make_unique<SilentCrowd>(server.address, "127.0.0.2", kSilent);
+                for (const char* from : spec.addresses)
+                    crowd.push_back(std::make_unique<SilentCrowd>(server.address, from, spec.perAddress));
                 // The crowd is in before the first guest's first try.
-                RunFor(server, 200, [&] { crowd->Tick(); }, false);
+                RunFor(server, 200, tick, false);
                 crowdSince = Core::GetTime();
             },
             [&] {
-                crowd->Tick();
+                tick();
                 heldMost = std::max(heldMost, unjoined());
                 for (auto& member : inside) member->Read();
                 if (static_cast<int>(inside.size()) == kGuests) return;
@@ -950,12 +963,14 @@ int main(int argc, char** argv) {
                     std::snprintf(guests, sizeof(guests), "%zu of %d guests got in, the next still out after %d tries",
                                   inside.size(), kGuests, tries);
                 }
+                uint64_t reopened = 0;
+                for (const auto& one : crowd) reopened += one->reopened;
                 char text[320];
                 std::snprintf(text, sizeof(text),
                               "%s (%d tries ended by the host); the host held at most %zu unjoined connections; the "
                               "crowd opened %llu again",
-                              guests, closedTries, heldMost, static_cast<unsigned long long>(crowd->reopened));
-                crowd.reset();
+                              guests, closedTries, heldMost, static_cast<unsigned long long>(reopened));
+                crowd.clear();
                 guest.reset();
                 inside.clear();
                 return std::string(text);

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/testing/Core_ManualClock.h"
 #include "network/Ludora_LudNet.h"
 #include "network/Ludora_NetProtocol.h"
 #include "network/Network_Socket.h"
@@ -61,7 +62,9 @@ bool Heard(const std::string& line) { return std::find(g_heard.begin(), g_heard.
 // A machine that joins by hand: its stream to the server and the frames it has had.
 struct Guest {
     explicit Guest(std::string name) : name(std::move(name)) {}
-    void Poll() { stream.ReceiveFrames(socket.Handle(), frames); }
+    void Poll() {
+        if (stream.ReceiveFrames(socket.Handle(), frames) == Network::StreamBuffer::Result::Closed) closed = true;
+    }
     // The server's datagrams come to the endpoint the stream came from.
     bool HearDatagrams() { return datagrams.Bind(socket.LocalAddress().GetPort()); }
     // The types of the datagrams that came, in order, up to one of the last type.
@@ -69,7 +72,7 @@ struct Guest {
         std::vector<int32_t> types;
         while (types.empty() || types.back() != last) {
             pollfd readable{datagrams.Handle(), POLLIN, 0};
-            if (::poll(&readable, 1, 3000) != 1) break;
+            if (::poll(&readable, 1, static_cast<int>(kHangMs)) != 1) break;
             uint8_t bytes[2048];
             if (::recv(datagrams.Handle(), bytes, sizeof(bytes), 0) >= 8) types.push_back(Network::ReadInt32(bytes));
         }
@@ -88,8 +91,11 @@ struct Guest {
     RawSocket datagrams{SOCK_DGRAM};
     Network::StreamBuffer stream;
     std::vector<Bytes> frames;
+    // The server ended the stream.
+    bool closed = false;
 };
 
+// The layer decides by a clock that stands still until the test moves it.
 class LoopbackHost : public testing::Test {
 protected:
     void TearDown() override {
@@ -105,10 +111,10 @@ protected:
     }
 
     // Runs the layer's frames of `step` seconds (and reads every guest's stream) until the condition
-    // holds or three seconds pass.
+    // holds (false at the hang limit).
     bool Pump(const std::function<bool()>& done) {
         const double start = Core::GetTime();
-        while (Core::GetTime() - start < 3000.0) {
+        while (Core::GetTime() - start < kHangMs) {
             net.Update(step);
             for (const auto& guest : guests) guest->Poll();
             if (done()) return true;
@@ -125,18 +131,21 @@ protected:
         return *guests.back();
     }
 
-    // Asks to join and returns the answer (INT_MIN for none within the time).
+    // Asks to join and returns the answer (INT_MIN for none: the server closed the connection).
     int32_t Join(Guest& guest, const char* password = "") {
         Protocol::PlayerRecord record;
         record.name = guest.name.c_str();
         const Bytes request = Protocol::BuildJoinRequest(password, record);
         const std::size_t before = guest.Of(Protocol::MsgJoinReply).size();
-        EXPECT_TRUE(guest.socket.Write(Frame(Protocol::MsgJoinRequest, std::string(request.begin(), request.end()))));
-        if (!Pump([&] { return guest.Of(Protocol::MsgJoinReply).size() > before; })) return INT_MIN;
+        // A connection the server closed at once may refuse the write too.
+        guest.socket.Write(Frame(Protocol::MsgJoinRequest, std::string(request.begin(), request.end())));
+        const auto answered = [&] { return guest.Of(Protocol::MsgJoinReply).size() > before; };
+        if (!Pump([&] { return answered() || guest.closed; }) || !answered()) return INT_MIN;
         return Network::ReadInt32(guest.Of(Protocol::MsgJoinReply)[before].data());
     }
 
-    LudNet net;
+    CoreTesting::ManualClock clock;
+    LudNet net{clock};
     std::vector<std::unique_ptr<Guest>> guests;
     float step = 1.0f / 60.0f;
 };
@@ -224,6 +233,32 @@ TEST_F(LoopbackHost, APeerHoldingSilentConnectionsLeavesAGuestItsFirstTry) {
     EXPECT_GT(Join(next), 0) << "another place, another first try";
 }
 
+// Four addresses each holding their share of silent connections fill every connection the session
+// keeps; a guest from a fifth address still gets in at its first try, and the next guest too: each
+// takes the place of the oldest silent connection.
+TEST_F(LoopbackHost, SilentConnectionsOfManyAddressesLeaveAGuestItsFirstTry) {
+    constexpr int32_t kPlaces = 8;
+    constexpr int32_t kHeld = kPlaces + 2;  // the connections the session keeps, written out
+    StartHosting(kPlaces);
+    std::vector<std::unique_ptr<RawSocket>> silent;
+    for (const char* from : {"127.0.1.1", "127.0.1.2", "127.0.1.3", "127.0.1.4"}) {
+        for (int i = 0; i < LudNet::kUnjoinedPerAddress; ++i) {
+            silent.push_back(std::make_unique<RawSocket>(SOCK_STREAM));
+            ASSERT_TRUE(silent.back()->Bind(0, from));
+            ASSERT_TRUE(silent.back()->Connect(net.GetSessionAddress())) << from;
+        }
+    }
+    ASSERT_GT(silent.size(), static_cast<std::size_t>(kHeld));
+    ASSERT_TRUE(Pump([&] { return net.GetSession()->GetConnectionCount() == static_cast<std::size_t>(kHeld); }));
+    Guest& guest = Connect("Guest", "127.0.1.5");
+    EXPECT_GT(Join(guest), 0) << "the first try";
+    EXPECT_TRUE(Heard("PlayerJoined Guest"));
+    Guest& next = Connect("Next", "127.0.1.6");
+    EXPECT_GT(Join(next), 0) << "the next guest's first try";
+    EXPECT_EQ(net.GetSessionPlayersNumber(), 3);
+    ASSERT_TRUE(Pump([&] { return net.GetSession()->GetConnectionCount() == static_cast<std::size_t>(kHeld); }));
+}
+
 // The level and the objects' states go out at the send rate: on the frame whose time reaches the
 // next send and not a frame later, at most once a frame, and after a long frame at the rate again
 // rather than in a burst that catches up. In the game's own steps, which the send intervals are
@@ -296,36 +331,76 @@ TEST_F(LoopbackHost, AGuestLeavingTakesTheGroupsItLeavesEmpty) {
         SCOPED_TRACE(cases[i].name);
         const Ludora::LudGroup* group = net.QueryGroup(ids[i]);
         ASSERT_EQ(group != nullptr, cases[i].stays);
-        if (group) EXPECT_EQ(group->QueryPlayer(annId), nullptr);
+        if (group) {
+            EXPECT_EQ(group->QueryPlayer(annId), nullptr);
+        }
     }
 }
 
-// The answers one address gets, try after try, each a join request: the right password admits it
-// and forgets its wrong ones, the third wrong one in a row pauses it, so that then even the right
-// one is refused, and a new session starts with no address paused.
+// The answers one address gets, try after try, each a join request after the clock moved on: the
+// right password admits it and forgets its wrong ones; the third wrong one in a row pauses it, so
+// that then even the right one is refused, until the pause is over, to the millisecond; each pause
+// after the first is twice as long, until the address gave none for a minute after its pause; and a
+// new session starts with no address paused.
 TEST_F(LoopbackHost, AnAddressIsPausedOnItsThirdWrongPasswordInARowAndANewSessionForgetsIt) {
-    StartHosting(8, "sesame");
+    constexpr double kPause = LudNet::kPasswordPauseFirstMs;  // 1000
+    constexpr double kForget = LudNet::kPasswordForgetMs;     // 60000
+    StartHosting(16, "sesame");
     const struct {
+        const char* name;
+        double advanceMs;
         const char* password;
         bool admitted;
     } tries[] = {
-        {"open", false}, {"open", false}, {"sesame", true},
-        // The two before are forgotten: two more do not pause it.
-        {"open", false}, {"open", false}, {"sesame", true},
-        {"open", false}, {"open", false}, {"open", false},
-        {"sesame", false},
+        {"wrong 1", 0, "open", false},
+        {"wrong 2", 0, "open", false},
+        {"right: admitted, its wrong ones forgotten", 0, "sesame", true},
+        {"wrong 1 again", 0, "open", false},
+        {"wrong 2 again", 0, "open", false},
+        {"right: two do not pause it", 0, "sesame", true},
+        {"wrong 1 of three", 0, "open", false},
+        {"wrong 2 of three", 0, "open", false},
+        {"wrong 3: paused for a second", 0, "open", false},
+        {"paused: not even the right one is looked at", 0, "sesame", false},
+        {"the last millisecond of the pause", kPause - 1, "sesame", false},
+        // Counted again from the pause's end: three more pause it, twice as long.
+        {"its end, wrong 1", 1, "open", false},
+        {"wrong 2", 0, "open", false},
+        {"wrong 3: paused for two seconds", 0, "open", false},
+        {"the last millisecond of the doubled pause", 2 * kPause - 1, "sesame", false},
+        // The last try was then, the pause ended a millisecond later: a minute after that it is
+        // remembered still, and three more double the pause again.
+        {"a minute after the last try", kForget, "open", false},
+        {"wrong 2", 0, "open", false},
+        {"wrong 3: paused for four seconds, not forgotten", 0, "open", false},
+        {"the last millisecond of that pause", 4 * kPause - 1, "sesame", false},
+        // A minute after the end of its pause, a millisecond after one after the last try.
+        {"a minute after the pause: forgotten, wrong 1", 1 + kForget, "open", false},
+        {"wrong 2", 0, "open", false},
+        {"wrong 3: paused for a second again", 0, "open", false},
+        {"the last millisecond of the first pause again", kPause - 1, "sesame", false},
+        {"its end: admitted", 1, "sesame", true},
     };
-    Guest* guest = &Connect("Guesser");
+    // Each on a connection of its own, from the same address: one that waits the clock's minutes
+    // without joining is gone by then.
+    const auto ask = [&](const char* password) {
+        Guest& guest = Connect("Guesser");
+        const int32_t answer = Join(guest, password);
+        if (answer <= 0) guests.pop_back();
+        return answer;
+    };
     for (std::size_t i = 0; i < std::size(tries); ++i) {
-        SCOPED_TRACE(testing::Message() << "try " << i + 1 << ", " << tries[i].password);
-        const int32_t answer = Join(*guest, tries[i].password);
-        if (!tries[i].admitted) {
+        SCOPED_TRACE(testing::Message() << "try " << i + 1 << ": " << tries[i].name);
+        clock.Advance(tries[i].advanceMs);
+        const int32_t answer = ask(tries[i].password);
+        if (tries[i].admitted) {
+            EXPECT_GT(answer, 0);
+        } else {
             EXPECT_EQ(answer, Ludora::JoinWrongPassword);
-            continue;
         }
-        EXPECT_GT(answer, 0);
-        guest = &Connect("Guesser" + std::to_string(i));
     }
+    for (int i = 0; i < LudNet::kPasswordTries; ++i) ASSERT_EQ(ask("open"), Ludora::JoinWrongPassword);
+    ASSERT_EQ(ask("sesame"), Ludora::JoinWrongPassword) << "paused";
     net.NetworkShutdown();
     guests.clear();
     StartHosting(8, "sesame");
@@ -333,11 +408,13 @@ TEST_F(LoopbackHost, AnAddressIsPausedOnItsThirdWrongPasswordInARowAndANewSessio
 }
 
 // The guesses of 256 addresses are kept: a paused address stays paused while 255 others guess, and
-// the 257th makes the one heard from longest ago go, forgotten with its pause.
+// the 257th makes the one heard from longest ago go, forgotten with its pause. Each guess a
+// millisecond after the one before, all within the pause.
 TEST_F(LoopbackHost, TheGuessesOfAsManyAddressesAsTheBoundAreKeptAndTheOldestGoesFirst) {
     StartHosting(64, "sesame");
     // One join request from that address, on a connection of its own; the answer.
     const auto ask = [&](const std::string& from, const char* password) {
+        clock.Advance(1);
         Guest& guest = Connect("Guesser", from.c_str());
         const int32_t answer = Join(guest, password);
         guests.pop_back();
@@ -411,7 +488,7 @@ protected:
 
     bool Pump(const std::function<bool()>& done) {
         const double start = Core::GetTime();
-        while (Core::GetTime() - start < 3000.0) {
+        while (Core::GetTime() - start < kHangMs) {
             net.Update(0.0f);
             if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

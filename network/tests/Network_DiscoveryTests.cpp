@@ -42,11 +42,11 @@ SessionInfo Announcement(int32_t players) {
     return info;
 }
 
-// Runs the client's frames until the condition holds or the deadline passes.
-bool UpdateUntil(LudNet& net, const std::function<bool()>& condition, double timeoutMs = 3000.0) {
+// Runs the client's frames until the condition holds (false at the hang limit).
+bool UpdateUntil(LudNet& net, const std::function<bool()>& condition) {
     const double start = Core::GetTime();
     while (!condition()) {
-        if (Core::GetTime() - start > timeoutMs) return false;
+        if (Core::GetTime() - start > kHangMs) return false;
         net.Update(0.0f);
     }
     return true;
@@ -78,15 +78,27 @@ TEST_F(Discovery, AnAdvertisedSessionIsHeardListedRefreshedAndForgottenAfterItsT
     EXPECT_EQ(client.GetBroadcasts().size(), 1u) << "the same host keeps one entry";
 
     ASSERT_TRUE(advertiser.Close());
-    // What is already on its way still arrives; then nothing refreshes the entry.
-    const double start = Core::GetTime();
-    while (Core::GetTime() - start < 150) client.Update(0.0f);
+    // What it sent is on its way to the client's socket; an announcement sent there after it, once
+    // heard, tells that all of it was heard: then nothing refreshes the entry.
+    SessionInfo markerInfo = Announcement(1);
+    markerInfo.hostAddress = Loopback(4322);
+    const std::vector<uint8_t> marker = Ludora::NetProtocol::BuildSessionInfo(markerInfo);
+    RawSocket markerSender(SOCK_DGRAM);
+    ASSERT_TRUE(markerSender.Bind());
+    ASSERT_TRUE(markerSender.SendTo(Frame(Ludora::NetProtocol::MsgSessionInfo, std::string(marker.begin(), marker.end())),
+                                    Loopback(kDiscoveryPort)));
+    const auto heardHost = [&](uint16_t port) {
+        for (const Ludora::LudBroadcast& b : client.GetBroadcasts())
+            if (b.GetAddress().SameEndpoint(Loopback(port))) return true;
+        return false;
+    };
+    ASSERT_TRUE(UpdateUntil(client, [&] { return heardHost(4322); }));
     for (int frame = 0; frame < 4; ++frame) {
         client.Update(0.1f);
-        ASSERT_EQ(client.GetBroadcasts().size(), 1u) << "frame " << frame;
+        ASSERT_TRUE(heardHost(4321)) << "frame " << frame;
     }
     client.Update(0.1f);
-    EXPECT_TRUE(client.GetBroadcasts().empty()) << "gone on the frame its age reaches the timeout";
+    EXPECT_FALSE(heardHost(4321)) << "gone on the frame its age reaches the timeout";
 }
 
 TEST_F(Discovery, TheBroadcastCarriesItsLatestPayloadOncePerIntervalUntilTheSessionCloses) {
@@ -122,9 +134,13 @@ TEST_F(Discovery, TheBroadcastCarriesItsLatestPayloadOncePerIntervalUntilTheSess
 
     ASSERT_TRUE(advertiser.Close());
     EXPECT_FALSE(advertiser.IsBroadcasting());
-    while (!nextDatagram(50).empty()) {
-    }
-    EXPECT_TRUE(nextDatagram(100).empty()) << "nothing is sent once the session has closed";
+    // What it sent before it closed comes before a datagram the test sends now, and nothing after.
+    RawSocket marker(SOCK_DGRAM);
+    ASSERT_TRUE(marker.Bind());
+    ASSERT_TRUE(marker.SendTo(Frame(6, "after"), Loopback(kDiscoveryPort)));
+    for (Bytes datagram; (datagram = nextDatagram(static_cast<int>(kHangMs))) != Frame(6, "after");)
+        ASSERT_FALSE(datagram.empty());
+    EXPECT_TRUE(nextDatagram(0).empty()) << "nothing is sent once the session has closed";
     EXPECT_FALSE(advertiser.SetBroadcastData("late", 4));
 }
 

@@ -1,13 +1,17 @@
 // Peers that do not play by the rules, played by raw sockets of the test, against a server (this
 // process) with an honest client peer beside them, and against a client (this process) joined to a
 // server the test plays by hand. Each message is ignored or costs its sender the connection, and the
-// honest machines keep running with their state intact.
+// honest machines keep running with their state intact. The layer of this process decides by a
+// clock that stands still until the test moves it; what a case must not do is checked once a
+// marker sent after it on the same socket has been handled.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <thread>
 
 #include "core/Core_Runtime.h"
+#include "core/testing/Core_ManualClock.h"
 #include "network/Ludora_LudNet.h"
 #include "network/Ludora_NetProtocol.h"
 #include "network/Ludora_NetworkFile.h"
@@ -66,7 +70,7 @@ public:
         tcp.Write(FrameOf(Protocol::MsgJoinRequest, Protocol::BuildJoinRequest("", record)));
         Bytes reply;
         const double start = Core::GetTime();
-        while (reply.size() < 12 && Core::GetTime() - start < 5000) {
+        while (reply.size() < 12 && Core::GetTime() - start < kHangMs) {
             frame();
             const Bytes more = tcp.Read(12 - reply.size(), 5);
             reply.insert(reply.end(), more.begin(), more.end());
@@ -77,6 +81,11 @@ public:
     }
     void Stream(const Bytes& bytes) { tcp.Write(bytes); }
     void Datagram(const Bytes& bytes, const Network::Address& to) { udp.SendTo(bytes, to); }
+    // A text of its own to every player, over the stream or as a datagram: a marker that a server
+    // shows it handled.
+    Bytes Marker(const std::string& mark) const {
+        return FrameOf(Protocol::MsgText, Protocol::BuildText({id, Ludora::kAllPlayersGroupId, mark.c_str()}));
+    }
 
     RawSocket tcp{SOCK_STREAM};
     RawSocket udp{SOCK_DGRAM};
@@ -102,20 +111,36 @@ protected:
         world.keyboard->Update();
         net.UpdatePlayerInputs(kFrame);
         net.Update(kFrame);
+        if (afterFrame) afterFrame();
     }
-    bool PumpUntil(const std::function<bool()>& condition, double timeoutMs = 10000.0) {
+    // Runs frames until the condition holds (false at the hang limit).
+    bool PumpUntil(const std::function<bool()>& condition) {
         const double start = Core::GetTime();
         while (!condition()) {
-            if (Core::GetTime() - start > timeoutMs) return false;
+            if (Core::GetTime() - start > kHangMs) return false;
             Frame();
         }
         return true;
     }
-    void Pump(double ms) { PumpUntil([] { return false; }, ms); }
+    // Runs frames until the server has handled a marker the client sends now, on its stream or as a
+    // datagram: what came before it on the same socket has been handled too.
+    bool Handled(RawClient& raw, bool datagram) {
+        const std::string mark = "mark" + std::to_string(++marks);
+        const Bytes marker = raw.Marker(mark);
+        if (datagram) {
+            raw.udp.SendTo(marker, server);
+        } else {
+            raw.tcp.Write(marker);
+        }
+        return PumpUntil([&] { return Seen("Text " + mark); });
+    }
 
     TestWorld world;
-    LudNet net;
+    CoreTesting::ManualClock clock;
+    LudNet net{clock};
     Network::Address server;
+    std::function<void()> afterFrame;
+    int marks = 0;
 };
 
 TEST_F(HostileToServer, EveryHostileMessageIsIgnoredOrClosesItsConnectionAndTheSessionGoesOn) {
@@ -137,20 +162,26 @@ TEST_F(HostileToServer, EveryHostileMessageIsIgnoredOrClosesItsConnectionAndTheS
     ASSERT_NE(rawKeyboard, nullptr);
     RawSocket stranger(SOCK_DGRAM);
     ASSERT_TRUE(stranger.Bind());
+    // Keys last a frame: one the stranger's record pressed would show after some frame.
+    bool strangersKeyPressed = false;
+    afterFrame = [&] { strangersKeyPressed = strangersKeyPressed || rawKeyboard->IsPressed(Input::Key_A + 1); };
 
+    constexpr bool kStream = false, kDatagram = true;
     const struct {
         const char* name;
+        // The socket of the server it reaches: the marker follows it there.
+        bool datagram;
         std::function<void()> send;
-        // Holds when the message was ignored; checked after a few frames.
+        // Holds when the message was ignored; checked once the marker after it was handled.
         std::function<bool()> ignored;
     } cases[] = {
-        {"a text naming another player as its sender",
+        {"a text naming another player as its sender", kStream,
          [&] { raw.Stream(FrameOf(Protocol::MsgText, Protocol::BuildText({honestId, 1, "spoofed"}))); },
          [&] { return !Seen("Text spoofed"); }},
-        {"a keyboard record from an endpoint that is not the player's",
+        {"a keyboard record from an endpoint that is not the player's", kDatagram,
          [&] { stranger.SendTo(FrameOf(Protocol::MsgKeyboard, Protocol::BuildInputRecord(raw.id, KeyEntry(66).data(), 12)), server); },
-         [&] { return !rawKeyboard->IsPressed(Input::Key_A + 1); }},
-        {"a data message whose length exceeds its payload",
+         [&] { return !strangersKeyPressed; }},
+        {"a data message whose length exceeds its payload", kStream,
          [&] {
              Protocol::Bytes data = Protocol::BuildData(raw.id, 1, 7, "abcd", 4);
              const int32_t claimed = 1000;
@@ -158,30 +189,31 @@ TEST_F(HostileToServer, EveryHostileMessageIsIgnoredOrClosesItsConnectionAndTheS
              raw.Stream(FrameOf(Protocol::MsgData, data));
          },
          [&] { return !Seen("Data"); }},
-        {"the removal of an object it does not own",
+        {"the removal of an object it does not own", kStream,
          [&] {
              const Ludora::NetObjectID* id = hosts->GetNetObjectId();
              raw.Stream(FrameOf(Protocol::MsgObjectRemove, Protocol::BuildIdPair(id->GetOwner(), id->GetObjectID())));
          },
          [&] { return !hosts->removalQueued && net.GetNetObjects().size() == 1u; }},
-        {"a second join over its own connection",
+        {"a second join over its own connection", kStream,
          [&] {
              Protocol::PlayerRecord again;
              again.name = "Again";
              raw.Stream(FrameOf(Protocol::MsgJoinRequest, Protocol::BuildJoinRequest("", again)));
          },
          [&] { return net.GetSessionPlayersNumber() == 3; }},
-        {"a join over UDP",
+        // An answer would have been sent while the join was handled: it would be there now.
+        {"a join over UDP", kDatagram,
          [&] {
              Protocol::PlayerRecord sneaky;
              sneaky.name = "Sneaky";
              stranger.SendTo(FrameOf(Protocol::MsgJoinRequest, Protocol::BuildJoinRequest("", sneaky)), server);
          },
-         [&] { return net.GetSessionPlayersNumber() == 3 && stranger.Read(1, 50).empty(); }},
-        {"a group that would destroy the session's own",
+         [&] { return net.GetSessionPlayersNumber() == 3 && stranger.Read(1, 0).empty(); }},
+        {"a group that would destroy the session's own", kStream,
          [&] { raw.Stream(FrameOf(Protocol::MsgGroupDestroy, Protocol::BuildIdPair(raw.id, net.GetAllPlayers()->GetID()))); },
          [&] { return net.QueryGroup(net.GetAllPlayers()->GetID()) == net.GetAllPlayers(); }},
-        {"more groups than one client may have",
+        {"more groups than one client may have", kStream,
          [&] {
              for (int32_t group = 100; group < 100 + 2 * LudNet::kMaximumGroupsPerOwner; ++group)
                  raw.Stream(FrameOf(Protocol::MsgGroupCreate, Protocol::BuildGroupCreate({raw.id, group, "g", {raw.id}})));
@@ -191,14 +223,16 @@ TEST_F(HostileToServer, EveryHostileMessageIsIgnoredOrClosesItsConnectionAndTheS
                         return g->GetOwner() == rawPlayer;
                     }) == LudNet::kMaximumGroupsPerOwner;
          }},
-        {"types 19 and -1", [&] { raw.Stream(Join({NetTest::Frame(19, "x"), NetTest::Frame(-1, "y")})); }, [&] { return true; }},
+        {"types 19 and -1", kStream, [&] { raw.Stream(Join({NetTest::Frame(19, "x"), NetTest::Frame(-1, "y")})); },
+         [&] { return true; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.send();
-        Pump(100);
+        ASSERT_TRUE(Handled(raw, c.datagram));
         EXPECT_TRUE(c.ignored());
     }
+    afterFrame = nullptr;
 
     // A frame whose length cannot be: that connection goes, nothing else.
     RawSocket breaker(SOCK_STREAM);
@@ -234,7 +268,7 @@ TEST_F(HostileToServer, AMemberThatNeverReadsLosesItsPlaceAndTheOthersPlayOn) {
         return net.GetPlayer(sleeper.id) == nullptr;
     }));
     EXPECT_TRUE(Seen("Kind " + std::to_string(NetMessage::PlayerLeft)));
-    EXPECT_TRUE(sleeper.tcp.SeesEnd(5000)) << "its connection is closed";
+    EXPECT_TRUE(sleeper.tcp.SeesEnd()) << "its connection is closed";
     ASSERT_TRUE(net.SendTextMessage(true, "still here", false));
     ASSERT_TRUE(PumpUntil([&] { return honest.HasLine("event Text " + std::to_string(net.GetLocalPlayer()->GetID()) + " still here"); }))
         << honest.Output();
@@ -265,18 +299,29 @@ TEST_F(HostileToServer, AServerAtHalfTheSendRateSendsLevelAndStatesOncePerFrame)
     TestNetObject* crate = world.Make("Crate", 0, 0, 1);
     crate->SetNetworkTemplateName("Box");
     ASSERT_TRUE(net.AddNetObject(crate, 1, nullptr));
-    while (!raw.udp.Read(1, 20).empty()) {
-    }
+    // The types of the datagrams the client has had, up to one of the last type, which the server
+    // sends now: sent after all before it, to the same endpoint.
+    const auto datagramsUpTo = [&](int32_t last) {
+        std::map<int32_t, int> counts;
+        if (!net.SendToPlayer(last, nullptr, 0, net.GetPlayer(raw.id), false)) return counts;
+        for (;;) {
+            uint8_t bytes[2048];
+            pollfd readable{raw.udp.Handle(), POLLIN, 0};
+            if (::poll(&readable, 1, static_cast<int>(kHangMs)) != 1) break;
+            const ssize_t got = ::recv(raw.udp.Handle(), bytes, sizeof(bytes), 0);
+            if (got < 8) continue;
+            const int32_t type = Network::ReadInt32(bytes);
+            ++counts[type];
+            if (type == last) break;
+        }
+        return counts;
+    };
+    constexpr int32_t kBefore = 98, kAfter = 99;  // datagrams of no message type
+    ASSERT_EQ(datagramsUpTo(kBefore)[kBefore], 1) << "what was sent before";
     // 60 sends per second, 30 frames per second.
     for (int frame = 0; frame < 10; ++frame) net.Update(1.0f / 30.0f);
-    std::map<int32_t, int> counts;
-    for (;;) {
-        uint8_t bytes[2048];
-        pollfd readable{raw.udp.Handle(), POLLIN, 0};
-        if (::poll(&readable, 1, 100) != 1) break;
-        const ssize_t got = ::recv(raw.udp.Handle(), bytes, sizeof(bytes), 0);
-        if (got >= 8) ++counts[Network::ReadInt32(bytes)];
-    }
+    std::map<int32_t, int> counts = datagramsUpTo(kAfter);
+    ASSERT_EQ(counts[kAfter], 1);
     EXPECT_EQ(counts[Protocol::MsgLevelName], 10);
     EXPECT_EQ(counts[Protocol::MsgObjectSync], 10);
     EXPECT_EQ(counts[Protocol::MsgPing], 10);
@@ -310,7 +355,7 @@ protected:
             const Bytes more = tcp.Read(12 - reply.size(), 1);
             reply.insert(reply.end(), more.begin(), more.end());
             return reply.size() >= 12;
-        }, 5000);
+        });
         return reply.size() >= 12 ? Network::ReadInt32(reply.data() + 8) : 0;
     }
 };
@@ -323,7 +368,9 @@ TEST_F(PasswordGuesses, AnAddressThatKeepsGuessingIsPausedAndGetsInOnceThePauseI
     EXPECT_EQ(Ask(guesser, "sesame"), Ludora::JoinWrongPassword) << "paused: not even the right one is looked at";
     EXPECT_EQ(net.GetSessionPlayersNumber(), 1);
     EXPECT_GT(Ask(neighbour, "sesame"), 0) << "another address is not paused";
-    Pump(LudNet::kPasswordPauseFirstMs + 100);
+    clock.Advance(LudNet::kPasswordPauseFirstMs - 1);
+    EXPECT_EQ(Ask(guesser, "sesame"), Ludora::JoinWrongPassword) << "the last millisecond of the pause";
+    clock.Advance(1);
     EXPECT_GT(Ask(guesser, "sesame"), 0) << "once the pause is over";
     EXPECT_EQ(net.GetSessionPlayersNumber(), 3);
 }
@@ -347,15 +394,23 @@ protected:
         ASSERT_TRUE(net.AddBaseNetObject(prototype, "Box"));
     }
 
+    // What the server played on another thread does with the client's join request.
+    enum class Answer { AtOnce, InTheLastMillisecondOfTheWait, HalfAndHangsUp, Never };
     // Accepts the client's connection on another thread while it joins; the server answers `code`
-    // (or, with cut, half an answer and hangs up; with silent, nothing).
-    bool JoinAnswered(int32_t code, bool cut = false, bool silent = false) {
+    // as told. The client's wait has begun once its request came: moving the clock then moves it
+    // through the wait.
+    bool JoinAnswered(int32_t code, Answer answer = Answer::AtOnce) {
         std::thread server([&] {
             connection = ::accept(listener.Handle(), nullptr, nullptr);
             if (connection < 0) return;
             uint8_t request[512];
             ::recv(connection, request, sizeof(request), 0);
-            if (silent) return;
+            if (answer == Answer::Never) {
+                clock.Advance(Network::kReceiveNowDeadlineMs);
+                return;
+            }
+            if (answer == Answer::InTheLastMillisecondOfTheWait) clock.Advance(Network::kReceiveNowDeadlineMs - 1);
+            const bool cut = answer == Answer::HalfAndHangsUp;
             const Bytes reply = FrameOf(Protocol::MsgJoinReply, Protocol::BuildInt32(code));
             ::send(connection, reply.data(), cut ? 10 : reply.size(), MSG_NOSIGNAL);
             if (cut) {
@@ -368,43 +423,59 @@ protected:
         return joined;
     }
     void ToClient(const Bytes& frame) { ::send(connection, frame.data(), frame.size(), MSG_NOSIGNAL); }
-    void Pump(double ms) {
+    // Runs frames until the condition holds (false at the hang limit).
+    bool PumpUntil(const std::function<bool()>& condition) {
         const double start = Core::GetTime();
-        while (Core::GetTime() - start < ms) net.Update(kFrame);
+        while (!condition()) {
+            if (Core::GetTime() - start > kHangMs) return false;
+            net.Update(kFrame);
+        }
+        return true;
+    }
+    // Runs frames until the client has handled a player record the server sends now on its stream:
+    // what came before it there has been handled too.
+    bool Handled() {
+        Protocol::PlayerRecord marker;
+        marker.id = 1000 + ++marks;
+        marker.name = "Marker";
+        ToClient(FrameOf(Protocol::MsgPlayerInfo, Protocol::BuildPlayerRecord(marker)));
+        return PumpUntil([&] { return net.GetPlayer(marker.id) != nullptr; });
     }
     void TearDown() override {
         if (connection >= 0) ::close(connection);
     }
 
     TestWorld world;
-    LudNet net;
+    CoreTesting::ManualClock clock;
+    LudNet net{clock};
     RawSocket listener{SOCK_STREAM};
     RawSocket serverDatagrams{SOCK_DGRAM};
     Network::Address serverAddress;
     int connection = -1;
+    int marks = 0;
 };
 
+// A client waits for the server's answer until its deadline, to the millisecond: a server that hangs
+// up or never answers does not hold it longer, and nothing of the attempt stays.
 TEST_F(HostileToClient, AServerThatHangsUpOrNeverAnswersDoesNotHoldTheClient) {
     const struct {
         const char* name;
-        bool cut, silent;
-        double atMostMs;
+        Answer answer;
     } cases[] = {
-        {"hangs up in the middle of its answer", true, false, 2000.0},
-        {"never answers", false, true, Network::kReceiveNowDeadlineMs + 2000.0},
+        {"hangs up in the middle of its answer", Answer::HalfAndHangsUp},
+        {"never answers: the client gives up at its deadline", Answer::Never},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const double start = Core::GetTime();
-        EXPECT_FALSE(JoinAnswered(7, c.cut, c.silent));
-        EXPECT_LT(Core::GetTime() - start, c.atMostMs);
+        EXPECT_FALSE(JoinAnswered(7, c.answer));
         EXPECT_EQ(net.GetLocalPlayer(), nullptr) << "nothing of the attempt stays";
         EXPECT_EQ(net.GetSessionPlayersNumber(), 0);
         EXPECT_FALSE(net.IsNetworkGame());
         if (connection >= 0) ::close(connection);
         connection = -1;
     }
-    ASSERT_TRUE(JoinAnswered(7)) << "and the next join can succeed";
+    ASSERT_TRUE(JoinAnswered(7, Answer::InTheLastMillisecondOfTheWait))
+        << "the next join can succeed, answered in the last millisecond of its wait";
     EXPECT_EQ(net.GetLocalPlayer()->GetID(), 7);
 }
 
@@ -414,8 +485,7 @@ TEST_F(HostileToClient, RecordsTheClientCannotTrustBuildNothingAndTheSessionGoes
     NetworkFileBytes list;
     list.Int(0);
     ToClient(FrameOf(Protocol::MsgObjectList, list.bytes));
-    Pump(100);
-    ASSERT_TRUE(net.GetLocalPlayer()->IsReady());
+    ASSERT_TRUE(PumpUntil([&] { return net.GetLocalPlayer()->IsReady(); }));
 
     auto creation = [](const char* className, int32_t objectId, bool truncated) {
         NetworkFileBytes file;
@@ -437,17 +507,16 @@ TEST_F(HostileToClient, RecordsTheClientCannotTrustBuildNothingAndTheSessionGoes
     lying.Int(1);
     lying.Int(0x7FFFFFFF);  // a class name longer than the payload
     ToClient(FrameOf(Protocol::MsgObjectCreate, lying.bytes));
-    Pump(100);
+    ASSERT_TRUE(Handled());
     EXPECT_TRUE(world.objects.empty()) << "no class but a registered prototype is made, and no cut record";
     ToClient(creation("Box", 4, false));
-    Pump(100);
+    ASSERT_TRUE(PumpUntil([&] { return net.FindNetObject(9, 4) != nullptr; }));
     ASSERT_EQ(world.objects.size(), 1u);
     EXPECT_EQ(world.objects[0]->name, "Thing");
     // The same record again builds no second copy; the next object, after it on the stream, is built.
     ToClient(creation("Box", 4, false));
     ToClient(creation("Box", 5, false));
-    const double start = Core::GetTime();
-    while (world.objects.size() < 2 && Core::GetTime() - start < 3000) net.Update(kFrame);
+    ASSERT_TRUE(PumpUntil([&] { return net.FindNetObject(9, 5) != nullptr; }));
     EXPECT_EQ(world.objects.size(), 2u) << "one copy of object 4 and one of object 5";
 
     // Removals come reliably from the server: a datagram carrying one, even from the server, is not one.
@@ -457,14 +526,13 @@ TEST_F(HostileToClient, RecordsTheClientCannotTrustBuildNothingAndTheSessionGoes
     RawSocket stranger(SOCK_DGRAM);
     ASSERT_TRUE(stranger.Bind());
     stranger.SendTo(FrameOf(Protocol::MsgLevelName, Protocol::BuildLevelName("Elsewhere")), net.GetLocalPlayer()->GetAddress());
-    Pump(100);
-    EXPECT_FALSE(world.objects[0]->removalQueued);
-    EXPECT_TRUE(world.requestedLevels.empty());
+    // The server's own level, after both to the same socket: once it is taken, they were handled.
     serverDatagrams.SendTo(FrameOf(Protocol::MsgLevelName, Protocol::BuildLevelName("Level9")), net.GetLocalPlayer()->GetAddress());
-    ToClient(removal);
-    Pump(100);
+    ASSERT_TRUE(PumpUntil([&] { return !world.requestedLevels.empty(); }));
     EXPECT_EQ(world.requestedLevels, (std::vector<Core::String>{"Level9"}));
-    EXPECT_TRUE(world.objects[0]->removalQueued);
+    EXPECT_FALSE(world.objects[0]->removalQueued);
+    ToClient(removal);
+    ASSERT_TRUE(PumpUntil([&] { return world.objects[0]->removalQueued; }));
     EXPECT_TRUE(net.IsNetworkGame());
 }
 
@@ -486,7 +554,7 @@ TEST_F(HostileToClient, AClientEndingItsSessionTakesTheServersCopiesOutOfItsWorl
         file.Int(9);
         file.Int(4);
         ToClient(FrameOf(Protocol::MsgObjectCreate, file.bytes));
-        Pump(100);
+        ASSERT_TRUE(PumpUntil([&] { return net.FindNetObject(9, 4) != nullptr; }));
     };
     const auto live = [this] {
         return std::count_if(world.objects.begin(), world.objects.end(),
@@ -526,7 +594,7 @@ TEST_F(HostileAnnouncement, AnAnnouncementWhoseNameRunsPastItsEndIsIgnored) {
     ASSERT_TRUE(sender.Bind());
     const Network::Address discovery = Loopback(3000);
     const double start = Core::GetTime();
-    while (client.GetBroadcasts().empty() && Core::GetTime() - start < 3000) {
+    while (client.GetBroadcasts().empty() && Core::GetTime() - start < kHangMs) {
         sender.SendTo(FrameOf(Protocol::MsgSessionInfo, hostile), discovery);
         sender.SendTo(FrameOf(Protocol::MsgSessionInfo, honest), discovery);
         client.Update(0.0f);

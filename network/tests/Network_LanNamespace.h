@@ -33,8 +33,9 @@ public:
     PeerProcess(const PeerProcess&) = delete;
     PeerProcess& operator=(const PeerProcess&) = delete;
 
-    // Waits for the peer to end (killing it after the deadline); its exit status, -1 when killed.
-    int Wait(int timeoutMs = 20000);
+    // Waits for the peer to end (killing it at the limit, which only catches a hang); its exit
+    // status, -1 when killed.
+    int Wait(int timeoutMs = 120000);
     // Everything the peer printed so far.
     const std::string& Output();
     // Writes one command line to the peer.

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "core/Core_Runtime.h"
+#include "core/testing/Core_ManualClock.h"
 #include "network/Ludora_LudNet.h"
 #include "network/tests/Network_LanNamespace.h"
+#include "network/tests/Network_TestSupport.h"
 #include "network/tests/Network_TestWorld.h"
 
 namespace NetTest {
@@ -21,8 +23,8 @@ namespace NetTest {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-// A peer that nobody drives any more ends by itself.
-constexpr double kLifetimeMs = 30000.0;
+// A peer that nobody drives any more ends by itself (one whose input closes ends at once).
+constexpr double kLifetimeMs = 5 * kHangMs;
 
 void Say(const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
@@ -207,7 +209,7 @@ private:
 
     void JoinFirstHeard(const std::string& name, const std::string& password) {
         const double start = Core::GetTime();
-        while (m_net.GetBroadcasts().empty() && Core::GetTime() - start < 5000) m_net.Update(0.0f);
+        while (m_net.GetBroadcasts().empty() && Core::GetTime() - start < kHangMs) m_net.Update(0.0f);
         if (m_net.GetBroadcasts().empty()) {
             Say("join 0 unheard");
             return;
@@ -222,7 +224,10 @@ private:
     }
 
     TestWorld m_world;
-    Ludora::LudNet m_net;
+    // Nothing the peer does waits on the time: its join waits for the server's answer however long
+    // the server, on a busy machine, takes.
+    CoreTesting::ManualClock m_clock;
+    Ludora::LudNet m_net{m_clock};
     std::string m_input;
     bool m_inputClosed = false;
     std::string m_lastHeard;

@@ -6,8 +6,10 @@
 #include <thread>
 
 #include "core/Core_Runtime.h"
+#include "core/testing/Core_ManualClock.h"
 #include "network/Network_Frame.h"
 #include "network/Network_MessageQueue.h"
+#include "network/tests/Network_TestSupport.h"
 
 namespace {
 
@@ -25,6 +27,32 @@ void Count(SocketMessage&) {
 
 SocketMessage Message(int32_t slot) { return SocketMessage(Network::Received, nullptr, slot, 0, Network::Address()); }
 
+// A clock that moves only when the test moves it and counts its reads, so that another thread knows
+// when the dispatch has looked at it.
+class WatchedClock final : public Core::Clock {
+public:
+    double Now() const override {
+        // Counted before it is read: a read counted after a move sees it.
+        m_reads.fetch_add(1);
+        return m_clock.Now();
+    }
+    void Advance(double ms) { m_clock.Advance(ms); }
+    uint64_t Reads() const { return m_reads.load(); }
+    // Until `count` more reads than `since` were made (false at the hang limit).
+    bool WaitForReads(uint64_t since, uint64_t count) const {
+        const double start = Core::GetTime();
+        while (m_reads.load() < since + count) {
+            if (Core::GetTime() - start > NetTest::kHangMs) return false;
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
+private:
+    CoreTesting::ManualClock m_clock;
+    mutable std::atomic<uint64_t> m_reads{0};
+};
+
 class QueueTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -35,13 +63,23 @@ protected:
 };
 
 TEST_F(QueueTest, AnEmptyQueueReturnsOnceTheIdleTimeHasPassed) {
-    MessageQueue queue;
+    WatchedClock clock;
+    MessageQueue queue(clock);
     ASSERT_TRUE(queue.Start(&Count, false, 0, 0, 0));
     int32_t delivered = -1, remaining = 77;
-    Core::Timer timer;
-    timer.Start();
+    std::atomic<bool> returned{false};
+    bool waitedInItsLastMillisecond = false;
+    std::thread mover([&] {
+        // Once the dispatch has begun, to the idle time less a millisecond, and on once it has looked.
+        const bool begun = clock.WaitForReads(0, 1);
+        clock.Advance(9);
+        waitedInItsLastMillisecond = begun && clock.WaitForReads(clock.Reads(), 3) && !returned.load();
+        clock.Advance(1);
+    });
     queue.Dispatch(50, 10, delivered, remaining);
-    EXPECT_GE(timer.GetElapsed(), 10.0);
+    returned.store(true);
+    mover.join();
+    EXPECT_TRUE(waitedInItsLastMillisecond);
     EXPECT_EQ(delivered, 0);
     EXPECT_EQ(remaining, 77) << "written only when a message was delivered";
 }
@@ -62,15 +100,20 @@ TEST_F(QueueTest, ANoBudgetCallDeliversAtMostOneMessage) {
 
 struct Pusher {
     MessageQueue* queue;
+    WatchedClock* clock = nullptr;
     std::atomic<bool> pushed{false};
     std::atomic<bool> afterStop{true};
     std::atomic<bool> done{false};
 };
 
-void PushAfterAWhile(PAL::Thread* thread) {
+// Pushes once the dispatch waits idle (it has looked at the clock a few times with nothing queued),
+// and ends its idle time once the message is delivered.
+void PushWhileDispatchWaits(PAL::Thread* thread) {
     auto* pusher = static_cast<Pusher*>(thread->userData);
-    PAL::Sleep(5, nullptr);
-    pusher->pushed = pusher->queue->Push(Message(1), thread);
+    if (pusher->clock->WaitForReads(0, 3)) pusher->pushed = pusher->queue->Push(Message(1), thread);
+    const double start = Core::GetTime();
+    while (g_delivered.load() == 0 && Core::GetTime() - start < NetTest::kHangMs) std::this_thread::yield();
+    pusher->clock->Advance(300);
     pusher->done = true;
 }
 
@@ -82,11 +125,12 @@ void PushOnceAskedToStop(PAL::Thread* thread) {
 }
 
 TEST_F(QueueTest, AMessagePushedWhileDispatchWaitsIdleIsDeliveredInTheSameCall) {
-    MessageQueue queue;
+    WatchedClock clock;
+    MessageQueue queue(clock);
     ASSERT_TRUE(queue.Start(&Count, false, 0, 0, 0));
-    Pusher pusher{&queue};
+    Pusher pusher{&queue, &clock};
     PAL::ThreadManager threads;
-    ASSERT_NE(threads.CreateThread(&PushAfterAWhile, nullptr, &pusher, 0, true), nullptr);
+    ASSERT_NE(threads.CreateThread(&PushWhileDispatchWaits, nullptr, &pusher, 0, true), nullptr);
     int32_t delivered = 0, remaining = -1;
     queue.Dispatch(500, 300, delivered, remaining);
     EXPECT_TRUE(pusher.pushed);
@@ -125,7 +169,7 @@ TEST_F(QueueTest, ThreadedModesDeliverOnTheQueuesThreadsAndStopWaitsForThem) {
         EXPECT_EQ(queue.GetMode(), c.mode);
         for (int i = 0; i < 20; ++i) ASSERT_TRUE(queue.Append(Message(i)));
         const double start = Core::GetTime();
-        while (g_delivered < 20 && Core::GetTime() - start < 3000) PAL::Sleep(1, nullptr);
+        while (g_delivered < 20 && Core::GetTime() - start < NetTest::kHangMs) PAL::Sleep(1, nullptr);
         queue.Stop();
         EXPECT_EQ(g_delivered, 20);
         EXPECT_EQ(g_offMainThread, 20);

@@ -1,11 +1,14 @@
 // Sessions between two processes, inside the test's own network namespace: this process hosts (or
 // joins a server played by raw sockets), a peer process of the same program is the other machine.
+// Both layers decide by clocks that stand still: nothing here waits on the time, only on what the
+// other process shows.
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <thread>
 
 #include "core/Core_Runtime.h"
+#include "core/testing/Core_ManualClock.h"
 #include "network/Ludora_LudNet.h"
 #include "network/Ludora_NetProtocol.h"
 #include "network/Ludora_NetworkFile.h"
@@ -78,7 +81,8 @@ protected:
         net.UpdatePlayerInputs(dt);
         net.Update(dt);
     }
-    bool PumpUntil(const std::function<bool()>& condition, double timeoutMs = 10000.0) {
+    // Runs frames until the condition holds (false at the hang limit).
+    bool PumpUntil(const std::function<bool()>& condition, double timeoutMs = kHangMs) {
         const double start = Core::GetTime();
         while (!condition()) {
             if (Core::GetTime() - start > timeoutMs) return false;
@@ -89,9 +93,6 @@ protected:
     bool PumpUntilLine(PeerProcess& peer, const std::string& line) {
         return PumpUntil([&] { return peer.HasLine(line); });
     }
-    void Pump(double ms) {
-        PumpUntil([] { return false; }, ms);
-    }
     // A peer that has heard this session and joined it as `name`; its player id.
     int32_t JoinPeer(PeerProcess& peer, const std::string& name) {
         peer.Send("join " + name + " -");
@@ -101,7 +102,8 @@ protected:
     }
 
     TestWorld world;
-    LudNet net;
+    CoreTesting::ManualClock clock;
+    LudNet net{clock};
 };
 
 TEST_F(HostedSession, AClientHearsTheSessionJoinsAndBothSidesSeeEveryPlayer) {
@@ -217,26 +219,31 @@ TEST_F(HostedSession, AClientsKeyboardDrivesItsPlayerOnTheServer) {
     ASSERT_TRUE(PumpUntil([&] { return remote->IsPressed(Input::Key_A); })) << peer.Output();
     EXPECT_FALSE(world.GetLocalKeyboard()->IsPressed(Input::Key_A));
     peer.Send("release 65");
-    ASSERT_TRUE(PumpUntil([&] {
-        Pump(50);
-        return !remote->IsPressed(Input::Key_A);
-    })) << "the key states last one frame";
+    ASSERT_TRUE(PumpUntil([&] { return !remote->IsPressed(Input::Key_A); })) << "the key states last one frame";
     peer.Send("quit");
     EXPECT_EQ(peer.Wait(), 0);
 }
 
+// Each send carries the level's name and then the objects' states, to the same socket: once the
+// client shows a state, it has had the level's name sent with it and every one before.
 TEST_F(HostedSession, TheClientFollowsTheServersLevel) {
     StartHost(4, "");
     PeerProcess peer({"client"});
     JoinPeer(peer, "Guest");
-    Pump(200);
+    TestNetObject* crate = world.Make("Crate", 1, 2, 1);
+    crate->SetNetworkTemplateName("Box");
+    ASSERT_TRUE(net.AddNetObject(crate, 1, nullptr));
+    ASSERT_TRUE(PumpUntilLine(peer, "synced Crate 1 2")) << peer.Output();
     EXPECT_EQ(peer.Output().find("goto"), std::string::npos) << "the level already running changes nothing";
     world.level = "Level2";
+    crate->x = 5;
     ASSERT_TRUE(PumpUntilLine(peer, "goto Level2")) << peer.Output();
-    Pump(200);
+    ASSERT_TRUE(PumpUntilLine(peer, "synced Crate 5 2")) << peer.Output();
+    crate->x = 6;
+    ASSERT_TRUE(PumpUntilLine(peer, "synced Crate 6 2")) << peer.Output();
     peer.Send("quit");
     EXPECT_EQ(peer.Wait(), 0);
-    EXPECT_EQ(peer.CountLines("goto Level2"), 1u);
+    EXPECT_EQ(peer.CountLines("goto Level2"), 1u) << "once, whatever number of sends named it";
 }
 
 TEST_F(HostedSession, TextIsRelayedAndItsSenderHearsItOnlyWhenAsked) {
@@ -251,8 +258,8 @@ TEST_F(HostedSession, TextIsRelayedAndItsSenderHearsItOnlyWhenAsked) {
     ASSERT_TRUE(PumpUntil([&] { return g_host.Has("Text Guest quietly"); })) << peer.Output();
     ASSERT_TRUE(net.SendTextMessage(true, "from the host", true));
     EXPECT_TRUE(g_host.Has("Text Host from the host")) << "notify-self on the server";
+    // After both relayed texts on the same stream: a copy of either for its sender would be in.
     ASSERT_TRUE(PumpUntilLine(peer, "event Text " + host + " from the host")) << peer.Output();
-    Pump(100);
     peer.Send("quit");
     EXPECT_EQ(peer.Wait(), 0);
     EXPECT_EQ(peer.CountLines("event Text " + guest + " hello all"), 1u) << "heard once: the relayed copy is dropped";

@@ -9,6 +9,7 @@
 #include <memory>
 #include <thread>
 
+#include "core/testing/Core_ManualClock.h"
 #include "network/Network_Engine.h"
 #include "network/Network_Frame.h"
 #include "network/Network_Session.h"
@@ -34,6 +35,7 @@ Bytes NumberedFrames(int count) {
     return stream;
 }
 
+// A listening session on a clock that moves only when the test moves it.
 class ListeningSession : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -64,7 +66,8 @@ protected:
     }
 
     Recorder recorder;
-    Lud_Session session;
+    CoreTesting::ManualClock clock;
+    Lud_Session session{clock};
     Network::Address listening;
 };
 
@@ -137,7 +140,8 @@ TEST_F(ListeningSession, ASendReachesOnlyTheConnectionItNames) {
 
     ASSERT_TRUE(session.Send(Network::kListeningSlot, 7, "for b", 5, b.LocalAddress()));
     EXPECT_EQ(b.Read(13), Frame(7, "for b"));
-    EXPECT_TRUE(a.Read(1, 100).empty());
+    ASSERT_TRUE(session.Send(Network::kListeningSlot, 8, "for a", 5, a.LocalAddress()));
+    EXPECT_EQ(a.Read(13), Frame(8, "for a")) << "the first a gets is its own";
     EXPECT_FALSE(session.Send(Network::kListeningSlot, 7, "x", 1, Loopback(1))) << "no connection with that peer";
 }
 
@@ -224,7 +228,9 @@ TEST(OutgoingStreamBound, FramesUpToTheBoundAreQueuedAndOneBytePastIsRefused) {
         ASSERT_EQ(OutgoingStream::kLimitBytes % (2 * kShare), 0u) << "the small frames fill the bound exactly";
         OutgoingStream stream;
         for (std::size_t i = 0; i + 1 < c.frames.size(); ++i) {
-            if (i == c.writtenBefore && i != 0) ASSERT_TRUE(WriteOut(stream));
+            if (i == c.writtenBefore && i != 0) {
+                ASSERT_TRUE(WriteOut(stream));
+            }
             ASSERT_TRUE(stream.Queue(Bytes(c.frames[i]), false)) << i;
         }
         EXPECT_EQ(stream.Queue(Bytes(c.frames.back()), true), c.lastQueued);
@@ -270,7 +276,7 @@ TEST_F(ListeningSession, APeerThatNeverReadsCostsNoWaitAndLosesItsConnectionOnce
         for (int batch = 0; batch < 1000 && !refused && !ClosedConnection(sleeperId); ++batch) {
             for (int i = 0; i < 256 && !refused; ++i)
                 refused = !session.Send(Network::kListeningSlot, 1, payload.data(), 1000, sleeper.LocalAddress());
-            recorder.Settle(session, 0);
+            recorder.DeliverQueued(session);
         }
         ASSERT_TRUE(recorder.WaitFor(session, [&] { return ClosedConnection(sleeperId); }));
         EXPECT_TRUE(session.Send(Network::kListeningSlot, 2, "still", 5, reader.LocalAddress()));
@@ -289,7 +295,7 @@ TEST_F(ListeningSession, AStreamThatFloodsAFullQueueLosesItsConnectionAndTheOthe
     ASSERT_TRUE(flooder.Write(NumberedFrames(1000)));
     // Nothing is delivered until the flood has filled the queue.
     const double start = Core::GetTime();
-    while (session.GetDroppedCount() == 0 && Core::GetTime() - start < 3000) Pause(1);
+    while (session.GetDroppedCount() == 0 && Core::GetTime() - start < kHangMs) Pause(1);
     ASSERT_GT(session.GetDroppedCount(), 0u);
     ASSERT_TRUE(recorder.WaitFor(session, [&] { return ClosedConnection(flooderId); }));
     const std::vector<Event> flooded = ReceivedOn(flooderId);
@@ -308,11 +314,11 @@ TEST_F(ListeningSession, AQueueOneStreamFilledCostsThatStreamItsConnectionNotThe
     // Just enough to fill the queue: the flood itself meets no bound.
     ASSERT_TRUE(flooder.Write(NumberedFrames(64)));
     const double start = Core::GetTime();
-    while (session.GetQueue().GetCount() < 64 && Core::GetTime() - start < 3000) Pause(1);
+    while (session.GetQueue().GetCount() < 64 && Core::GetTime() - start < kHangMs) Pause(1);
     ASSERT_EQ(session.GetQueue().GetCount(), 64u);
     ASSERT_TRUE(polite.Write(Frame(2, "hello")));
     // Nothing is delivered until the polite frame has met the full queue.
-    while (session.GetDroppedCount() == 0 && Core::GetTime() - start < 6000) Pause(1);
+    while (session.GetDroppedCount() == 0 && Core::GetTime() - start < 2 * kHangMs) Pause(1);
     ASSERT_GT(session.GetDroppedCount(), 0u);
     ASSERT_TRUE(recorder.WaitFor(session, [&] { return ClosedConnection(flooderId); }));
     ASSERT_TRUE(recorder.WaitFor(session, [&] { return ReceivedOn(politeId).size() == 1; }));
@@ -342,7 +348,10 @@ private:
     bool m_lowered = false;
 };
 
-TEST_F(ListeningSession, AcceptingWithoutDescriptorsPausesWhileTheOpenConnectionsGoOn) {
+// Each accept the system refuses for want of descriptors pauses accepting, 10 ms, then twice as long
+// each time up to a second; the open connections go on meanwhile, and the connection waiting is
+// taken at the end of the pause after descriptors are there again.
+TEST_F(ListeningSession, AcceptingWithoutDescriptorsPausesForATimeThatDoublesWhileTheOpenConnectionsGoOn) {
     RawSocket kept(SOCK_STREAM), waiting(SOCK_STREAM);
     const uint32_t keptId = Accept(kept);
     const auto failedAccepts = [&] {
@@ -350,26 +359,33 @@ TEST_F(ListeningSession, AcceptingWithoutDescriptorsPausesWhileTheOpenConnection
         for (const Event& e : recorder.Of(Network::Accepted)) failed += e.failed ? 1 : 0;
         return failed;
     };
+    // The pauses written out: each ends where the next try fails and starts the next.
+    constexpr int32_t kPauses[] = {10, 20, 40, 80, 160, 320, 640, 1000, 1000};
     {
         DescriptorShortage shortage;
         ASSERT_TRUE(shortage.Lowered());
         // The system completes the connection; the session cannot take it.
         ASSERT_TRUE(waiting.Connect(listening));
-        for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(recorder.WaitFor(session, [&] { return failedAccepts() == 1; }));
+        for (std::size_t i = 0; i < std::size(kPauses); ++i) {
+            SCOPED_TRACE(testing::Message() << "a pause of " << kPauses[i] << " ms");
             const std::string word = "ping" + std::to_string(i);
             ASSERT_TRUE(kept.Write(Frame(1, word)));
-            ASSERT_TRUE(recorder.WaitFor(session, [&] { return ReceivedOn(keptId).size() == std::size_t(i) + 1; }));
+            ASSERT_TRUE(recorder.WaitFor(session, [&] { return ReceivedOn(keptId).size() == i + 1; }));
             ASSERT_TRUE(session.Send(Network::kListeningSlot, 2, word.data(), static_cast<uint32_t>(word.size()),
                                      kept.LocalAddress()));
-            EXPECT_EQ(kept.Read(8 + word.size()), Frame(2, word));
+            EXPECT_EQ(kept.Read(8 + word.size()), Frame(2, word)) << "the open connection goes on";
+            clock.Advance(kPauses[i] - 1);
+            ASSERT_TRUE(recorder.Settle(session));
+            EXPECT_EQ(failedAccepts(), i + 1) << "its last millisecond: no try";
+            clock.Advance(1);
+            ASSERT_TRUE(recorder.WaitFor(session, [&] { return failedAccepts() == i + 2; })) << "its end: a try";
         }
-        recorder.Settle(session, 300);
-        // Retrying at once would have reported thousands.
-        EXPECT_GE(failedAccepts(), 1u);
-        EXPECT_LE(failedAccepts(), 20u);
     }
+    clock.Advance(1000);
     ASSERT_TRUE(recorder.WaitFor(session, [&] { return recorder.Count(Network::Accepted) - failedAccepts() == 2; }))
-        << "taken once descriptors are there again";
+        << "taken at the end of the pause once descriptors are there again";
+    EXPECT_EQ(failedAccepts(), std::size(kPauses) + 1);
     EXPECT_FALSE(ClosedConnection(keptId));
 }
 
@@ -416,7 +432,9 @@ TEST_F(ListeningSession, AnAddressKeepsUnconfirmedConnectionsUpToItsShare) {
         }
         ids.push_back(Accept(peer));
         ASSERT_NE(ids.back(), 0u);
-        if (step.confirmed) ASSERT_TRUE(session.ConfirmConnection(Network::kListeningSlot, peer.LocalAddress()));
+        if (step.confirmed) {
+            ASSERT_TRUE(session.ConfirmConnection(Network::kListeningSlot, peer.LocalAddress()));
+        }
     }
     peers[1]->Close();
     ASSERT_TRUE(recorder.WaitFor(session, [&] { return ClosedConnection(ids[1]); }));
@@ -427,16 +445,67 @@ TEST_F(ListeningSession, AnAddressKeepsUnconfirmedConnectionsUpToItsShare) {
     EXPECT_EQ(recorder.Count(Network::ConnectionClosed), 1u);
 }
 
+// A connection may be confirmed until its time is up, to the millisecond; one past, an unconfirmed
+// one is closed, and a confirmed one is kept however long it lasts.
 TEST_F(ListeningSession, AConnectionNotConfirmedInTimeIsClosed) {
-    session.SetConnectionPolicy({.maxConnections = 8, .confirmWithinMs = 100});
-    RawSocket silent(SOCK_STREAM), confirmed(SOCK_STREAM);
+    constexpr int32_t kWithinMs = 100;
+    session.SetConnectionPolicy({.maxConnections = 8, .confirmWithinMs = kWithinMs});
+    RawSocket silent(SOCK_STREAM), confirmed(SOCK_STREAM), atTheLimit(SOCK_STREAM);
     const uint32_t silentId = Accept(silent);
     const uint32_t confirmedId = Accept(confirmed);
+    const uint32_t atTheLimitId = Accept(atTheLimit);
     ASSERT_TRUE(session.ConfirmConnection(Network::kListeningSlot, confirmed.LocalAddress()));
-    ASSERT_TRUE(recorder.WaitFor(session, [&] { return ClosedConnection(silentId); }));
+    clock.Advance(kWithinMs);
+    ASSERT_TRUE(recorder.Settle(session));
+    EXPECT_FALSE(ClosedConnection(silentId)) << "its time is up, not past";
+    ASSERT_TRUE(session.ConfirmConnection(Network::kListeningSlot, atTheLimit.LocalAddress())) << "confirmed in time";
+    clock.Advance(1);
+    ASSERT_TRUE(recorder.WaitFor(session, [&] { return ClosedConnection(silentId); })) << "a millisecond past";
     EXPECT_TRUE(silent.SeesEnd());
-    recorder.Settle(session, 150);
+    clock.Advance(1.0e6);
+    ASSERT_TRUE(recorder.Settle(session));
     EXPECT_FALSE(ClosedConnection(confirmedId));
+    EXPECT_FALSE(ClosedConnection(atTheLimitId));
+}
+
+// Full, a slot whose silent connections may make room closes its oldest unconfirmed connection that
+// has sent no whole frame for each newcomer; confirmed ones and ones that sent a frame stay, and when
+// only such ones are left the newcomer is closed instead.
+TEST_F(ListeningSession, ANewcomerToAFullSlotTakesThePlaceOfItsOldestSilentConnection) {
+    session.SetConnectionPolicy({.maxConnections = 4, .unconfirmedPerAddress = 8, .silentMakeRoom = true});
+    std::vector<std::unique_ptr<RawSocket>> peers;
+    std::vector<uint32_t> ids;
+    const auto connect = [&](const char* name) {
+        SCOPED_TRACE(name);
+        peers.push_back(std::make_unique<RawSocket>(SOCK_STREAM));
+        ids.push_back(Accept(*peers.back()));
+        EXPECT_NE(ids.back(), 0u);
+        return peers.size() - 1;
+    };
+    const auto speak = [&](std::size_t peer) {
+        ASSERT_TRUE(peers[peer]->Write(Frame(1, "hello")));
+        ASSERT_TRUE(recorder.WaitFor(session, [&] { return ReceivedOn(ids[peer]).size() == 1; }));
+    };
+    const std::size_t confirmed = connect("confirmed, the oldest");
+    ASSERT_TRUE(session.ConfirmConnection(Network::kListeningSlot, peers[confirmed]->LocalAddress()));
+    const std::size_t silent1 = connect("silent 1");
+    const std::size_t spoke = connect("one that sent a frame");
+    speak(spoke);
+    const std::size_t silent2 = connect("silent 2: the slot is full");
+    const std::size_t newcomer1 = connect("newcomer 1");
+    ASSERT_TRUE(recorder.WaitFor(session, [&] { return ClosedConnection(ids[silent1]); }));
+    EXPECT_TRUE(peers[silent1]->SeesEnd()) << "the oldest silent one made room";
+    const std::size_t newcomer2 = connect("newcomer 2");
+    ASSERT_TRUE(recorder.WaitFor(session, [&] { return ClosedConnection(ids[silent2]); }));
+    speak(newcomer1);
+    speak(newcomer2);
+    RawSocket refused(SOCK_STREAM);
+    ASSERT_TRUE(refused.Connect(listening));
+    EXPECT_TRUE(refused.SeesEnd()) << "none silent left: the newcomer is closed";
+    ASSERT_TRUE(recorder.Settle(session));
+    for (const std::size_t kept : {confirmed, spoke, newcomer1, newcomer2}) EXPECT_FALSE(ClosedConnection(ids[kept])) << kept;
+    EXPECT_EQ(recorder.Count(Network::ConnectionClosed), 2u);
+    EXPECT_EQ(session.GetConnectionCount(), 4u);
 }
 
 TEST_F(ListeningSession, QueuedSendsGoToTheirPeerOrFail) {
@@ -526,7 +595,8 @@ TEST(DatagramSlot, ARefusedDatagramDoesNotCloseTheSocket) {
     // Connected to a port where nothing listens: the refusal comes back as an error on the socket.
     ASSERT_TRUE(session.Connect(kUdpSlot, closedPort));
     ASSERT_TRUE(session.Send(kUdpSlot, 1, "anyone?", 7, closedPort));
-    recorder.Settle(session, 50);
+    // The refusal is there by the time the send returns; the I/O thread's next pass reads it.
+    ASSERT_TRUE(recorder.Settle(session));
     EXPECT_EQ(recorder.Count(Network::SocketClosed), 0u);
     // Something listens there now, and the slot still hears it.
     RawSocket back(SOCK_DGRAM);
@@ -593,11 +663,13 @@ int HandleBoundTo(const Network::Address& local) {
 }
 
 TEST(StreamSlot, WhatWasQueuedJustBeforeACloseReachesThePeerBeforeItsEnd) {
-    // With and without "don't linger" off: both close gracefully.
+    // With and without "don't linger" off: both close gracefully. The clock stands still: the close
+    // waits for its output for as long as the peer takes to read it.
     for (const int32_t options : {0, static_cast<int32_t>(Network::OptionDontLinger)}) {
         SCOPED_TRACE(options);
         Recorder recorder;
-        Lud_Session session;
+        CoreTesting::ManualClock clock;
+        Lud_Session session(clock);
         ASSERT_TRUE(OpenRecordedSession(session, recorder));
         RawSocket server(SOCK_STREAM);
         ASSERT_TRUE(server.Bind());
@@ -630,9 +702,12 @@ TEST(StreamSlot, WhatWasQueuedJustBeforeACloseReachesThePeerBeforeItsEnd) {
     }
 }
 
-TEST(StreamSlot, ASynchronousReceiveWaitsForWholeFramesAndFailsOnACutOne) {
+// A stream closed with output its peer does not read waits for it until the flush time is up, to the
+// millisecond, and then goes.
+TEST(StreamSlot, AClosedStreamWhosePeerDoesNotReadGoesWhenItsFlushTimeIsUp) {
     Recorder recorder;
-    Lud_Session session;
+    CoreTesting::ManualClock clock;
+    Lud_Session session(clock);
     ASSERT_TRUE(OpenRecordedSession(session, recorder));
     RawSocket server(SOCK_STREAM);
     ASSERT_TRUE(server.Bind());
@@ -641,6 +716,46 @@ TEST(StreamSlot, ASynchronousReceiveWaitsForWholeFramesAndFailsOnACutOne) {
     ASSERT_TRUE(session.Connect(kTcpSlot, server.LocalAddress()));
     const int accepted = ::accept(server.Handle(), nullptr, nullptr);
     ASSERT_GE(accepted, 0);
+    // Small socket buffers on both ends: most of what is sent waits in the session.
+    Network::Address local;
+    ASSERT_TRUE(session.GetLocalAddress(kTcpSlot, local));
+    const int handle = HandleBoundTo(local);
+    ASSERT_GE(handle, 0);
+    const int small = 16384;
+    ::setsockopt(handle, SOL_SOCKET, SO_SNDBUF, &small, sizeof(small));
+    ::setsockopt(accepted, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
+    const std::string payload(Network::kMaximumPayloadBytes, 'q');
+    for (int32_t type : {5, 6})
+        ASSERT_TRUE(session.Send(kTcpSlot, type, payload.data(), static_cast<uint32_t>(payload.size()),
+                                 server.LocalAddress()));
+    ASSERT_TRUE(session.CloseSocket(kTcpSlot, false));
+    ASSERT_TRUE(recorder.Settle(session));
+    clock.Advance(Network::kCloseFlushMs - 1);
+    ASSERT_TRUE(recorder.Settle(session));
+    EXPECT_EQ(recorder.Count(Network::SocketClosed), 0u) << "the last millisecond of its flush";
+    clock.Advance(1);
+    ASSERT_TRUE(recorder.WaitForCount(session, Network::SocketClosed, 1)) << "its end";
+    ::close(accepted);
+}
+
+// The synchronous receive of an answer waits for whole frames up to its deadline, counted from the
+// time it is given: in its last millisecond it still takes the frames coming, at the deadline it
+// gives up; a cut frame fails it.
+TEST(StreamSlot, ASynchronousReceiveWaitsForWholeFramesUntilItsDeadlineAndFailsOnACutOne) {
+    Recorder recorder;
+    CoreTesting::ManualClock clock;
+    Lud_Session session(clock);
+    ASSERT_TRUE(OpenRecordedSession(session, recorder));
+    RawSocket server(SOCK_STREAM);
+    ASSERT_TRUE(server.Bind());
+    ASSERT_TRUE(server.Listen());
+    ASSERT_TRUE(session.OpenSocket(kTcpSlot, Network::kStreamSocket, Loopback(0), 0, 0));
+    ASSERT_TRUE(session.Connect(kTcpSlot, server.LocalAddress()));
+    const int accepted = ::accept(server.Handle(), nullptr, nullptr);
+    ASSERT_GE(accepted, 0);
+    const double askedAtMs = clock.Now();
+    clock.Advance(Network::kReceiveNowDeadlineMs - 1);
+    // Five bytes at a time, so that the receive waits between them.
     const Bytes answer = Join({Frame(2, "answer"), Frame(3, "then this")});
     std::thread writer([&] {
         for (std::size_t at = 0; at < answer.size(); at += 5) {
@@ -649,7 +764,7 @@ TEST(StreamSlot, ASynchronousReceiveWaitsForWholeFramesAndFailsOnACutOne) {
         }
     });
     std::vector<Network::SocketMessage> messages;
-    const bool received = session.ReceiveNow(kTcpSlot, messages);
+    const bool received = session.ReceiveNow(kTcpSlot, messages, askedAtMs);
     writer.join();
     ASSERT_TRUE(received);
     ASSERT_FALSE(messages.empty());
@@ -663,10 +778,14 @@ TEST(StreamSlot, ASynchronousReceiveWaitsForWholeFramesAndFailsOnACutOne) {
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].GetFrameType(), 3);
 
+    clock.Advance(1);
+    std::vector<Network::SocketMessage> more;
+    EXPECT_FALSE(session.ReceiveNow(kTcpSlot, more, askedAtMs)) << "at its deadline, with nothing come";
+    EXPECT_TRUE(more.empty());
+
     const Bytes cut = Join({Header(4, 30), Bytes(3, 'c')});
     ::send(accepted, cut.data(), cut.size(), MSG_NOSIGNAL);
     ::close(accepted);
-    std::vector<Network::SocketMessage> more;
     EXPECT_FALSE(session.ReceiveNow(kTcpSlot, more));
     EXPECT_TRUE(more.empty());
 

@@ -1,5 +1,7 @@
 // Helpers of the network tests: raw sockets on 127.0.0.1 that play the other end by hand, frames
-// written byte by byte, and a recorder of a session's events that waits for them with a deadline.
+// written byte by byte, and a recorder of a session's events that waits for them. A wait here waits
+// for what it expects; its limit only catches a hang, and no verdict depends on how fast the machine
+// is: what the tested code decides by time it decides by a clock the test moves.
 #pragma once
 
 #include <arpa/inet.h>
@@ -25,6 +27,10 @@
 namespace NetTest {
 
 using Bytes = std::vector<uint8_t>;
+
+// The limit of every wait for another thread or process: long enough for the sanitizer build on a
+// machine whose core several busier programs share, so that reaching it means a hang.
+constexpr double kHangMs = 120000.0;
 
 inline Bytes Header(int32_t type, uint32_t total) {
     Bytes bytes(8);
@@ -98,22 +104,33 @@ public:
     }
     std::size_t Count(int32_t kind) const { return Of(kind).size(); }
 
-    // Dispatches until the condition holds or the deadline passes.
-    bool WaitFor(Network::Lud_Session& session, const std::function<bool()>& condition, double timeoutMs = 3000.0) {
+    // Dispatches until the condition holds (false at the hang limit).
+    bool WaitFor(Network::Lud_Session& session, const std::function<bool()>& condition) {
         const double start = Core::GetTime();
         for (;;) {
             int32_t delivered = 0, remaining = 0;
             session.Dispatch(2, 0, delivered, remaining);
             if (condition()) return true;
-            if (Core::GetTime() - start > timeoutMs) return false;
+            if (Core::GetTime() - start > kHangMs) return false;
         }
     }
-    bool WaitForCount(Network::Lud_Session& session, int32_t kind, std::size_t count, double timeoutMs = 3000.0) {
-        return WaitFor(session, [&] { return Count(kind) >= count; }, timeoutMs);
+    bool WaitForCount(Network::Lud_Session& session, int32_t kind, std::size_t count) {
+        return WaitFor(session, [&] { return Count(kind) >= count; });
     }
-    // Dispatches for a while, for checks that something does not come.
-    void Settle(Network::Lud_Session& session, double ms) {
-        WaitFor(session, [] { return false; }, ms);
+    // Delivers what is queued now.
+    void DeliverQueued(Network::Lud_Session& session) {
+        int32_t delivered = 0, remaining = 0;
+        session.Dispatch(0x7FFFFFFF, 0, delivered, remaining);
+    }
+    // For checks that something does not come: lets the I/O thread run a whole pass begun after this
+    // call, one that has seen everything done before it (the clock moved, say), and the pass after
+    // it, which closes what that one found expired, then delivers what they posted (all queued once
+    // a third pass begins).
+    bool Settle(Network::Lud_Session& session) {
+        const uint64_t begun = session.GetIoPassCount();
+        if (!WaitFor(session, [&] { return session.GetIoPassCount() >= begun + 3; })) return false;
+        DeliverQueued(session);
+        return true;
     }
 
     std::vector<Event> events;
@@ -171,14 +188,15 @@ public:
         return ::sendto(m_handle, bytes.data(), bytes.size(), MSG_NOSIGNAL, to.GetSockAddr(), sizeof(sockaddr_in)) ==
                static_cast<ssize_t>(bytes.size());
     }
-    // Reads until `count` bytes came, the peer ended the stream or the deadline passed.
-    Bytes Read(std::size_t count, int timeoutMs = 3000) {
+    // Reads until `count` bytes came, the peer ended the stream or the limit passed (0: what is
+    // there now).
+    Bytes Read(std::size_t count, int timeoutMs = static_cast<int>(kHangMs)) {
         Bytes bytes;
         const double start = Core::GetTime();
         while (bytes.size() < count) {
             const int left = timeoutMs - static_cast<int>(Core::GetTime() - start);
             pollfd readable{m_handle, POLLIN, 0};
-            if (left <= 0 || ::poll(&readable, 1, left) != 1) break;
+            if (left < 0 || ::poll(&readable, 1, left) != 1) break;
             uint8_t chunk[65536];
             const ssize_t got = ::recv(m_handle, chunk, std::min(sizeof(chunk), count - bytes.size()), 0);
             if (got <= 0) break;
@@ -186,13 +204,13 @@ public:
         }
         return bytes;
     }
-    // True when the peer ended the stream (or reset it) within the deadline.
-    bool SeesEnd(int timeoutMs = 3000) {
+    // True when the peer ended the stream (or reset it) within the limit.
+    bool SeesEnd(int timeoutMs = static_cast<int>(kHangMs)) {
         const double start = Core::GetTime();
         for (;;) {
             const int left = timeoutMs - static_cast<int>(Core::GetTime() - start);
             pollfd readable{m_handle, POLLIN, 0};
-            if (left <= 0 || ::poll(&readable, 1, left) != 1) return false;
+            if (left < 0 || ::poll(&readable, 1, left) != 1) return false;
             uint8_t chunk[4096];
             const ssize_t got = ::recv(m_handle, chunk, sizeof(chunk), 0);
             if (got <= 0) return true;
