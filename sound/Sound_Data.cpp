@@ -20,6 +20,14 @@
 
 namespace Sound {
 
+// Where decoding can start again in a stream whose positions do not count what plays: after its
+// decoder had read up to offset and played frame frames, and had its position at frame + shift.
+struct SoundData::OggPlace {
+    ogg_int64_t offset = 0;
+    uint64_t frame = 0;
+    ogg_int64_t shift = 0;
+};
+
 struct SoundData::OggStream {
     OggVorbis_File file{};
     vorbis_info* info = nullptr;
@@ -29,9 +37,13 @@ struct SoundData::OggStream {
     bool ended = false;
     // Frames handed over since the first one, for the notices that say where something happened.
     uint64_t frames = 0;
-    // Whether the granule positions count what plays (no page damaged, missing or repeated), so that
-    // the decoder can seek by them.
-    bool pagesWhole = true;
+    // Whether the granule positions count what plays (no page damaged, missing or repeated, none
+    // saying other frames than its packets decode to), so that the decoder can seek by them.
+    bool positionsHold = true;
+    // Set while the length is measured by decoding, which records the places.
+    bool measuring = false;
+    // In the order they were read; only where the positions do not hold.
+    std::vector<OggPlace> places;
 };
 
 namespace {
@@ -168,6 +180,11 @@ std::string OggOpenFailure(int code, std::FILE* file) {
     }
 }
 
+// How the decoder hands its samples over: little-endian 16-bit signed words.
+constexpr int kLittleEndian = 0;
+constexpr int kSixteenBitWords = 2;
+constexpr int kSignedSamples = 1;
+
 constexpr const char* kTooLong = "it decodes to more than 256 MiB, too long to be loaded whole";
 
 // A decoder error met while decoding, past the headers.
@@ -185,13 +202,96 @@ std::string SecondsAt(uint64_t frames, uint32_t rate) {
     return text;
 }
 
-// Whether an Ogg file's pages are all there: every byte in a page whose checksum holds, and each
-// logical stream's pages numbered on from its first page to its last, none begun twice. Only then
-// is the length its granule positions give the length that decodes, for the decoder passes over a
-// damaged, missing or repeated page and its samples are lost.
-bool OggPagesAreWhole(const Core::String& name) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenForReading(name), &std::fclose);
-    if (!file) return false;
+// What a walk over an Ogg file's pages finds.
+struct OggPageWalk {
+    // Whether the decoder's positions count what plays: every byte in a page whose checksum holds, each
+    // logical stream's pages numbered on from its first page to its last, none begun twice, and each
+    // Vorbis link's granule positions those of the frames its packets decode to, with a trim at its
+    // start and its end that the decoder makes whole. Else the decoder passes over a damaged, missing
+    // or repeated page and its samples are lost, or plays other frames than the positions say.
+    bool positionsHold = false;
+    // The file ends inside a page, whose packets are lost.
+    bool cutInsidePage = false;
+};
+
+// Follows one Vorbis link's packets through its pages, counting the frames they decode to as the
+// decoder does (the first audio packet gives none, each later one a quarter of its block and the
+// previous one), and holds the page's granule positions against that count.
+class OggLinkCount {
+public:
+    OggLinkCount(vorbis_info* info, long serial) : m_info(info) {
+        ogg_stream_init(&m_stream, static_cast<int>(serial));
+    }
+    ~OggLinkCount() { ogg_stream_clear(&m_stream); }
+    OggLinkCount(const OggLinkCount&) = delete;
+    OggLinkCount& operator=(const OggLinkCount&) = delete;
+
+    bool Holds() const { return m_holds; }
+
+    void Take(ogg_page& page, const VorbisEntryPoints& v) {
+        ogg_stream_pagein(&m_stream, &page);
+        const bool inHeaders = m_packets < kHeaderPackets;
+        ogg_packet packet;
+        for (int got; (got = ogg_stream_packetout(&m_stream, &packet)) != 0;) {
+            if (got < 0 || ++m_packets <= kHeaderPackets) continue;
+            // The decoder starts after the page that ends the headers, leaving out what else it holds.
+            if (inHeaders) m_holds = false;
+            const long block = v.packetBlockSize(m_info, &packet);
+            if (block < 0) {
+                m_holds = false;
+                continue;
+            }
+            m_last = m_lastBlock < 0 ? 0 : (m_lastBlock + block) / 4;
+            m_decoded += m_last;
+            m_lastBlock = block;
+        }
+        const bool continues = page.header_len > kFixedHeaderBytes && page.header[page.header_len - 1] == kLacingGoesOn;
+        if (inHeaders && m_packets >= kHeaderPackets && continues) m_holds = false;
+        const ogg_int64_t granule = ogg_page_granulepos(&page);
+        if (granule < 0 || m_packets <= kHeaderPackets) return;
+        const bool ends = ogg_page_eos(&page) != 0;
+        if (!m_startKnown) {
+            // The first position may trim the start, which the decoder takes from the last packet's
+            // frames, or say the stream begins later than 0. A link of one page is trimmed at its end.
+            m_startKnown = true;
+            m_start = ends ? 0 : m_decoded - granule;
+            if (m_start > m_last) m_holds = false;
+        }
+        const ogg_int64_t counted = m_decoded - m_start;
+        // The last position may trim the end, which the decoder takes from the last packet's frames.
+        if (ends ? counted < granule || counted - granule > m_last : counted != granule) m_holds = false;
+    }
+
+private:
+    static constexpr long kHeaderPackets = 3;
+    // A page header's bytes before its lacing values, and the lacing value of a segment whose packet
+    // goes on in the next one.
+    static constexpr long kFixedHeaderBytes = 27;
+    static constexpr unsigned char kLacingGoesOn = 255;
+    vorbis_info* m_info;
+    ogg_stream_state m_stream{};
+    long m_packets = 0;
+    long m_lastBlock = -1;
+    ogg_int64_t m_last = 0;
+    ogg_int64_t m_decoded = 0;
+    ogg_int64_t m_start = 0;
+    bool m_startKnown = false;
+    bool m_holds = true;
+};
+
+// Walks the pages of the file the decoder has open and leaves the file where the decoder left it.
+OggPageWalk WalkOggPages(std::FILE* file, OggVorbis_File* decoder) {
+    const VorbisEntryPoints& v = GetVorbisEntryPoints();
+    OggPageWalk walk;
+    const struct Resume {
+        std::FILE* file;
+        long at;
+        ~Resume() {
+            std::clearerr(file);
+            if (at >= 0) std::fseek(file, at, SEEK_SET);
+        }
+    } resume{file, std::ftell(file)};
+    if (resume.at < 0 || std::fseek(file, 0, SEEK_SET) != 0) return walk;
     struct Sync {
         ogg_sync_state state{};
         Sync() { ogg_sync_init(&state); }
@@ -200,30 +300,64 @@ bool OggPagesAreWhole(const Core::String& name) {
     struct Run {
         long nextPage = 0;
         bool ended = false;
+        std::unique_ptr<OggLinkCount> link;  // for a Vorbis link of the decoder's
     };
-    std::map<int, Run> runs;
-    const auto takePage = [&runs](ogg_page& page) {
-        const auto [run, isNew] = runs.try_emplace(ogg_page_serialno(&page));
-        if (isNew != (ogg_page_bos(&page) != 0) || run->second.ended || ogg_page_pageno(&page) != run->second.nextPage) {
-            return false;
+    std::map<long, Run> runs;
+    std::map<long, vorbis_info*> links;
+    for (int link = 0; link < v.streams(decoder); ++link) {
+        links.emplace(v.serialNumber(decoder, link), v.info(decoder, link));
+    }
+    bool inOrder = true;
+    const auto takePage = [&](ogg_page& page) {
+        const long serial = ogg_page_serialno(&page);
+        const auto [run, isNew] = runs.try_emplace(serial);
+        Run& r = run->second;
+        if (isNew != (ogg_page_bos(&page) != 0) || r.ended || ogg_page_pageno(&page) != r.nextPage) {
+            inOrder = false;
+            return;
         }
-        run->second = {run->second.nextPage + 1, ogg_page_eos(&page) != 0};
-        return true;
+        r.nextPage = r.nextPage + 1;
+        r.ended = ogg_page_eos(&page) != 0;
+        if (const auto link = links.find(serial); isNew && link != links.end()) {
+            r.link = std::make_unique<OggLinkCount>(link->second, serial);
+        }
+        if (r.link) r.link->Take(page, v);
     };
-    constexpr long kPiece = 65536;
-    for (std::size_t got = kPiece; got == kPiece;) {
-        char* buffer = ogg_sync_buffer(&sync.state, kPiece);
-        if (!buffer) return false;
-        got = std::fread(buffer, 1, kPiece, file.get());
+    // Bytes handed to the sync and bytes it has passed on, as pages or as bytes skipped.
+    uint64_t fed = 0;
+    uint64_t passed = 0;
+    constexpr long kWalkPieceBytes = 65536;
+    for (std::size_t got = kWalkPieceBytes; got == kWalkPieceBytes;) {
+        char* buffer = ogg_sync_buffer(&sync.state, kWalkPieceBytes);
+        if (!buffer) return walk;
+        got = std::fread(buffer, 1, kWalkPieceBytes, file);
         ogg_sync_wrote(&sync.state, static_cast<long>(got));
+        fed += got;
         ogg_page page;
         for (long bytes; (bytes = ogg_sync_pageseek(&sync.state, &page)) != 0;) {
+            passed += static_cast<uint64_t>(std::labs(bytes));
             // Bytes skipped: a page whose checksum fails, or what is no page.
-            if (bytes < 0 || !takePage(page)) return false;
+            if (bytes < 0) {
+                inOrder = false;
+            } else {
+                takePage(page);
+            }
         }
     }
-    const bool allEnded = std::all_of(runs.begin(), runs.end(), [](const auto& run) { return run.second.ended; });
-    return !std::ferror(file.get()) && sync.state.fill == sync.state.returned && allEnded;
+    const bool readWhole = !std::ferror(file);
+    // What the sync still holds at the end is the start of a page cut short, or a few bytes too short to
+    // be told from one.
+    if (readWhole && passed < fed) {
+        char capture[4] = {};
+        walk.cutInsidePage = std::fseek(file, static_cast<long>(passed), SEEK_SET) == 0 &&
+                             std::fread(capture, 1, sizeof capture, file) == sizeof capture &&
+                             std::memcmp(capture, "OggS", sizeof capture) == 0;
+    }
+    const bool allHold = std::all_of(runs.begin(), runs.end(), [](const auto& run) {
+        return run.second.ended && (!run.second.link || run.second.link->Holds());
+    });
+    walk.positionsHold = readWhole && inOrder && passed == fed && allHold;
+    return walk;
 }
 
 std::string ChannelsAtRate(long channels, long rate) {
@@ -412,12 +546,21 @@ int SoundData::OpenOgg(const Core::String& name) {
     const int status = ChooseFormat();
     if (status != kOk) return status;
     m_name = name;
-    MeasureOggLinks();
-    // Past a gap the decoder goes on without the lost samples: such a sound is measured by decoding it.
-    m_ogg->pagesWhole = OggPagesAreWhole(name);
-    if (!m_ogg->pagesWhole) {
+    const OggLength links = MeasureOggLinks();
+    const OggPageWalk walk = WalkOggPages(file, &m_ogg->file);
+    // The sound starts at the decoder's position 0 (where oggdec starts, but for the first link of a
+    // chained stream when it is a single page, which oggdec leaves out), and the positions count what
+    // plays only if they say so there.
+    if (v.pcmSeek(&m_ogg->file, 0) != 0) return Refuse(kBadFile, "the Vorbis decoder cannot find where it starts");
+    m_ogg->positionsHold = walk.positionsHold && v.pcmTell(&m_ogg->file) == 0;
+    if (m_ogg->positionsHold) {
+        SetOggLength(links.frames, links.seconds);
+    } else {
+        // Past a gap the decoder goes on without the lost samples, and other positions that do not count
+        // what plays are no better: such a sound is measured by decoding it.
         const uint64_t frames = MeasureOggByDecoding();
         SetOggLength(frames, static_cast<double>(frames) / m_info.samplesPerSecond);
+        if (walk.cutInsidePage) NoteOggProblem(0, "plays only up to ", ", where it is cut short inside a page");
     }
     m_dataOffset = 0;
     Rewind();
@@ -425,13 +568,17 @@ int SoundData::OpenOgg(const Core::String& name) {
 }
 
 uint64_t SoundData::MeasureOggByDecoding() {
+    m_ogg->measuring = true;
     DecodeOggTo(std::numeric_limits<uint64_t>::max());
+    m_ogg->measuring = false;
     return m_ogg->frames;
 }
 
 void SoundData::DecodeOggTo(uint64_t frame) {
     const unsigned align = m_info.blockAlignment;
-    std::vector<uint8_t> piece(std::max<std::size_t>(align, 65536 - 65536 % align));
+    // The frames decoded and dropped in one go.
+    constexpr unsigned kDropPieceBytes = 65536;
+    std::vector<uint8_t> piece(std::max<std::size_t>(align, kDropPieceBytes - kDropPieceBytes % align));
     const uint64_t pieceFrames = piece.size() / align;
     while (m_ogg->frames < frame && !m_ogg->ended) {
         const uint64_t frames = std::min(frame - m_ogg->frames, pieceFrames);
@@ -446,7 +593,7 @@ void SoundData::SetOggLength(uint64_t frames, double seconds) {
     m_dataSize = static_cast<uint32_t>(std::min(frames, maxFrames)) * m_info.blockAlignment;
 }
 
-void SoundData::MeasureOggLinks() {
+SoundData::OggLength SoundData::MeasureOggLinks() {
     const VorbisEntryPoints& v = GetVorbisEntryPoints();
     OggVorbis_File* file = &m_ogg->file;
     ogg_int64_t frames = 0;
@@ -457,9 +604,8 @@ void SoundData::MeasureOggLinks() {
         const ogg_int64_t linkFrames = v.pcmTotal(file, link);
         if (!info || linkFrames < 0) break;
         if (info->channels != m_info.channels || info->rate != static_cast<long>(m_info.samplesPerSecond)) {
-            Core::NoteUnreadableFile("sound", m_name.View(),
-                                     "it is played only up to its link " + std::to_string(link + 1) +
-                                         ", which changes from " +
+            Core::NotePartlyReadFile("sound", m_name.View(),
+                                     "plays only up to its link " + std::to_string(link + 1) + ", which changes from " +
                                          ChannelsAtRate(m_info.channels, m_info.samplesPerSecond) + " to " +
                                          ChannelsAtRate(info->channels, info->rate));
             break;
@@ -468,7 +614,7 @@ void SoundData::MeasureOggLinks() {
         const double linkSeconds = v.timeTotal ? v.timeTotal(file, link) : 0.0;
         if (linkSeconds > 0.0) seconds += linkSeconds;
     }
-    SetOggLength(frames <= 0 ? 0 : static_cast<uint64_t>(frames), seconds);
+    return {frames <= 0 ? 0 : static_cast<uint64_t>(frames), seconds};
 }
 
 // What the chunk walk of a WAV file found besides the fmt fields it took.
@@ -614,19 +760,19 @@ unsigned SoundData::DecodeOgg(uint8_t* buffer, unsigned size) {
     while (done < size && !m_ogg->ended) {
         int section = 0;
         const long got = v.read(&m_ogg->file, reinterpret_cast<char*>(buffer + done), static_cast<int>(size - done),
-                                0, 2, 1, &section);
+                                kLittleEndian, kSixteenBitWords, kSignedSamples, &section);
         if (got == OV_HOLE) {
             // A page damaged, missing or out of order: the decoder goes on after it, as oggdec does.
-            NoteOggProblem(done, "it has a gap at ", " (a page damaged, missing or out of order), which is passed over");
+            NoteOggProblem(done, "plays but for a gap at ",
+                           " (a page damaged, missing or out of order), which is passed over");
         } else if (got <= 0) {
-            if (got < 0) {
-                NoteOggProblem(done, "it is played only up to ", ", where decoding it fails: " + OggReadFailure(got));
-            }
+            if (got < 0) NoteOggProblem(done, "plays only up to ", ", where decoding it fails: " + OggReadFailure(got));
             m_ogg->ended = true;
         } else if (section != m_ogg->link && !TakeOggLink(section)) {
             m_ogg->ended = true;
         } else {
             done += static_cast<unsigned>(got);
+            if (m_ogg->measuring) RecordOggPlace(m_ogg->frames + done / m_info.blockAlignment);
         }
     }
     m_ogg->frames += done / m_info.blockAlignment;
@@ -671,7 +817,19 @@ bool SoundData::TakeOggLink(int section) {
 
 void SoundData::NoteOggProblem(unsigned pendingBytes, const std::string& what, const std::string& after) const {
     const uint64_t at = m_ogg->frames + pendingBytes / m_info.blockAlignment;
-    Core::NoteUnreadableFile("sound", m_name.View(), what + SecondsAt(at, m_info.samplesPerSecond) + after);
+    Core::NotePartlyReadFile("sound", m_name.View(), what + SecondsAt(at, m_info.samplesPerSecond) + after);
+}
+
+void SoundData::RecordOggPlace(uint64_t played) {
+    const VorbisEntryPoints& v = GetVorbisEntryPoints();
+    const OggPlace place{v.rawTell(&m_ogg->file), played, v.pcmTell(&m_ogg->file) - static_cast<ogg_int64_t>(played)};
+    std::vector<OggPlace>& places = m_ogg->places;
+    // The decoder's state once it has played all it reads up to that place.
+    if (!places.empty() && places.back().offset == place.offset) {
+        places.back() = place;
+    } else {
+        places.push_back(place);
+    }
 }
 
 int SoundData::Read(unsigned* bytes) {
@@ -717,20 +875,45 @@ int SoundData::SeekOgg(uint32_t frame) {
     m_ogg->link = 0;
     m_ogg->ended = false;
     m_ogg->frames = 0;
-    // Past a gap the granule positions count samples that never play: there the frame is found by
-    // decoding from the start, as the length was.
-    if (frame == 0 || !m_ogg->pagesWhole) {
-        if (v.rawSeek(&m_ogg->file, 0) != 0) return kBadFile;
-        DecodeOggTo(frame);
-        return kOk;
-    }
-    // A place the decoder cannot find leaves nothing more to play.
-    if (!v.pcmSeek || v.pcmSeek(&m_ogg->file, frame) != 0) {
+    // Where the positions count what plays, the decoder finds the frame by them; else the places
+    // recorded while the length was measured give where to decode on from.
+    const bool byPositions = m_ogg->positionsHold || frame == 0;
+    if (byPositions ? v.pcmSeek(&m_ogg->file, frame) != 0 : !SeekOggFromPlace(frame)) {
+        // A place the decoder cannot find leaves nothing more to play.
         m_ogg->ended = true;
         return kBadFile;
     }
-    m_ogg->frames = frame;
+    if (byPositions) {
+        m_ogg->frames = frame;
+    } else {
+        DecodeOggTo(frame);
+    }
     return kOk;
+}
+
+bool SoundData::SeekOggFromPlace(uint32_t frame) {
+    const VorbisEntryPoints& v = GetVorbisEntryPoints();
+    const std::vector<OggPlace>& places = m_ogg->places;
+    // The decoder starts on the page after a place; the first frame it plays there is found by the
+    // positions of that page, which the next place holds, and must lie among what was played from
+    // there and before the next place (on a last page the decoder drops the packets and says it is
+    // at the page's end). A few places back at most, else from the start.
+    const auto last = std::upper_bound(places.begin(), places.end(), frame,
+                                       [](uint32_t f, const OggPlace& place) { return f < place.frame; });
+    constexpr std::ptrdiff_t kTries = 4;
+    const std::ptrdiff_t from = std::min(last - places.begin(), static_cast<std::ptrdiff_t>(places.size()) - 1) - 1;
+    for (std::ptrdiff_t i = from; i >= 0 && i > from - kTries; --i) {
+        const OggPlace& at = places[static_cast<std::size_t>(i)];
+        const OggPlace& next = places[static_cast<std::size_t>(i) + 1];
+        if (v.rawSeek(&m_ogg->file, at.offset) != 0) break;
+        const ogg_int64_t first = v.pcmTell(&m_ogg->file) - next.shift;
+        if (first >= static_cast<ogg_int64_t>(at.frame) && first < static_cast<ogg_int64_t>(next.frame) &&
+            first <= static_cast<ogg_int64_t>(frame)) {
+            m_ogg->frames = static_cast<uint64_t>(first);
+            return true;
+        }
+    }
+    return v.pcmSeek(&m_ogg->file, 0) == 0;
 }
 
 int SoundData::LoadAll(const Core::String& name) {

@@ -112,7 +112,12 @@ public:
 
 private:
     struct OggStream;
+    struct OggPlace;
     struct WaveChunks;
+    struct OggLength {
+        uint64_t frames = 0;
+        double seconds = 0.0;
+    };
 
     void ResetInfo();
     void CloseFile();
@@ -134,15 +139,21 @@ private:
     int RefuseUnopened();
     int RefuseUnreadable();
     // The leading links of a chained Ogg stream that share the first link's format: their length
-    // and duration; the first link of another format ends the sound and is named.
-    void MeasureOggLinks();
-    // The frames that play, decoded from the first to the end; leaves the stream at its end.
+    // and duration by their positions; the first link of another format ends the sound and is named.
+    OggLength MeasureOggLinks();
+    // The frames that play, decoded from the first to the end, recording the places a seek can start
+    // from; leaves the stream at its end.
     uint64_t MeasureOggByDecoding();
     // Decodes and drops frames until the decoder has handed over that many from the first, or is at
     // the end of what plays.
     void DecodeOggTo(uint64_t frame);
     void SetOggLength(uint64_t frames, double seconds);
     int SeekOgg(uint32_t frame);
+    // Moves the decoder to a place before that frame from which it decodes on as it did from the
+    // start, setting the frames handed over to where it then stands; false if the decoder fails.
+    bool SeekOggFromPlace(uint32_t frame);
+    // Keeps where the decoder stands once it has handed over that many frames, while measuring.
+    void RecordOggPlace(uint64_t played);
     int LoadAllOgg();
     int LoadAllWave();
     // Decodes up to size bytes (whole frames) into buffer, fewer only at the end of what plays; six-
@@ -150,8 +161,8 @@ private:
     unsigned DecodeOgg(uint8_t* buffer, unsigned size);
     // Whether the stream plays on into the link the decoder has come to: not one of another format.
     bool TakeOggLink(int section);
-    // Names the sound once, saying what happened where: what + the time + after. pendingBytes are
-    // the bytes decoded into the current request before it.
+    // Names the sound once as one that plays in part, saying what happened where: what + the time +
+    // after. pendingBytes are the bytes decoded into the current request before it.
     void NoteOggProblem(unsigned pendingBytes, const std::string& what, const std::string& after) const;
     // Reads up to frames whole frames of WAV samples from the file position, as 16-bit samples
     // where the file's are wider, into out; the count read.

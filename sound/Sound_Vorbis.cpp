@@ -31,17 +31,23 @@ void LoadVorbisEntryPoints() {
     t.read = &ov_read;
     t.rawSeek = &ov_raw_seek;
     t.pcmSeek = &ov_pcm_seek;
+    t.rawTell = &ov_raw_tell;
+    t.pcmTell = &ov_pcm_tell;
     t.bitrate = &ov_bitrate;
     t.pcmTotal = &ov_pcm_total;
     t.timeTotal = &ov_time_total;
     t.info = &ov_info;
+    t.streams = &ov_streams;
+    t.serialNumber = &ov_serialnumber;
+    t.packetBlockSize = &vorbis_packet_blocksize;
     t.comment = &ov_comment;
     t.openCallbacks = &ov_open_callbacks;
     t.callbacks.read_func = &StreamRead;
     t.callbacks.seek_func = &StreamSeek;
     t.callbacks.close_func = &StreamClose;
     t.callbacks.tell_func = &StreamTell;
-    if (t.clear && t.read && t.rawSeek && t.pcmSeek && t.pcmTotal && t.info && t.comment && t.openCallbacks) {
+    if (t.clear && t.read && t.rawSeek && t.pcmSeek && t.rawTell && t.pcmTell && t.pcmTotal && t.info && t.streams &&
+        t.serialNumber && t.packetBlockSize && t.comment && t.openCallbacks) {
         t.ready = true;
         return;
     }
@@ -52,9 +58,15 @@ void UnloadVorbisEntryPoints() {
     VorbisEntryPoints& t = g_entryPoints;
     t.clear = nullptr;
     t.read = nullptr;
+    t.rawSeek = nullptr;
     t.pcmSeek = nullptr;
+    t.rawTell = nullptr;
+    t.pcmTell = nullptr;
     t.pcmTotal = nullptr;
     t.info = nullptr;
+    t.streams = nullptr;
+    t.serialNumber = nullptr;
+    t.packetBlockSize = nullptr;
     t.comment = nullptr;
     t.openCallbacks = nullptr;
     t.ready = false;

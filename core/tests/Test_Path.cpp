@@ -44,29 +44,41 @@ TEST(Path, TheLastComponentFollowsEitherSeparatorAndNativePathsTakeSlashes) {
     EXPECT_EQ(Core::NativePath("\\Resources\\Sounds\\a.ogg"), "/Resources/Sounds/a.ogg");
 }
 
-// A file the program cannot read is named once for the life of the process, under its native path,
-// whichever separators named it; another file is named in its turn.
+// A file the program cannot read, or reads only in part, is named once for the life of the process by
+// whichever notice comes first, under its native path, whichever separators named it; another file is
+// named in its turn.
 TEST(FileNotice, AFileIsNamedOnceUnderItsNativePath) {
     const CoreTesting::TemporaryFolder folder("core-notice");
     const std::string native = folder.File("picture.png");
     std::string engine = native;
     for (char& c : engine)
         if (c == '/') c = '\\';
+    const std::string sound = folder.File("sound.ogg");
     const struct {
         std::string path;
+        bool partly;  // NotePartlyReadFile, else NoteUnreadableFile
         const char* why;
         bool named;
     } cases[] = {
-        {native, "it is cut short", true},
-        {native, "it is cut short", false},
-        {engine, "another reason", false},
-        {native + "2", "it is cut short", true},
+        {native, false, "it is cut short", true},
+        {native, false, "it is cut short", false},
+        {engine, false, "another reason", false},
+        {native, true, "is shown in part", false},
+        {native + "2", false, "it is cut short", true},
+        {sound, true, "plays but for a gap at 1.000 s", true},
+        {sound, true, "plays but for a gap at 2.000 s", false},
+        {sound, false, "it is not an Ogg Vorbis stream", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(Core::NoteUnreadableFile("picture", c.path, c.why), c.named);
-        const std::string line = "Cannot read the picture \"" + Core::NativePath(c.path) + "\": " + c.why + "\n";
+        const char* kind = c.path == sound ? "sound" : "picture";
+        const bool named = c.partly ? Core::NotePartlyReadFile(kind, c.path, c.why)
+                                    : Core::NoteUnreadableFile(kind, c.path, c.why);
+        EXPECT_EQ(named, c.named);
+        const std::string quoted = "\"" + Core::NativePath(c.path) + "\"";
+        const std::string line = c.partly ? "The " + std::string(kind) + " " + quoted + " " + c.why + "\n"
+                                          : "Cannot read the " + std::string(kind) + " " + quoted + ": " + c.why + "\n";
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.named ? line : "");
     }
 }

@@ -28,11 +28,7 @@ using SoundTest::WavLayout;
 namespace {
 
 class SoundDataTest : public ::testing::Test {
-protected:
-    void SetUp() override { Sound::LoadVorbisEntryPoints(); }
-
-    std::string Write(const std::string& name, const Bytes& bytes) { return dir.Write(name, bytes); }
-
+public:
     // Reads a stream to its end in chunks of the given size.
     static Bytes ReadAll(SoundData& data, uint32_t chunk) {
         data.SetChunkSize(chunk);
@@ -46,6 +42,11 @@ protected:
         }
         return all;
     }
+
+protected:
+    void SetUp() override { Sound::LoadVorbisEntryPoints(); }
+
+    std::string Write(const std::string& name, const Bytes& bytes) { return dir.Write(name, bytes); }
 
     SoundTest::TempDir dir;
 };
@@ -645,6 +646,11 @@ TEST_F(SoundDataTest, OggLayoutsMapToTheFormatTable) {
     }
 }
 
+// What the notice of a sound that plays in part says: how it plays and what is missed.
+std::string PartNotice(const std::string& path, const std::string& what) {
+    return "The sound \"" + path + "\" " + what + "\n";
+}
+
 // Decodes with the decoder directly, in its own channel order, passing over gaps as oggdec does.
 Bytes DecodeRaw(const std::string& path) {
     OggVorbis_File file;
@@ -707,10 +713,10 @@ TEST_F(SoundDataTest, ChainedOggPlaysUpToTheFirstLinkOfAnotherFormat) {
         std::string note;
     } cases[] = {
         {"mono 8 kHz then stereo 48 kHz", {{1, 8000, 0.5}, {2, 48000, 0.5}}, 1,
-         "it is played only up to its link 2, which changes from 1 channel at 8000 Hz to 2 channels at 48000 Hz"},
+         "plays only up to its link 2, which changes from 1 channel at 8000 Hz to 2 channels at 48000 Hz"},
         {"two links of one format", {{1, 8000, 0.5}, {1, 8000, 0.25}}, 2, ""},
         {"two of one format, then a new rate", {{2, 22050, 0.25}, {2, 22050, 0.5}, {2, 44100, 0.25}}, 2,
-         "it is played only up to its link 3, which changes from 2 channels at 22050 Hz to 2 channels at 44100 Hz"},
+         "plays only up to its link 3, which changes from 2 channels at 22050 Hz to 2 channels at 44100 Hz"},
     };
     int file = 0;
     for (const auto& c : cases) {
@@ -745,7 +751,7 @@ TEST_F(SoundDataTest, ChainedOggPlaysUpToTheFirstLinkOfAnotherFormat) {
         ASSERT_EQ(whole.LoadAll(path), SoundData::kOk);
         EXPECT_EQ(Bytes(whole.GetPcm(), whole.GetPcm() + whole.GetPcmSize()), expected);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-                  c.note.empty() ? "" : "Cannot read the sound \"" + path + "\": " + c.note + "\n");
+                  c.note.empty() ? "" : PartNotice(path, c.note));
     }
 }
 
@@ -1063,11 +1069,10 @@ TEST_F(SoundDataTest, ADataChunkPastTheFirstFourGiBPlaysItsOwnSamples) {
     }
 }
 
-// The length of an Ogg stream is its last granule position; one past what the data size can hold
-// as whole frames is held at the largest whole-frame size.
+// The length of an Ogg stream is its last granule position where its packets decode to it; one past
+// what the data size can hold as whole frames is held at the largest whole-frame size. (A position
+// past what the packets decode to says nothing of the length: the sound plays its packets.)
 TEST_F(SoundDataTest, AnOggLengthBeyondFourGiBIsHeldAtTheLargestWholeFrames) {
-    const Bytes ogg = SilentOggOfFrames(2, 8000, 100000);
-    ASSERT_GT(OggPages(ogg).size(), 3u) << "the length comes from the last page only when it is not the first";
     constexpr uint64_t kMostFrames = 0xFFFFFFFFu / 4;
     const struct {
         uint64_t frames;
@@ -1077,12 +1082,13 @@ TEST_F(SoundDataTest, AnOggLengthBeyondFourGiBIsHeldAtTheLargestWholeFrames) {
         {kMostFrames - 1, static_cast<uint32_t>((kMostFrames - 1) * 4)},
         {kMostFrames, static_cast<uint32_t>(kMostFrames * 4)},
         {kMostFrames + 1, static_cast<uint32_t>(kMostFrames * 4)},
-        {uint64_t{1} << 40, static_cast<uint32_t>(kMostFrames * 4)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frames);
+        const Bytes ogg = SilentOggOfFrames(2, 8000, c.frames);
+        ASSERT_GT(OggPages(ogg).size(), 3u) << "the length comes from the last page only when it is not the first";
         SoundData data;
-        ASSERT_EQ(data.Open(Write("granule.ogg", WithLastGranule(ogg, c.frames))), SoundData::kOk);
+        ASSERT_EQ(data.Open(Write("granule.ogg", ogg)), SoundData::kOk);
         EXPECT_EQ(data.GetDataSize(), c.dataSize);
         EXPECT_NEAR(data.GetDuration(), c.frames / 8000.0, 1e-6 * c.frames / 8000.0);
     }
@@ -1163,7 +1169,7 @@ TEST_F(SoundDataTest, ADamagedOggPlaysAllThatOggdecDecodesOfIt) {
         }
         EXPECT_EQ(::testing::internal::GetCapturedStderr(),
                   f.holeAtFrame == 0 ? ""
-                                     : Notice(path, "it has a gap at " + Seconds(f.holeAtFrame, 44100) +
+                                     : PartNotice(path, "plays but for a gap at " + Seconds(f.holeAtFrame, 44100) +
                                                         " (a page damaged, missing or out of order), which is "
                                                         "passed over"));
     }
@@ -1223,8 +1229,124 @@ TEST_F(SoundDataTest, ADecoderErrorEndsTheSoundThereWithTheReason) {
             EXPECT_EQ(ReadAll(stream, chunk).size(), c.frame * 4) << chunk << " bytes a chunk";
         }
         EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-                  Notice(path, "it is played only up to " + Seconds(c.frame, 22050) + ", where decoding it fails: " +
+                  PartNotice(path, "plays only up to " + Seconds(c.frame, 22050) + ", where decoding it fails: " +
                                    c.why));
+    }
+}
+
+// ---- Undamaged and cut Ogg Vorbis files as oggdec plays them
+
+// An Ogg file made for a test and what `oggdec -Q -R -o - FILE` (vorbis-tools 1.4.2 on libvorbis
+// 1.3.7) wrote for it: its length in frames of 4 bytes and the FNV-1a hash of its bytes. The file's
+// own hash says that the encoder made the file oggdec was measured on.
+struct OggdecFigures {
+    const char* label;
+    Bytes bytes;
+    uint64_t fileHash;
+    uint64_t oggdecFrames;
+    uint64_t oggdecHash;
+};
+
+// Asserts that the file is the one oggdec was measured on and that the decoder, driven as oggdec
+// drives it, gives oggdec's bytes; returns them.
+Bytes OggdecBytes(const OggdecFigures& f, const std::string& path) {
+    EXPECT_EQ(SoundTest::Fnv1a(f.bytes.data(), f.bytes.size()), f.fileHash)
+        << "the encoder made another fixture than the one oggdec was measured on";
+    const Bytes raw = DecodeRaw(path);
+    EXPECT_EQ(raw.size(), f.oggdecFrames * 4);
+    EXPECT_EQ(SoundTest::Fnv1a(raw.data(), raw.size()), f.oggdecHash) << "not the samples oggdec gives";
+    return raw;
+}
+
+// Holds a stereo sound to the bytes oggdec gives for it: its length, a whole load, streams at several
+// chunk sizes, a rewind after part of it was read, and seeks that read on from a frame.
+void ExpectPlaysAsOggdec(const std::string& path, const Bytes& oggdec) {
+    const auto frames = static_cast<uint32_t>(oggdec.size() / 4);
+    SoundData whole;
+    ASSERT_EQ(whole.LoadAll(path), SoundData::kOk);
+    EXPECT_TRUE(Bytes(whole.GetPcm(), whole.GetPcm() + whole.GetPcmSize()) == oggdec) << "loaded whole";
+    SoundData stream;
+    ASSERT_EQ(stream.Open(path), SoundData::kOk);
+    EXPECT_EQ(stream.GetFrameCount(), frames) << "the length Open gives";
+    EXPECT_NEAR(stream.GetDuration(), frames / 44100.0, 1e-6);
+    for (const uint32_t chunk : {4u, 7076u, 88200u}) {
+        EXPECT_TRUE(SoundDataTest::ReadAll(stream, chunk) == oggdec) << chunk << " bytes a chunk";
+        ASSERT_EQ(stream.Rewind(), SoundData::kOk);
+    }
+    unsigned bytes = 0;
+    ASSERT_EQ(stream.Read(&bytes), SoundData::kOk);
+    ASSERT_EQ(stream.Rewind(), SoundData::kOk);
+    EXPECT_TRUE(SoundDataTest::ReadAll(stream, 4096) == oggdec) << "after a rewind from part way";
+    for (const uint32_t frame : {1u, 700u, 5000u, 60000u, frames / 2 + 1, frames - 1, frames}) {
+        ASSERT_EQ(stream.SeekToFrame(frame), SoundData::kOk) << frame;
+        const Bytes read = SoundDataTest::ReadAll(stream, 4096);
+        EXPECT_TRUE(read == Bytes(oggdec.begin() + static_cast<std::ptrdiff_t>(frame) * 4, oggdec.end()))
+            << "from frame " << frame << ": " << read.size() / 4 << " frames, oggdec has "
+            << frames - frame;
+    }
+}
+
+// An undamaged file plays what oggdec plays of it, loaded whole, streamed, after every rewind and from
+// every seek, and it is not named: one as the encoder pages it; one whose first page trims its start,
+// as vcut makes it (the decoder takes the trim from the page's last packet); one whose first page
+// alone trims its start, by the 1,728 frames of a game's sound, so that the later positions say 1,024
+// frames more than play (the decoder trims at most the last packet); one whose positions all say 1,728
+// frames less than the packets give, of which the decoder trims 1,024; one with audio packets on its
+// last header page, which the decoder leaves out, as oggdec does; one whose last position says more
+// frames than its packets give.
+TEST_F(SoundDataTest, AnUndamagedOggPlaysWhatOggdecPlaysAfterEveryRewindAndSeek) {
+    const Bytes ogg = SoundTest::MakeOgg(2, 44100, 3.0);
+    const OggdecFigures files[] = {
+        {"as the encoder pages it", ogg, 0xee214f5e82f2fcc3u, 132300, 0x1ebfad0b88be0f7au},
+        {"a first page of three packets trimming 500 frames",
+         SoundTest::WithOggPositionsLowered(SoundTest::RepagedOgg(ogg, 3, false), 500, false), 0x7ac493cc8e2b1318u,
+         131800, 0x12600f7abed054aau},
+        {"the first audio page's position 1,728 frames lower", SoundTest::WithOggPositionsLowered(ogg, 1728, true),
+         0x3cd6023e599157ecu, 131276, 0xb2bd1f84eec344f1u},
+        {"every position 1,728 frames lower", SoundTest::WithOggPositionsLowered(ogg, 1728, false),
+         0x30ed2f42eb4b8f43u, 131276, 0xb2bd1f84eec344f1u},
+        {"three audio packets on the last header page", SoundTest::RepagedOgg(ogg, 3, true), 0xaaeda3688f2a0b7au,
+         129676, 0x7260d3a765560b2fu},
+        {"a last position of ten times the frames", WithLastGranule(ogg, 10 * 132300), 0x7a2223e7b2d5229eu, 132672,
+         0x275998a49957106au},
+    };
+    int file = 0;
+    for (const OggdecFigures& f : files) {
+        SCOPED_TRACE(f.label);
+        const std::string path = Write("undamaged" + std::to_string(file++) + ".ogg", f.bytes);
+        const Bytes oggdec = OggdecBytes(f, path);
+        ::testing::internal::CaptureStderr();
+        ExpectPlaysAsOggdec(path, oggdec);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "an undamaged sound is named";
+    }
+}
+
+// A file cut short inside a page plays what oggdec plays of it, the packets before that page, and is
+// named once as one that plays only up to there; one cut where a page ends plays its pages and is not
+// named, for nothing it holds is lost.
+TEST_F(SoundDataTest, AnOggCutInsideAPageIsNamedOnceAndPlaysWhatOggdecPlays) {
+    const Bytes eight = SoundTest::MakeOgg(2, 44100, 8.0);
+    const std::vector<std::size_t> pages = OggPages(eight);
+    const auto upTo = [&](std::size_t end) {
+        return Bytes(eight.begin(), eight.begin() + static_cast<std::ptrdiff_t>(end));
+    };
+    const struct {
+        OggdecFigures figures;
+        std::string note;
+    } cases[] = {
+        {{"cut in the middle of its sixth page", upTo((pages[5] + pages[6]) / 2), 0xcbd8d31f3bf1f82bu, 170560,
+          0x120ee6d9cb50dda0u},
+         "plays only up to 3.868 s, where it is cut short inside a page"},
+        {{"cut where its seventh page starts", upTo(pages[6]), 0xb82ac2f5a2c91cebu, 227904, 0x9ab1af41f6e6ff48u}, ""},
+    };
+    int file = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.figures.label);
+        const std::string path = Write("cut" + std::to_string(file++) + ".ogg", c.figures.bytes);
+        const Bytes oggdec = OggdecBytes(c.figures, path);
+        ::testing::internal::CaptureStderr();
+        ExpectPlaysAsOggdec(path, oggdec);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.note.empty() ? "" : PartNotice(path, c.note));
     }
 }
 
@@ -1271,8 +1393,9 @@ TEST_F(SoundDataTest, ATimeNamesTheNearestFrameHeldToTheSound) {
 
 // After a seek the reader goes on from that frame with the very samples a whole load holds there, for
 // each kind of file: WAV samples that play as they are and wider ones whose file frames are wider than
-// the PCM's, Ogg Vorbis found by its granule positions, across the links of a chained stream, and past
-// a gap, where the positions no longer count what plays. The places: the start, a chunk's end, the
+// the PCM's, Ogg Vorbis found by its granule positions, across the links of a chained stream, and
+// where the positions do not count what plays: past a gap of each kind, in a file cut short and in one
+// whose last header page holds audio that does not play. The places: the start, a chunk's end, the
 // middle, the last whole frame, the end and past it.
 TEST_F(SoundDataTest, ASeekReadsOnFromThatFrameAsAWholeLoadHoldsIt) {
     const auto wav = [](uint16_t channels, uint16_t bits, uint32_t frames) {
@@ -1286,6 +1409,10 @@ TEST_F(SoundDataTest, ASeekReadsOnFromThatFrameAsAWholeLoadHoldsIt) {
     Bytes chained = SoundTest::MakeOgg(2, 22050, 0.5, 330.0, {}, 100);
     const Bytes second = SoundTest::MakeOgg(2, 22050, 0.5, 440.0, {}, 101);
     chained.insert(chained.end(), second.begin(), second.end());
+    const std::vector<SoundTest::MeasuredOgg> measured = SoundTest::MeasuredOggFiles();
+    const Bytes& eight = measured[0].bytes;
+    const std::vector<std::size_t> pages = OggPages(eight);
+    const std::size_t cutAt = (pages[6] + pages[7]) / 2;
     const struct {
         const char* label;
         std::string name;
@@ -1296,7 +1423,11 @@ TEST_F(SoundDataTest, ASeekReadsOnFromThatFrameAsAWholeLoadHoldsIt) {
         {"24-bit stereo WAV", "s24.wav", wav(2, 24, 20000)},
         {"Ogg Vorbis", "whole.ogg", SoundTest::MakeOgg(2, 22050, 1.0)},
         {"chained Ogg Vorbis", "chained.ogg", chained},
-        {"Ogg Vorbis without its fifth page", "gap.ogg", SoundTest::MeasuredOggFiles()[2].bytes},
+        {"Ogg Vorbis without its fifth page", "gap.ogg", measured[2].bytes},
+        {"Ogg Vorbis with its fifth page damaged", "damaged.ogg", measured[1].bytes},
+        {"Ogg Vorbis put twice", "twice.ogg", measured[3].bytes},
+        {"Ogg Vorbis cut inside a page", "cut.ogg", Bytes(eight.begin(), eight.begin() + cutAt)},
+        {"Ogg Vorbis with audio on its last header page", "header.ogg", SoundTest::RepagedOgg(eight, 3, true)},
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.label);
@@ -1323,7 +1454,70 @@ TEST_F(SoundDataTest, ASeekReadsOnFromThatFrameAsAWholeLoadHoldsIt) {
     }
 }
 
-int SeekFailing(OggVorbis_File*, ogg_int64_t) { return OV_EBADLINK; }
+// The frames the decoder hands over, counted.
+uint64_t g_framesHandedOver = 0;
+long ReadCounting(OggVorbis_File* file, char* buffer, int length, int bigEndian, int word, int sgned, int* section) {
+    const long got = ov_read(file, buffer, length, bigEndian, word, sgned, section);
+    const auto frameBytes = 2u * static_cast<uint64_t>(ov_info(file, -1)->channels);
+    if (got > 0) g_framesHandedOver += static_cast<uint64_t>(got) / frameBytes;
+    return got;
+}
+
+// In a file whose positions do not count what plays, a seek decodes on from a place near the frame,
+// kept while its length was measured, not from the start: to the middle or near the end it decodes
+// no more than two pages hold (57,344 frames each here), and reads on with a whole load's samples.
+TEST_F(SoundDataTest, ASeekWherePositionsDoNotHoldDecodesOnFromANearbyPlace) {
+    const auto realRead = Sound::GetVorbisEntryPoints().read;
+    const struct Restore {
+        decltype(realRead) read;
+        ~Restore() { Sound::GetVorbisEntryPoints().read = read; }
+    } restore{realRead};
+    const std::vector<SoundTest::MeasuredOgg> measured = SoundTest::MeasuredOggFiles();
+    const Bytes& eight = measured[0].bytes;
+    const std::vector<std::size_t> pages = OggPages(eight);
+    const struct {
+        const char* label;
+        Bytes bytes;
+    } files[] = {
+        {"its fifth page damaged", measured[1].bytes},
+        {"put twice", measured[3].bytes},
+        {"cut inside its eighth page",
+         Bytes(eight.begin(), eight.begin() + static_cast<std::ptrdiff_t>(pages[7] + 100))},
+        {"audio on its last header page", SoundTest::RepagedOgg(eight, 3, true)},
+    };
+    constexpr uint64_t kTwoPages = 2 * 57344;
+    int file = 0;
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.label);
+        const std::string path = Write("places" + std::to_string(file++) + ".ogg", f.bytes);
+        ::testing::internal::CaptureStderr();  // the damage is named; that is another test's to show
+        SoundData whole;
+        ASSERT_EQ(whole.LoadAll(path), SoundData::kOk);
+        SoundData stream;
+        ASSERT_EQ(stream.Open(path), SoundData::kOk);
+        ::testing::internal::GetCapturedStderr();
+        const uint32_t frames = stream.GetFrameCount();
+        ASSERT_GT(frames / 2, kTwoPages) << "a seek from the start would decode no more";
+        Sound::GetVorbisEntryPoints().read = &ReadCounting;
+        for (const uint32_t frame : {frames / 2, frames - 100}) {
+            g_framesHandedOver = 0;
+            ASSERT_EQ(stream.SeekToFrame(frame), SoundData::kOk);
+            EXPECT_LE(g_framesHandedOver, kTwoPages) << "decoded to frame " << frame;
+            const Bytes read = ReadAll(stream, 4096);
+            const uint8_t* from = whole.GetPcm() + static_cast<std::size_t>(frame) * 4;
+            const Bytes expected(from, whole.GetPcm() + whole.GetPcmSize());
+            EXPECT_TRUE(read == expected)
+                << "other samples than the whole load's from frame " << frame;
+        }
+        Sound::GetVorbisEntryPoints().read = realRead;
+    }
+}
+
+// The decoder, unable to find one place, frame 5000 of a sound that plays from its position 0.
+constexpr ogg_int64_t kLostPlace = 5000;
+int SeekFailing(OggVorbis_File* file, ogg_int64_t position) {
+    return position == kLostPlace ? OV_EBADLINK : ov_pcm_seek(file, position);
+}
 
 // A place the decoder cannot find is refused and leaves nothing more to play, until a rewind.
 TEST_F(SoundDataTest, AnOggPlaceTheDecoderCannotFindLeavesNothingToPlay) {
@@ -1338,7 +1532,7 @@ TEST_F(SoundDataTest, AnOggPlaceTheDecoderCannotFindLeavesNothingToPlay) {
     SoundData stream;
     ASSERT_EQ(stream.Open(path), SoundData::kOk);
     Sound::GetVorbisEntryPoints().pcmSeek = &SeekFailing;
-    EXPECT_EQ(stream.SeekToFrame(5000), SoundData::kBadFile);
+    EXPECT_EQ(stream.SeekToFrame(kLostPlace), SoundData::kBadFile);
     EXPECT_TRUE(ReadAll(stream, 4096).empty()) << "samples from a place the decoder never found";
     ASSERT_EQ(stream.Rewind(), SoundData::kOk);
     EXPECT_EQ(ReadAll(stream, 4096), Bytes(whole.GetPcm(), whole.GetPcm() + whole.GetPcmSize()));

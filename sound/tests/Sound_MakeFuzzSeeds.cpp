@@ -1,5 +1,6 @@
 // Writes the seed corpora of the sound reader fuzz targets: small WAV and Ogg Vorbis files of the
-// layouts the readers support, and Ogg files with a gap. Usage: sound_make_fuzz_seeds <fuzz/corpus folder>
+// layouts the readers support, Ogg files with a gap, and Ogg files whose positions do not all count what
+// plays. Usage: sound_make_fuzz_seeds <fuzz/corpus folder>
 #include <cstdio>
 #include <string>
 
@@ -56,5 +57,17 @@ int main(int argc, char** argv) {
     SoundTest::Bytes twice = once;
     twice.insert(twice.end(), once.begin(), once.end());
     SoundTest::WriteFile(root + "/fuzz_sound_ogg/twice.ogg", twice);
+    // Files whose positions do not all count what plays: a first page that trims the start, audio on
+    // the last header page, a file cut inside a page.
+    const SoundTest::Bytes second = SoundTest::MakeOgg(1, 8000, 1.0);
+    SoundTest::WriteFile(root + "/fuzz_sound_ogg/trimmed.ogg",
+                         SoundTest::WithOggPositionsLowered(SoundTest::RepagedOgg(second, 3, false), 100, false));
+    SoundTest::WriteFile(root + "/fuzz_sound_ogg/first_lowered.ogg",
+                         SoundTest::WithOggPositionsLowered(second, 1000, true));
+    SoundTest::WriteFile(root + "/fuzz_sound_ogg/header_audio.ogg", SoundTest::RepagedOgg(second, 3, true));
+    const SoundTest::Bytes eight = SoundTest::MakeOgg(1, 8000, 8.0);
+    const std::vector<std::size_t> pages = SoundTest::OggPages(eight);
+    SoundTest::WriteFile(root + "/fuzz_sound_ogg/cut.ogg",
+                         SoundTest::Bytes(eight.begin(), eight.begin() + static_cast<std::ptrdiff_t>(pages[3] + 40)));
     return 0;
 }

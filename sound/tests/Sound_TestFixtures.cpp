@@ -2,6 +2,7 @@
 
 #include <vorbis/vorbisenc.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -212,6 +213,78 @@ Bytes WithoutOggPage(const Bytes& ogg, std::size_t page) {
     Bytes out(ogg.begin(), ogg.begin() + static_cast<std::ptrdiff_t>(begin));
     out.insert(out.end(), ogg.begin() + static_cast<std::ptrdiff_t>(end), ogg.end());
     return out;
+}
+
+Bytes WithOggPositionsLowered(Bytes ogg, uint64_t frames, bool firstAudioPageOnly) {
+    for (const std::size_t at : OggPages(ogg)) {
+        uint64_t granule = 0;
+        for (int b = 7; b >= 0; --b) granule = granule << 8 | ogg[at + 6 + static_cast<std::size_t>(b)];
+        // Header pages have position 0, and a page where no packet ends has none (all bits set).
+        if (granule == 0 || granule == ~uint64_t{0}) continue;
+        granule = granule > frames ? granule - frames : 0;
+        for (std::size_t b = 0; b < 8; ++b) ogg[at + 6 + b] = static_cast<uint8_t>(granule >> (8 * b));
+        ogg_page page{};
+        const std::size_t segments = ogg[at + 26];
+        long body = 0;
+        for (std::size_t i = 0; i < segments; ++i) body += ogg[at + 27 + i];
+        page.header = ogg.data() + at;
+        page.header_len = static_cast<long>(27 + segments);
+        page.body = ogg.data() + at + 27 + segments;
+        page.body_len = body;
+        ogg_page_checksum_set(&page);
+        if (firstAudioPageOnly) break;
+    }
+    return ogg;
+}
+
+Bytes RepagedOgg(const Bytes& ogg, int firstAudioPackets, bool onHeaderPage) {
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(ogg.size()));
+    std::copy(ogg.begin(), ogg.end(), buffer);
+    ogg_sync_wrote(&sync, static_cast<long>(ogg.size()));
+    ogg_stream_state in{};
+    ogg_stream_state out{};
+    vorbis_info info;
+    vorbis_comment comment;
+    vorbis_info_init(&info);
+    vorbis_comment_init(&comment);
+    Bytes result;
+    long packets = 0;
+    long lastBlock = -1;
+    ogg_int64_t decoded = 0;
+    ogg_page page;
+    while (ogg_sync_pageout(&sync, &page) == 1) {
+        if (packets == 0) {
+            ogg_stream_init(&in, ogg_page_serialno(&page));
+            ogg_stream_init(&out, ogg_page_serialno(&page));
+        }
+        ogg_stream_pagein(&in, &page);
+        ogg_packet packet;
+        while (ogg_stream_packetout(&in, &packet) == 1) {
+            const long number = packets++;
+            if (number < 3) {
+                vorbis_synthesis_headerin(&info, &comment, &packet);
+            } else {
+                const long block = vorbis_packet_blocksize(&info, &packet);
+                decoded += lastBlock < 0 ? 0 : (lastBlock + block) / 4;
+                lastBlock = block;
+                // The last position may cut the final packet short: it is kept.
+                if (!packet.e_o_s) packet.granulepos = decoded;
+            }
+            ogg_stream_packetin(&out, &packet);
+            // The identification header alone on the first page, the other two ending the next one.
+            const bool endsPage = number == 0 || (number == 2 && !onHeaderPage) || number == 2 + firstAudioPackets;
+            AppendPages(result, out, endsPage);
+        }
+    }
+    AppendPages(result, out, true);
+    ogg_stream_clear(&in);
+    ogg_stream_clear(&out);
+    ogg_sync_clear(&sync);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return result;
 }
 
 std::vector<MeasuredOgg> MeasuredOggFiles() {

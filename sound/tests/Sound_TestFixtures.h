@@ -55,6 +55,15 @@ std::vector<std::size_t> OggPages(const Bytes& ogg);
 Bytes WithOggPageDamaged(Bytes ogg, std::size_t page);
 Bytes WithoutOggPage(const Bytes& ogg, std::size_t page);
 
+// The stream with the granule positions of its audio pages lowered by `frames` (not below 0) and the
+// pages sealed again: of its first audio page only, or of every audio page.
+Bytes WithOggPositionsLowered(Bytes ogg, uint64_t frames, bool firstAudioPageOnly);
+// The stream paged anew, its positions those of the frames its packets decode to: its first
+// `firstAudioPackets` audio packets end the first page that holds audio, which is the last header
+// page where `onHeaderPage` (as the format does not allow), else a page of their own; the other
+// packets are paged as libogg pages them.
+Bytes RepagedOgg(const Bytes& ogg, int firstAudioPackets, bool onHeaderPage);
+
 // A damaged file and what oggdec makes of it: MakeOgg(2, 44100, 8.0), 352,800 frames in nine pages,
 // changed as `label` says. Each figure is what `oggdec -Q -R -o - FILE` (vorbis-tools 1.4.2 on
 // libvorbis 1.3.7) wrote for the file: its length in frames of 4 bytes, the FNV-1a hash of its bytes
