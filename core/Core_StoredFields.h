@@ -180,8 +180,8 @@ enum class UncopiedFields { kTaken, kLeft };
 // What every walker does alike, written once: a struct with a walk of its own is walked as its
 // fields, a Bounded value as its field, an Uncopied one as its field or not at all. The walker
 // (derived from FieldWalk<itself>) says what it does with a field, Field(field), and with a list,
-// List(counted); it may replace Bound(bounded), which walks the bounded field as any other. Fields
-// are numbered in the walk's order, each list one field and a struct walked as its fields:
+// ListField(counted); it may replace Bound(bounded), which walks the bounded field as any other.
+// Fields are numbered in the walk's order, each list one field and a struct walked as its fields:
 // FieldIndex() is the number of the field being walked.
 template <class Walker, UncopiedFields kUncopied = UncopiedFields::kTaken>
 class FieldWalk {
@@ -192,7 +192,7 @@ public:
         // A value made for the walk is walked as a constant: a writer takes it, a reader cannot.
         using Field = std::conditional_t<std::is_lvalue_reference_v<T>, std::remove_reference_t<T>, const Walked>;
         if constexpr (kIsCounted<Walked>) {
-            return Self().List(Numbered(walked));
+            return Self().ListField(Numbered(walked));
         } else if constexpr (kIsUncopied<Walked>) {
             if constexpr (kUncopied == UncopiedFields::kLeft) return Left();
             else return (*this)(walked.field);
@@ -267,7 +267,7 @@ private:
         return true;
     }
     template <class List>
-    bool List(Counted<List> counted) {
+    bool ListField(Counted<List> counted) {
         const Observed observed(*this, typeid(std::remove_const_t<List>));
         m_file.WriteValue<int32_t>(static_cast<int32_t>(counted.list.size()));
         for (const auto& element : counted.list) WriteElement(element);
@@ -332,7 +332,7 @@ private:
         return true;
     }
     template <class List>
-    bool List(Counted<List> counted) {
+    bool ListField(Counted<List> counted) {
         auto staged = std::make_unique<StagedValue<List>>(counted.list);
         int32_t count = 0;
         if (!m_file.ReadCount(count, counted.maximum, counted.leastBytes)) return false;
@@ -431,7 +431,7 @@ public:
             return true;
         }
         template <class List>
-        bool List(Counted<List> counted) {
+        bool ListField(Counted<List> counted) {
             m_slots.push_back({&counted.list, &typeid(std::remove_const_t<List>), FieldIndex()});
             return true;
         }
@@ -462,7 +462,7 @@ public:
             return true;
         }
         template <class List>
-        bool List(Counted<List> counted) {
+        bool ListField(Counted<List> counted) {
             using Plain = std::remove_const_t<List>;
             counted.list = *static_cast<const Plain*>(Take(typeid(Plain)));
             return true;

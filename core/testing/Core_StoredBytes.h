@@ -78,8 +78,8 @@ inline FolderNamed NameFolder(const std::vector<uint8_t>& bytes, const std::stri
         if (at + 4 + prefix.size() > bytes.size()) return false;
         int32_t length = 0;
         std::memcpy(&length, &bytes[at], 4);
-        if (length < 0 || static_cast<size_t>(length) < prefix.size() || static_cast<size_t>(length) > bytes.size() - at - 4)
-            return false;
+        const size_t size = static_cast<size_t>(length);
+        if (length < 0 || size < prefix.size() || size > bytes.size() - at - 4) return false;
         const auto text = bytes.begin() + static_cast<std::ptrdiff_t>(at + 4);
         if (!std::equal(prefix.begin(), prefix.end(), text)) return false;
         if (static_cast<size_t>(length) == prefix.size()) return true;

@@ -19,6 +19,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/testing/Core_StoredBytes.h"
@@ -81,8 +82,8 @@ public:
                                                  << " (LUD_WRITE_STORED_FORMS=1 writes them)";
         if (pinned->size() != size || Fnv1a(*pinned) != hash)
             return ::testing::AssertionFailure() << name << ": " << path.string() << " holds "
-                                                 << Described(pinned->size(), Fnv1a(*pinned)) << ", not the form pinned ("
-                                                 << Described(size, hash) << ")";
+                                                 << Described(pinned->size(), Fnv1a(*pinned))
+                                                 << ", not the form pinned (" << Described(size, hash) << ")";
         if (same) return ::testing::AssertionSuccess();
         ::testing::AssertionResult failure = ::testing::AssertionFailure();
         failure << name << " stores other bytes than those pinned (" << Described(size, hash) << "; it stores "
