@@ -16,6 +16,8 @@
 
 #include "core/testing/Core_StoredBytes.h"
 #include "core/testing/Core_StoredForm.h"
+#include "core/testing/Core_StoredPins.h"
+#include "core/testing/Core_TracedForm.h"
 #include "collision/Collision_Actor.h"
 #include "collision/Collision_Engine.h"
 #include "collision/tests/Collision_TestActors.h"
@@ -363,32 +365,32 @@ protected:
     const CollisionGlobals saved = CollisionGlobals::Capture();
 };
 
+const CoreTesting::StoredPins kPins(LUD_STORED_FORMS);
+
 // Each form holds the bytes it held when the classes wrote their fields one by one (pinned from that
-// code): a field listed out of its place, or at another width, changes them.
+// code): a field listed out of its place, or at another width, changes them. Their bytes are in
+// stored_forms/, each named "furnished" and the class.
 TEST_F(StoredObjectsTest, EachFormKeepsItsBytes) {
     Tile tile;
     FurnishTile(tile);
     const std::unique_ptr<TileMap> map = FurnishedMap();
     CollisionFrame frame;
     FurnishFrame(frame);
+    const Grid grid = FurnishedGrid();
     struct Case {
         const char* name;
-        std::vector<uint8_t> bytes;
+        CoreTesting::TracedForm form;
         size_t size;
         uint64_t fingerprint;
     };
     const Case cases[] = {
-        {"tile", StoredBytes(tile), 40, 7864381405972756329ull},
-        {"tile map", StoredBytes(*map), 153, 7666979346017646261ull},
-        {"grid", StoredBytes(FurnishedGrid()), 616, 15194525479799773779ull},
-        {"collision frame", StoredBytes(frame), 296, 17644720379228902621ull},
+        {"furnished tile", CoreTesting::TraceStoredForm(tile, "tile"), 40, 7864381405972756329ull},
+        {"furnished tile map", CoreTesting::TraceStoredForm(*map, "tile map"), 153, 7666979346017646261ull},
+        {"furnished grid", CoreTesting::TraceStoredForm(grid, "grid"), 616, 15194525479799773779ull},
+        {"furnished collision frame", CoreTesting::TraceStoredForm(frame, "collision frame"), 296,
+         17644720379228902621ull},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.bytes.size(), c.size) << "the " << c.name << " stores a form of another size than the saves hold";
-        EXPECT_EQ(CoreTesting::Fnv1a(c.bytes), c.fingerprint)
-            << "the " << c.name << " stores other bytes than the saves hold";
-    }
+    for (const Case& c : cases) EXPECT_TRUE(kPins.Hold(c.name, c.form, c.size, c.fingerprint));
 }
 
 // A tile's current frame is checked against its frames once all of it is read: one past them fails
@@ -441,6 +443,8 @@ using Testing::Values;
 // One object of a stored class, behind the calls the tests make of it.
 struct Held {
     std::function<std::vector<uint8_t>()> stored;
+    // The stored form, what wrote each byte kept with it, the whole named as given.
+    std::function<CoreTesting::TracedForm(const std::string&)> traced;
     std::function<void(Core::File&)> load;
     // The game object a collision object or a record names beside its stored fields: never stored, it
     // goes with a form taken whole and stays with one refused. Null for the other classes.
@@ -450,8 +454,9 @@ struct Held {
 // The object, and what it refers to kept alive with it.
 template <class T>
 Held Hold(std::shared_ptr<T> object, std::shared_ptr<void> alongside = nullptr) {
-    Held held{[object, alongside] { return StoredBytes(*object); }, [object](Core::File& file) { object->Load(file); },
-              [] { return static_cast<const void*>(nullptr); }};
+    Held held{[object, alongside] { return StoredBytes(*object); },
+              [object](const std::string& name) { return CoreTesting::TraceStoredForm(*object, name); },
+              [object](Core::File& file) { object->Load(file); }, [] { return static_cast<const void*>(nullptr); }};
     if constexpr (std::is_base_of_v<MainCollisionObject, T>) {
         held.owner = [object] { return static_cast<const void*>(object->GetOwner()); };
     } else if constexpr (std::is_base_of_v<COLLISION_C, T> || std::is_same_v<T, BRECT_C>) {
@@ -586,7 +591,8 @@ const std::vector<StoredClass>& StoredClasses() {
 }
 
 // The length and 64-bit FNV-1a fingerprint of each class's stored form of seed 1, as the save files
-// and the fuzz seeds hold the class (pinned from the code before the header's kind joined the walks).
+// and the fuzz seeds hold the class (pinned from the code before the header's kind joined the walks);
+// its bytes are in stored_forms/.
 const std::map<std::string, std::pair<size_t, uint64_t>> kStoredForms = {
     {"rectangle", {16, 9656982517122502376u}},
     {"segment variants", {68, 1125732763044913530u}},
@@ -613,12 +619,9 @@ const std::map<std::string, std::pair<size_t, uint64_t>> kStoredForms = {
 TEST_F(StoredObjectsTest, EveryStoredClassKeepsItsBytes) {
     for (const StoredClass& c : StoredClasses()) {
         SCOPED_TRACE(c.name);
-        const std::vector<uint8_t> form = c.make(kSourceSeed).stored();
         ASSERT_EQ(kStoredForms.count(c.name), 1u);
-        EXPECT_EQ(form.size(), kStoredForms.at(c.name).first)
-            << "the " << c.name << " stores a form of another size than the saves hold";
-        EXPECT_EQ(CoreTesting::Fnv1a(form), kStoredForms.at(c.name).second)
-            << "the " << c.name << " stores other bytes than the saves hold";
+        const auto [size, fingerprint] = kStoredForms.at(c.name);
+        EXPECT_TRUE(kPins.Hold(c.name, c.make(kSourceSeed).traced(c.name), size, fingerprint));
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/Core_ClassRegistry.h"
@@ -398,6 +400,76 @@ TEST(StoredFields, AValueWithinItsRangeIsTakenAtEachEndAndRefusedOnePast) {
     EXPECT_EQ(copied.count, 4);
     EXPECT_EQ(copied.index, 9);
     EXPECT_EQ(copied.after, 5);
+}
+
+
+// Walks whose target side is not the source side: a fault of a walk's code, which a copy must stop
+// at, naming the class and the field, rather than copy the bytes of one type into another field.
+// The fields: a count, a weight and a name, as the source walks them.
+template <class Self>
+constexpr bool kIsSource = std::is_const_v<Self>;
+
+// The target walks its name where the source walked its weight.
+class Miswalked : public Core::Object {
+    LUD_CLASS(Miswalked)
+public:
+    int32_t count = 0;
+    float weight = 0.0f;
+    Core::String name;
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        if constexpr (kIsSource<Self>) return walk(o.count) && walk(o.weight) && walk(o.name);
+        return walk(o.count) && walk(o.name) && walk(o.weight);
+    }
+};
+LUD_REGISTER_CLASS(Miswalked, "Test::StoredFields::Miswalked");
+
+// The target walks one field more, after an uncopied one (counted in the walk all the same).
+struct WalksPastTheSource {
+    int32_t count = 0;
+    int32_t serial = 0;
+    float weight = 0.0f;
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return walk(o.count) && walk(Core::NotCopied(o.serial)) && (kIsSource<Self> || walk(o.weight));
+    }
+};
+
+// The target's walk stops before the source's last list.
+struct StopsShort {
+    int32_t count = 0;
+    std::vector<int16_t> values;
+    template <class Self, class Walker>
+    static bool WalkStored(Self& o, Walker& walk) {
+        return walk(o.count) && (!kIsSource<Self> || walk(Core::CountedList(o.values, 4)));
+    }
+};
+
+template <class T>
+void CopyOne() {
+    const T source;
+    T target;
+    Core::CopyWalkedFields(source, target, [](auto& o, auto& walk) { return T::WalkStored(o, walk); });
+}
+
+TEST(StoredFieldsDeathTest, ACopyWhoseWalksPartStopsNamingTheClassAndTheField) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        const char* what;
+        void (*copy)();
+        std::string message;
+    } cases[] = {
+        {"a slot of another type", CopyOne<Miswalked>,
+         "Core::FieldCopier: copying .*Miswalked \\(of a Test::StoredFields::Miswalked\\), field 1 \\(Core::String\\) "
+         "was given slot 1, filled by the source's field 1 \\(float\\)"},
+        {"a slot past the source's", CopyOne<WalksPastTheSource>,
+         "Core::FieldCopier: copying .*WalksPastTheSource, field 2 \\(float\\) has no slot: the source's walk "
+         "filled 1 slot"},
+        {"a slot left", CopyOne<StopsShort>,
+         "Core::FieldCopier: copying .*StopsShort, the target's walk took 1 of the source's 2 slots and ended before "
+         "the source's field 1 \\(std::.*vector<short"},
+    };
+    for (const auto& c : cases) EXPECT_DEATH(c.copy(), c.message) << c.what;
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ TEST_F(SaveGameTest, SavedGameLoadsIntoAFreshGameAndStoresTheSameBytes) {
     EXPECT_EQ(Thing(game(), 1)->GetPosition().x, 42.0f);
     EXPECT_EQ(Thing(game(), 1)->GetName(), "thing1");
     const Bytes again = Store(game());
-    EXPECT_EQ(FirstDifference(again, stored), static_cast<size_t>(-1)) << "stored forms differ at this offset";
+    EXPECT_EQ(FirstDifference(again, stored), std::string::npos) << "stored forms differ at this offset";
 }
 
 // A stored form without the folders of its resource paths (the folder of the program that stored
@@ -172,7 +172,7 @@ TEST_F(SaveGameTest, SeedsLoadAndStoreBackToTheirOwnBytes) {
         ASSERT_TRUE(game().LoadSavedGame(seed.data(), static_cast<int32_t>(seed.size())));
         const Bytes again = WithoutProgramFolder(Store(game()));
         EXPECT_LT(again.size(), seed.size()) << "a resource path was found";
-        EXPECT_EQ(FirstDifference(again, WithoutProgramFolder(seed)), static_cast<size_t>(-1))
+        EXPECT_EQ(FirstDifference(again, WithoutProgramFolder(seed)), std::string::npos)
             << "stored forms differ at this offset";
     }
 }
@@ -349,7 +349,7 @@ TEST_F(SaveGameTest, AFailedSaveKeepsThePreviousSaveAndSaysSo) {
 // Hostile stored forms and names: each is refused and the running game is left as it was.
 TEST_F(SaveGameTest, HostileInputIsRefusedWithTheGameUntouched) {
     const Bytes valid = Store(game());
-    ASSERT_EQ(FirstDifference(Store(game()), valid), static_cast<size_t>(-1));
+    ASSERT_EQ(FirstDifference(Store(game()), valid), std::string::npos);
     auto levelSlotHolds = [](Core::Object* object) {
         Core::MemoryFile out;
         out.WriteValue<int32_t>(0);
@@ -401,7 +401,7 @@ TEST_F(SaveGameTest, HostileInputIsRefusedWithTheGameUntouched) {
         EXPECT_EQ(game().GetPhysicsEngine(), physics);
         const Bytes before = Store(game());
         EXPECT_FALSE(game().LoadSavedGame(c.bytes.data(), static_cast<int32_t>(c.bytes.size())));
-        EXPECT_EQ(FirstDifference(Store(game()), before), static_cast<size_t>(-1));
+        EXPECT_EQ(FirstDifference(Store(game()), before), std::string::npos);
         harness->Step();
         EXPECT_EQ(game().GetCurrentLevel(), level);
     }
@@ -516,7 +516,7 @@ TEST_F(SaveGameTest, MountLinksMustJoinHeldObjectsThatNameEachOther) {
         for (LinkForger* object : {a, b, c}) object->Forge({}, nullptr);
         stray->Forge({}, nullptr);
         EXPECT_FALSE(game().LoadSavedGame(stored.data(), static_cast<int32_t>(stored.size())));
-        EXPECT_EQ(FirstDifference(Store(game()), before), static_cast<size_t>(-1));
+        EXPECT_EQ(FirstDifference(Store(game()), before), std::string::npos);
         harness->Step();
     }
 
@@ -575,7 +575,7 @@ TEST(SaveGameReproducerTest, StoredMountLinksToObjectsOnlyTheFileHoldsDoNotCrash
         ASSERT_FALSE(input.empty());
         const Bytes before = Store(harness.GetGame());
         if (!harness.GetGame().LoadSavedGame(input.data(), static_cast<int32_t>(input.size()))) {
-            EXPECT_EQ(FirstDifference(Store(harness.GetGame()), before), static_cast<size_t>(-1));
+            EXPECT_EQ(FirstDifference(Store(harness.GetGame()), before), std::string::npos);
         }
         Store(harness.GetGame());
         harness.Step(2);
@@ -835,7 +835,7 @@ TEST_F(ContactPartnerTest, PartnersComeBackInAFreshGameAndARemovedOneAsNone) {
         EXPECT_EQ(info.GetCollidedRectangleRecord(0)->owner, pair.partner);
         EXPECT_EQ(info.GetCollidedSpriteRecord(0)->owner, pair.partner);
     }
-    EXPECT_EQ(FirstDifference(Store(game), stored), static_cast<size_t>(-1)) << "stored forms differ at this offset";
+    EXPECT_EQ(FirstDifference(Store(game), stored), std::string::npos) << "stored forms differ at this offset";
 }
 
 // A crafted id finds nothing or something of another kind: the record loads without a partner.
@@ -937,7 +937,7 @@ TEST_F(ScriptedSaveTest, ScriptsStartOnlyOnceTheWholeFormIsTaken) {
         EXPECT_EQ("before", game.GetTitle().ToStd());
         EXPECT_EQ("<none>", Started());
         EXPECT_EQ(scripts, LuaScript::GetScriptCount());
-        EXPECT_EQ(FirstDifference(Store(game), before), static_cast<size_t>(-1));
+        EXPECT_EQ(FirstDifference(Store(game), before), std::string::npos);
     }
     ASSERT_TRUE(game.LoadSavedGame(valid.data(), static_cast<int32_t>(valid.size())));
     EXPECT_EQ("first;Load;third;Load;", Started());

@@ -26,6 +26,8 @@
 #include "core/Core_Random.h"
 #include "core/testing/Core_StoredBytes.h"
 #include "core/testing/Core_StoredForm.h"
+#include "core/testing/Core_StoredPins.h"
+#include "core/testing/Core_TracedForm.h"
 #include "core/testing/Core_TemporaryFolder.h"
 #include "engine/Ludora_Camera.h"
 #include "engine/Ludora_Circle.h"
@@ -674,14 +676,17 @@ void LetGoOfTheStream(Core::File& file, Core::Object& target) {
 
 // The form as the pins name it: the program's folder named "<exe>" where a path begins with it, and
 // the number of this process blanked where the jukebox's tracks are named by their folder.
-Bytes Pinned(const Bytes& stored) {
-    Bytes form = CoreTesting::WithFolderNamed(stored, PAL::GetDirectory().ToStd(), "<exe>");
+CoreTesting::TracedForm Pinned(const CoreTesting::TracedForm& stored) {
+    CoreTesting::TracedForm form = stored.WithFolderNamed(PAL::GetDirectory().ToStd(), "<exe>");
+    Bytes& bytes = form.bytes;
     const std::string number = g_world->musicFolder.substr(g_world->musicFolder.size() - 10);
-    for (auto at = std::search(form.begin(), form.end(), number.begin(), number.end()); at != form.end();
-         at = std::search(at, form.end(), number.begin(), number.end()))
+    for (auto at = std::search(bytes.begin(), bytes.end(), number.begin(), number.end()); at != bytes.end();
+         at = std::search(at, bytes.end(), number.begin(), number.end()))
         at = std::fill_n(at, number.size(), '0');
     return form;
 }
+
+const CoreTesting::StoredPins kPins(LUD_STORED_FORMS);
 
 class StoredFormTest : public ::testing::TestWithParam<StoredCase> {
 protected:
@@ -693,7 +698,7 @@ protected:
 };
 
 // The length and FNV-1a hash of each case's stored form of make(1), as the save files and the fuzz
-// seeds hold the class.
+// seeds hold the class; its bytes are in stored_forms/.
 const std::map<std::string, std::pair<size_t, uint64_t>> kStoredForms = {
     {"GameObject", {738, 0xab2a81e3b96a4a54u}},
     {"Camera", {121, 0xd4cda662d9186319u}},
@@ -720,13 +725,12 @@ const std::map<std::string, std::pair<size_t, uint64_t>> kStoredForms = {
 };
 
 TEST_P(StoredFormTest, StoredBytesStayAsTheyWere) {
-    const Bytes form = Pinned(Stored(*GetParam().make(1)));
-    ASSERT_EQ(kStoredForms.count(GetParam().name), 1u) << "size " << form.size() << ", hash 0x" << std::hex
-                                                      << CoreTesting::Fnv1a(form);
+    const ObjectHandle object = GetParam().make(1);
+    const CoreTesting::TracedForm form = Pinned(CoreTesting::TraceStoredForm(*object, GetParam().name));
+    ASSERT_EQ(kStoredForms.count(GetParam().name), 1u) << "size " << form.bytes.size() << ", hash 0x" << std::hex
+                                                      << CoreTesting::Fnv1a(form.bytes);
     const auto [size, hash] = kStoredForms.at(GetParam().name);
-    EXPECT_EQ(form.size(), size) << "the stored form is not as long as the one pinned";
-    EXPECT_EQ(CoreTesting::Fnv1a(form), hash) << "the stored bytes are not those pinned (0x" << std::hex
-                                              << CoreTesting::Fnv1a(form) << ")";
+    EXPECT_TRUE(kPins.Hold(GetParam().name, form, size, hash));
 }
 
 TEST_P(StoredFormTest, ARefusedFormChangesNothingAndAWholeOneStoresBackToItsBytes) {
@@ -806,10 +810,9 @@ TEST(GameStoredFormTest, StoredBytesStayAsTheyWere) {
     GameObject::SetIdCounter(77);
     game.GetPhysicsEngine()->SetContactListUpdateData(nullptr);
     game.SetTitle("pinned title");
-    const Bytes form = CoreTesting::WithFolderNamed(Stored(game), PAL::GetDirectory().ToStd(), "<exe>");
-    EXPECT_EQ(form.size(), 794u) << "the stored form is not as long as the one pinned";
-    EXPECT_EQ(CoreTesting::Fnv1a(form), 0x55d5625bbbdaf195u)
-        << "the stored bytes are not those pinned (0x" << std::hex << CoreTesting::Fnv1a(form) << ")";
+    const CoreTesting::TracedForm form =
+        CoreTesting::TraceStoredForm(game, "Game").WithFolderNamed(PAL::GetDirectory().ToStd(), "<exe>");
+    EXPECT_TRUE(kPins.Hold("Game", form, 794, 0x55d5625bbbdaf195u));
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, StoredFormTest, ::testing::ValuesIn(Cases()), CaseName);

@@ -9,6 +9,7 @@
 
 #include "core/Core_File.h"
 #include "core/testing/Core_StoredForm.h"
+#include "core/testing/Core_StoredPins.h"
 #include "core/testing/Core_TemporaryFolder.h"
 #include "gui/Gui_Button.h"
 #include "gui/Gui_Form.h"
@@ -550,11 +551,8 @@ TEST_F(FormTest, TheStoredHudKeepsItsBytes) {
     MoveAndStep(150, 120);
     hud->SetFocus(button.Get());
     ASSERT_NE(hud->IsCursorVisible(), hud->IsSystemCursorShown());
-    Core::MemoryFile out;
-    hud->Save(out);
-    const std::vector<uint8_t> stored = WithTheProgramFolderNamed(CoreTesting::BytesOf(out));
-    EXPECT_EQ(stored.size(), 6374u);
-    EXPECT_EQ(CoreTesting::Fnv1a(stored), 3076225591062428522ull);
+    const CoreTesting::TracedForm stored = WithTheProgramFolderNamed(CoreTesting::TraceStoredForm(*hud, "HUD"));
+    EXPECT_TRUE(CoreTesting::StoredPins(LUD_STORED_FORMS).Hold("HUD with a form", stored, 6374, 3076225591062428522ull));
 }
 
 // Only a form is taken as the modal role: a stored HUD whose modal control is a button is refused

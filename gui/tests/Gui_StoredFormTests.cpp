@@ -14,6 +14,8 @@
 
 #include "core/Core_File.h"
 #include "core/testing/Core_StoredForm.h"
+#include "core/testing/Core_StoredPins.h"
+#include "core/testing/Core_TracedForm.h"
 #include "gui/tests/Gui_SeededObjects.h"
 #include "gui/tests/Gui_TestSupport.h"
 #include "scene/tests/Scene_StoredBytes.h"
@@ -46,6 +48,7 @@ struct Seeded {
         Save(out);
         return CoreTesting::BytesOf(out);
     }
+    CoreTesting::TracedForm Traced(const std::string& name) { return CoreTesting::TraceStoredForm(*this, name); }
 };
 
 struct StoredCase {
@@ -130,7 +133,7 @@ TEST_P(StoredFormTest, ACutFormChangesNothingAndAWholeOneStoresBackToItsBytes) {
 }
 
 // The length and 64-bit FNV-1a hash of each case's stored form of seed 1, the program's folder
-// written as "<exe>", as the save files hold the class.
+// written as "<exe>", as the save files hold the class; its bytes are in stored_forms/.
 const std::map<std::string, std::pair<size_t, uint64_t>> kStoredForms = {
     {"GuiImage", {730, 0x3b5cc9f24728428cu}},
     {"Cursor", {45, 0xf2cf457857f55f9eu}},
@@ -144,11 +147,10 @@ const std::map<std::string, std::pair<size_t, uint64_t>> kStoredForms = {
 };
 
 TEST_P(StoredFormTest, StoredBytesStayAsTheyWere) {
-    const Bytes form = SceneTest::WithTheProgramFolderNamed(Make(1).Stored());
+    const CoreTesting::TracedForm form = SceneTest::WithTheProgramFolderNamed(Make(1).Traced(GetParam().name));
     ASSERT_EQ(kStoredForms.count(GetParam().name), 1u);
     const auto [size, hash] = kStoredForms.at(GetParam().name);
-    EXPECT_EQ(form.size(), size);
-    EXPECT_EQ(CoreTesting::Fnv1a(form), hash) << std::hex << CoreTesting::Fnv1a(form);
+    EXPECT_TRUE(CoreTesting::StoredPins(LUD_STORED_FORMS).Hold(GetParam().name, form, size, hash));
 }
 
 // A copy takes every stored field of its original.

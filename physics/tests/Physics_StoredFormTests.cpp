@@ -13,6 +13,8 @@
 
 #include "core/testing/Core_StoredBytes.h"
 #include "core/testing/Core_StoredForm.h"
+#include "core/testing/Core_StoredPins.h"
+#include "core/testing/Core_TracedForm.h"
 #include "physics/Physics_Contact.h"
 #include "physics/Physics_Engine.h"
 #include "physics/Physics_Force.h"
@@ -327,7 +329,8 @@ TEST_P(StoredFormTest, ACutFormChangesNothingAndAWholeOneStoresBackToItsBytes) {
 }
 
 // The length and FNV-1a hash of each case's stored form of seed 1, as the save files and the fuzz
-// seeds hold the class (pinned from the code before a joint's row records were guarded).
+// seeds hold the class (pinned from the code before a joint's row records were guarded); its bytes are
+// in stored_forms/.
 const std::map<std::string, std::pair<size_t, uint64_t>> kStoredForms = {
     {"Euler", {36, 0x6c872af94c6cf5e3u}},
     {"Heun", {52, 0xb81bb15ccf89679cu}},
@@ -348,11 +351,11 @@ const std::map<std::string, std::pair<size_t, uint64_t>> kStoredForms = {
 };
 
 TEST_P(StoredFormTest, StoredBytesStayAsTheyWere) {
-    const Bytes form = Stored(*MakeCase(GetParam(), kSourceSeed).object);
+    const Made made = MakeCase(GetParam(), kSourceSeed);
     ASSERT_EQ(kStoredForms.count(GetParam().name), 1u);
     const auto [size, hash] = kStoredForms.at(GetParam().name);
-    EXPECT_EQ(form.size(), size) << GetParam().name << " stores a form of another size than the saves hold";
-    EXPECT_EQ(CoreTesting::Fnv1a(form), hash) << GetParam().name << " stores other bytes than the saves hold";
+    EXPECT_TRUE(CoreTesting::StoredPins(LUD_STORED_FORMS)
+                    .Hold(GetParam().name, CoreTesting::TraceStoredForm(*made.object, GetParam().name), size, hash));
 }
 
 // A copy takes every stored field of its original but those it leaves: given those, it stores as

@@ -13,6 +13,8 @@
 
 #include "core/Core_File.h"
 #include "core/testing/Core_StoredForm.h"
+#include "core/testing/Core_StoredPins.h"
+#include "core/testing/Core_TracedForm.h"
 #include "platform/PAL_FileSystem.h"
 #include "scene/Engine_BitmapFont.h"
 #include "scene/Engine_Group.h"
@@ -93,7 +95,8 @@ TEST_P(StoredFormTest, ACutFormChangesNothingAndAWholeOneStoresBackToItsBytes)
 }
 
 // The length and 64-bit FNV-1a hash of each case's stored form of make(1), the program's folder
-// written as "<exe>", as the save files and the fuzz seeds hold the class.
+// written as "<exe>", as the save files and the fuzz seeds hold the class; its bytes are in
+// stored_forms/.
 const std::map<std::string, std::pair<size_t, uint64_t>> kStoredForms = {
     {"Node", {185, 0xdeac9f4436381fb3u}},
     {"Group", {586, 0xbafcf711b98ef9cau}},
@@ -105,11 +108,12 @@ const std::map<std::string, std::pair<size_t, uint64_t>> kStoredForms = {
 
 TEST_P(StoredFormTest, StoredBytesStayAsTheyWere)
 {
-    const Bytes form = SceneTest::WithTheProgramFolderNamed(Stored(*GetParam().make(1)));
+    const ObjectHandle object = GetParam().make(1);
+    const CoreTesting::TracedForm form =
+        SceneTest::WithTheProgramFolderNamed(CoreTesting::TraceStoredForm(*object, GetParam().name));
     ASSERT_EQ(kStoredForms.count(GetParam().name), 1u);
     const auto [size, hash] = kStoredForms.at(GetParam().name);
-    EXPECT_EQ(form.size(), size);
-    EXPECT_EQ(CoreTesting::Fnv1a(form), hash) << std::hex << CoreTesting::Fnv1a(form);
+    EXPECT_TRUE(CoreTesting::StoredPins(LUD_STORED_FORMS).Hold(GetParam().name, form, size, hash));
 }
 
 // A copy takes every stored field of its original but those it leaves to its constructor.

@@ -302,12 +302,6 @@ std::vector<MeasuredOgg> MeasuredOggFiles() {
     };
 }
 
-uint64_t Fnv1a(const uint8_t* bytes, std::size_t size) {
-    uint64_t hash = 0xcbf29ce484222325u;
-    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3u;
-    return hash;
-}
-
 void WriteFile(const std::string& path, const Bytes& bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

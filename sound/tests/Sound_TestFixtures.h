@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/testing/Core_StoredBytes.h"
+
 namespace SoundTest {
 
 using Bytes = std::vector<uint8_t>;
@@ -76,8 +78,8 @@ struct MeasuredOgg {
     uint64_t holeAtFrame;  // 0: no hole
 };
 std::vector<MeasuredOgg> MeasuredOggFiles();
-// The FNV-1a hash (64 bits) of the bytes.
-uint64_t Fnv1a(const uint8_t* bytes, std::size_t size);
+// The FNV-1a hash (64 bits) of the bytes, as the stored-form pins take it.
+using CoreTesting::Fnv1a;
 
 void WriteFile(const std::string& path, const Bytes& bytes);
 Bytes ReadFile(const std::string& path);
