@@ -368,7 +368,9 @@ TEST_F(ListeningSession, AcceptingWithoutDescriptorsPausesForATimeThatDoublesWhi
         ASSERT_TRUE(waiting.Connect(listening));
         ASSERT_TRUE(recorder.WaitFor(session, [&] { return failedAccepts() == 1; }));
         for (std::size_t i = 0; i < std::size(kPauses); ++i) {
-            SCOPED_TRACE(testing::Message() << "a pause of " << kPauses[i] << " ms");
+            // A string, not a testing::Message: with no descriptor free, the sanitizer's check of a
+            // stream's virtual calls (it probes memory through a pipe) would fail.
+            SCOPED_TRACE("a pause of " + std::to_string(kPauses[i]) + " ms");
             const std::string word = "ping" + std::to_string(i);
             ASSERT_TRUE(kept.Write(Frame(1, word)));
             ASSERT_TRUE(recorder.WaitFor(session, [&] { return ReceivedOn(keptId).size() == i + 1; }));
