@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "core/Core_File.h"
 #include "core/Core_StoredFields.h"
@@ -124,12 +127,61 @@ void TileMap::RelinkCells() {
     }
 }
 
+namespace {
+
+// What a cell's stored fields take: each scalar as the stream stores it, in its own width.
+constexpr int64_t kStoredCellBytes = sizeof(int32_t) + sizeof(uint8_t);
+
+// The cells' part of a map's stored form, held as one block: it goes to the stream and comes from it
+// in one piece. Each cell's walk writes its fields into it (a Save walks const cells) or reads them
+// out of it straight into the cell, as the stream stores scalars: in their own width, in machine
+// byte order. A map of many cells costs the stream two calls rather than two for each cell, and
+// nothing is staged beside a cell read: the cells read are a list of the load's own, which it takes
+// only whole.
+class CellBlock {
+public:
+    explicit CellBlock(int64_t cells) : m_bytes(static_cast<size_t>(cells * kStoredCellBytes)) {}
+    uint8_t* Data() { return m_bytes.data(); }
+    int32_t Size() const { return static_cast<int32_t>(m_bytes.size()); }
+
+    template <class T>
+    bool operator()(const T& field) {
+        uint8_t* at = Next<T>();
+        if (at) std::memcpy(at, &field, sizeof(T));
+        return at != nullptr;
+    }
+    template <class T>
+    bool operator()(T& field) {
+        const uint8_t* at = Next<T>();
+        if (at) std::memcpy(&field, at, sizeof(T));
+        return at != nullptr;
+    }
+
+private:
+    // The place of the next field, null past the block's end.
+    template <class T>
+    uint8_t* Next() {
+        static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>, "a cell stores scalars of their own width");
+        if (sizeof(T) > m_bytes.size() - m_at) return nullptr;
+        uint8_t* at = m_bytes.data() + m_at;
+        m_at += sizeof(T);
+        return at;
+    }
+
+    std::vector<uint8_t> m_bytes;
+    size_t m_at = 0;
+};
+
+}  // namespace
+
 void TileMap::Save(Core::File& file) const {
     int32_t counter = TileMapRunningId;
     Core::FieldWriter<Math::MathCodec> writer(file);
     WalkHeader(*this, writer, counter);
     for (const Tile& tile : m_tiles) tile.Save(file);
-    for (const Cell& cell : m_cells) Core::SaveFields<Math::MathCodec>(file, cell);
+    CellBlock block(static_cast<int64_t>(m_cells.size()));
+    for (const Cell& cell : m_cells) Cell::WalkStored(cell, block);
+    file.Write(block.Data(), block.Size());
 }
 
 void TileMap::Load(Core::File& file) {
@@ -139,7 +191,7 @@ void TileMap::Load(Core::File& file) {
     const int32_t rows = staged[m_rows], columns = staged[m_columns], tileCount = staged[m_tileCount];
     const int64_t cells = static_cast<int64_t>(rows) * static_cast<int64_t>(columns);
     if (rows < 0 || columns < 0 || tileCount < 0 || tileCount > kMaxStoredTiles || cells > kMaxStoredCells ||
-        static_cast<int64_t>(tileCount) * 13 + cells * 5 > file.Remaining()) {
+        static_cast<int64_t>(tileCount) * 13 + cells * kStoredCellBytes > file.Remaining()) {
         file.SetFailed();
         return;
     }
@@ -149,13 +201,19 @@ void TileMap::Load(Core::File& file) {
         tile.Load(file);
         if (file.Failed()) return;
     }
-    if (cells * 5 > file.Remaining()) {
+    if (cells * kStoredCellBytes > file.Remaining()) {
         file.SetFailed();
         return;
     }
+    CellBlock block(cells);
+    if (!file.Read(block.Data(), block.Size())) return;
     Vector<Cell> loadedCells(static_cast<size_t>(cells));
-    for (Cell& cell : loadedCells)
-        if (!Core::LoadFields<Math::MathCodec>(file, cell)) return;
+    for (Cell& cell : loadedCells) {
+        if (!Cell::WalkStored(cell, block)) {
+            file.SetFailed();
+            return;
+        }
+    }
     staged.Commit();
     ForgetOwner();
     TileMapRunningId = counter;

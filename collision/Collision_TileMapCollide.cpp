@@ -345,6 +345,11 @@ void TileMap::GetCollidedCellsIDWithBoundingRectangle(const DynamicObject& objec
 
 namespace {
 
+// The least text a description that reads back whole holds for a tile, its lines at their shortest
+// with no frames, and for a frame, its three tokens (a separator alone reads as 0).
+constexpr size_t kLeastTileText = sizeof("\nFrms:\nDurations: Images:      Ids:\n") - 1;
+constexpr size_t kLeastFrameText = 3;
+
 // Reads the fixed-width labels and numbers of a description. Every read that the text cannot
 // satisfy fails the whole description.
 class DescriptionReader {
@@ -352,6 +357,7 @@ public:
     DescriptionReader(const char* text, size_t length) : m_text(text), m_length(length) {}
 
     bool Failed() const { return m_failed; }
+    size_t Remaining() const { return m_length - m_at; }
     // Skipping past the end is harmless: only a later read fails.
     void Skip(size_t n) { m_at = std::min(m_length, m_at + n); }
     void SkipLine() {
@@ -415,8 +421,9 @@ bool TileMap::ReadInformationFromText(const char* text, size_t length) {
     const int32_t dimension = in.Number();
     in.Skip(12);
     const int32_t tileCount = in.Number();
-    // Everything is bounded before anything is made.
+    // Everything is bounded before anything is made; the tiles by what the text can hold of them.
     if (in.Failed() || columns < 1 || rows < 1 || dimension < 1 || tileCount < 1 || tileCount > kMaxStoredTiles ||
+        static_cast<size_t>(tileCount) * kLeastTileText > in.Remaining() ||
         static_cast<int64_t>(columns) * rows > kMaxStoredCells || static_cast<int64_t>(dimension) * columns > INT32_MAX ||
         static_cast<int64_t>(dimension) * rows > INT32_MAX) {
         return false;
@@ -427,7 +434,9 @@ bool TileMap::ReadInformationFromText(const char* text, size_t length) {
         in.SkipLine();
         in.Skip(5);
         const int32_t frames = in.Number();
-        if (in.Failed() || frames < 0 || frames > Tile::kMaxStoredFrames) return false;
+        if (in.Failed() || frames < 0 || frames > Tile::kMaxStoredFrames ||
+            static_cast<size_t>(frames) * kLeastFrameText > in.Remaining())
+            return false;
         Vector<float> durations(static_cast<size_t>(frames));
         Vector<int32_t> images(static_cast<size_t>(frames));
         Vector<uint8_t> ids(static_cast<size_t>(frames));

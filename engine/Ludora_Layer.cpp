@@ -7,6 +7,8 @@
 #include "collision/Collision_Layer.h"
 #include "core/Core_ClassRegistry.h"
 #include "engine/Ludora_Game.h"
+#include "engine/Ludora_LoadedForm.h"
+#include "engine/Ludora_Sprite.h"
 #include "engine/Ludora_StaticCollisionFile.h"
 #include "math/Math_Matrix4.h"
 #include "math/Math_StoredFields.h"
@@ -412,21 +414,27 @@ void Layer::SetCollisionDataColor(const Math::Color& color) {
     for (const Core::SmartPointer<Line>& line : m_collisionDataLines) line->SetModulationColor(color);
 }
 
+std::vector<GameObject*> Layer::GetStayingObjects() const {
+    std::map<uint32_t, GameObject*> found;
+    for (const auto& entry : m_objects) found.emplace(entry.first, entry.second.Get());
+    for (const GameObjectPtr& object : m_pendingAdditions) found.emplace(static_cast<uint32_t>(object->GetID()), object.Get());
+    std::vector<GameObject*> staying;
+    for (const auto& entry : found) {
+        GameObject* object = entry.second;
+        const bool leaving = std::any_of(m_pendingRemovals.begin(), m_pendingRemovals.end(),
+                                         [object](const GameObjectPtr& p) { return p.Get() == object; });
+        if (!leaving && !object->IsDestroyRequested() && !object->IsDestroyed()) staying.push_back(object);
+    }
+    return staying;
+}
+
 void Layer::FindCollisionDataObjects() {
     m_collisionDataCircles.clear();
     m_collisionDataLines.clear();
     // Stored as ordinary objects: those of the display's name that are still to be shown, in id
     // order, which is the order the display made them in.
-    std::map<uint32_t, GameObject*> found;
-    for (const auto& entry : m_objects) found.emplace(entry.first, entry.second.Get());
-    for (const GameObjectPtr& object : m_pendingAdditions) found.emplace(static_cast<uint32_t>(object->GetID()), object.Get());
-    for (const auto& entry : found) {
-        GameObject* object = entry.second;
-        const bool leaving = std::any_of(m_pendingRemovals.begin(), m_pendingRemovals.end(),
-                                         [object](const GameObjectPtr& p) { return p.Get() == object; });
-        if (leaving || object->GetName() != kCollisionDataName || object->IsDestroyRequested() ||
-            object->IsDestroyed())
-            continue;
+    for (GameObject* object : GetStayingObjects()) {
+        if (object->GetName() != kCollisionDataName) continue;
         if (auto* circle = dynamic_cast<Circle*>(object)) m_collisionDataCircles.emplace_back(circle);
         else if (auto* line = dynamic_cast<Line*>(object)) m_collisionDataLines.emplace_back(line);
     }
@@ -461,6 +469,11 @@ void Layer::Load(Core::File& file) {
     UpdateTransformation();
     for (const auto& entry : m_objects) m_node->AddChild(Engine::NodePtr(entry.second->GetNode().Get()));
     FindCollisionDataObjects();
+    // Once every sprite of the form has been taken: a layer the loaded level does not hold gives
+    // nothing back.
+    LoadedForm::Link(this, [](Layer& self) {
+        if (!self.IsReleased()) Sprite::TakeBackBoundingRectangles(self);
+    });
 }
 
 }  // namespace Ludora

@@ -94,6 +94,9 @@ public:
     // Every object the layer holds a reference to: mapped, waiting to enter or leave, or named in its
     // name index (an object may be listed more than once).
     void CollectHeldObjects(std::vector<GameObject*>& out) const;
+    // The objects still in the layer after its next update, in id order: mapped or waiting to enter,
+    // and neither leaving nor destroyed (nor asked to be).
+    std::vector<GameObject*> GetStayingObjects() const;
 
     // The layer's step: pending additions (start hooks), pending removals (end and removal hooks),
     // the layer hook, then every object's tick in ascending id order.

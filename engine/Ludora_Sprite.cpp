@@ -1,5 +1,10 @@
 #include "engine/Ludora_Sprite.h"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <unordered_set>
+
 #include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_Engine.h"
 #include "core/Core_ClassRegistry.h"
@@ -301,7 +306,10 @@ void Sprite::DrawBoundingRectangle(Collision2D::DynamicObject& object) {
 
 void Sprite::SetVisibleCollisionData(bool visible) {
     m_visibleCollisionData = visible;
-    if (visible) return;
+    if (!visible) DestroyShapes();
+}
+
+void Sprite::DestroyShapes() {
     // Everything drawn goes, also shapes left over from frames with more of them than the last.
     for (const Core::SmartPointer<Circle>& circle : m_collisionCircles) circle->Destroy();
     for (const Core::SmartPointer<Line>& line : m_collisionLines) line->Destroy();
@@ -313,11 +321,97 @@ void Sprite::SetVisibleCollisionData(bool visible) {
 
 void Sprite::SetVisibleBoundingRectangle(bool visible) {
     m_visibleBoundingRectangle = visible;
-    if (visible) return;
+    if (!visible) DestroyBoundingRectangle();
+}
+
+void Sprite::DestroyBoundingRectangle() {
     for (Core::SmartPointer<Line>& line : m_rectangleLines) {
         if (line) line->Destroy();
         line = nullptr;
     }
+}
+
+void Sprite::OnRemoved() {
+    DestroyShapes();
+    DestroyBoundingRectangle();
+    GameObject::OnRemoved();
+}
+
+namespace {
+
+// The lines DrawBoundingRectangle makes together, so with ids one after the other, in its order:
+// top, right, bottom and left, each starting where the one before ends.
+using RectangleEdges = std::array<Line*, 4>;
+
+bool DrawsARectangle(const RectangleEdges& edges) {
+    for (size_t e = 0; e < edges.size(); ++e)
+        if (edges[e]->GetPointB() != edges[(e + 1) % edges.size()]->GetPointA()) return false;
+    const Math::Point2D topLeft = edges[0]->GetPointA(), topRight = edges[1]->GetPointA();
+    const Math::Point2D bottomRight = edges[2]->GetPointA(), bottomLeft = edges[3]->GetPointA();
+    return topLeft.y == topRight.y && topRight.x == bottomRight.x && bottomRight.y == bottomLeft.y &&
+           bottomLeft.x == topLeft.x;
+}
+
+// The layer's rectangles of lines that nothing holds, in id order.
+std::vector<RectangleEdges> LooseRectangles(const std::vector<GameObject*>& staying,
+                                            const std::unordered_set<const GameObject*>& held) {
+    auto loose = [&held](GameObject* object) -> Line* {
+        auto* line = dynamic_cast<Line*>(object);
+        return line && line->GetName().empty() && !held.count(line) ? line : nullptr;
+    };
+    std::vector<RectangleEdges> found;
+    for (size_t first = 0; first + 4 <= staying.size();) {
+        RectangleEdges edges{};
+        bool together = true;
+        for (size_t e = 0; e < edges.size() && together; ++e) {
+            edges[e] = loose(staying[first + e]);
+            together = edges[e] && staying[first + e]->GetID() == staying[first]->GetID() + static_cast<int32_t>(e);
+        }
+        if (together && DrawsARectangle(edges)) {
+            found.push_back(edges);
+            first += edges.size();
+        } else {
+            ++first;
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+void Sprite::TakeBackBoundingRectangles(Layer& layer) {
+    const std::vector<GameObject*> staying = layer.GetStayingObjects();
+    std::vector<Sprite*> waiting;
+    std::unordered_set<const GameObject*> held;
+    for (GameObject* object : staying) {
+        auto* sprite = dynamic_cast<Sprite*>(object);
+        if (!sprite) continue;
+        for (const Core::SmartPointer<Line>& line : sprite->m_collisionLines) held.insert(line.Get());
+        for (const Core::SmartPointer<Line>& line : sprite->m_rectangleLines) held.insert(line.Get());
+        const bool drawsNone = std::none_of(std::begin(sprite->m_rectangleLines), std::end(sprite->m_rectangleLines),
+                                            [](const Core::SmartPointer<Line>& line) { return line.Get(); });
+        if (sprite->m_visibleBoundingRectangle && drawsNone) waiting.push_back(sprite);
+    }
+    std::vector<RectangleEdges> loose = LooseRectangles(staying, held);
+    auto take = [&loose](Sprite& sprite, auto fits) {
+        const auto found = std::find_if(loose.begin(), loose.end(), fits);
+        if (found == loose.end()) return false;
+        for (size_t e = 0; e < found->size(); ++e) sprite.m_rectangleLines[e] = (*found)[e];
+        // No stored field of the sprite's holds the colour: its lines do.
+        sprite.m_boundingRectangleColor = (*found)[0]->GetModulationColor();
+        loose.erase(found);
+        return true;
+    };
+    std::vector<Sprite*> unserved;
+    for (Sprite* sprite : waiting) {
+        const float depth = sprite->m_zOrder + kDiagnosticZ;
+        if (!take(*sprite, [depth](const RectangleEdges& edges) { return edges[0]->GetZOrder() == depth; }))
+            unserved.push_back(sprite);
+    }
+    for (Sprite* sprite : unserved) take(*sprite, [](const RectangleEdges&) { return true; });
+    // Drawn for a sprite that no longer shows them (a load of an earlier build left such lines).
+    for (const RectangleEdges& edges : loose)
+        for (Line* line : edges) line->Destroy();
 }
 
 Sprite* Sprite::FindSpriteById(int32_t id) {

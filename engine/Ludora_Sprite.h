@@ -2,7 +2,8 @@
 // Ludora::Sprite: the animated game object. Its drawable is one scene sprite under the object's node;
 // with a dynamic collision object its tick keeps the collision frame on the animation frame and
 // flips, so the collision shapes follow the picture. It can draw its collision shapes and bounding
-// rectangle with line and circle objects of its layer for diagnosis.
+// rectangle with line and circle objects of its layer for diagnosis: they are the layer's stored
+// objects, which a load gives back to the sprite, and they go when it goes.
 
 #include <cstdint>
 #include <vector>
@@ -23,6 +24,7 @@ class DynamicObject;
 namespace Ludora {
 
 class Circle;
+class Layer;
 class Line;
 class Viewport;
 
@@ -44,6 +46,8 @@ public:
     void NetworkSyncReceive(Core::File& file) override;
     void Tick(float dt) override;
     void ApplyRenderState(float dt) override;
+    // What the sprite drew its diagnostics with goes with it.
+    void OnRemoved() override;
 
     void Play(bool play) { m_sprite->SetPlaying(play); }
     void Pause() { m_sprite->Pause(); }
@@ -107,6 +111,11 @@ public:
     // The sprite of that id in the current level's layers, null when there is none.
     static Sprite* FindSpriteById(int32_t id);
 
+    // After a load, once its form has been taken: the lines of the layer that draw a bounding
+    // rectangle, which no stored field names, go back to the layer's sprites that show one (one
+    // whose lines stand at its own depth first), and those no sprite takes are destroyed.
+    static void TakeBackBoundingRectangles(Layer& layer);
+
     // ---- Script methods of the class "Sprite" beyond those of "GameObject" (arguments from stack
     // position 1 on; the animation methods do nothing for a sprite without its scene sprite).
     int ScriptSetFlipHorizontal(lua_State* state);
@@ -158,6 +167,8 @@ private:
     void DrawShapes(Collision2D::DynamicObject& object);
     void DrawBoundingRectangle(Collision2D::DynamicObject& object);
     Line* MakeLine(const Math::Point2D& a, const Math::Point2D& b, const Math::Color& color);
+    void DestroyShapes();
+    void DestroyBoundingRectangle();
     // The scene sprite's part of the stored form: its animations and how it plays them.
     struct StoredPlay;
     // The stored fields after the game object's, in stream order, walked by Save, Load and the copy

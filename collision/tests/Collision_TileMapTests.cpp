@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "collision/Collision_Engine.h"
 #include "collision/tests/Collision_TestActors.h"
 #include "core/Core_File.h"
+#include "core/Core_Memory.h"
 #include "core/testing/Core_TemporaryFolder.h"
 #include "core/testing/Core_StepBounds.h"
 
@@ -82,6 +86,8 @@ TEST(TileMapTest, MalformedDescriptionsLoadNothing) {
         good.substr(0, good.size() - 5),
         good.substr(0, 20),
         "",
+        with("Tile count: 1", "Tile count: 4096"),  // more tiles than the text can hold
+        with("Frms:2", "Frms:1024"),                // more frames than the text can hold
     };
     int index = 0;
     for (const std::string& text : cases) {
@@ -103,6 +109,68 @@ TEST(TileMapTest, MalformedDescriptionsLoadNothing) {
     TileMap map;
     EXPECT_TRUE(map.ReadInformationFromText(with("(1,2,0)", "(5,2,0)").c_str(), good.size()));
     EXPECT_FALSE(map.GetCellUsed(1, 2));
+}
+
+// Heap allocations made while `work` runs: the allocation operators' and the memory pool's blocks
+// (no other thread of this program allocates meanwhile).
+std::atomic<int64_t> g_heapAllocations{0};
+void* CountedAllocate(std::size_t size) {
+    ++g_heapAllocations;
+    return std::malloc(size);
+}
+void* CountedReallocate(void* block, std::size_t size) {
+    ++g_heapAllocations;
+    return std::realloc(block, size);
+}
+template <class Work>
+int64_t HeapAllocationsOf(Work work) {
+    g_heapAllocations = 0;
+    Core::SetHeapFunctions(Core::HeapFunctions{&CountedAllocate, &CountedReallocate});
+    work();
+    Core::SetHeapFunctions(Core::HeapFunctions());
+    return g_heapAllocations;
+}
+
+// A description of 127 bytes that asks for a map of 333,336 x 2 cells and lists three of them (the
+// fuzz target's seed "wide_sparse"). The map is made with its cells in one piece, and its stored
+// form, which holds every cell, loads back with no work of its own for each cell: a few heap
+// allocations in all, where staging each cell's fields took some for every cell. The stored form
+// that asks for all those cells and holds three is refused before a cell is made.
+TEST(TileMapLimits, AWideMapOfThreeCellsIsMadeAndLoadedWithoutWorkForEachCell) {
+    const std::string text =
+        "Co:333336\nRo:2\nDim: 32\nTile count: 1\n=Tile 0\nFrms:1\nDurations: 1\nImages:      4\nIds:7\n"
+        "#Used cells: 3\n(0,0,0)\n(1,1,0)\n(123,0,0)\n";
+    ASSERT_EQ(text.size(), 127u);
+    constexpr int64_t kCells = 333336 * 2;
+    constexpr int64_t kFewAllocations = 64;
+    TileMap map;
+    bool read = false;
+    EXPECT_LT(HeapAllocationsOf([&] { read = map.ReadInformationFromText(text.data(), text.size()); }),
+              kFewAllocations);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(map.NumberOfColumns(), 333336);
+    EXPECT_EQ(map.NumberOfRows(), 2);
+
+    Core::MemoryFile stored;
+    map.Save(stored);
+    ASSERT_GT(stored.GetSize(), kCells * 5);
+    TileMap back;
+    Core::MemoryFile in(stored.GetData(), stored.GetSize());
+    EXPECT_LT(HeapAllocationsOf([&] { back.Load(in); }), kFewAllocations);
+    ASSERT_FALSE(in.Failed());
+    EXPECT_EQ(in.Remaining(), 0);
+    for (const auto& [column, row] : {std::pair{0, 0}, {1, 1}, {123, 0}}) EXPECT_EQ(back.CellId(column, row), 7);
+    EXPECT_FALSE(back.GetCellUsed(333335, 1));
+
+    // The header, the tile and three cells.
+    Core::MemoryFile few(stored.GetData(), static_cast<int32_t>(stored.GetSize() - (kCells - 3) * 5));
+    TileMap target;
+    target.Resize(2, 3, 32, 1);
+    target.SetCellTile(1, 2, 0);
+    target.Load(few);
+    EXPECT_TRUE(few.Failed());
+    EXPECT_EQ(target.NumberOfColumns(), 2);
+    EXPECT_TRUE(target.GetCellUsed(1, 2));
 }
 
 TEST(TileMapTest, TilesAnimateOneFrameStepPerUpdate) {

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <utility>
 
 #include <lua5.1/lua.hpp>
 
@@ -139,7 +140,7 @@ void AddStaticCollision(Layer& layer) {
 
 }  // namespace
 
-FurnishedGame::FurnishedGame(const char* levelScript) {
+FurnishedGame::FurnishedGame(const char* levelScript, GameHarness::GameMaker maker) {
     const Core::String pid(std::to_string(getpid()));
     const Core::String resources = PAL::GetDirectory() + "\\Resources";
     for (const char* folder : {"", "\\Sounds", "\\Scripts"}) MakeFolder(resources + folder);
@@ -181,7 +182,7 @@ FurnishedGame::FurnishedGame(const char* levelScript) {
         level->RunScript();
         return level;
     });
-    m_harness = std::make_unique<GameHarness>(factory);
+    m_harness = std::make_unique<GameHarness>(factory, HarnessOptions(), std::move(maker));
     GetGame().SetDrawingEnabled(false);
     m_harness->Step(2);
     GUI::FormPtr notes(LUD_NEW GUI::Form());

@@ -30,7 +30,8 @@ namespace Ludora::Testing {
 class FurnishedGame {
 public:
     // `levelScript` is the level script's text: the furnished one when null, no file when empty.
-    explicit FurnishedGame(const char* levelScript = nullptr);
+    // `maker` makes the game, a plain Ludora::Game when null.
+    explicit FurnishedGame(const char* levelScript = nullptr, GameHarness::GameMaker maker = nullptr);
     ~FurnishedGame();
     FurnishedGame(const FurnishedGame&) = delete;
     FurnishedGame& operator=(const FurnishedGame&) = delete;

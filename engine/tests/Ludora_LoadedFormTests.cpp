@@ -7,20 +7,27 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Core_Path.h"
+#include "core/Core_Random.h"
 #include "core/testing/Core_StoredBytes.h"
 #include "engine/Ludora_GameObject.h"
 #include "engine/Ludora_JukeBox.h"
+#include "engine/Ludora_Layer.h"
 #include "engine/Ludora_Level.h"
 #include "engine/Ludora_Sound.h"
+#include "engine/Ludora_Sprite.h"
+#include "engine/Ludora_Text.h"
 #include "engine/tests/Ludora_FurnishedGame.h"
 #include "gui/Gui_Button.h"
 #include "gui/Gui_Form.h"
 #include "gui/Gui_HUD.h"
+#include "platform/PAL_FileSystem.h"
 #include "sound/Sound_Engine.h"
 #include "sound/tests/Sound_HeldMixer.h"
 
@@ -28,6 +35,11 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 using Ludora::Testing::FurnishedGame;
+
+Bytes ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 bool Load(FurnishedGame& f, const Bytes& bytes, size_t size) {
     return f.GetGame().LoadSavedGame(bytes.data(), static_cast<int32_t>(size));
@@ -119,6 +131,85 @@ TEST(LoadedFormTest, ASaveLoadedAndSavedAgainStoresItsOwnBytes) {
     }
     f.Harness().Step(2);
     ExpectBothPlay(f);
+}
+
+// What the furnished game adds to the kinds the engine makes for another: its layer of static shapes
+// shows them (circle and line objects of the layer's), the sprite's bounding rectangle is drawn in a
+// colour of its own, and a text stands beside the sprite.
+void FurnishFurther(FurnishedGame& f) {
+    Ludora::Level& level = *f.GetGame().GetCurrentLevel();
+    level.GetLayer(1)->SetVisibleCollisionData(true);
+    Ludora::GameObjectList sprites;
+    level.GetLayer(0)->GetGameObjectsByName("sprite", sprites);
+    ASSERT_EQ(sprites.size(), 1u);
+    static_cast<Ludora::Sprite&>(*sprites[0]).SetBoundingRectangleColor(Math::Color(0.25f, 0.5f, 1.0f, 0.5f));
+    auto* text = LUD_NEW Ludora::Text("furnished", PAL::GetDirectory() + "\\Resources\\Fonts\\Font1\\Font1");
+    text->SetName("text");
+    level.GetLayer(0)->AddGameObject(text);
+}
+
+// A game whose next frame, once asked, draws from the engine generator at one state, which no
+// stored form holds: set as the frame's update begins, after the frame step's saves and loads, which
+// draw as they make objects.
+class DrawsAlike : public Ludora::Game {
+public:
+    using Game::Game;
+    void DrawAlikeNextFrame() { m_alike = true; }
+
+protected:
+    void OnStepPhase(StepPhase phase) override {
+        if (phase != StepPhase::Update || !m_alike) return;
+        Core::SetRand15State(77);
+        m_alike = false;
+    }
+
+private:
+    bool m_alike = false;
+};
+
+// Rounds of a save, a frame, and a load of that save with the same frame after it, in memory and
+// through the game's own save files: the frame after the load stores the bytes of the frame without
+// it, so every save stores what its load gives back. Nothing one object made for another (a
+// sprite's collision shapes and bounding rectangle, a layer's collision data) is made anew beside
+// what the load took back. The rounds start from a loaded game: a collision object's world shapes
+// are no part of its stored form, and until a collision step with a frame of shapes places them a
+// loaded sprite draws its shapes where its frame has them.
+TEST(LoadedFormTest, AFrameAfterALoadStoresWhatItStoresWithoutTheLoad) {
+    enum class Way { InMemory, ThroughTheSaveFiles };
+    for (const Way way : {Way::InMemory, Way::ThroughTheSaveFiles}) {
+        SCOPED_TRACE(way == Way::InMemory ? "in memory" : "through the save files");
+        FurnishedGame f(nullptr, [](Ludora::LevelFactory* factory, const Engine::ApplicationParameters& parameters,
+                                    unsigned level) { return LUD_NEW DrawsAlike(factory, parameters, level); });
+        auto& game = static_cast<DrawsAlike&>(f.GetGame());
+        FurnishFurther(f);
+        f.Harness().Step(150);
+        const Bytes first = f.Store();
+        ASSERT_TRUE(Load(f, first, first.size()));
+        f.Harness().Step();
+        // A name of this test's own: other test programs use the saves folder at the same time.
+        const Core::String name = "furnished-frame-after-load";
+        const std::filesystem::path file = Core::NativePath(game.GetSavesDirectory() + "\\" + name);
+        for (int round = 1; round <= 5; ++round) {
+            SCOPED_TRACE(round);
+            const Bytes stored = f.Store();
+            if (way == Way::ThroughTheSaveFiles) game.RequestSave(name);
+            game.DrawAlikeNextFrame();
+            f.Harness().Step();
+            const Bytes onward = f.Store();
+            if (way == Way::InMemory) {
+                ASSERT_TRUE(Load(f, stored, stored.size()));
+            } else {
+                EXPECT_EQ(FirstDifference(ReadBytes(file), stored), std::string::npos) << "the file differs at this offset";
+                game.RequestLoad(name);
+            }
+            game.DrawAlikeNextFrame();
+            f.Harness().Step();
+            const Bytes again = f.Store();
+            EXPECT_EQ(again.size(), stored.size());
+            EXPECT_EQ(FirstDifference(again, onward), std::string::npos) << "stored forms differ at this offset";
+        }
+        std::filesystem::remove(file);
+    }
 }
 
 // After a load the stored track's voice sounds from the stored time into it, so that what is heard

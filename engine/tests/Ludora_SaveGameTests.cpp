@@ -210,6 +210,7 @@ TEST_F(SaveGameTest, TheDrawablesSeedLoadsWithTheSettingsItWasMadeWith) {
     EXPECT_TRUE(sprite->GetVisibleCollisionData());
     EXPECT_TRUE(sprite->GetVisibleBoundingRectangle());
     EXPECT_EQ(sprite->GetCollisionDataColor(), Color(1.0f, 0.5f, 0.25f, 0.75f));
+    EXPECT_EQ(sprite->GetBoundingRectangleColor(), Color(0.0f, 1.0f, 0.0f, 1.0f));
     EXPECT_EQ(sprite->GetCollisionLines().size(), 2u);
     EXPECT_EQ(sprite->GetCollisionCircles().size(), 1u);
     EXPECT_EQ(sprite->GetDrawnLineCount(), 2);
@@ -276,6 +277,57 @@ TEST_F(SaveGameTest, TheDrawablesSeedLoadsWithTheSettingsItWasMadeWith) {
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->GetPointA(), Vector2D(1.0f, 2.0f));
     EXPECT_EQ(line->GetPointB(), Vector2D(-3.0f, 4.5f));
+}
+
+// The circle and line objects that a sprite of the drawables seed draws its collision shapes and
+// bounding rectangle with go back to it at the load, frame after frame and load after load: the layer
+// holds the sprite's and the seed's own named ones and nothing else. The second seed was stored by
+// an earlier build after a load and a frame of the first: that build made new lines for the
+// rectangle beside those of the form, which no one drew again; the load drops them. When the sprite
+// is removed they go with it.
+TEST_F(SaveGameTest, TheDrawablesSpriteTakesBackWhatItDrawsWith) {
+    for (const char* name : {"drawables", "drawables-stray-rectangle-lines"}) {
+        SCOPED_TRACE(name);
+        const Bytes seed = ReadBytes(std::filesystem::path(LUD_SAVE_GAME_CORPUS) / name);
+        ASSERT_TRUE(game().LoadSavedGame(seed.data(), static_cast<int32_t>(seed.size())));
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round);
+            harness->Step(2);
+            auto* sprite = Named<Ludora::Sprite>(game(), "sprite");
+            ASSERT_NE(sprite, nullptr);
+            std::vector<Ludora::GameObject*> drawn;
+            for (const auto& line : sprite->GetCollisionLines()) drawn.push_back(line.Get());
+            for (const auto& circle : sprite->GetCollisionCircles()) drawn.push_back(circle.Get());
+            for (int edge = 0; edge < 4; ++edge) drawn.push_back(sprite->GetBoundingRectangleLine(edge));
+            ASSERT_EQ(std::count(drawn.begin(), drawn.end(), nullptr), 0);
+            EXPECT_EQ(drawn.size(), 7u);
+            Ludora::GameObjectList objects;
+            sprite->GetLayer()->GetGameObjects(objects);
+            std::vector<Ludora::GameObject*> shapes;
+            for (const Ludora::GameObjectPtr& object : objects) {
+                const bool shape = dynamic_cast<Ludora::Line*>(object.Get()) || dynamic_cast<Ludora::Circle*>(object.Get());
+                if (shape && object->GetName().empty()) shapes.push_back(object.Get());
+            }
+            std::sort(drawn.begin(), drawn.end());
+            std::sort(shapes.begin(), shapes.end());
+            EXPECT_EQ(shapes, drawn) << "the layer's unnamed circles and lines are those the sprite draws with";
+            EXPECT_EQ(sprite->GetBoundingRectangleColor(), Math::Color(0.0f, 1.0f, 0.0f, 1.0f));
+            const Bytes stored = Store(game());
+            ASSERT_TRUE(game().LoadSavedGame(stored.data(), static_cast<int32_t>(stored.size())));
+        }
+        // And they go with it.
+        auto* sprite = Named<Ludora::Sprite>(game(), "sprite");
+        ASSERT_NE(sprite, nullptr);
+        Ludora::Layer* layer = sprite->GetLayer();
+        sprite->Destroy();
+        harness->Step();
+        Ludora::GameObjectList objects;
+        layer->GetGameObjects(objects);
+        for (const Ludora::GameObjectPtr& object : objects)
+            EXPECT_FALSE(object->GetName().empty() && (dynamic_cast<Ludora::Line*>(object.Get()) ||
+                                                        dynamic_cast<Ludora::Circle*>(object.Get())))
+                << "an unnamed " << object->GetClassName() << " is left";
+    }
 }
 
 // A loaded sprite's collision object takes its shapes from the stored game's collision assets, which
