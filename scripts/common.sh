@@ -373,14 +373,17 @@ lud_home_changes() {
 
 # Keeps what the tests' libraries would keep under HOME, or reach through the user's session, in
 # folder $1: the caches (Mesa's shader cache, fontconfig's) in $1/test-cache, XDG_RUNTIME_DIR (where
-# the user's sound servers and session services listen) in $1/runtime, and the session's D-Bus: an
-# address that leads nowhere, so that libdbus, which SDL opens, neither speaks to the user's bus nor,
-# where there is none (ssh, a console), starts one with dbus-launch (which writes ~/.dbus).
+# the user's sound servers and session services listen) in $1/runtime, and addresses that lead
+# nowhere for the session's D-Bus, so that libdbus, which SDL opens, neither speaks to the user's bus
+# nor, where there is none (ssh, a console), starts one with dbus-launch (which writes ~/.dbus), and
+# for PulseAudio, which would else try the system's and the network's servers (the tests' sound
+# goes to OpenAL's null output and SDL's dummy one anyway).
 lud_keep_home_in() {
   export XDG_CACHE_HOME="$1/test-cache"
   export MESA_SHADER_CACHE_DIR="$XDG_CACHE_HOME/mesa_shader_cache"
   export XDG_RUNTIME_DIR="$1/runtime"
   export DBUS_SESSION_BUS_ADDRESS="unix:path=$1/runtime/no-session-bus"
+  export PULSE_SERVER="unix:$1/runtime/no-sound-server"
   mkdir -p "$XDG_CACHE_HOME"
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 }
