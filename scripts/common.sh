@@ -342,6 +342,7 @@ lud_end_run_folder() {
 # in it or removed), one a line. Left out: what the user's own shells, editors and desktop write
 # there while a run goes on.
 lud_home_entries() {
+  [ -n "${HOME:-}" ] || return 0
   find "$HOME/" -mindepth 1 -maxdepth 1 -printf '%P\t%T@\n' 2>/dev/null | LC_ALL=C sort |
     grep -v -E '^\.(bash_history|zsh_history|lesshst|viminfo|python_history|xsession-errors)'$'\t' || true
 }
