@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, when they are missing (through sudo when not run as
-# root). Safe to run again. usage: setup.sh [play|test]
+# root; a user who has no sudo is told what to run as root). Safe to run again.
+# usage: setup.sh [play|test]
 #   play  what building the game program and its Resources folder needs, and the GL driver it draws with
 #   test  that and what the whole tree, the tests and the sanitizer build need (the default)
 set -euo pipefail
@@ -39,6 +40,9 @@ for package in "${PACKAGES[@]}"; do
   fi
 done
 
+# What root would run to install them, for a user who cannot.
+root_command="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
@@ -62,10 +66,24 @@ apt_get() {
   done
 }
 
+# Says what to run as root instead, and ends with status 1.
+ask_for_root() {
+  echo "$1 As root (su -, or a console), run:" >&2
+  echo "  $root_command" >&2
+  echo "then run this again." >&2
+  exit 1
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
   echo "All ${#PACKAGES[@]} packages are installed."
   exit 0
 fi
 echo "Installing ${#missing[@]} of ${#PACKAGES[@]} packages: ${missing[*]}"
-apt_get update -q
-apt_get install -y -q --no-install-recommends "${missing[@]}"
+# A Debian installed with a root password gives its user no sudo.
+if [ -n "$SUDO" ] && ! command -v sudo >/dev/null; then
+  ask_for_root "This user is not root, and there is no sudo here to install them with."
+fi
+if ! apt_get update -q || ! apt_get install -y -q --no-install-recommends "${missing[@]}"; then
+  if [ -n "$SUDO" ]; then ask_for_root "Installing them through sudo failed."; fi
+  exit 1
+fi

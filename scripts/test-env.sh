@@ -1,7 +1,8 @@
 # The environment the tests run in, for test.sh and for running a test by hand in a shell of your own
 # (`source scripts/test-env.sh`): the sanitizers' options, Mesa's software renderer, null audio, and
-# the caches libraries keep under HOME (Mesa's shader cache, fontconfig's) sent to the run's own
-# folder, lud_run (test.sh makes one under TMPDIR), or else to build/test-cache: HOME is left as it was.
+# what libraries keep under HOME or reach through the user's session (the caches, XDG_RUNTIME_DIR,
+# the session's D-Bus: lud_keep_home_in) sent to the run's own folder, lud_run (test.sh makes one
+# under TMPDIR), or else to build/: HOME and the desktop's services are left as they were.
 lud_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$lud_root/scripts/common.sh"
 
@@ -15,5 +16,5 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LIBGL_ALWAYS_SOFTWARE=1
 export ALSOFT_DRIVERS=null
 export SDL_AUDIODRIVER=dummy
-lud_keep_caches_in "${lud_run:-$lud_root/build}"
+lud_keep_home_in "${lud_run:-$lud_root/build}"
 unset lud_root

@@ -33,6 +33,7 @@ jobs=$lud_jobs
 lud_stage "packages: checking what the build and the tests need"
 bash scripts/setup.sh test
 
+lud_make_run_folder
 build=build/tsan
 mkdir -p build
 launcher=()
@@ -40,13 +41,13 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 lud_stage "configure: $build (clang, ThreadSanitizer), its output in $build.configure.log"
-CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUD_TSAN=ON "${launcher[@]}" \
-  >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
+lud_run env CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUD_TSAN=ON \
+  "${launcher[@]}" >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
 lud_build "$build" "$jobs"
 
-lud_make_run_folder
 export TMPDIR="$lud_run/tmp"
-lud_keep_caches_in "$lud_run"
+lud_keep_home_in "$lud_run"
+lud_watch_home
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$(lud_option_path "$root/scripts/tsan.supp")"
 export LIBGL_ALWAYS_SOFTWARE=1
 export ALSOFT_DRIVERS=null
@@ -67,10 +68,10 @@ logs="$build/tsan-logs"
 rm -rf "$logs"
 mkdir -p "$logs"
 export logs
+printf '%s\n' "${runs[@]}" >"$logs/runs.txt"
 status=0
 lud_stage "tests: ${#runs[@]} programs, $jobs at a time, under a virtual display"
-printf '%s\n' "${runs[@]}" |
-  lud_with_display "$lud_run" xargs -P "$jobs" -L1 bash scripts/test-tsan.sh --one ||
+lud_with_display "$lud_run" xargs -a "$logs/runs.txt" -P "$jobs" -L1 bash scripts/test-tsan.sh --one ||
   status=1
 passed=$(find "$logs" -name '*.passed' | wc -l)
 echo "ThreadSanitizer: $passed passed, $(( ${#runs[@]} - passed )) failed"

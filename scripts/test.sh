@@ -4,7 +4,8 @@
 # whole test suite under a virtual display with OpenAL's null backend. Fails on any sanitizer report.
 # Each stage starts with a line that gives the time since the start, and the build shows how far it
 # is; the compiler's own output goes to build/test.build.log. LUD_JOBS sets how many processes build
-# and test (every core by default).
+# and test (every core by default). However the run ends, nothing it started goes on running, and
+# its folder goes (common.sh); its last line is the verdict.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -16,16 +17,17 @@ jobs=$lud_jobs
 lud_stage "packages: checking what the build and the tests need"
 bash scripts/setup.sh test
 
+lud_make_run_folder
 build=build/test
 mkdir -p build
 lud_stage "configure: $build (clang, sanitizers, fuzz targets, benchmarks), its output in $build.configure.log"
-CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+lud_run env CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLUD_SANITIZE=ON -DLUD_FUZZ=ON -DLUD_BENCH=ON >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
 lud_build "$build" "$jobs"
 
-lud_make_run_folder
 source scripts/test-env.sh
 export TMPDIR="$lud_run/tmp"
+lud_watch_home
 
 # Fuzz targets: ~20 s each, several at once; new inputs go to a scratch folder, not the repository.
 fuzz_seconds=${LUD_FUZZ_SECONDS:-20}
@@ -43,5 +45,4 @@ if [ -s "$build/fuzzers.txt" ]; then
   if [ "$fuzz_failed" -ne 0 ]; then echo "A fuzz target failed." >&2; exit 1; fi
 fi
 
-lud_stage "suite: ctest, $jobs at a time, under a virtual display"
-lud_with_display "$lud_run" ctest --test-dir "$build" -j"$jobs" --output-on-failure --timeout 600
+lud_run_suite "$build" "$jobs"

@@ -66,10 +66,14 @@ struct Level {
         }
         for (int i = 0; i < 50; ++i) {
             auto* c = new Collision2D::StaticCollisionCircle();
-            c->SetShape(Math::Circle2D(Point2D(Random(0, 30000), Random(150, 2900)), Random(20, 100)));
+            const float x = Random(0, 30000), y = Random(150, 2900), radius = Random(20, 100);
+            c->SetShape(Math::Circle2D(Point2D(x, y), radius));
             engine.AddObject(c, 0, Point2D());
         }
-        for (int i = 0; i < 800; ++i) Add(*block, Point2D(Random(0, 30000), Random(120, 2900)), i % 6 != 0);
+        for (int i = 0; i < 800; ++i) {
+            const float x = Random(0, 30000), y = Random(120, 2900);
+            Add(*block, Point2D(x, y), i % 6 != 0);
+        }
         // The movers walk on the floor, pressed half a unit into it as gravity would.
         for (int i = 0; i < 40; ++i) {
             const Point2D at(Random(500, 29500), 100 + 16 - 0.5f);
@@ -167,7 +171,8 @@ struct Pile {
         segment(Point2D(420, 0), Point2D(420, 1800));
         for (int i = 0; i < n; ++i) {
             const int column = i % 25, row = i / 25;
-            const Point2D at(-400 + 8 + column * (16 + Random(0, 2)) + (row % 2) * 8, 8 + row * (16 + Random(0, 2)));
+            const float spreadX = Random(0, 2), spreadY = Random(0, 2);
+            const Point2D at(-400 + 8 + column * (16 + spreadX) + (row % 2) * 8, 8 + row * (16 + spreadY));
             auto* o = new DynamicObject();
             o->AddCollisionData(i % 2 ? ball.get() : box.get(), 0, 0);
             o->SetCollisionType(1);

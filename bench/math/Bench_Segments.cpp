@@ -17,10 +17,16 @@ using Math::Point2D;
 std::vector<std::pair<LineSegment2D, LineSegment2D>> MakePairs()
 {
     auto coordinate = [] { return static_cast<float>(Core::Rand15() % 2000) * 0.1f - 100.0f; };
+    // x first, one statement each: the order of a call's arguments is the compiler's own.
+    auto point = [&] {
+        const float x = coordinate();
+        const float y = coordinate();
+        return Point2D(x, y);
+    };
     std::vector<std::pair<LineSegment2D, LineSegment2D>> pairs;
     for (int i = 0; i < 4096; ++i) {
-        const Point2D a(coordinate(), coordinate());
-        const Point2D b(coordinate(), coordinate());
+        const Point2D a = point();
+        const Point2D b = point();
         switch (i % 8) {
         case 6: // parallel, offset
             pairs.push_back({LineSegment2D(a, b), LineSegment2D(a + Point2D(0, 5), b + Point2D(0, 5))});
@@ -28,9 +34,11 @@ std::vector<std::pair<LineSegment2D, LineSegment2D>> MakePairs()
         case 7: // collinear, overlapping
             pairs.push_back({LineSegment2D(a, b), LineSegment2D(a + (b - a) * 0.5f, b + (b - a) * 0.5f)});
             break;
-        default:
-            pairs.push_back({LineSegment2D(a, b), LineSegment2D(Point2D(coordinate(), coordinate()),
-                                                                Point2D(coordinate(), coordinate()))});
+        default: {
+            const Point2D c = point();
+            const Point2D d = point();
+            pairs.push_back({LineSegment2D(a, b), LineSegment2D(c, d)});
+        }
         }
     }
     return pairs;

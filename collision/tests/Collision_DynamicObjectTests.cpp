@@ -409,7 +409,9 @@ TEST_F(DynamicObjectTest, SelectionCountsAreTakenToTheirBoundAndRefusedJustPast)
             EXPECT_EQ(outcome.stoppedAt, outcome.size);
             const size_t sizes[] = {back.GetSelectedLineSegments().size(), back.GetSelectedCircles().size(),
                                     back.GetSelectedHotSpots().size()};
-            if (count <= kLargest) EXPECT_EQ(sizes[list], static_cast<size_t>(count));
+            if (count <= kLargest) {
+                EXPECT_EQ(sizes[list], static_cast<size_t>(count));
+            }
         }
     }
 }
@@ -424,7 +426,10 @@ std::vector<uint32_t> FromTheStepCache(DynamicObject& o) {
     Sweep::StepCache& cache = o.GetStepCache();
     const Sweep::StepShapes& s = cache.At(o, 1, o.steps, 1.0f / static_cast<float>(o.steps));
     std::vector<uint32_t> bits;
-    const auto add = [&bits](float x, float y) { bits.insert(bits.end(), {std::bit_cast<uint32_t>(x), std::bit_cast<uint32_t>(y)}); };
+    const auto add = [&bits](float x, float y) {
+        bits.push_back(std::bit_cast<uint32_t>(x));
+        bits.push_back(std::bit_cast<uint32_t>(y));
+    };
     add(s.GetStep().P1.x, s.GetStep().P1.y);
     add(cache.PreviousExtent(o), 0.0f);
     for (size_t k = 0; k < segments; ++k) {

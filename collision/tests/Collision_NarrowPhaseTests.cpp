@@ -459,12 +459,19 @@ void AddBallFrame(TestActor& actor) {
     ball->AddCircle(Point2D(2, -3), 6, 1, true);
 }
 
-// Uniform floats in [lo, hi) from a small linear congruential source: the same cases everywhere.
+// Uniform floats in [lo, hi) from a small linear congruential source: the same cases everywhere. A
+// vector's coordinates are drawn x first, one statement each: the order of a call's arguments is the
+// compiler's own.
 struct Uniform {
     uint32_t seed;
     float operator()(float lo, float hi) {
         seed = seed * 1664525u + 1013904223u;
         return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
+    }
+    Math::Vector2D Vector(float lo, float hi) {
+        const float x = (*this)(lo, hi);
+        const float y = (*this)(lo, hi);
+        return Math::Vector2D(x, y);
     }
 };
 
@@ -489,11 +496,11 @@ TEST_F(NarrowPhaseTest, AStaticSegmentOutsideTheSweepReachIsNeverMet) {
         SCOPED_TRACE(i);
         MaximumInterpolationValue = i % 3 == 0 ? 2 : kDefaultMaximumInterpolationValue;
         TestActor& actor = i % 2 == 0 ? boxActor : ballActor;
-        const Point2D from(uniform(-50, 50), uniform(-50, 50));
-        const Point2D to = from + Math::Vector2D(uniform(-25, 25), uniform(-25, 25));
+        const Point2D from = uniform.Vector(-50, 50);
+        const Point2D to = from + uniform.Vector(-25, 25);
         const float angle = uniform(-180, 180), turn = i % 5 == 0 ? 0.0f : uniform(-60, 60);
         const float thickness = uniform(0, 8);
-        const Point2D centre = i % 4 == 0 ? Point2D(uniform(-5, 5), uniform(-5, 5)) : Point2D(0, 0);
+        const Point2D centre = i % 4 == 0 ? uniform.Vector(-5, 5) : Point2D(0, 0);
         std::unique_ptr<DynamicObject> objects[2];
         for (auto& o : objects) {
             o = std::make_unique<DynamicObject>();
@@ -511,7 +518,7 @@ TEST_F(NarrowPhaseTest, AStaticSegmentOutsideTheSweepReachIsNeverMet) {
         // Mostly about as far from the path as the object reaches, where a contact is closest to missed.
         const float bearing = uniform(0, 6.2831853f), distance = i % 4 == 0 ? uniform(0, 45) : uniform(6, 22);
         const Point2D a = near + Math::Vector2D(std::cos(bearing), std::sin(bearing)) * distance;
-        const StaticCollisionLineSegment segment = Floor(a, a + Math::Vector2D(uniform(-30, 30), uniform(-30, 30)));
+        const StaticCollisionLineSegment segment = Floor(a, a + uniform.Vector(-30, 30));
         StaticCollisionLineSegment swept = segment, checked = segment;
 
         objects[0]->SweepAgainstStaticLineSegment(swept, 0);
@@ -574,20 +581,21 @@ TEST_F(NarrowPhaseTest, EndPointsPassedOverLeaveTheSweepAsInFull) {
         SCOPED_TRACE(i);
         MaximumInterpolationValue = i % 3 == 0 ? 2 : kDefaultMaximumInterpolationValue;
         TestActor& actor = i % 4 == 3 ? ballActor : *boxActor;
-        const Point2D from(uniform(-50, 50), uniform(-50, 50));
-        const Point2D to = from + Math::Vector2D(uniform(-25, 25), uniform(-25, 25));
+        const Point2D from = uniform.Vector(-50, 50);
+        const Point2D to = from + uniform.Vector(-25, 25);
         const float angle = uniform(-180, 180), turn = i % 5 == 0 ? 0.0f : uniform(-60, 60);
         DynamicObject prepared;
         prepared.AddCollisionData(&actor.actor, 0, 0);
         prepared.SetCollisionType(1);
         prepared.SetCollisionThickness(uniform(0, 8));
-        prepared.SetCenter(i % 4 == 0 ? Point2D(uniform(-5, 5), uniform(-5, 5)) : Point2D(0, 0));
+        prepared.SetCenter(i % 4 == 0 ? uniform.Vector(-5, 5) : Point2D(0, 0));
         prepared.SetOldPosition(from);
         prepared.SetOldOrientation(angle);
         prepared.SetPosition(to);
         prepared.SetOrientation(angle + turn);
         // Through a point near the path, long (ends up to 400 away) or short, either way round.
-        const Point2D near = from + (to - from) * uniform(0, 1) + Math::Vector2D(uniform(-15, 15), uniform(-15, 15));
+        const float share = uniform(0, 1);
+        const Point2D near = from + (to - from) * share + uniform.Vector(-15, 15);
         const float bearing = uniform(0, 6.2831853f);
         const Math::Vector2D along(std::cos(bearing), std::sin(bearing));
         const float before = i % 3 == 2 ? uniform(0, 20) : uniform(30, 400);

@@ -521,13 +521,22 @@ Held HeldLayer(int seed) {
     layer->SetGrid(v.Point(), v.OneOf(900, 700), v.OneOf(500, 600), v.OneOf(6, 7), v.OneOf(10, 8), v.OneOf(100, 90));
     MaximumInterpolationValue = v.OneOf(900, 700);
     std::vector<uint32_t> objects;
-    for (int i = 0; i < 3; ++i)
-        objects.push_back(layer->AddObject(Testing::FurnishedObject(*actor, v).release(), v.Point()));
+    // Each object, then its place: one statement each, as a call's arguments are drawn in an order of
+    // the compiler's own.
+    for (int i = 0; i < 3; ++i) {
+        std::unique_ptr<DynamicObject> object = Testing::FurnishedObject(*actor, v);
+        const Math::Point2D at = v.Point();
+        objects.push_back(layer->AddObject(object.release(), at));
+    }
     layer->RemoveDynamicObject(static_cast<int32_t>(objects[1] & 0xFFFFu) - kDynamicObjectBase);
     for (int i = 0; i < v.OneOf(3, 2); ++i) layer->AddObject(Testing::FurnishedCircle(v).release(), Math::Point2D());
     layer->RemoveStaticCircle(1);
     for (int i = 0; i < v.OneOf(1, 2); ++i) layer->AddObject(Testing::FurnishedSegment(v).release(), Math::Point2D());
-    for (int i = 0; i < 2; ++i) layer->AddObject(Testing::FurnishedMap(v).release(), v.Point());
+    for (int i = 0; i < 2; ++i) {
+        std::unique_ptr<TileMap> map = Testing::FurnishedMap(v);
+        const Math::Point2D at = v.Point();
+        layer->AddObject(map.release(), at);
+    }
     return Hold(layer, actor);
 }
 

@@ -86,11 +86,15 @@ inline void Furnish(CollisionFrame& frame, Values& v) {
     const int segments = v.OneOf(3, 1), circles = v.OneOf(5, 3), hotSpots = v.OneOf(4, 2);
     for (int i = 0; i < segments; ++i) {
         const Math::Point2D a = v.Point();
-        frame.AddLineSegment(a, v.Point(), v.Whole(), i == 0);
+        const Math::Point2D b = v.Point();
+        const int32_t userId = v.Whole();
+        frame.AddLineSegment(a, b, userId, i == 0);
     }
     for (int i = 0; i < circles; ++i) {
         const Math::Point2D centre = v.Point();
-        frame.AddCircle(centre, v.Real(), v.Whole(), i != 0);
+        const float radius = v.Real();
+        const int32_t userId = v.Whole();
+        frame.AddCircle(centre, radius, userId, i != 0);
     }
     for (int i = 0; i < hotSpots; ++i) frame.AddHotSpot(v.Point(), i == 0);
 }

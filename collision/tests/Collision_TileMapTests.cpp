@@ -250,7 +250,9 @@ TEST(TileMapTest, ACellTakesOnlyATileOfTheMapInsideIt) {
         map.GetTile(1)->SetFrames({1}, {1.0f}, {22});
         EXPECT_EQ(map.SetCellTile(c.column, c.row, c.tile), c.taken);
         EXPECT_EQ(map.GetCellUsed(c.column, c.row), c.taken);
-        if (c.taken) EXPECT_EQ(map.GetCell(c.column, c.row)->myTileIndex, c.tile);
+        if (c.taken) {
+            EXPECT_EQ(map.GetCell(c.column, c.row)->myTileIndex, c.tile);
+        }
     }
 }
 

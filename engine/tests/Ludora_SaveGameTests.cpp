@@ -738,8 +738,11 @@ ProcessValues Seeded(int seed) {
 void ExpectValues(const ProcessValues& now, const ProcessValues& expected, bool withGenerator) {
     const auto got = now.Named();
     const auto want = expected.Named();
-    for (size_t i = 0; i < want.size(); ++i)
-        if (withGenerator || want[i].first != "generator") EXPECT_EQ(got[i].second, want[i].second) << want[i].first;
+    for (size_t i = 0; i < want.size(); ++i) {
+        if (withGenerator || want[i].first != "generator") {
+            EXPECT_EQ(got[i].second, want[i].second) << want[i].first;
+        }
+    }
     EXPECT_EQ(now.staticBody, expected.staticBody) << "the static body";
     EXPECT_EQ(now.listener, expected.listener) << "the sound listener";
 }

@@ -756,7 +756,9 @@ TEST_P(StoredFormTest, ARefusedFormChangesNothingAndAWholeOneStoresBackToItsByte
         const size_t changed = CoreTesting::FirstDifference(Stored(*target), before);
         LetGoOfTheStream(in, *target);
         ASSERT_EQ(changed, std::string::npos) << what << ": the target's form changed at this offset";
-        if (object) ASSERT_EQ(object->GetNode()->GetChildCount(), children) << what << ": the node's children changed";
+        if (object) {
+            ASSERT_EQ(object->GetNode()->GetChildCount(), children) << what << ": the node's children changed";
+        }
     }
     Core::MemoryFile in(form.data(), static_cast<int32_t>(form.size()));
     LoadedForm whole;

@@ -28,14 +28,32 @@ std::string Native(const Core::String& path) { return Core::NativePath(path.View
 
 std::string SeedName(const char* what, int seed) { return what + std::to_string(seed); }
 
-// Values of the seed's own, each once: 100.5, 101.5, ... for seed 1, 200.5, ... for seed 2.
+// Values of the seed's own, each once: 100.5, 101.5, ... for seed 1, 200.5, ... for seed 2. A value
+// made of several is drawn one statement per field, first to last: the order of the arguments of one
+// call is the compiler's own, and the pinned forms must not change with it.
 class Values {
 public:
     explicit Values(int seed, float start = 0.0f) : m_next(100.0f * static_cast<float>(seed) + start + 0.5f) {}
     float operator()() { return m_next++; }
-    Math::Vector2D Vector() { return Math::Vector2D((*this)(), (*this)()); }
-    Math::Color Color() { return Math::Color((*this)(), (*this)(), (*this)(), (*this)()); }
-    GUI::NRectangle Rectangle() { return GUI::NRectangle((*this)(), (*this)(), (*this)(), (*this)()); }
+    Math::Vector2D Vector() {
+        const float x = (*this)();
+        const float y = (*this)();
+        return Math::Vector2D(x, y);
+    }
+    Math::Color Color() {
+        const float r = (*this)();
+        const float g = (*this)();
+        const float b = (*this)();
+        const float a = (*this)();
+        return Math::Color(r, g, b, a);
+    }
+    GUI::NRectangle Rectangle() {
+        const float left = (*this)();
+        const float bottom = (*this)();
+        const float width = (*this)();
+        const float height = (*this)();
+        return GUI::NRectangle(left, bottom, width, height);
+    }
 
 private:
     float m_next;
@@ -62,7 +80,9 @@ struct ControlFields : Control {
         held.emplace_back(holder.Get());
         std::vector<GUI::ControlPtr> children;
         for (int i = 0; i < seed + 2; ++i) {
-            GUI::ControlPtr child(LUD_NEW Control(next.Vector(), next.Vector()));
+            const Math::Vector2D position = next.Vector();
+            const Math::Vector2D size = next.Vector();
+            GUI::ControlPtr child(LUD_NEW Control(position, size));
             child->SetName(SeedName("child ", 10 * seed + i).c_str());
             c.AddControl(child);
             children.push_back(child);
@@ -224,8 +244,10 @@ GUI::FormPtr SeededForm(int seed, Held& held) {
     Values next(seed, 60.0f);
     GUI::FormPtr form(LUD_NEW GUI::Form());
     form->SetSkin(SeedName("StoredSeed", seed).c_str());
-    form->SetControlSize(Math::Vector2D(300.0f + next(), 200.0f + next()));
-    form->SetPosition(next(), next());
+    const Math::Vector2D size = next.Vector();
+    form->SetControlSize(Math::Vector2D(300.0f + size.x, 200.0f + size.y));
+    const Math::Vector2D position = next.Vector();
+    form->SetPosition(position.x, position.y);
     form->SetCaptionHeight(next() - 40.0f * static_cast<float>(seed));
     form->SetBottomBorderHeight(next() - 50.0f * static_cast<float>(seed));
     form->SetLeftBorderWidth(next() - 50.0f * static_cast<float>(seed));

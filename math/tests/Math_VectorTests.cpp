@@ -109,7 +109,9 @@ TEST(InRange, BothEndsIncluded)
         {std::nextafter(kEpsilon, 1.0f), 0.0f, kEpsilon, false}, {std::nextafter(-kEpsilon, -1.0f), 0.0f, kEpsilon, false}};
     for (const RangeCase& c : cases) {
         EXPECT_EQ(c.expected, InRange(c.value, c.centre, c.tolerance)) << c.value;
-        if (c.centre == 0.0f && c.tolerance == kEpsilon) EXPECT_EQ(c.expected, NearZero(c.value)) << c.value;
+        if (c.centre == 0.0f && c.tolerance == kEpsilon) {
+            EXPECT_EQ(c.expected, NearZero(c.value)) << c.value;
+        }
     }
 }
 

@@ -34,7 +34,8 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 }
 
 // Boxes and matrices from ordinary values and from values where the widening's comparisons and the
-// margin's + 0 decide bits: zeros of either sign, equal extremes, values that are not finite.
+// margin's + 0 decide bits: zeros of either sign, equal extremes, values that are not finite. Drawn
+// one statement each, first to last: the order of a call's arguments is the compiler's own.
 class Draw {
 public:
     float Value()
@@ -44,17 +45,34 @@ public:
         return kSpecial[std::uniform_int_distribution<std::size_t>(0, std::size(kSpecial) - 1)(m_random)];
     }
     bool OneIn(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random) == 0; }
+    // Half the time `same`, else a value of its own.
+    float SameOrValue(float same) { return OneIn(2) ? same : Value(); }
+    Math::Vector3D Vector()
+    {
+        const float x = Value();
+        const float y = Value();
+        const float z = Value();
+        return Math::Vector3D(x, y, z);
+    }
     Math::Box Box()
     {
-        const Math::Vector3D low(Value(), Value(), Value());
-        const Math::Vector3D high(OneIn(2) ? low.x : Value(), OneIn(2) ? low.y : Value(), OneIn(2) ? low.z : Value());
-        return Math::Box::FromExtremes(low, high);
+        const Math::Vector3D low = Vector();
+        const float x = SameOrValue(low.x);
+        const float y = SameOrValue(low.y);
+        const float z = SameOrValue(low.z);
+        return Math::Box::FromExtremes(low, Math::Vector3D(x, y, z));
     }
     Math::Matrix4 Matrix()
     {
         Math::Matrix4 m = Math::Matrix4::RotationZ(OneIn(3) ? 0.0f : Value());
-        if (OneIn(2)) m = Math::Matrix4::Scale(Value(), Value(), OneIn(2) ? 1.0f : Value()) * m;
-        return Math::Matrix4::Translation(Value(), Value(), Value()) * m;
+        if (OneIn(2)) {
+            const float x = Value();
+            const float y = Value();
+            const float z = OneIn(2) ? 1.0f : Value();
+            m = Math::Matrix4::Scale(x, y, z) * m;
+        }
+        const Math::Vector3D offset = Vector();
+        return Math::Matrix4::Translation(offset.x, offset.y, offset.z) * m;
     }
 
 private:

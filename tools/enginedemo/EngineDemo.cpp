@@ -60,11 +60,15 @@ public:
         level->AddLayer(back);
         level->AddLayer(front);
         for (int i = 0; i < 6; ++i) {
-            auto* orbiter = LUD_NEW Orbiter(Ludora::RandomFloat(20.0f, 60.0f),
-                                            Ludora::RandomColor(Math::Color(0.3f, 0.3f, 0.3f, 1.0f),
-                                                                Math::Color(1.0f, 1.0f, 0.5f, 1.0f)),
-                                            Ludora::RandomFloat(30.0f, 90.0f));
-            orbiter->SetPosition(Ludora::RandomFloat(-500.0f, 500.0f), Ludora::RandomFloat(-200.0f, 250.0f));
+            // One statement per draw: the order of a call's arguments is the compiler's own.
+            const float radius = Ludora::RandomFloat(20.0f, 60.0f);
+            const Math::Color color =
+                Ludora::RandomColor(Math::Color(0.3f, 0.3f, 0.3f, 1.0f), Math::Color(1.0f, 1.0f, 0.5f, 1.0f));
+            const float speed = Ludora::RandomFloat(30.0f, 90.0f);
+            auto* orbiter = LUD_NEW Orbiter(radius, color, speed);
+            const float x = Ludora::RandomFloat(-500.0f, 500.0f);
+            const float y = Ludora::RandomFloat(-200.0f, 250.0f);
+            orbiter->SetPosition(x, y);
             (i % 2 ? front : back)->AddGameObject(orbiter);
         }
         auto* camera = LUD_NEW Ludora::Camera(45.0f);

@@ -30,7 +30,8 @@ Colour DayColour(int day);
 Colour ShoeColour(int shoe);
 const char* ShoeKey(int shoe);
 
-// A small deterministic generator, so every build draws the same pictures.
+// A small deterministic generator, so every build draws the same pictures: draws are made one
+// statement each (or one declarator each), since the order of a call's arguments is the compiler's.
 class Rng
 {
 public:

@@ -70,7 +70,8 @@ void GrassPlatform(const Cell& c, double roundLeft, double roundRight, double be
     Rng rng(static_cast<uint32_t>(c.w * 7 + c.frame));
     for (int i = 0; i < static_cast<int>(c.w / 14); ++i)
     {
-        cairo_arc(cr, rng.Range(4, c.w - 4), rng.Range(c.h * 0.55, c.h - 4), rng.Range(1.2, 2.4), 0, 2 * M_PI);
+        const double x = rng.Range(4, c.w - 4), y = rng.Range(c.h * 0.55, c.h - 4), r = rng.Range(1.2, 2.4);
+        cairo_arc(cr, x, y, r, 0, 2 * M_PI);
         SetColour(cr, kEarthDark.Shade(-0.2));
         cairo_fill(cr);
     }
@@ -642,7 +643,10 @@ void Backdrop(const Cell& c, int day)
     cairo_fill(cr);
     Rng rng(static_cast<uint32_t>(100 + day));
     for (int i = 0; i < 7; ++i)
-        Cloud(cr, rng.Range(80, c.w - 80), rng.Range(50, 190), rng.Range(50, 90), Hex(0xFFFFFF, l.night ? 0.08 : 0.55));
+    {
+        const double x = rng.Range(80, c.w - 80), y = rng.Range(50, 190), size = rng.Range(50, 90);
+        Cloud(cr, x, y, size, Hex(0xFFFFFF, l.night ? 0.08 : 0.55));
+    }
     if (day == 4 || day == 6)
     {
         // Jagged mountains for the dusk and ember days.
@@ -762,8 +766,9 @@ void HubBackdrop(const Cell& c)
     {
         const double x = rng.Range(0, c.w);
         cairo_move_to(cr, x, kGround + 3);
-        cairo_curve_to(cr, x + rng.Range(-8, 8), kGround + 14, x + rng.Range(-14, 14), kGround + 20,
-                       x + rng.Range(-18, 18), kGround + rng.Range(22, 34));
+        const double x1 = x + rng.Range(-8, 8), x2 = x + rng.Range(-14, 14), x3 = x + rng.Range(-18, 18);
+        const double y3 = kGround + rng.Range(22, 34);
+        cairo_curve_to(cr, x1, kGround + 14, x2, kGround + 20, x3, y3);
         StrokeWith(cr, Hex(0x3A2616), 1.5);
     }
 }

@@ -38,7 +38,9 @@ using ProgramTesting::RunProgram;
 // alone.
 std::string DeadDisplay() {
     for (int n = 97; n < 400; ++n) {
-        const std::string name = ":" + std::to_string(n);
+        // In two steps: g++ 12 takes ":" + std::to_string(n), inlined, for an overlapping copy (-Wrestrict).
+        std::string name = ":";
+        name += std::to_string(n);
         if (!ProgramTesting::XConnection(name).Get()) return name;
     }
     return ":399";
