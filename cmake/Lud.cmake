@@ -2,6 +2,11 @@
 include_guard(GLOBAL)
 
 add_compile_options(-Wall -Wextra -ffp-contract=off)
+# g++ 12 at -O2 takes a literal joined to a std::string (`"p" + std::to_string(n)`), inlined, for an
+# overlapping copy of an impossible size: a false alarm of that release, not a fault here.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-restrict>)
+endif()
 # The executable finds its Resources folder beside itself.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
