@@ -604,8 +604,12 @@ const char* Named(Running running) {
 }
 
 void Start(SoundEngine& engine, SoundSource* source, Running running) {
-    if (running != Running::kNotStarted) ASSERT_TRUE(engine.Play(source));
-    if (running == Running::kPaused) ASSERT_TRUE(engine.Pause(source));
+    if (running != Running::kNotStarted) {
+        ASSERT_TRUE(engine.Play(source));
+    }
+    if (running == Running::kPaused) {
+        ASSERT_TRUE(engine.Pause(source));
+    }
 }
 
 // A voice sought keeps running as it ran: a started one plays on from the place, a paused one stays
