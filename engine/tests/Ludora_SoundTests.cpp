@@ -37,7 +37,9 @@ constexpr double kHangMs = 60000.0;
 struct SoundFixture {
     SoundFixture() : harness(MakeFactory()) {
         folder = CoreTesting::MakeTemporaryFolder("lud_sound").string();
-        beep = Ludora::Testing::WriteTestWave(folder + "/beep.wav", 0.2f, true);
+        // Two seconds: a voice just started still plays at the next statements however busy the
+        // machine, and one left alone ends within a short wait.
+        beep = Ludora::Testing::WriteTestWave(folder + "/beep.wav", 2.0f, true);
         harness.Step(2);
     }
     ~SoundFixture() {
@@ -94,7 +96,7 @@ TEST(SoundTest, FinishedSoundLosesItsVoice) {
     auto sound = f.Make();
     f.layer(0)->AddGameObject(sound.Get());
     ASSERT_TRUE(sound->Play(false));
-    // The 0.2 s sound plays to its end in real time on the null device, however many frames that
+    // The 2 s sound plays to its end in real time on the null device, however many frames that
     // takes; the limit only catches a voice that is never given back.
     const double start = Core::GetTime();
     while (sound->GetSource() && Core::GetTime() - start < kHangMs) {

@@ -390,7 +390,8 @@ TEST_F(SoundEngineTest, SourceKindFollowsTheBoundData) {
 }
 
 TEST_F(SoundEngineTest, PlayIsRefusedWhilePlayingAndResumesAfterPause) {
-    SoundData* data = engine.LoadSound(Write("p.wav", Wav(1, 16, 22050, 44100)), 0.0f);  // 1 s
+    // 20 s: it plays on through the looks below, however busy the machine.
+    SoundData* data = engine.LoadSound(Write("p.wav", Wav(1, 16, 22050, 22050 * 2 * 20)), 0.0f);
     SoundSource* source = engine.CreateSource(data, true, false);
     ASSERT_NE(source, nullptr);
     EXPECT_FALSE(engine.IsStarted(source));
