@@ -152,9 +152,11 @@ function(lud_add_test name)
     list(APPEND props RESOURCE_LOCK "${A_RESOURCE_LOCK}")
   endif()
   # LONG: a test that plays through much of the game. It may run past the suite's own limit on a slow
-  # machine, and starts first so that it does not lengthen the run at its end.
+  # machine, and starts first so that it does not lengthen the run at its end. The longest, the whole
+  # game, takes over 7 minutes alone in the sanitizer build and over 17 on a core that three busy
+  # programs share: the limit is for a machine several times slower than that.
   if(A_LONG)
-    list(APPEND props TIMEOUT 3600 COST 100000)
+    list(APPEND props TIMEOUT 7200 COST 100000)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin

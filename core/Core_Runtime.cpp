@@ -58,7 +58,7 @@ const Clock& SteadyClock() {
 
 void Timer::Start() {
     if (m_running) return;
-    m_start = GetTime();
+    m_start = m_clock->Now();
     m_running = true;
 }
 
@@ -67,6 +67,6 @@ void Timer::Reset() {
     m_start = 0.0;
 }
 
-double Timer::GetElapsed() const { return m_running ? GetTime() - m_start : 0.0; }
+double Timer::GetElapsed() const { return m_running ? m_clock->Now() - m_start : 0.0; }
 
 }  // namespace Core

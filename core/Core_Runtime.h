@@ -27,9 +27,10 @@ public:
 // The monotonic clock of GetTime; one for the process, never destroyed.
 const Clock& SteadyClock();
 
+// A stopwatch on a clock (the steady one unless given another, which must outlive it).
 class Timer {
 public:
-    Timer() = default;
+    explicit Timer(const Clock& clock = SteadyClock()) : m_clock(&clock) {}
     // Does nothing while running; otherwise records the time and runs.
     void Start();
     // Stops and clears.
@@ -39,6 +40,7 @@ public:
     bool IsRunning() const { return m_running; }
 
 private:
+    const Clock* m_clock;
     double m_start = 0.0;
     bool m_running = false;
 };

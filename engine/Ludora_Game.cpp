@@ -51,7 +51,7 @@ Game::Game(LevelFactory* factory, const Engine::ApplicationParameters& parameter
 #endif
     g_game = this;
     m_levelFactory = factory;
-    m_frameMark = Core::GetTime();
+    m_frameMark = GetClock().Now();
     m_frameTime = 0.0;
     m_sceneGraph = LUD_NEW Engine::SceneGraph(GetRenderer());
     const unsigned count = GetLevelsCount();
@@ -101,12 +101,12 @@ void Game::Update() {
         m_level = m_levelFactory->CreateLevel(m_currentLevelIndex);
         OnGameStart();
         StartLevel();
-        m_frameMark = Core::GetTime();
+        m_frameMark = GetClock().Now();
     }
     // The step of a frame gets the duration of the previous frame; the first frame has none.
     const float dt = (m_fixedStep > 0.0f && m_frameTime != 0.0) ? m_fixedStep : static_cast<float>(m_frameTime / 1000.0);
     if (dt != 0.0f) Step(dt);
-    const double now = Core::GetTime();
+    const double now = GetClock().Now();
     m_frameTime = m_fixedStep > 0.0f ? static_cast<double>(m_fixedStep) * 1000.0 : now - m_frameMark;
     m_frameMark = now;
 }
@@ -209,7 +209,7 @@ void Game::SwitchLevel() {
         const int32_t localPlayer = m_network->GetLocalPlayer()->GetID();
         m_network->SendMessage(NetProtocol::MsgClientReady, &localPlayer, static_cast<int32_t>(sizeof localPlayer), nullptr, true);
     }
-    m_frameMark = Core::GetTime();
+    m_frameMark = GetClock().Now();
 }
 
 // A switch frees the old level's pictures and objects and builds the new one's: what the C heaps

@@ -518,7 +518,7 @@ void Game::PerformFileOperations() {
             loaded = !file.Failed();
         }
         FinishFailedLoad();
-        if (loaded) m_frameMark = Core::GetTime();
+        if (loaded) m_frameMark = GetClock().Now();
         return loaded;
     };
     switch (operation) {

@@ -2,10 +2,12 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
 
 #include "core/Core_Memory.h"
 #include "sound/Sound_Vorbis.h"
@@ -87,6 +89,32 @@ SoundEngine::~SoundEngine() {
 
 bool SoundEngine::Initialize(int device, int periodMs) {
     if (m_initialized) return false;
+    const int count = static_cast<int>(m_deviceNames.size());
+    const int index = device >= 0 && device < count ? device : m_defaultDevice;
+    // With nothing enumerated, OpenAL picks its own default.
+    const char* name = index >= 0 && index < count ? m_deviceNames[index].c_str() : nullptr;
+    m_rendered = false;
+    return Start(nullptr, periodMs, [name] { return alcOpenDevice(name); });
+}
+
+bool SoundEngine::InitializeRendered(int frequency, int periodMs) {
+    if (m_initialized) return false;
+    const auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    m_render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    if (!open || !m_render) return false;
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
+                                 ALC_FREQUENCY, frequency, 0};
+    m_rendered = true;
+    return Start(attributes, periodMs, [open] { return open(nullptr); });
+}
+
+bool SoundEngine::Render(int16_t* out, int frames) {
+    if (!m_initialized || !m_rendered || frames < 0) return false;
+    m_render(m_device, out, frames);
+    return true;
+}
+
+bool SoundEngine::Start(const ALCint* attributes, int periodMs, const std::function<ALCdevice*()>& open) {
     m_periodMs = periodMs;
     m_engineMutex = m_threads.CreateMutex(0);
     m_exitMutex = m_threads.CreateMutex(0);
@@ -102,13 +130,9 @@ bool SoundEngine::Initialize(int device, int periodMs) {
         return false;
     }
 
-    const int count = static_cast<int>(m_deviceNames.size());
-    const int index = device >= 0 && device < count ? device : m_defaultDevice;
-    // With nothing enumerated, OpenAL picks its own default.
-    const char* name = index >= 0 && index < count ? m_deviceNames[index].c_str() : nullptr;
-    m_device = alcOpenDevice(name);
+    m_device = open();
     if (!m_device) return FailInitialize();
-    m_context = alcCreateContext(m_device, nullptr);
+    m_context = alcCreateContext(m_device, attributes);
     if (!m_context || !alcMakeContextCurrent(m_context)) return FailInitialize();
 
     bool haveDefaultSource = false;
@@ -172,8 +196,9 @@ void SoundEngine::StopStreamingThread() {
     m_threads.UnlockMutex(m_exitMutex);
     m_thread = nullptr;
     // The thread's record leaves the manager right after its body returns; once it has, nothing of
-    // the thread can touch the locks that are about to be destroyed.
-    for (int i = 0; i < 500 && m_threads.GetThreadCount() != 0; ++i) PAL::Sleep(1, nullptr);
+    // the thread can touch the locks that are about to be destroyed. Its body has returned by now, so
+    // this wait ends however long the thread takes to be scheduled.
+    while (m_threads.GetThreadCount() != 0) PAL::Sleep(1, nullptr);
 }
 
 void SoundEngine::DestroyLocks() {
@@ -201,6 +226,7 @@ void SoundEngine::StreamingLoop(PAL::Thread* thread) {
             for (SoundSource& source : engine->m_sources) source.Service();
             threads.UnlockMutex(engine->m_engineMutex);
         }
+        ++engine->m_passes;
         PAL::Sleep(static_cast<unsigned>(engine->m_periodMs), thread);
     }
     threads.LockMutex(engine->m_exitMutex);

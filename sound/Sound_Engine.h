@@ -5,8 +5,11 @@
 // that have ended. Every call but the thread's comes from the main thread.
 
 #include <AL/alc.h>
+#include <AL/alext.h>
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <vector>
@@ -29,6 +32,12 @@ public:
     // Opens the device (an index into the device names, or the default one for any other value),
     // starts the streaming thread with the given period and creates the default source.
     bool Initialize(int device, int periodMs);
+    // The same on a device that plays to no output and mixes only when Render asks it to (16-bit
+    // stereo at that rate): what its voices sound like is then a matter of frames rendered, not of
+    // time passed, so a test hears the same however fast the machine runs.
+    bool InitializeRendered(int frequency, int periodMs);
+    // Mixes the next frames of a rendered device into out (two samples a frame); false on any other.
+    bool Render(int16_t* out, int frames);
     // Stops the thread and closes the device; sources and sound data stay until destruction.
     void Close();
     bool IsInitialized() const { return m_initialized; }
@@ -82,6 +91,9 @@ public:
     std::size_t GetSourceCount() const { return m_sources.size(); }
     std::size_t GetOwnedDataCount() const { return m_ownedData.size(); }
     PAL::ThreadManager& GetThreadManager() { return m_threads; }
+    // Passes the streaming thread has made over the voices: a caller that sees this grow by two has
+    // seen one whole pass start and end after it looked.
+    uint64_t GetPassCount() const { return m_passes.load(); }
 
     // Streams never hold more than this per buffer, whatever their byte rate claims.
     static constexpr uint32_t kMaxChunkBytes = 16u << 20;
@@ -94,6 +106,8 @@ private:
         SoundData* data;
     };
 
+    // Starts the thread, opens the device and makes its context with those attributes.
+    bool Start(const ALCint* attributes, int periodMs, const std::function<ALCdevice*()>& open);
     static void StreamingLoop(PAL::Thread* thread);
     void StopStreamingThread();
     void DestroyLocks();
@@ -111,6 +125,9 @@ private:
     PAL::ConditionHandle m_exitCondition = nullptr;
     // Set by the thread under the exit mutex just before it signals.
     bool m_threadFinished = false;
+    std::atomic<uint64_t> m_passes{0};
+    bool m_rendered = false;
+    LPALCRENDERSAMPLESSOFT m_render = nullptr;
 
     std::vector<Core::String> m_deviceNames;
     int m_defaultDevice = 0;

@@ -276,6 +276,7 @@ void SoundSource::ServiceStream() {
         if (bytes > 0) {
             FillBuffer(*m_data, buffer, bytes);
             alSourceQueueBuffers(m_alSource, 1, &buffer);
+            ++m_refills;
         }
     }
     ALint state = 0;
@@ -288,6 +289,7 @@ void SoundSource::ServiceStream() {
     if (looping) {
         m_data->Rewind();
         RefillStream(true);
+        m_refills += m_data->GetBuffers().size();
         if (PlayAL()) m_started.store(true);
         return;
     }

@@ -42,6 +42,9 @@ public:
     int GetId() const { return m_id; }
     unsigned GetALSource() const { return m_alSource; }
     SoundData* GetSoundData() const { return m_data; }
+    // Buffers of a stream that the streaming thread has filled again and queued since the source was
+    // made: what a caller waits for to know that the stream has been fed as it played.
+    uint64_t GetRefillCount() const { return m_refills.load(); }
 
     // Generates the OpenAL source; false when already created.
     bool Create(bool relative, bool looping);
@@ -95,6 +98,8 @@ private:
     // Read by the streaming thread; the main thread sets them without the engine lock.
     std::atomic<bool> m_looping{false};
     std::atomic<bool> m_started{false};
+    // Written by the streaming thread only.
+    std::atomic<uint64_t> m_refills{0};
     float m_gain = 1.0f;
     float m_pitch = 1.0f;
     float m_referenceDistance = 0.0f;

@@ -3,6 +3,7 @@
 #include "core/Core_Memory.h"
 #include "core/Core_Random.h"
 #include "core/Core_Runtime.h"
+#include "core/testing/Core_ManualClock.h"
 
 TEST(Runtime, CountedStartAndStopOwnTheAllocatorMutex) {
     EXPECT_EQ(Core::GetAllocatorMutex(), nullptr);
@@ -22,18 +23,40 @@ TEST(Runtime, CountedStartAndStopOwnTheAllocatorMutex) {
 }
 
 TEST(Timer, ReadsZeroUntilStartedAndAfterReset) {
-    Core::Timer timer;
+    CoreTesting::ManualClock clock;
+    Core::Timer timer(clock);
+    clock.Advance(5.0);
     EXPECT_EQ(timer.GetElapsed(), 0.0);
     timer.Start();
-    double start = Core::GetTime();
-    while (Core::GetTime() - start < 2.0) {
-    }
-    double elapsed = timer.GetElapsed();
-    EXPECT_GE(elapsed, 2.0);
+    EXPECT_EQ(timer.GetElapsed(), 0.0);
+    clock.Advance(2.5);
+    EXPECT_EQ(timer.GetElapsed(), 2.5);
     timer.Start();  // running: the start time stays
-    EXPECT_GE(timer.GetElapsed(), elapsed);
+    clock.Advance(1.0);
+    EXPECT_EQ(timer.GetElapsed(), 3.5);
     timer.Reset();
     EXPECT_EQ(timer.GetElapsed(), 0.0);
+    clock.Advance(1.0);
+    EXPECT_EQ(timer.GetElapsed(), 0.0);
+    timer.Start();  // a new start after the reset counts from now
+    clock.Advance(0.25);
+    EXPECT_EQ(timer.GetElapsed(), 0.25);
+}
+
+// The steady clock is GetTime's: a reading lies between the two around it, and a default timer
+// counts on it.
+TEST(Timer, RunsOnTheSteadyClockUnlessGivenAnother) {
+    const double before = Core::GetTime();
+    const double steady = Core::SteadyClock().Now();
+    Core::Timer timer;
+    timer.Start();
+    while (Core::GetTime() - before < 2.0) {
+    }
+    const double elapsed = timer.GetElapsed();
+    const double after = Core::GetTime();
+    EXPECT_LE(before, steady);
+    EXPECT_GT(elapsed, 0.0);
+    EXPECT_LE(elapsed, after - steady);
 }
 
 TEST(Random, FifteenBitsAndRepeatable) {

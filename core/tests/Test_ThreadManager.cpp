@@ -6,6 +6,25 @@
 #include "core/PAL_ThreadManager.h"
 
 namespace {
+// How long a test waits for a thread before it takes it as hung, and a sleep far longer than that:
+// one that ended before the limit was cut short, however slow the machine.
+constexpr double kHangMs = 60000.0;
+constexpr unsigned kLongSleepMs = 10 * 60 * 1000;
+// A grace at destruction far longer than the hang limit (in 1 ms waits): a destruction that ends
+// before the limit waited only for its threads.
+constexpr int32_t kLongGrace = 10 * 60 * 1000;
+
+// Polls until the condition holds or the hang limit is up.
+template <class Condition>
+bool WaitFor(Condition condition) {
+    const double start = Core::GetTime();
+    while (!condition()) {
+        if (Core::GetTime() - start > kHangMs) return false;
+        PAL::Sleep(1, nullptr);
+    }
+    return true;
+}
+
 struct Flags {
     std::atomic<int> bodyRuns{0};
     std::atomic<int> exits{0};
@@ -26,7 +45,10 @@ void SleepOnce(PAL::Thread* thread) {
     flags->returnedAt = Core::GetTime();
 }
 
-void ReturnAfter100Ms(PAL::Thread*) { PAL::Sleep(100, nullptr); }
+void ReturnAfter100Ms(PAL::Thread* thread) {
+    PAL::Sleep(100, nullptr);
+    static_cast<std::atomic<bool>*>(thread->userData)->store(true);
+}
 // What a thread handed over to the process-wide manager shares with its test, in static storage: the
 // thread goes on after the test function has returned when the test fails early.
 struct HandOver {
@@ -86,9 +108,9 @@ TEST(ThreadManager, StoppedThreadRunsItsExitCallback) {
         PAL::Thread* thread = manager.CreateThread(&LoopUntilStopped, &CountExit, &flags,
                                                    PAL::GetPriorityLevels().normal, false);
         ASSERT_NE(thread, nullptr);
-        while (flags.bodyRuns == 0) PAL::Sleep(1, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return flags.bodyRuns != 0; }));
         manager.StopThread(thread, true);
-        while (manager.GetThreadCount() != 0) PAL::Sleep(1, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return manager.GetThreadCount() == 0; }));
     }
     EXPECT_EQ(flags.exits, 1);
 }
@@ -99,15 +121,13 @@ TEST(ThreadManager, SleepZeroReturnsAtOnceAndStopCutsASleepShort) {
     zero.sleepMs = 0;
     manager.CreateThread(&SleepOnce, nullptr, &zero, 0, true);
     Flags longSleep;
-    longSleep.sleepMs = 3000;
+    longSleep.sleepMs = kLongSleepMs;
     PAL::Thread* sleeper = manager.CreateThread(&SleepOnce, nullptr, &longSleep, 0, true);
-    PAL::Sleep(20, nullptr);
-    double stoppedAt = Core::GetTime();
+    PAL::Sleep(20, nullptr);  // most likely asleep by now; a stop asked before the sleep ends it too
     manager.StopThread(sleeper, false);
-    while (manager.GetThreadCount() != 0) PAL::Sleep(1, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return manager.GetThreadCount() == 0; })) << "the stop did not cut the sleep short";
     EXPECT_TRUE(zero.sleepResult);
     EXPECT_FALSE(longSleep.sleepResult);
-    EXPECT_LT(longSleep.returnedAt - stoppedAt, 100.0);  // generous: only "not the whole 3 s"
 }
 
 TEST(ThreadManager, AnUnstoppedSleepLastsItsTimeAndAStopAskedBeforeEndsItAtOnce) {
@@ -116,7 +136,7 @@ TEST(ThreadManager, AnUnstoppedSleepLastsItsTimeAndAStopAskedBeforeEndsItAtOnce)
     whole.sleepMs = 30;
     const double start = Core::GetTime();
     manager.CreateThread(&SleepOnce, nullptr, &whole, 0, true);
-    while (manager.GetThreadCount() != 0) PAL::Sleep(1, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return manager.GetThreadCount() == 0; }));
     EXPECT_TRUE(whole.sleepResult);
     EXPECT_GE(whole.returnedAt - start, 30.0);
 
@@ -124,8 +144,8 @@ TEST(ThreadManager, AnUnstoppedSleepLastsItsTimeAndAStopAskedBeforeEndsItAtOnce)
     PAL::Thread record;
     record.RequestStop();
     const double before = Core::GetTime();
-    EXPECT_FALSE(PAL::Sleep(3000, &record));
-    EXPECT_LT(Core::GetTime() - before, 1000.0);
+    EXPECT_FALSE(PAL::Sleep(kLongSleepMs, &record));
+    EXPECT_LT(Core::GetTime() - before, kHangMs);
     EXPECT_EQ(record.state.load(), -1);
 }
 
@@ -133,20 +153,23 @@ TEST(ThreadManager, SleepUntilReturnsAtItsTimeAndAtOnceForAPastOne) {
     const double deadline = Core::GetTime() + 15.0;
     PAL::SleepUntil(deadline);
     EXPECT_GE(Core::GetTime(), deadline);
+    // A time long past: a sleep that counted from it, or toward it, would outlast the hang limit.
     const double before = Core::GetTime();
-    PAL::SleepUntil(before - 1000.0);
-    EXPECT_LT(Core::GetTime() - before, 500.0);
+    PAL::SleepUntil(before - kLongSleepMs);
+    EXPECT_LT(Core::GetTime() - before, kHangMs);
 }
 
 TEST(ThreadManager, DestructionWaitsOnlyAsLongAsTheThreadRuns) {
-    double start = Core::GetTime();
+    std::atomic<bool> returned{false};
+    const double start = Core::GetTime();
     {
         PAL::ThreadManager manager;
-        ASSERT_NE(manager.CreateThread(&ReturnAfter100Ms, nullptr, nullptr, 0, true), nullptr);
+        manager.SetGraceCount(kLongGrace);
+        ASSERT_NE(manager.CreateThread(&ReturnAfter100Ms, nullptr, &returned, 0, true), nullptr);
     }
-    double waited = Core::GetTime() - start;
-    EXPECT_GE(waited, 90.0);
-    EXPECT_LT(waited, 450.0);
+    EXPECT_TRUE(returned.load()) << "the destruction did not wait for the thread";
+    EXPECT_GE(Core::GetTime() - start, 100.0);
+    EXPECT_LT(Core::GetTime() - start, kHangMs) << "the destruction waited out its grace";
 }
 
 TEST(ThreadManager, ThreadOutlivingItsManagerIsHandedOver) {
@@ -160,9 +183,7 @@ TEST(ThreadManager, ThreadOutlivingItsManagerIsHandedOver) {
     EXPECT_GE(Core::GetTime() - start, 50.0);
     handOver.release = true;  // it now ends under the process-wide manager, which only frees its record
     // Its exit callback is the last it does with the test's state.
-    const double released = Core::GetTime();
-    while (!handOver.ended.load() && Core::GetTime() - released < 10000.0) PAL::Sleep(1, nullptr);
-    EXPECT_TRUE(handOver.ended.load());
+    EXPECT_TRUE(WaitFor([] { return handOver.ended.load(); }));
 }
 
 // A thread counts as running until its last thread-local destructor has run: the manager's
@@ -171,6 +192,7 @@ TEST(ThreadManager, AThreadRunsUntilItsThreadLocalDestructorsHaveRun) {
     std::atomic<bool> destroyed{false};
     {
         PAL::ThreadManager manager;
+        manager.SetGraceCount(kLongGrace);
         ASSERT_NE(manager.CreateThread(&ReturnLeavingASlowDestructor, nullptr, &destroyed, 0, true), nullptr);
     }
     EXPECT_TRUE(destroyed.load());

@@ -185,6 +185,7 @@ GameHarness::GameHarness(TestLevelFactory* factory, const HarnessOptions& option
     parameters.refreshRate = 60;
     parameters.fullScreen = false;
     parameters.verticalSync = false;
+    if (options.clock) parameters.clock = options.clock;
     Game* game = maker ? maker(factory, parameters, options.startingLevel)
                        : LUD_NEW Game(factory, parameters, options.startingLevel);
     m_game = game;

@@ -130,6 +130,8 @@ struct HarnessOptions {
     int32_t height = 720;
     unsigned startingLevel = 0;
     float dt = 1.0f / 60.0f;
+    // The game's clock (the steady one when null); a test that measures steps hands in one it moves.
+    const Core::Clock* clock = nullptr;
 };
 
 class GameHarness {

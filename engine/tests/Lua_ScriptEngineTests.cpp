@@ -233,7 +233,9 @@ TEST_F(LuaScriptEngine, HostileScriptsEndInAScriptErrorAndTheStateGoesOn)
             EXPECT_LT(m_engine->GetWorkLeft(), 0);
             EXPECT_GT(m_engine->GetWorkLeft(), -budget);
         }
-        EXPECT_LT(seconds, 10.0);
+        // Only a hang catch, far past what any case takes on a slow machine: what a case may do is
+        // held by its work, which the budget cases check above.
+        EXPECT_LT(seconds, 120.0);
         LuaScript::Destroy(script);
 
         LuaScript* next = LuaScript::Create();

@@ -26,6 +26,9 @@ namespace {
 
 using namespace Ludora;
 
+// How long the host or the client waits for the other before it takes it as hung.
+constexpr double kHangMs = 60000.0;
+
 // A game that notes the network hooks it hears.
 class NetworkedGame : public Game {
 public:
@@ -76,7 +79,7 @@ int EngineClient(const std::vector<std::string>&) {
     auto& game = harness.GetGameAs<NetworkedGame>();
     if (!game.NetworkStart("vx")) return 3;
     const double start = Core::GetTime();
-    while (game.GetOnlineSessions().empty() && Core::GetTime() - start < 5000) harness.Step();
+    while (game.GetOnlineSessions().empty() && Core::GetTime() - start < kHangMs) harness.Step();
     if (game.GetOnlineSessions().empty()) return 4;
     const LudBroadcast session = game.GetOnlineSessions()[0];
     Say(std::string("join ") + (game.JoinNetworkGame("Guest", session, "") ? "1" : "0"));
@@ -84,7 +87,9 @@ int EngineClient(const std::vector<std::string>&) {
     std::string input, level, at;
     bool seen = false;
     std::size_t heard = game.GetOnlineSessions().size();
-    while (Core::GetTime() - start < 30000) {
+    // The test ends the client by closing its input or saying quit; the limit only catches a test
+    // that never does.
+    while (Core::GetTime() - start < 10 * kHangMs) {
         harness.Step();
         if (game.GetOnlineSessions().size() != heard) {
             heard = game.GetOnlineSessions().size();
@@ -127,11 +132,12 @@ struct Registration {
 
 class GameSession : public NetTest::LanTest {};
 
-// Steps the game until the condition holds: at most 15 s, as the peer process answers in its own time.
+// Steps the game until the condition holds, as the peer process answers in its own time; the limit
+// only catches a peer that never does.
 bool StepUntil(Testing::GameHarness& harness, const std::function<bool()>& condition) {
     const double start = Core::GetTime();
     while (!condition()) {
-        if (Core::GetTime() - start > 15000) return false;
+        if (Core::GetTime() - start > kHangMs) return false;
         harness.Step();
     }
     return true;

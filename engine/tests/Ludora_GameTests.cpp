@@ -1,10 +1,8 @@
 // The engine game's frame step and level switching, run through the game harness.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <lua5.1/lua.hpp>
@@ -19,6 +17,7 @@
 #include "script/Lua_ScriptEngine.h"
 #include "math/Math_Matrix4.h"
 #include "engine/testing/Ludora_GameHarness.h"
+#include "core/testing/Core_ManualClock.h"
 #include "physics/Physics_Engine.h"
 #include "physics/Physics_MassProperties.h"
 #include "physics/Physics_RigidBody.h"
@@ -37,10 +36,16 @@ public:
     using Game::Game;
     void OnGameStart() override { ++gameStarts; }
     void OnGameEnd() override { ++gameEnds; }
-    void OnUpdate(float dt) override { steps.push_back(dt); }
+    void OnUpdate(float dt) override {
+        steps.push_back(dt);
+        if (clock) clock->Advance(stepWorkMs);
+    }
     int gameStarts = 0;
     int gameEnds = 0;
     std::vector<float> steps;
+    // When set, each step's own work takes that long on it.
+    CoreTesting::ManualClock* clock = nullptr;
+    double stepWorkMs = 0.0;
 };
 
 GameHarness::GameMaker CountingMaker() {
@@ -491,34 +496,52 @@ TEST(GameScriptTest, TitleVolumeAndQueries) {
 
 namespace {
 
+// A measured step gets the time between the ends of the two frames before it, counted from where the
+// level stood: what building a level takes, at the start or in a switch, reaches no step.
 TEST(GameTimingTest, MeasuredStepsUseThePreviousFrameAndSkipTheSwitch) {
+    CoreTesting::ManualClock clock;
+    const auto seconds = [](double ms) { return static_cast<float>(ms / 1000.0); };
     auto factory = FourLevels();
-    // Building this level takes a while: that time must not reach the next step's dt.
-    factory->AddLevel("slow", [](unsigned) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    factory->AddLevel("slow", [&clock](unsigned) {
+        clock.Advance(300.0);
         return LUD_NEW Ludora::Level();
     });
-    GameHarness harness(factory.Get(), HarnessOptions(), CountingMaker());
+    HarnessOptions options;
+    options.clock = &clock;
+    GameHarness harness(factory.Get(), options, CountingMaker());
     auto& game = harness.GetGameAs<CountingGame>();
     game.SetFixedStep(0.0f);
+    clock.Advance(50.0);
     harness.Step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(game.steps.empty());
+    // The first frame, from the level's start on, took no time: the second has no step.
+    clock.Advance(100.0);
     harness.Step();
-    ASSERT_EQ(game.steps.size(), 1u);
-    // The first step gets the few instants between the level's creation and the end of frame one.
-    EXPECT_LT(game.steps[0], 0.05f);
+    EXPECT_TRUE(game.steps.empty());
+    // The third gets the 100 ms of the second, unclamped.
+    clock.Advance(2000.0);
     harness.Step();
-    ASSERT_EQ(game.steps.size(), 2u);
-    // The second step gets the 100 ms frame before it, unclamped.
-    EXPECT_GE(game.steps[1], 0.1f);
+    ASSERT_EQ(game.steps, std::vector<float>{seconds(100.0)});
+    // The fourth gets the third's 2 s. From here on each step's own work takes 7 ms.
+    game.clock = &clock;
+    game.stepWorkMs = 7.0;
+    harness.Step();
+    ASSERT_EQ(game.steps, (std::vector<float>{seconds(100.0), seconds(2000.0)}));
+    // 20 ms between two frames and the step's 7 ms inside the second make a frame of 27 ms.
+    clock.Advance(20.0);
+    harness.Step();
+    harness.Step();
+    ASSERT_EQ(game.steps, (std::vector<float>{seconds(100.0), seconds(2000.0), seconds(7.0), seconds(27.0)}));
 
-    // The switch runs inside this step and takes over 300 ms; the next step counts only what
-    // came after it.
+    // The same with a switch at the start of the step, whose build takes 300 ms: the step after it
+    // counts only the 7 ms of work that came after the switch.
+    clock.Advance(20.0);
     game.GoToLevel(Core::String("slow"));
     harness.Step();
     harness.Step();
-    ASSERT_EQ(game.steps.size(), 4u);
-    EXPECT_LT(game.steps[3], 0.25f);
+    ASSERT_EQ(harness.GetFactory().GetCreatedIndices().back(), 4u) << "the switch did not build the slow level";
+    EXPECT_EQ(game.steps, (std::vector<float>{seconds(100.0), seconds(2000.0), seconds(7.0), seconds(27.0), seconds(7.0),
+                                              seconds(7.0)}));
 }
 
 TEST(GameObjectTest, NodeMatrixTurnsAboutTheCentreAndPlacesItAtThePosition) {

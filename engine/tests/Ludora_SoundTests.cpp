@@ -14,6 +14,7 @@
 
 #include "core/testing/Core_StoredForm.h"
 #include "core/Core_File.h"
+#include "core/Core_Runtime.h"
 #include "core/testing/Core_TemporaryFolder.h"
 #include "engine/Ludora_Camera.h"
 #include "engine/Ludora_Layer.h"
@@ -30,10 +31,15 @@ using Ludora::Testing::GameHarness;
 using Ludora::Testing::MakeBasicLevel;
 using Ludora::Testing::TestLevelFactory;
 
+// How long a test waits for the mixer before it takes it as hung.
+constexpr double kHangMs = 60000.0;
+
 struct SoundFixture {
     SoundFixture() : harness(MakeFactory()) {
         folder = CoreTesting::MakeTemporaryFolder("lud_sound").string();
-        beep = Ludora::Testing::WriteTestWave(folder + "/beep.wav", 0.2f, true);
+        // Two seconds: a voice just started still plays at the next statements however busy the
+        // machine, and one left alone ends within a short wait.
+        beep = Ludora::Testing::WriteTestWave(folder + "/beep.wav", 2.0f, true);
         harness.Step(2);
     }
     ~SoundFixture() {
@@ -90,8 +96,10 @@ TEST(SoundTest, FinishedSoundLosesItsVoice) {
     auto sound = f.Make();
     f.layer(0)->AddGameObject(sound.Get());
     ASSERT_TRUE(sound->Play(false));
-    // The 0.2 s sound plays to its end in real time on the null device.
-    for (int i = 0; i < 200 && sound->GetSource(); ++i) {
+    // The 2 s sound plays to its end in real time on the null device, however many frames that
+    // takes; the limit only catches a voice that is never given back.
+    const double start = Core::GetTime();
+    while (sound->GetSource() && Core::GetTime() - start < kHangMs) {
         usleep(10000);
         f.harness.Step();
     }

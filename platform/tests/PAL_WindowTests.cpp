@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/Core_Runtime.h"
 #include "platform/PAL_FileSystem.h"
 #include "platform/PAL_Window.h"
 
@@ -253,9 +254,10 @@ TEST_F(WindowTest, ALostDisplayEndsThePumpAsAQuitDoes)
             XSync(other, False);
             XCloseDisplay(other);
             // Each round makes a request on the window, which the display answers with an error
-            // once the window is gone.
+            // once the window is gone; the limit only catches a display that never answers.
             bool pumping = true;
-            for (int round = 0; round < 200 && pumping; ++round)
+            const double start = Core::GetTime();
+            for (int round = 0; pumping && Core::GetTime() - start < 60000.0; ++round)
             {
                 window.SetTitle(Core::String("round ") + Core::ToString(round));
                 pumping = PAL::PumpMessages();

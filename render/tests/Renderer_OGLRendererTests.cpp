@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Core_Runtime.h"
 #include "platform/PAL_Error.h"
 #include "platform/PAL_Window.h"
 #include "core/testing/Core_TemporaryFolder.h"
@@ -835,8 +836,11 @@ TEST(GLDeathTest, ALostDisplayIsNotPresentedTo) {
         XKillClient(other, info.info.x11.window);
         XSync(other, False);
         XCloseDisplay(other);
+        // Until the display answers a request on the gone window with an error; the limit only
+        // catches a display that never answers.
         bool pumping = true;
-        for (int round = 0; round < 200 && pumping; ++round) {
+        const double start = Core::GetTime();
+        while (pumping && Core::GetTime() - start < 60000.0) {
             renderer->ClearBuffers(Math::Color(0.2f, 0.3f, 0.4f, 1.0f), 1.0f, 0);
             renderer->SwapBuffers();
             pumping = PAL::PumpMessages();

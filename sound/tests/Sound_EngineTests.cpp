@@ -51,6 +51,24 @@ bool WaitFor(const std::function<bool()>& condition) {
     return condition();
 }
 
+// Until the streaming thread has made a whole pass over the voices after this call.
+bool WaitForAPass(const SoundEngine& engine) {
+    const uint64_t seen = engine.GetPassCount();
+    return WaitFor([&] { return engine.GetPassCount() >= seen + 2; });
+}
+
+// Until a voice that repeats one buffer has gone round it: its place in the buffer, read over and
+// over, has gone back.
+bool WaitForAGoRound(const SoundSource* source) {
+    ALint last = SourceInt(source, AL_SAMPLE_OFFSET);
+    return WaitFor([&] {
+        const ALint now = SourceInt(source, AL_SAMPLE_OFFSET);
+        const bool back = now < last;
+        last = now;
+        return back;
+    });
+}
+
 Bytes Wav(uint16_t channels, uint16_t bits, uint32_t rate, uint32_t bytes) {
     WavLayout layout;
     layout.channels = channels;
@@ -372,7 +390,8 @@ TEST_F(SoundEngineTest, SourceKindFollowsTheBoundData) {
 }
 
 TEST_F(SoundEngineTest, PlayIsRefusedWhilePlayingAndResumesAfterPause) {
-    SoundData* data = engine.LoadSound(Write("p.wav", Wav(1, 16, 22050, 44100)), 0.0f);  // 1 s
+    // 20 s: it plays on through the looks below, however busy the machine.
+    SoundData* data = engine.LoadSound(Write("p.wav", Wav(1, 16, 22050, 22050 * 2 * 20)), 0.0f);
     SoundSource* source = engine.CreateSource(data, true, false);
     ASSERT_NE(source, nullptr);
     EXPECT_FALSE(engine.IsStarted(source));
@@ -385,7 +404,7 @@ TEST_F(SoundEngineTest, PlayIsRefusedWhilePlayingAndResumesAfterPause) {
 
     EXPECT_TRUE(engine.Pause(source));
     EXPECT_FALSE(engine.IsPlaying(source));
-    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    ASSERT_TRUE(WaitForAPass(engine)) << "the streaming thread made no pass";
     EXPECT_TRUE(engine.IsStarted(source)) << "the thread leaves a paused voice started";
     ALint offset = 0;
     alGetSourcei(source->GetALSource(), AL_BYTE_OFFSET, &offset);
@@ -415,7 +434,9 @@ TEST_F(SoundEngineTest, ThreadClearsStartedWhenAStaticSoundEnds) {
     ASSERT_TRUE(source->SetLooping(true));
     EXPECT_EQ(SourceInt(source, AL_LOOPING), AL_TRUE);
     ASSERT_TRUE(engine.Play(source));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // Past its end, and a whole pass of the thread after that, the looping voice still plays.
+    ASSERT_TRUE(WaitForAGoRound(source)) << "the looping voice never went round";
+    ASSERT_TRUE(WaitForAPass(engine)) << "the streaming thread made no pass";
     EXPECT_TRUE(engine.IsStarted(source));
     EXPECT_TRUE(engine.IsPlaying(source));
 }
@@ -425,8 +446,16 @@ TEST_F(SoundEngineTest, LoopingStreamNeverEnds) {
     ASSERT_NE(data, nullptr);
     SoundSource* source = engine.CreateSource(data, true, true);
     ASSERT_TRUE(engine.Play(source));
-    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-    EXPECT_TRUE(engine.IsPlaying(source));
+    // Six half-second chunks fed after the first two: the second-long sound has gone round past its
+    // end twice, and was never taken for ended on the way. A busy machine may starve the voice for a
+    // moment; the thread starts it again, so it plays again.
+    bool everEnded = false;
+    EXPECT_TRUE(WaitFor([&] {
+        everEnded = everEnded || !engine.IsStarted(source);
+        return source->GetRefillCount() >= 6;
+    })) << "the stream was not fed";
+    EXPECT_FALSE(everEnded);
+    EXPECT_TRUE(WaitFor([&] { return engine.IsPlaying(source); }));
     EXPECT_TRUE(engine.IsStarted(source));
     EXPECT_GE(SourceInt(source, AL_BUFFERS_QUEUED), 1);
 }
@@ -457,24 +486,36 @@ TEST_F(SoundEngineTest, NonLoopingStreamEndsPrimedFromItsStart) {
 }
 
 TEST_F(SoundEngineTest, StopOnAStreamRewindsAndPrimesIt) {
-    const std::string path = Write("st.wav", Wav(1, 16, 22050, 88200));  // 2 s
+    // 20 s: far longer than any wait below, so that the stream is still playing through them.
+    constexpr uint32_t kBytes = 22050 * 2 * 20;
+    const std::string path = Write("st.wav", Wav(1, 16, 22050, kBytes));
     SoundData* data = engine.OpenStream(path, 0.25f, 2);
     SoundSource* source = engine.CreateSource(data, true, false);
     ASSERT_TRUE(engine.Play(source));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    // Rewinding a playing stream keeps it playing, from the start.
-    ASSERT_TRUE(engine.Rewind(source));
-    EXPECT_TRUE(engine.IsPlaying(source));
+    ASSERT_TRUE(WaitFor([&] { return source->GetRefillCount() >= 1; })) << "the stream was not fed";
+    {
+        // Held, the voice cannot starve between the look at it and the rewind; one that starved
+        // before is started again by the thread.
+        SoundTest::HeldMixer held;
+        ASSERT_TRUE(held.IsHeld());
+        ASSERT_TRUE(WaitFor([&] { return engine.IsPlaying(source); }));
+        // Rewinding a playing stream keeps it playing, from the start.
+        ASSERT_TRUE(engine.Rewind(source));
+        EXPECT_TRUE(engine.IsPlaying(source));
+        EXPECT_TRUE(engine.IsStarted(source));
+    }
+    // And it plays on from there, fed by the thread.
+    const uint64_t refills = source->GetRefillCount();
+    EXPECT_TRUE(WaitFor([&] { return source->GetRefillCount() > refills; })) << "the rewound stream was not fed";
+    EXPECT_TRUE(WaitFor([&] { return engine.IsPlaying(source); }));
     EXPECT_TRUE(engine.IsStarted(source));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_TRUE(engine.IsPlaying(source));
     ASSERT_TRUE(engine.Stop(source));
     EXPECT_FALSE(engine.IsStarted(source));
     EXPECT_EQ(SourceInt(source, AL_BUFFERS_QUEUED), 2);
     // The reader sits after the first two chunks of the sound again.
     unsigned bytes = 0;
     ASSERT_EQ(data->Read(&bytes), SoundData::kOk);
-    const Bytes expected = SoundTest::PatternBytes(88200);
+    const Bytes expected = SoundTest::PatternBytes(kBytes);
     const uint32_t chunk = data->GetChunkSize();
     EXPECT_TRUE(std::equal(data->GetPcm(), data->GetPcm() + bytes, expected.begin() + 2 * chunk));
 }
@@ -490,9 +531,10 @@ TEST_F(SoundEngineTest, LoopingIntroPlaysOnceThenOnlyTheTail) {
     ASSERT_TRUE(engine.Play(other));
     EXPECT_TRUE(WaitFor([&] { return SourceInt(source, AL_BUFFERS_QUEUED) == 1; }));
     EXPECT_EQ(SourceInt(source, AL_LOOPING), AL_TRUE);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    // The tail goes round and plays on; the other voice played out and the thread saw it end.
+    ASSERT_TRUE(WaitForAGoRound(source)) << "the tail never went round";
     EXPECT_TRUE(engine.IsPlaying(source));
-    EXPECT_FALSE(engine.IsStarted(other));
+    EXPECT_TRUE(WaitFor([&] { return !engine.IsStarted(other); })) << "the other voice was not serviced";
 
     // Stop and Play restart the tail only.
     ASSERT_TRUE(engine.Stop(source));
@@ -533,11 +575,15 @@ TEST_F(SoundEngineTest, DestroyingSourcesLeavesTheDataAndStopAllFreesEverything)
 
 TEST_F(SoundEngineTest, CloseWithPlayingStreamsReturnsPromptly) {
     const std::string ogg = Write("c.ogg", SoundTest::MakeOgg(1, 22050, 1.0));
+    std::vector<SoundSource*> sources;
     for (int i = 0; i < 4; ++i) {
-        SoundSource* source = engine.CreateSource(engine.OpenStream(ogg, 0.1f, 3), false, true);
-        ASSERT_TRUE(engine.Play(source));
+        sources.push_back(engine.CreateSource(engine.OpenStream(ogg, 0.1f, 3), false, true));
+        ASSERT_TRUE(engine.Play(sources.back()));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Each is being fed by the thread.
+    for (const SoundSource* source : sources) {
+        ASSERT_TRUE(WaitFor([&] { return source->GetRefillCount() >= 1; })) << "a stream was not fed";
+    }
     // The streams loop: a Close that waited for them to play out would never return.
     std::future<void> closed = std::async(std::launch::async, [&] { engine.Close(); });
     ASSERT_EQ(closed.wait_for(kHang), std::future_status::ready) << "Close waits for the playing streams";

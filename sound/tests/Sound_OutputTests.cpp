@@ -1,6 +1,9 @@
 // A played sound reaches the output: OpenAL Soft's wave-file backend captures what the device
-// plays, and the capture must hold the tone, and only in the window in which it was played.
+// plays, and the capture must hold the tone, and only where the device was when it was played; and
+// what a device renders frame by frame holds a sought voice from its place on.
 
+#include <AL/alc.h>
+#include <AL/alext.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,10 +20,6 @@
 using SoundTest::Bytes;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
 
@@ -99,9 +98,43 @@ private:
     }
 };
 
+// How long a test waits for the mixer and the stream thread before it takes them as hung.
+constexpr auto kHang = std::chrono::seconds(60);
+
+// Polls until the condition holds or kHang is up.
+bool WaitFor(const std::function<bool()>& condition) {
+    const auto end = std::chrono::steady_clock::now() + kHang;
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return condition();
+}
+
+// The current device's clock (ALC_SOFT_device_clock): the seconds of sound it has mixed so far, which
+// is where its capture has got to. A busy machine mixes late, never elsewhere in the capture.
+class DeviceClock {
+public:
+    DeviceClock() : m_device(alcGetContextsDevice(alcGetCurrentContext())) {
+        if (m_device && alcIsExtensionPresent(m_device, "ALC_SOFT_device_clock")) {
+            m_read = reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(m_device, "alcGetInteger64vSOFT"));
+        }
+    }
+    bool IsKnown() const { return m_read != nullptr; }
+    double Seconds() const {
+        ALCint64SOFT nanoseconds = 0;
+        m_read(m_device, ALC_DEVICE_CLOCK_SOFT, 1, &nanoseconds);
+        return static_cast<double>(nanoseconds) / 1.0e9;
+    }
+
+private:
+    ALCdevice* m_device;
+    LPALCGETINTEGER64VSOFT m_read = nullptr;
+};
+
 // The tone is played, then the engine stops and frees everything (as every level switch and load
 // does, its default source included) and the tone is loaded and played again: both are heard, each
-// in its own window.
+// where the device had got to when it was played, and nowhere else.
 TEST(SoundOutput, PlayedToneAppearsInTheCaptureInItsTimeWindowAlsoAfterStopAll) {
     const WaveOutput& output = WaveOutput::Get();
     const SoundTest::TempDir& dir = output.dir;
@@ -114,29 +147,34 @@ TEST(SoundOutput, PlayedToneAppearsInTheCaptureInItsTimeWindowAlsoAfterStopAll) 
     layout.samples = SoundTest::SineSamples16(static_cast<uint32_t>(44100 * kToneSeconds), 1, 44100, 1000.0, 0.5);
     const std::string tone = dir.Write("tone.wav", MakeWav(layout));
 
-    double playAt[2] = {};
-    double openedBefore = 0.0;
+    // Where the device was just before each play and just after it, and the window of the capture
+    // each play owns: from well before it (0.4 s of silence before the first, 0.2 s between them)
+    // to the next.
+    double before[2] = {};
+    double after[2] = {};
+    double windows[3] = {0.0, 0.0, 1e9};
     {
         Sound::SoundEngine engine;
-        const auto beforeOpen = Clock::now();
         ASSERT_TRUE(engine.Initialize(-1, 30));
-        const auto afterOpen = Clock::now();
-        openedBefore = Seconds(afterOpen - beforeOpen);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        const DeviceClock clock;
+        ASSERT_TRUE(clock.IsKnown()) << "no device clock";
+        ASSERT_TRUE(WaitFor([&] { return clock.Seconds() >= 0.4; })) << "the device mixes nothing";
         for (int i = 0; i < 2; ++i) {
             if (i == 1) {
                 engine.StopAll();
                 ASSERT_EQ(engine.GetDefaultSource(), nullptr);
+                ASSERT_TRUE(WaitFor([&] { return clock.Seconds() >= windows[1] + 0.1; }));
             }
             Sound::SoundData* data = engine.LoadSound(tone, 0.0f);
             ASSERT_NE(data, nullptr);
             Sound::SoundSource* source = engine.CreateSource(data, true, false);
             ASSERT_NE(source, nullptr);
-            const auto play = Clock::now();
+            before[i] = clock.Seconds();
             ASSERT_TRUE(engine.Play(source));
-            // The device's clock starts somewhere inside Initialize.
-            playAt[i] = Seconds(play - afterOpen);
-            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            after[i] = clock.Seconds();
+            ASSERT_TRUE(WaitFor([&] { return !engine.IsStarted(source); })) << "the tone never ended";
+            // All of it is in the capture before the mixing period in which it was seen ended is out.
+            if (i == 0) windows[1] = clock.Seconds() + 0.1;
         }
         engine.Close();
     }
@@ -145,34 +183,19 @@ TEST(SoundOutput, PlayedToneAppearsInTheCaptureInItsTimeWindowAlsoAfterStopAll) 
     ASSERT_EQ(capture.channels, 2);
     ASSERT_EQ(capture.bits, 16);
     ASSERT_EQ(capture.rate, 44100u);
-    ASSERT_GT(capture.samples.size() / 2, static_cast<std::size_t>(44100 * (playAt[1] + kToneSeconds)));
+    ASSERT_GT(capture.samples.size() / 2, static_cast<std::size_t>(44100 * (before[1] + kToneSeconds)));
 
-    // The wave backend's mixer thread renders in bursts as wall time passes; on a loaded machine it
-    // runs behind, and a tone played at wall time T starts at T minus that lag in the capture.
-    constexpr double kMixerLag = 0.12;
-    // Each play owns the capture from well before it (the first tone ended 0.4 s earlier) to the next.
-    const double windows[3] = {0.0, playAt[1] - 0.2, 1e9};
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         const Loudness tone = LoudBetween(capture, windows[i], windows[i + 1]);
         ASSERT_GT(tone.loud, 0u) << "the capture is silent";
-        // Silence before the play; the onset within a mixing period or two of it.
-        EXPECT_GE(tone.onset, playAt[i] - kMixerLag);
-        EXPECT_LE(tone.onset, playAt[i] + openedBefore + 0.15);
+        // Silence before the play; the onset in the first mixing after it.
+        EXPECT_GE(tone.onset, before[i]);
+        EXPECT_LE(tone.onset, after[i] + 0.005);
         EXPECT_NEAR(tone.end - tone.onset, kToneSeconds, 0.03);
         // A sine spends most of its time above an eighth of its peak.
         EXPECT_GT(tone.loud, static_cast<std::size_t>(44100 * kToneSeconds * 0.8));
     }
-}
-
-// Polls until the condition holds or the time is up.
-bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
-    const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
-    while (Clock::now() < end) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return condition();
 }
 
 // The loudest sample of either channel between two times (seconds of capture).
@@ -203,19 +226,32 @@ TEST(SoundOutput, ASoughtVoiceIsHeardFromItsPlaceOn) {
     const std::string path = output.dir.Write("staircase.wav", MakeWav(layout));
     for (const bool streamed : {false, true}) {
         SCOPED_TRACE(streamed ? "streamed" : "whole");
+        Capture capture;
+        capture.channels = 2;
+        capture.rate = 44100;
+        capture.bits = 16;
         {
             Sound::SoundEngine engine;
-            ASSERT_TRUE(engine.Initialize(-1, 30));
+            ASSERT_TRUE(engine.InitializeRendered(44100, 10));
             Sound::SoundData* data = streamed ? engine.OpenStream(path, 0.1f, 2) : engine.LoadSound(path, 0.0f);
             ASSERT_NE(data, nullptr);
             Sound::SoundSource* source = engine.CreateSource(data, true, false);
             ASSERT_NE(source, nullptr);
             ASSERT_TRUE(engine.Seek(source, 3.5 * kStep / 44100.0));
             ASSERT_TRUE(engine.Play(source));
-            ASSERT_TRUE(WaitFor([&] { return !engine.IsStarted(source); }, 20000)) << "the voice never ended";
+            // The mixer goes on by a small part of a chunk at a time, with a whole pass of the thread
+            // between: the stream is always fed before it runs dry, however slow the machine.
+            constexpr int kFrames = 1024;
+            while (engine.IsStarted(source)) {
+                ASSERT_LT(capture.samples.size(), 2u * 44100 * 10) << "the voice never ended";
+                const uint64_t passes = engine.GetPassCount();
+                ASSERT_TRUE(WaitFor([&] { return engine.GetPassCount() >= passes + 2; })) << "the thread made no pass";
+                const std::size_t at = capture.samples.size();
+                capture.samples.resize(at + 2 * kFrames);
+                ASSERT_TRUE(engine.Render(&capture.samples[at], kFrames));
+            }
             engine.Close();
         }
-        const Capture capture = ParseCapture(SoundTest::ReadFile(output.capturePath));
         ASSERT_EQ(capture.rate, 44100u);
         const Loudness heard = LoudBetween(capture, 0.0, 1e9);
         ASSERT_GT(heard.loud, 0u) << "the capture is silent";

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -15,13 +14,13 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/Core_File.h"
 #include "core/Core_Runtime.h"
 #include "core/app/Engine_Main.h"
 #include "core/app/Engine_RenderingApplication.h"
+#include "core/testing/Core_ManualClock.h"
 #include "core/testing/Core_TemporaryFolder.h"
 #include "platform/PAL_Error.h"
 #include "render/Renderer_RecordingRenderer.h"
@@ -29,8 +28,11 @@
 namespace
 {
 std::vector<std::string> g_Events;
-double g_SwapDelayMs = 0.0;
 bool g_WindowAliveAtRendererDeath = false;
+// When set, the clock the application was given: the swap and each idle move it by their times.
+CoreTesting::ManualClock* g_Clock = nullptr;
+double g_SwapMs = 0.0;
+double g_IdleMs = 0.0;
 
 // Records its life in g_Events and can make a frame slow.
 class StubRenderer : public Renderer::RecordingRenderer
@@ -44,8 +46,8 @@ public:
     }
     bool SwapBuffers() override
     {
-        if (g_SwapDelayMs > 0.0)
-            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(g_SwapDelayMs));
+        if (g_Clock)
+            g_Clock->Advance(g_SwapMs);
         return Renderer::RecordingRenderer::SwapBuffers();
     }
 
@@ -73,6 +75,8 @@ public:
     void Idle() override
     {
         ++idles;
+        if (g_Clock)
+            g_Clock->Advance(g_IdleMs);
         Engine::RenderingApplication::Idle();
     }
     int idles = 0;
@@ -104,7 +108,7 @@ protected:
         Core::Runtime::Initialize();
         Engine::RenderingApplication::SetRendererFactory(&MakeStub);
         g_Events.clear();
-        g_SwapDelayMs = 0.0;
+        g_Clock = nullptr;
     }
     void TearDown() override
     {
@@ -114,14 +118,14 @@ protected:
         }
         Core::Runtime::Shutdown();
     }
-    // One frame as the engine main runs it.
+    // One frame as the engine main runs it; its milliseconds on the application's clock.
     static double Frame(Engine::RenderingApplication& app)
     {
-        const double start = Core::GetTime();
+        const double start = app.GetClock().Now();
         app.BeginFrame();
         app.Update();
         app.EndFrame();
-        return Core::GetTime() - start;
+        return app.GetClock().Now() - start;
     }
 };
 
@@ -169,9 +173,11 @@ TEST_F(AppTest, TeardownReleasesTheRendererBeforeTheWindow)
     EXPECT_EQ(Input::Mouse::GetInstance(), nullptr);
 }
 
+// On the steady clock the program runs on: a locked frame lasts at least its target time.
 TEST_F(AppTest, LockedFramesLastAtLeastTheTargetTime)
 {
     Core::SmartPointer<CountingApplication> app(LUD_NEW CountingApplication(Windowed()));
+    EXPECT_EQ(&app->GetClock(), &Core::SteadyClock());
     app->SetDesiredFrameRate(60.0);
     app->LockFrameRate(true);
     EXPECT_DOUBLE_EQ(app->GetTargetFrameTime(), 1000.0 / 60.0);
@@ -182,43 +188,58 @@ TEST_F(AppTest, LockedFramesLastAtLeastTheTargetTime)
         EXPECT_LE(app->GetCurrentFrameRate(), 60.0);
         EXPECT_GT(app->GetCurrentFrameRate(), 0.0);
     }
-    EXPECT_GT(app->idles, 0);
     EXPECT_EQ(static_cast<Renderer::RecordingRenderer*>(app->GetRenderer())->CountCalls("SwapBuffers"), 5);
 }
 
-TEST_F(AppTest, ASlowFrameGetsNoWait)
+// The locked wait idles until the frame has lasted its target time, and no more once it has; the
+// frame rate is what the frame lasted. On the application's clock, which here moves only by the
+// swap's time and each idle's.
+TEST_F(AppTest, TheLockedWaitEndsOnceTheFrameHasLastedItsTargetTime)
 {
-    Core::SmartPointer<CountingApplication> app(LUD_NEW CountingApplication(Windowed()));
-    app->SetDesiredFrameRate(60.0);
-    app->LockFrameRate(true);
-    g_SwapDelayMs = 40.0;
-    Frame(*app);
-    EXPECT_EQ(app->idles, 0);
-    EXPECT_LE(app->GetCurrentFrameRate(), 25.0);
-    EXPECT_GT(app->GetCurrentFrameRate(), 10.0);
-}
-
-TEST_F(AppTest, UnlockedFramesDoNotWait)
-{
-    Core::SmartPointer<CountingApplication> app(LUD_NEW CountingApplication(Windowed()));
-    app->SetDesiredFrameRate(1.0); // a 1 s target that must not be waited for
-    const double took = Frame(*app);
-    EXPECT_EQ(app->idles, 0);
-    EXPECT_LT(took, 500.0);
-    EXPECT_GT(app->GetCurrentFrameRate(), 2.0);
-}
-
-TEST_F(AppTest, ARateOfZeroOrLessStillEndsTheWait)
-{
-    Core::SmartPointer<CountingApplication> app(LUD_NEW CountingApplication(Windowed()));
-    app->LockFrameRate(true);
-    for (double rate : {0.0, -30.0})
+    const struct
     {
-        app->SetDesiredFrameRate(rate);
-        EXPECT_EQ(app->GetDesiredFrameRate(), rate);
-        EXPECT_EQ(app->GetTargetFrameTime(), 1.0);
-        EXPECT_GE(Frame(*app), 1.0);
-        EXPECT_LE(app->GetCurrentFrameRate(), 1000.0);
+        const char* what;
+        bool locked;
+        double rate;
+        double targetMs;
+        double swapMs;
+        double idleMs;
+        int idles;
+        double frameMs;
+    } cases[] = {
+        {"a short frame waits up to its target", true, 50.0, 20.0, 0.0, 1.0, 20, 20.0},
+        {"an idle may end it past the target", true, 50.0, 20.0, 19.5, 1.0, 1, 20.5},
+        {"a frame of its target time exactly does not wait", true, 50.0, 20.0, 20.0, 1.0, 0, 20.0},
+        {"nor does one just past it", true, 50.0, 20.0, 20.5, 1.0, 0, 20.5},
+        {"nor a slow one", true, 50.0, 20.0, 40.0, 1.0, 0, 40.0},
+        {"unlocked, a frame short of its target does not wait", false, 1.0, 1000.0, 3.0, 1.0, 0, 3.0},
+        {"a rate of zero has a 1 ms target", true, 0.0, 1.0, 0.0, 0.25, 4, 1.0},
+        {"and so has a negative one", true, -30.0, 1.0, 0.0, 0.25, 4, 1.0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CoreTesting::ManualClock clock;
+        Engine::ApplicationParameters p = Windowed();
+        p.clock = &clock;
+        Core::SmartPointer<CountingApplication> app(LUD_NEW CountingApplication(p));
+        EXPECT_EQ(&app->GetClock(), &clock);
+        g_Clock = &clock;
+        g_SwapMs = c.swapMs;
+        g_IdleMs = c.idleMs;
+        app->SetDesiredFrameRate(c.rate);
+        app->LockFrameRate(c.locked);
+        EXPECT_EQ(app->GetDesiredFrameRate(), c.rate);
+        EXPECT_EQ(app->GetTargetFrameTime(), c.targetMs);
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            app->idles = 0;
+            EXPECT_EQ(Frame(*app), c.frameMs);
+            EXPECT_EQ(app->idles, c.idles);
+            EXPECT_DOUBLE_EQ(app->GetCurrentFrameRate(), 1000.0 / c.frameMs);
+            EXPECT_EQ(app->GetFrameElapsed(), 0.0) << "between frames";
+        }
+        g_Clock = nullptr;
     }
 }
 
