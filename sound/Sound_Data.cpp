@@ -918,7 +918,12 @@ bool SoundData::SeekOggFromPlace(uint32_t frame) {
 
 int SoundData::LoadAll(const Core::String& name) {
     const int status = Open(name);
-    if (status != kOk) return status;
+    return status != kOk ? status : DecodeAll();
+}
+
+int SoundData::DecodeAll() {
+    // A refusal forgets the name: the notice takes it from before.
+    const Core::String name = m_name;
     const int decoded = m_ogg ? LoadAllOgg() : LoadAllWave();
     NoteUnreadable(name, decoded);
     return decoded;

@@ -70,6 +70,9 @@ public:
     int SeekToFrame(uint32_t frame);
     // Open, decode the whole sound into the PCM block, close the reader.
     int LoadAll(const Core::String& name);
+    // The rest of LoadAll for a sound already opened: decodes what plays into the PCM block and
+    // closes the reader.
+    int DecodeAll();
     // Closes the file and any open Ogg stream; the PCM block and the format stay.
     void CloseReader();
 

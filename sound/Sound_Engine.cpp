@@ -263,7 +263,12 @@ SoundData* SoundEngine::FindSound(const Core::String& name, float loopPoint) con
 
 SoundData* SoundEngine::LoadSound(const Core::String& name, float loopPoint) {
     std::unique_ptr<SoundData> data(LUD_NEW SoundData());
-    if (data->LoadAll(name) != SoundData::kOk) return nullptr;
+    if (data->Open(name) != SoundData::kOk) return nullptr;
+    return KeepWhole(std::move(data), name, loopPoint);
+}
+
+SoundData* SoundEngine::KeepWhole(std::unique_ptr<SoundData> data, const Core::String& name, float loopPoint) {
+    if (data->DecodeAll() != SoundData::kOk) return nullptr;
     const uint8_t* pcm = data->GetPcm();
     const uint32_t size = data->GetDataSize();
     // NaN and negative loop points clamp to 0, which means no loop split: two buffers without a
@@ -290,19 +295,19 @@ SoundData* SoundEngine::LoadSound(const Core::String& name, float loopPoint) {
 }
 
 SoundData* SoundEngine::LoadSoundOrStream(const Core::String& name, unsigned maxBytes) {
-    uint32_t size = 0;
-    {
-        SoundData probe;
-        if (probe.Open(name) != SoundData::kOk) return nullptr;
-        probe.CloseReader();
-        size = probe.GetDataSize();
-    }
-    return size < maxBytes ? LoadSound(name, 0.0f) : OpenStream(name, 0.5f, 2);
+    std::unique_ptr<SoundData> data(LUD_NEW SoundData());
+    if (data->Open(name) != SoundData::kOk) return nullptr;
+    if (data->GetDataSize() < maxBytes) return KeepWhole(std::move(data), name, 0.0f);
+    return KeepStream(std::move(data), 0.5f, 2);
 }
 
 SoundData* SoundEngine::OpenStream(const Core::String& name, float seconds, unsigned bufferCount) {
     std::unique_ptr<SoundData> data(LUD_NEW SoundData());
     if (data->Open(name) != SoundData::kOk) return nullptr;
+    return KeepStream(std::move(data), seconds, bufferCount);
+}
+
+SoundData* SoundEngine::KeepStream(std::unique_ptr<SoundData> data, float seconds, unsigned bufferCount) {
     const unsigned count = std::clamp(bufferCount, 2u, kMaxStreamBuffers);
     if (!data->CreateBuffers(count)) return nullptr;
     // Sized in the PCM the buffers take, which for samples wider than 16 bits is not the file's.

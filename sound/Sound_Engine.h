@@ -100,6 +100,11 @@ public:
     static constexpr unsigned kMaxStreamBuffers = 64;
 
 private:
+    // LoadSound and OpenStream for a sound already opened, so that LoadSoundOrStream reads its
+    // file once.
+    SoundData* KeepWhole(std::unique_ptr<SoundData> opened, const Core::String& name, float loopPoint);
+    SoundData* KeepStream(std::unique_ptr<SoundData> opened, float seconds, unsigned bufferCount);
+
     struct CacheEntry {
         Core::String name;
         float loopPoint;
