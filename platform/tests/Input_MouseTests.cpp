@@ -280,6 +280,13 @@ TEST(MouseRemote, ImportNeedsExactlyTwentyEightBytes)
     remote.ImportState(bytes, 27);
     EXPECT_FALSE(remote.IsPressed(Input::Button_Right));
     EXPECT_EQ(remote.GetPositionX(), 0);
+    // A record one byte longer is not a mouse state either, whatever its first bytes hold.
+    uint8_t longer[Input::kMouseStateBytes + 1];
+    std::memcpy(longer, bytes, sizeof bytes);
+    longer[Input::kMouseStateBytes] = 0;
+    remote.ImportState(longer, Input::kMouseStateBytes + 1);
+    EXPECT_FALSE(remote.IsPressed(Input::Button_Right));
+    EXPECT_EQ(remote.GetPositionX(), 0);
     remote.ImportState(nullptr, 28);
     EXPECT_FALSE(remote.IsMoved());
     remote.ImportState(bytes, 28);
