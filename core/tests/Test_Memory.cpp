@@ -35,6 +35,21 @@
 
 using Core::MemoryPool;
 
+namespace {
+
+// Work a death-test child runs at its exit after the pool's exit handler whatever that handler did
+// (Core_AfterTeardown.h's holder wants the pool torn down): made, like that holder, before the pool
+// comes up, so destroyed after its handler ran.
+struct AfterThePoolsExitHandler {
+    std::function<void()> work;
+    ~AfterThePoolsExitHandler() {
+        if (work) work();
+    }
+};
+AfterThePoolsExitHandler g_afterThePoolsExitHandler;
+
+}  // namespace
+
 TEST(MemoryPool, TinyRequestsUseTheirOwnPointerSizedClass) {
     MemoryPool& pool = MemoryPool::GetInstance();
     for (std::size_t size : {0u, 1u, 2u, 3u}) {
@@ -496,4 +511,47 @@ void ExitWithALateThread() {
 TEST(MemoryPoolDeathTest, AThreadStartedAfterTheTeardownMakesNoListOfItsOwn) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(ExitWithALateThread(), ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+constexpr std::size_t kHeldAtTheExitSize = 2985;  // sizes no other test uses
+constexpr std::size_t kBackAtTheExitSize = 2983;
+std::atomic<bool> g_heldListKept{false};
+std::atomic<bool> g_heldListMayGo{false};
+std::atomic<bool> g_heldListGone{false};
+
+void ExitWhileAThreadHoldsItsList() {
+    std::thread([] {
+        MemoryPool& pool = MemoryPool::GetInstance();
+        std::vector<void*> elements;
+        for (int i = 0; i < 64; ++i) elements.push_back(pool.Allocate(kHeldAtTheExitSize));
+        for (void* p : elements) pool.Free(p, kHeldAtTheExitSize);  // kept on this thread's own list
+        g_heldListKept = true;
+        while (!g_heldListMayGo) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        pool.Free(pool.Allocate(kHeldAtTheExitSize), kHeldAtTheExitSize);
+        g_heldListGone = true;  // and its list goes back to the shared one as the thread ends
+    }).detach();
+    while (!g_heldListKept) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    MemoryPool& pool = MemoryPool::GetInstance();
+    pool.Free(pool.Allocate(kBackAtTheExitSize), kBackAtTheExitSize);  // every element back by the exit
+    g_afterThePoolsExitHandler.work = [] {
+        // Not even a class with every element back is freed: the thread may still take from it.
+        MemoryPool& pool = MemoryPool::GetInstance();
+        if (pool.GetElementSize(kHeldAtTheExitSize) != kHeldAtTheExitSize ||
+            pool.GetElementSize(kBackAtTheExitSize) != kBackAtTheExitSize)
+            FailAfterTheTeardown(5, "the pool was freed under a thread that still held its list");
+        g_heldListMayGo = true;
+        while (!g_heldListGone) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    std::exit(0);
+}
+
+}  // namespace
+
+// The same without leaving it to the timing of the exit: the thread still holds its list, and still
+// uses the pool, after the pool's exit handler ran. The handler left the pool to it, whole.
+TEST(MemoryPoolDeathTest, APoolAThreadStillHoldsAtTheExitIsLeftWholeToIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ExitWhileAThreadHoldsItsList(), ::testing::ExitedWithCode(0), "");
 }

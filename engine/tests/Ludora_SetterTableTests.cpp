@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <set>
@@ -66,8 +67,8 @@ struct Setter {
 template <class T>
 struct SetterTable {
     std::function<Core::SmartPointer<T>()> make;
-    // Gives every property a value of its own, none of them the default.
-    std::function<void(T&)> prepare;
+    // Together they give every property a value of its own, none of them the default.
+    std::vector<Setter<T>> prepare;
     // Brings what the scene draws up to date (the render state of a frame).
     std::function<void(T&)> settle = [](T&) {};
     std::vector<Reading<T>> readings;
@@ -80,16 +81,51 @@ struct SetterTable {
         return values;
     }
 
+    std::size_t IndexOf(const std::string& name) const {
+        for (std::size_t i = 0; i < readings.size(); ++i)
+            if (readings[i].name == name) return i;
+        ADD_FAILURE() << "no reading named " << name;
+        return 0;
+    }
+
+    // The preparing setters one after another, in order and in reverse: what each one set still
+    // reads the same once every later one ran (unless a later one sets it too).
+    void CheckPreparedValuesHold(bool reversed) const {
+        std::vector<Setter<T>> steps = prepare;
+        if (reversed) std::reverse(steps.begin(), steps.end());
+        Core::SmartPointer<T> object = make();
+        std::vector<std::vector<std::string>> after;
+        for (const Setter<T>& step : steps) {
+            step.apply(*object);
+            after.push_back(ReadAll(*object));
+        }
+        const std::vector<std::string> last = ReadAll(*object);
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            for (const std::string& name : steps[i].changes) {
+                bool setAgain = false;
+                for (std::size_t j = i + 1; j < steps.size(); ++j) setAgain = setAgain || steps[j].changes.count(name);
+                if (setAgain) continue;
+                const std::size_t at = IndexOf(name);
+                EXPECT_EQ(last[at], after[i][at]) << name << " set by " << steps[i].name << " was changed by a later setter"
+                                                  << (reversed ? " (in reverse order)" : "");
+            }
+        }
+    }
+
     // Each setter on its own object, after every property was set: what it names changes, the rest
     // reads as before.
     void Check() const {
         std::set<std::string> names;
         for (const Reading<T>& r : readings) names.insert(r.name);
+        for (const std::vector<Setter<T>>* list : {&prepare, &setters})
+            for (const Setter<T>& s : *list)
+                for (const std::string& changed : s.changes) ASSERT_TRUE(names.count(changed)) << s.name << ": " << changed;
+        CheckPreparedValuesHold(false);
+        CheckPreparedValuesHold(true);
         for (const Setter<T>& s : setters) {
             SCOPED_TRACE(s.name);
-            for (const std::string& changed : s.changes) ASSERT_TRUE(names.count(changed)) << changed;
             Core::SmartPointer<T> object = make();
-            prepare(*object);
+            for (const Setter<T>& step : prepare) step.apply(*object);
             const std::vector<std::string> before = ReadAll(*object);
             s.apply(*object);
             const std::vector<std::string> after = ReadAll(*object);
@@ -161,12 +197,12 @@ SetterTable<Ludora::Viewport> ViewportTable(SetterFixture& f) {
     using V = Ludora::Viewport;
     SetterTable<V> table;
     table.make = [] { return Core::SmartPointer<V>(LUD_NEW V(0, 0, 800, 600)); };
-    table.prepare = [&f](V& v) {
-        v.Set(11, 12, 300, 200);
-        v.SetClearColor(Math::Color(0.1f, 0.2f, 0.3f, 0.4f));
-        v.SetBackground("one.png");
-        v.SetName("first");
-        v.SetCamera(f.camera.Get());
+    table.prepare = {
+        {"Set", [](V& v) { v.Set(11, 12, 300, 200); }, {"x", "y", "width", "height", "position"}},
+        {"SetClearColor", [](V& v) { v.SetClearColor(Math::Color(0.1f, 0.2f, 0.3f, 0.4f)); }, {"clear colour"}},
+        {"SetBackground", [](V& v) { v.SetBackground("one.png"); }, {"background", "picture"}},
+        {"SetName", [](V& v) { v.SetName("first"); }, {"name"}},
+        {"SetCamera", [&f](V& v) { v.SetCamera(f.camera.Get()); }, {"camera"}},
     };
     table.readings = {
         {"x", [](V& v) { return std::to_string(v.GetViewport()->GetX()); }},
@@ -223,6 +259,8 @@ TEST(SetterTableTest, EachViewportScriptSetterKeepsTheOtherProperties) {
 
 // ---- What every drawn game object shares
 
+const std::set<std::string> kColour = {"red", "green", "blue", "alpha"};
+
 template <class T>
 void AddGameObjectProperties(SetterTable<T>& table) {
     table.readings.insert(
@@ -236,7 +274,10 @@ void AddGameObjectProperties(SetterTable<T>& table) {
             {"centre", [](T& o) { return Text(Math::Vector2D(o.GetCenter().x, o.GetCenter().y)); }},
             {"z order", [](T& o) { return Text(o.GetZOrder()); }},
             {"opacity", [](T& o) { return Text(o.GetOpacity()); }},
-            {"colour", [](T& o) { return Text(o.GetModulationColor()); }},
+            {"red", [](T& o) { return Text(o.GetModulationColor().r); }},
+            {"green", [](T& o) { return Text(o.GetModulationColor().g); }},
+            {"blue", [](T& o) { return Text(o.GetModulationColor().b); }},
+            {"alpha", [](T& o) { return Text(o.GetModulationColor().a); }},
             {"visible", [](T& o) { return std::string(o.GetVisible() ? "yes" : "no"); }},
             {"life time", [](T& o) { return Text(o.GetLifeTime()); }},
             // What the scene places: the node's transformation, made again from every placement value.
@@ -245,20 +286,19 @@ void AddGameObjectProperties(SetterTable<T>& table) {
                  return Text(o.GetNode()->GetTransformation());
              }},
         });
-    const std::function<void(T&)> prepared = table.prepare;
-    table.prepare = [prepared](T& o) {
-        o.SetName("first");
-        o.SetPosition(3.0f, 4.0f);
-        o.SetRotationAngle(10.0f);
-        o.SetScale(2.0f, 3.0f);
-        o.SetCenter(Math::Point2D(1.0f, 2.0f));
-        o.SetZOrder(0.5f);
-        o.SetOpacity(0.75f);
-        o.SetModulationColor(Math::Color(0.1f, 0.2f, 0.3f, 0.9f));
-        o.SetVisible(false);
-        o.SetLifeTime(9.0f);
-        prepared(o);
+    const std::vector<Setter<T>> own = {
+        {"SetName", [](T& o) { o.SetName("first"); }, {"name"}},
+        {"SetPosition", [](T& o) { o.SetPosition(3.0f, 4.0f); }, {"x", "y", "node"}},
+        {"SetRotationAngle", [](T& o) { o.SetRotationAngle(10.0f); }, {"rotation", "node"}},
+        {"SetScale", [](T& o) { o.SetScale(2.0f, 3.0f); }, {"scale", "node"}},
+        {"SetCenter", [](T& o) { o.SetCenter(Math::Point2D(1.0f, 2.0f)); }, {"centre", "node"}},
+        {"SetZOrder", [](T& o) { o.SetZOrder(0.5f); }, {"z order", "node"}},
+        {"SetOpacity", [](T& o) { o.SetOpacity(0.75f); }, {"opacity"}},
+        {"SetModulationColor", [](T& o) { o.SetModulationColor(Math::Color(0.1f, 0.2f, 0.3f, 0.9f)); }, kColour},
+        {"SetVisible", [](T& o) { o.SetVisible(false); }, {"visible"}},
+        {"SetLifeTime", [](T& o) { o.SetLifeTime(9.0f); }, {"life time"}},
     };
+    table.prepare.insert(table.prepare.begin(), own.begin(), own.end());
 }
 
 template <class T>
@@ -273,7 +313,7 @@ std::vector<Setter<T>> GameObjectSetters() {
         {"SetCenter", [](T& o) { o.SetCenter(Math::Point2D(-1.0f, -2.0f)); }, {"centre", "node"}},
         {"SetZOrder", [](T& o) { o.SetZOrder(0.25f); }, {"z order", "node"}},
         {"SetOpacity", [](T& o) { o.SetOpacity(0.5f); }, {"opacity"}},
-        {"SetModulationColor", [](T& o) { o.SetModulationColor(Math::Color(0.4f, 0.5f, 0.6f, 0.7f)); }, {"colour"}},
+        {"SetModulationColor", [](T& o) { o.SetModulationColor(Math::Color(0.4f, 0.5f, 0.6f, 0.7f)); }, kColour},
         {"SetVisible", [](T& o) { o.SetVisible(true); }, {"visible"}},
         {"SetLifeTime", [](T& o) { o.SetLifeTime(4.0f); }, {"life time"}},
     };
@@ -297,10 +337,10 @@ std::vector<Setter<T>> GameObjectScriptSetters(SetterFixture& f) {
         {"script SetZOrder", f.Script<T>("o:SetZOrder(0.25)"), {"z order", "node"}},
         {"script SetOpacity", f.Script<T>("o:SetOpacity(0.5)"), {"opacity"}},
         {"script SetModulationColor", f.Script<T>("o:SetModulationColor({R = 0.4, G = 0.5, B = 0.6, A = 0.7})"),
-         {"colour"}},
-        {"script SetModulationR", f.Script<T>("o:SetModulationR(0.4)"), {"colour"}},
-        {"script SetModulationG", f.Script<T>("o:SetModulationG(0.5)"), {"colour"}},
-        {"script SetModulationB", f.Script<T>("o:SetModulationB(0.6)"), {"colour"}},
+         kColour},
+        {"script SetModulationR", f.Script<T>("o:SetModulationR(0.4)"), {"red"}},
+        {"script SetModulationG", f.Script<T>("o:SetModulationG(0.5)"), {"green"}},
+        {"script SetModulationB", f.Script<T>("o:SetModulationB(0.6)"), {"blue"}},
         {"script SetVisible", f.Script<T>("o:SetVisible(true)"), {"visible"}},
         {"script SetLifeTime", f.Script<T>("o:SetLifeTime(4)"), {"life time"}},
     };
@@ -313,26 +353,33 @@ void AddSetters(std::vector<Setter<T>>& to, const std::vector<Setter<T>>& more) 
 
 // ---- Sprites
 
+std::vector<Setter<Ludora::Sprite>> SpritePreparation() {
+    using S = Ludora::Sprite;
+    return {
+        {"SetCurrentAnimationIndex", [](S& s) { s.SetCurrentAnimationIndex(1, true); }, {"animation", "frame"}},
+        {"SetCurrentFrameIndex", [](S& s) { s.SetCurrentFrameIndex(1, true); }, {"frame"}},
+        {"SetLoop", [](S& s) { s.SetLoop(false); }, {"loop"}},
+        {"SetAnimationSpeed", [](S& s) { s.SetAnimationSpeed(2.0f); }, {"speed"}},
+        {"Play", [](S& s) { s.Play(true); }, {"playing"}},
+        {"SetFlipHorizontal", [](S& s) { s.SetFlipHorizontal(true); }, {"flip horizontal"}},
+        {"SetFlipVertical", [](S& s) { s.SetFlipVertical(true); }, {"flip vertical"}},
+        {"SetHUDObject", [](S& s) { s.SetHUDObject(true); }, {"hud"}},
+        {"SetCollisionActorIndex", [](S& s) { s.SetCollisionActorIndex(3); }, {"collision actor"}},
+        {"SetCollisionDataColor", [](S& s) { s.SetCollisionDataColor(Math::Color(0.9f, 0.8f, 0.7f, 0.6f)); },
+         {"collision data colour"}},
+        {"SetBoundingRectangleColor", [](S& s) { s.SetBoundingRectangleColor(Math::Color(0.6f, 0.5f, 0.4f, 0.3f)); },
+         {"bounding rectangle colour"}},
+        {"SetVisibleCollisionData", [](S& s) { s.SetVisibleCollisionData(true); }, {"collision data shown"}},
+        {"SetVisibleBoundingRectangle", [](S& s) { s.SetVisibleBoundingRectangle(true); }, {"bounding rectangle shown"}},
+    };
+}
+
 TEST(SetterTableTest, EachSpriteSetterKeepsTheOtherProperties) {
     SetterFixture f;
     using S = Ludora::Sprite;
     SetterTable<S> table;
     table.make = [&f] { return f.MakeSprite(); };
-    table.prepare = [](S& s) {
-        s.SetCurrentAnimationIndex(1, true);
-        s.SetCurrentFrameIndex(1, true);
-        s.SetLoop(false);
-        s.SetAnimationSpeed(2.0f);
-        s.Play(true);
-        s.SetFlipHorizontal(true);
-        s.SetFlipVertical(true);
-        s.SetHUDObject(true);
-        s.SetCollisionActorIndex(3);
-        s.SetCollisionDataColor(Math::Color(0.9f, 0.8f, 0.7f, 0.6f));
-        s.SetBoundingRectangleColor(Math::Color(0.6f, 0.5f, 0.4f, 0.3f));
-        s.SetVisibleCollisionData(true);
-        s.SetVisibleBoundingRectangle(true);
-    };
+    table.prepare = SpritePreparation();
     // What the scene sprite draws follows the object's opacity and colour at each frame's render state.
     table.settle = [](S& s) { s.ApplyRenderState(0.0f); };
     table.readings = {
@@ -377,9 +424,11 @@ TEST(SetterTableTest, EachSpriteSetterKeepsTheOtherProperties) {
         {"SetVisibleBoundingRectangle", [](S& s) { s.SetVisibleBoundingRectangle(false); }, {"bounding rectangle shown"}},
     };
     AddSetters(table.setters, GameObjectSetters<S>());
-    for (Setter<S>& s : table.setters) {
-        if (s.name == "SetOpacity") s.changes.insert("drawn opacity");
-        if (s.name == "SetModulationColor") s.changes.insert("drawn colour");
+    for (std::vector<Setter<S>>* list : {&table.prepare, &table.setters}) {
+        for (Setter<S>& s : *list) {
+            if (s.name == "SetOpacity") s.changes.insert("drawn opacity");
+            if (s.name == "SetModulationColor") s.changes.insert("drawn colour");
+        }
     }
     table.Check();
 }
@@ -389,21 +438,7 @@ TEST(SetterTableTest, EachSpriteScriptSetterKeepsTheOtherProperties) {
     using S = Ludora::Sprite;
     SetterTable<S> table;
     table.make = [&f] { return f.MakeSprite(); };
-    table.prepare = [](S& s) {
-        s.SetCurrentAnimationIndex(1, true);
-        s.SetCurrentFrameIndex(1, true);
-        s.SetLoop(false);
-        s.SetAnimationSpeed(2.0f);
-        s.Play(true);
-        s.SetFlipHorizontal(true);
-        s.SetFlipVertical(true);
-        s.SetHUDObject(true);
-        s.SetCollisionActorIndex(3);
-        s.SetCollisionDataColor(Math::Color(0.9f, 0.8f, 0.7f, 0.6f));
-        s.SetBoundingRectangleColor(Math::Color(0.6f, 0.5f, 0.4f, 0.3f));
-        s.SetVisibleCollisionData(true);
-        s.SetVisibleBoundingRectangle(true);
-    };
+    table.prepare = SpritePreparation();
     table.settle = [](S& s) { s.ApplyRenderState(0.0f); };
     table.readings = {
         {"animation", [](S& s) { return std::to_string(s.GetCurrentAnimationIndex()); }},
@@ -450,9 +485,9 @@ TEST(SetterTableTest, EachTextSetterKeepsTheOtherProperties) {
     using T = Ludora::Text;
     SetterTable<T> table;
     table.make = [] { return Core::SmartPointer<T>(LUD_NEW T("first words", "font")); };
-    table.prepare = [](T& t) {
-        t.SetText("set words");
-        t.SetHUDObject(true);
+    table.prepare = {
+        {"SetText", [](T& t) { t.SetText("set words"); }, {"text"}},
+        {"SetHUDObject", [](T& t) { t.SetHUDObject(true); }, {"hud"}},
     };
     table.settle = [](T& t) { t.ApplyRenderState(0.0f); };
     table.readings = {
@@ -474,9 +509,11 @@ TEST(SetterTableTest, EachTextSetterKeepsTheOtherProperties) {
     };
     AddSetters(table.setters, GameObjectSetters<T>());
     AddSetters(table.setters, GameObjectScriptSetters<T>(f));
-    for (Setter<T>& s : table.setters) {
-        if (s.name.find("SetOpacity") != std::string::npos) s.changes.insert("drawn opacity");
-        if (s.name.find("SetModulation") != std::string::npos) s.changes.insert("drawn colour");
+    for (std::vector<Setter<T>>* list : {&table.prepare, &table.setters}) {
+        for (Setter<T>& s : *list) {
+            if (s.name.find("SetOpacity") != std::string::npos) s.changes.insert("drawn opacity");
+            if (s.name.find("SetModulation") != std::string::npos) s.changes.insert("drawn colour");
+        }
     }
     table.Check();
 }
@@ -488,12 +525,18 @@ TEST(SetterTableTest, EachCameraSetterKeepsTheOtherProperties) {
     using C = Ludora::Camera;
     SetterTable<C> table;
     table.make = [] { return Core::SmartPointer<C>(LUD_NEW C(45.0f)); };
-    table.prepare = [](C& c) { c.SetFOV(70.0f); };
-    table.readings = {{"field of view", [](C& c) { return Text(c.GetFOV()); }}};
+    table.prepare = {{"SetFOV", [](C& c) { c.SetFOV(70.0f); }, {"field of view", "drawn field of view"}}};
+    table.readings = {
+        {"field of view", [](C& c) { return Text(c.GetFOV()); }},
+        {"drawn field of view", [](C& c) {
+             const Engine::CameraPtr& node = c.GetCameraNode();
+             return Text(node->GetFOV()) + " " + Text(node->GetNear()) + " " + Text(node->GetFar());
+         }},
+    };
     AddGameObjectProperties(table);
     table.setters = {
-        {"SetFOV", [](C& c) { c.SetFOV(30.0f); }, {"field of view"}},
-        {"script SetFOV", f.Script<C>("o:SetFOV(30)"), {"field of view"}},
+        {"SetFOV", [](C& c) { c.SetFOV(30.0f); }, {"field of view", "drawn field of view"}},
+        {"script SetFOV", f.Script<C>("o:SetFOV(30)"), {"field of view", "drawn field of view"}},
     };
     AddSetters(table.setters, GameObjectSetters<C>());
     AddSetters(table.setters, GameObjectScriptSetters<C>(f));
@@ -509,24 +552,27 @@ TEST(SetterTableTest, EachParticleSystemSetterKeepsTheOtherProperties) {
     Core::SmartPointer<Ludora::ParticleEmitter> secondEmitter(LUD_NEW Ludora::PointEmitter(Math::Point2D(2, 2), 0, 90));
     SetterTable<P> table;
     table.make = [] { return Core::SmartPointer<P>(LUD_NEW P("particle.png", 8, 64.0f, Math::Vector2D(0, -1))); };
-    table.prepare = [&](P& p) {
-        p.SetSrcBlendFactor(2);
-        p.SetDstBlendFactor(3);
-        p.SetHUDObject(true);
-        p.SetUseLocalCoordinates(false);
-        p.SetGravity(Math::Vector2D(1.0f, -2.0f));
-        p.SetEmissionRate(3.0f, 4.0f);
-        p.SetRecycleParticles(false);
-        p.SetDestroyIfNotRecycling(true);
-        p.SetParticleStartingColor(Math::Color(0.1f, 0.2f, 0.3f, 0.4f), Math::Color(0.5f, 0.6f, 0.7f, 0.8f));
-        p.SetParticleEndingColor(Math::Color(0.2f, 0.3f, 0.4f, 0.5f), Math::Color(0.6f, 0.7f, 0.8f, 0.9f));
-        p.SetParticleLifeTime(2.0f, 3.0f);
-        p.SetParticleRotationSpeed(10.0f, 20.0f);
-        p.SetParticleSpeed(5.0f, 6.0f);
-        p.SetParticleStartingScale(Math::Vector2D(1.5f, 1.6f), Math::Vector2D(1.7f, 1.8f));
-        p.SetParticleEndingScale(Math::Vector2D(0.5f, 0.6f), Math::Vector2D(0.7f, 0.8f));
-        p.SetParticleDirection(1);
-        p.SetEmitter(firstEmitter.Get());
+    const Math::Color c1(0.1f, 0.2f, 0.3f, 0.4f), c2(0.5f, 0.6f, 0.7f, 0.8f);
+    table.prepare = {
+        {"SetSrcBlendFactor", [](P& p) { p.SetSrcBlendFactor(2); }, {"source blend"}},
+        {"SetDstBlendFactor", [](P& p) { p.SetDstBlendFactor(3); }, {"destination blend"}},
+        {"SetHUDObject", [](P& p) { p.SetHUDObject(true); }, {"hud"}},
+        {"SetUseLocalCoordinates", [](P& p) { p.SetUseLocalCoordinates(false); }, {"local coordinates"}},
+        {"SetGravity", [](P& p) { p.SetGravity(Math::Vector2D(1.0f, -2.0f)); }, {"gravity"}},
+        {"SetEmissionRate", [](P& p) { p.SetEmissionRate(3.0f, 4.0f); }, {"emission rate"}},
+        {"SetRecycleParticles", [](P& p) { p.SetRecycleParticles(false); }, {"recycle"}},
+        {"SetDestroyIfNotRecycling", [](P& p) { p.SetDestroyIfNotRecycling(true); }, {"destroy"}},
+        {"SetParticleStartingColor", [=](P& p) { p.SetParticleStartingColor(c1, c2); }, {"starting colour"}},
+        {"SetParticleEndingColor", [=](P& p) { p.SetParticleEndingColor(c2, c1); }, {"ending colour"}},
+        {"SetParticleLifeTime", [](P& p) { p.SetParticleLifeTime(2.0f, 3.0f); }, {"life time range"}},
+        {"SetParticleRotationSpeed", [](P& p) { p.SetParticleRotationSpeed(10.0f, 20.0f); }, {"rotation speed"}},
+        {"SetParticleSpeed", [](P& p) { p.SetParticleSpeed(5.0f, 6.0f); }, {"speed"}},
+        {"SetParticleStartingScale",
+         [](P& p) { p.SetParticleStartingScale(Math::Vector2D(1.5f, 1.6f), Math::Vector2D(1.7f, 1.8f)); }, {"starting scale"}},
+        {"SetParticleEndingScale",
+         [](P& p) { p.SetParticleEndingScale(Math::Vector2D(0.5f, 0.6f), Math::Vector2D(0.7f, 0.8f)); }, {"ending scale"}},
+        {"SetParticleDirection", [](P& p) { p.SetParticleDirection(1); }, {"direction"}},
+        {"SetEmitter", [&](P& p) { p.SetEmitter(firstEmitter.Get()); }, {"emitter"}},
     };
     const auto pair = [](float a, float b) { return Text(a) + " " + Text(b); };
     table.readings = {

@@ -343,6 +343,13 @@ TEST(MouseReplay, SetChangesDropsForeignButtonNumbers)
     mouse.SetChanges(frame, {}, {});
     EXPECT_FALSE(mouse.IsMoved());
     EXPECT_FALSE(mouse.IsPressed(Input::Button_Left));
+    // The first number past the last button is dropped too, and nothing beside the buttons is
+    // written: the mouse is still a local one.
+    mouse.SetChanges(frame, {3, 2}, {KeyRecord{1, 1, 1, 1, 1}, KeyRecord{1, 1, 1, 1, 0}});
+    EXPECT_TRUE(mouse.IsTriggered(Input::Button_Right));
+    EXPECT_FALSE(mouse.IsPressed(Input::Button_Left));
+    EXPECT_FALSE(mouse.IsPressed(Input::Button_Middle));
+    EXPECT_EQ(mouse.GetMode(), MouseImp::Local);
 }
 
 } // namespace

@@ -312,6 +312,23 @@ TEST_F(SurfaceTest, EveryCutOfAPngIsReadWithinItsBytes) {
     }
 }
 
+// Raw bytes in memory are taken only when they hold the whole picture: a buffer of exactly the
+// header and the pixels, and one byte longer, are taken; one byte shorter is refused and changes
+// nothing (each held in a buffer of exactly its length, so a read past it is a fault).
+TEST_F(SurfaceTest, RawBytesInMemoryAreTakenOnlyWithEveryPixel) {
+    std::vector<uint8_t> raw = RawHeader(0, 4, 4, 16);
+    const std::size_t whole = raw.size() + 4 * 4 * 4;
+    raw.resize(whole + 1, 33);
+    for (const std::size_t length : {whole - 1, whole, whole + 1}) {
+        const std::unique_ptr<uint8_t[]> exact(new uint8_t[length]);
+        std::copy(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(length), exact.get());
+        Surface s(1, 1);
+        const bool taken = length >= whole;
+        EXPECT_EQ(s.LoadRawBytes(exact.get(), length), taken) << length;
+        EXPECT_EQ(s.GetWidth(), taken ? 4 : 1) << length;
+    }
+}
+
 // A side of 16384 is the largest taken, from a raw file as from a picture; 16385 is refused.
 TEST_F(SurfaceTest, TheLargestSideIsTakenAndOneMoreRefused) {
     for (const int32_t side : {kMaxImageSide, kMaxImageSide + 1}) {
