@@ -16,11 +16,13 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -32,6 +34,21 @@
 #include "core/testing/Core_AfterTeardown.h"
 
 using Core::MemoryPool;
+
+namespace {
+
+// Work a death-test child runs at its exit after the pool's exit handler whatever that handler did
+// (Core_AfterTeardown.h's holder wants the pool torn down): made, like that holder, before the pool
+// comes up, so destroyed after its handler ran.
+struct AfterThePoolsExitHandler {
+    std::function<void()> work;
+    ~AfterThePoolsExitHandler() {
+        if (work) work();
+    }
+};
+AfterThePoolsExitHandler g_afterThePoolsExitHandler;
+
+}  // namespace
 
 TEST(MemoryPool, TinyRequestsUseTheirOwnPointerSizedClass) {
     MemoryPool& pool = MemoryPool::GetInstance();
@@ -340,4 +357,201 @@ void ExitWithWorkAfterTheTeardown() {
 TEST(MemoryPoolDeathTest, WhatIsTakenAfterTheExitTeardownGoesBackToTheHeap) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(ExitWithWorkAfterTheTeardown(), ::testing::ExitedWithCode(0), "");
+}
+
+// ---- Each branch of the exit-time teardown and of what is given back after it.
+
+namespace {
+
+// Ends the process with this code and says why, when what the teardown left is not as it must be.
+void FailAfterTheTeardown(int code, const char* why) {
+    std::fprintf(stderr, "%s\n", why);
+    std::_Exit(code);
+}
+
+// Each element lent out at the exit holds its own pattern: its index in every byte's low bits.
+void FillElement(void* element, std::size_t size, std::size_t index) {
+    std::memset(element, static_cast<int>(index & 0x7F), size);
+}
+
+bool HoldsItsPattern(const void* element, std::size_t size, std::size_t index) {
+    const auto* bytes = static_cast<const unsigned char*>(element);
+    return std::all_of(bytes, bytes + size, [&](unsigned char b) { return b == (index & 0x7F); });
+}
+
+constexpr std::size_t kFirstAtTheExitSize = 2995;  // sizes no other test uses
+constexpr std::size_t kLentSize = 2993;
+constexpr std::size_t kAllBackSize = 2991;
+constexpr std::size_t kLeftThreadSize = 2989;
+constexpr std::size_t kLateThreadSize = 2987;
+
+// Run at the exit before the teardown (registered after the pool came up): this thread's first
+// request, so it joins the pool only now, after its thread-local destructors have run.
+void FirstRequestAtTheExit() {
+    MemoryPool& pool = MemoryPool::GetInstance();
+    pool.Free(pool.Allocate(kFirstAtTheExitSize), kFirstAtTheExitSize);
+}
+
+}  // namespace
+
+// A thread whose first request comes at the exit, after its own thread-local destructors (an exit
+// handler's work), still holds a list of its own when the teardown runs: the teardown takes that
+// list back itself and frees the pool, and that size class with it. Needs this child's main thread
+// to make no request before the exit: the mark is set on a thread that ends first.
+TEST(MemoryPoolDeathTest, TheTeardownTakesBackTheListOfAThreadWhoseFirstRequestCameAtTheExit) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::thread([] {
+                CoreTesting::RunAfterTheTeardown([] {
+                    if (MemoryPool::GetInstance().GetElementSize(kFirstAtTheExitSize) != 0)
+                        FailAfterTheTeardown(5, "the exiting thread's list kept its size class");
+                });
+            }).join();
+            std::atexit(&FirstRequestAtTheExit);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+// Elements of kLentSize still lent out at the exit: three blocks less one, so every block's first and
+// last element but the very last one's. Plain arrays: what is destroyed at the exit is gone before
+// the work after the teardown.
+constexpr std::size_t kLentCount = 3 * MemoryPool::kElementsPerBlock - 1;
+std::array<void*, kLentCount> g_lent{};
+std::size_t g_lentBlocks = 0;       // the blocks of kLentSize at the exit
+std::size_t g_heapAtTheExit = 0;    // what the heap held once kAllBackSize's elements were back
+
+// At the exit before the teardown, on a thread that has left the pool (its thread-local destructors
+// have run): its requests are made under the users' lock, on the shared lists.
+void TakeAndGiveBackOnceTheThreadHasLeft() {
+    MemoryPool& pool = MemoryPool::GetInstance();
+    pool.Free(pool.Allocate(kLeftThreadSize), kLeftThreadSize);
+}
+
+void CheckWhatTheTeardownKept() {
+    MemoryPool& pool = MemoryPool::GetInstance();
+    // The class whose elements were all back went, and its blocks went back to the heap.
+    if (pool.GetElementSize(kAllBackSize) != 0) FailAfterTheTeardown(5, "a class with every element back was kept");
+    if (pool.GetElementSize(kLeftThreadSize) != 0)
+        FailAfterTheTeardown(6, "what a thread that had left took and gave back was still lent");
+    const std::size_t allBackBlock = kAllBackSize * MemoryPool::kElementsPerBlock;
+    if (HeapBytesInUse() + allBackBlock / 2 > g_heapAtTheExit)
+        FailAfterTheTeardown(7, "the freed class's block did not go back to the heap");
+    // The class still lending keeps its blocks, and what it lent still holds what was written.
+    if (pool.GetElementSize(kLentSize) != kLentSize || pool.GetBlockCount(kLentSize) != g_lentBlocks)
+        FailAfterTheTeardown(8, "a class still lending lost its blocks");
+    // Given back in address order, each one read just before: the first and the last element of
+    // every block among them. Each stays in its block, which stays whole for the rest.
+    for (std::size_t i = 0; i < g_lent.size(); ++i) {
+        if (!HoldsItsPattern(g_lent[i], kLentSize, i)) FailAfterTheTeardown(9, "a lent element changed");
+        pool.Free(g_lent[i], kLentSize);
+    }
+    if (pool.GetBlockCount(kLentSize) != g_lentBlocks) FailAfterTheTeardown(10, "the kept blocks changed");
+    // A new request of the kept class's size comes from the heap and goes back to it.
+    const std::size_t before = HeapBytesInUse();
+    for (int i = 0; i < 2000; ++i) {
+        void* p = pool.Allocate(kLentSize);
+        FillElement(p, kLentSize, 1);
+        pool.Free(p, kLentSize);
+    }
+    if (HeapBytesInUse() > before + 64 * 1024) FailAfterTheTeardown(11, "requests after the teardown were lost");
+}
+
+void ExitLendingFromOneClass() {
+    MemoryPool& pool = MemoryPool::GetInstance();
+    for (void*& p : g_lent) p = pool.Allocate(kLentSize);
+    std::sort(g_lent.begin(), g_lent.end());
+    for (std::size_t i = 0; i < g_lent.size(); ++i) FillElement(g_lent[i], kLentSize, i);
+    g_lentBlocks = pool.GetBlockCount(kLentSize);
+    std::vector<void*> allBack;
+    for (std::size_t i = 0; i < MemoryPool::kElementsPerBlock; ++i) allBack.push_back(pool.Allocate(kAllBackSize));
+    for (void* p : allBack) pool.Free(p, kAllBackSize);
+    CoreTesting::RunAfterTheTeardown(&CheckWhatTheTeardownKept);
+    std::atexit(&TakeAndGiveBackOnceTheThreadHasLeft);
+    g_heapAtTheExit = HeapBytesInUse();
+    std::exit(0);
+}
+
+}  // namespace
+
+// A static object that outlives the pool may still hold elements at the exit: their class keeps its
+// blocks, the elements keep what they hold, and giving them back leaves them in those blocks (never
+// the C heap, which did not hand them out). Every other class is freed; a new request of the kept
+// class's size comes from the heap and goes back to it.
+TEST(MemoryPoolDeathTest, AClassStillLendingAtTheTeardownKeepsItsBlocksAndTakesItsElementsBack) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ExitLendingFromOneClass(), ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+void RequestsOfAThreadStartedAfterTheTeardown() {
+    const std::size_t before = HeapBytesInUse();
+    std::thread([] {
+        MemoryPool& pool = MemoryPool::GetInstance();
+        for (int i = 0; i < 1000; ++i) pool.Free(pool.Allocate(kLateThreadSize), kLateThreadSize);
+    }).join();
+    if (MemoryPool::GetInstance().GetElementSize(kLateThreadSize) != 0)
+        FailAfterTheTeardown(5, "a thread started after the teardown brought a size class back");
+    if (HeapBytesInUse() > before + 64 * 1024) FailAfterTheTeardown(6, "the late thread's requests were lost");
+}
+
+void ExitWithALateThread() {
+    CoreTesting::RunAfterTheTeardown(&RequestsOfAThreadStartedAfterTheTeardown);
+    std::exit(0);
+}
+
+}  // namespace
+
+// A thread whose first request comes after the teardown makes no list of its own and joins no
+// users: its requests go to the C heap and back.
+TEST(MemoryPoolDeathTest, AThreadStartedAfterTheTeardownMakesNoListOfItsOwn) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ExitWithALateThread(), ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+constexpr std::size_t kHeldAtTheExitSize = 2985;  // sizes no other test uses
+constexpr std::size_t kBackAtTheExitSize = 2983;
+std::atomic<bool> g_heldListKept{false};
+std::atomic<bool> g_heldListMayGo{false};
+std::atomic<bool> g_heldListGone{false};
+
+void ExitWhileAThreadHoldsItsList() {
+    std::thread([] {
+        MemoryPool& pool = MemoryPool::GetInstance();
+        std::vector<void*> elements;
+        for (int i = 0; i < 64; ++i) elements.push_back(pool.Allocate(kHeldAtTheExitSize));
+        for (void* p : elements) pool.Free(p, kHeldAtTheExitSize);  // kept on this thread's own list
+        g_heldListKept = true;
+        while (!g_heldListMayGo) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        pool.Free(pool.Allocate(kHeldAtTheExitSize), kHeldAtTheExitSize);
+        g_heldListGone = true;  // and its list goes back to the shared one as the thread ends
+    }).detach();
+    while (!g_heldListKept) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    MemoryPool& pool = MemoryPool::GetInstance();
+    pool.Free(pool.Allocate(kBackAtTheExitSize), kBackAtTheExitSize);  // every element back by the exit
+    g_afterThePoolsExitHandler.work = [] {
+        // Not even a class with every element back is freed: the thread may still take from it.
+        MemoryPool& pool = MemoryPool::GetInstance();
+        if (pool.GetElementSize(kHeldAtTheExitSize) != kHeldAtTheExitSize ||
+            pool.GetElementSize(kBackAtTheExitSize) != kBackAtTheExitSize)
+            FailAfterTheTeardown(5, "the pool was freed under a thread that still held its list");
+        g_heldListMayGo = true;
+        while (!g_heldListGone) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    std::exit(0);
+}
+
+}  // namespace
+
+// The same without leaving it to the timing of the exit: the thread still holds its list, and still
+// uses the pool, after the pool's exit handler ran. The handler left the pool to it, whole.
+TEST(MemoryPoolDeathTest, APoolAThreadStillHoldsAtTheExitIsLeftWholeToIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ExitWhileAThreadHoldsItsList(), ::testing::ExitedWithCode(0), "");
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "core/testing/Core_StoredForm.h"
@@ -133,6 +134,28 @@ TEST(ReplayDataTest, BadFilesAreRefusedWhole) {
     }
 }
 
+// Each frame's two presence flags are 0 or 1: the same frame with a flag of 2 is refused, whichever
+// flag it is, and with 1 taken.
+TEST(ReplayDataTest, APresenceFlagIsZeroOrOne) {
+    const Bytes emptyBlock{0, 0, 0, 0, 0, 0, 0, 0};                 // no indices, no records
+    const Bytes tail{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x3f};  // x, y, dt 1.0
+    for (const bool mouse : {false, true}) {
+        for (const uint8_t flag : {uint8_t{1}, uint8_t{2}}) {
+            SCOPED_TRACE(std::string(mouse ? "mouse" : "keyboard") + " flag " + std::to_string(flag));
+            Bytes bytes{1, 0, 0, 0};
+            if (mouse) bytes.push_back(0);
+            bytes.push_back(flag);
+            bytes.insert(bytes.end(), emptyBlock.begin(), emptyBlock.end());
+            if (!mouse) bytes.push_back(0);
+            bytes.insert(bytes.end(), tail.begin(), tail.end());
+            ReplayFrameList frames;
+            Core::MemoryFile in(bytes.data(), static_cast<int32_t>(bytes.size()));
+            EXPECT_EQ(Ludora::ReadReplayData(in, frames), flag == 1);
+            EXPECT_EQ(frames.size(), flag == 1 ? 1u : 0u);
+        }
+    }
+}
+
 // Moves right while the right key is held; records where it was after each step.
 class Walker : public Ludora::GameObject {
     LUD_CLASS(Walker)
@@ -217,6 +240,42 @@ TEST_F(ReplayTest, PlaybackRepeatsTheRecordedStepsThenRestoresTheStateBeforeIt) 
     // The reload happens before the step's update, which moves the walker up once more.
     EXPECT_EQ(X(), beforeX);
     EXPECT_EQ(Y(), beforeY + 1.0f);
+}
+
+// Playback steps by the times the recording stored, not by the game's own step.
+TEST_F(ReplayTest, PlaybackStepsByTheStoredTimes) {
+    const float startX = X();
+    game().ReplayRecordingStart("stored");
+    harness->PressKey(Input::Key_Right);
+    std::vector<float> recorded;
+    for (int i = 0; i < 6; ++i) {
+        harness->Step();
+        recorded.push_back(X());
+    }
+    harness->ReleaseKey(Input::Key_Right);
+    game().ReplayRecordingStop();
+    harness->Step();
+    // The stored steps made twice as long (and a last frame, which is never stored, put back).
+    const Core::String path = game().GetSavesDirectory() + "\\stored_replayData";
+    ReplayFrameList frames;
+    {
+        Core::DiskFile in(path, Core::DiskFile::kRead);
+        ASSERT_TRUE(Ludora::ReadReplayData(in, frames));
+    }
+    ASSERT_EQ(frames.size() + 1, recorded.size());  // the last recorded frame is not stored
+    for (ReplayFrame& frame : frames) frame.dt *= 2.0f;
+    frames.push_back(ReplayFrame());
+    {
+        Core::DiskFile out(path, Core::DiskFile::kWrite);
+        Ludora::WriteReplayData(out, frames);
+        ASSERT_TRUE(out.Close()) << out.GetError();
+    }
+    game().ReplayStart("stored");
+    for (std::size_t i = 0; i + 1 < recorded.size(); ++i) {
+        SCOPED_TRACE(i);
+        harness->Step();
+        EXPECT_NEAR(X() - startX, 2.0f * (recorded[i] - startX), 1e-3f);
+    }
 }
 
 TEST_F(ReplayTest, AbortKeyEndsPlaybackAndRestoresTheStateBeforeIt) {

@@ -267,6 +267,20 @@ TEST_F(LoadingFixture, TheCardShowsTheBestScoreAndTimeFromTheFile) {
     EXPECT_EQ(harness->Find<Ludora::Sprite>("dayLabel")->GetCurrentFrameIndex(), 0u);
 }
 
+// The last level has its card like every other; a number past it is no level and shows the plain
+// picture, as the hub does.
+TEST_F(LoadingFixture, TheLastLevelHasItsCardAndOnePastItNone) {
+    for (const int32_t level : {Wendle::kLevelCount, Wendle::kLevelCount + 1}) {
+        SCOPED_TRACE(level);
+        StartHeadingFor(level);
+        const bool card = level <= Wendle::kLevelCount;
+        EXPECT_EQ(Text("devScore") != "Loading", card);
+        EXPECT_EQ(harness->Find<Ludora::Sprite>("dayLabel")->GetCurrentFrameIndex(),
+                  card ? static_cast<uint32_t>(level - 1) : 0u);
+        EXPECT_EQ(Opacity("loadingLabel"), card ? 0.0f : 1.0f);
+    }
+}
+
 TEST_F(LoadingFixture, HeadingForTheHubWritesNoText) {
     StartHeadingFor(0);
     EXPECT_EQ(Text("personalHighscore"), "5620");
@@ -359,6 +373,21 @@ TEST(TypingTextTest, TypesOneCharacterEveryTwentiethOfASecond) {
     EXPECT_TRUE(typing->IsDone());
     typing->SetFullText("");
     EXPECT_TRUE(typing->IsDone());
+}
+
+// A character shows on the update that brings the time to exactly its interval, not one later.
+TEST(TypingTextTest, ACharacterShowsOnTheUpdateThatReachesItsInterval) {
+    std::vector<LevelPlan> levels;
+    auto harness = StartWith(levels, LayerContent{"logic-tests", kTyping});
+    auto* typing = harness->Find<TypingText>("Typing");
+    ASSERT_NE(typing, nullptr);
+    typing->SetFullText("Hi");
+    typing->Update(TypingText::kInterval);
+    EXPECT_EQ(typing->GetText(), "H");
+    typing->Update(TypingText::kInterval / 2);
+    EXPECT_EQ(typing->GetText(), "H");
+    typing->Update(TypingText::kInterval / 2);
+    EXPECT_EQ(typing->GetText(), "Hi");
 }
 
 }  // namespace

@@ -280,6 +280,13 @@ TEST(MouseRemote, ImportNeedsExactlyTwentyEightBytes)
     remote.ImportState(bytes, 27);
     EXPECT_FALSE(remote.IsPressed(Input::Button_Right));
     EXPECT_EQ(remote.GetPositionX(), 0);
+    // A record one byte longer is not a mouse state either, whatever its first bytes hold.
+    uint8_t longer[Input::kMouseStateBytes + 1];
+    std::memcpy(longer, bytes, sizeof bytes);
+    longer[Input::kMouseStateBytes] = 0;
+    remote.ImportState(longer, Input::kMouseStateBytes + 1);
+    EXPECT_FALSE(remote.IsPressed(Input::Button_Right));
+    EXPECT_EQ(remote.GetPositionX(), 0);
     remote.ImportState(nullptr, 28);
     EXPECT_FALSE(remote.IsMoved());
     remote.ImportState(bytes, 28);
@@ -336,6 +343,13 @@ TEST(MouseReplay, SetChangesDropsForeignButtonNumbers)
     mouse.SetChanges(frame, {}, {});
     EXPECT_FALSE(mouse.IsMoved());
     EXPECT_FALSE(mouse.IsPressed(Input::Button_Left));
+    // The first number past the last button is dropped too, and nothing beside the buttons is
+    // written: the mouse is still a local one.
+    mouse.SetChanges(frame, {3, 2}, {KeyRecord{1, 1, 1, 1, 1}, KeyRecord{1, 1, 1, 1, 0}});
+    EXPECT_TRUE(mouse.IsTriggered(Input::Button_Right));
+    EXPECT_FALSE(mouse.IsPressed(Input::Button_Left));
+    EXPECT_FALSE(mouse.IsPressed(Input::Button_Middle));
+    EXPECT_EQ(mouse.GetMode(), MouseImp::Local);
 }
 
 } // namespace

@@ -248,3 +248,64 @@ TEST(MessageBoxDeathTest, WithoutADisplayTheTextGoesToStderr)
     }
 }
 } // namespace
+
+namespace
+{
+// A socket bound at a path of up to the whole address, with no terminating zero when it fills it.
+int ListenAtWholePath(const std::string& path)
+{
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (path.size() > sizeof address.sun_path)
+        return -1;
+    std::memcpy(address.sun_path, path.data(), path.size());
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || listen(fd, 4) != 0)
+        return -1;
+    return fd;
+}
+
+// The compositor's socket path from WAYLAND_DISPLAY is copied into the socket address with its zero:
+// a path one under the address and one that fills it but for the zero are asked (the dialog program
+// runs); one that fills it and one past it are not, even where a socket listens at the whole path.
+TEST(MessageBoxDeathTest, AWaylandPathIsAskedOnlyWhenItFitsTheSocketAddressWithItsZero)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr size_t kRoom = sizeof(sockaddr_un::sun_path);
+    const std::string asking = "#!/bin/sh\necho asked >&2\nexit 1\n";
+    const struct
+    {
+        size_t length;
+        bool asked;
+    } cases[] = {{kRoom - 2, true}, {kRoom - 1, true}, {kRoom, false}, {kRoom + 1, false}};
+    for (const auto& c : cases)
+    {
+        auto show = [&] {
+            int32_t answer = 0;
+            {
+                const CoreTesting::TemporaryFolder dialogs("lud_wl");
+                const std::string folder = dialogs.Path().string() + "/";
+                if (folder.size() + 1 >= c.length)
+                    std::exit(6);  // TMPDIR is too long for this case
+                std::ofstream(dialogs.File("zenity")) << asking;
+                std::filesystem::permissions(dialogs.File("zenity"), std::filesystem::perms::owner_all);
+                const std::string path = folder + std::string(c.length - folder.size(), 'w');
+                const int compositor = ListenAtWholePath(path);
+                if (c.length <= kRoom && compositor < 0)
+                    std::exit(5);
+                unsetenv("DISPLAY");
+                setenv("WAYLAND_DISPLAY", path.c_str(), 1);
+                setenv("XDG_RUNTIME_DIR", dialogs.Path().c_str(), 1);
+                setenv("PATH", dialogs.Path().c_str(), 1);
+                answer = PAL::MessageBox("Caption", "Text body", 1, PAL::MB_Yes | PAL::MB_No);
+                if (compositor >= 0)
+                    close(compositor);
+            }
+            std::exit(answer == PAL::MB_Yes ? 3 : 4);
+        };
+        EXPECT_EXIT(show(), ::testing::ExitedWithCode(3),
+                    c.asked ? "^asked\nCaption: Text body\n$" : "^Caption: Text body\n$")
+            << c.length << " bytes";
+    }
+}
+} // namespace

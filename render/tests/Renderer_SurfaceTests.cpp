@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -295,6 +296,37 @@ TEST_F(SurfaceTest, APngCutAfterItsPixelsStillDecodes) {
     EXPECT_FALSE(DecodeImage(png.data(), png.size(), image));
     EXPECT_EQ(image.width, 3);
     EXPECT_EQ(std::vector<int>(image.pixels.begin(), image.pixels.end()), std::vector<int>(3 * 2 * 4, 60));
+}
+
+// The decoder reads only the bytes it is given: each cut of a PNG, held in a buffer of exactly its
+// length (so one byte read past it is a fault the sanitizer names), decodes from the cut after its
+// pixels on and is refused before.
+TEST_F(SurfaceTest, EveryCutOfAPngIsReadWithinItsBytes) {
+    const std::vector<uint8_t> png = ReadBytes(WritePng("cuts.png", 3, 2, std::vector<uint8_t>(3 * 2 * 4, 90)));
+    const std::size_t pixelsEnd = png.size() - 12; // before IEND: its length, type and check sum
+    for (std::size_t length = 0; length <= png.size(); ++length) {
+        const std::unique_ptr<uint8_t[]> exact(new uint8_t[length]);
+        std::copy(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(length), exact.get());
+        DecodedImage image;
+        EXPECT_EQ(DecodeImage(exact.get(), length, image), length >= pixelsEnd) << length << " bytes";
+    }
+}
+
+// Raw bytes in memory are taken only when they hold the whole picture: a buffer of exactly the
+// header and the pixels, and one byte longer, are taken; one byte shorter is refused and changes
+// nothing (each held in a buffer of exactly its length, so a read past it is a fault).
+TEST_F(SurfaceTest, RawBytesInMemoryAreTakenOnlyWithEveryPixel) {
+    std::vector<uint8_t> raw = RawHeader(0, 4, 4, 16);
+    const std::size_t whole = raw.size() + 4 * 4 * 4;
+    raw.resize(whole + 1, 33);
+    for (const std::size_t length : {whole - 1, whole, whole + 1}) {
+        const std::unique_ptr<uint8_t[]> exact(new uint8_t[length]);
+        std::copy(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(length), exact.get());
+        Surface s(1, 1);
+        const bool taken = length >= whole;
+        EXPECT_EQ(s.LoadRawBytes(exact.get(), length), taken) << length;
+        EXPECT_EQ(s.GetWidth(), taken ? 4 : 1) << length;
+    }
 }
 
 // A side of 16384 is the largest taken, from a raw file as from a picture; 16385 is refused.
