@@ -33,7 +33,7 @@ namespace CoreTesting
 inline std::string HexLines(const std::vector<uint8_t>& bytes, const std::string& heading)
 {
     std::string text = "# " + heading + "\n";
-    char cell[16];
+    char cell[24];  // room for any offset, "%08zx:" of 64 bits and more
     for (size_t line = 0; line < bytes.size(); line += 16) {
         std::snprintf(cell, sizeof cell, "%08zx:", line);
         text += cell;

@@ -125,9 +125,10 @@ TEST_F(ScalerTest, GivesGlusPixelsWithinOneStep) {
             EXPECT_LE(d.count, glu.size() / 1000 + 2) << c.what << ", pattern " << int(pattern) << ": " << d.count
                                                   << " of " << glu.size() << " bytes differ";
             // A halving GLU sums in integers and rounds as ours does: every byte the same.
-            if (c.sw == 2 * c.tw && c.sh == 2 * c.th)
+            if (c.sw == 2 * c.tw && c.sh == 2 * c.th) {
                 EXPECT_EQ(d.count, 0u) << c.what << ", pattern " << int(pattern) << ": " << d.count << " of "
                                        << glu.size() << " bytes differ from GLU's exact halving";
+            }
         }
     }
 }

@@ -1331,19 +1331,21 @@ TEST_F(SoundDataTest, AnOggCutInsideAPageIsNamedOnceAndPlaysWhatOggdecPlays) {
         return Bytes(eight.begin(), eight.begin() + static_cast<std::ptrdiff_t>(end));
     };
     const struct {
-        OggdecFigures figures;
+        const char* label;
+        std::size_t end;
+        uint64_t fileHash, oggdecFrames, oggdecHash;
         std::string note;
     } cases[] = {
-        {{"cut in the middle of its sixth page", upTo((pages[5] + pages[6]) / 2), 0xcbd8d31f3bf1f82bu, 170560,
-          0x120ee6d9cb50dda0u},
-         "plays only up to 3.868 s, where it is cut short inside a page"},
-        {{"cut where its seventh page starts", upTo(pages[6]), 0xb82ac2f5a2c91cebu, 227904, 0x9ab1af41f6e6ff48u}, ""},
+        {"cut in the middle of its sixth page", (pages[5] + pages[6]) / 2, 0xcbd8d31f3bf1f82bu, 170560,
+         0x120ee6d9cb50dda0u, "plays only up to 3.868 s, where it is cut short inside a page"},
+        {"cut where its seventh page starts", pages[6], 0xb82ac2f5a2c91cebu, 227904, 0x9ab1af41f6e6ff48u, ""},
     };
     int file = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.figures.label);
-        const std::string path = Write("cut" + std::to_string(file++) + ".ogg", c.figures.bytes);
-        const Bytes oggdec = OggdecBytes(c.figures, path);
+        SCOPED_TRACE(c.label);
+        OggdecFigures figures{c.label, upTo(c.end), c.fileHash, c.oggdecFrames, c.oggdecHash};
+        const std::string path = Write("cut" + std::to_string(file++) + ".ogg", figures.bytes);
+        const Bytes oggdec = OggdecBytes(figures, path);
         ::testing::internal::CaptureStderr();
         ExpectPlaysAsOggdec(path, oggdec);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.note.empty() ? "" : PartNotice(path, c.note));
