@@ -12,6 +12,9 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
 if(LUD_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  # The standard library checks its own indexes too: one past the end of an array inside an object
+  # is memory AddressSanitizer holds for valid.
+  add_compile_definitions(_GLIBCXX_ASSERTIONS)
   add_link_options(-fsanitize=address,undefined)
 endif()
 # ThreadSanitizer, for a tree of its own (it cannot be combined with AddressSanitizer): the network
