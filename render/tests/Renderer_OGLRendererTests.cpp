@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "core/Core_Runtime.h"
 #include "platform/PAL_Error.h"
 #include "platform/PAL_Window.h"
@@ -853,7 +855,11 @@ TEST(GLDeathTest, ALostDisplayIsNotPresentedTo) {
         }
         renderer.Reset();
         window.Destory();
-        std::exit(!pumping && presented == 0 ? 3 : 4);
+        // Without the libraries' exit work: the software rasteriser may still run threads for the
+        // context the lost display left it, and the GL libraries' finalisers race them (a crash at
+        // exit in one child of four when many run at once, after every check here was made).
+        std::fflush(nullptr);
+        _exit(!pumping && presented == 0 ? 3 : 4);
     };
     EXPECT_EXIT(lose(), ::testing::ExitedWithCode(3), "The connection to the display \"[^\"]+\" was lost");
 }
