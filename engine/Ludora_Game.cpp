@@ -44,7 +44,8 @@ Game* Game::GetInstance() {
     return g_game;
 }
 
-Game::Game(LevelFactory* factory, const Engine::ApplicationParameters& parameters, unsigned startingLevel)
+Game::Game(LevelFactory* factory, const Engine::ApplicationParameters& parameters, unsigned startingLevel,
+           const Core::Clock& networkClock)
     : Engine::RenderingApplication(parameters) {
 #if LUD_ENGINE_HAS_HUD
     m_hud = std::make_unique<GUI::HUD>();
@@ -65,7 +66,7 @@ Game::Game(LevelFactory* factory, const Engine::ApplicationParameters& parameter
     // Without a sound device the game runs silent.
     if (m_soundEngine->Initialize(kDefaultSoundDevice, kStreamingPeriodMs)) m_soundEngine->SetDistanceModel(kDistanceModel);
     m_networkLink = MakeNetworkLink(*this);
-    m_network = std::make_unique<LudNet>();
+    m_network = std::make_unique<LudNet>(networkClock);
     m_network->SetGameLink(m_networkLink.get());
     m_scriptEngine = std::make_unique<ScriptEngine>(MakeScriptSettings());
     m_resolutionWidth = parameters.width;

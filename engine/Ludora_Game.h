@@ -10,6 +10,7 @@
 
 #include "collision/Collision_Actor.h"
 #include "collision/Collision_Engine.h"
+#include "core/Core_Runtime.h"
 #include "core/Core_SmartPointer.h"
 #include "core/Core_String.h"
 #include "core/app/Engine_ApplicationParameters.h"
@@ -38,7 +39,11 @@ class Level;
 
 class Game : public Engine::RenderingApplication {
 public:
-    Game(LevelFactory* factory, const Engine::ApplicationParameters& parameters, unsigned startingLevel);
+    // The network layer decides by the clock (the join's wait, the expiry of connections that never
+    // joined, the pauses of wrong passwords): the program's is the steady one, a test's may stand
+    // still. It must outlive the game.
+    Game(LevelFactory* factory, const Engine::ApplicationParameters& parameters, unsigned startingLevel,
+         const Core::Clock& networkClock = Core::SteadyClock());
     ~Game() override;
 
     // The game being run, or null (before the constructor and after the destructor).

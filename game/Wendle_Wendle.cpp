@@ -41,8 +41,8 @@ Engine::ApplicationParameters Wendle::CreationRecord() {
 }
 
 Wendle::Wendle(Ludora::LevelFactory* factory, const Engine::ApplicationParameters& parameters,
-               unsigned startingLevel)
-    : Ludora::Game(factory, parameters, startingLevel) {
+               unsigned startingLevel, const Core::Clock& networkClock)
+    : Ludora::Game(factory, parameters, startingLevel, networkClock) {
     SetDesiredFrameRate(kFrameRate);
     LockFrameRate(true);
     SetMasterVolume(kMasterVolume);

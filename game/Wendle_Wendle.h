@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/Core_Runtime.h"
 #include "core/Core_SmartPointer.h"
 #include "core/Core_String.h"
 #include "core/app/Engine_ApplicationParameters.h"
@@ -31,7 +32,9 @@ public:
     // v-sync off (a 50 fps lock under a 60 Hz v-sync would fall to 30 fps).
     static Engine::ApplicationParameters CreationRecord();
 
-    Wendle(Ludora::LevelFactory* factory, const Engine::ApplicationParameters& parameters, unsigned startingLevel);
+    // The network layer decides by the clock (Ludora::Game): the steady one but in tests.
+    Wendle(Ludora::LevelFactory* factory, const Engine::ApplicationParameters& parameters, unsigned startingLevel,
+           const Core::Clock& networkClock = Core::SteadyClock());
     ~Wendle() override;
 
     void Save(Core::File& file) override;

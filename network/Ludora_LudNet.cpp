@@ -24,6 +24,9 @@ constexpr int32_t kSessionPriority = 0;
 constexpr Network::SessionSettings kSettings{.priority = kSessionPriority, .pollMs = 1};
 // The streams of reliable messages: read by the I/O thread, their sends queued for it.
 constexpr int32_t kReliableSlotMode = Network::kModeReadByIoThread | Network::kModeQueuedSends;
+// Ports the system chooses for a datagram socket that a stream is tried on before giving up: a
+// machine would need nearly all of its ports held for streams for them all to be taken.
+constexpr int kPortTries = 64;
 
 }  // namespace
 
@@ -167,17 +170,29 @@ bool LudNet::OpenServerSockets(const Network::Address& listening, int32_t maxPla
     // The system's longest queue of connections not yet taken, whatever the capacity: the I/O thread
     // takes each at once and the policy sorts them out, while a connect that meets a full queue waits
     // a second for its next try, so a peer that reconnects in a loop would keep a short one full.
-    if (!m_session->Listen(listening, SOMAXCONN)) return false;
+    const auto listen = [this](const Network::Address& at) { return m_session->Listen(at, SOMAXCONN); };
+    if (!OpenOnOnePort(kServerDatagramSlot, listening, listen)) return false;
     // Reliable messages are queued for the I/O thread: no send waits for a client.
     m_session->SetSocketMode(Network::kListeningSlot, kReliableSlotMode);
     m_maxPlayers = maxPlayers;
     m_session->GetLocalAddress(Network::kListeningSlot, m_sessionAddress);
-    if (!m_session->OpenSocket(kServerDatagramSlot, Network::kDatagramSocket, m_sessionAddress,
-                               Network::kModeReadByIoThread, Network::OptionNonBlocking)) {
-        m_session->StopListening(true);
-        return false;
-    }
     return true;
+}
+
+bool LudNet::OpenOnOnePort(int32_t datagramSlot, const Network::Address& at,
+                           const std::function<bool(const Network::Address&)>& openStream) {
+    const int tries = at.GetPort() != 0 ? 1 : kPortTries;
+    for (int i = 0; i < tries; ++i) {
+        if (!m_session->OpenSocket(datagramSlot, Network::kDatagramSocket, at, Network::kModeReadByIoThread,
+                                   Network::OptionNonBlocking))
+            return false;
+        Network::Address bound;
+        m_session->GetLocalAddress(datagramSlot, bound);
+        if (openStream(bound)) return true;
+        // Held until the I/O thread closes it, so that the system offers another port next.
+        m_session->CloseSocket(datagramSlot, false);
+    }
+    return false;
 }
 
 void LudNet::BecomeHost(const Core::String& playerName) {
@@ -195,21 +210,18 @@ bool LudNet::JoinNetworkGame(const Core::String& playerName, const Network::Addr
                              const Core::String& password) {
     if (g_activeManager != this || !m_session || m_state.isServer || m_state.joined || m_state.localPlayer) return false;
     // Read on this thread until the server has answered; the sends are queued from the start.
-    if (!m_session->OpenSocket(kClientStreamSlot, Network::kStreamSocket, Network::Address(),
-                               Network::kModeQueuedSends, 0))
-        return false;
+    const auto openStream = [this](const Network::Address& at) {
+        return m_session->OpenSocket(kClientStreamSlot, Network::kStreamSocket, at, Network::kModeQueuedSends, 0);
+    };
+    // The server's datagrams come to the same endpoint as its stream.
+    if (!OpenOnOnePort(kClientDatagramSlot, Network::Address(), openStream)) return false;
     if (!m_session->Connect(kClientStreamSlot, server)) {
         m_session->CloseSocket(kClientStreamSlot, false);
+        m_session->CloseSocket(kClientDatagramSlot, false);
         return false;
     }
     Network::Address local;
     m_session->GetLocalAddress(kClientStreamSlot, local);
-    // The server's datagrams come to the same endpoint as its stream.
-    if (!m_session->OpenSocket(kClientDatagramSlot, Network::kDatagramSocket, local, Network::kModeReadByIoThread,
-                               Network::OptionNonBlocking)) {
-        m_session->CloseSocket(kClientStreamSlot, false);
-        return false;
-    }
     Core::SmartPointer<LudPlayer> player(LUD_NEW LudPlayer(playerName, true, false, local));
     m_state.localPlayer = player;
     OnPlayerJoined(player.Get());

@@ -8,6 +8,7 @@
 // JoinNetworkGame deliver.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/Core_Object.h"
@@ -264,6 +265,13 @@ private:
     // for maxPlayers, and the datagram socket at the same endpoint. False, and nothing left open, when
     // either fails.
     bool OpenServerSockets(const Network::Address& listening, int32_t maxPlayers);
+    // The datagram slot and a stream, opened by openStream at the address it is handed, on one port
+    // of `at`: the peer knows a member's datagrams by the endpoint of its stream. Without a port the
+    // system chooses one, which is free only for the kind of socket it was chosen for: the datagram
+    // socket takes it first and the stream binds the same one, another being tried while a stream
+    // holds it. False, and nothing left open, when no pair opens.
+    bool OpenOnOnePort(int32_t datagramSlot, const Network::Address& at,
+                       const std::function<bool(const Network::Address&)>& openStream);
     // The session is hosted: the game hears so and the host player, this machine's, joins it.
     void BecomeHost(const Core::String& playerName);
     static int32_t NextPlayerId();

@@ -2,7 +2,8 @@
 // namespace. The host (this process) hosts through the game's own operations; the client (a peer
 // process of this program) hears it, joins, follows its level, builds its networked objects in its
 // layers and drives the one it owns with its keyboard; when the session ends, the client lets go
-// of those copies and listens for sessions again.
+// of those copies and listens for sessions again. Both games decide by clocks that stand still:
+// nothing here waits on the time, only on what the other process shows.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "core/Core_Runtime.h"
+#include "core/testing/Core_ManualClock.h"
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_GameObject.h"
 #include "engine/Ludora_Layer.h"
@@ -21,13 +23,15 @@
 #include "engine/testing/Ludora_GameHarness.h"
 #include "network/Network_Session.h"
 #include "network/tests/Network_LanNamespace.h"
+#include "network/tests/Network_TestSupport.h"
 
 namespace {
 
 using namespace Ludora;
+using NetTest::kHangMs;
 
-// How long the host or the client waits for the other before it takes it as hung.
-constexpr double kHangMs = 60000.0;
+// A client that nobody drives any more ends by itself (one whose input closes ends at once).
+constexpr double kLifetimeMs = 5 * kHangMs;
 
 // A game that notes the network hooks it hears.
 class NetworkedGame : public Game {
@@ -63,8 +67,12 @@ Testing::TestLevelFactory* MakeLevels() {
     return factory;
 }
 
-Game* MakeNetworkedGame(LevelFactory* factory, const Engine::ApplicationParameters& parameters, unsigned start) {
-    return LUD_NEW NetworkedGame(factory, parameters, start);
+// The game's network layer decides by the clock: a join waits for the answer however long the
+// other process, on a busy machine, takes.
+Testing::GameHarness::GameMaker NetworkedGameOn(const Core::Clock& clock) {
+    return [&clock](LevelFactory* factory, const Engine::ApplicationParameters& parameters, unsigned start) -> Game* {
+        return LUD_NEW NetworkedGame(factory, parameters, start, clock);
+    };
 }
 
 void Say(const std::string& line) {
@@ -74,7 +82,8 @@ void Say(const std::string& line) {
 
 // The client machine: joins the first session it hears and reports what it sees, one line per change.
 int EngineClient(const std::vector<std::string>&) {
-    Testing::GameHarness harness(MakeLevels(), Testing::HarnessOptions(), &MakeNetworkedGame);
+    const CoreTesting::ManualClock clock;
+    Testing::GameHarness harness(MakeLevels(), Testing::HarnessOptions(), NetworkedGameOn(clock));
     harness.Step();
     auto& game = harness.GetGameAs<NetworkedGame>();
     if (!game.NetworkStart("vx")) return 3;
@@ -87,9 +96,7 @@ int EngineClient(const std::vector<std::string>&) {
     std::string input, level, at;
     bool seen = false;
     std::size_t heard = game.GetOnlineSessions().size();
-    // The test ends the client by closing its input or saying quit; the limit only catches a test
-    // that never does.
-    while (Core::GetTime() - start < 10 * kHangMs) {
+    while (Core::GetTime() - start < kLifetimeMs) {
         harness.Step();
         if (game.GetOnlineSessions().size() != heard) {
             heard = game.GetOnlineSessions().size();
@@ -130,10 +137,13 @@ struct Registration {
     Registration() { NetTest::RegisterPeerRole("engine-client", &EngineClient); }
 } s_registration;
 
-class GameSession : public NetTest::LanTest {};
+class GameSession : public NetTest::LanTest {
+protected:
+    CoreTesting::ManualClock clock;
+};
 
-// Steps the game until the condition holds, as the peer process answers in its own time; the limit
-// only catches a peer that never does.
+// Steps the game until the condition holds, as the peer process answers in its own time (false at
+// the hang limit).
 bool StepUntil(Testing::GameHarness& harness, const std::function<bool()>& condition) {
     const double start = Core::GetTime();
     while (!condition()) {
@@ -144,7 +154,7 @@ bool StepUntil(Testing::GameHarness& harness, const std::function<bool()>& condi
 }
 
 TEST_F(GameSession, AClientGameFollowsTheHostsLevelBuildsItsObjectsAndDrivesItsOwn) {
-    Testing::GameHarness harness(MakeLevels(), Testing::HarnessOptions(), &MakeNetworkedGame);
+    Testing::GameHarness harness(MakeLevels(), Testing::HarnessOptions(), NetworkedGameOn(clock));
     harness.Step();
     auto& game = harness.GetGameAs<NetworkedGame>();
     LudNet* network = game.GetNetworkEngine();
@@ -193,7 +203,7 @@ TEST_F(GameSession, AClientGameFollowsTheHostsLevelBuildsItsObjectsAndDrivesItsO
 // The end of a session, on each side: the client's copies of the server's objects leave its layers
 // and it listens for sessions again; the server's own objects stay and it listens for none.
 TEST_F(GameSession, AnEndedSessionTakesTheClientsCopiesAndReopensItsDiscoveryButLeavesTheServersOwn) {
-    Testing::GameHarness harness(MakeLevels(), Testing::HarnessOptions(), &MakeNetworkedGame);
+    Testing::GameHarness harness(MakeLevels(), Testing::HarnessOptions(), NetworkedGameOn(clock));
     harness.Step();
     auto& game = harness.GetGameAs<NetworkedGame>();
     LudNet* network = game.GetNetworkEngine();

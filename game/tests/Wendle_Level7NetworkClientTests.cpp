@@ -1,6 +1,8 @@
 // The last level built on a client of a network game: the server simulates collision and physics, so
 // the builders give the client's objects neither a collision object nor a rigid body. The game joins a
 // server played by a raw socket on 127.0.0.1, then builds the level the way it does for a local game.
+// The game's network layer decides by a clock that stands still: its join waits for the server's
+// answer however long the server's thread, on a busy machine, takes.
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
@@ -12,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/testing/Core_ManualClock.h"
 #include "engine/Ludora_Layer.h"
 #include "engine/Ludora_Level.h"
 #include "game/levels/Wendle_LevelValues.h"
@@ -106,7 +109,11 @@ TEST(Level7OnANetworkClient, ItsSpritesAreBuiltWithoutCollisionObjectsOrRigidBod
         ASSERT_TRUE(BuildLevel7(local));
         ExpectSimulatedHere(local, true);
     }
-    GameHarness harness;
+    const CoreTesting::ManualClock clock;
+    WendleTesting::HarnessOptions options;
+    options.makeGame = [&clock](MyLevelFactory* factory, const Engine::ApplicationParameters& parameters,
+                                unsigned startingLevel) { return LUD_NEW Wendle(factory, parameters, startingLevel, clock); };
+    GameHarness harness(options);
     harness.Step();
     Ludora::LudNet* network = harness.GetGame().GetNetworkEngine();
     SilentServer server;

@@ -65,8 +65,6 @@ struct Guest {
     void Poll() {
         if (stream.ReceiveFrames(socket.Handle(), frames) == Network::StreamBuffer::Result::Closed) closed = true;
     }
-    // The server's datagrams come to the endpoint the stream came from.
-    bool HearDatagrams() { return datagrams.Bind(socket.LocalAddress().GetPort()); }
     // The types of the datagrams that came, in order, up to one of the last type.
     std::vector<int32_t> DatagramsUpTo(int32_t last) {
         std::vector<int32_t> types;
@@ -126,7 +124,8 @@ protected:
     // A new guest connected to the session from that loopback address.
     Guest& Connect(const std::string& name, const char* from = "127.0.0.1") {
         guests.push_back(std::make_unique<Guest>(name));
-        EXPECT_TRUE(guests.back()->socket.Bind(0, from));
+        // The server's datagrams come to the endpoint the stream came from.
+        EXPECT_TRUE(BindOnOnePort(guests.back()->socket, guests.back()->datagrams, from));
         EXPECT_TRUE(guests.back()->socket.Connect(net.GetSessionAddress()));
         return *guests.back();
     }
@@ -286,7 +285,6 @@ TEST_F(LoopbackHost, TheLevelGoesOutOnTheFrameItsSendIsDue) {
         // Frames of no time while the guest joins: nothing comes due before the frames counted.
         step = 0.0f;
         Guest& guest = Connect("Guest");
-        ASSERT_TRUE(guest.HearDatagrams());
         const int32_t id = Join(guest);
         ASSERT_GT(id, 0);
         for (const float frame : c.frames) net.Update(frame);

@@ -60,9 +60,8 @@ class RawClient {
 public:
     // False when the server did not take it.
     bool Join(const Network::Address& server, const std::function<void()>& frame) {
-        if (!tcp.Connect(server)) return false;
+        if (!BindOnOnePort(tcp, udp) || !tcp.Connect(server)) return false;
         local = tcp.LocalAddress();
-        if (!udp.Bind(local.GetPort())) return false;
         Protocol::PlayerRecord record;
         record.address = local;
         record.name = "Raw";
@@ -386,10 +385,9 @@ protected:
         world.onGoToLevel = [this](const Core::String& name) { world.level = name; };
         net.SetGameLink(&world);
         ASSERT_TRUE(net.Start(false, &Record, "", "", 5, 3, 60, 3000, 0));
-        ASSERT_TRUE(listener.Bind());
+        ASSERT_TRUE(BindOnOnePort(listener, serverDatagrams));
         ASSERT_TRUE(listener.Listen());
         serverAddress = listener.LocalAddress();
-        ASSERT_TRUE(serverDatagrams.Bind(serverAddress.GetPort()));
         auto* prototype = LUD_NEW TestNetObject();
         ASSERT_TRUE(net.AddBaseNetObject(prototype, "Box"));
     }

@@ -4,6 +4,8 @@
 // other process shows.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <list>
 #include <sstream>
 #include <thread>
 
@@ -57,6 +59,43 @@ bool HostCallback(NetMessage* message) {
     }
     return true;
 }
+
+// The namespace's ports for the system to choose from narrowed to a window below the usual one,
+// where nothing else binds, and all of them but `free` held by datagram sockets of this test: as on a
+// player's machine, where any program may hold a port for datagrams, a port the system gives a
+// stream may be taken for datagrams. The usual window is back, and the ports free, when it goes.
+class CrowdedPorts {
+public:
+    static constexpr const char* kRange = "/proc/sys/net/ipv4/ip_local_port_range";
+
+    CrowdedPorts(uint16_t first, uint16_t count, uint16_t free) : m_first(first), m_count(count) {
+        std::ifstream(kRange) >> m_savedLow >> m_savedHigh;
+        m_ready = m_savedLow != 0 && m_savedLow > first + count;
+        for (uint16_t port = first; m_ready && port < first + count - free; ++port)
+            m_ready = m_held.emplace_back(SOCK_DGRAM).Bind(port, "0.0.0.0");
+        m_ready = m_ready && Narrow(first, first + count - 1);
+    }
+    ~CrowdedPorts() {
+        if (m_savedLow != 0) Narrow(m_savedLow, m_savedHigh);
+    }
+    bool Ready() const { return m_ready; }
+    bool InWindow(uint16_t port) const { return port >= m_first && port < m_first + m_count; }
+
+private:
+    static bool Narrow(int low, int high) {
+        std::ofstream range(kRange);
+        range << low << " " << high << "\n";
+        range.close();
+        return !range.fail();
+    }
+
+    uint16_t m_first;
+    uint16_t m_count;
+    int m_savedLow = 0;
+    int m_savedHigh = 0;
+    std::list<RawSocket> m_held;
+    bool m_ready = false;
+};
 
 class HostedSession : public LanTest {
 protected:
@@ -344,6 +383,31 @@ TEST_F(HostedSession, JoinAndLeaveCyclesLeaveNoPlayerOrGroupBehindOnEitherMachin
         EXPECT_EQ(Ludora::LudPlayer::GetLiveCount(), playersAfterFirst) << "the server's players alive";
         EXPECT_EQ(Ludora::LudGroup::GetLiveCount(), groupsAfterFirst) << "the server's groups alive";
     }
+    peer.Send("quit");
+    EXPECT_EQ(peer.Wait(), 0);
+}
+
+// The stream and the datagrams of each end share one port. With every port the system may choose
+// held for datagrams but three, the host and its guest each find one free for both (and the
+// announcement takes the third): a port the system chose for a stream alone would be taken.
+TEST_F(HostedSession, HostAndGuestFindAPortFreeForStreamAndDatagramsWhereMostAreTaken) {
+    CrowdedPorts crowded(20000, 64, 3);
+    ASSERT_TRUE(crowded.Ready()) << "the namespace's port range could not be narrowed";
+    ASSERT_NO_FATAL_FAILURE(StartHost(4, ""));
+    EXPECT_TRUE(crowded.InWindow(net.GetSessionAddress().GetPort())) << net.GetSessionAddress().GetText().ToStd();
+    const std::string hostId = std::to_string(net.GetLocalPlayer()->GetID());
+    PeerProcess peer({"client"});
+    const int32_t guestId = JoinPeer(peer, "Guest");
+    ASSERT_GT(guestId, 0) << peer.Output();
+    const Ludora::LudPlayer* guest = net.GetPlayer(guestId);
+    ASSERT_NE(guest, nullptr);
+    EXPECT_TRUE(crowded.InWindow(guest->GetAddress().GetPort())) << guest->GetAddress().GetText().ToStd();
+    // Datagrams both ways: a text to the guest, and the guest's keyboard.
+    ASSERT_TRUE(net.SendTextMessage(false, "by datagram", false));
+    ASSERT_TRUE(PumpUntilLine(peer, "event Text " + hostId + " by datagram")) << peer.Output();
+    peer.Send("hold 65");
+    Input::Keyboard* remote = net.GetPlayerKeyboard(*guest);
+    ASSERT_TRUE(PumpUntil([&] { return remote->IsPressed(Input::Key_A); })) << peer.Output();
     peer.Send("quit");
     EXPECT_EQ(peer.Wait(), 0);
 }

@@ -144,7 +144,7 @@ inline bool OpenRecordedSession(Network::Lud_Session& session, Recorder& recorde
 // A raw socket descriptor that closes itself.
 class RawSocket {
 public:
-    explicit RawSocket(int type) : m_handle(::socket(AF_INET, type | SOCK_CLOEXEC, 0)) {}
+    explicit RawSocket(int type) : m_type(type), m_handle(::socket(AF_INET, type | SOCK_CLOEXEC, 0)) {}
     ~RawSocket() { Close(); }
     RawSocket(const RawSocket&) = delete;
     RawSocket& operator=(const RawSocket&) = delete;
@@ -153,6 +153,11 @@ public:
     void Close() {
         if (m_handle != -1) ::close(m_handle);
         m_handle = -1;
+    }
+    // A new socket of the same type in place of this one.
+    void Renew() {
+        Close();
+        m_handle = ::socket(AF_INET, m_type | SOCK_CLOEXEC, 0);
     }
     // On Linux every 127.x.y.z is the loopback: another one is another peer's address.
     bool Bind(uint16_t port = 0, const char* ip = "127.0.0.1") {
@@ -218,7 +223,20 @@ public:
     }
 
 private:
+    int m_type;
     int m_handle;
 };
+
+// A stream and a datagram socket bound to one port of the address, as a peer of the game's sessions
+// has them: the port the system gives the datagram socket, another one while a stream holds it (a
+// port the system gives a stream may be held for datagrams).
+inline bool BindOnOnePort(RawSocket& stream, RawSocket& datagram, const char* ip = "127.0.0.1") {
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        if (attempt != 0) datagram.Renew();
+        if (!datagram.Bind(0, ip)) return false;
+        if (stream.Bind(datagram.LocalAddress().GetPort(), ip)) return true;
+    }
+    return false;
+}
 
 }  // namespace NetTest
