@@ -338,6 +338,7 @@ void Game::TakeStoredGame(StoredGame& stored, Camera* runningListener) {
     if (stored.links.gameAsUserData == 1) m_physicsEngine->SetContactListUpdateData(this);
     RelinkPhysicsBodies();
     RelinkCollisionOwners();
+    PlaceLoadedScene();
 }
 
 void Game::RelinkCollisionOwners() {
@@ -364,6 +365,15 @@ void Game::RelinkCollisionOwners() {
         else if (Collision2D::TileMap* map = m_collisionEngine->GetTileMap(id))
             map->TakeLoadedCenter(entry.first->GetCenter());
     }
+}
+
+void Game::PlaceLoadedScene() {
+    // The loaded objects' nodes are new, and no stored field holds their matrices: they are placed as
+    // a frame's scene update places them, for what is asked before the next one (whether an object
+    // lies in a viewport's view, which the camera's node and the object's give), the loaded scripts'
+    // first hooks included.
+    if (m_level) m_level->UpdateNodeMatrices();
+    if (m_sceneGraph) m_sceneGraph->UpdateWorld();
 }
 
 void Game::RelinkPhysicsBodies() {

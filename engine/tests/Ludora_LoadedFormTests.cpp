@@ -27,11 +27,13 @@
 #include "engine/Ludora_Layer.h"
 #include "engine/Ludora_Level.h"
 #include "engine/Ludora_Line.h"
+#include "engine/Ludora_ParticleSystem.h"
 #include "engine/Ludora_Sound.h"
 #include "engine/Ludora_Sprite.h"
 #include "engine/Ludora_Text.h"
 #include "engine/tests/Ludora_FurnishedGame.h"
 #include "gui/Gui_Button.h"
+#include "math/Math_Box.h"
 #include "gui/Gui_Form.h"
 #include "gui/Gui_HUD.h"
 #include "platform/PAL_FileSystem.h"
@@ -349,6 +351,43 @@ TEST(LoadedFormTest, ALoadedTileMapStandsWhereTheGameWithoutTheLoadHasIt) {
         frame();
         ExpectShownAsWithoutTheLoad(f, [&f] { return ShownTileMap(f); }, frame);
     }
+}
+
+// What the furnished level's objects show of where they stand in the scene, which scripts ask in
+// a frame's update, before the frame's scene update: whether the sprite and the particle system lie
+// in the first viewport's view, and the sprite's box in the world.
+std::string ShownInTheScene(FurnishedGame& f) {
+    Ludora::Level& level = *f.GetGame().GetCurrentLevel();
+    Ludora::GameObjectList particles;
+    level.GetLayer(0)->GetGameObjectsByName("particles", particles);
+    EXPECT_EQ(particles.size(), 1u);
+    Ludora::Sprite& sprite = FurnishedSprite(f);
+    std::ostringstream out;
+    out.precision(9);
+    out << "sprite in view " << sprite.IsInViewport(0) << "; particles in view "
+        << static_cast<Ludora::ParticleSystem&>(*particles.at(0)).IsInViewport(level.GetViewport(0)) << "; box";
+    Math::Box box;
+    sprite.GetEngineSprite()->GetWorldBoundingVolume(box);
+    for (const Math::Vector3D& corner : box.corners) out << " (" << corner.x << ", " << corner.y << ", " << corner.z << ")";
+    return out.str();
+}
+
+// A loaded level's objects stand in the scene where the same game without the load has them before
+// any frame and after one, in a turned and scaled layer, out of the view of a camera raised above
+// the layer far from them: as a script asks in a frame's update, before the frame's scene update
+// places the nodes.
+TEST(LoadedFormTest, ALoadedLevelsObjectsStandInTheSceneWhereTheGameWithoutTheLoadHasThem) {
+    FurnishedGame f;
+    Ludora::Level& level = *f.GetGame().GetCurrentLevel();
+    level.GetLayer(0)->SetScale(1.5f, 0.75f);
+    level.GetLayer(0)->SetRotation(10.0f);
+    Ludora::GameObjectList cameras;
+    level.GetLayer(1)->GetGameObjectsByName("camera0", cameras);
+    ASSERT_EQ(cameras.size(), 1u);
+    cameras[0]->SetPosition(2000.0f, 2000.0f);
+    cameras[0]->SetZOrder(400.0f);
+    f.Harness().Step();
+    ExpectShownAsWithoutTheLoad(f, [&f] { return ShownInTheScene(f); }, [&f] { f.Harness().Step(); });
 }
 
 // After a load the stored track's voice sounds from the stored time into it, so that what is heard
