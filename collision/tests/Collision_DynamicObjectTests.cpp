@@ -410,7 +410,9 @@ TEST_F(DynamicObjectTest, SelectionCountsAreTakenToTheirBoundAndRefusedJustPast)
             EXPECT_EQ(outcome.stoppedAt, outcome.size);
             const size_t sizes[] = {back.GetSelectedLineSegments().size(), back.GetSelectedCircles().size(),
                                     back.GetSelectedHotSpots().size()};
-            if (count <= kLargest) EXPECT_EQ(sizes[list], static_cast<size_t>(count));
+            if (count <= kLargest) {
+                EXPECT_EQ(sizes[list], static_cast<size_t>(count));
+            }
         }
     }
 }
