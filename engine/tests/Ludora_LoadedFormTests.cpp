@@ -1,6 +1,8 @@
 // Loading a save into a game that is running: the sounds, music, HUD forms and level script of the
-// stored form reach the engines only once the running level has been torn down, and a refused form
-// leaves what runs as it was.
+// stored form reach the engines only once the running level has been torn down, a refused form
+// leaves what runs as it was, and what no stored field holds (collision objects' world shapes and
+// centres, tile maps' rectangles, scene nodes' matrices) stands where the game without the load has
+// it from the load on.
 #include <AL/al.h>
 #include <gtest/gtest.h>
 
