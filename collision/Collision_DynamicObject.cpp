@@ -149,39 +149,85 @@ void DynamicObject::AddCollisionData(CollisionActor* newActor, int animation, in
         workingRectangle = rect;
     }
     if (!actor) return;
-    const CollisionFrame* mostSegments = nullptr;
-    const CollisionFrame* mostCircles = nullptr;
-    const CollisionFrame* mostHotSpots = nullptr;
-    for (const CollisionAnimation* a : actor->GetAnimations()) {
-        if (!a) continue;
-        for (const CollisionFrame* f : a->GetFrames()) {
-            if (!f) continue;
-            if (f->GetLineSegmentCount() > (mostSegments ? mostSegments->GetLineSegmentCount() : 0)) mostSegments = f;
-            if (f->GetCircleCount() > (mostCircles ? mostCircles->GetCircleCount() : 0)) mostCircles = f;
-            if (f->GetHotSpotCount() > (mostHotSpots ? mostHotSpots->GetHotSpotCount() : 0)) mostHotSpots = f;
-        }
-    }
-    if (mostSegments) {
-        for (const auto& e : mostSegments->GetLineSegments()) {
+    const StorageFrames storage = StorageFramesOf(*actor);
+    if (storage.segments) {
+        for (const auto& e : storage.segments->GetLineSegments()) {
             oldLineSegments.push_back(e->variants[NoFlip]);
             currentLineSegments.push_back(e->variants[NoFlip]);
             workLineSegments.push_back(e->variants[NoFlip]);
         }
     }
-    if (mostCircles) {
-        for (const auto& e : mostCircles->GetCircles()) {
+    if (storage.circles) {
+        for (const auto& e : storage.circles->GetCircles()) {
             oldCircles.push_back(e->variants[NoFlip]);
             currentCircles.push_back(e->variants[NoFlip]);
             workCircles.push_back(e->variants[NoFlip]);
         }
     }
-    if (mostHotSpots) {
-        for (const auto& e : mostHotSpots->GetHotSpots()) {
+    if (storage.hotSpots) {
+        for (const auto& e : storage.hotSpots->GetHotSpots()) {
             oldHotSpots.push_back(e->variants[NoFlip]);
             currentHotSpots.push_back(e->variants[NoFlip]);
             workHotSpots.push_back(e->variants[NoFlip]);
         }
     }
+}
+
+DynamicObject::StorageFrames DynamicObject::StorageFramesOf(const CollisionActor& actor) {
+    StorageFrames most;
+    for (const CollisionAnimation* a : actor.GetAnimations()) {
+        if (!a) continue;
+        for (const CollisionFrame* f : a->GetFrames()) {
+            if (!f) continue;
+            if (f->GetLineSegmentCount() > (most.segments ? most.segments->GetLineSegmentCount() : 0)) most.segments = f;
+            if (f->GetCircleCount() > (most.circles ? most.circles->GetCircleCount() : 0)) most.circles = f;
+            if (f->GetHotSpotCount() > (most.hotSpots ? most.hotSpots->GetHotSpotCount() : 0)) most.hotSpots = f;
+        }
+    }
+    return most;
+}
+
+namespace {
+
+// The local shapes of `entries` world entries at a load: the current frame's selected ones, then
+// those of the frame the storage is sized by (none without one), in the same flip variant.
+template <class Shape, class Holder>
+Vector<const Shape*> LoadedSources(const Vector<const Shape*>& selected, size_t frameShapes,
+                                   const OwnedVector<Holder>* storage, size_t entries, FlipVariant variant) {
+    Vector<const Shape*> sources(selected.begin(), selected.begin() + static_cast<std::ptrdiff_t>(frameShapes));
+    const size_t stored = storage ? std::min(entries, storage->size()) : 0;
+    for (size_t i = frameShapes; i < stored; ++i) sources.push_back(&(*storage)[i]->variants[variant]);
+    return sources;
+}
+
+}  // namespace
+
+void DynamicObject::AttachLoadedActor(CollisionActor* loadedActor) {
+    AddCollisionData(loadedActor, animationIndex, frameIndex);
+    if (!actor) return;
+    const FlipVariant variant = VariantOf(horizontalFlip != 0, verticalFlip != 0);
+    // A step that chose the frame left selections at least as long as its lists; a form with shorter
+    // ones is placed from the storage frames alone, so that the selections keep their stored lengths.
+    const CollisionFrame* frame = currentFrame;
+    if (frame && (frame->GetLineSegments().size() > selectedLineSegments.size() ||
+                  frame->GetCircles().size() > selectedCircles.size() ||
+                  frame->GetHotSpots().size() > selectedHotSpots.size()))
+        frame = nullptr;
+    if (frame) SelectVariants(variant);
+    const Pose previous{oldPosition, oldOrientation}, current{position, orientation};
+    PlaceRectangles(previous, current);
+    const StorageFrames storage = StorageFramesOf(*actor);
+    const Vector<const Math::LineSegment2D*> segments =
+        LoadedSources(selectedLineSegments, frame ? frame->GetLineSegments().size() : 0,
+                      storage.segments ? &storage.segments->GetLineSegments() : nullptr, currentLineSegments.size(),
+                      variant);
+    const Vector<const Math::Circle2D*> circles =
+        LoadedSources(selectedCircles, frame ? frame->GetCircles().size() : 0,
+                      storage.circles ? &storage.circles->GetCircles() : nullptr, currentCircles.size(), variant);
+    const Vector<const Math::Point2D*> hotSpots =
+        LoadedSources(selectedHotSpots, frame ? frame->GetHotSpots().size() : 0,
+                      storage.hotSpots ? &storage.hotSpots->GetHotSpots() : nullptr, currentHotSpots.size(), variant);
+    PlaceWorldShapes(LocalShapes{segments, circles, hotSpots}, previous, current, current);
 }
 
 void DynamicObject::ClearWorldShapes() {
@@ -279,9 +325,17 @@ void DynamicObject::Update() {
     if (!currentFrame) return;
     results.Clear();  // last frame's results go
     TakeMotion();
-    SelectVariants();
-    PlaceRectangles();
-    PlaceWorldShapes();
+    const FlipVariant variant = VariantOf(horizontalFlip != 0, verticalFlip != 0);
+    SelectVariants(variant);
+    localRectangle = currentFrame->GetBoundingRectangle(variant);
+    const Pose previous{oldPosition, oldOrientation}, current{position, orientation};
+    PlaceRectangles(previous, current);
+    // The hot spots stand at the end of the motion as it was split.
+    const LocalShapes local{
+        std::span(selectedLineSegments.data(), currentFrame->GetLineSegments().size()),
+        std::span(selectedCircles.data(), currentFrame->GetCircles().size()),
+        std::span(selectedHotSpots.data(), currentFrame->GetHotSpots().size())};
+    PlaceWorldShapes(local, previous, current, Pose{oldPosition + displacement, oldOrientation + rotationDelta});
     // The broad phase lists this frame's candidates anew.
     candidates.count = 0;
 }
@@ -297,58 +351,56 @@ void DynamicObject::TakeMotion() {
     stepRotation = rotationDelta * f;
 }
 
-// The frame's shapes and rectangle in the flip variant asked for.
-void DynamicObject::SelectVariants() {
+// The frame's shapes in the flip variant asked for.
+void DynamicObject::SelectVariants(FlipVariant variant) {
     const auto& segments = currentFrame->GetLineSegments();
     const auto& circles = currentFrame->GetCircles();
     const auto& hotSpots = currentFrame->GetHotSpots();
     if (selectedLineSegments.size() < segments.size()) selectedLineSegments.resize(segments.size(), nullptr);
     if (selectedCircles.size() < circles.size()) selectedCircles.resize(circles.size(), nullptr);
     if (selectedHotSpots.size() < hotSpots.size()) selectedHotSpots.resize(hotSpots.size(), nullptr);
-    const FlipVariant variant = VariantOf(horizontalFlip != 0, verticalFlip != 0);
     for (size_t i = 0; i < segments.size(); ++i) selectedLineSegments[i] = &segments[i]->variants[variant];
     for (size_t i = 0; i < circles.size(); ++i) selectedCircles[i] = &circles[i]->variants[variant];
     for (size_t i = 0; i < hotSpots.size(); ++i) selectedHotSpots[i] = &hotSpots[i]->variants[variant];
-    localRectangle = currentFrame->GetBoundingRectangle(variant);
 }
 
 // The rectangles at the two poses, turned about the stored position (not the centre), and the one
 // around both that the broad phase files the object under.
-void DynamicObject::PlaceRectangles() {
+void DynamicObject::PlaceRectangles(const Pose& previous, const Pose& current) {
     const auto rotation = [this](float degrees) -> const Math::Matrix3& { return m_poses.Rotation(degrees); };
-    TurnedRectangle(localRectangle, previousRectangle, oldPosition.x, oldPosition.y, oldOrientation, rotation);
-    TurnedRectangle(localRectangle, currentRectangle, position.x, position.y, orientation, rotation);
+    TurnedRectangle(localRectangle, previousRectangle, previous.at.x, previous.at.y, previous.degrees, rotation);
+    TurnedRectangle(localRectangle, currentRectangle, current.at.x, current.at.y, current.degrees, rotation);
     RectangleUnion(previousRectangle, currentRectangle, sweptRectangle);
 }
 
-// The world shapes of the selected variants at the previous and the current pose.
-void DynamicObject::PlaceWorldShapes() {
-    const size_t segments = currentFrame->GetLineSegments().size();
-    const size_t circles = currentFrame->GetCircles().size();
-    const size_t hotSpots = currentFrame->GetHotSpots().size();
+// The world shapes of the local ones at the previous and the current pose.
+void DynamicObject::PlaceWorldShapes(const LocalShapes& local, const Pose& previous, const Pose& current,
+                                     const Pose& hotSpotsAt) {
+    const size_t segments = local.segments.size();
+    const size_t circles = local.circles.size();
+    const size_t hotSpots = local.hotSpots.size();
     EnsureWorldCapacity(segments, circles, hotSpots);
-    const Math::Matrix3 oldPose = PoseMatrix(oldPosition, center, m_poses.Rotation(oldOrientation));
-    const Math::Matrix3 currentPose = PoseMatrix(position, center, m_poses.Rotation(orientation));
+    const Math::Matrix3 oldPose = PoseAt(previous.at, previous.degrees);
+    const Math::Matrix3 currentPose = PoseAt(current.at, current.degrees);
     for (size_t i = 0; i < segments; ++i) {
-        const Math::LineSegment2D& s = *selectedLineSegments[i];
+        const Math::LineSegment2D& s = *local.segments[i];
         oldLineSegments[i].a = oldPose * s.a;
         oldLineSegments[i].b = oldPose * s.b;
         currentLineSegments[i].a = currentPose * s.a;
         currentLineSegments[i].b = currentPose * s.b;
     }
     for (size_t i = 0; i < circles; ++i) {
-        const Math::Circle2D& c = *selectedCircles[i];
+        const Math::Circle2D& c = *local.circles[i];
         oldCircles[i].centre = oldPose * c.centre;
         oldCircles[i].radius = c.radius;
         currentCircles[i].centre = currentPose * c.centre;
         currentCircles[i].radius = c.radius;
     }
     if (hotSpots == 0) return;
-    const Math::Matrix3 hotSpotPose =
-        PoseMatrix(oldPosition + displacement, center, m_poses.Rotation(oldOrientation + rotationDelta));
+    const Math::Matrix3 hotSpotPose = PoseAt(hotSpotsAt.at, hotSpotsAt.degrees);
     for (size_t i = 0; i < hotSpots; ++i) {
-        oldHotSpots[i] = oldPose * *selectedHotSpots[i];
-        currentHotSpots[i] = hotSpotPose * *selectedHotSpots[i];
+        oldHotSpots[i] = oldPose * *local.hotSpots[i];
+        currentHotSpots[i] = hotSpotPose * *local.hotSpots[i];
     }
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "collision/Collision_Actor.h"
 #include "collision/Collision_Containers.h"
@@ -56,6 +57,17 @@ public:
     void AddCollisionData(CollisionActor* actor, int animation, int frame);
     // Replaces the actor: world-shape storage is rebuilt rather than appended.
     void SetCollisionActor(CollisionActor* actor, int animation, int frame);
+    // The actor of an object read from a stored form, which holds none, given once its centre is
+    // (TakeLoadedCenter): world-shape storage as AddCollisionData makes it, then what the collision
+    // step made of the stored fields and no stored field holds, placed from the stored pose as Update
+    // places it: the frame the stored indices name, its shapes in the stored flips, the rectangles
+    // (of the stored local one) and the world shapes. What is read before the next step (a sprite's
+    // drawing of its shapes, the hot spots, an unswept move's limit) then finds the object where its
+    // form has it. World entries the frame has no shape for (all of them where the indices name no
+    // frame, as when the object sat steps out) kept what an earlier frame placed, which nothing
+    // stored names: they are placed from the frame the storage is sized by. Hot spots stand at the
+    // current pose, where a step's motion ends. The stored form is left as it was read.
+    void AttachLoadedActor(CollisionActor* actor);
     // Takes effect at the next Update.
     void SetCurrentCollisionFrame(int animation, int frame, bool horizontalFlip, bool verticalFlip);
 
@@ -80,6 +92,13 @@ public:
     }
     // Keeps the world position of the current pose.
     void SetCenter(const Math::Point2D& c);
+    // The centre of an object read from a stored form, which holds none: the one its stored
+    // positions were made with (its owner's). Unlike SetCenter it leaves the stored positions as
+    // they are.
+    void TakeLoadedCenter(const Math::Point2D& c) {
+        center = c;
+        stepCache.Forget();
+    }
     const Math::Vector2D& GetStoredPosition() const { return position; }
     const Math::Vector2D& GetStoredOldPosition() const { return oldPosition; }
     float GetOrientation() const { return orientation; }
@@ -383,12 +402,32 @@ private:
     };
     mutable PoseMemo m_poses;
 
+    // A stored position (the world one less the centre) and an orientation.
+    struct Pose {
+        Math::Vector2D at;
+        float degrees = 0.0f;
+    };
+    // The local shapes the world entries are placed from, one for each entry from the first.
+    struct LocalShapes {
+        std::span<const Math::LineSegment2D* const> segments;
+        std::span<const Math::Circle2D* const> circles;
+        std::span<const Math::Point2D* const> hotSpots;
+    };
+    // The frames of an actor the world storage is sized by: the first with the most of each kind.
+    struct StorageFrames {
+        const CollisionFrame* segments = nullptr;
+        const CollisionFrame* circles = nullptr;
+        const CollisionFrame* hotSpots = nullptr;
+    };
+    static StorageFrames StorageFramesOf(const CollisionActor& actor);
+
     // Update's phases once the frame is chosen, in order: the motion and its steps, the frame's
-    // shapes in the flip variant asked for, the rectangles, the world shapes.
+    // shapes in the flip variant asked for, the rectangles, the world shapes. AttachLoadedActor
+    // places with the same phases.
     void TakeMotion();
-    void SelectVariants();
-    void PlaceRectangles();
-    void PlaceWorldShapes();
+    void SelectVariants(FlipVariant variant);
+    void PlaceRectangles(const Pose& previous, const Pose& current);
+    void PlaceWorldShapes(const LocalShapes& local, const Pose& previous, const Pose& current, const Pose& hotSpotsAt);
     void ClearWorldShapes();
     // Grows the world lists to hold at least the given counts (a frame may gain shapes after the
     // actor was attached).

@@ -116,6 +116,10 @@ uint8_t TileMap::CellId(int32_t column, int32_t row) const {
 
 void TileMap::Update(float dt) {
     for (Tile& tile : m_tiles) tile.Update(dt);
+    PlaceCurrentRectangle();
+}
+
+void TileMap::PlaceCurrentRectangle() {
     m_currentRectangle = LudRect(m_localRectangle.top + m_position.y, m_localRectangle.left + m_position.x,
                                  m_localRectangle.right + m_position.x, m_localRectangle.bottom + m_position.y);
 }
@@ -220,6 +224,7 @@ void TileMap::Load(Core::File& file) {
     m_tiles = std::move(tiles);
     m_cells = std::move(loadedCells);
     RelinkCells();
+    PlaceCurrentRectangle();
 }
 
 }  // namespace Collision2D

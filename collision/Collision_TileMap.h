@@ -110,6 +110,9 @@ public:
 
     void SetPosition(const Math::Point2D& point) { m_position = point - m_centre; }
     void SetCenter(const Math::Point2D& c);
+    // The centre of a map read from a stored form, which holds none: the one its stored position was
+    // made with (its owner's). Unlike SetCenter it leaves the stored position as it is.
+    void TakeLoadedCenter(const Math::Point2D& c) { m_centre = c; }
     void SetZCollision(uint8_t z) { m_zCollision = z; }
     uint8_t GetZCollision() const { return m_zCollision; }
     void SetBoundingRectangle(const LudRect& rect) { m_localRectangle = rect; }
@@ -165,10 +168,12 @@ public:
     void GetCollidedCellsIDWithBoundingRectangle(const DynamicObject& object, int direction, Vector<uint8_t>& ids) const;
 
     void Save(Core::File& file) const;
-    // Replaces the map only when the whole form reads back and every size is within bounds.
+    // Replaces the map only when the whole form reads back and every size is within bounds; the
+    // current rectangle, which is not stored, is then placed at the stored position as Update places it.
     void Load(Core::File& file);
 
 private:
+    void PlaceCurrentRectangle();
     // The stored fields ahead of the tiles and cells, in stream order (core/Core_StoredFields.h): the
     // collision header, the process-wide running-id counter, then the map's own. A copy takes these
     // settings, but not its id or the counter. The centre is not stored; the tiles and cells follow,

@@ -310,6 +310,8 @@ protected:
     void RelinkPhysicsBodies();
     // After a load: every collision object's owner is the loaded object of its id, or none.
     void RelinkCollisionOwners();
+    // After a load: the loaded objects' scene nodes placed.
+    void PlaceLoadedScene();
 
 private:
     void DeleteManagedObjects();

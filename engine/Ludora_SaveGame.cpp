@@ -338,11 +338,15 @@ void Game::TakeStoredGame(StoredGame& stored, Camera* runningListener) {
     if (stored.links.gameAsUserData == 1) m_physicsEngine->SetContactListUpdateData(this);
     RelinkPhysicsBodies();
     RelinkCollisionOwners();
+    PlaceLoadedScene();
 }
 
 void Game::RelinkCollisionOwners() {
     // Collision objects do not store their owners, and a sprite sets its own while it is read even
-    // when only the file held it: every owner comes from the objects the loaded level holds.
+    // when only the file held it: every owner comes from the objects the loaded level holds. Nor do
+    // the moving objects and the tile maps store their centres, which are their owners' (a game
+    // object's SetCenter sets both) and which their stored positions were made with: the owners give
+    // those back too.
     for (int i = 0; i < m_collisionEngine->GetLayerCount(); ++i) {
         const Collision2D::CollisionLayer* layer = m_collisionEngine->GetLayer(i);
         for (int32_t slot = 0; slot < layer->GetDynamicObjectsNumber(); ++slot)
@@ -353,9 +357,23 @@ void Game::RelinkCollisionOwners() {
     if (!m_level) return;
     for (const auto& entry : m_level->GetHeldObjects()) {
         const auto id = static_cast<uint32_t>(entry.first->GetCollisionId());
-        if (Collision2D::MainCollisionObject* shape = id != 0 ? m_collisionEngine->GetObject(id) : nullptr)
-            shape->SetOwner(entry.first);
+        Collision2D::MainCollisionObject* shape = id != 0 ? m_collisionEngine->GetObject(id) : nullptr;
+        if (!shape) continue;
+        shape->SetOwner(entry.first);
+        if (Collision2D::DynamicObject* object = m_collisionEngine->GetDynamicObject(id))
+            object->TakeLoadedCenter(entry.first->GetCenter());
+        else if (Collision2D::TileMap* map = m_collisionEngine->GetTileMap(id))
+            map->TakeLoadedCenter(entry.first->GetCenter());
     }
+}
+
+void Game::PlaceLoadedScene() {
+    // The loaded objects' nodes are new, and no stored field holds their matrices: they are placed as
+    // a frame's scene update places them, for what is asked before the next one (whether an object
+    // lies in a viewport's view, which the camera's node and the object's give), the loaded scripts'
+    // first hooks included.
+    if (m_level) m_level->UpdateNodeMatrices();
+    if (m_sceneGraph) m_sceneGraph->UpdateWorld();
 }
 
 void Game::RelinkPhysicsBodies() {

@@ -468,10 +468,10 @@ void Sprite::AttachStoredCollisionData() {
     Game* game = Game::GetInstance();
     if (!game) return;
     const std::vector<Collision2D::CollisionActor*> assets = game->GetCollisionAssets();
+    // Placed where the stored form has the object, as its last collision step placed it: the next
+    // frame draws the shapes, and reads them, before its own step places them again.
     if (m_collisionActorIndex >= 0 && static_cast<size_t>(m_collisionActorIndex) < assets.size())
-        object->AddCollisionData(assets[static_cast<size_t>(m_collisionActorIndex)],
-                                 static_cast<int>(m_sprite->GetCurrentAnimationIndex()),
-                                 static_cast<int>(m_sprite->GetCurrentFrameIndex()));
+        object->AttachLoadedActor(assets[static_cast<size_t>(m_collisionActorIndex)]);
 }
 
 void Sprite::NetworkSyncSend(Core::File& file) {

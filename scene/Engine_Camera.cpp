@@ -82,7 +82,7 @@ void Camera::Update(float seconds)
 {
     RunUpdateCallback(seconds);
     UpdateControllers(seconds);
-    m_world = ParentWorld();
+    Node::UpdateWorld();
     m_boundingVolume.Transform(m_world);
     if (m_contributesToParent && m_parent) m_parent->GetBoundingVolume().Merge(m_boundingVolume);
 }

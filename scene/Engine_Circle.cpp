@@ -8,7 +8,7 @@ namespace Engine {
 void LineNode::Update(float seconds)
 {
     (void)seconds;
-    m_world = ParentWorld();
+    Node::UpdateWorld();
 }
 
 void LineNode::Submit()

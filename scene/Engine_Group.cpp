@@ -122,8 +122,19 @@ void Group::Update(float seconds)
 {
     RunUpdateCallback(seconds);
     UpdateControllers(seconds);
-    m_world = ParentWorld();
+    Node::UpdateWorld();
     UpdateVolumeAndChildren(seconds);
+}
+
+void Group::UpdateWorld()
+{
+    Node::UpdateWorld();
+    UpdateChildrenWorld();
+}
+
+void Group::UpdateChildrenWorld()
+{
+    for (const NodePtr& child : m_children) child->UpdateWorld();
 }
 
 void Group::Draw(const Math::Frustum& frustum)
@@ -190,8 +201,14 @@ void TransformationGroup::Update(float seconds)
 {
     RunUpdateCallback(seconds);
     UpdateControllers(seconds);
-    m_world = ParentWorld() * m_local;
+    TakeWorld();
     UpdateVolumeAndChildren(seconds);
+}
+
+void TransformationGroup::UpdateWorld()
+{
+    TakeWorld();
+    UpdateChildrenWorld();
 }
 
 void TransformationGroup::Submit()

@@ -36,6 +36,7 @@ public:
     NodePtr FindByName(const Core::String& name) override;
     void Notify() override;
     void Update(float seconds) override;
+    void UpdateWorld() override;
     void Draw(const Math::Frustum& frustum) override;
     void Submit() override {}
     void SubmitTree() override;
@@ -46,6 +47,7 @@ protected:
     // The rest of an update once the world transformation is known: the bounding volume into world
     // space, the children updated, and the volume merged into the parent's when it contributes.
     void UpdateVolumeAndChildren(float seconds);
+    void UpdateChildrenWorld();
     // The stored children after the node's part, walked by Save and Load (core/Core_StoredFields.h);
     // a stored child that is no node, or the group itself, fails the stream.
     bool WalkStored(StrictWriter& walk);
@@ -74,9 +76,11 @@ public:
     void GetWorldTransformation(Math::Matrix4& out) const override;
     void Notify() override {}
     void Update(float seconds) override;
+    void UpdateWorld() override;
     void Submit() override;
 
 private:
+    void TakeWorld() { m_world = ParentWorld() * m_local; }
     // The stored fields after the group's, in stream order, walked by Save, Load and the copy
     // constructor (core/Core_StoredFields.h). The two stored matrices are only carried from stream to
     // stream: a copy starts with a new group's.

@@ -197,7 +197,7 @@ void Node::Update(float seconds)
 {
     RunUpdateCallback(seconds);
     UpdateControllers(seconds);
-    m_world = ParentWorld();
+    Node::UpdateWorld();
     if (m_contributesToParent && m_parent) m_parent->m_boundingVolume.Merge(m_boundingVolume);
 }
 

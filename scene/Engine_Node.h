@@ -111,6 +111,10 @@ public:
     virtual Core::SmartPointer<Node> FindByName(const Core::String& name);
     virtual void Notify() {}
     virtual void Update(float seconds);
+    // The world transformation of the node and of those under it as Update leaves them, and nothing
+    // else Update does (no callback, controller, animation or bounding volume): a tree whose nodes
+    // were made or moved since its last update, as a load leaves it, placed before that update.
+    virtual void UpdateWorld() { m_world = ParentWorld(); }
     virtual void Draw(const Math::Frustum& frustum) { (void)frustum; }
     virtual void Submit();
     virtual void SubmitTree() {}

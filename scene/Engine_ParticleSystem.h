@@ -48,6 +48,8 @@ public:
     const MeshPtr& GetMesh() const { return m_mesh; }
 
     void Update(float seconds) override { RunUpdateCallback(seconds); }
+    // Drawn at its parent's world transformation: it keeps none of its own.
+    void UpdateWorld() override {}
     void Draw(const Math::Frustum& frustum) override { (void)frustum; Submit(); }
     void SubmitTree() override { Submit(); }
     void Submit() override;

@@ -31,6 +31,8 @@ public:
 
     int32_t GetType() const override { return kSceneGraphType; }
     void Update(float seconds) override;
+    // The root keeps the world transformation it has.
+    void UpdateWorld() override { UpdateChildrenWorld(); }
     void Submit() override;
 
     virtual void Reserved() {}

@@ -128,6 +128,8 @@ public:
     Math::Matrix4 BuildTextureMatrix() const;
 
     void Update(float seconds) override;
+    // Drawn at its parent's world transformation: it keeps none of its own.
+    void UpdateWorld() override {}
     void Draw(const Math::Frustum& frustum) override { (void)frustum; Submit(); }
     void SubmitTree() override { Submit(); }
     void Submit() override;

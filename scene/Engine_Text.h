@@ -40,6 +40,8 @@ public:
     void Layout(float& minX, float& minY, float& maxX, float& maxY);
 
     void Update(float seconds) override { RunUpdateCallback(seconds); }
+    // Drawn at its parent's world transformation: it keeps none of its own.
+    void UpdateWorld() override {}
     void Draw(const Math::Frustum& frustum) override { (void)frustum; Submit(); }
     void SubmitTree() override { Submit(); }
     void Submit() override;

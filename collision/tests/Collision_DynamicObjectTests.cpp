@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -443,6 +444,126 @@ std::vector<uint32_t> FromTheStepCache(DynamicObject& o) {
     return bits;
 }
 
+// What an object has in the world that a step reads or draws before its own Update places it
+// again: the current frame, the current world shapes (every entry) and the current rectangle.
+std::string Placed(const DynamicObject& o) {
+    std::ostringstream out;
+    out.precision(9);
+    const auto point = [&out](const Point2D& p) { out << " (" << p.x << ", " << p.y << ")"; };
+    out << "frame " << (o.GetCurrentCollisionFrame() ? "set" : "none") << "; segments";
+    for (const Math::LineSegment2D& s : o.GetCurrentLineSegments()) {
+        point(s.a);
+        point(s.b);
+    }
+    out << "; circles";
+    for (const Math::Circle2D& c : o.GetCurrentCircles()) {
+        point(c.centre);
+        out << " radius " << c.radius;
+    }
+    out << "; hot spots";
+    for (const Point2D& h : o.GetCurrentHotSpots()) point(h);
+    const LudRect& r = o.currentRectangle;
+    out << "; rectangle " << r.left << " " << r.bottom << " " << r.right << " " << r.top;
+    return out.str();
+}
+
+// An object saved after a step, loaded into a shell and given its centre and actor again (as a
+// game's load gives them), holds before any further step what the saved one holds of what that step
+// placed and no stored field holds: the frame, its chosen variants, the world shapes and the current
+// rectangle, placed from the stored pose; its stored form stays as it was read. The step's
+// previous-pose shapes and rectangles are not among them: the stored form starts the next step from
+// the pose the step ended at, and that step makes them anew. Each object first steps on the large
+// frame, then as the case says.
+TEST_F(DynamicObjectTest, ALoadedObjectGivenItsActorHoldsWhatItsLastStepPlaced) {
+    TestActor t;
+    CollisionFrame* large = t.AddFrame(0);
+    large->SetBoundingRectangle(LudRect(12, -10, 10, -12), true);
+    large->AddLineSegment(Point2D(-10, -12), Point2D(10, -12), 1, true);
+    large->AddLineSegment(Point2D(10, -12), Point2D(10, 12), 2, true);
+    large->AddCircle(Point2D(0, 4), 6, 3, true);
+    large->AddHotSpot(Point2D(3, -12), true);
+    CollisionFrame* small = t.AddFrame(0);
+    small->SetBoundingRectangle(LudRect(6, -5, 5, -6), true);
+    small->AddLineSegment(Point2D(-5, -6), Point2D(4, -6), 4, true);
+    constexpr int kNoFrame = 5;
+    const struct {
+        const char* name;
+        Point2D from, to;
+        float fromDegrees, toDegrees;
+        Point2D centre;
+        bool horizontalFlip, verticalFlip;
+        int frame;  // of the second step
+    } cases[] = {
+        {"still", Point2D(120, 80), Point2D(120, 80), 0, 0, Point2D(0, 0), false, false, 0},
+        {"moved and turned about its centre", Point2D(100, 50), Point2D(104, 47), 10, 25, Point2D(2, -3), false,
+         false, 0},
+        {"flipped both ways", Point2D(7, -9), Point2D(9, -9), 0, 0, Point2D(0, 0), true, true, 0},
+        // The world entries past the small frame's shapes hold what the large frame placed.
+        {"on a frame of fewer shapes", Point2D(-30, 15), Point2D(-30, 15), 90, 90, Point2D(0, 0), true, false, 1},
+        // Indices that name no frame: the step sits out, and the shapes stay where the last one put them.
+        {"sitting out on indices that name no frame", Point2D(60, 0), Point2D(60, 0), 45, 45, Point2D(1, 1), false,
+         true, kNoFrame},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DynamicObject o;
+        o.AddCollisionData(&t.actor, 0, 0);
+        o.SetCenter(c.centre);
+        o.SetOldPosition(c.from);
+        o.SetPosition(c.from);
+        o.SetOldOrientation(c.fromDegrees);
+        o.SetOrientation(c.fromDegrees);
+        o.SetCurrentCollisionFrame(0, 0, c.horizontalFlip, c.verticalFlip);
+        o.Update();
+        o.FinishFrame();
+        o.SetPosition(c.to);
+        o.SetOrientation(c.toDegrees);
+        o.SetCurrentCollisionFrame(0, c.frame, c.horizontalFlip, c.verticalFlip);
+        o.Update();
+        // As the layer does: an object that sat the step out keeps its pose.
+        if (o.GetCurrentCollisionFrame()) o.FinishFrame();
+        const std::vector<uint8_t> stored = Stored(o);
+
+        Core::MemoryFile in(stored.data(), static_cast<int32_t>(stored.size()));
+        DynamicObject back(true);
+        back.Load(in);
+        ASSERT_FALSE(in.Failed());
+        back.TakeLoadedCenter(o.GetCenter());
+        back.AttachLoadedActor(&t.actor);
+        EXPECT_EQ(Placed(back), Placed(o));
+        EXPECT_EQ(back.GetCurrentCollisionFrame(), o.GetCurrentCollisionFrame());
+        if (const CollisionFrame* frame = o.GetCurrentCollisionFrame()) {
+            for (size_t i = 0; i < frame->GetLineSegments().size(); ++i)
+                EXPECT_EQ(back.GetSelectedLineSegments()[i], o.GetSelectedLineSegments()[i]) << i;
+            for (size_t i = 0; i < frame->GetCircles().size(); ++i)
+                EXPECT_EQ(back.GetSelectedCircles()[i], o.GetSelectedCircles()[i]) << i;
+            for (size_t i = 0; i < frame->GetHotSpots().size(); ++i)
+                EXPECT_EQ(back.GetSelectedHotSpots()[i], o.GetSelectedHotSpots()[i]) << i;
+        }
+        EXPECT_EQ(Stored(back), stored);
+    }
+}
+
+// A form whose selections are shorter than its frame's lists (an object never stepped; no step that
+// chose the frame leaves it so) keeps their stored lengths: its world entries are placed from the
+// frame the storage is sized by.
+TEST_F(DynamicObjectTest, ALoadedObjectsSelectionsKeepTheirStoredLengths) {
+    auto t = MakeBoxActor();
+    DynamicObject o;
+    o.AddCollisionData(&t->actor, 0, 0);
+    o.SetPosition(Point2D(5, 5));
+    ASSERT_TRUE(o.GetSelectedLineSegments().empty());
+    const std::vector<uint8_t> stored = Stored(o);
+    Core::MemoryFile in(stored.data(), static_cast<int32_t>(stored.size()));
+    DynamicObject back(true);
+    back.Load(in);
+    ASSERT_FALSE(in.Failed());
+    back.AttachLoadedActor(&t->actor);
+    EXPECT_EQ(Stored(back), stored);
+    EXPECT_TRUE(back.GetSelectedLineSegments().empty());
+    EXPECT_EQ(back.GetCurrentLineSegments()[0].a, Point2D(15, -5));
+}
+
 // Whatever a public call changes of what the cache's parts are made from, a part asked for after it
 // is made from what the call left, as on an object that asked for nothing before.
 TEST_F(DynamicObjectTest, AStepAskedForAfterASetterIsMadeFromWhatTheSetterSet) {
@@ -456,8 +577,8 @@ TEST_F(DynamicObjectTest, AStepAskedForAfterASetterIsMadeFromWhatTheSetterSet) {
         o.SetOrientation(25);
         o.Update();
     };
-    // Without an actor, a step holds the motion alone. A loaded object is such until its actor and
-    // next Update give it shapes again, so only such a step can be asked for after a load.
+    // Without an actor, a step holds the motion alone. A loaded object is such until it is given its
+    // actor again (AttachLoadedActor).
     const auto frameless = [](DynamicObject& o) {
         o.SetOldPosition(Point2D(1, 2));
         o.SetOldOrientation(10);
@@ -467,6 +588,14 @@ TEST_F(DynamicObjectTest, AStepAskedForAfterASetterIsMadeFromWhatTheSetterSet) {
     elsewhere.SetOldPosition(Point2D(-4, 7));
     elsewhere.SetMotion(Math::Vector2D(3, 3), -20);
     const std::vector<uint8_t> stored = Stored(elsewhere);
+    DynamicObject moved;
+    moving(moved);
+    const std::vector<uint8_t> movedForm = Stored(moved);
+    const auto loaded = [&movedForm](DynamicObject& o) {
+        Core::MemoryFile in(movedForm.data(), static_cast<int32_t>(movedForm.size()));
+        o.Load(in);
+        ASSERT_FALSE(in.Failed());
+    };
     // The current pose and the centre reach the steps only through the motion the next Update works
     // out, and so does a frame or flip asked for; a second actor's storage goes after the first's.
     const struct {
@@ -493,6 +622,7 @@ TEST_F(DynamicObjectTest, AStepAskedForAfterASetterIsMadeFromWhatTheSetterSet) {
              ASSERT_FALSE(in.Failed());
          },
          true},
+        {"AttachLoadedActor", loaded, [&t](DynamicObject& o) { o.AttachLoadedActor(&t->actor); }, true},
         {"SetPosition", moving, [](DynamicObject& o) { o.SetPosition(Point2D(-7, 5)); }, false},
         {"SetOrientation", moving, [](DynamicObject& o) { o.SetOrientation(-30); }, false},
         {"SetCenter", moving, [](DynamicObject& o) { o.SetCenter(Point2D(3, 1)); }, false},

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "collision/Collision_Engine.h"
+#include "core/Core_File.h"
 #include "collision/tests/Collision_TestActors.h"
 
 namespace Collision2D {
@@ -344,6 +345,37 @@ TEST_F(UnsweptMoveTest, AFaceIsJudgedByItsShapeAtTheTimeOfTheMove) {
             ASSERT_NE(engine.AddObject(other, 0, Point2D()), 0u);
         }
         EXPECT_EQ(limited(), c.shortened) << c.name;
+    }
+}
+
+// A loaded object given its actor again has its moves limited as the saved one has, before any step:
+// the limit reads the frame's chosen shapes, which the stored form does not hold.
+TEST_F(UnsweptMoveTest, ALoadedObjectIsLimitedAsTheSavedOneBeforeAnyStep) {
+    for (const bool circle : {false, true}) {
+        SCOPED_TRACE(circle ? "circle" : "box");
+        engine.Reset();
+        SetUp();
+        const uint32_t id = Add(circle, Point2D(-50, 8.1f), 0);
+        const auto limited = [&](Point2D& to, float& degrees) {
+            to = Point2D(-51, 2.1f);
+            degrees = 0.0f;
+            return engine.LimitUnsweptMove(id, to, degrees);
+        };
+        Point2D saved;
+        float savedDegrees = 0.0f;
+        ASSERT_TRUE(limited(saved, savedDegrees));
+        Core::MemoryFile file;
+        engine.Save(file);
+        engine.Reset();
+        Core::MemoryFile in(file.GetData(), file.GetSize());
+        engine.Load(in);
+        ASSERT_FALSE(in.Failed());
+        engine.GetDynamicObject(id)->AttachLoadedActor(circle ? &circleActor->actor : &boxActor->actor);
+        Point2D to;
+        float degrees = 0.0f;
+        EXPECT_TRUE(limited(to, degrees));
+        EXPECT_EQ(to, saved);
+        EXPECT_EQ(degrees, savedDegrees);
     }
 }
 

@@ -1,6 +1,8 @@
 // Loading a save into a game that is running: the sounds, music, HUD forms and level script of the
-// stored form reach the engines only once the running level has been torn down, and a refused form
-// leaves what runs as it was.
+// stored form reach the engines only once the running level has been torn down, a refused form
+// leaves what runs as it was, and what no stored field holds (collision objects' world shapes and
+// centres, tile maps' rectangles, scene nodes' matrices) stands where the game without the load has
+// it from the load on.
 #include <AL/al.h>
 #include <gtest/gtest.h>
 
@@ -8,23 +10,32 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "collision/Collision_DynamicObject.h"
+#include "collision/Collision_Engine.h"
+#include "collision/Collision_TileMap.h"
 #include "core/Core_Path.h"
 #include "core/Core_Random.h"
 #include "core/testing/Core_StoredBytes.h"
+#include "engine/Ludora_Circle.h"
 #include "engine/Ludora_GameObject.h"
 #include "engine/Ludora_JukeBox.h"
 #include "engine/Ludora_Layer.h"
 #include "engine/Ludora_Level.h"
+#include "engine/Ludora_Line.h"
+#include "engine/Ludora_ParticleSystem.h"
 #include "engine/Ludora_Sound.h"
 #include "engine/Ludora_Sprite.h"
 #include "engine/Ludora_Text.h"
 #include "engine/tests/Ludora_FurnishedGame.h"
 #include "gui/Gui_Button.h"
+#include "math/Math_Box.h"
 #include "gui/Gui_Form.h"
 #include "gui/Gui_HUD.h"
 #include "platform/PAL_FileSystem.h"
@@ -148,9 +159,8 @@ void FurnishFurther(FurnishedGame& f) {
     level.GetLayer(0)->AddGameObject(text);
 }
 
-// A game whose next frame, once asked, draws from the engine generator at one state, which no
-// stored form holds: set as the frame's update begins, after the frame step's saves and loads, which
-// draw as they make objects.
+// A game whose next frame, once asked, draws from the engine generator at one state: set as the
+// frame's update begins, after the frame step's saves and loads, which draw as they make objects.
 class DrawsAlike : public Ludora::Game {
 public:
     using Game::Game;
@@ -159,6 +169,8 @@ public:
 protected:
     void OnStepPhase(StepPhase phase) override {
         if (phase != StepPhase::Update || !m_alike) return;
+        // No stored form holds the generator's state, and a save does not promise the draws that
+        // follow its load: frames compared with and without a load start from the same state.
         Core::SetRand15State(77);
         m_alike = false;
     }
@@ -168,12 +180,12 @@ private:
 };
 
 // Rounds of a save, a frame, and a load of that save with the same frame after it, in memory and
-// through the game's own save files: the frame after the load stores the bytes of the frame without
-// it, so every save stores what its load gives back. Nothing one object made for another (a
-// sprite's collision shapes and bounding rectangle, a layer's collision data) is made anew beside
-// what the load took back. The rounds start from a loaded game: a collision object's world shapes
-// are no part of its stored form, and until a collision step with a frame of shapes places them a
-// loaded sprite draws its shapes where its frame has them.
+// through the game's own save files, from a game never loaded before: the frame after the load
+// stores the bytes of the frame without it, so every save stores what its load gives back. Nothing
+// one object made for another (a sprite's collision shapes and bounding rectangle, a layer's
+// collision data) is made anew beside what the load took back, and the sprite draws its collision
+// shapes where the game without the load draws them, also on a frame of its animation that has no
+// collision frame.
 TEST(LoadedFormTest, AFrameAfterALoadStoresWhatItStoresWithoutTheLoad) {
     enum class Way { InMemory, ThroughTheSaveFiles };
     for (const Way way : {Way::InMemory, Way::ThroughTheSaveFiles}) {
@@ -183,9 +195,6 @@ TEST(LoadedFormTest, AFrameAfterALoadStoresWhatItStoresWithoutTheLoad) {
         auto& game = static_cast<DrawsAlike&>(f.GetGame());
         FurnishFurther(f);
         f.Harness().Step(150);
-        const Bytes first = f.Store();
-        ASSERT_TRUE(Load(f, first, first.size()));
-        f.Harness().Step();
         // A name of this test's own: other test programs use the saves folder at the same time.
         const Core::String name = "furnished-frame-after-load";
         const std::filesystem::path file = Core::NativePath(game.GetSavesDirectory() + "\\" + name);
@@ -210,6 +219,177 @@ TEST(LoadedFormTest, AFrameAfterALoadStoresWhatItStoresWithoutTheLoad) {
         }
         std::filesystem::remove(file);
     }
+}
+
+Ludora::Sprite& FurnishedSprite(FurnishedGame& f) {
+    Ludora::GameObjectList sprites;
+    f.GetGame().GetCurrentLevel()->GetLayer(0)->GetGameObjectsByName("sprite", sprites);
+    EXPECT_EQ(sprites.size(), 1u);
+    return static_cast<Ludora::Sprite&>(*sprites.at(0));
+}
+
+Ludora::GameObject& FurnishedTileMapOwner(FurnishedGame& f) {
+    Ludora::GameObjectList owners;
+    f.GetGame().GetCurrentLevel()->GetLayer(1)->GetGameObjectsByName("tiles", owners);
+    EXPECT_EQ(owners.size(), 1u);
+    return *owners.at(0);
+}
+
+// What `shown` reads of a game saved now, before a frame and after one, it reads of the game that
+// loads that save at once: before any frame and after the same one.
+void ExpectShownAsWithoutTheLoad(FurnishedGame& f, const std::function<std::string()>& shown,
+                                 const std::function<void()>& frame) {
+    const Bytes stored = f.Store();
+    const std::string before = shown();
+    frame();
+    const std::string after = shown();
+    ASSERT_TRUE(Load(f, stored, stored.size()));
+    EXPECT_EQ(shown(), before) << "before any frame";
+    frame();
+    EXPECT_EQ(shown(), after) << "after one";
+}
+
+// Where the furnished sprite has its collision shapes in the world: its collision object's current
+// shapes and rectangle, which a frame reads before its collision step places them again, and the
+// lines and circles the sprite draws them and the rectangle with.
+std::string ShownCollision(FurnishedGame& f) {
+    const Ludora::Sprite& sprite = FurnishedSprite(f);
+    const Collision2D::DynamicObject& object = *sprite.GetCollisionObject();
+    std::ostringstream out;
+    out.precision(9);
+    const auto point = [&out](const Math::Point2D& p) { out << " (" << p.x << ", " << p.y << ")"; };
+    out << "shapes";
+    for (const Math::LineSegment2D& segment : object.GetCurrentLineSegments()) {
+        point(segment.a);
+        point(segment.b);
+    }
+    for (const Math::Circle2D& circle : object.GetCurrentCircles()) {
+        point(circle.centre);
+        out << " radius " << circle.radius;
+    }
+    const Collision2D::LudRect r = object.GetCurrentBoundingRectangle();
+    out << "; rectangle " << r.left << " " << r.bottom << " " << r.right << " " << r.top << "; drawn";
+    for (const Core::SmartPointer<Ludora::Line>& line : sprite.GetCollisionLines()) {
+        point(line->GetPointA());
+        point(line->GetPointB());
+    }
+    for (const Core::SmartPointer<Ludora::Circle>& circle : sprite.GetCollisionCircles()) {
+        point(circle->GetPosition());
+        out << " radius " << circle->GetRadius();
+    }
+    for (int edge = 0; edge < 4; ++edge) {
+        const Ludora::Line* line = sprite.GetBoundingRectangleLine(edge);
+        if (!line) continue;
+        point(line->GetPointA());
+        point(line->GetPointB());
+    }
+    return out.str();
+}
+
+// A loaded sprite's collision shapes stand where the same game without the load has them, in world
+// coordinates, before any frame (whose update draws them and reads them before its collision step)
+// and after one: on a frame of its animation with a collision frame, moving, turning, flipped and
+// about a centre too, and on one without, which its collision object sits out, keeping the shapes
+// it had.
+TEST(LoadedFormTest, ALoadedSpritesCollisionShapesStandWhereTheGameWithoutTheLoadHasThem) {
+    struct Case {
+        const char* name;
+        int32_t collisionFrame;
+        Math::Vector2D move;  // before each frame
+        float turn;
+        bool flip;
+        Math::Point2D centre{0.0f, 0.0f};
+    };
+    const Case cases[] = {
+        {"still, on a frame with shapes", 0, {0.0f, 0.0f}, 0.0f, false},
+        {"still, on a frame without", 1, {0.0f, 0.0f}, 0.0f, false},
+        {"moving, turning and flipped, on a frame with shapes", 0, {3.0f, -2.0f}, 7.0f, true},
+        {"turning about its centre", 0, {0.0f, 0.0f}, 7.0f, false, {4.0f, -6.0f}},
+        {"moving about its centre", 0, {3.0f, -2.0f}, 0.0f, false, {4.0f, -6.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FurnishedGame f;
+        FurnishedSprite(f).SetFlipHorizontal(c.flip);
+        FurnishedSprite(f).SetCenter(c.centre);
+        const auto frame = [&f, &c] {
+            Ludora::Sprite& sprite = FurnishedSprite(f);
+            sprite.SetPosition(sprite.GetPosition() + c.move);
+            sprite.SetRotationAngle(sprite.GetRotationAngle() + c.turn);
+            f.Harness().Step();
+        };
+        // Past the animation's first round, so that a frame without shapes follows one with them.
+        for (int i = 0; i < 20; ++i) frame();
+        while (FurnishedSprite(f).GetCollisionObject()->GetFrameIndex() != c.collisionFrame) frame();
+        ExpectShownAsWithoutTheLoad(f, [&f] { return ShownCollision(f); }, frame);
+    }
+}
+
+// Where the furnished tile map stands: its stored position and its current rectangle, which tile-map
+// queries read between collision steps.
+std::string ShownTileMap(FurnishedGame& f) {
+    const auto id = static_cast<uint32_t>(FurnishedTileMapOwner(f).GetCollisionId());
+    const Collision2D::TileMap& map = *f.GetGame().GetCollisionEngine()->GetTileMap(id);
+    const Collision2D::LudRect& r = map.GetCurrentBoundingRectangle();
+    std::ostringstream out;
+    out.precision(9);
+    out << "position (" << map.GetPosition().x << ", " << map.GetPosition().y << "); rectangle " << r.left << " "
+        << r.bottom << " " << r.right << " " << r.top;
+    return out.str();
+}
+
+// A loaded tile map stands where the same game without the load has it, before any frame and after
+// one that moves its owner, with a centre and without.
+TEST(LoadedFormTest, ALoadedTileMapStandsWhereTheGameWithoutTheLoadHasIt) {
+    for (const Math::Point2D& centre : {Math::Point2D(0.0f, 0.0f), Math::Point2D(5.0f, -3.0f)}) {
+        SCOPED_TRACE(centre.x);
+        FurnishedGame f;
+        FurnishedTileMapOwner(f).SetCenter(centre);
+        const auto frame = [&f] {
+            Ludora::GameObject& owner = FurnishedTileMapOwner(f);
+            owner.SetPosition(owner.GetPosition() + Math::Vector2D(2.0f, 1.0f));
+            f.Harness().Step();
+        };
+        frame();
+        ExpectShownAsWithoutTheLoad(f, [&f] { return ShownTileMap(f); }, frame);
+    }
+}
+
+// What the furnished level's objects show of where they stand in the scene, which scripts ask in
+// a frame's update, before the frame's scene update: whether the sprite and the particle system lie
+// in the first viewport's view, and the sprite's box in the world.
+std::string ShownInTheScene(FurnishedGame& f) {
+    Ludora::Level& level = *f.GetGame().GetCurrentLevel();
+    Ludora::GameObjectList particles;
+    level.GetLayer(0)->GetGameObjectsByName("particles", particles);
+    EXPECT_EQ(particles.size(), 1u);
+    Ludora::Sprite& sprite = FurnishedSprite(f);
+    std::ostringstream out;
+    out.precision(9);
+    out << "sprite in view " << sprite.IsInViewport(0) << "; particles in view "
+        << static_cast<Ludora::ParticleSystem&>(*particles.at(0)).IsInViewport(level.GetViewport(0)) << "; box";
+    Math::Box box;
+    sprite.GetEngineSprite()->GetWorldBoundingVolume(box);
+    for (const Math::Vector3D& corner : box.corners) out << " (" << corner.x << ", " << corner.y << ", " << corner.z << ")";
+    return out.str();
+}
+
+// A loaded level's objects stand in the scene where the same game without the load has them before
+// any frame and after one, in a turned and scaled layer, out of the view of a camera raised above
+// the layer far from them: as a script asks in a frame's update, before the frame's scene update
+// places the nodes.
+TEST(LoadedFormTest, ALoadedLevelsObjectsStandInTheSceneWhereTheGameWithoutTheLoadHasThem) {
+    FurnishedGame f;
+    Ludora::Level& level = *f.GetGame().GetCurrentLevel();
+    level.GetLayer(0)->SetScale(1.5f, 0.75f);
+    level.GetLayer(0)->SetRotation(10.0f);
+    Ludora::GameObjectList cameras;
+    level.GetLayer(1)->GetGameObjectsByName("camera0", cameras);
+    ASSERT_EQ(cameras.size(), 1u);
+    cameras[0]->SetPosition(2000.0f, 2000.0f);
+    cameras[0]->SetZOrder(400.0f);
+    f.Harness().Step();
+    ExpectShownAsWithoutTheLoad(f, [&f] { return ShownInTheScene(f); }, [&f] { f.Harness().Step(); });
 }
 
 // After a load the stored track's voice sounds from the stored time into it, so that what is heard

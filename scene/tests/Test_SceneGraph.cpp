@@ -194,6 +194,48 @@ TEST_F(SceneGraphTest, UpdateBuildsEachWorldAsTheParentsWorldTimesTheLocalTransf
     camera->Restore(*renderer);
 }
 
+// UpdateWorld leaves every node's world transformation as an update builds it, down the whole tree,
+// and nothing else an update does: no callback runs, no sprite animates, no box moves into the
+// world. A drawable leaf keeps none of its own, as in an update.
+TEST_F(SceneGraphTest, UpdateWorldBuildsTheWorldsAnUpdateBuildsAndNothingElse)
+{
+    TurnedTree tree(*graph);
+    NodePtr leaf(LUD_NEW Node());
+    Core::SmartPointer<Engine::Lines> lines(LUD_NEW Engine::Lines());
+    Core::SmartPointer<Engine::Camera> camera(LUD_NEW Engine::Camera(45.0f, 1.0f, 1000.0f));
+    const Core::SmartPointer<Engine::SpriteAnimation> animation(LUD_NEW Engine::SpriteAnimation(
+        SceneTest::MakeTexture(64, 64), 32, 16,
+        std::vector<Engine::SpriteAnimation::Frame>{{0, 0, 0.0f}, {1, 0, 0.0f}}));
+    Core::SmartPointer<Engine::Sprite> sprite(LUD_NEW Engine::Sprite({animation}));
+    sprite->SetPlaying(true);
+    static int callbacks = 0;
+    callbacks = 0;
+    for (const NodePtr& node : {leaf, NodePtr(camera.Get()), NodePtr(sprite.Get())})
+        node->SetUpdateCallback([](Node*, float) { ++callbacks; });
+    for (const NodePtr& node : {leaf, NodePtr(lines.Get()), NodePtr(camera.Get()), NodePtr(sprite.Get())})
+        tree.object->AddChild(node);
+    const Math::Box box = tree.object->GetBoundingVolume().GetBox();
+
+    graph->UpdateWorld();
+    EXPECT_EQ(tree.layer->GetWorldMatrix(), kParentLocal);
+    EXPECT_EQ(tree.group->GetWorldMatrix(), kParentLocal);
+    EXPECT_EQ(tree.object->GetWorldMatrix(), kChildWorld);
+    for (const Node* node : {leaf.Get(), static_cast<Node*>(lines.Get()), static_cast<Node*>(camera.Get())})
+        EXPECT_EQ(node->GetWorldMatrix(), kChildWorld);
+    EXPECT_EQ(sprite->GetWorldMatrix(), Math::Matrix4::Identity());
+    EXPECT_EQ(callbacks, 0);
+    EXPECT_EQ(sprite->GetCurrentFrameIndex(), 0u);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(tree.object->GetBoundingVolume().GetBox().corners[i], box.corners[i]) << i;
+
+    // An update afterwards builds the same worlds.
+    graph->UpdateScene(0.02f);
+    EXPECT_EQ(tree.object->GetWorldMatrix(), kChildWorld);
+    EXPECT_EQ(camera->GetWorldMatrix(), kChildWorld);
+    EXPECT_EQ(sprite->GetWorldMatrix(), Math::Matrix4::Identity());
+    EXPECT_EQ(callbacks, 3);
+    EXPECT_EQ(sprite->GetCurrentFrameIndex(), 1u);
+}
+
 // What each drawable leaf on the turned object hands the renderer is the object's world as its update
 // built it (a sprite's scaled to its frame, mirrored by its flips), whatever kind the leaf is.
 TEST_F(SceneGraphTest, LeavesAreDrawnWithTheWorldTheUpdateBuilt)
