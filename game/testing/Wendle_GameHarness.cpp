@@ -1,5 +1,6 @@
 #include "game/testing/Wendle_GameHarness.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,9 +20,17 @@ constexpr const char* kVariables[] = {"HOME", "XDG_CONFIG_HOME"};
 }  // namespace
 
 // A home folder of the harness's own, with an empty Documents folder and no desktop configuration,
-// for as long as the harness lives; the previous environment comes back afterwards.
+// for as long as the harness lives; the previous environment comes back afterwards. One at a time:
+// a second made before the first goes would take the first's folder for the user's, and the
+// first's end would hand the second's game the user's own HOME to write its progress into.
 struct GameHarness::Environment {
     Environment() : home(CoreTesting::MakeTemporaryFolder("wendle-test").string()) {
+        if (s_live++ > 0) {
+            std::fputs("WendleTesting::GameHarness: a harness made while another lives; end the first "
+                       "(reset it) before making the next\n",
+                       stderr);
+            std::abort();
+        }
         for (size_t i = 0; i < std::size(kVariables); ++i) {
             const char* value = std::getenv(kVariables[i]);
             saved[i] = value ? std::optional<std::string>(value) : std::nullopt;
@@ -37,8 +46,10 @@ struct GameHarness::Environment {
         }
         std::error_code ignored;
         std::filesystem::remove_all(home, ignored);
+        --s_live;
     }
 
+    static inline int s_live = 0;
     std::string home;
     std::optional<std::string> saved[std::size(kVariables)];
 };

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Core_ClassRegistry.h"
+#include "core/testing/Core_TemporaryFolder.h"
 #include "engine/Ludora_Sprite.h"
 #include "engine/Ludora_Text.h"
 #include "game/base/Wendle_BuilderClasses.h"
@@ -215,6 +218,7 @@ struct LoadingFixture : ::testing::Test {
         HarnessOptions options;
         options.progressFile = file;
         options.dt = dt;
+        harness.reset();  // one harness at a time: each has the home folder the game writes into
         harness = std::make_unique<GameHarness>(options);
         harness->Step(3);  // the intro, built twice; the game's machine then waits in "INTRO"
         harness->GetGame().currentLevel = level;
@@ -225,6 +229,23 @@ struct LoadingFixture : ::testing::Test {
     float Opacity(const char* name) { return harness->Find<Ludora::GameObject>(name)->GetOpacity(); }
     std::unique_ptr<GameHarness> harness;
 };
+
+// Harnesses one at a time: a second beside the first would leave its game the user's own HOME to
+// write its progress into once the first ends.
+TEST(GameHarnessDeathTest, ASecondHarnessWhileTheFirstLivesStopsNamed) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child ends without its destructors: its harness's home goes with this folder instead.
+    const CoreTesting::TemporaryFolder scratch("harness-death");
+    const std::string saved = std::filesystem::temp_directory_path().string();
+    setenv("TMPDIR", scratch.Path().c_str(), 1);
+    EXPECT_DEATH(
+        {
+            GameHarness first{HarnessOptions{}};
+            GameHarness second{HarnessOptions{}};
+        },
+        "a harness made while another lives");
+    setenv("TMPDIR", saved.c_str(), 1);
+}
 
 TEST_F(LoadingFixture, HeadingForALevelShowsItsCard) {
     StartHeadingFor(6);
