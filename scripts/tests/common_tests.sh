@@ -17,13 +17,20 @@ started=()
 # Whatever a failed check left running: the runs' groups, their commands and display servers.
 cleanup() {
   local pid
-  for pid in "${started[@]}"; do running "$pid" && kill -KILL -- "-$pid" 2>/dev/null; done
+  # SIGTERM first, so that a run still going ends what it started itself, as the scripts do.
+  for pid in "${started[@]}"; do running "$pid" && kill -TERM -- "-$pid" 2>/dev/null; done
+  for pid in "${started[@]}"; do wait_for gone "$pid" || kill -KILL -- "-$pid" 2>/dev/null; done
   if [ -f "$work/leftovers" ]; then
     while read -r pid; do running "$pid" && kill -KILL "$pid" 2>/dev/null; done <"$work/leftovers"
   fi
   rm -rf "$work"
 }
 trap cleanup EXIT
+# Ended from outside (the suite's own run stopped), it still ends what its runs left: the EXIT trap
+# runs for a signal only when the signal is trapped.
+trap 'exit 143' TERM
+trap 'exit 130' INT
+trap 'exit 129' HUP
 
 failures=0
 fail() {
