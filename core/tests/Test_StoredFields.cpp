@@ -452,7 +452,7 @@ void CopyOne() {
     Core::CopyWalkedFields(source, target, [](auto& o, auto& walk) { return T::WalkStored(o, walk); });
 }
 
-TEST(StoredFieldsDeathTest, ACopyWhoseWalksPartStopsNamingTheClassAndTheField) {
+TEST(StoredFieldsDeathTest, ACopyWhoseTwoWalksDifferStopsNamingTheClassAndTheField) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const struct {
         const char* what;

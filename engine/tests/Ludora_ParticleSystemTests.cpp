@@ -72,7 +72,7 @@ TEST(ParticleSystemTest, AccumulatorCarriesTheFraction) {
     }
 }
 
-TEST(ParticleSystemTest, WholePartIsSpentEvenWithoutFreeSlots) {
+TEST(ParticleSystemTest, TheWholeNumberDueIsSpentEvenWithoutFreeSlots) {
     // Rate x dt = 5.5 with two dead slots: two spawn and only 0.5 is carried.
     auto system = MakeSystem(2, 100.0f);
     system->SetEmissionRate(55.0f, 55.0f);

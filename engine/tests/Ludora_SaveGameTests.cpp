@@ -470,7 +470,7 @@ TEST_F(SaveGameTest, HostileInputIsRefusedWithTheGameUntouched) {
     }
 }
 
-TEST_F(SaveGameTest, ListingsSeparateGamesFromReplayParts) {
+TEST_F(SaveGameTest, ListingsSeparateSavedGamesFromReplays) {
     game().RequestSave("made");
     harness->Step();
     ASSERT_TRUE(std::filesystem::is_directory(SavesFolder(game())));
