@@ -4,14 +4,15 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
-#if defined(__SANITIZE_ADDRESS__)
-#define LUD_TEST_ASAN 1
+// Under a sanitizer its own allocator stands in for malloc, so only it can tell what the heap holds.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define LUD_TEST_SANITIZER_HEAP 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LUD_TEST_ASAN 1
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define LUD_TEST_SANITIZER_HEAP 1
 #endif
 #endif
-#if LUD_TEST_ASAN
+#if LUD_TEST_SANITIZER_HEAP
 #include <sanitizer/allocator_interface.h>
 #endif
 
@@ -315,7 +316,7 @@ namespace {
 
 // What the C heap (or the sanitizer's allocator in its place) has handed out and not taken back.
 std::size_t HeapBytesInUse() {
-#if LUD_TEST_ASAN
+#if LUD_TEST_SANITIZER_HEAP
     return __sanitizer_get_current_allocated_bytes();
 #elif defined(__GLIBC__)
     const struct mallinfo2 info = mallinfo2();
