@@ -301,6 +301,10 @@ private:
     // How long a wait for one of the handles may sleep now: what is left to its deadline, at most
     // kWaitSliceMs; 0 once it is due.
     int WaitSliceMs(double deadlineAtMs) const;
+    // The one wait of those above: polls the handles a slice at a time, again when interrupted,
+    // until one is ready (above 0), the deadline is due (0) or poll fails (below 0). `lastLook`, when
+    // given, tells whether the poll that ended it was the one made with the deadline due.
+    int PollUntil(pollfd* fds, nfds_t count, double deadlineAtMs, bool* lastLook = nullptr) const;
     // A connect on a blocking socket that gives up at the deadline; the socket stays blocking.
     bool ConnectWithin(int handle, const Address& address, double deadlineAtMs) const;
     // Reads one datagram into a Received message; false when nothing usable came.
