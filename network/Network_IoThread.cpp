@@ -165,17 +165,18 @@ void Lud_Session::ProcessCloseRequests(PassState& pass, double nowMs) {
 }
 
 bool Lud_Session::IsExpired(const Socket& record, double nowMs) const {
-    return m_policy.confirmWithinMs > 0 && !record.closing && !record.confirmed &&
-           nowMs - record.acceptedAtMs > m_policy.confirmWithinMs;
+    return !record.closing && !record.confirmed && nowMs - record.acceptedAtMs > m_policy.confirmWithinMs;
 }
 
 void Lud_Session::ExpireUnconfirmedConnections(double nowMs) {
+    if (m_policy.confirmWithinMs <= 0) return;
     for (Socket& record : m_connections) {
         if (IsExpired(record, nowMs)) QueueClose(&record, nullptr);
     }
 }
 
 bool Lud_Session::IsExpiryDue(double nowMs) const {
+    if (m_policy.confirmWithinMs <= 0) return false;
     return std::any_of(m_connections.begin(), m_connections.end(),
                        [&](const Socket& record) { return IsExpired(record, nowMs); });
 }

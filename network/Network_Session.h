@@ -317,9 +317,11 @@ private:
     void ExpireUnconfirmedConnections(double nowMs);
     // With the list lock held for reading: queued sends, and what the pass watches.
     void ProcessSendRequests(PAL::Thread* thread, PassState& pass);
+    // Returns at once when the policy expires nothing, as ExpireUnconfirmedConnections does, so that
+    // a pass then walks no connection for it.
     bool IsExpiryDue(double nowMs) const;
-    // The one rule of both: an unconfirmed connection is closed once more than the policy's
-    // confirmWithinMs have passed since it was accepted.
+    // The one rule of both, for a policy that expires: an unconfirmed connection is closed once more
+    // than the policy's confirmWithinMs have passed since it was accepted.
     bool IsExpired(const Socket& record, double nowMs) const;
     void WatchReaders(std::vector<Watch>& watches, double nowMs);
     void WatchWriters(std::vector<Watch>& watches);
