@@ -45,6 +45,9 @@ using Ludora::LudNet;
 using Ludora::NetMessage;
 namespace Protocol = Ludora::NetProtocol;
 
+// A pump's pause between two frames, which leaves the core to the session's threads.
+void PauseAMillisecond() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+
 // What the game heard: "PlayerJoined Name", "PlayerLeft Name", ...
 std::vector<std::string> g_heard;
 
@@ -111,14 +114,13 @@ protected:
     // Runs the layer's frames of `step` seconds (and reads every guest's stream) until the condition
     // holds (false at the hang limit).
     bool Pump(const std::function<bool()>& done) {
-        const double start = Core::GetTime();
-        while (Core::GetTime() - start < kHangMs) {
-            net.Update(step);
-            for (const auto& guest : guests) guest->Poll();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        return Until(
+            [&] {
+                net.Update(step);
+                for (const auto& guest : guests) guest->Poll();
+                return done();
+            },
+            PauseAMillisecond);
     }
 
     // A new guest connected to the session from that loopback address.
@@ -485,13 +487,12 @@ protected:
     }
 
     bool Pump(const std::function<bool()>& done) {
-        const double start = Core::GetTime();
-        while (Core::GetTime() - start < kHangMs) {
-            net.Update(0.0f);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        return Until(
+            [&] {
+                net.Update(0.0f);
+                return done();
+            },
+            PauseAMillisecond);
     }
 
     const Ludora::LudBroadcast* Heard(uint16_t port) const {

@@ -68,12 +68,12 @@ public:
         record.host = true;  // what it claims is not what it gets
         tcp.Write(FrameOf(Protocol::MsgJoinRequest, Protocol::BuildJoinRequest("", record)));
         Bytes reply;
-        const double start = Core::GetTime();
-        while (reply.size() < 12 && Core::GetTime() - start < kHangMs) {
-            frame();
-            const Bytes more = tcp.Read(12 - reply.size(), 5);
-            reply.insert(reply.end(), more.begin(), more.end());
-        }
+        Until([&] { return reply.size() >= 12; },
+              [&] {
+                  frame();
+                  const Bytes more = tcp.Read(12 - reply.size(), 5);
+                  reply.insert(reply.end(), more.begin(), more.end());
+              });
         if (reply.size() < 12 || Network::ReadInt32(reply.data()) != Protocol::MsgJoinReply) return false;
         id = Network::ReadInt32(reply.data() + 8);
         return id > 0;
@@ -114,12 +114,7 @@ protected:
     }
     // Runs frames until the condition holds (false at the hang limit).
     bool PumpUntil(const std::function<bool()>& condition) {
-        const double start = Core::GetTime();
-        while (!condition()) {
-            if (Core::GetTime() - start > kHangMs) return false;
-            Frame();
-        }
-        return true;
+        return Until(condition, [this] { Frame(); });
     }
     // Runs frames until the server has handled a marker the client sends now, on its stream or as a
     // datagram: what came before it on the same socket has been handled too.
@@ -423,12 +418,7 @@ protected:
     void ToClient(const Bytes& frame) { ::send(connection, frame.data(), frame.size(), MSG_NOSIGNAL); }
     // Runs frames until the condition holds (false at the hang limit).
     bool PumpUntil(const std::function<bool()>& condition) {
-        const double start = Core::GetTime();
-        while (!condition()) {
-            if (Core::GetTime() - start > kHangMs) return false;
-            net.Update(kFrame);
-        }
-        return true;
+        return Until(condition, [this] { net.Update(kFrame); });
     }
     // Runs frames until the client has handled a player record the server sends now on its stream:
     // what came before it there has been handled too.
@@ -591,12 +581,12 @@ TEST_F(HostileAnnouncement, AnAnnouncementWhoseNameRunsPastItsEndIsIgnored) {
     RawSocket sender(SOCK_DGRAM);
     ASSERT_TRUE(sender.Bind());
     const Network::Address discovery = Loopback(3000);
-    const double start = Core::GetTime();
-    while (client.GetBroadcasts().empty() && Core::GetTime() - start < kHangMs) {
-        sender.SendTo(FrameOf(Protocol::MsgSessionInfo, hostile), discovery);
-        sender.SendTo(FrameOf(Protocol::MsgSessionInfo, honest), discovery);
-        client.Update(0.0f);
-    }
+    Until([&] { return !client.GetBroadcasts().empty(); },
+          [&] {
+              sender.SendTo(FrameOf(Protocol::MsgSessionInfo, hostile), discovery);
+              sender.SendTo(FrameOf(Protocol::MsgSessionInfo, honest), discovery);
+              client.Update(0.0f);
+          });
     ASSERT_EQ(client.GetBroadcasts().size(), 1u);
     EXPECT_EQ(client.GetBroadcasts()[0].GetHostName(), "Honest");
 }

@@ -294,8 +294,7 @@ TEST_F(ListeningSession, AStreamThatFloodsAFullQueueLosesItsConnectionAndTheOthe
     const uint32_t politeId = Accept(polite);
     ASSERT_TRUE(flooder.Write(NumberedFrames(1000)));
     // Nothing is delivered until the flood has filled the queue.
-    const double start = Core::GetTime();
-    while (session.GetDroppedCount() == 0 && Core::GetTime() - start < kHangMs) Pause(1);
+    Until([&] { return session.GetDroppedCount() != 0; }, [] { Pause(1); });
     ASSERT_GT(session.GetDroppedCount(), 0u);
     ASSERT_TRUE(recorder.WaitFor(session, [&] { return ClosedConnection(flooderId); }));
     const std::vector<Event> flooded = ReceivedOn(flooderId);
@@ -313,12 +312,11 @@ TEST_F(ListeningSession, AQueueOneStreamFilledCostsThatStreamItsConnectionNotThe
     const uint32_t politeId = Accept(polite);
     // Just enough to fill the queue: the flood itself meets no bound.
     ASSERT_TRUE(flooder.Write(NumberedFrames(64)));
-    const double start = Core::GetTime();
-    while (session.GetQueue().GetCount() < 64 && Core::GetTime() - start < kHangMs) Pause(1);
+    Until([&] { return session.GetQueue().GetCount() >= 64; }, [] { Pause(1); });
     ASSERT_EQ(session.GetQueue().GetCount(), 64u);
     ASSERT_TRUE(polite.Write(Frame(2, "hello")));
     // Nothing is delivered until the polite frame has met the full queue.
-    while (session.GetDroppedCount() == 0 && Core::GetTime() - start < 2 * kHangMs) Pause(1);
+    Until([&] { return session.GetDroppedCount() != 0; }, [] { Pause(1); });
     ASSERT_GT(session.GetDroppedCount(), 0u);
     ASSERT_TRUE(recorder.WaitFor(session, [&] { return ClosedConnection(flooderId); }));
     ASSERT_TRUE(recorder.WaitFor(session, [&] { return ReceivedOn(politeId).size() == 1; }));

@@ -1,7 +1,8 @@
-// Helpers of the network tests: raw sockets on 127.0.0.1 that play the other end by hand, frames
-// written byte by byte, and a recorder of a session's events that waits for them. A wait here waits
-// for what it expects; its limit only catches a hang, and no verdict depends on how fast the machine
-// is: what the tested code decides by time it decides by a clock the test moves.
+// Helpers of the network tests: the one loop that waits for a condition, raw sockets on 127.0.0.1
+// that play the other end by hand, frames written byte by byte, and a recorder of a session's events
+// that waits for them. A wait here waits for what it expects; its limit only catches a hang, and no
+// verdict depends on how fast the machine is: what the tested code decides by time it decides by a
+// clock the test moves.
 #pragma once
 
 #include <arpa/inet.h>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/Core_Runtime.h"
@@ -31,6 +33,18 @@ using Bytes = std::vector<uint8_t>;
 // The limit of every wait for another thread or process: long enough for the sanitizer build on a
 // machine whose core several busier programs share, so that reaching it means a hang.
 constexpr double kHangMs = 120000.0;
+
+// Takes steps until `done` holds, looking before each one (false at the hang limit). A caller whose
+// step must come before each look takes it inside `done`.
+inline bool Until(const std::function<bool()>& done,
+                  const std::function<void()>& step = [] { std::this_thread::yield(); }) {
+    const double start = Core::GetTime();
+    while (!done()) {
+        if (Core::GetTime() - start > kHangMs) return false;
+        step();
+    }
+    return true;
+}
 
 inline Bytes Header(int32_t type, uint32_t total) {
     Bytes bytes(8);
@@ -106,13 +120,11 @@ public:
 
     // Dispatches until the condition holds (false at the hang limit).
     bool WaitFor(Network::Lud_Session& session, const std::function<bool()>& condition) {
-        const double start = Core::GetTime();
-        for (;;) {
+        return Until([&] {
             int32_t delivered = 0, remaining = 0;
             session.Dispatch(2, 0, delivered, remaining);
-            if (condition()) return true;
-            if (Core::GetTime() - start > kHangMs) return false;
-        }
+            return condition();
+        });
     }
     bool WaitForCount(Network::Lud_Session& session, int32_t kind, std::size_t count) {
         return WaitFor(session, [&] { return Count(kind) >= count; });
