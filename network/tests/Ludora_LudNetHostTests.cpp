@@ -68,17 +68,6 @@ struct Guest {
     void Poll() {
         if (stream.ReceiveFrames(socket.Handle(), frames) == Network::StreamBuffer::Result::Closed) closed = true;
     }
-    // The types of the datagrams that came, in order, up to one of the last type.
-    std::vector<int32_t> DatagramsUpTo(int32_t last) {
-        std::vector<int32_t> types;
-        while (types.empty() || types.back() != last) {
-            pollfd readable{datagrams.Handle(), POLLIN, 0};
-            if (::poll(&readable, 1, static_cast<int>(kHangMs)) != 1) break;
-            uint8_t bytes[2048];
-            if (::recv(datagrams.Handle(), bytes, sizeof(bytes), 0) >= 8) types.push_back(Network::ReadInt32(bytes));
-        }
-        return types;
-    }
     // The payloads of the frames of that type, in order.
     std::vector<Bytes> Of(int32_t type) const {
         std::vector<Bytes> found;
@@ -291,7 +280,7 @@ TEST_F(LoopbackHost, TheLevelGoesOutOnTheFrameItsSendIsDue) {
         ASSERT_GT(id, 0);
         for (const float frame : c.frames) net.Update(frame);
         ASSERT_TRUE(net.SendToPlayer(kEnd, nullptr, 0, net.GetPlayer(id), false));
-        const std::vector<int32_t> types = guest.DatagramsUpTo(kEnd);
+        const std::vector<int32_t> types = guest.datagrams.TypesUpTo(kEnd);
         ASSERT_FALSE(types.empty());
         EXPECT_EQ(types.back(), kEnd);
         EXPECT_EQ(std::count(types.begin(), types.end(), Protocol::MsgLevelName), c.sends);

@@ -298,16 +298,7 @@ TEST_F(HostileToServer, AServerAtHalfTheSendRateSendsLevelAndStatesOncePerFrame)
     const auto datagramsUpTo = [&](int32_t last) {
         std::map<int32_t, int> counts;
         if (!net.SendToPlayer(last, nullptr, 0, net.GetPlayer(raw.id), false)) return counts;
-        for (;;) {
-            uint8_t bytes[2048];
-            pollfd readable{raw.udp.Handle(), POLLIN, 0};
-            if (::poll(&readable, 1, static_cast<int>(kHangMs)) != 1) break;
-            const ssize_t got = ::recv(raw.udp.Handle(), bytes, sizeof(bytes), 0);
-            if (got < 8) continue;
-            const int32_t type = Network::ReadInt32(bytes);
-            ++counts[type];
-            if (type == last) break;
-        }
+        for (const int32_t type : raw.udp.TypesUpTo(last)) ++counts[type];
         return counts;
     };
     constexpr int32_t kBefore = 98, kAfter = 99;  // datagrams of no message type

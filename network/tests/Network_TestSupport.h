@@ -23,6 +23,7 @@
 
 #include "core/Core_Runtime.h"
 #include "network/Network_Address.h"
+#include "network/Network_Frame.h"
 #include "network/Network_Session.h"
 #include "network/Network_SocketMessage.h"
 
@@ -220,6 +221,18 @@ public:
             bytes.insert(bytes.end(), chunk, chunk + got);
         }
         return bytes;
+    }
+    // The frame types of the datagrams that come, in order, up to one of the last type (what came
+    // when none comes within the limit); shorter datagrams are passed over.
+    std::vector<int32_t> TypesUpTo(int32_t last) {
+        std::vector<int32_t> types;
+        while (types.empty() || types.back() != last) {
+            pollfd readable{m_handle, POLLIN, 0};
+            if (::poll(&readable, 1, static_cast<int>(kHangMs)) != 1) break;
+            uint8_t bytes[2048];
+            if (::recv(m_handle, bytes, sizeof(bytes), 0) >= 8) types.push_back(Network::ReadInt32(bytes));
+        }
+        return types;
     }
     // True when the peer ended the stream (or reset it) within the limit.
     bool SeesEnd(int timeoutMs = static_cast<int>(kHangMs)) {
