@@ -73,8 +73,8 @@ struct ConnectionPolicy {
     // has not sent a whole frame, which is closed; only when there is none is the new one closed. A
     // peer that connects and asks goes in however many addresses hold silent connections: the one
     // it pushes out only held a place, and its own, the newest, would go only after every older
-    // silent one, by when its request has been read (one connection is accepted per pass, and the
-    // pass after its accept reads it).
+    // silent one, and only to a newcomer accepted in a pass that polled before its request came: a
+    // pass reads what its poll found on the connections before it accepts (one newcomer a pass).
     bool silentMakeRoom = false;
 };
 
@@ -329,6 +329,8 @@ private:
     // of queued stream sends, and the events after poll.
     void FinishReleases(PAL::Thread* thread, PassState& pass);
     void HandOver(PAL::Thread* thread, PassState& pass);
+    // What the poll found readable: the streams and datagrams, then the newcomers of the listeners.
+    void ReadAndAccept(PAL::Thread* thread, const PassState& pass);
     void Accept(PAL::Thread* thread, const Watch& listener);
     // With the list lock held: whether the slot may keep one more connection, from `remote`, and,
     // when it may only in the place of another, that one (null when no place needs to be made).

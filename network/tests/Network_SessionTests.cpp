@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "core/testing/Core_ManualClock.h"
@@ -34,6 +37,57 @@ Bytes NumberedFrames(int count) {
     }
     return stream;
 }
+
+// A clock that moves only when the test moves it, and whose reads on threads other than the test's
+// wait while the test holds them: the I/O thread reads it first in each pass, so a test can hold it
+// before a pass and have what that pass's poll must find all done.
+class GateClock final : public Core::Clock {
+public:
+    double Now() const override {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_holding && std::this_thread::get_id() != m_tester) {
+            ++m_waiting;
+            m_changed.notify_all();
+            m_changed.wait(lock, [this] { return !m_holding; });
+            --m_waiting;
+        }
+        return m_clock.Now();
+    }
+    void Advance(double ms) { m_clock.Advance(ms); }
+
+    // Holds the reads of the other threads while it lives.
+    class Hold {
+    public:
+        explicit Hold(GateClock& clock) : m_gate(clock) { m_gate.SetHolding(true); }
+        ~Hold() { m_gate.SetHolding(false); }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+        // Until another thread's read waits (false at the hang limit).
+        bool WaitForHeldRead() {
+            std::unique_lock<std::mutex> lock(m_gate.m_mutex);
+            return m_gate.m_changed.wait_for(lock, std::chrono::duration<double, std::milli>(kHangMs),
+                                             [this] { return m_gate.m_waiting > 0; });
+        }
+
+    private:
+        GateClock& m_gate;
+    };
+
+private:
+    void SetHolding(bool holding) {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_holding = holding;
+        m_changed.notify_all();
+    }
+
+    CoreTesting::ManualClock m_clock;
+    // The thread that makes the clock, the test's, is never held.
+    const std::thread::id m_tester = std::this_thread::get_id();
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    bool m_holding = false;
+    mutable int m_waiting = 0;
+};
 
 // A listening session on a clock that moves only when the test moves it.
 class ListeningSession : public ::testing::Test {
@@ -66,7 +120,7 @@ protected:
     }
 
     Recorder recorder;
-    CoreTesting::ManualClock clock;
+    GateClock clock;
     Lud_Session session{clock};
     Network::Address listening;
 };
@@ -506,6 +560,35 @@ TEST_F(ListeningSession, ANewcomerToAFullSlotTakesThePlaceOfItsOldestSilentConne
     for (const std::size_t kept : {confirmed, spoke, newcomer1, newcomer2}) EXPECT_FALSE(ClosedConnection(ids[kept])) << kept;
     EXPECT_EQ(recorder.Count(Network::ConnectionClosed), 2u);
     EXPECT_EQ(session.GetConnectionCount(), 4u);
+}
+
+// A connection's first frame and a newcomer to its full slot that come before the same poll: the
+// pass reads the frame before it accepts the newcomer, so the connection, no longer silent, keeps its
+// place, and the newcomer, finding only ones that are confirmed or asked, is closed. The I/O thread is
+// held before that pass while both come.
+TEST_F(ListeningSession, AFrameThatCameWithANewcomerIsReadBeforeTheNewcomerIsLetIn) {
+    session.SetConnectionPolicy({.maxConnections = 2, .silentMakeRoom = true});
+    RawSocket confirmed(SOCK_STREAM), asking(SOCK_STREAM), newcomer(SOCK_STREAM);
+    ASSERT_NE(Accept(confirmed), 0u);
+    ASSERT_TRUE(session.ConfirmConnection(Network::kListeningSlot, confirmed.LocalAddress()));
+    const uint32_t askingId = Accept(asking);
+    ASSERT_NE(askingId, 0u);
+    {
+        GateClock::Hold hold(clock);
+        ASSERT_TRUE(hold.WaitForHeldRead()) << "the I/O thread waits at the start of its next pass";
+        ASSERT_TRUE(asking.Write(Frame(1, "join")));
+        ASSERT_TRUE(newcomer.Connect(listening));
+        ASSERT_TRUE(newcomer.Write(Frame(1, "join too")));
+        // Acknowledged, the frame waits in its connection and the newcomer to be accepted.
+        ASSERT_TRUE(asking.Delivered());
+        ASSERT_TRUE(newcomer.Delivered());
+    }
+    ASSERT_TRUE(recorder.WaitFor(session, [&] { return ReceivedOn(askingId).size() == 1; }));
+    ASSERT_TRUE(recorder.Settle(session));
+    ASSERT_FALSE(ClosedConnection(askingId)) << "it asked before the newcomer was let in";
+    EXPECT_TRUE(newcomer.SeesEnd()) << "none silent: the newcomer is closed";
+    EXPECT_EQ(recorder.Count(Network::Accepted), 2u);
+    EXPECT_EQ(session.GetConnectionCount(), 2u);
 }
 
 TEST_F(ListeningSession, QueuedSendsGoToTheirPeerOrFail) {

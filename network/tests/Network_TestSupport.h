@@ -7,9 +7,11 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -201,6 +203,14 @@ public:
             done += static_cast<std::size_t>(sent);
         }
         return true;
+    }
+    // Until the peer's system has acknowledged every byte written to the stream, so that it waits
+    // there for the peer's next poll (false at the hang limit).
+    bool Delivered() const {
+        return Until([this] {
+            int unacknowledged = 0;
+            return ::ioctl(m_handle, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged == 0;
+        });
     }
     bool SendTo(const Bytes& bytes, const Network::Address& to) {
         return ::sendto(m_handle, bytes.data(), bytes.size(), MSG_NOSIGNAL, to.GetSockAddr(), sizeof(sockaddr_in)) ==
