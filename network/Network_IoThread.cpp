@@ -88,15 +88,7 @@ bool Lud_Session::RunIoPass(PAL::Thread* thread, PassState& pass) {
         fds[i] = {watches[i].handle, events, 0};
     }
     if (::poll(fds.data(), fds.size(), m_pollMs) <= 0) return true;
-    for (std::size_t i = 0; i < watches.size(); ++i) {
-        const Watch& watch = watches[i];
-        if (!watch.read || !(fds[i].revents & (POLLIN | POLLERR | POLLHUP))) continue;
-        switch (watch.kind) {
-            case Watch::Listening: Accept(thread, watch); break;
-            case Watch::Stream: ReadStream(thread, watch); break;
-            case Watch::Datagram: ReadDatagrams(thread, watch); break;
-        }
-    }
+    ReadAndAccept(thread, pass);
     for (std::size_t i = 0; i < watches.size(); ++i) {
         const Watch& watch = watches[i];
         if (!watch.write || !(fds[i].revents & (POLLOUT | POLLERR | POLLHUP))) continue;
@@ -165,17 +157,18 @@ void Lud_Session::ProcessCloseRequests(PassState& pass, double nowMs) {
 }
 
 bool Lud_Session::IsExpired(const Socket& record, double nowMs) const {
-    return m_policy.confirmWithinMs > 0 && !record.closing && !record.confirmed &&
-           nowMs - record.acceptedAtMs > m_policy.confirmWithinMs;
+    return !record.closing && !record.confirmed && nowMs - record.acceptedAtMs > m_policy.confirmWithinMs;
 }
 
 void Lud_Session::ExpireUnconfirmedConnections(double nowMs) {
+    if (m_policy.confirmWithinMs <= 0) return;
     for (Socket& record : m_connections) {
         if (IsExpired(record, nowMs)) QueueClose(&record, nullptr);
     }
 }
 
 bool Lud_Session::IsExpiryDue(double nowMs) const {
+    if (m_policy.confirmWithinMs <= 0) return false;
     return std::any_of(m_connections.begin(), m_connections.end(),
                        [&](const Socket& record) { return IsExpired(record, nowMs); });
 }
@@ -306,6 +299,23 @@ void Lud_Session::HandOver(PAL::Thread* thread, PassState& pass) {
         // The peer does not read what it is sent: its stream goes rather than hold more.
         PostSent(thread, handoff.watch, 1, true);
         CloseBroken(handoff.watch.id);
+    }
+}
+
+void Lud_Session::ReadAndAccept(PAL::Thread* thread, const PassState& pass) {
+    const std::vector<Watch>& watches = pass.watches;
+    const auto readable = [&](std::size_t i) {
+        return watches[i].read && (pass.fds[i].revents & (POLLIN | POLLERR | POLLHUP)) != 0;
+    };
+    for (std::size_t i = 0; i < watches.size(); ++i) {
+        if (!readable(i)) continue;
+        if (watches[i].kind == Watch::Stream) ReadStream(thread, watches[i]);
+        if (watches[i].kind == Watch::Datagram) ReadDatagrams(thread, watches[i]);
+    }
+    // Newcomers after the reads: a connection whose frame came before this poll has been heard by
+    // the time a newcomer may push out a silent one.
+    for (std::size_t i = 0; i < watches.size(); ++i) {
+        if (readable(i) && watches[i].kind == Watch::Listening) Accept(thread, watches[i]);
     }
 }
 

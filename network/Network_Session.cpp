@@ -52,23 +52,29 @@ int Lud_Session::WaitSliceMs(double deadlineAtMs) const {
     return left >= kWaitSliceMs ? kWaitSliceMs : static_cast<int>(std::ceil(left));
 }
 
+int Lud_Session::PollUntil(pollfd* fds, nfds_t count, double deadlineAtMs, bool* lastLook) const {
+    for (;;) {
+        const int slice = WaitSliceMs(deadlineAtMs);
+        const int ready = ::poll(fds, count, slice);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready != 0 || slice == 0) {
+            if (lastLook) *lastLook = slice == 0;
+            return ready;
+        }
+        // Nothing yet, the deadline not due: the clock is looked at again.
+    }
+}
+
 bool Lud_Session::ConnectWithin(int handle, const Address& address, double deadlineAtMs) const {
     const int flags = ::fcntl(handle, F_GETFL, 0);
     if (flags < 0 || ::fcntl(handle, F_SETFL, flags | O_NONBLOCK) != 0) return false;
     bool connected = ::connect(handle, address.GetSockAddr(), sizeof(sockaddr_in)) == 0;
     if (!connected && (errno == EINPROGRESS || errno == EINTR)) {
-        for (;;) {
-            const int slice = WaitSliceMs(deadlineAtMs);
-            pollfd writable{handle, POLLOUT, 0};
-            const int ready = ::poll(&writable, 1, slice);
-            if (ready < 0 && errno != EINTR) break;
-            if (ready == 1) {
-                int error = 0;
-                socklen_t length = sizeof(error);
-                connected = ::getsockopt(handle, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
-                break;
-            }
-            if (slice == 0) break;
+        pollfd writable{handle, POLLOUT, 0};
+        if (PollUntil(&writable, 1, deadlineAtMs) > 0) {
+            int error = 0;
+            socklen_t length = sizeof(error);
+            connected = ::getsockopt(handle, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
         }
     }
     ::fcntl(handle, F_SETFL, flags);
@@ -516,13 +522,8 @@ bool Lud_Session::ReceiveStreamNow(Socket* record, const Address& remote, double
     std::lock_guard<std::mutex> guard(record->receiveMutex);
     bool any = false;
     for (;;) {
-        const int slice = WaitSliceMs(deadlineAtMs);
         pollfd readable{record->handle, POLLIN, 0};
-        const int ready = ::poll(&readable, 1, slice);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready < 0 || (ready == 0 && slice == 0)) return false;
-        // Nothing yet, the deadline not due: the clock is looked at again.
-        if (ready == 0) continue;
+        if (PollUntil(&readable, 1, deadlineAtMs) <= 0) return false;
         std::vector<std::vector<uint8_t>> frames;
         const StreamBuffer::Result result = record->stream.ReceiveFrames(record->handle, frames);
         for (std::vector<uint8_t>& frame : frames) {
@@ -559,17 +560,16 @@ bool Lud_Session::ReadDatagram(Socket* record, SocketMessage& message) {
 bool Lud_Session::ReceiveDatagramsNow(Socket* record, double deadlineAtMs, std::vector<SocketMessage>& out) {
     bool any = false;
     for (;;) {
-        const int slice = any ? 0 : WaitSliceMs(deadlineAtMs);
         pollfd readable{record->handle, POLLIN, 0};
-        const int ready = ::poll(&readable, 1, slice);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready < 0 || (ready == 0 && slice == 0)) return any;
-        if (ready == 0) continue;
+        bool lastLook = false;
+        // Once one came, only those already waiting are taken.
+        if (PollUntil(&readable, 1, any ? -HUGE_VAL : deadlineAtMs, &lastLook) <= 0) return any;
         SocketMessage message;
         if (ReadDatagram(record, message)) {
             out.push_back(std::move(message));
             any = true;
-        } else if (!any && slice == 0) {
+        } else if (!any && lastLook) {
+            // Nothing usable by the deadline (a non-blocking slot looks once).
             return false;
         }
     }
@@ -592,13 +592,8 @@ bool Lud_Session::ReceiveConnectionsNow(int32_t slot, double deadlineAtMs, std::
     bool result = false;
     if (!held.empty()) {
         std::vector<pollfd> fds(held.size());
-        for (;;) {
-            for (std::size_t i = 0; i < held.size(); ++i) fds[i] = {held[i].record->handle, POLLIN, 0};
-            const int slice = WaitSliceMs(deadlineAtMs);
-            const int ready = ::poll(fds.data(), fds.size(), slice);
-            if (ready < 0 && errno == EINTR) continue;
-            if (ready < 0 || (ready == 0 && slice == 0)) break;
-            if (ready == 0) continue;
+        for (std::size_t i = 0; i < held.size(); ++i) fds[i] = {held[i].record->handle, POLLIN, 0};
+        while (PollUntil(fds.data(), fds.size(), deadlineAtMs) > 0) {
             bool any = false;
             bool broken = false;
             bool boundary = true;

@@ -73,8 +73,8 @@ struct ConnectionPolicy {
     // has not sent a whole frame, which is closed; only when there is none is the new one closed. A
     // peer that connects and asks goes in however many addresses hold silent connections: the one
     // it pushes out only held a place, and its own, the newest, would go only after every older
-    // silent one, by when its request has been read (one connection is accepted per pass, and the
-    // pass after its accept reads it).
+    // silent one, and only to a newcomer accepted in a pass that polled before its request came: a
+    // pass reads what its poll found on the connections before it accepts (one newcomer a pass).
     bool silentMakeRoom = false;
 };
 
@@ -301,6 +301,10 @@ private:
     // How long a wait for one of the handles may sleep now: what is left to its deadline, at most
     // kWaitSliceMs; 0 once it is due.
     int WaitSliceMs(double deadlineAtMs) const;
+    // The one wait of those above: polls the handles a slice at a time, again when interrupted,
+    // until one is ready (above 0), the deadline is due (0) or poll fails (below 0). `lastLook`, when
+    // given, tells whether the poll that ended it was the one made with the deadline due.
+    int PollUntil(pollfd* fds, nfds_t count, double deadlineAtMs, bool* lastLook = nullptr) const;
     // A connect on a blocking socket that gives up at the deadline; the socket stays blocking.
     bool ConnectWithin(int handle, const Address& address, double deadlineAtMs) const;
     // Reads one datagram into a Received message; false when nothing usable came.
@@ -313,9 +317,11 @@ private:
     void ExpireUnconfirmedConnections(double nowMs);
     // With the list lock held for reading: queued sends, and what the pass watches.
     void ProcessSendRequests(PAL::Thread* thread, PassState& pass);
+    // Returns at once when the policy expires nothing, as ExpireUnconfirmedConnections does, so that
+    // a pass then walks no connection for it.
     bool IsExpiryDue(double nowMs) const;
-    // The one rule of both: an unconfirmed connection is closed once more than the policy's
-    // confirmWithinMs have passed since it was accepted.
+    // The one rule of both, for a policy that expires: an unconfirmed connection is closed once more
+    // than the policy's confirmWithinMs have passed since it was accepted.
     bool IsExpired(const Socket& record, double nowMs) const;
     void WatchReaders(std::vector<Watch>& watches, double nowMs);
     void WatchWriters(std::vector<Watch>& watches);
@@ -323,6 +329,8 @@ private:
     // of queued stream sends, and the events after poll.
     void FinishReleases(PAL::Thread* thread, PassState& pass);
     void HandOver(PAL::Thread* thread, PassState& pass);
+    // What the poll found readable: the streams and datagrams, then the newcomers of the listeners.
+    void ReadAndAccept(PAL::Thread* thread, const PassState& pass);
     void Accept(PAL::Thread* thread, const Watch& listener);
     // With the list lock held: whether the slot may keep one more connection, from `remote`, and,
     // when it may only in the place of another, that one (null when no place needs to be made).

@@ -45,6 +45,9 @@ using Ludora::LudNet;
 using Ludora::NetMessage;
 namespace Protocol = Ludora::NetProtocol;
 
+// A pump's pause between two frames, which leaves the core to the session's threads.
+void PauseAMillisecond() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+
 // What the game heard: "PlayerJoined Name", "PlayerLeft Name", ...
 std::vector<std::string> g_heard;
 
@@ -64,17 +67,6 @@ struct Guest {
     explicit Guest(std::string name) : name(std::move(name)) {}
     void Poll() {
         if (stream.ReceiveFrames(socket.Handle(), frames) == Network::StreamBuffer::Result::Closed) closed = true;
-    }
-    // The types of the datagrams that came, in order, up to one of the last type.
-    std::vector<int32_t> DatagramsUpTo(int32_t last) {
-        std::vector<int32_t> types;
-        while (types.empty() || types.back() != last) {
-            pollfd readable{datagrams.Handle(), POLLIN, 0};
-            if (::poll(&readable, 1, static_cast<int>(kHangMs)) != 1) break;
-            uint8_t bytes[2048];
-            if (::recv(datagrams.Handle(), bytes, sizeof(bytes), 0) >= 8) types.push_back(Network::ReadInt32(bytes));
-        }
-        return types;
     }
     // The payloads of the frames of that type, in order.
     std::vector<Bytes> Of(int32_t type) const {
@@ -111,14 +103,13 @@ protected:
     // Runs the layer's frames of `step` seconds (and reads every guest's stream) until the condition
     // holds (false at the hang limit).
     bool Pump(const std::function<bool()>& done) {
-        const double start = Core::GetTime();
-        while (Core::GetTime() - start < kHangMs) {
-            net.Update(step);
-            for (const auto& guest : guests) guest->Poll();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        return Until(
+            [&] {
+                net.Update(step);
+                for (const auto& guest : guests) guest->Poll();
+                return done();
+            },
+            PauseAMillisecond);
     }
 
     // A new guest connected to the session from that loopback address.
@@ -289,7 +280,7 @@ TEST_F(LoopbackHost, TheLevelGoesOutOnTheFrameItsSendIsDue) {
         ASSERT_GT(id, 0);
         for (const float frame : c.frames) net.Update(frame);
         ASSERT_TRUE(net.SendToPlayer(kEnd, nullptr, 0, net.GetPlayer(id), false));
-        const std::vector<int32_t> types = guest.DatagramsUpTo(kEnd);
+        const std::vector<int32_t> types = guest.datagrams.TypesUpTo(kEnd);
         ASSERT_FALSE(types.empty());
         EXPECT_EQ(types.back(), kEnd);
         EXPECT_EQ(std::count(types.begin(), types.end(), Protocol::MsgLevelName), c.sends);
@@ -485,13 +476,12 @@ protected:
     }
 
     bool Pump(const std::function<bool()>& done) {
-        const double start = Core::GetTime();
-        while (Core::GetTime() - start < kHangMs) {
-            net.Update(0.0f);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        return Until(
+            [&] {
+                net.Update(0.0f);
+                return done();
+            },
+            PauseAMillisecond);
     }
 
     const Ludora::LudBroadcast* Heard(uint16_t port) const {

@@ -44,12 +44,7 @@ SessionInfo Announcement(int32_t players) {
 
 // Runs the client's frames until the condition holds (false at the hang limit).
 bool UpdateUntil(LudNet& net, const std::function<bool()>& condition) {
-    const double start = Core::GetTime();
-    while (!condition()) {
-        if (Core::GetTime() - start > kHangMs) return false;
-        net.Update(0.0f);
-    }
-    return true;
+    return Until(condition, [&net] { net.Update(0.0f); });
 }
 
 TEST_F(Discovery, AnAdvertisedSessionIsHeardListedRefreshedAndForgottenAfterItsTimeout) {

@@ -68,12 +68,12 @@ public:
         record.host = true;  // what it claims is not what it gets
         tcp.Write(FrameOf(Protocol::MsgJoinRequest, Protocol::BuildJoinRequest("", record)));
         Bytes reply;
-        const double start = Core::GetTime();
-        while (reply.size() < 12 && Core::GetTime() - start < kHangMs) {
-            frame();
-            const Bytes more = tcp.Read(12 - reply.size(), 5);
-            reply.insert(reply.end(), more.begin(), more.end());
-        }
+        Until([&] { return reply.size() >= 12; },
+              [&] {
+                  frame();
+                  const Bytes more = tcp.Read(12 - reply.size(), 5);
+                  reply.insert(reply.end(), more.begin(), more.end());
+              });
         if (reply.size() < 12 || Network::ReadInt32(reply.data()) != Protocol::MsgJoinReply) return false;
         id = Network::ReadInt32(reply.data() + 8);
         return id > 0;
@@ -114,12 +114,7 @@ protected:
     }
     // Runs frames until the condition holds (false at the hang limit).
     bool PumpUntil(const std::function<bool()>& condition) {
-        const double start = Core::GetTime();
-        while (!condition()) {
-            if (Core::GetTime() - start > kHangMs) return false;
-            Frame();
-        }
-        return true;
+        return Until(condition, [this] { Frame(); });
     }
     // Runs frames until the server has handled a marker the client sends now, on its stream or as a
     // datagram: what came before it on the same socket has been handled too.
@@ -303,16 +298,7 @@ TEST_F(HostileToServer, AServerAtHalfTheSendRateSendsLevelAndStatesOncePerFrame)
     const auto datagramsUpTo = [&](int32_t last) {
         std::map<int32_t, int> counts;
         if (!net.SendToPlayer(last, nullptr, 0, net.GetPlayer(raw.id), false)) return counts;
-        for (;;) {
-            uint8_t bytes[2048];
-            pollfd readable{raw.udp.Handle(), POLLIN, 0};
-            if (::poll(&readable, 1, static_cast<int>(kHangMs)) != 1) break;
-            const ssize_t got = ::recv(raw.udp.Handle(), bytes, sizeof(bytes), 0);
-            if (got < 8) continue;
-            const int32_t type = Network::ReadInt32(bytes);
-            ++counts[type];
-            if (type == last) break;
-        }
+        for (const int32_t type : raw.udp.TypesUpTo(last)) ++counts[type];
         return counts;
     };
     constexpr int32_t kBefore = 98, kAfter = 99;  // datagrams of no message type
@@ -423,12 +409,7 @@ protected:
     void ToClient(const Bytes& frame) { ::send(connection, frame.data(), frame.size(), MSG_NOSIGNAL); }
     // Runs frames until the condition holds (false at the hang limit).
     bool PumpUntil(const std::function<bool()>& condition) {
-        const double start = Core::GetTime();
-        while (!condition()) {
-            if (Core::GetTime() - start > kHangMs) return false;
-            net.Update(kFrame);
-        }
-        return true;
+        return Until(condition, [this] { net.Update(kFrame); });
     }
     // Runs frames until the client has handled a player record the server sends now on its stream:
     // what came before it there has been handled too.
@@ -591,12 +572,12 @@ TEST_F(HostileAnnouncement, AnAnnouncementWhoseNameRunsPastItsEndIsIgnored) {
     RawSocket sender(SOCK_DGRAM);
     ASSERT_TRUE(sender.Bind());
     const Network::Address discovery = Loopback(3000);
-    const double start = Core::GetTime();
-    while (client.GetBroadcasts().empty() && Core::GetTime() - start < kHangMs) {
-        sender.SendTo(FrameOf(Protocol::MsgSessionInfo, hostile), discovery);
-        sender.SendTo(FrameOf(Protocol::MsgSessionInfo, honest), discovery);
-        client.Update(0.0f);
-    }
+    Until([&] { return !client.GetBroadcasts().empty(); },
+          [&] {
+              sender.SendTo(FrameOf(Protocol::MsgSessionInfo, hostile), discovery);
+              sender.SendTo(FrameOf(Protocol::MsgSessionInfo, honest), discovery);
+              client.Update(0.0f);
+          });
     ASSERT_EQ(client.GetBroadcasts().size(), 1u);
     EXPECT_EQ(client.GetBroadcasts()[0].GetHostName(), "Honest");
 }

@@ -208,8 +208,7 @@ private:
     }
 
     void JoinFirstHeard(const std::string& name, const std::string& password) {
-        const double start = Core::GetTime();
-        while (m_net.GetBroadcasts().empty() && Core::GetTime() - start < kHangMs) m_net.Update(0.0f);
+        Until([this] { return !m_net.GetBroadcasts().empty(); }, [this] { m_net.Update(0.0f); });
         if (m_net.GetBroadcasts().empty()) {
             Say("join 0 unheard");
             return;

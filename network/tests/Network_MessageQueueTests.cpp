@@ -40,12 +40,7 @@ public:
     uint64_t Reads() const { return m_reads.load(); }
     // Until `count` more reads than `since` were made (false at the hang limit).
     bool WaitForReads(uint64_t since, uint64_t count) const {
-        const double start = Core::GetTime();
-        while (m_reads.load() < since + count) {
-            if (Core::GetTime() - start > NetTest::kHangMs) return false;
-            std::this_thread::yield();
-        }
-        return true;
+        return NetTest::Until([&] { return m_reads.load() >= since + count; });
     }
 
 private:
@@ -111,8 +106,7 @@ struct Pusher {
 void PushWhileDispatchWaits(PAL::Thread* thread) {
     auto* pusher = static_cast<Pusher*>(thread->userData);
     if (pusher->clock->WaitForReads(0, 3)) pusher->pushed = pusher->queue->Push(Message(1), thread);
-    const double start = Core::GetTime();
-    while (g_delivered.load() == 0 && Core::GetTime() - start < NetTest::kHangMs) std::this_thread::yield();
+    NetTest::Until([] { return g_delivered.load() != 0; });
     pusher->clock->Advance(300);
     pusher->done = true;
 }
@@ -168,8 +162,7 @@ TEST_F(QueueTest, ThreadedModesDeliverOnTheQueuesThreadsAndStopWaitsForThem) {
         ASSERT_TRUE(queue.Start(&Count, true, c.maxWorkers, 0, 1));
         EXPECT_EQ(queue.GetMode(), c.mode);
         for (int i = 0; i < 20; ++i) ASSERT_TRUE(queue.Append(Message(i)));
-        const double start = Core::GetTime();
-        while (g_delivered < 20 && Core::GetTime() - start < NetTest::kHangMs) PAL::Sleep(1, nullptr);
+        NetTest::Until([] { return g_delivered >= 20; }, [] { PAL::Sleep(1, nullptr); });
         queue.Stop();
         EXPECT_EQ(g_delivered, 20);
         EXPECT_EQ(g_offMainThread, 20);

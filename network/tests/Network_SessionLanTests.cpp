@@ -121,13 +121,8 @@ protected:
         net.Update(dt);
     }
     // Runs frames until the condition holds (false at the hang limit).
-    bool PumpUntil(const std::function<bool()>& condition, double timeoutMs = kHangMs) {
-        const double start = Core::GetTime();
-        while (!condition()) {
-            if (Core::GetTime() - start > timeoutMs) return false;
-            Frame();
-        }
-        return true;
+    bool PumpUntil(const std::function<bool()>& condition) {
+        return Until(condition, [this] { Frame(); });
     }
     bool PumpUntilLine(PeerProcess& peer, const std::string& line) {
         return PumpUntil([&] { return peer.HasLine(line); });

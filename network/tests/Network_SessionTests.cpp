@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "core/testing/Core_ManualClock.h"
@@ -34,6 +37,57 @@ Bytes NumberedFrames(int count) {
     }
     return stream;
 }
+
+// A clock that moves only when the test moves it, and whose reads on threads other than the test's
+// wait while the test holds them: the I/O thread reads it first in each pass, so a test can hold it
+// before a pass and have what that pass's poll must find all done.
+class GateClock final : public Core::Clock {
+public:
+    double Now() const override {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_holding && std::this_thread::get_id() != m_tester) {
+            ++m_waiting;
+            m_changed.notify_all();
+            m_changed.wait(lock, [this] { return !m_holding; });
+            --m_waiting;
+        }
+        return m_clock.Now();
+    }
+    void Advance(double ms) { m_clock.Advance(ms); }
+
+    // Holds the reads of the other threads while it lives.
+    class Hold {
+    public:
+        explicit Hold(GateClock& clock) : m_gate(clock) { m_gate.SetHolding(true); }
+        ~Hold() { m_gate.SetHolding(false); }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+        // Until another thread's read waits (false at the hang limit).
+        bool WaitForHeldRead() {
+            std::unique_lock<std::mutex> lock(m_gate.m_mutex);
+            return m_gate.m_changed.wait_for(lock, std::chrono::duration<double, std::milli>(kHangMs),
+                                             [this] { return m_gate.m_waiting > 0; });
+        }
+
+    private:
+        GateClock& m_gate;
+    };
+
+private:
+    void SetHolding(bool holding) {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_holding = holding;
+        m_changed.notify_all();
+    }
+
+    CoreTesting::ManualClock m_clock;
+    // The thread that makes the clock, the test's, is never held.
+    const std::thread::id m_tester = std::this_thread::get_id();
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    bool m_holding = false;
+    mutable int m_waiting = 0;
+};
 
 // A listening session on a clock that moves only when the test moves it.
 class ListeningSession : public ::testing::Test {
@@ -66,7 +120,7 @@ protected:
     }
 
     Recorder recorder;
-    CoreTesting::ManualClock clock;
+    GateClock clock;
     Lud_Session session{clock};
     Network::Address listening;
 };
@@ -294,8 +348,7 @@ TEST_F(ListeningSession, AStreamThatFloodsAFullQueueLosesItsConnectionAndTheOthe
     const uint32_t politeId = Accept(polite);
     ASSERT_TRUE(flooder.Write(NumberedFrames(1000)));
     // Nothing is delivered until the flood has filled the queue.
-    const double start = Core::GetTime();
-    while (session.GetDroppedCount() == 0 && Core::GetTime() - start < kHangMs) Pause(1);
+    Until([&] { return session.GetDroppedCount() != 0; }, [] { Pause(1); });
     ASSERT_GT(session.GetDroppedCount(), 0u);
     ASSERT_TRUE(recorder.WaitFor(session, [&] { return ClosedConnection(flooderId); }));
     const std::vector<Event> flooded = ReceivedOn(flooderId);
@@ -313,12 +366,11 @@ TEST_F(ListeningSession, AQueueOneStreamFilledCostsThatStreamItsConnectionNotThe
     const uint32_t politeId = Accept(polite);
     // Just enough to fill the queue: the flood itself meets no bound.
     ASSERT_TRUE(flooder.Write(NumberedFrames(64)));
-    const double start = Core::GetTime();
-    while (session.GetQueue().GetCount() < 64 && Core::GetTime() - start < kHangMs) Pause(1);
+    Until([&] { return session.GetQueue().GetCount() >= 64; }, [] { Pause(1); });
     ASSERT_EQ(session.GetQueue().GetCount(), 64u);
     ASSERT_TRUE(polite.Write(Frame(2, "hello")));
     // Nothing is delivered until the polite frame has met the full queue.
-    while (session.GetDroppedCount() == 0 && Core::GetTime() - start < 2 * kHangMs) Pause(1);
+    Until([&] { return session.GetDroppedCount() != 0; }, [] { Pause(1); });
     ASSERT_GT(session.GetDroppedCount(), 0u);
     ASSERT_TRUE(recorder.WaitFor(session, [&] { return ClosedConnection(flooderId); }));
     ASSERT_TRUE(recorder.WaitFor(session, [&] { return ReceivedOn(politeId).size() == 1; }));
@@ -510,6 +562,35 @@ TEST_F(ListeningSession, ANewcomerToAFullSlotTakesThePlaceOfItsOldestSilentConne
     EXPECT_EQ(session.GetConnectionCount(), 4u);
 }
 
+// A connection's first frame and a newcomer to its full slot that come before the same poll: the
+// pass reads the frame before it accepts the newcomer, so the connection, no longer silent, keeps its
+// place, and the newcomer, finding only ones that are confirmed or asked, is closed. The I/O thread is
+// held before that pass while both come.
+TEST_F(ListeningSession, AFrameThatCameWithANewcomerIsReadBeforeTheNewcomerIsLetIn) {
+    session.SetConnectionPolicy({.maxConnections = 2, .silentMakeRoom = true});
+    RawSocket confirmed(SOCK_STREAM), asking(SOCK_STREAM), newcomer(SOCK_STREAM);
+    ASSERT_NE(Accept(confirmed), 0u);
+    ASSERT_TRUE(session.ConfirmConnection(Network::kListeningSlot, confirmed.LocalAddress()));
+    const uint32_t askingId = Accept(asking);
+    ASSERT_NE(askingId, 0u);
+    {
+        GateClock::Hold hold(clock);
+        ASSERT_TRUE(hold.WaitForHeldRead()) << "the I/O thread waits at the start of its next pass";
+        ASSERT_TRUE(asking.Write(Frame(1, "join")));
+        ASSERT_TRUE(newcomer.Connect(listening));
+        ASSERT_TRUE(newcomer.Write(Frame(1, "join too")));
+        // Acknowledged, the frame waits in its connection and the newcomer to be accepted.
+        ASSERT_TRUE(asking.Delivered());
+        ASSERT_TRUE(newcomer.Delivered());
+    }
+    ASSERT_TRUE(recorder.WaitFor(session, [&] { return ReceivedOn(askingId).size() == 1; }));
+    ASSERT_TRUE(recorder.Settle(session));
+    ASSERT_FALSE(ClosedConnection(askingId)) << "it asked before the newcomer was let in";
+    EXPECT_TRUE(newcomer.SeesEnd()) << "none silent: the newcomer is closed";
+    EXPECT_EQ(recorder.Count(Network::Accepted), 2u);
+    EXPECT_EQ(session.GetConnectionCount(), 2u);
+}
+
 TEST_F(ListeningSession, QueuedSendsGoToTheirPeerOrFail) {
     RawSocket client(SOCK_STREAM);
     Accept(client);
@@ -664,24 +745,24 @@ int HandleBoundTo(const Network::Address& local) {
     return -1;
 }
 
-TEST(StreamSlot, WhatWasQueuedJustBeforeACloseReachesThePeerBeforeItsEnd) {
-    // With and without "don't linger" off: both close gracefully. The clock stands still: the close
-    // waits for its output for as long as the peer takes to read it.
-    for (const int32_t options : {0, static_cast<int32_t>(Network::OptionDontLinger)}) {
-        SCOPED_TRACE(options);
-        Recorder recorder;
-        CoreTesting::ManualClock clock;
-        Lud_Session session(clock);
+// A stream slot of a session on a clock that stands still, connected to a raw server socket of the
+// test that has accepted it.
+struct ConnectedStream {
+    ~ConnectedStream() { CloseAccepted(); }
+
+    // Opens and connects the slot with the options (called under ASSERT_NO_FATAL_FAILURE).
+    void Open(int32_t options) {
         ASSERT_TRUE(OpenRecordedSession(session, recorder));
-        RawSocket server(SOCK_STREAM);
         ASSERT_TRUE(server.Bind());
         ASSERT_TRUE(server.Listen());
         ASSERT_TRUE(session.OpenSocket(kTcpSlot, Network::kStreamSocket, Loopback(0), 0, options));
         ASSERT_TRUE(session.Connect(kTcpSlot, server.LocalAddress()));
-        const int accepted = ::accept(server.Handle(), nullptr, nullptr);
+        accepted = ::accept(server.Handle(), nullptr, nullptr);
         ASSERT_GE(accepted, 0);
-        // Small socket buffers on both ends: most of what is sent still waits in the session when it
-        // closes.
+    }
+    // Sends two frames of the largest payload, types 5 and 6, and queues the slot's close. The socket
+    // buffers of both ends are small: most of it still waits in the session when it closes.
+    void QueueMoreThanTheBuffersHoldAndClose() {
         Network::Address local;
         ASSERT_TRUE(session.GetLocalAddress(kTcpSlot, local));
         const int handle = HandleBoundTo(local);
@@ -689,84 +770,74 @@ TEST(StreamSlot, WhatWasQueuedJustBeforeACloseReachesThePeerBeforeItsEnd) {
         const int small = 16384;
         ::setsockopt(handle, SOL_SOCKET, SO_SNDBUF, &small, sizeof(small));
         ::setsockopt(accepted, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
-        const std::string payload(Network::kMaximumPayloadBytes, 'q');
         for (int32_t type : {5, 6})
             ASSERT_TRUE(session.Send(kTcpSlot, type, payload.data(), static_cast<uint32_t>(payload.size()),
                                      server.LocalAddress()));
         ASSERT_TRUE(session.CloseSocket(kTcpSlot, false));
+    }
+    void CloseAccepted() {
+        if (accepted >= 0) ::close(accepted);
+        accepted = -1;
+    }
+
+    // Before the session: what it is given outlives it.
+    Recorder recorder;
+    CoreTesting::ManualClock clock;
+    Lud_Session session{clock};
+    RawSocket server{SOCK_STREAM};
+    int accepted = -1;
+    const std::string payload = std::string(Network::kMaximumPayloadBytes, 'q');
+};
+
+TEST(StreamSlot, WhatWasQueuedJustBeforeACloseReachesThePeerBeforeItsEnd) {
+    // With and without "don't linger" off: both close gracefully. The clock stands still: the close
+    // waits for its output for as long as the peer takes to read it.
+    for (const int32_t options : {0, static_cast<int32_t>(Network::OptionDontLinger)}) {
+        SCOPED_TRACE(options);
+        ConnectedStream stream;
+        ASSERT_NO_FATAL_FAILURE(stream.Open(options));
+        ASSERT_NO_FATAL_FAILURE(stream.QueueMoreThanTheBuffersHoldAndClose());
         Bytes read;
         uint8_t chunk[65536];
         ssize_t got = 0;
-        while ((got = ::recv(accepted, chunk, sizeof(chunk), 0)) > 0) read.insert(read.end(), chunk, chunk + got);
+        while ((got = ::recv(stream.accepted, chunk, sizeof(chunk), 0)) > 0) read.insert(read.end(), chunk, chunk + got);
         EXPECT_EQ(got, 0) << "an orderly end, not a reset";
-        EXPECT_TRUE(read == Join({Frame(5, payload), Frame(6, payload)})) << read.size() << " bytes";
-        ::close(accepted);
+        EXPECT_TRUE(read == Join({Frame(5, stream.payload), Frame(6, stream.payload)})) << read.size() << " bytes";
     }
 }
 
 // A stream closed with output its peer does not read waits for it until the flush time is up, to the
 // millisecond, and then goes.
 TEST(StreamSlot, AClosedStreamWhosePeerDoesNotReadGoesWhenItsFlushTimeIsUp) {
-    Recorder recorder;
-    CoreTesting::ManualClock clock;
-    Lud_Session session(clock);
-    ASSERT_TRUE(OpenRecordedSession(session, recorder));
-    RawSocket server(SOCK_STREAM);
-    ASSERT_TRUE(server.Bind());
-    ASSERT_TRUE(server.Listen());
-    ASSERT_TRUE(session.OpenSocket(kTcpSlot, Network::kStreamSocket, Loopback(0), 0, 0));
-    ASSERT_TRUE(session.Connect(kTcpSlot, server.LocalAddress()));
-    const int accepted = ::accept(server.Handle(), nullptr, nullptr);
-    ASSERT_GE(accepted, 0);
-    // Small socket buffers on both ends: most of what is sent waits in the session.
-    Network::Address local;
-    ASSERT_TRUE(session.GetLocalAddress(kTcpSlot, local));
-    const int handle = HandleBoundTo(local);
-    ASSERT_GE(handle, 0);
-    const int small = 16384;
-    ::setsockopt(handle, SOL_SOCKET, SO_SNDBUF, &small, sizeof(small));
-    ::setsockopt(accepted, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
-    const std::string payload(Network::kMaximumPayloadBytes, 'q');
-    for (int32_t type : {5, 6})
-        ASSERT_TRUE(session.Send(kTcpSlot, type, payload.data(), static_cast<uint32_t>(payload.size()),
-                                 server.LocalAddress()));
-    ASSERT_TRUE(session.CloseSocket(kTcpSlot, false));
-    ASSERT_TRUE(recorder.Settle(session));
-    clock.Advance(Network::kCloseFlushMs - 1);
-    ASSERT_TRUE(recorder.Settle(session));
-    EXPECT_EQ(recorder.Count(Network::SocketClosed), 0u) << "the last millisecond of its flush";
-    clock.Advance(1);
-    ASSERT_TRUE(recorder.WaitForCount(session, Network::SocketClosed, 1)) << "its end";
-    ::close(accepted);
+    ConnectedStream stream;
+    ASSERT_NO_FATAL_FAILURE(stream.Open(0));
+    ASSERT_NO_FATAL_FAILURE(stream.QueueMoreThanTheBuffersHoldAndClose());
+    ASSERT_TRUE(stream.recorder.Settle(stream.session));
+    stream.clock.Advance(Network::kCloseFlushMs - 1);
+    ASSERT_TRUE(stream.recorder.Settle(stream.session));
+    EXPECT_EQ(stream.recorder.Count(Network::SocketClosed), 0u) << "the last millisecond of its flush";
+    stream.clock.Advance(1);
+    ASSERT_TRUE(stream.recorder.WaitForCount(stream.session, Network::SocketClosed, 1)) << "its end";
 }
 
 // The synchronous receive of an answer waits for whole frames up to its deadline, counted from the
 // time it is given: in its last millisecond it still takes the frames coming, at the deadline it
 // gives up; a cut frame fails it.
 TEST(StreamSlot, ASynchronousReceiveWaitsForWholeFramesUntilItsDeadlineAndFailsOnACutOne) {
-    Recorder recorder;
-    CoreTesting::ManualClock clock;
-    Lud_Session session(clock);
-    ASSERT_TRUE(OpenRecordedSession(session, recorder));
-    RawSocket server(SOCK_STREAM);
-    ASSERT_TRUE(server.Bind());
-    ASSERT_TRUE(server.Listen());
-    ASSERT_TRUE(session.OpenSocket(kTcpSlot, Network::kStreamSocket, Loopback(0), 0, 0));
-    ASSERT_TRUE(session.Connect(kTcpSlot, server.LocalAddress()));
-    const int accepted = ::accept(server.Handle(), nullptr, nullptr);
-    ASSERT_GE(accepted, 0);
-    const double askedAtMs = clock.Now();
-    clock.Advance(Network::kReceiveNowDeadlineMs - 1);
+    ConnectedStream stream;
+    ASSERT_NO_FATAL_FAILURE(stream.Open(0));
+    const double askedAtMs = stream.clock.Now();
+    stream.clock.Advance(Network::kReceiveNowDeadlineMs - 1);
     // Five bytes at a time, so that the receive waits between them.
     const Bytes answer = Join({Frame(2, "answer"), Frame(3, "then this")});
     std::thread writer([&] {
         for (std::size_t at = 0; at < answer.size(); at += 5) {
-            ::send(accepted, answer.data() + at, std::min<std::size_t>(5, answer.size() - at), MSG_NOSIGNAL);
+            ::send(stream.accepted, answer.data() + at, std::min<std::size_t>(5, answer.size() - at), MSG_NOSIGNAL);
             Pause(5);
         }
     });
     std::vector<Network::SocketMessage> messages;
-    const bool received = session.ReceiveNow(kTcpSlot, messages, askedAtMs);
+    const bool received = stream.session.ReceiveNow(kTcpSlot, messages, askedAtMs);
     writer.join();
     ASSERT_TRUE(received);
     ASSERT_FALSE(messages.empty());
@@ -775,24 +846,24 @@ TEST(StreamSlot, ASynchronousReceiveWaitsForWholeFramesUntilItsDeadlineAndFailsO
               "answer");
     // What did not come with the first read comes with the next, whole.
     if (messages.size() == 1) {
-        ASSERT_TRUE(session.ReceiveNow(kTcpSlot, messages));
+        ASSERT_TRUE(stream.session.ReceiveNow(kTcpSlot, messages));
     }
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].GetFrameType(), 3);
 
-    clock.Advance(1);
+    stream.clock.Advance(1);
     std::vector<Network::SocketMessage> more;
-    EXPECT_FALSE(session.ReceiveNow(kTcpSlot, more, askedAtMs)) << "at its deadline, with nothing come";
+    EXPECT_FALSE(stream.session.ReceiveNow(kTcpSlot, more, askedAtMs)) << "at its deadline, with nothing come";
     EXPECT_TRUE(more.empty());
 
     const Bytes cut = Join({Header(4, 30), Bytes(3, 'c')});
-    ::send(accepted, cut.data(), cut.size(), MSG_NOSIGNAL);
-    ::close(accepted);
-    EXPECT_FALSE(session.ReceiveNow(kTcpSlot, more));
+    ::send(stream.accepted, cut.data(), cut.size(), MSG_NOSIGNAL);
+    stream.CloseAccepted();
+    EXPECT_FALSE(stream.session.ReceiveNow(kTcpSlot, more));
     EXPECT_TRUE(more.empty());
 
-    ASSERT_TRUE(session.SetSocketMode(kTcpSlot, Network::kModeReadByIoThread));
-    EXPECT_FALSE(session.ReceiveNow(kTcpSlot, more)) << "the I/O thread reads the slot now";
+    ASSERT_TRUE(stream.session.SetSocketMode(kTcpSlot, Network::kModeReadByIoThread));
+    EXPECT_FALSE(stream.session.ReceiveNow(kTcpSlot, more)) << "the I/O thread reads the slot now";
 }
 
 TEST(SessionSlots, ASlotOpensOnceAndAgainRightAfterAWaitedClose) {

@@ -1,14 +1,17 @@
-// Helpers of the network tests: raw sockets on 127.0.0.1 that play the other end by hand, frames
-// written byte by byte, and a recorder of a session's events that waits for them. A wait here waits
-// for what it expects; its limit only catches a hang, and no verdict depends on how fast the machine
-// is: what the tested code decides by time it decides by a clock the test moves.
+// Helpers of the network tests: the one loop that waits for a condition, raw sockets on 127.0.0.1
+// that play the other end by hand, frames written byte by byte, and a recorder of a session's events
+// that waits for them. A wait here waits for what it expects; its limit only catches a hang, and no
+// verdict depends on how fast the machine is: what the tested code decides by time it decides by a
+// clock the test moves.
 #pragma once
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,10 +20,12 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/Core_Runtime.h"
 #include "network/Network_Address.h"
+#include "network/Network_Frame.h"
 #include "network/Network_Session.h"
 #include "network/Network_SocketMessage.h"
 
@@ -31,6 +36,18 @@ using Bytes = std::vector<uint8_t>;
 // The limit of every wait for another thread or process: long enough for the sanitizer build on a
 // machine whose core several busier programs share, so that reaching it means a hang.
 constexpr double kHangMs = 120000.0;
+
+// Takes steps until `done` holds, looking before each one (false at the hang limit). A caller whose
+// step must come before each look takes it inside `done`.
+inline bool Until(const std::function<bool()>& done,
+                  const std::function<void()>& step = [] { std::this_thread::yield(); }) {
+    const double start = Core::GetTime();
+    while (!done()) {
+        if (Core::GetTime() - start > kHangMs) return false;
+        step();
+    }
+    return true;
+}
 
 inline Bytes Header(int32_t type, uint32_t total) {
     Bytes bytes(8);
@@ -106,13 +123,11 @@ public:
 
     // Dispatches until the condition holds (false at the hang limit).
     bool WaitFor(Network::Lud_Session& session, const std::function<bool()>& condition) {
-        const double start = Core::GetTime();
-        for (;;) {
+        return Until([&] {
             int32_t delivered = 0, remaining = 0;
             session.Dispatch(2, 0, delivered, remaining);
-            if (condition()) return true;
-            if (Core::GetTime() - start > kHangMs) return false;
-        }
+            return condition();
+        });
     }
     bool WaitForCount(Network::Lud_Session& session, int32_t kind, std::size_t count) {
         return WaitFor(session, [&] { return Count(kind) >= count; });
@@ -189,6 +204,14 @@ public:
         }
         return true;
     }
+    // Until the peer's system has acknowledged every byte written to the stream, so that it waits
+    // there for the peer's next poll (false at the hang limit).
+    bool Delivered() const {
+        return Until([this] {
+            int unacknowledged = 0;
+            return ::ioctl(m_handle, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged == 0;
+        });
+    }
     bool SendTo(const Bytes& bytes, const Network::Address& to) {
         return ::sendto(m_handle, bytes.data(), bytes.size(), MSG_NOSIGNAL, to.GetSockAddr(), sizeof(sockaddr_in)) ==
                static_cast<ssize_t>(bytes.size());
@@ -208,6 +231,18 @@ public:
             bytes.insert(bytes.end(), chunk, chunk + got);
         }
         return bytes;
+    }
+    // The frame types of the datagrams that come, in order, up to one of the last type (what came
+    // when none comes within the limit); shorter datagrams are passed over.
+    std::vector<int32_t> TypesUpTo(int32_t last) {
+        std::vector<int32_t> types;
+        while (types.empty() || types.back() != last) {
+            pollfd readable{m_handle, POLLIN, 0};
+            if (::poll(&readable, 1, static_cast<int>(kHangMs)) != 1) break;
+            uint8_t bytes[2048];
+            if (::recv(m_handle, bytes, sizeof(bytes), 0) >= 8) types.push_back(Network::ReadInt32(bytes));
+        }
+        return types;
     }
     // True when the peer ended the stream (or reset it) within the limit.
     bool SeesEnd(int timeoutMs = static_cast<int>(kHangMs)) {
