@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include <lua5.1/lua.hpp>
@@ -38,6 +37,7 @@
 #include "engine/Ludora_Text.h"
 #include "engine/testing/Ludora_GameHarness.h"
 #include "engine/tests/Ludora_FurnishedGame.h"
+#include "engine/tests/Ludora_TestFiles.h"
 #include "physics/Physics_Engine.h"
 #include "physics/Physics_Globals.h"
 #include "script/Lua_Script.h"
@@ -47,6 +47,7 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using Ludora::Testing::ReadBytes;
 using Ludora::Testing::GameHarness;
 using Ludora::Testing::MakeBasicLevel;
 using Ludora::Testing::TestLevelFactory;
@@ -70,11 +71,6 @@ Core::SmartPointer<TestLevelFactory> SceneFactory() {
 
 std::filesystem::path SavesFolder(const Ludora::Game& game) {
     return std::filesystem::path(Core::NativePath(game.GetSavesDirectory()));
-}
-
-Bytes ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 Bytes Store(Ludora::Game& game) {

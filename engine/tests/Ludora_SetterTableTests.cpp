@@ -3,9 +3,6 @@
 // the scene draws of it) as the other setters left it.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -16,7 +13,6 @@
 #include <lua5.1/lua.hpp>
 
 #include "core/Core_Memory.h"
-#include "core/testing/Core_TemporaryFolder.h"
 #include "engine/Ludora_Camera.h"
 #include "engine/Ludora_GameObject.h"
 #include "engine/Ludora_Level.h"
@@ -26,13 +22,14 @@
 #include "engine/Ludora_Text.h"
 #include "engine/Ludora_Viewport.h"
 #include "engine/testing/Ludora_GameHarness.h"
+#include "engine/tests/Ludora_TestFiles.h"
 #include "script/Lua_ScriptEngine.h"
 
 namespace {
 
 using Ludora::Testing::GameHarness;
-using Ludora::Testing::MakeBasicLevel;
-using Ludora::Testing::TestLevelFactory;
+using Ludora::Testing::OneLevelFactory;
+using Ludora::Testing::Sheet;
 
 std::string Text(float value) {
     char text[32];
@@ -142,18 +139,9 @@ struct SetterTable {
 // A running game with one level, whose script state holds every class; its viewport 0 draws
 // through the level's camera.
 struct SetterFixture {
-    SetterFixture() : harness(MakeFactory()) {
+    SetterFixture() : harness(OneLevelFactory("setters")) {
         harness.Step();
         L = ScriptEngine::GetInstance()->GetState();
-        sheet = folder.File("sheet.png");
-        SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_RGBA32);
-        IMG_SavePNG(image, sheet.c_str());
-        SDL_FreeSurface(image);
-    }
-    static TestLevelFactory* MakeFactory() {
-        auto* factory = LUD_NEW TestLevelFactory();
-        factory->AddLevel("setters", [](unsigned) { return MakeBasicLevel("setters", 1); });
-        return factory;
     }
     // Runs a chunk with the object as the global "o" (and the second camera as "other").
     void Run(Core::Object& object, const std::string& chunk) {
@@ -172,8 +160,8 @@ struct SetterFixture {
     }
     // Two animations "a" (4 frames) and "b" (2 frames).
     Core::SmartPointer<Ludora::Sprite> MakeSprite() const {
-        Ludora::SpriteAnimationPtr a(LUD_NEW Ludora::SpriteAnimation(Core::String(sheet), 2, 2, {0.1f, 0.1f, 0.1f, 0.1f}));
-        Ludora::SpriteAnimationPtr b(LUD_NEW Ludora::SpriteAnimation(Core::String(sheet), 2, 1, {0.5f, 0.25f}));
+        Ludora::SpriteAnimationPtr a(LUD_NEW Ludora::SpriteAnimation(Core::String(sheet.path), 2, 2, {0.1f, 0.1f, 0.1f, 0.1f}));
+        Ludora::SpriteAnimationPtr b(LUD_NEW Ludora::SpriteAnimation(Core::String(sheet.path), 2, 1, {0.5f, 0.25f}));
         a->SetName("a");
         b->SetName("b");
         return Core::SmartPointer<Ludora::Sprite>(LUD_NEW Ludora::Sprite({a, b}));
@@ -181,8 +169,7 @@ struct SetterFixture {
 
     GameHarness harness;
     lua_State* L = nullptr;
-    const CoreTesting::TemporaryFolder folder{"lud-setters"};
-    std::string sheet;
+    const Sheet sheet{64, 32};
     Core::SmartPointer<Ludora::Camera> camera{LUD_NEW Ludora::Camera(50.0f)};
     Core::SmartPointer<Ludora::Camera> otherCamera{LUD_NEW Ludora::Camera(60.0f)};
 };
