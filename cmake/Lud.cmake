@@ -193,3 +193,11 @@ function(lud_add_bench name)
   lud_link_whole(${name} ${A_DEPS})
   target_link_libraries(${name} PRIVATE benchmark::benchmark)
 endfunction()
+
+# lud_pin_stored_forms(<folder> <source>...): the sources' stored-bytes tables find the bytes of each
+# pinned stored form in <folder> (relative to the calling folder), beside its pin
+# (core/testing/Core_StoredPins.h).
+function(lud_pin_stored_forms folder)
+  set_source_files_properties(${ARGN} PROPERTIES
+    COMPILE_DEFINITIONS LUD_STORED_FORMS="${CMAKE_CURRENT_SOURCE_DIR}/${folder}")
+endfunction()

@@ -138,6 +138,24 @@ DynamicObject::~DynamicObject() {
 DynamicObject* DynamicObject::Clone() const { return LUD_NEW DynamicObject(*this); }
 
 void DynamicObject::AddCollisionData(CollisionActor* newActor, int animation, int frame) {
+    AttachActor(newActor, animation, frame);
+}
+
+namespace {
+
+// Appends one world entry to each of the three lists for every shape the storage frame holds.
+template <class Holder, class Shape>
+void AppendStorage(const OwnedVector<Holder>& shapes, Vector<Shape>& old, Vector<Shape>& current, Vector<Shape>& work) {
+    for (const auto& e : shapes) {
+        old.push_back(e->variants[NoFlip]);
+        current.push_back(e->variants[NoFlip]);
+        work.push_back(e->variants[NoFlip]);
+    }
+}
+
+}  // namespace
+
+DynamicObject::StorageFrames DynamicObject::AttachActor(CollisionActor* newActor, int animation, int frame) {
     stepCache.Forget();
     actor = newActor;
     currentFrame = actor ? actor->GetFrame(animation, frame) : nullptr;
@@ -148,29 +166,13 @@ void DynamicObject::AddCollisionData(CollisionActor* newActor, int animation, in
         sweptRectangle = rect;
         workingRectangle = rect;
     }
-    if (!actor) return;
+    if (!actor) return {};
     const StorageFrames storage = StorageFramesOf(*actor);
-    if (storage.segments) {
-        for (const auto& e : storage.segments->GetLineSegments()) {
-            oldLineSegments.push_back(e->variants[NoFlip]);
-            currentLineSegments.push_back(e->variants[NoFlip]);
-            workLineSegments.push_back(e->variants[NoFlip]);
-        }
-    }
-    if (storage.circles) {
-        for (const auto& e : storage.circles->GetCircles()) {
-            oldCircles.push_back(e->variants[NoFlip]);
-            currentCircles.push_back(e->variants[NoFlip]);
-            workCircles.push_back(e->variants[NoFlip]);
-        }
-    }
-    if (storage.hotSpots) {
-        for (const auto& e : storage.hotSpots->GetHotSpots()) {
-            oldHotSpots.push_back(e->variants[NoFlip]);
-            currentHotSpots.push_back(e->variants[NoFlip]);
-            workHotSpots.push_back(e->variants[NoFlip]);
-        }
-    }
+    if (storage.segments)
+        AppendStorage(storage.segments->GetLineSegments(), oldLineSegments, currentLineSegments, workLineSegments);
+    if (storage.circles) AppendStorage(storage.circles->GetCircles(), oldCircles, currentCircles, workCircles);
+    if (storage.hotSpots) AppendStorage(storage.hotSpots->GetHotSpots(), oldHotSpots, currentHotSpots, workHotSpots);
+    return storage;
 }
 
 DynamicObject::StorageFrames DynamicObject::StorageFramesOf(const CollisionActor& actor) {
@@ -203,7 +205,7 @@ Vector<const Shape*> LoadedSources(const Vector<const Shape*>& selected, size_t 
 }  // namespace
 
 void DynamicObject::AttachLoadedActor(CollisionActor* loadedActor) {
-    AddCollisionData(loadedActor, animationIndex, frameIndex);
+    const StorageFrames storage = AttachActor(loadedActor, animationIndex, frameIndex);
     if (!actor) return;
     const FlipVariant variant = VariantOf(horizontalFlip != 0, verticalFlip != 0);
     // A step that chose the frame left selections at least as long as its lists; a form with shorter
@@ -216,7 +218,6 @@ void DynamicObject::AttachLoadedActor(CollisionActor* loadedActor) {
     if (frame) SelectVariants(variant);
     const Pose previous{oldPosition, oldOrientation}, current{position, orientation};
     PlaceRectangles(previous, current);
-    const StorageFrames storage = StorageFramesOf(*actor);
     const Vector<const Math::LineSegment2D*> segments =
         LoadedSources(selectedLineSegments, frame ? frame->GetLineSegments().size() : 0,
                       storage.segments ? &storage.segments->GetLineSegments() : nullptr, currentLineSegments.size(),

@@ -420,6 +420,8 @@ private:
         const CollisionFrame* hotSpots = nullptr;
     };
     static StorageFrames StorageFramesOf(const CollisionActor& actor);
+    // AddCollisionData, giving the storage frames it sized the world lists by (none without an actor).
+    StorageFrames AttachActor(CollisionActor* actor, int animation, int frame);
 
     // Update's phases once the frame is chosen, in order: the motion and its steps, the frame's
     // shapes in the flip variant asked for, the rectangles, the world shapes. AttachLoadedActor

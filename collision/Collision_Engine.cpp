@@ -147,9 +147,23 @@ void CollisionEngine::SetObjectOldOrientation(uint32_t id, float degrees) {
     if (DynamicObject* object = GetDynamicObject(id)) object->SetOldOrientation(degrees);
 }
 
+template <class F>
+void CollisionEngine::WithCentredObject(uint32_t id, F f) {
+    const Target t = Resolve(id);
+    if (!t.layer) return;
+    if (t.kind == KindDynamicObject) {
+        if (DynamicObject* object = t.layer->GetDynamicObject(t.slot)) f(*object);
+    } else if (t.kind == KindTileMap) {
+        if (TileMap* map = t.layer->GetTileMap(t.slot)) f(*map);
+    }
+}
+
 void CollisionEngine::SetObjectCenter(uint32_t id, const Math::Point2D& point) {
-    if (DynamicObject* object = GetDynamicObject(id)) object->SetCenter(point);
-    else if (TileMap* map = GetTileMap(id)) map->SetCenter(point);
+    WithCentredObject(id, [&point](auto& object) { object.SetCenter(point); });
+}
+
+void CollisionEngine::TakeLoadedObjectCenter(uint32_t id, const Math::Point2D& point) {
+    WithCentredObject(id, [&point](auto& object) { object.TakeLoadedCenter(point); });
 }
 
 uint32_t CollisionEngine::SetObjectZCollision(uint32_t id, uint8_t z) {

@@ -58,6 +58,9 @@ public:
     void SetObjectOrientation(uint32_t id, float degrees);
     void SetObjectOldOrientation(uint32_t id, float degrees);
     void SetObjectCenter(uint32_t id, const Math::Point2D& point);
+    // The centre of a moving object or tile map read from a stored form, which holds none: the one
+    // its stored position was made with (its owner's); the stored position stays as it is.
+    void TakeLoadedObjectCenter(uint32_t id, const Math::Point2D& point);
     // Shortens a move of a dynamic object from its current pose to the world position and angle
     // given, which no sweep will see, where it would carry the object through a static segment (see
     // CollisionLayer::LimitUnsweptMove); true when it did. Anything but a dynamic object is left.
@@ -91,6 +94,10 @@ private:
         int slot = 0;
     };
     Target Resolve(uint32_t id) const;
+    // Calls f with the moving object or the tile map the id names (those that have a centre); with
+    // nothing for any other id.
+    template <class F>
+    void WithCentredObject(uint32_t id, F f);
 
     OwnedVector<CollisionLayer> m_layers;
 };

@@ -133,35 +133,19 @@ void TileMap::RelinkCells() {
 
 namespace {
 
-// What a cell's stored fields take: each scalar as the stream stores it, in its own width.
-constexpr int64_t kStoredCellBytes = sizeof(int32_t) + sizeof(uint8_t);
-
-// The cells' part of a map's stored form, held as one block: it goes to the stream and comes from it
-// in one piece. Each cell's walk writes its fields into it (a Save walks const cells) or reads them
-// out of it straight into the cell, as the stream stores scalars: in their own width, in machine
-// byte order. A map of many cells costs the stream two calls rather than two for each cell, and
-// nothing is staged beside a cell read: the cells read are a list of the load's own, which it takes
-// only whole.
+// The cells' part of a map's stored form, which goes to the stream and comes from it in one block.
+// Each cell's walk writes its fields into it (CellWriter, for a Save) or reads them out of it
+// straight into the cell (CellReader, for a Load), as the stream stores scalars: in their own width,
+// in machine byte order. A map of many cells costs the stream two calls rather than two for each
+// cell, and nothing is staged beside a cell read: the cells read are a list of the load's own, which
+// it takes only whole.
 class CellBlock {
 public:
-    explicit CellBlock(int64_t cells) : m_bytes(static_cast<size_t>(cells * kStoredCellBytes)) {}
+    explicit CellBlock(int64_t cells) : m_bytes(static_cast<size_t>(cells * Cell::kStoredSize)) {}
     uint8_t* Data() { return m_bytes.data(); }
     int32_t Size() const { return static_cast<int32_t>(m_bytes.size()); }
 
-    template <class T>
-    bool operator()(const T& field) {
-        uint8_t* at = Next<T>();
-        if (at) std::memcpy(at, &field, sizeof(T));
-        return at != nullptr;
-    }
-    template <class T>
-    bool operator()(T& field) {
-        const uint8_t* at = Next<T>();
-        if (at) std::memcpy(&field, at, sizeof(T));
-        return at != nullptr;
-    }
-
-private:
+protected:
     // The place of the next field, null past the block's end.
     template <class T>
     uint8_t* Next() {
@@ -172,8 +156,34 @@ private:
         return at;
     }
 
+private:
     std::vector<uint8_t> m_bytes;
     size_t m_at = 0;
+};
+
+// Writes each field it walks into the block: a walk of a cell, const or not, only reads the cell.
+class CellWriter : public CellBlock {
+public:
+    using CellBlock::CellBlock;
+    template <class T>
+    bool operator()(const T& field) {
+        uint8_t* at = Next<T>();
+        if (at) std::memcpy(at, &field, sizeof(T));
+        return at != nullptr;
+    }
+};
+
+// Reads each field it walks out of the block: a walk of a const cell does not compile.
+class CellReader : public CellBlock {
+public:
+    using CellBlock::CellBlock;
+    template <class T>
+        requires(!std::is_const_v<T>)
+    bool operator()(T& field) {
+        const uint8_t* at = Next<T>();
+        if (at) std::memcpy(&field, at, sizeof(T));
+        return at != nullptr;
+    }
 };
 
 }  // namespace
@@ -183,7 +193,7 @@ void TileMap::Save(Core::File& file) const {
     Core::FieldWriter<Math::MathCodec> writer(file);
     WalkHeader(*this, writer, counter);
     for (const Tile& tile : m_tiles) tile.Save(file);
-    CellBlock block(static_cast<int64_t>(m_cells.size()));
+    CellWriter block(static_cast<int64_t>(m_cells.size()));
     for (const Cell& cell : m_cells) Cell::WalkStored(cell, block);
     file.Write(block.Data(), block.Size());
 }
@@ -195,7 +205,7 @@ void TileMap::Load(Core::File& file) {
     const int32_t rows = staged[m_rows], columns = staged[m_columns], tileCount = staged[m_tileCount];
     const int64_t cells = static_cast<int64_t>(rows) * static_cast<int64_t>(columns);
     if (rows < 0 || columns < 0 || tileCount < 0 || tileCount > kMaxStoredTiles || cells > kMaxStoredCells ||
-        static_cast<int64_t>(tileCount) * 13 + cells * kStoredCellBytes > file.Remaining()) {
+        static_cast<int64_t>(tileCount) * 13 + cells * Cell::kStoredSize > file.Remaining()) {
         file.SetFailed();
         return;
     }
@@ -205,11 +215,11 @@ void TileMap::Load(Core::File& file) {
         tile.Load(file);
         if (file.Failed()) return;
     }
-    if (cells * kStoredCellBytes > file.Remaining()) {
+    if (cells * Cell::kStoredSize > file.Remaining()) {
         file.SetFailed();
         return;
     }
-    CellBlock block(cells);
+    CellReader block(cells);
     if (!file.Read(block.Data(), block.Size())) return;
     Vector<Cell> loadedCells(static_cast<size_t>(cells));
     for (Cell& cell : loadedCells) {

@@ -85,6 +85,7 @@ public:
     int32_t myTileIndex = -1;
 
     // The stored fields in stream order; the tile is found again by its index.
+    static constexpr int64_t kStoredSize = 5;
     template <class Self, class Walker>
     static bool WalkStored(Self& o, Walker& walk) {
         return walk(o.myTileIndex) && walk(o.isUsed);

@@ -360,10 +360,7 @@ void Game::RelinkCollisionOwners() {
         Collision2D::MainCollisionObject* shape = id != 0 ? m_collisionEngine->GetObject(id) : nullptr;
         if (!shape) continue;
         shape->SetOwner(entry.first);
-        if (Collision2D::DynamicObject* object = m_collisionEngine->GetDynamicObject(id))
-            object->TakeLoadedCenter(entry.first->GetCenter());
-        else if (Collision2D::TileMap* map = m_collisionEngine->GetTileMap(id))
-            map->TakeLoadedCenter(entry.first->GetCenter());
+        m_collisionEngine->TakeLoadedObjectCenter(id, entry.first->GetCenter());
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <unordered_set>
 
 #include "collision/Collision_DynamicObject.h"
@@ -387,10 +386,14 @@ void Sprite::TakeBackBoundingRectangles(Layer& layer) {
         auto* sprite = dynamic_cast<Sprite*>(object);
         if (!sprite) continue;
         for (const Core::SmartPointer<Line>& line : sprite->m_collisionLines) held.insert(line.Get());
-        for (const Core::SmartPointer<Line>& line : sprite->m_rectangleLines) held.insert(line.Get());
-        const bool drawsNone = std::none_of(std::begin(sprite->m_rectangleLines), std::end(sprite->m_rectangleLines),
-                                            [](const Core::SmartPointer<Line>& line) { return line.Get(); });
-        if (sprite->m_visibleBoundingRectangle && drawsNone) waiting.push_back(sprite);
+        // A sprite is read without its rectangle's lines (the four come and go together). It holds
+        // them here only where the form lists it in another layer too, whose link ran first and gave
+        // them: those stay its own.
+        if (sprite->m_rectangleLines[0]) {
+            for (const Core::SmartPointer<Line>& line : sprite->m_rectangleLines) held.insert(line.Get());
+        } else if (sprite->m_visibleBoundingRectangle) {
+            waiting.push_back(sprite);
+        }
     }
     std::vector<RectangleEdges> loose = LooseRectangles(staying, held);
     auto take = [&loose](Sprite& sprite, auto fits) {

@@ -11,12 +11,14 @@
 #include "collision/Collision_SweepShapes.h"
 #include "core/Core_File.h"
 #include "collision/tests/Collision_TestActors.h"
+#include "collision/tests/Collision_TestObjects.h"
 
 namespace Collision2D {
 namespace {
 
 using Math::Point2D;
 using Testing::TestActor;
+using Testing::Uniform;
 
 std::unique_ptr<DynamicObject> Prepared(TestActor& actor, Point2D from, Point2D to, int slot) {
     auto o = std::make_unique<DynamicObject>();
@@ -462,26 +464,16 @@ TEST(GeometrySweepTest, PassingOverShapesOutOfReachChangesNoRecordOfRandomPairs)
     auto circle = MakeCircleActor(h);
     auto boxWithCircle = MakeBoxWithCircleActor(h);
     TestActor* actors[] = {box.get(), circle.get(), boxWithCircle.get()};
-    uint32_t seed = 777;
-    const auto uniform = [&seed](float lo, float hi) {
-        seed = seed * 1664525u + 1013904223u;
-        return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
-    };
-    // x first, one statement each: the order of a call's arguments is the compiler's own.
-    const auto vector = [&uniform](float lo, float hi) {
-        const float x = uniform(lo, hi);
-        const float y = uniform(lo, hi);
-        return Math::Vector2D(x, y);
-    };
+    Uniform uniform{777};
     int met = 0;
     for (int i = 0; i < 3000; ++i) {
         SCOPED_TRACE(i);
         PairMotion m{{actors[i % 3], actors[(i / 3) % 3]}, {}, {}, {}, {}, uniform(0, 6),
                      i % 7 == 0 ? 2 : kDefaultMaximumInterpolationValue};
         for (int k = 0; k < 2; ++k) {
-            m.from[k] = k == 0 ? Point2D(0, 0) : vector(-24, 24);
+            m.from[k] = k == 0 ? Point2D(0, 0) : uniform.Vector(-24, 24);
             const bool idle = k == 1 && i % 4 == 0;
-            m.to[k] = idle ? m.from[k] : m.from[k] + vector(-12, 12);
+            m.to[k] = idle ? m.from[k] : m.from[k] + uniform.Vector(-12, 12);
             m.angle[k] = uniform(-180, 180);
             m.turn[k] = idle || i % 5 == 0 ? 0.0f : uniform(-30, 30);
         }

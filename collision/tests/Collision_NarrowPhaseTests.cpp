@@ -11,6 +11,7 @@
 #include "collision/Collision_Engine.h"
 #include "collision/Collision_SweepShapes.h"
 #include "collision/tests/Collision_TestActors.h"
+#include "collision/tests/Collision_TestObjects.h"
 #include "core/Core_File.h"
 #include "math/Math_Matrix3.h"
 
@@ -19,6 +20,7 @@ namespace {
 
 using Math::Point2D;
 using Testing::TestActor;
+using Testing::Uniform;
 
 class NarrowPhaseTest : public testing::Test {
 protected:
@@ -458,22 +460,6 @@ void AddBallFrame(TestActor& actor) {
     ball->SetBoundingRectangle(LudRect(8, -8, 8, -8), true);
     ball->AddCircle(Point2D(2, -3), 6, 1, true);
 }
-
-// Uniform floats in [lo, hi) from a small linear congruential source: the same cases everywhere. A
-// vector's coordinates are drawn x first, one statement each: the order of a call's arguments is the
-// compiler's own.
-struct Uniform {
-    uint32_t seed;
-    float operator()(float lo, float hi) {
-        seed = seed * 1664525u + 1013904223u;
-        return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
-    }
-    Math::Vector2D Vector(float lo, float hi) {
-        const float x = (*this)(lo, hi);
-        const float y = (*this)(lo, hi);
-        return Math::Vector2D(x, y);
-    }
-};
 
 // The reach a layer passes static segments over by: every segment at which a sweep finds a contact
 // lies inside it, and a segment passed over leaves the object as a sweep that found nothing. Random

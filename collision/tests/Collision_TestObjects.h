@@ -323,4 +323,20 @@ inline std::unique_ptr<DynamicObject> FurnishedObject(TestActor& actor, Values& 
     return o;
 }
 
+// Uniform floats in [lo, hi) from a small linear congruential source: the same cases everywhere. A
+// vector's coordinates are drawn x first, one statement each: the order of a call's arguments is the
+// compiler's own.
+struct Uniform {
+    uint32_t seed;
+    float operator()(float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
+    }
+    Math::Vector2D Vector(float lo, float hi) {
+        const float x = (*this)(lo, hi);
+        const float y = (*this)(lo, hi);
+        return Math::Vector2D(x, y);
+    }
+};
+
 }  // namespace Collision2D::Testing

@@ -132,7 +132,7 @@ int64_t HeapAllocationsOf(Work work) {
 }
 
 // A description of 127 bytes that asks for a map of 333,336 x 2 cells and lists three of them (the
-// fuzz target's seed "wide_sparse"). The map is made with its cells in one piece, and its stored
+// fuzz target's seed "wide_sparse"). The map is made with its cells in one block, and its stored
 // form, which holds every cell, loads back with no work of its own for each cell: a few heap
 // allocations in all, where staging each cell's fields took some for every cell. The stored form
 // that asks for all those cells and holds three is refused before a cell is made.

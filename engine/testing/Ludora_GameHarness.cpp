@@ -66,6 +66,12 @@ Level* MakeBasicLevel(const Core::String& name, int layers, int32_t width, int32
     return level;
 }
 
+TestLevelFactory* OneLevelFactory(const Core::String& name, int layers) {
+    auto* factory = LUD_NEW TestLevelFactory();
+    factory->AddLevel(name, [name, layers](unsigned) { return MakeBasicLevel(name, layers); });
+    return factory;
+}
+
 // ---- Input ----
 
 void ScriptedKeyState::ReadKeys(uint8_t down[256]) {

@@ -184,4 +184,7 @@ private:
 // the last layer and one viewport of the given size through it: the usual frame of a test level.
 Level* MakeBasicLevel(const Core::String& name, int layers, int32_t width = 1280, int32_t height = 720);
 
+// A factory of one level, MakeBasicLevel's of that name with that many layers.
+TestLevelFactory* OneLevelFactory(const Core::String& name, int layers = 1);
+
 }  // namespace Ludora::Testing

@@ -16,17 +16,11 @@
 namespace {
 
 using Ludora::Testing::GameHarness;
-using Ludora::Testing::MakeBasicLevel;
-using Ludora::Testing::TestLevelFactory;
+using Ludora::Testing::OneLevelFactory;
 
 // Two layers (z 0 and -1); the level's camera "camera0" sits in the second.
 struct CameraFixture {
-    CameraFixture() : harness(MakeFactory()) { harness.Step(2); }
-    static TestLevelFactory* MakeFactory() {
-        auto* factory = LUD_NEW TestLevelFactory();
-        factory->AddLevel("cams", [](unsigned) { return MakeBasicLevel("cams", 2); });
-        return factory;
-    }
+    CameraFixture() : harness(OneLevelFactory("cams", 2)) { harness.Step(2); }
     Ludora::Camera* camera() const {
         Ludora::GameObjectList found;
         harness.GetLevel()->GetGameObjectsByName("camera0", found);

@@ -23,8 +23,7 @@ namespace {
 using Ludora::GameObject;
 using Ludora::Testing::GameHarness;
 using Ludora::Testing::HarnessOptions;
-using Ludora::Testing::MakeBasicLevel;
-using Ludora::Testing::TestLevelFactory;
+using Ludora::Testing::OneLevelFactory;
 
 // Records every filter call; can refuse everything and make one object's contacts one-way.
 class RecordingGame : public Ludora::Game {
@@ -57,7 +56,7 @@ public:
 };
 
 struct ContactFixture {
-    ContactFixture() : harness(MakeFactory(), HarnessOptions(), Maker()), game(harness.GetGameAs<RecordingGame>()) {
+    ContactFixture() : harness(OneLevelFactory("contacts"), HarnessOptions(), Maker()), game(harness.GetGameAs<RecordingGame>()) {
         harness.Step();
         const uint8_t layer = harness.GetLevel()->GetLayer(0)->GetCollisionId();
         a = LUD_NEW BodyObject(game, layer, 0.0f);
@@ -66,11 +65,6 @@ struct ContactFixture {
     ~ContactFixture() {
         a->OnRemoved();
         b->OnRemoved();
-    }
-    static TestLevelFactory* MakeFactory() {
-        auto* factory = LUD_NEW TestLevelFactory();
-        factory->AddLevel("contacts", [](unsigned) { return MakeBasicLevel("contacts", 1); });
-        return factory;
     }
     static GameHarness::GameMaker Maker() {
         return [](Ludora::LevelFactory* factory, const Engine::ApplicationParameters& parameters, unsigned start) {

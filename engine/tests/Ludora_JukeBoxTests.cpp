@@ -31,12 +31,11 @@ namespace {
 
 using Ludora::JukeBox;
 using Ludora::Testing::GameHarness;
-using Ludora::Testing::MakeBasicLevel;
-using Ludora::Testing::TestLevelFactory;
+using Ludora::Testing::OneLevelFactory;
 
 // Three ten-second tracks under the program's resources (where a stored jukebox finds them again).
 struct JukeBoxFixture {
-    JukeBoxFixture() : harness(MakeFactory()) {
+    JukeBoxFixture() : harness(OneLevelFactory("music")) {
         // The resources folder exists once the generator has run; a test build may not have it yet.
         mkdir(Core::NativePath(PAL::GetDirectory() + "\\Resources").c_str(), 0755);
         // One folder per process: test cases may run side by side.
@@ -57,11 +56,6 @@ struct JukeBoxFixture {
         jukebox = nullptr;
         for (const Core::String& t : tracks) std::remove(Core::NativePath(t).c_str());
         rmdir(folder.c_str());
-    }
-    static TestLevelFactory* MakeFactory() {
-        auto* factory = LUD_NEW TestLevelFactory();
-        factory->AddLevel("music", [](unsigned) { return MakeBasicLevel("music", 1); });
-        return factory;
     }
     Sound::SoundEngine& engine() const { return *harness.GetGame().GetSoundEngine(); }
     // The track number of the voice playing now (-1 none).

@@ -28,8 +28,7 @@ namespace {
 
 using Ludora::Testing::GameHarness;
 using Ludora::Testing::HarnessOptions;
-using Ludora::Testing::MakeBasicLevel;
-using Ludora::Testing::TestLevelFactory;
+using Ludora::Testing::OneLevelFactory;
 using Log = std::vector<std::string>;
 
 // Writes "start X", "tick X", "end X", "removed X" to a shared log.
@@ -52,12 +51,7 @@ private:
 
 // One level with one layer (and the camera in it); the tests add objects between steps.
 struct LayerFixture {
-    explicit LayerFixture(float dt = 1.0f / 60.0f) : harness(MakeFactory(), Options(dt)) { harness.Step(2); }
-    static TestLevelFactory* MakeFactory() {
-        auto* factory = LUD_NEW TestLevelFactory();
-        factory->AddLevel("one", [](unsigned) { return MakeBasicLevel("one", 1); });
-        return factory;
-    }
+    explicit LayerFixture(float dt = 1.0f / 60.0f) : harness(OneLevelFactory("one"), Options(dt)) { harness.Step(2); }
     static HarnessOptions Options(float dt) {
         HarnessOptions options;
         options.dt = dt;

@@ -9,9 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -34,6 +32,7 @@
 #include "engine/Ludora_Sprite.h"
 #include "engine/Ludora_Text.h"
 #include "engine/tests/Ludora_FurnishedGame.h"
+#include "engine/tests/Ludora_TestFiles.h"
 #include "gui/Gui_Button.h"
 #include "math/Math_Box.h"
 #include "gui/Gui_Form.h"
@@ -45,12 +44,8 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using Ludora::Testing::ReadBytes;
 using Ludora::Testing::FurnishedGame;
-
-Bytes ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 bool Load(FurnishedGame& f, const Bytes& bytes, size_t size) {
     return f.GetGame().LoadSavedGame(bytes.data(), static_cast<int32_t>(size));

@@ -293,16 +293,10 @@ TEST(ParticleSystemTest, LoadRefusesWhatWouldEscapeItsArrays) {
 
 using Ludora::Testing::GameHarness;
 using Ludora::Testing::HarnessOptions;
-using Ludora::Testing::MakeBasicLevel;
-using Ludora::Testing::TestLevelFactory;
+using Ludora::Testing::OneLevelFactory;
 
 struct GameFixture {
-    explicit GameFixture(float dt) : harness(MakeFactory(), Options(dt)) { harness.Step(2); }
-    static TestLevelFactory* MakeFactory() {
-        auto* factory = LUD_NEW TestLevelFactory();
-        factory->AddLevel("fx", [](unsigned) { return MakeBasicLevel("fx", 2); });
-        return factory;
-    }
+    explicit GameFixture(float dt) : harness(OneLevelFactory("fx", 2), Options(dt)) { harness.Step(2); }
     static HarnessOptions Options(float dt) {
         HarnessOptions options;
         options.dt = dt;

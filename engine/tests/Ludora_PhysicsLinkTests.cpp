@@ -24,16 +24,10 @@
 namespace {
 
 using Ludora::Testing::GameHarness;
-using Ludora::Testing::MakeBasicLevel;
-using Ludora::Testing::TestLevelFactory;
+using Ludora::Testing::OneLevelFactory;
 
 struct LinkFixture {
-    LinkFixture() : harness(MakeFactory()) { harness.Step(); }
-    static TestLevelFactory* MakeFactory() {
-        auto* factory = LUD_NEW TestLevelFactory();
-        factory->AddLevel("links", [](unsigned) { return MakeBasicLevel("links", 1); });
-        return factory;
-    }
+    LinkFixture() : harness(OneLevelFactory("links")) { harness.Step(); }
     Ludora::Layer& Layer() const { return *harness.GetLevel()->GetLayer(0); }
     GameHarness harness;
 };

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include <lua5.1/lua.hpp>
@@ -38,6 +37,7 @@
 #include "engine/Ludora_Text.h"
 #include "engine/testing/Ludora_GameHarness.h"
 #include "engine/tests/Ludora_FurnishedGame.h"
+#include "engine/tests/Ludora_TestFiles.h"
 #include "physics/Physics_Engine.h"
 #include "physics/Physics_Globals.h"
 #include "script/Lua_Script.h"
@@ -47,6 +47,7 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using Ludora::Testing::ReadBytes;
 using Ludora::Testing::GameHarness;
 using Ludora::Testing::MakeBasicLevel;
 using Ludora::Testing::TestLevelFactory;
@@ -70,11 +71,6 @@ Core::SmartPointer<TestLevelFactory> SceneFactory() {
 
 std::filesystem::path SavesFolder(const Ludora::Game& game) {
     return std::filesystem::path(Core::NativePath(game.GetSavesDirectory()));
-}
-
-Bytes ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 Bytes Store(Ludora::Game& game) {
@@ -328,6 +324,49 @@ TEST_F(SaveGameTest, TheDrawablesSpriteTakesBackWhatItDrawsWith) {
                                                         dynamic_cast<Ludora::Circle*>(object.Get())))
                 << "an unnamed " << object->GetClassName() << " is left";
     }
+}
+
+// No save lists one sprite in two layers (an object with a layer joins no other), but a form read
+// from anywhere may: the link of the layer that runs first gives the sprite its rectangle's lines,
+// and the other's leaves them its own. A rectangle of lines in the other that nothing holds goes as
+// any such does, rather than taking the place of the sprite's, which would then lie in a layer other
+// than the sprite's and leave those of the sprite's own layer drawn by no one.
+TEST_F(SaveGameTest, ASpriteListedInTwoLayersKeepsTheRectangleItsFirstLayerGave) {
+    const Bytes seed = ReadBytes(std::filesystem::path(LUD_SAVE_GAME_CORPUS) / "drawables");
+    ASSERT_TRUE(game().LoadSavedGame(seed.data(), static_cast<int32_t>(seed.size())));
+    harness->Step(2);
+    auto* sprite = Named<Ludora::Sprite>(game(), "sprite");
+    ASSERT_NE(sprite, nullptr);
+    Ludora::Layer* second = game().GetCurrentLevel()->GetLayer(1);
+    ASSERT_NE(second, nullptr);
+    std::vector<Ludora::Line*> loose;
+    for (int edge = 0; edge < 4; ++edge) {
+        const Ludora::Line* drawn = sprite->GetBoundingRectangleLine(edge);
+        ASSERT_NE(drawn, nullptr);
+        auto* line = LUD_NEW Ludora::Line(drawn->GetPointA(), drawn->GetPointB());
+        line->SetZOrder(drawn->GetZOrder());
+        loose.push_back(line);
+    }
+    for (Ludora::Line* line : loose) second->AddGameObject(line);
+    // The second lists it too; the sprite's own layer stays the first, so the form reads it there.
+    Ludora::Layer* first = sprite->GetLayer();
+    second->InsertGameObject(sprite);
+    sprite->SetLayer(first);
+    const Bytes stored = Store(game());
+    ASSERT_TRUE(game().LoadSavedGame(stored.data(), static_cast<int32_t>(stored.size())));
+    sprite = Named<Ludora::Sprite>(game(), "sprite");
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_EQ(sprite->GetLayer(), game().GetCurrentLevel()->GetLayer(0));
+    for (int edge = 0; edge < 4; ++edge) {
+        const Ludora::Line* line = sprite->GetBoundingRectangleLine(edge);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->GetLayer(), sprite->GetLayer()) << "edge " << edge;
+    }
+    harness->Step();
+    Ludora::GameObjectList objects;
+    game().GetCurrentLevel()->GetLayer(1)->GetGameObjects(objects);
+    for (const Ludora::GameObjectPtr& object : objects)
+        EXPECT_FALSE(object->GetName().empty() && dynamic_cast<Ludora::Line*>(object.Get())) << "an unnamed line is left";
 }
 
 // A loaded sprite's collision object takes its shapes from the stored game's collision assets, which

@@ -2,10 +2,8 @@
 // scripts call them, and the tile-map contact queries against a real collision engine.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +14,6 @@
 #include "collision/Collision_ScriptMethods.h"
 #include "collision/Collision_TileMap.h"
 #include "collision/tests/Collision_TestActors.h"
-#include "core/testing/Core_TemporaryFolder.h"
 #include "core/Core_Memory.h"
 #include "engine/Ludora_Game.h"
 #include "engine/Ludora_GameObject.h"
@@ -24,6 +21,7 @@
 #include "engine/Ludora_Level.h"
 #include "engine/Ludora_Sprite.h"
 #include "engine/testing/Ludora_GameHarness.h"
+#include "engine/tests/Ludora_TestFiles.h"
 #include "network/Ludora_LudGroup.h"
 #include "network/Ludora_LudPlayer.h"
 #include "physics/Physics_Engine.h"
@@ -36,21 +34,16 @@ namespace {
 
 using Ludora::GameObject;
 using Ludora::Testing::GameHarness;
-using Ludora::Testing::MakeBasicLevel;
-using Ludora::Testing::TestLevelFactory;
+using Ludora::Testing::OneLevelFactory;
+using Ludora::Testing::Sheet;
 
 // A running game with one level of two layers, and the script state the game made at start-up, which
 // holds the classes of every layer.
 struct ScriptFixture {
-    ScriptFixture() : harness(MakeFactory()) {
+    ScriptFixture() : harness(OneLevelFactory("scripts", 2)) {
         harness.Step();
         L = ScriptEngine::GetInstance()->GetState();
         layer = harness.GetLevel()->GetLayer(0);
-    }
-    static TestLevelFactory* MakeFactory() {
-        auto* factory = LUD_NEW TestLevelFactory();
-        factory->AddLevel("scripts", [](unsigned) { return MakeBasicLevel("scripts", 2); });
-        return factory;
     }
 
     void SetGlobal(const char* name, Core::Object* object) {
@@ -80,21 +73,16 @@ struct ScriptFixture {
     }
     // A sprite with one animation of two frames, not in any layer.
     Core::SmartPointer<Ludora::Sprite> MakeSprite() {
-        if (sheet.empty()) {
-            sheet = folder.File("sheet.png");
-            SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_RGBA32);
-            IMG_SavePNG(image, sheet.c_str());
-            SDL_FreeSurface(image);
-        }
-        Ludora::SpriteAnimationPtr a(LUD_NEW Ludora::SpriteAnimation(Core::String(sheet), 2, 1, {0.1f, 0.1f}));
+        if (!sheet) sheet.emplace(64, 32);
+        Ludora::SpriteAnimationPtr a(LUD_NEW Ludora::SpriteAnimation(Core::String(sheet->path), 2, 1, {0.1f, 0.1f}));
         return Core::SmartPointer<Ludora::Sprite>(LUD_NEW Ludora::Sprite({a}));
     }
 
     GameHarness harness;
     lua_State* L = nullptr;
     Ludora::Layer* layer = nullptr;
-    const CoreTesting::TemporaryFolder folder{"lud-script-methods"};
-    std::string sheet;
+    // Made by the first sprite.
+    std::optional<Sheet> sheet;
 };
 
 // The count of names a registered class answers to (a name listed twice counts once).

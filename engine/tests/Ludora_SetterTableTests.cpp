@@ -3,9 +3,6 @@
 // the scene draws of it) as the other setters left it.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -16,7 +13,6 @@
 #include <lua5.1/lua.hpp>
 
 #include "core/Core_Memory.h"
-#include "core/testing/Core_TemporaryFolder.h"
 #include "engine/Ludora_Camera.h"
 #include "engine/Ludora_GameObject.h"
 #include "engine/Ludora_Level.h"
@@ -26,13 +22,14 @@
 #include "engine/Ludora_Text.h"
 #include "engine/Ludora_Viewport.h"
 #include "engine/testing/Ludora_GameHarness.h"
+#include "engine/tests/Ludora_TestFiles.h"
 #include "script/Lua_ScriptEngine.h"
 
 namespace {
 
 using Ludora::Testing::GameHarness;
-using Ludora::Testing::MakeBasicLevel;
-using Ludora::Testing::TestLevelFactory;
+using Ludora::Testing::OneLevelFactory;
+using Ludora::Testing::Sheet;
 
 std::string Text(float value) {
     char text[32];
@@ -142,18 +139,9 @@ struct SetterTable {
 // A running game with one level, whose script state holds every class; its viewport 0 draws
 // through the level's camera.
 struct SetterFixture {
-    SetterFixture() : harness(MakeFactory()) {
+    SetterFixture() : harness(OneLevelFactory("setters")) {
         harness.Step();
         L = ScriptEngine::GetInstance()->GetState();
-        sheet = folder.File("sheet.png");
-        SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_RGBA32);
-        IMG_SavePNG(image, sheet.c_str());
-        SDL_FreeSurface(image);
-    }
-    static TestLevelFactory* MakeFactory() {
-        auto* factory = LUD_NEW TestLevelFactory();
-        factory->AddLevel("setters", [](unsigned) { return MakeBasicLevel("setters", 1); });
-        return factory;
     }
     // Runs a chunk with the object as the global "o" (and the second camera as "other").
     void Run(Core::Object& object, const std::string& chunk) {
@@ -172,8 +160,8 @@ struct SetterFixture {
     }
     // Two animations "a" (4 frames) and "b" (2 frames).
     Core::SmartPointer<Ludora::Sprite> MakeSprite() const {
-        Ludora::SpriteAnimationPtr a(LUD_NEW Ludora::SpriteAnimation(Core::String(sheet), 2, 2, {0.1f, 0.1f, 0.1f, 0.1f}));
-        Ludora::SpriteAnimationPtr b(LUD_NEW Ludora::SpriteAnimation(Core::String(sheet), 2, 1, {0.5f, 0.25f}));
+        Ludora::SpriteAnimationPtr a(LUD_NEW Ludora::SpriteAnimation(Core::String(sheet.path), 2, 2, {0.1f, 0.1f, 0.1f, 0.1f}));
+        Ludora::SpriteAnimationPtr b(LUD_NEW Ludora::SpriteAnimation(Core::String(sheet.path), 2, 1, {0.5f, 0.25f}));
         a->SetName("a");
         b->SetName("b");
         return Core::SmartPointer<Ludora::Sprite>(LUD_NEW Ludora::Sprite({a, b}));
@@ -181,8 +169,7 @@ struct SetterFixture {
 
     GameHarness harness;
     lua_State* L = nullptr;
-    const CoreTesting::TemporaryFolder folder{"lud-setters"};
-    std::string sheet;
+    const Sheet sheet{64, 32};
     Core::SmartPointer<Ludora::Camera> camera{LUD_NEW Ludora::Camera(50.0f)};
     Core::SmartPointer<Ludora::Camera> otherCamera{LUD_NEW Ludora::Camera(60.0f)};
 };
@@ -351,11 +338,51 @@ void AddSetters(std::vector<Setter<T>>& to, const std::vector<Setter<T>>& more) 
     to.insert(to.end(), more.begin(), more.end());
 }
 
+// A setter that C++ and scripts reach alike: one row gives its C++ entry and its script one (named
+// "script ..."), which change the same properties.
+template <class T>
+struct Both {
+    std::string name;
+    std::function<void(T&)> cpp;
+    std::string chunk;
+    std::set<std::string> changes;
+};
+
+template <class T>
+std::vector<Setter<T>> CppSetters(const std::vector<Both<T>>& rows) {
+    std::vector<Setter<T>> setters;
+    for (const Both<T>& row : rows) setters.push_back({row.name, row.cpp, row.changes});
+    return setters;
+}
+
+template <class T>
+std::vector<Setter<T>> ScriptSetters(SetterFixture& f, const std::vector<Both<T>>& rows) {
+    std::vector<Setter<T>> setters;
+    for (const Both<T>& row : rows) setters.push_back({"script " + row.name, f.Script<T>(row.chunk), row.changes});
+    return setters;
+}
+
+// What the scene draws of the object follows its opacity and its modulation colour: every setter of
+// those (from C++ or scripts, whole or one channel) changes the drawn ones too.
+template <class T>
+void AddDrawnChanges(SetterTable<T>& table) {
+    for (std::vector<Setter<T>>* list : {&table.prepare, &table.setters}) {
+        for (Setter<T>& s : *list) {
+            if (s.name.find("SetOpacity") != std::string::npos) s.changes.insert("drawn opacity");
+            if (s.name.find("SetModulation") != std::string::npos) s.changes.insert("drawn colour");
+        }
+    }
+}
+
 // ---- Sprites
 
-std::vector<Setter<Ludora::Sprite>> SpritePreparation() {
+// The sprite's own properties as both kinds of setter are checked against, with what every game
+// object has.
+SetterTable<Ludora::Sprite> SpriteTable(SetterFixture& f) {
     using S = Ludora::Sprite;
-    return {
+    SetterTable<S> table;
+    table.make = [&f] { return f.MakeSprite(); };
+    table.prepare = {
         {"SetCurrentAnimationIndex", [](S& s) { s.SetCurrentAnimationIndex(1, true); }, {"animation", "frame"}},
         {"SetCurrentFrameIndex", [](S& s) { s.SetCurrentFrameIndex(1, true); }, {"frame"}},
         {"SetLoop", [](S& s) { s.SetLoop(false); }, {"loop"}},
@@ -372,73 +399,7 @@ std::vector<Setter<Ludora::Sprite>> SpritePreparation() {
         {"SetVisibleCollisionData", [](S& s) { s.SetVisibleCollisionData(true); }, {"collision data shown"}},
         {"SetVisibleBoundingRectangle", [](S& s) { s.SetVisibleBoundingRectangle(true); }, {"bounding rectangle shown"}},
     };
-}
-
-TEST(SetterTableTest, EachSpriteSetterKeepsTheOtherProperties) {
-    SetterFixture f;
-    using S = Ludora::Sprite;
-    SetterTable<S> table;
-    table.make = [&f] { return f.MakeSprite(); };
-    table.prepare = SpritePreparation();
     // What the scene sprite draws follows the object's opacity and colour at each frame's render state.
-    table.settle = [](S& s) { s.ApplyRenderState(0.0f); };
-    table.readings = {
-        {"animation", [](S& s) { return std::to_string(s.GetCurrentAnimationIndex()) + " " + s.GetCurrentAnimationName().c_str(); }},
-        {"frame", [](S& s) { return std::to_string(s.GetCurrentFrameIndex()); }},
-        {"loop", [](S& s) { return std::string(s.GetLoop() ? "yes" : "no"); }},
-        {"speed", [](S& s) { return Text(s.GetAnimationSpeed()); }},
-        {"playing", [](S& s) { return std::string(s.IsPlaying() ? "yes" : "no") + (s.IsPaused() ? " paused" : ""); }},
-        {"flip horizontal", [](S& s) { return std::string(s.GetFlipHorizontal() ? "yes" : "no"); }},
-        {"flip vertical", [](S& s) { return std::string(s.GetFlipVertical() ? "yes" : "no"); }},
-        {"hud", [](S& s) { return std::string(s.IsHUDObject() ? "yes" : "no"); }},
-        {"collision actor", [](S& s) { return std::to_string(s.GetCollisionActorIndex()); }},
-        {"collision data colour", [](S& s) { return Text(s.GetCollisionDataColor()); }},
-        {"bounding rectangle colour", [](S& s) { return Text(s.GetBoundingRectangleColor()); }},
-        {"collision data shown", [](S& s) { return std::string(s.GetVisibleCollisionData() ? "yes" : "no"); }},
-        {"bounding rectangle shown", [](S& s) { return std::string(s.GetVisibleBoundingRectangle() ? "yes" : "no"); }},
-        {"drawn opacity", [](S& s) { return Text(s.GetEngineSprite()->GetOpacity()); }},
-        {"drawn colour", [](S& s) { return Text(s.GetEngineSprite()->GetModulationColor()); }},
-        {"picture", [](S& s) {
-             const Engine::SpriteAnimationPtr animation = s.GetEngineSprite()->GetCurrentAnimation();
-             const Renderer::TexturePtr picture = animation ? animation->GetTexture() : Renderer::TexturePtr();
-             return picture ? std::string(picture->GetFileName().c_str()) : std::string("none");
-         }},
-    };
-    AddGameObjectProperties(table);
-    table.setters = {
-        {"SetCurrentAnimationIndex", [](S& s) { s.SetCurrentAnimationIndex(0, true); }, {"animation", "frame"}},
-        {"SetCurrentAnimationName", [](S& s) { s.SetCurrentAnimationName("a", true); }, {"animation", "frame"}},
-        {"SetCurrentFrameIndex", [](S& s) { s.SetCurrentFrameIndex(0, true); }, {"frame"}},
-        {"SetLoop", [](S& s) { s.SetLoop(true); }, {"loop"}},
-        {"SetAnimationSpeed", [](S& s) { s.SetAnimationSpeed(3.0f); }, {"speed"}},
-        {"Pause", [](S& s) { s.Pause(); }, {"playing"}},
-        {"SetFlipHorizontal", [](S& s) { s.SetFlipHorizontal(false); }, {"flip horizontal"}},
-        {"SetFlipVertical", [](S& s) { s.SetFlipVertical(false); }, {"flip vertical"}},
-        {"SetHUDObject", [](S& s) { s.SetHUDObject(false); }, {"hud"}},
-        {"SetCollisionActorIndex", [](S& s) { s.SetCollisionActorIndex(5); }, {"collision actor"}},
-        {"SetCollisionDataColor", [](S& s) { s.SetCollisionDataColor(Math::Color(0.1f, 0.1f, 0.1f, 0.1f)); },
-         {"collision data colour"}},
-        {"SetBoundingRectangleColor", [](S& s) { s.SetBoundingRectangleColor(Math::Color(0.2f, 0.2f, 0.2f, 0.2f)); },
-         {"bounding rectangle colour"}},
-        {"SetVisibleCollisionData", [](S& s) { s.SetVisibleCollisionData(false); }, {"collision data shown"}},
-        {"SetVisibleBoundingRectangle", [](S& s) { s.SetVisibleBoundingRectangle(false); }, {"bounding rectangle shown"}},
-    };
-    AddSetters(table.setters, GameObjectSetters<S>());
-    for (std::vector<Setter<S>>* list : {&table.prepare, &table.setters}) {
-        for (Setter<S>& s : *list) {
-            if (s.name == "SetOpacity") s.changes.insert("drawn opacity");
-            if (s.name == "SetModulationColor") s.changes.insert("drawn colour");
-        }
-    }
-    table.Check();
-}
-
-TEST(SetterTableTest, EachSpriteScriptSetterKeepsTheOtherProperties) {
-    SetterFixture f;
-    using S = Ludora::Sprite;
-    SetterTable<S> table;
-    table.make = [&f] { return f.MakeSprite(); };
-    table.prepare = SpritePreparation();
     table.settle = [](S& s) { s.ApplyRenderState(0.0f); };
     table.readings = {
         {"animation", [](S& s) { return std::to_string(s.GetCurrentAnimationIndex()); }},
@@ -456,25 +417,68 @@ TEST(SetterTableTest, EachSpriteScriptSetterKeepsTheOtherProperties) {
         {"bounding rectangle shown", [](S& s) { return std::string(s.GetVisibleBoundingRectangle() ? "yes" : "no"); }},
     };
     AddGameObjectProperties(table);
-    table.setters = {
-        {"SetCurrentAnimationIndex", f.Script<S>("o:SetCurrentAnimationIndex(0, true)"), {"animation", "frame"}},
-        {"SetCurrentAnimationName", f.Script<S>("o:SetCurrentAnimationName('a', true)"), {"animation", "frame"}},
-        {"SetCurrentFrameIndex", f.Script<S>("o:SetCurrentFrameIndex(0, true)"), {"frame"}},
-        {"SetLoop", f.Script<S>("o:SetLoop(true)"), {"loop"}},
-        {"SetAnimationSpeed", f.Script<S>("o:SetAnimationSpeed(3)"), {"speed"}},
-        {"Pause", f.Script<S>("o:Pause()"), {"playing"}},
-        {"SetFlipHorizontal", f.Script<S>("o:SetFlipHorizontal(false)"), {"flip horizontal"}},
-        {"SetFlipVertical", f.Script<S>("o:SetFlipVertical(false)"), {"flip vertical"}},
-        {"SetHUDObject", f.Script<S>("o:SetHUDObject(false)"), {"hud"}},
-        {"SetCollisionActorIndex", f.Script<S>("o:SetCollisionActorIndex(5)"), {"collision actor"}},
-        {"SetCollisionDataColor", f.Script<S>("o:SetCollisionDataColor({R = 0.1, G = 0.1, B = 0.1, A = 0.1})"),
-         {"collision data colour"}},
-        {"SetBoundingRectangleColor", f.Script<S>("o:SetBoundingRectangleColor({R = 0.2, G = 0.2, B = 0.2, A = 0.2})"),
-         {"bounding rectangle colour"}},
-        {"SetVisibleCollisionData", f.Script<S>("o:SetVisibleCollisionData(false)"), {"collision data shown"}},
-        {"SetVisibleBoundingRectangle", f.Script<S>("o:SetVisibleBoundingRectangle(false)"), {"bounding rectangle shown"}},
+    return table;
+}
+
+std::vector<Both<Ludora::Sprite>> SpriteSetters() {
+    using S = Ludora::Sprite;
+    return {
+        {"SetCurrentAnimationIndex", [](S& s) { s.SetCurrentAnimationIndex(0, true); },
+         "o:SetCurrentAnimationIndex(0, true)", {"animation", "frame"}},
+        {"SetCurrentAnimationName", [](S& s) { s.SetCurrentAnimationName("a", true); },
+         "o:SetCurrentAnimationName('a', true)", {"animation", "frame"}},
+        {"SetCurrentFrameIndex", [](S& s) { s.SetCurrentFrameIndex(0, true); }, "o:SetCurrentFrameIndex(0, true)",
+         {"frame"}},
+        {"SetLoop", [](S& s) { s.SetLoop(true); }, "o:SetLoop(true)", {"loop"}},
+        {"SetAnimationSpeed", [](S& s) { s.SetAnimationSpeed(3.0f); }, "o:SetAnimationSpeed(3)", {"speed"}},
+        {"Pause", [](S& s) { s.Pause(); }, "o:Pause()", {"playing"}},
+        {"SetFlipHorizontal", [](S& s) { s.SetFlipHorizontal(false); }, "o:SetFlipHorizontal(false)",
+         {"flip horizontal"}},
+        {"SetFlipVertical", [](S& s) { s.SetFlipVertical(false); }, "o:SetFlipVertical(false)", {"flip vertical"}},
+        {"SetHUDObject", [](S& s) { s.SetHUDObject(false); }, "o:SetHUDObject(false)", {"hud"}},
+        {"SetCollisionActorIndex", [](S& s) { s.SetCollisionActorIndex(5); }, "o:SetCollisionActorIndex(5)",
+         {"collision actor"}},
+        {"SetCollisionDataColor", [](S& s) { s.SetCollisionDataColor(Math::Color(0.1f, 0.1f, 0.1f, 0.1f)); },
+         "o:SetCollisionDataColor({R = 0.1, G = 0.1, B = 0.1, A = 0.1})", {"collision data colour"}},
+        {"SetBoundingRectangleColor", [](S& s) { s.SetBoundingRectangleColor(Math::Color(0.2f, 0.2f, 0.2f, 0.2f)); },
+         "o:SetBoundingRectangleColor({R = 0.2, G = 0.2, B = 0.2, A = 0.2})", {"bounding rectangle colour"}},
+        {"SetVisibleCollisionData", [](S& s) { s.SetVisibleCollisionData(false); }, "o:SetVisibleCollisionData(false)",
+         {"collision data shown"}},
+        {"SetVisibleBoundingRectangle", [](S& s) { s.SetVisibleBoundingRectangle(false); },
+         "o:SetVisibleBoundingRectangle(false)", {"bounding rectangle shown"}},
     };
-    AddSetters(table.setters, GameObjectScriptSetters<S>(f));
+}
+
+TEST(SetterTableTest, EachSpriteSetterKeepsTheOtherProperties) {
+    SetterFixture f;
+    using S = Ludora::Sprite;
+    SetterTable<S> table = SpriteTable(f);
+    // From C++ the animation reads by its name too, and what the scene sprite draws is read beside.
+    table.readings[table.IndexOf("animation")].read = [](S& s) {
+        return std::to_string(s.GetCurrentAnimationIndex()) + " " + s.GetCurrentAnimationName().c_str();
+    };
+    table.readings.insert(
+        table.readings.end(),
+        {
+            {"drawn opacity", [](S& s) { return Text(s.GetEngineSprite()->GetOpacity()); }},
+            {"drawn colour", [](S& s) { return Text(s.GetEngineSprite()->GetModulationColor()); }},
+            {"picture", [](S& s) {
+                 const Engine::SpriteAnimationPtr animation = s.GetEngineSprite()->GetCurrentAnimation();
+                 const Renderer::TexturePtr picture = animation ? animation->GetTexture() : Renderer::TexturePtr();
+                 return picture ? std::string(picture->GetFileName().c_str()) : std::string("none");
+             }},
+        });
+    table.setters = CppSetters(SpriteSetters());
+    AddSetters(table.setters, GameObjectSetters<S>());
+    AddDrawnChanges(table);
+    table.Check();
+}
+
+TEST(SetterTableTest, EachSpriteScriptSetterKeepsTheOtherProperties) {
+    SetterFixture f;
+    SetterTable<Ludora::Sprite> table = SpriteTable(f);
+    table.setters = ScriptSetters(f, SpriteSetters());
+    AddSetters(table.setters, GameObjectScriptSetters<Ludora::Sprite>(f));
     table.Check();
 }
 
@@ -501,20 +505,15 @@ TEST(SetterTableTest, EachTextSetterKeepsTheOtherProperties) {
         {"drawn opacity", [](T& t) { return Text(t.GetTextNode()->GetOpacity()); }},
     };
     AddGameObjectProperties(table);
-    table.setters = {
-        {"SetText", [](T& t) { t.SetText("other words"); }, {"text"}},
-        {"SetHUDObject", [](T& t) { t.SetHUDObject(false); }, {"hud"}},
-        {"script SetText", f.Script<T>("o:SetText('other words')"), {"text"}},
-        {"script SetHUDObject", f.Script<T>("o:SetHUDObject(false)"), {"hud"}},
+    const std::vector<Both<T>> own = {
+        {"SetText", [](T& t) { t.SetText("other words"); }, "o:SetText('other words')", {"text"}},
+        {"SetHUDObject", [](T& t) { t.SetHUDObject(false); }, "o:SetHUDObject(false)", {"hud"}},
     };
+    table.setters = CppSetters(own);
+    AddSetters(table.setters, ScriptSetters(f, own));
     AddSetters(table.setters, GameObjectSetters<T>());
     AddSetters(table.setters, GameObjectScriptSetters<T>(f));
-    for (std::vector<Setter<T>>* list : {&table.prepare, &table.setters}) {
-        for (Setter<T>& s : *list) {
-            if (s.name.find("SetOpacity") != std::string::npos) s.changes.insert("drawn opacity");
-            if (s.name.find("SetModulation") != std::string::npos) s.changes.insert("drawn colour");
-        }
-    }
+    AddDrawnChanges(table);
     table.Check();
 }
 
@@ -534,10 +533,11 @@ TEST(SetterTableTest, EachCameraSetterKeepsTheOtherProperties) {
          }},
     };
     AddGameObjectProperties(table);
-    table.setters = {
-        {"SetFOV", [](C& c) { c.SetFOV(30.0f); }, {"field of view", "drawn field of view"}},
-        {"script SetFOV", f.Script<C>("o:SetFOV(30)"), {"field of view", "drawn field of view"}},
+    const std::vector<Both<C>> own = {
+        {"SetFOV", [](C& c) { c.SetFOV(30.0f); }, "o:SetFOV(30)", {"field of view", "drawn field of view"}},
     };
+    table.setters = CppSetters(own);
+    AddSetters(table.setters, ScriptSetters(f, own));
     AddSetters(table.setters, GameObjectSetters<C>());
     AddSetters(table.setters, GameObjectScriptSetters<C>(f));
     table.Check();
@@ -599,47 +599,37 @@ TEST(SetterTableTest, EachParticleSystemSetterKeepsTheOtherProperties) {
     };
     AddGameObjectProperties(table);
     const Math::Color c(0.9f, 0.9f, 0.9f, 0.9f);
-    table.setters = {
-        {"SetSrcBlendFactor", [](P& p) { p.SetSrcBlendFactor(4); }, {"source blend"}},
-        {"SetDstBlendFactor", [](P& p) { p.SetDstBlendFactor(5); }, {"destination blend"}},
-        {"SetHUDObject", [](P& p) { p.SetHUDObject(false); }, {"hud"}},
-        {"SetUseLocalCoordinates", [](P& p) { p.SetUseLocalCoordinates(true); }, {"local coordinates"}},
-        {"SetGravity", [](P& p) { p.SetGravity(Math::Vector2D(-1.0f, -3.0f)); }, {"gravity"}},
-        {"SetEmissionRate", [](P& p) { p.SetEmissionRate(7.0f, 8.0f); }, {"emission rate"}},
-        {"SetRecycleParticles", [](P& p) { p.SetRecycleParticles(true); }, {"recycle"}},
-        {"SetDestroyIfNotRecycling", [](P& p) { p.SetDestroyIfNotRecycling(false); }, {"destroy"}},
-        {"SetParticleStartingColor", [c](P& p) { p.SetParticleStartingColor(c, c); }, {"starting colour"}},
-        {"SetParticleEndingColor", [c](P& p) { p.SetParticleEndingColor(c, c); }, {"ending colour"}},
-        {"SetParticleLifeTime", [](P& p) { p.SetParticleLifeTime(7.0f, 8.0f); }, {"life time range"}},
-        {"SetParticleRotationSpeed", [](P& p) { p.SetParticleRotationSpeed(1.0f, 2.0f); }, {"rotation speed"}},
-        {"SetParticleSpeed", [](P& p) { p.SetParticleSpeed(9.0f, 10.0f); }, {"speed"}},
+    const std::vector<Both<P>> own = {
+        {"SetSrcBlendFactor", [](P& p) { p.SetSrcBlendFactor(4); }, "o:SetSrcBlendFactor(4)", {"source blend"}},
+        {"SetDstBlendFactor", [](P& p) { p.SetDstBlendFactor(5); }, "o:SetDstBlendFactor(5)", {"destination blend"}},
+        {"SetHUDObject", [](P& p) { p.SetHUDObject(false); }, "o:SetHUDObject(false)", {"hud"}},
+        {"SetUseLocalCoordinates", [](P& p) { p.SetUseLocalCoordinates(true); }, "o:SetUseLocalCoordinates(true)",
+         {"local coordinates"}},
+        {"SetGravity", [](P& p) { p.SetGravity(Math::Vector2D(-1.0f, -3.0f)); }, "o:SetGravity({X = -1, Y = -3})",
+         {"gravity"}},
+        {"SetEmissionRate", [](P& p) { p.SetEmissionRate(7.0f, 8.0f); }, "o:SetEmissionRate(7, 8)", {"emission rate"}},
+        {"SetRecycleParticles", [](P& p) { p.SetRecycleParticles(true); }, "o:SetRecycleParticles(true)", {"recycle"}},
+        {"SetDestroyIfNotRecycling", [](P& p) { p.SetDestroyIfNotRecycling(false); },
+         "o:SetDestroyIfNotRecycling(false)", {"destroy"}},
+        {"SetParticleStartingColor", [c](P& p) { p.SetParticleStartingColor(c, c); },
+         "local c = {R = 0.9, G = 0.9, B = 0.9, A = 0.9} o:SetParticleStartingColor(c, c)", {"starting colour"}},
+        {"SetParticleEndingColor", [c](P& p) { p.SetParticleEndingColor(c, c); },
+         "local c = {R = 0.9, G = 0.9, B = 0.9, A = 0.9} o:SetParticleEndingColor(c, c)", {"ending colour"}},
+        {"SetParticleLifeTime", [](P& p) { p.SetParticleLifeTime(7.0f, 8.0f); }, "o:SetParticleLifeTime(7, 8)",
+         {"life time range"}},
+        {"SetParticleRotationSpeed", [](P& p) { p.SetParticleRotationSpeed(1.0f, 2.0f); },
+         "o:SetParticleRotationSpeed(1, 2)", {"rotation speed"}},
+        {"SetParticleSpeed", [](P& p) { p.SetParticleSpeed(9.0f, 10.0f); }, "o:SetParticleSpeed(9, 10)", {"speed"}},
         {"SetParticleStartingScale", [](P& p) { p.SetParticleStartingScale(Math::Vector2D(3, 3), Math::Vector2D(3, 3)); },
-         {"starting scale"}},
+         "o:SetParticleStartingScale({X = 3, Y = 3}, {X = 3, Y = 3})", {"starting scale"}},
         {"SetParticleEndingScale", [](P& p) { p.SetParticleEndingScale(Math::Vector2D(4, 4), Math::Vector2D(4, 4)); },
-         {"ending scale"}},
-        {"SetParticleDirection", [](P& p) { p.SetParticleDirection(2); }, {"direction"}},
-        {"SetEmitter", [&](P& p) { p.SetEmitter(secondEmitter.Get()); }, {"emitter"}},
-        {"script SetSrcBlendFactor", f.Script<P>("o:SetSrcBlendFactor(4)"), {"source blend"}},
-        {"script SetDstBlendFactor", f.Script<P>("o:SetDstBlendFactor(5)"), {"destination blend"}},
-        {"script SetHUDObject", f.Script<P>("o:SetHUDObject(false)"), {"hud"}},
-        {"script SetUseLocalCoordinates", f.Script<P>("o:SetUseLocalCoordinates(true)"), {"local coordinates"}},
-        {"script SetGravity", f.Script<P>("o:SetGravity({X = -1, Y = -3})"), {"gravity"}},
-        {"script SetEmissionRate", f.Script<P>("o:SetEmissionRate(7, 8)"), {"emission rate"}},
-        {"script SetRecycleParticles", f.Script<P>("o:SetRecycleParticles(true)"), {"recycle"}},
-        {"script SetDestroyIfNotRecycling", f.Script<P>("o:SetDestroyIfNotRecycling(false)"), {"destroy"}},
-        {"script SetParticleStartingColor",
-         f.Script<P>("local c = {R = 0.9, G = 0.9, B = 0.9, A = 0.9} o:SetParticleStartingColor(c, c)"), {"starting colour"}},
-        {"script SetParticleEndingColor",
-         f.Script<P>("local c = {R = 0.9, G = 0.9, B = 0.9, A = 0.9} o:SetParticleEndingColor(c, c)"), {"ending colour"}},
-        {"script SetParticleLifeTime", f.Script<P>("o:SetParticleLifeTime(7, 8)"), {"life time range"}},
-        {"script SetParticleRotationSpeed", f.Script<P>("o:SetParticleRotationSpeed(1, 2)"), {"rotation speed"}},
-        {"script SetParticleSpeed", f.Script<P>("o:SetParticleSpeed(9, 10)"), {"speed"}},
-        {"script SetParticleStartingScale", f.Script<P>("o:SetParticleStartingScale({X = 3, Y = 3}, {X = 3, Y = 3})"),
-         {"starting scale"}},
-        {"script SetParticleEndingScale", f.Script<P>("o:SetParticleEndingScale({X = 4, Y = 4}, {X = 4, Y = 4})"),
-         {"ending scale"}},
-        {"script SetParticleDirection", f.Script<P>("o:SetParticleDirection(2)"), {"direction"}},
+         "o:SetParticleEndingScale({X = 4, Y = 4}, {X = 4, Y = 4})", {"ending scale"}},
+        {"SetParticleDirection", [](P& p) { p.SetParticleDirection(2); }, "o:SetParticleDirection(2)", {"direction"}},
     };
+    table.setters = CppSetters(own);
+    // Scripts name no emitter.
+    table.setters.push_back({"SetEmitter", [&](P& p) { p.SetEmitter(secondEmitter.Get()); }, {"emitter"}});
+    AddSetters(table.setters, ScriptSetters(f, own));
     AddSetters(table.setters, GameObjectSetters<P>());
     AddSetters(table.setters, GameObjectScriptSetters<P>(f));
     table.Check();

@@ -19,16 +19,10 @@
 namespace {
 
 using Ludora::Testing::GameHarness;
-using Ludora::Testing::MakeBasicLevel;
-using Ludora::Testing::TestLevelFactory;
+using Ludora::Testing::OneLevelFactory;
 
 struct ShapeFixture {
-    ShapeFixture() : harness(MakeFactory()) { harness.Step(); }
-    static TestLevelFactory* MakeFactory() {
-        auto* factory = LUD_NEW TestLevelFactory();
-        factory->AddLevel("shapes", [](unsigned) { return MakeBasicLevel("shapes", 1); });
-        return factory;
-    }
+    ShapeFixture() : harness(OneLevelFactory("shapes")) { harness.Step(); }
     void Add(Ludora::GameObject* object) {
         harness.GetLevel()->GetLayer(0)->AddGameObject(object);
         harness.Step();

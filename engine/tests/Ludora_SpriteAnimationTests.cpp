@@ -2,9 +2,6 @@
 // once, names and the script table.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,12 +9,12 @@
 #include <lua5.1/lua.hpp>
 
 #include "core/Core_Memory.h"
-#include "core/testing/Core_TemporaryFolder.h"
 #include "engine/Ludora_Layer.h"
 #include "engine/Ludora_Level.h"
 #include "engine/Ludora_Sprite.h"
 #include "engine/Ludora_SpriteAnimation.h"
 #include "engine/testing/Ludora_GameHarness.h"
+#include "engine/tests/Ludora_TestFiles.h"
 #include "render/Internal_TextureOGL.h"
 #include "scene/Engine_Sprite.h"
 #include "script/Lua_ScriptEngine.h"
@@ -26,33 +23,17 @@ namespace {
 
 using Ludora::Testing::GameHarness;
 using Ludora::Testing::MakeBasicLevel;
+using Ludora::Testing::OneLevelFactory;
+using Ludora::Testing::Sheet;
 using Ludora::Testing::TestLevelFactory;
-
-// A blank sheet of that size in a folder of its own, removed with it.
-struct Sheet {
-    Sheet(int width, int height) {
-        path = folder.File("sheet_" + std::to_string(width) + "x" + std::to_string(height) + ".png");
-        SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-        saved = image && IMG_SavePNG(image, path.c_str()) == 0;
-        SDL_FreeSurface(image);
-    }
-    const CoreTesting::TemporaryFolder folder{"lud-sheet"};
-    std::string path;
-    bool saved = false;
-};
 
 // The texture cache lives with the OpenGL renderer.
 struct AnimationFixture {
-    AnimationFixture() : harness(MakeFactory(), Options()) { harness.Step(); }
+    AnimationFixture() : harness(OneLevelFactory("anim"), Options()) { harness.Step(); }
     static Ludora::Testing::HarnessOptions Options() {
         Ludora::Testing::HarnessOptions options;
         options.realRenderer = true;
         return options;
-    }
-    static TestLevelFactory* MakeFactory() {
-        auto* factory = LUD_NEW TestLevelFactory();
-        factory->AddLevel("anim", [](unsigned) { return MakeBasicLevel("anim", 1); });
-        return factory;
     }
     GameHarness harness;
 };

@@ -1,53 +1,38 @@
 // Sprites: forwarding setters, stored and sync forms, viewports and the diagnostic displays.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
 #include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/testing/Core_StoredForm.h"
-#include "core/testing/Core_TemporaryFolder.h"
 #include "core/Core_File.h"
 #include "core/Core_Memory.h"
 #include "engine/Ludora_Layer.h"
 #include "engine/Ludora_Level.h"
 #include "engine/Ludora_Sprite.h"
 #include "engine/testing/Ludora_GameHarness.h"
+#include "engine/tests/Ludora_TestFiles.h"
 
 namespace {
 
 using Ludora::Testing::GameHarness;
-using Ludora::Testing::MakeBasicLevel;
-using Ludora::Testing::TestLevelFactory;
+using Ludora::Testing::OneLevelFactory;
+using Ludora::Testing::Sheet;
 
 struct SpriteFixture {
-    SpriteFixture() : harness(MakeFactory()) {
-        harness.Step();
-        sheet = folder.File("sheet.png");
-        SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_RGBA32);
-        IMG_SavePNG(image, sheet.c_str());
-        SDL_FreeSurface(image);
-    }
-    static TestLevelFactory* MakeFactory() {
-        auto* factory = LUD_NEW TestLevelFactory();
-        factory->AddLevel("sprites", [](unsigned) { return MakeBasicLevel("sprites", 1); });
-        return factory;
-    }
+    SpriteFixture() : harness(OneLevelFactory("sprites")) { harness.Step(); }
     // Two animations "a" (4 frames) and "b" (2 frames) of 32 by 16 frames.
     Core::SmartPointer<Ludora::Sprite> Make() {
-        Ludora::SpriteAnimationPtr a(LUD_NEW Ludora::SpriteAnimation(Core::String(sheet), 2, 2, {0.1f, 0.1f, 0.1f, 0.1f}));
-        Ludora::SpriteAnimationPtr b(LUD_NEW Ludora::SpriteAnimation(Core::String(sheet), 2, 2, {0.5f, 0.25f}));
+        Ludora::SpriteAnimationPtr a(LUD_NEW Ludora::SpriteAnimation(Core::String(sheet.path), 2, 2, {0.1f, 0.1f, 0.1f, 0.1f}));
+        Ludora::SpriteAnimationPtr b(LUD_NEW Ludora::SpriteAnimation(Core::String(sheet.path), 2, 2, {0.5f, 0.25f}));
         a->SetName("a");
         b->SetName("b");
         return Core::SmartPointer<Ludora::Sprite>(LUD_NEW Ludora::Sprite({a, b}));
     }
     GameHarness harness;
-    const CoreTesting::TemporaryFolder folder{"lud-sprite"};
-    std::string sheet;
+    const Sheet sheet{64, 32};
 };
 
 TEST(SpriteTest, SettersForwardOnlyChanges) {

@@ -69,7 +69,7 @@ Core::String Resource(const char* path) { return PAL::GetDirectory() + "\\Resour
 // scripts come from a folder of the test's own, three tracks for the jukeboxes under the program's
 // resources, and the collision actor a sprite draws.
 struct World {
-    World() : harness(MakeFactory()) {
+    World() : harness(Testing::OneLevelFactory("stored")) {
         harness.GetGame().SetDrawingEnabled(false);
         harness.Step(2);
         if (FILE* script = std::fopen(scripts.File("emit.lua").c_str(), "w")) {
@@ -96,11 +96,6 @@ struct World {
         for (const Core::String& track : tracks) std::remove(Core::NativePath(track).c_str());
         rmdir(Core::NativePath(Resource(musicFolder.c_str())).c_str());
         actor->DeleteAnimationsAndFrames();
-    }
-    static Testing::TestLevelFactory* MakeFactory() {
-        auto* factory = LUD_NEW Testing::TestLevelFactory();
-        factory->AddLevel("stored", [](unsigned) { return Testing::MakeBasicLevel("stored", 1); });
-        return factory;
     }
     // One animation of one frame: two segments and a circle.
     static std::unique_ptr<Collision2D::CollisionActor> MakeActor() {

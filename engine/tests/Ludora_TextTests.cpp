@@ -22,16 +22,10 @@
 namespace {
 
 using Ludora::Testing::GameHarness;
-using Ludora::Testing::MakeBasicLevel;
-using Ludora::Testing::TestLevelFactory;
+using Ludora::Testing::OneLevelFactory;
 
 struct TextFixture {
-    TextFixture() : harness(MakeFactory()) { harness.Step(); }
-    static TestLevelFactory* MakeFactory() {
-        auto* factory = LUD_NEW TestLevelFactory();
-        factory->AddLevel("texts", [](unsigned) { return MakeBasicLevel("texts", 1); });
-        return factory;
-    }
+    TextFixture() : harness(OneLevelFactory("texts")) { harness.Step(); }
     GameHarness harness;
 };
 

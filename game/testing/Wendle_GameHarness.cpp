@@ -27,7 +27,7 @@ struct GameHarness::Environment {
     Environment() : home(CoreTesting::MakeTemporaryFolder("wendle-test").string()) {
         if (s_live++ > 0) {
             std::fputs("WendleTesting::GameHarness: a harness made while another lives; end the first "
-                       "(reset it) before making the next\n",
+                       "(reset it, or make the next with Remake) before making the next\n",
                        stderr);
             std::abort();
         }
@@ -112,6 +112,11 @@ std::optional<std::string> GameHarness::ReadProgressFile() const {
     std::ostringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();
+}
+
+void Remake(std::unique_ptr<GameHarness>& harness, const HarnessOptions& options) {
+    harness.reset();
+    harness = std::make_unique<GameHarness>(options);
 }
 
 }  // namespace WendleTesting

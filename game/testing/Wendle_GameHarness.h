@@ -94,4 +94,8 @@ private:
     std::unique_ptr<Ludora::Testing::GameHarness> m_engine;
 };
 
+// Ends the harness `harness` holds, if any, then makes the next in its place: one harness at a time,
+// as a test that starts the game more than once needs.
+void Remake(std::unique_ptr<GameHarness>& harness, const HarnessOptions& options = HarnessOptions());
+
 }  // namespace WendleTesting

@@ -171,8 +171,7 @@ struct ContactFilterFixture : ::testing::Test {
         WendleTesting::HarnessOptions options;
         options.levels = levels;
         options.startingLevel = level;
-        harness.reset();  // one harness at a time
-        harness = std::make_unique<WendleTesting::GameHarness>(options);
+        WendleTesting::Remake(harness, options);
         harness->Step();
     }
     bool Ask(const char* a, const char* b, float& restitution, float& friction) {

@@ -74,7 +74,6 @@ public:
         WendleTesting::HarnessOptions options;
         options.dt = kDt;
         options.levels = m_plans;
-        m_harness.reset();  // one harness at a time
         m_harness = std::make_unique<GameHarness>(options);
         m_harness->Step();
         GetGame().currentLevel = levelNumber;

@@ -101,7 +101,6 @@ public:
     Level7Game() {
         WendleTesting::HarnessOptions options;
         options.dt = kDt;
-        m_harness.reset();  // one harness at a time
         m_harness = std::make_unique<GameHarness>(options);
         m_harness->Step();
         m_harness->GetGame().currentLevel = 7;

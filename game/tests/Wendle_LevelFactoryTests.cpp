@@ -336,8 +336,7 @@ struct BuilderFixture : ::testing::Test {
         levels[0].spriteSequence = sequence;
         HarnessOptions options;
         options.levels = levels;
-        harness.reset();  // one harness at a time
-        harness = std::make_unique<GameHarness>(options);
+        WendleTesting::Remake(harness, options);
         harness->Step();
     }
     Ludora::GameObject* Built(int layer, size_t position) const {

@@ -218,8 +218,7 @@ struct LoadingFixture : ::testing::Test {
         HarnessOptions options;
         options.progressFile = file;
         options.dt = dt;
-        harness.reset();  // one harness at a time: each has the home folder the game writes into
-        harness = std::make_unique<GameHarness>(options);
+        WendleTesting::Remake(harness, options);
         harness->Step(3);  // the intro, built twice; the game's machine then waits in "INTRO"
         harness->GetGame().currentLevel = level;
         harness->GetGame().GoToLevel("LoadingScreen");

@@ -301,7 +301,7 @@ void SeedGraphicElement(GUI::GraphicElement& element, int seed) {
 void SeedHud(GUI::HUD& hud, int seed, Held& held) {
     const bool odd = seed == 1;
     hud.Clear();
-    auto* mouse = dynamic_cast<FakeMouse*>(Input::Mouse::GetInstance());
+    auto* mouse = dynamic_cast<GuiTesting::ScriptedMouse*>(Input::Mouse::GetInstance());
     std::vector<GUI::FormPtr> forms;
     std::vector<GUI::ButtonPtr> buttons;
     for (int i = 0; i < seed + 2; ++i) {

@@ -14,9 +14,6 @@
 
 namespace GuiTest {
 
-using FakeMouse = GuiTesting::ScriptedMouse;
-using FakeKeyboard = GuiTesting::ScriptedKeyboard;
-
 // Writes <folder>/TestFont.fbf, a font whose glyphs all advance 10 with offset 1.5 and kerning 1
 // (the space advances 6), cell 16, line height 20; returns the font path without extension.
 std::string WriteFont(const std::string& folder);
