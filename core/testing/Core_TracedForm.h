@@ -72,6 +72,8 @@ class TracingFile final : public Core::MemoryFile, public Core::WrittenFieldsObs
 public:
     explicit TracingFile(std::string root) { Open(std::move(root), Kind::kObject); }
 
+    Core::WrittenFieldsObserver* GetFieldsObserver() override { return this; }
+
     void WriteObject(Core::Object* object) override
     {
         if (!object) return Core::MemoryFile::WriteObject(object);
