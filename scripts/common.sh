@@ -1,7 +1,7 @@
 # What the scripts share (sourced, not run): the number of processes LUD_JOBS asks for, the stage
-# lines with the time since the start, the commands a run starts and how they end, the build and its
-# progress read from its output, the report at the end, the run's own folder, and a virtual display
-# of the run's own.
+# lines with the time since the start, the commands a run starts and how they end, the start of a
+# run of the tests, the configuration, the build and its progress read from its output, the report
+# at the end, the run's own folder, and a virtual display of the run's own.
 
 # The number of processes to build and test with, in lud_jobs: LUD_JOBS, every core by default.
 # Refuses anything but a positive number before any work starts.
@@ -204,6 +204,37 @@ lud_on_exit() {
     lud_stage "$lud_script_name: FAILED (exit $status) after $(lud_elapsed)"
   fi
   exit "$status"
+}
+
+# --- The start of a run of the tests and its configuration ----------------------------------------
+# What a script that builds and runs the tests does first: the report at its end under the name $1,
+# the number of processes in lud_jobs, the packages the build and the tests need, the run's folder.
+lud_begin_test_run() {
+  lud_report_end "$1"
+  lud_read_jobs
+  lud_stage "packages: checking what the build and the tests need"
+  bash scripts/setup.sh test
+  lud_make_run_folder
+}
+
+# lud_configure [--ccache] BUILD WHAT CC CXX CMAKE-ARGUMENTS...: configures the tree BUILD (WHAT says
+# what it is, on the stage line) with the C and C++ compilers CC and CXX, cmake's output in
+# BUILD.configure.log, which is printed, and the script ended with status 1, when cmake fails.
+# --ccache compiles through ccache where it is installed.
+lud_configure() {
+  local launcher=()
+  if [ "$1" = --ccache ]; then
+    shift
+    if command -v ccache >/dev/null; then
+      launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    fi
+  fi
+  local build=$1 what=$2 cc=$3 cxx=$4
+  shift 4
+  mkdir -p "$(dirname "$build")"
+  lud_stage "configure: $build ($what), its output in $build.configure.log"
+  lud_run env CC="$cc" CXX="$cxx" cmake -S . -B "$build" "$@" "${launcher[@]}" >"$build.configure.log" 2>&1 ||
+    { cat "$build.configure.log"; exit 1; }
 }
 
 # --- The build -------------------------------------------------------------------------------------
