@@ -16,6 +16,7 @@
 #include "core/Core_Object.h"
 #include "core/Core_StoredFields.h"
 #include "core/testing/Core_StoredBytes.h"
+#include "core/testing/Core_StoredForm.h"
 
 namespace CoreTesting
 {
@@ -112,7 +113,7 @@ public:
     TracedForm Form() const
     {
         TracedForm form = m_form;
-        form.bytes.assign(GetData(), GetData() + GetSize());
+        form.bytes = BytesOf(*this);
         form.spans.front().end = form.bytes.size();
         return form;
     }
