@@ -135,6 +135,12 @@ function(lud_add_executable name)
   lud_link_whole(${name} ${A_DEPS})
 endfunction()
 
+# What a LONG test gets (lud_add_test), and any other test of that length. It may run past the suite's
+# own limit on a slow machine, and starts first so that it does not lengthen the run at its end. The
+# longest, the whole game, takes over 7 minutes alone in the sanitizer build and over 17 on a core that
+# three busy programs share: the limit is for a machine several times slower than that.
+set(LUD_LONG_TEST_PROPERTIES TIMEOUT 7200 COST 100000)
+
 # lud_add_test(<name> [LONG] [RESOURCE_LOCK <resource>] SOURCES ... DEPS ... [LABELS ...])
 function(lud_add_test name)
   if(NOT LUD_TESTS)
@@ -154,12 +160,9 @@ function(lud_add_test name)
   if(A_RESOURCE_LOCK)
     list(APPEND props RESOURCE_LOCK "${A_RESOURCE_LOCK}")
   endif()
-  # LONG: a test that plays through much of the game. It may run past the suite's own limit on a slow
-  # machine, and starts first so that it does not lengthen the run at its end. The longest, the whole
-  # game, takes over 7 minutes alone in the sanitizer build and over 17 on a core that three busy
-  # programs share: the limit is for a machine several times slower than that.
+  # LONG: a test that plays through much of the game.
   if(A_LONG)
-    list(APPEND props TIMEOUT 7200 COST 100000)
+    list(APPEND props ${LUD_LONG_TEST_PROPERTIES})
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin

@@ -21,6 +21,8 @@
 
 namespace Core {
 
+class WrittenFieldsObserver;
+
 class File {
 public:
     File() = default;
@@ -39,6 +41,9 @@ public:
     virtual Object* ReadObject();
     // Bytes a reader can still take.
     virtual int64_t Remaining() const = 0;
+    // What a FieldWriter on this stream tells where it writes each field (Core_StoredFields.h): none
+    // but on a test's tracing stream. Asked by every writer made, so a virtual call, not a cast.
+    virtual WrittenFieldsObserver* GetFieldsObserver() { return nullptr; }
     // Every object this stream has made while reading, in the order it made them.
     const std::vector<SmartPointer<Object>>& GetReadObjects() const { return m_readObjects; }
 

@@ -1,6 +1,7 @@
 #include "core/Core_FileNotice.h"
 
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -10,22 +11,17 @@
 namespace Core {
 namespace {
 
-// Whether the path has not been named yet, by either notice; it counts as named from then on.
-bool FirstNaming(std::string native) {
+// Prints the line built from the native path the first time that path is named, by either notice;
+// it counts as named from then on. One lock over the note and the print: a thread that finds the path
+// named finds its line printed too, and no two lines interleave. (Not a template: each instance would
+// keep names of its own.)
+bool NoteOnce(std::string_view path, const std::function<std::string(const std::string&)>& makeLine) {
     static std::mutex mutex;
     static std::set<std::string> named;
-    const std::lock_guard<std::mutex> lock(mutex);
-    return named.insert(std::move(native)).second;
-}
-
-// Prints the line built from the native path the first time that path is named.
-template <typename MakeLine>
-bool NoteOnce(std::string_view path, const MakeLine& makeLine) {
     std::string native = NativePath(path);
     const std::string line = makeLine(native);
-    if (!FirstNaming(std::move(native))) return false;
-    static std::mutex printing;
-    const std::lock_guard<std::mutex> lock(printing);
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (!named.insert(std::move(native)).second) return false;
     std::fputs(line.c_str(), stderr);
     std::fflush(stderr);
     return true;

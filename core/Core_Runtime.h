@@ -38,6 +38,7 @@ public:
     // While running, the milliseconds since Start; otherwise 0.
     double GetElapsed() const;
     bool IsRunning() const { return m_running; }
+    const Clock& GetClock() const { return *m_clock; }
 
 private:
     const Clock* m_clock;

@@ -231,7 +231,7 @@ private:
 };
 
 // A stream told where a FieldWriter writes each field, for tests that name the field two stored forms
-// differ in: a writer on a File that is also a WrittenFieldsObserver tells it when its walk begins and
+// differ in: a writer on a File whose GetFieldsObserver() names one tells it when its walk begins and
 // ends and when each field (numbered as FieldWalk numbers them) begins and ends; the stream knows the
 // offsets. A nested writer (an object's Save inside a field) tells it within the field.
 class WrittenFieldsObserver {
@@ -248,7 +248,7 @@ protected:
 template <class Codec>
 class FieldWriter : public FieldWalk<FieldWriter<Codec>> {
 public:
-    explicit FieldWriter(File& file) : m_file(file), m_observer(dynamic_cast<WrittenFieldsObserver*>(&file)) {
+    explicit FieldWriter(File& file) : m_file(file), m_observer(file.GetFieldsObserver()) {
         if (m_observer) m_observer->WalkBegins();
     }
     FieldWriter(const FieldWriter&) = delete;

@@ -1,7 +1,7 @@
 # What the scripts share (sourced, not run): the number of processes LUD_JOBS asks for, the stage
-# lines with the time since the start, the commands a run starts and how they end, the build and its
-# progress read from its output, the report at the end, the run's own folder, and a virtual display
-# of the run's own.
+# lines with the time since the start, the commands a run starts and how they end, the start of a
+# run of the tests, the configuration, the build and its progress read from its output, the report
+# at the end, the run's own folder, and a virtual display of the run's own.
 
 # The number of processes to build and test with, in lud_jobs: LUD_JOBS, every core by default.
 # Refuses anything but a positive number before any work starts.
@@ -84,17 +84,26 @@ lud_child_before_group() {
     [ "${lud_stat[0]}" != Z ]
 }
 
-# Whether anything of process group $1 still runs: zombies, which only wait to be reaped, aside.
+# The processes that run (zombies, which only wait to be reaped, aside) whose field $1 of lud_stat
+# (1 the parent, 2 the process group) is $2, in lud_processes.
+lud_find_processes() {
+  local stat pid
+  lud_processes=()
+  for stat in /proc/[0-9]*/stat; do
+    pid=${stat#/proc/}
+    pid=${pid%/stat}
+    lud_read_stat "$pid" && [ "${lud_stat[$1]}" = "$2" ] && [ "${lud_stat[0]}" != Z ] &&
+      lud_processes+=("$pid")
+  done
+  return 0
+}
+
+# Whether anything of process group $1 still runs: zombies aside.
 lud_group_alive() {
-  local stat
   lud_child_before_group "$1" && return 0
   kill -0 -- "-$1" 2>/dev/null || return 1
-  for stat in /proc/[0-9]*/stat; do
-    stat=${stat#/proc/}
-    lud_read_stat "${stat%/stat}" || continue
-    [ "${lud_stat[2]}" = "$1" ] && [ "${lud_stat[0]}" != Z ] && return 0
-  done
-  return 1
+  lud_find_processes 2 "$1"
+  [ ${#lud_processes[@]} -gt 0 ]
 }
 
 # Sends signal $1 to process groups $2..., and to a leader that has not made its group yet.
@@ -138,26 +147,13 @@ lud_end_groups() {
   return 0
 }
 
-# This shell's children that still run, in lud_children.
-lud_find_children() {
-  local stat pid
-  lud_children=()
-  for stat in /proc/[0-9]*/stat; do
-    pid=${stat#/proc/}
-    pid=${pid%/stat}
-    lud_read_stat "$pid" && [ "${lud_stat[1]}" = "$BASHPID" ] && [ "${lud_stat[0]}" != Z ] &&
-      lud_children+=("$pid")
-  done
-  return 0
-}
-
 # Ends every group the run started, the last started first; and any other child of the script's that
 # still runs, such as one a signal met between its start and its note in lud_groups.
 lud_end_children() {
   local ends=() i child
   for ((i = ${#lud_groups[@]} - 1; i >= 0; i--)); do ends+=("${lud_groups[i]}"); done
-  lud_find_children
-  for child in "${lud_children[@]}"; do
+  lud_find_processes 1 "$BASHPID"
+  for child in "${lud_processes[@]}"; do
     [[ " ${ends[*]} " == *" $child "* ]] || ends+=("$child")
   done
   lud_end_groups "${ends[@]}"
@@ -204,6 +200,37 @@ lud_on_exit() {
     lud_stage "$lud_script_name: FAILED (exit $status) after $(lud_elapsed)"
   fi
   exit "$status"
+}
+
+# --- The start of a run of the tests and its configuration ----------------------------------------
+# What a script that builds and runs the tests does first: the report at its end under the name $1,
+# the number of processes in lud_jobs, the packages the build and the tests need, the run's folder.
+lud_begin_test_run() {
+  lud_report_end "$1"
+  lud_read_jobs
+  lud_stage "packages: checking what the build and the tests need"
+  bash scripts/setup.sh test
+  lud_make_run_folder
+}
+
+# lud_configure [--ccache] BUILD WHAT CC CXX CMAKE-ARGUMENTS...: configures the tree BUILD (WHAT says
+# what it is, on the stage line) with the C and C++ compilers CC and CXX, cmake's output in
+# BUILD.configure.log, which is printed, and the script ended with status 1, when cmake fails.
+# --ccache compiles through ccache where it is installed.
+lud_configure() {
+  local launcher=()
+  if [ "$1" = --ccache ]; then
+    shift
+    if command -v ccache >/dev/null; then
+      launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    fi
+  fi
+  local build=$1 what=$2 cc=$3 cxx=$4
+  shift 4
+  mkdir -p "$(dirname "$build")"
+  lud_stage "configure: $build ($what), its output in $build.configure.log"
+  lud_run env CC="$cc" CXX="$cxx" cmake -S . -B "$build" "$@" "${launcher[@]}" >"$build.configure.log" 2>&1 ||
+    { cat "$build.configure.log"; exit 1; }
 }
 
 # --- The build -------------------------------------------------------------------------------------
@@ -408,12 +435,12 @@ lud_start_display() {
   # Family "wild" (ffff), no address, no display number; the name is MIT-MAGIC-COOKIE-1 in hex.
   echo "ffff 0000  0000 0012 4d49542d4d414749432d434f4f4b49452d31 0010 $(mcookie)" |
     xauth -q -f "$auth" nmerge - 2>/dev/null
+  local xvfb=(Xvfb -displayfd 3 -auth "$auth" -screen 0 1280x720x24 -noreset -nolisten tcp)
+  # Two calls: closing the lock's descriptor where no run holds one would be an ambiguous redirect.
   if [ -n "${lud_lock_fd:-}" ]; then
-    lud_start Xvfb -displayfd 3 -auth "$auth" -screen 0 1280x720x24 -noreset -nolisten tcp \
-      3>"$number" >"$folder/xvfb.log" 2>&1 {lud_lock_fd}>&-
+    lud_start "${xvfb[@]}" 3>"$number" >"$folder/xvfb.log" 2>&1 {lud_lock_fd}>&-
   else
-    lud_start Xvfb -displayfd 3 -auth "$auth" -screen 0 1280x720x24 -noreset -nolisten tcp \
-      3>"$number" >"$folder/xvfb.log" 2>&1
+    lud_start "${xvfb[@]}" 3>"$number" >"$folder/xvfb.log" 2>&1
   fi
   server=$lud_started
   echo "$server" >>"$folder/servers"

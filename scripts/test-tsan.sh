@@ -26,23 +26,11 @@ if [ "${1:-}" = "--one" ]; then
 fi
 
 source scripts/common.sh
-lud_report_end test-tsan.sh
-lud_read_jobs
+lud_begin_test_run test-tsan.sh
 jobs=$lud_jobs
 
-lud_stage "packages: checking what the build and the tests need"
-bash scripts/setup.sh test
-
-lud_make_run_folder
 build=build/tsan
-mkdir -p build
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
-lud_stage "configure: $build (clang, ThreadSanitizer), its output in $build.configure.log"
-lud_run env CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUD_TSAN=ON \
-  "${launcher[@]}" >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
+lud_configure --ccache "$build" "clang, ThreadSanitizer" clang clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUD_TSAN=ON
 lud_build "$build" "$jobs"
 
 export TMPDIR="$lud_run/tmp"

@@ -10,19 +10,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 source scripts/common.sh
-lud_report_end test.sh
-lud_read_jobs
+lud_begin_test_run test.sh
 jobs=$lud_jobs
 
-lud_stage "packages: checking what the build and the tests need"
-bash scripts/setup.sh test
-
-lud_make_run_folder
 build=build/test
-mkdir -p build
-lud_stage "configure: $build (clang, sanitizers, fuzz targets, benchmarks), its output in $build.configure.log"
-lud_run env CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DLUD_SANITIZE=ON -DLUD_FUZZ=ON -DLUD_BENCH=ON >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
+lud_configure "$build" "clang, sanitizers, fuzz targets, benchmarks" clang clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DLUD_SANITIZE=ON -DLUD_FUZZ=ON -DLUD_BENCH=ON
 lud_build "$build" "$jobs"
 
 source scripts/test-env.sh

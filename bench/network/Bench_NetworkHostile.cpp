@@ -898,7 +898,7 @@ int main(int argc, char** argv) {
         {"4 addresses, their share silent", {"127.0.1.1", "127.0.1.2", "127.0.1.3", "127.0.1.4"},
          Ludora::LudNet::kUnjoinedPerAddress},
     };
-    for (const auto& spec : crowds) {
+    for (const auto& crowdKind : crowds) {
         constexpr int kGuests = 5;
         constexpr double kRetryMs = 500.0;
         std::vector<std::unique_ptr<SilentCrowd>> crowd;
@@ -922,10 +922,10 @@ int main(int argc, char** argv) {
         };
         double crowdSince = 0.0;
         ran &= RunPeer(
-            server, spec.name, std::max(ms, 15000.0),
+            server, crowdKind.name, std::max(ms, 15000.0),
             [&](Peer&) {
-                for (const char* from : spec.addresses)
-                    crowd.push_back(std::make_unique<SilentCrowd>(server.address, from, spec.perAddress));
+                for (const char* from : crowdKind.addresses)
+                    crowd.push_back(std::make_unique<SilentCrowd>(server.address, from, crowdKind.perAddress));
                 // The crowd is in before the first guest's first try.
                 RunFor(server, 200, tick, false);
                 crowdSince = Core::GetTime();

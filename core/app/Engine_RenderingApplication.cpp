@@ -58,8 +58,7 @@ int32_t RenderingApplication::PrepareWindow(const ApplicationParameters& paramet
 }
 
 RenderingApplication::RenderingApplication(const ApplicationParameters& parameters)
-    : m_Clock(parameters.clock ? parameters.clock : &Core::SteadyClock()), m_FrameTimer(*m_Clock),
-      m_Window(PrepareWindow(parameters), parameters.height)
+    : m_FrameTimer(*parameters.clock), m_Window(PrepareWindow(parameters), parameters.height)
 {
     // Without a window nothing can be shown: the program ends with the window's own failure.
     // Tests that draw on a recording renderer go on without one.

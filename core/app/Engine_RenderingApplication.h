@@ -41,7 +41,7 @@ public:
     double GetTargetFrameTime() const { return m_TargetFrameTime; }
     double GetCurrentFrameRate() const { return m_CurrentFrameRate; }
     // The clock of the parameters: the frame lock's and the game's.
-    const Core::Clock& GetClock() const { return *m_Clock; }
+    const Core::Clock& GetClock() const { return m_FrameTimer.GetClock(); }
     // Milliseconds since this frame's BeginFrame (0 between frames).
     double GetFrameElapsed() const { return m_FrameTimer.GetElapsed(); }
     void LockFrameRate(bool lock) { m_FrameRateLocked = lock; }
@@ -65,7 +65,6 @@ private:
     void PlaceWindow(const ApplicationParameters& parameters);
 
     Renderer::AdapterHandle m_Adapter;
-    const Core::Clock* m_Clock;
     Core::Timer m_FrameTimer;
     RenderingWindow m_Window;
     // Fonts stay loaded, by name, until the application goes; the font cache reaches this map.

@@ -16,6 +16,7 @@
 #include "core/Core_Object.h"
 #include "core/Core_StoredFields.h"
 #include "core/testing/Core_StoredBytes.h"
+#include "core/testing/Core_StoredForm.h"
 
 namespace CoreTesting
 {
@@ -72,6 +73,8 @@ class TracingFile final : public Core::MemoryFile, public Core::WrittenFieldsObs
 public:
     explicit TracingFile(std::string root) { Open(std::move(root), Kind::kObject); }
 
+    Core::WrittenFieldsObserver* GetFieldsObserver() override { return this; }
+
     void WriteObject(Core::Object* object) override
     {
         if (!object) return Core::MemoryFile::WriteObject(object);
@@ -110,7 +113,7 @@ public:
     TracedForm Form() const
     {
         TracedForm form = m_form;
-        form.bytes.assign(GetData(), GetData() + GetSize());
+        form.bytes = BytesOf(*this);
         form.spans.front().end = form.bytes.size();
         return form;
     }

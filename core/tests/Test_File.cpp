@@ -23,13 +23,12 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "core/testing/Core_StoredForm.h"
 #include "core/testing/Core_TemporaryFolder.h"
 
 namespace {
 
-std::vector<uint8_t> Bytes(const Core::MemoryFile& file) {
-    return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
-}
+using CoreTesting::BytesOf;
 
 std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
     std::vector<uint8_t> bytes;
@@ -100,7 +99,7 @@ TEST(ObjectStream, ObjectNamingItselfSurvivesItsOwnLoad) {
 TEST(ObjectStream, NullReferenceIsOneZeroByte) {
     Core::MemoryFile file;
     file << static_cast<Core::Object*>(nullptr);
-    EXPECT_EQ(Bytes(file), Bytes({0}));
+    EXPECT_EQ(BytesOf(file), Bytes({0}));
 }
 
 TEST(ObjectStream, RepeatCarriesNoFields) {
@@ -112,7 +111,7 @@ TEST(ObjectStream, RepeatCarriesNoFields) {
     Core::SmartPointer<Core::Object> object(LUD_NEW Core::Object);
     Core::MemoryFile plain;
     plain << object.Get() << object.Get();
-    EXPECT_EQ(Bytes(plain), Concat(kObjectRecord, kObjectRecord));
+    EXPECT_EQ(BytesOf(plain), Concat(kObjectRecord, kObjectRecord));
 }
 
 TEST(ObjectStream, SharedObjectComesBackShared) {
@@ -142,7 +141,7 @@ TEST(ObjectStream, SharedObjectComesBackShared) {
 TEST(ObjectStream, EmptyStringLeavesTheDestination) {
     Core::MemoryFile out;
     Core::WriteString(out, "");
-    EXPECT_EQ(Bytes(out), Bytes({0, 0, 0, 0}));
+    EXPECT_EQ(BytesOf(out), Bytes({0, 0, 0, 0}));
     Core::MemoryFile in(out.GetData(), out.GetSize());
     Core::String text("kept");
     EXPECT_TRUE(Core::ReadString(in, text));

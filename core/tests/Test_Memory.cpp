@@ -36,21 +36,6 @@
 
 using Core::MemoryPool;
 
-namespace {
-
-// Work a death-test child runs at its exit after the pool's exit handler whatever that handler did
-// (Core_AfterTeardown.h's holder wants the pool torn down): made, like that holder, before the pool
-// comes up, so destroyed after its handler ran.
-struct AfterThePoolsExitHandler {
-    std::function<void()> work;
-    ~AfterThePoolsExitHandler() {
-        if (work) work();
-    }
-};
-AfterThePoolsExitHandler g_afterThePoolsExitHandler;
-
-}  // namespace
-
 TEST(MemoryPool, TinyRequestsUseTheirOwnPointerSizedClass) {
     MemoryPool& pool = MemoryPool::GetInstance();
     for (std::size_t size : {0u, 1u, 2u, 3u}) {
@@ -279,6 +264,16 @@ namespace {
 std::atomic<bool> g_listKept{false};
 std::atomic<bool> g_exitBegun{false};
 
+// On a thread of a death-test child: takes 64 elements of the size and gives them back, so that this
+// thread's own list keeps them, then says so.
+void KeepAListOfItsOwn(std::size_t size, std::atomic<bool>& kept) {
+    MemoryPool& pool = MemoryPool::GetInstance();
+    std::vector<void*> elements;
+    for (int i = 0; i < 64; ++i) elements.push_back(pool.Allocate(size));
+    for (void* p : elements) pool.Free(p, size);
+    kept = true;
+}
+
 // Registered after the pool's teardown, so run before it: lets the thread below end, and gives it
 // the time to return its list while this thread goes on towards the teardown.
 void LetTheThreadEnd() {
@@ -297,12 +292,7 @@ TEST(MemoryPoolDeathTest, TheExitTeardownNeverFreesThePoolUnderAThreadUsingIt) {
     EXPECT_EXIT(
         {
             std::thread([] {
-                constexpr std::size_t kSize = 2999;  // a size no other test uses
-                MemoryPool& pool = MemoryPool::GetInstance();
-                std::vector<void*> elements;
-                for (int i = 0; i < 64; ++i) elements.push_back(pool.Allocate(kSize));
-                for (void* p : elements) pool.Free(p, kSize);  // kept on this thread's own list
-                g_listKept = true;
+                KeepAListOfItsOwn(2999, g_listKept);  // a size no other test uses
                 while (!g_exitBegun) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }).detach();
             while (!g_listKept) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -524,19 +514,16 @@ std::atomic<bool> g_heldListGone{false};
 
 void ExitWhileAThreadHoldsItsList() {
     std::thread([] {
-        MemoryPool& pool = MemoryPool::GetInstance();
-        std::vector<void*> elements;
-        for (int i = 0; i < 64; ++i) elements.push_back(pool.Allocate(kHeldAtTheExitSize));
-        for (void* p : elements) pool.Free(p, kHeldAtTheExitSize);  // kept on this thread's own list
-        g_heldListKept = true;
+        KeepAListOfItsOwn(kHeldAtTheExitSize, g_heldListKept);
         while (!g_heldListMayGo) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        MemoryPool& pool = MemoryPool::GetInstance();
         pool.Free(pool.Allocate(kHeldAtTheExitSize), kHeldAtTheExitSize);
         g_heldListGone = true;  // and its list goes back to the shared one as the thread ends
     }).detach();
     while (!g_heldListKept) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     MemoryPool& pool = MemoryPool::GetInstance();
     pool.Free(pool.Allocate(kBackAtTheExitSize), kBackAtTheExitSize);  // every element back by the exit
-    g_afterThePoolsExitHandler.work = [] {
+    CoreTesting::RunAfterThePoolsExitHandler([] {
         // Not even a class with every element back is freed: the thread may still take from it.
         MemoryPool& pool = MemoryPool::GetInstance();
         if (pool.GetElementSize(kHeldAtTheExitSize) != kHeldAtTheExitSize ||
@@ -544,7 +531,7 @@ void ExitWhileAThreadHoldsItsList() {
             FailAfterTheTeardown(5, "the pool was freed under a thread that still held its list");
         g_heldListMayGo = true;
         while (!g_heldListGone) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    };
+    });
     std::exit(0);
 }
 

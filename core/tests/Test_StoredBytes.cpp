@@ -12,6 +12,7 @@
 #include "core/Core_File.h"
 #include "core/Core_StoredFields.h"
 #include "core/testing/Core_StoredBytes.h"
+#include "core/testing/Core_StoredForm.h"
 #include "core/testing/Core_StoredPins.h"
 #include "core/testing/Core_TemporaryFolder.h"
 #include "core/testing/Core_TracedForm.h"
@@ -26,7 +27,7 @@ Bytes Form(const std::vector<std::string>& strings, const Bytes& between = {}) {
         if (!between.empty()) out.Write(between.data(), static_cast<int32_t>(between.size()));
         Core::WriteStdString(out, text);
     }
-    return Bytes(out.GetData(), out.GetData() + out.GetSize());
+    return CoreTesting::BytesOf(out);
 }
 
 TEST(FolderNamed, NamesTheFolderOnlyWhereAStoredPathBeginsWithIt) {

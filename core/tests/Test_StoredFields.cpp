@@ -9,6 +9,7 @@
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "core/Core_StoredFields.h"
+#include "core/testing/Core_StoredForm.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ std::vector<uint8_t> Stored(Record record) {
     Core::MemoryFile out;
     Core::FieldWriter<Core::BasicCodec> writer(out);
     record.WalkStored(writer);
-    return std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetSize());
+    return CoreTesting::BytesOf(out);
 }
 
 TEST(StoredFields, WriterAndStagerWalkTheSameBytes) {
@@ -163,7 +164,7 @@ std::vector<uint8_t> HolderForm(const std::vector<int16_t>& values, const std::v
     for (Core::Object* object : list) out.WriteObject(object);
     out.WriteObject(one);
     out.WriteValue<int32_t>(77);
-    return std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetSize());
+    return CoreTesting::BytesOf(out);
 }
 
 template <class Codec>
@@ -359,7 +360,7 @@ std::vector<uint8_t> RangedForm(int32_t count, int16_t index) {
     out.WriteValue(count);
     out.WriteValue(index);
     out.WriteValue<int32_t>(8);
-    return std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetSize());
+    return CoreTesting::BytesOf(out);
 }
 
 // A value walked Within its range is taken at either end of it and refused one past either end,
@@ -387,13 +388,13 @@ TEST(StoredFields, AValueWithinItsRangeIsTakenAtEachEndAndRefusedOnePast) {
     const Ranged source{3, 4, 9, 5};
     Core::MemoryFile out;
     Core::SaveFields<Core::BasicCodec>(out, source);
-    const std::vector<uint8_t> stored(out.GetData(), out.GetData() + out.GetSize());
+    const std::vector<uint8_t> stored = CoreTesting::BytesOf(out);
     Core::MemoryFile expected;
     expected.WriteValue<int32_t>(3);
     expected.WriteValue<int32_t>(4);
     expected.WriteValue<int16_t>(9);
     expected.WriteValue<int32_t>(5);
-    EXPECT_EQ(stored, std::vector<uint8_t>(expected.GetData(), expected.GetData() + expected.GetSize()));
+    EXPECT_EQ(stored, CoreTesting::BytesOf(expected));
     Ranged copied;
     Core::CopyWalkedFields(source, copied, [](auto& o, auto& walk) { return Ranged::WalkStored(o, walk); });
     EXPECT_EQ(copied.before, 3);

@@ -4,26 +4,18 @@
 
 #include "core/Core_Runtime.h"
 #include "core/PAL_ThreadManager.h"
+#include "core/testing/Core_Wait.h"
 
 namespace {
-// How long a test waits for a thread before it takes it as hung, and a sleep far longer than that:
-// one that ended before the limit was cut short, however slow the machine.
-constexpr double kHangMs = 60000.0;
+using CoreTesting::kHangMs;
+using CoreTesting::WaitFor;
+
+// A sleep far longer than the hang limit: one that ended before the limit was cut short, however
+// slow the machine.
 constexpr unsigned kLongSleepMs = 10 * 60 * 1000;
 // A grace at destruction far longer than the hang limit (in 1 ms waits): a destruction that ends
 // before the limit waited only for its threads.
 constexpr int32_t kLongGrace = 10 * 60 * 1000;
-
-// Polls until the condition holds or the hang limit is up.
-template <class Condition>
-bool WaitFor(Condition condition) {
-    const double start = Core::GetTime();
-    while (!condition()) {
-        if (Core::GetTime() - start > kHangMs) return false;
-        PAL::Sleep(1, nullptr);
-    }
-    return true;
-}
 
 struct Flags {
     std::atomic<int> bodyRuns{0};

@@ -14,8 +14,8 @@
 
 #include "core/testing/Core_StoredForm.h"
 #include "core/Core_File.h"
-#include "core/Core_Runtime.h"
 #include "core/testing/Core_TemporaryFolder.h"
+#include "core/testing/Core_Wait.h"
 #include "engine/Ludora_Camera.h"
 #include "engine/Ludora_Layer.h"
 #include "engine/Ludora_Level.h"
@@ -30,9 +30,6 @@ namespace {
 using Ludora::Testing::GameHarness;
 using Ludora::Testing::MakeBasicLevel;
 using Ludora::Testing::TestLevelFactory;
-
-// How long a test waits for the mixer before it takes it as hung.
-constexpr double kHangMs = 60000.0;
 
 struct SoundFixture {
     SoundFixture() : harness(MakeFactory()) {
@@ -98,11 +95,10 @@ TEST(SoundTest, FinishedSoundLosesItsVoice) {
     ASSERT_TRUE(sound->Play(false));
     // The 2 s sound plays to its end in real time on the null device, however many frames that
     // takes; the limit only catches a voice that is never given back.
-    const double start = Core::GetTime();
-    while (sound->GetSource() && Core::GetTime() - start < kHangMs) {
-        usleep(10000);
+    CoreTesting::WaitFor([&] {
         f.harness.Step();
-    }
+        return sound->GetSource() == nullptr;
+    });
     EXPECT_EQ(sound->GetSource(), nullptr);
 }
 

@@ -3,8 +3,9 @@
 # run ends (a signal to the script alone or to its group, SIGINT ignored from the start, SIGKILL), its
 # display server and its commands end with it and its last line is the verdict; a folder of a run
 # killed outright goes with the next run once nothing of it runs; a failed build ends with status 1;
-# a change to HOME's entries fails a run; lud_with_display takes a relative folder; the skipped tests
-# are counted with their reasons. Every wait is for a pid or a file, with one hang limit.
+# a change to HOME's entries fails a run; lud_with_display takes a relative folder; a group's
+# processes and a shell's children are found, zombies aside; the skipped tests are counted with their
+# reasons. Every wait is for a pid or a file, with one hang limit.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../common.sh"
@@ -168,6 +169,33 @@ authority=$(sed -n 1p "$work/by-hand.out")
 [ -s "$authority" ] || fail "by hand: there is no authority file at $authority"
 server=$(sed -n 2p "$work/by-hand.out")
 gone "$server" || fail "by hand: the display server $server runs on"
+
+# Processes found by a field of their stat: a group's members by the group and this shell's children
+# by their parent, zombies (which only wait to be reaped) left out, so that a group of a zombie alone
+# has ended. The leader keeps a child that made a group of its own and ended unreaped.
+lud_start perl -e 'my $zombie = fork // die; if (!$zombie) { setpgrp(0, 0); exit 0 }
+  my $member = fork // die; if (!$member) { exec "sleep", "600" }
+  print "$zombie $member\n"; close STDOUT; sleep 600' >"$work/finding.pids"
+leader=$lud_started
+zombie="" member=""
+wait_for test -s "$work/finding.pids" && read -r zombie member <"$work/finding.pids"
+printf '%s\n' "$leader" "$member" >>"$work/leftovers"
+zombied() { lud_read_stat "$1" && [ "${lud_stat[0]}" = Z ]; }
+if [ -z "$member" ] || ! wait_for zombied "$zombie"; then
+  fail "finding processes: the leader did not make its member and its zombie"
+else
+  lud_find_processes 2 "$leader"
+  found=$(printf '%s\n' "${lud_processes[@]}" | sort -n | xargs)
+  [ "$found" = "$(printf '%s\n' "$leader" "$member" | sort -n | xargs)" ] ||
+    fail "finding processes: the group of $leader (member $member, zombie $zombie) holds \"$found\""
+  lud_find_processes 1 "$BASHPID"
+  [[ " ${lud_processes[*]} " == *" $leader "* && " ${lud_processes[*]} " != *" $member "* ]] ||
+    fail "finding processes: this shell's children are \"${lud_processes[*]}\" (its child $leader)"
+  lud_group_alive "$leader" || fail "finding processes: the group of $leader, which runs, counts as ended"
+  ! lud_group_alive "$zombie" || fail "finding processes: the group of the zombie $zombie alone counts as alive"
+fi
+lud_end_groups "$leader"
+gone "$member" || fail "finding processes: the member $member runs on"
 
 # Skipped tests: counted, with each reason once, and the first test that gave it.
 mkdir -p "$work/suite/Testing/Temporary"

@@ -5,14 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <future>
-#include <thread>
 
+#include "core/testing/Core_Wait.h"
 #include "sound/Sound_Engine.h"
 #include "sound/tests/Sound_HeldMixer.h"
 #include "sound/tests/Sound_TestFixtures.h"
@@ -37,19 +36,10 @@ ALint BufferSize(unsigned buffer) {
     return size;
 }
 
-// How long a test waits for the mixer and the stream thread to reach what it waits for before it
-// takes them as hung: what plays in real time may take many times as long on a busy machine.
-constexpr std::chrono::seconds kHang(60);
-
-// Polls until the condition holds or kHang is up.
-bool WaitFor(const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + kHang;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return condition();
-}
+// The mixer and the stream thread reach what a test waits for in real time, which may take many
+// times as long on a busy machine: the limit only catches a hang.
+using CoreTesting::kHang;
+using CoreTesting::WaitFor;
 
 // Until the streaming thread has made a whole pass over the voices after this call.
 bool WaitForAPass(const SoundEngine& engine) {

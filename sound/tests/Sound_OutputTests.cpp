@@ -7,13 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
-#include <thread>
 
+#include "core/testing/Core_Wait.h"
 #include "sound/Sound_Engine.h"
 #include "sound/tests/Sound_TestFixtures.h"
 
@@ -98,18 +96,8 @@ private:
     }
 };
 
-// How long a test waits for the mixer and the stream thread before it takes them as hung.
-constexpr auto kHang = std::chrono::seconds(60);
-
-// Polls until the condition holds or kHang is up.
-bool WaitFor(const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + kHang;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return condition();
-}
+// Waits for the mixer and the stream thread, with a limit that only catches a hang.
+using CoreTesting::WaitFor;
 
 // The current device's clock (ALC_SOFT_device_clock): the seconds of sound it has mixed so far, which
 // is where its capture has got to. A busy machine mixes late, never elsewhere in the capture.

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/Core_Runtime.h"
+#include "core/testing/Core_TemporaryFolder.h"
 #include "math/Math_Box.h"
 #include "platform/PAL_FileSystem.h"
 #include "render/Renderer_Frame.h"
@@ -97,34 +99,11 @@ void AddText(Engine::Group& parent, const char* font, const char* text, float x,
 }
 
 // The demo's two pictures, written to a folder of its own under the temporary folder for the
-// textures to load from, and removed with it when done.
-class DemoImages {
-public:
-    DemoImages() : m_folder((std::filesystem::temp_directory_path() / "scenedemo_XXXXXX").string())
-    {
-        if (!mkdtemp(m_folder.data())) {
-            m_folder.clear();
-            return;
-        }
-        sheet = m_folder + "/ball.png";
-        dot = m_folder + "/dot.png";
-        written = Renderer::WritePng(MakeSheet(), sheet) && Renderer::WritePng(MakeDot(), dot);
-    }
-    ~DemoImages()
-    {
-        if (m_folder.empty()) return;
-        std::remove(sheet.c_str());
-        std::remove(dot.c_str());
-        std::remove(m_folder.c_str());
-    }
-    DemoImages(const DemoImages&) = delete;
-    DemoImages& operator=(const DemoImages&) = delete;
-
-    std::string sheet, dot;
-    bool written = false;
-
-private:
-    std::string m_folder;
+// textures to load from, and removed with it when done; throws when no folder can be made.
+struct DemoImages {
+    const CoreTesting::TemporaryFolder folder{"scenedemo"};
+    const std::string sheet = folder.File("ball.png"), dot = folder.File("dot.png");
+    const bool written = Renderer::WritePng(MakeSheet(), sheet) && Renderer::WritePng(MakeDot(), dot);
 };
 
 // The animated sheet, eight frames at 12 per second, looping: five balls side by side, each at a
@@ -229,13 +208,19 @@ int Run(const std::string& output, int frames)
 {
     Tools::DemoWindow window("scenedemo", kWidth, kHeight);
     if (!window.IsOpen()) return 1;
-    const DemoImages images;
-    if (!images.written) return 1;
+    std::unique_ptr<const DemoImages> images;
+    try {
+        images = std::make_unique<const DemoImages>();
+    } catch (const std::runtime_error& error) {
+        std::fprintf(stderr, "scenedemo: %s\n", error.what());
+        return 1;
+    }
+    if (!images->written) return 1;
     Core::SmartPointer<Engine::SceneGraph> graph(LUD_NEW Engine::SceneGraph(&window.GetRenderer()));
     auto world = GroupAt(0.0f, 0.0f);
     graph->AddChild(world);
-    AddBalls(*world, images.sheet);
-    AddRing(*world, images.dot);
+    AddBalls(*world, images->sheet);
+    AddRing(*world, images->dot);
     AddTexts(*world);
     const Views views = AddViews(*graph);
     Play(*graph, views, frames, window.GetRenderer());
