@@ -44,11 +44,19 @@ public:
     }
 
 protected:
-    void SetUp() override { Sound::LoadVorbisEntryPoints(); }
+    // A test may put its own decoder entries in the table; the next one finds it as it was.
+    void SetUp() override {
+        Sound::LoadVorbisEntryPoints();
+        m_entryPoints = Sound::GetVorbisEntryPoints();
+    }
+    void TearDown() override { Sound::GetVorbisEntryPoints() = m_entryPoints; }
 
     std::string Write(const std::string& name, const Bytes& bytes) { return dir.Write(name, bytes); }
 
     SoundTest::TempDir dir;
+
+private:
+    Sound::VorbisEntryPoints m_entryPoints;
 };
 
 TEST_F(SoundDataTest, ReaderIsChosenByTheLastThreeLettersInAnyCase) {
@@ -1196,11 +1204,6 @@ long ReadFailing(OggVorbis_File* file, char* buffer, int length, int bigEndian, 
 // An error of the decoder other than a gap ends the sound where it comes, whole and streamed, and the
 // sound is named once with the reason.
 TEST_F(SoundDataTest, ADecoderErrorEndsTheSoundThereWithTheReason) {
-    const auto realRead = Sound::GetVorbisEntryPoints().read;
-    const struct Restore {
-        decltype(realRead) read;
-        ~Restore() { Sound::GetVorbisEntryPoints().read = read; }
-    } restore{realRead};
     Sound::GetVorbisEntryPoints().read = &ReadFailing;
     const Bytes ogg = SoundTest::MakeOgg(2, 22050, 1.0);
     const struct {
@@ -1470,10 +1473,6 @@ long ReadCounting(OggVorbis_File* file, char* buffer, int length, int bigEndian,
 // no more than two pages hold (57,344 frames each here), and reads on with a whole load's samples.
 TEST_F(SoundDataTest, ASeekWherePositionsDoNotHoldDecodesOnFromANearbyPlace) {
     const auto realRead = Sound::GetVorbisEntryPoints().read;
-    const struct Restore {
-        decltype(realRead) read;
-        ~Restore() { Sound::GetVorbisEntryPoints().read = read; }
-    } restore{realRead};
     const std::vector<SoundTest::MeasuredOgg> measured = SoundTest::MeasuredOggFiles();
     const Bytes& eight = measured[0].bytes;
     const std::vector<std::size_t> pages = OggPages(eight);
@@ -1523,11 +1522,6 @@ int SeekFailing(OggVorbis_File* file, ogg_int64_t position) {
 
 // A place the decoder cannot find is refused and leaves nothing more to play, until a rewind.
 TEST_F(SoundDataTest, AnOggPlaceTheDecoderCannotFindLeavesNothingToPlay) {
-    const auto realSeek = Sound::GetVorbisEntryPoints().pcmSeek;
-    const struct Restore {
-        decltype(realSeek) seek;
-        ~Restore() { Sound::GetVorbisEntryPoints().pcmSeek = seek; }
-    } restore{realSeek};
     const std::string path = Write("lost.ogg", SoundTest::MakeOgg(2, 22050, 0.5));
     SoundData whole;
     ASSERT_EQ(whole.LoadAll(path), SoundData::kOk);
