@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/Core_ByteOrder.h"
 #include "sound/Sound_Data.h"
 #include "sound/Sound_Vorbis.h"
 #include "sound/tests/Sound_TestFixtures.h"
@@ -23,6 +24,7 @@
 using Sound::SoundData;
 using SoundTest::Bytes;
 using SoundTest::OggPages;
+using SoundTest::ResealOggPage;
 using SoundTest::WavLayout;
 
 namespace {
@@ -144,19 +146,6 @@ Bytes OggPageOf(const std::string& packetBytes) {
     }
     ogg_stream_clear(&stream);
     return out;
-}
-
-// Sets the checksum of the page at `at` after its bytes were changed.
-void ResealOggPage(Bytes& ogg, std::size_t at) {
-    ogg_page page{};
-    const long segments = ogg[at + 26];
-    long body = 0;
-    for (long i = 0; i < segments; ++i) body += ogg[at + 27 + static_cast<std::size_t>(i)];
-    page.header = ogg.data() + at;
-    page.header_len = 27 + segments;
-    page.body = ogg.data() + at + 27 + segments;
-    page.body_len = body;
-    ogg_page_checksum_set(&page);
 }
 
 // The stream with a 32-bit field of its identification header changed: the header is alone on the
@@ -1148,11 +1137,7 @@ TEST_F(SoundDataTest, ADamagedOggPlaysAllThatOggdecDecodesOfIt) {
     // oggdec's figures hold for this encoding of the fixture, whose pages end at these granule positions.
     const Bytes& measured = files[0].bytes;
     std::vector<uint64_t> granules;
-    for (const std::size_t page : OggPages(measured)) {
-        uint64_t granule = 0;
-        for (int b = 7; b >= 0; --b) granule = granule << 8 | measured[page + 6 + static_cast<std::size_t>(b)];
-        granules.push_back(granule);
-    }
+    for (const std::size_t page : OggPages(measured)) granules.push_back(Core::ReadLittleEndian64(&measured[page + 6]));
     ASSERT_EQ(granules, (std::vector<uint64_t>{0, 0, 55872, 113216, 170560, 227904, 285248, 342592, 352800}))
         << "the encoder made another fixture than the one oggdec was measured on";
     int file = 0;
