@@ -326,11 +326,11 @@ OggPageWalk WalkOggPages(std::FILE* file, OggVorbis_File* decoder) {
     // Bytes handed to the sync and bytes it has passed on, as pages or as bytes skipped.
     uint64_t fed = 0;
     uint64_t passed = 0;
-    constexpr long kWalkPieceBytes = 65536;
-    for (std::size_t got = kWalkPieceBytes; got == kWalkPieceBytes;) {
-        char* buffer = ogg_sync_buffer(&sync.state, kWalkPieceBytes);
+    constexpr long kWalkReadBytes = 65536;
+    for (std::size_t got = kWalkReadBytes; got == kWalkReadBytes;) {
+        char* buffer = ogg_sync_buffer(&sync.state, kWalkReadBytes);
         if (!buffer) return walk;
-        got = std::fread(buffer, 1, kWalkPieceBytes, file);
+        got = std::fread(buffer, 1, kWalkReadBytes, file);
         ogg_sync_wrote(&sync.state, static_cast<long>(got));
         fed += got;
         ogg_page page;
@@ -577,12 +577,12 @@ uint64_t SoundData::MeasureOggByDecoding() {
 void SoundData::DecodeOggTo(uint64_t frame) {
     const unsigned align = m_info.blockAlignment;
     // The frames decoded and dropped in one go.
-    constexpr unsigned kDropPieceBytes = 65536;
-    std::vector<uint8_t> piece(std::max<std::size_t>(align, kDropPieceBytes - kDropPieceBytes % align));
-    const uint64_t pieceFrames = piece.size() / align;
+    constexpr unsigned kDropBufferBytes = 65536;
+    std::vector<uint8_t> dropped(std::max<std::size_t>(align, kDropBufferBytes - kDropBufferBytes % align));
+    const uint64_t droppedFrames = dropped.size() / align;
     while (m_ogg->frames < frame && !m_ogg->ended) {
-        const uint64_t frames = std::min(frame - m_ogg->frames, pieceFrames);
-        DecodeOgg(piece.data(), static_cast<unsigned>(frames * align));
+        const uint64_t frames = std::min(frame - m_ogg->frames, droppedFrames);
+        DecodeOgg(dropped.data(), static_cast<unsigned>(frames * align));
     }
 }
 
@@ -650,8 +650,8 @@ int SoundData::OpenWave(const Core::String& name) {
     if (std::fseek(m_file, static_cast<long>(m_dataOffset), SEEK_SET) != 0) return RefuseUnreadable();
     if (const int status = ChooseFormat(); status != kOk) return status;
     if (NeedsConversion(m_encoding)) {
-        constexpr std::size_t kPieceBytes = 16384;
-        m_stage.resize(std::max<std::size_t>(w.blockAlignment, kPieceBytes - kPieceBytes % w.blockAlignment));
+        constexpr std::size_t kReadBytes = 16384;
+        m_stage.resize(std::max<std::size_t>(w.blockAlignment, kReadBytes - kReadBytes % w.blockAlignment));
     }
     m_name = name;
     return kOk;
@@ -792,11 +792,11 @@ unsigned SoundData::DecodeOgg(uint8_t* buffer, unsigned size) {
 std::size_t SoundData::ReadWaveFrames(uint8_t* out, std::size_t frames) {
     const unsigned frameBytes = m_info.blockAlignment;
     if (!NeedsConversion(m_encoding)) return std::fread(out, frameBytes, frames, m_file);
-    const std::size_t pieceFrames = m_stage.size() / frameBytes;
+    const std::size_t stageFrames = m_stage.size() / frameBytes;
     const std::size_t outFrameBytes = GetFrameBytes();
     std::size_t done = 0;
     while (done < frames) {
-        const std::size_t wanted = std::min(pieceFrames, frames - done);
+        const std::size_t wanted = std::min(stageFrames, frames - done);
         const std::size_t got = std::fread(m_stage.data(), frameBytes, wanted, m_file);
         ConvertToSigned16(m_encoding, m_stage.data(), got * m_info.channels, out + done * outFrameBytes);
         done += got;

@@ -180,7 +180,7 @@ private:
     // Where the WAV samples start, which may be past the first 4 GiB (behind a chunk of nearly 4 GiB).
     uint64_t m_dataOffset = 0;
     // The WAV data chunk: its size in the file, the samples' encoding and, where they are converted,
-    // the file bytes of one piece.
+    // the file bytes of one read before they are converted.
     uint32_t m_waveBytes = 0;
     SampleEncoding m_encoding = SampleEncoding::kSigned16;
     std::vector<uint8_t> m_stage;

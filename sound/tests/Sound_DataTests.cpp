@@ -867,12 +867,12 @@ Bytes SilentOggOfFrames(int channels, long rate, uint64_t frames) {
     return stream;
 }
 
-// A file of `size` bytes holding the pieces at their offsets; what lies between them is a hole the
-// file system keeps no blocks for, read as zero bytes.
-std::string WriteSparse(const std::string& path, uint64_t size, const std::vector<std::pair<uint64_t, Bytes>>& pieces) {
+// A file of `size` bytes holding the runs of bytes at their offsets; what lies between them is a hole
+// the file system keeps no blocks for, read as zero bytes.
+std::string WriteSparse(const std::string& path, uint64_t size, const std::vector<std::pair<uint64_t, Bytes>>& runs) {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     EXPECT_GE(fd, 0) << path;
-    for (const auto& [offset, bytes] : pieces) {
+    for (const auto& [offset, bytes] : runs) {
         EXPECT_EQ(pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset)), static_cast<ssize_t>(bytes.size()));
     }
     EXPECT_EQ(ftruncate(fd, static_cast<off_t>(size)), 0);
@@ -1091,14 +1091,14 @@ TEST_F(SoundDataTest, AnOggLengthBeyondFourGiBIsHeldAtTheLargestWholeFrames) {
     }
 }
 
-// Converted samples are read a piece at a time (16 KiB of the file's bytes, in whole frames): a sound
-// of a frame less than a piece, a piece, a frame more and two pieces plays every frame, whole and
-// streamed in chunks of a piece and of a frame more. 24-bit samples whose low byte is 0 play as
-// exactly their top two bytes.
-TEST_F(SoundDataTest, ConvertedSamplesAreReadWholeAcrossTheirPieces) {
+// Converted samples are read from the file 16 KiB at a time, in whole frames: a sound of a frame less
+// than one read, one read, a frame more and two reads plays every frame, whole and streamed in chunks
+// of one read and of a frame more. 24-bit samples whose low byte is 0 play as exactly their top two
+// bytes.
+TEST_F(SoundDataTest, ConvertedSamplesAreReadWholeAcrossTheirFileReads) {
     for (const uint16_t channels : {uint16_t{1}, uint16_t{2}}) {
-        const uint32_t pieceFrames = 16384 / (3u * channels);
-        for (const uint32_t frames : {pieceFrames - 1, pieceFrames, pieceFrames + 1, 2 * pieceFrames, 2 * pieceFrames + 1}) {
+        const uint32_t readFrames = 16384 / (3u * channels);
+        for (const uint32_t frames : {readFrames - 1, readFrames, readFrames + 1, 2 * readFrames, 2 * readFrames + 1}) {
             SCOPED_TRACE(std::to_string(channels) + " channels, " + std::to_string(frames) + " frames");
             const Bytes expected = SoundTest::PatternBytes(frames * 2u * channels);
             WavLayout layout;
@@ -1107,11 +1107,11 @@ TEST_F(SoundDataTest, ConvertedSamplesAreReadWholeAcrossTheirPieces) {
             for (std::size_t i = 0; i < expected.size(); i += 2) {
                 layout.samples.insert(layout.samples.end(), {0, expected[i], expected[i + 1]});
             }
-            const std::string path = Write("pieces.wav", MakeWav(layout));
+            const std::string path = Write("reads.wav", MakeWav(layout));
             SoundData whole;
             ASSERT_EQ(whole.LoadAll(path), SoundData::kOk);
             EXPECT_EQ(Bytes(whole.GetPcm(), whole.GetPcm() + whole.GetPcmSize()), expected);
-            for (const uint32_t chunkFrames : {pieceFrames, pieceFrames + 1}) {
+            for (const uint32_t chunkFrames : {readFrames, readFrames + 1}) {
                 SoundData stream;
                 ASSERT_EQ(stream.Open(path), SoundData::kOk);
                 EXPECT_EQ(ReadAll(stream, chunkFrames * 2u * channels), expected) << chunkFrames << " frames a chunk";
