@@ -1499,6 +1499,42 @@ TEST_F(SoundDataTest, ASeekWherePositionsDoNotHoldDecodesOnFromANearbyPlace) {
     }
 }
 
+// A whole load of a file whose positions do not count what plays decodes it once, and measures it as
+// it goes: to the length and duration that opening it as a stream measures.
+TEST_F(SoundDataTest, AWholeLoadDecodesAFileWhosePositionsDoNotHoldOnce) {
+    const std::vector<SoundTest::MeasuredOgg> measured = SoundTest::MeasuredOggFiles();
+    const Bytes& eight = measured[0].bytes;
+    const std::vector<std::size_t> pages = OggPages(eight);
+    const struct {
+        const char* label;
+        Bytes bytes;
+    } files[] = {
+        {"its fifth page damaged", measured[1].bytes},
+        {"its fifth page missing", measured[2].bytes},
+        {"put twice", measured[3].bytes},
+        {"cut inside its eighth page",
+         Bytes(eight.begin(), eight.begin() + static_cast<std::ptrdiff_t>(pages[7] + 100))},
+        {"audio on its last header page", SoundTest::RepagedOgg(eight, 3, true)},
+    };
+    Sound::GetVorbisEntryPoints().read = &ReadCounting;
+    int file = 0;
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.label);
+        const std::string path = Write("once" + std::to_string(file++) + ".ogg", f.bytes);
+        ::testing::internal::CaptureStderr();  // the damage is named; that is another test's to show
+        SoundData stream;
+        ASSERT_EQ(stream.Open(path), SoundData::kOk);
+        g_framesHandedOver = 0;
+        SoundData whole;
+        ASSERT_EQ(whole.LoadAll(path), SoundData::kOk);
+        ::testing::internal::GetCapturedStderr();
+        ASSERT_GT(stream.GetFrameCount(), 0u);
+        EXPECT_EQ(g_framesHandedOver, stream.GetFrameCount()) << "not decoded exactly once";
+        EXPECT_EQ(whole.GetDataSize(), stream.GetDataSize());
+        EXPECT_DOUBLE_EQ(whole.GetDuration(), stream.GetDuration());
+    }
+}
+
 // The decoder, unable to find one place, frame 5000 of a sound that plays from its position 0.
 constexpr ogg_int64_t kLostPlace = 5000;
 int SeekFailing(OggVorbis_File* file, ogg_int64_t position) {
