@@ -251,12 +251,13 @@ SDL_Surface* DecodePngImage(const uint8_t* p, size_t n, std::string& why)
         why = SDL_GetError();
         return nullptr;
     }
-    for (uint32_t row = 0; row < height; ++row)
+    // Both formats hold 8 bits a channel, so the conversion only moves bytes.
+    if (SDL_ConvertPixels(s->w, s->h, SDL_PIXELFORMAT_RGBA32, rgba.data(), s->w * 4, s->format->format, s->pixels,
+                          s->pitch) != 0)
     {
-        const uint8_t* src = rgba.data() + static_cast<size_t>(width) * 4 * row;
-        uint32_t* dst = SurfaceRow(s, row);
-        for (uint32_t x = 0; x < width; ++x, src += 4)
-            dst[x] = (uint32_t{src[3]} << 24) | (uint32_t{src[0]} << 16) | (uint32_t{src[1]} << 8) | src[2];
+        why = SDL_GetError();
+        SDL_FreeSurface(s);
+        return nullptr;
     }
     return s;
 }

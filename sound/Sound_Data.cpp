@@ -40,6 +40,8 @@ struct SoundData::OggStream {
     // Whether the granule positions count what plays (no page damaged, missing or repeated, none
     // saying other frames than its packets decode to), so that the decoder can seek by them.
     bool positionsHold = true;
+    // The file ends inside a page, whose packets are lost: named once the length is known.
+    bool cutInsidePage = false;
     // Set while the length is measured by decoding, which records the places.
     bool measuring = false;
     // In the order they were read; only where the positions do not hold.
@@ -326,11 +328,11 @@ OggPageWalk WalkOggPages(std::FILE* file, OggVorbis_File* decoder) {
     // Bytes handed to the sync and bytes it has passed on, as pages or as bytes skipped.
     uint64_t fed = 0;
     uint64_t passed = 0;
-    constexpr long kWalkPieceBytes = 65536;
-    for (std::size_t got = kWalkPieceBytes; got == kWalkPieceBytes;) {
-        char* buffer = ogg_sync_buffer(&sync.state, kWalkPieceBytes);
+    constexpr long kWalkReadBytes = 65536;
+    for (std::size_t got = kWalkReadBytes; got == kWalkReadBytes;) {
+        char* buffer = ogg_sync_buffer(&sync.state, kWalkReadBytes);
         if (!buffer) return walk;
-        got = std::fread(buffer, 1, kWalkPieceBytes, file);
+        got = std::fread(buffer, 1, kWalkReadBytes, file);
         ogg_sync_wrote(&sync.state, static_cast<long>(got));
         fed += got;
         ogg_page page;
@@ -490,7 +492,9 @@ int SoundData::ChooseEncoding() {
                                            ", which this reader does not play (it plays 8, 16, 24 and 32)");
 }
 
-int SoundData::Open(const Core::String& name) {
+int SoundData::Open(const Core::String& name) { return OpenReader(name, true); }
+
+int SoundData::OpenReader(const Core::String& name, bool measure) {
     ClearOgg();
     ResetInfo();
     m_name.clear();
@@ -502,7 +506,7 @@ int SoundData::Open(const Core::String& name) {
         Refuse(kind, "its name ends neither in .wav nor in .ogg");
     } else {
         m_readerKind = kind;
-        status = kind == kReaderOgg ? OpenOgg(name) : OpenWave(name);
+        status = kind == kReaderOgg ? OpenOgg(name, measure) : OpenWave(name);
     }
     NoteUnreadable(name, status);
     return status;
@@ -514,7 +518,7 @@ void SoundData::NoteUnreadable(const Core::String& name, int status) const {
     if (!name.empty()) Core::NoteUnreadableFile("sound", name.View(), m_why);
 }
 
-int SoundData::OpenOgg(const Core::String& name) {
+int SoundData::OpenOgg(const Core::String& name, bool measure) {
     const VorbisEntryPoints& v = GetVorbisEntryPoints();
     if (!v.ready) return kNoDecoder;
     std::FILE* file = OpenForReading(name);
@@ -553,14 +557,14 @@ int SoundData::OpenOgg(const Core::String& name) {
     // plays only if they say so there.
     if (v.pcmSeek(&m_ogg->file, 0) != 0) return Refuse(kBadFile, "the Vorbis decoder cannot find where it starts");
     m_ogg->positionsHold = walk.positionsHold && v.pcmTell(&m_ogg->file) == 0;
+    m_ogg->cutInsidePage = walk.cutInsidePage;
     if (m_ogg->positionsHold) {
         SetOggLength(links.frames, links.seconds);
-    } else {
+    } else if (measure) {
         // Past a gap the decoder goes on without the lost samples, and other positions that do not count
-        // what plays are no better: such a sound is measured by decoding it.
-        const uint64_t frames = MeasureOggByDecoding();
-        SetOggLength(frames, static_cast<double>(frames) / m_info.samplesPerSecond);
-        if (walk.cutInsidePage) NoteOggProblem(0, "plays only up to ", ", where it is cut short inside a page");
+        // what plays are no better: such a sound is measured by decoding it. A whole load is not: its
+        // decode measures it.
+        SetOggLengthDecoded(MeasureOggByDecoding());
     }
     m_dataOffset = 0;
     Rewind();
@@ -577,13 +581,18 @@ uint64_t SoundData::MeasureOggByDecoding() {
 void SoundData::DecodeOggTo(uint64_t frame) {
     const unsigned align = m_info.blockAlignment;
     // The frames decoded and dropped in one go.
-    constexpr unsigned kDropPieceBytes = 65536;
-    std::vector<uint8_t> piece(std::max<std::size_t>(align, kDropPieceBytes - kDropPieceBytes % align));
-    const uint64_t pieceFrames = piece.size() / align;
+    constexpr unsigned kDropBufferBytes = 65536;
+    std::vector<uint8_t> dropped(std::max<std::size_t>(align, kDropBufferBytes - kDropBufferBytes % align));
+    const uint64_t droppedFrames = dropped.size() / align;
     while (m_ogg->frames < frame && !m_ogg->ended) {
-        const uint64_t frames = std::min(frame - m_ogg->frames, pieceFrames);
-        DecodeOgg(piece.data(), static_cast<unsigned>(frames * align));
+        const uint64_t frames = std::min(frame - m_ogg->frames, droppedFrames);
+        DecodeOgg(dropped.data(), static_cast<unsigned>(frames * align));
     }
+}
+
+void SoundData::SetOggLengthDecoded(uint64_t frames) {
+    SetOggLength(frames, static_cast<double>(frames) / m_info.samplesPerSecond);
+    if (m_ogg->cutInsidePage) NoteOggProblem(0, "plays only up to ", ", where it is cut short inside a page");
 }
 
 void SoundData::SetOggLength(uint64_t frames, double seconds) {
@@ -650,8 +659,8 @@ int SoundData::OpenWave(const Core::String& name) {
     if (std::fseek(m_file, static_cast<long>(m_dataOffset), SEEK_SET) != 0) return RefuseUnreadable();
     if (const int status = ChooseFormat(); status != kOk) return status;
     if (NeedsConversion(m_encoding)) {
-        constexpr std::size_t kPieceBytes = 16384;
-        m_stage.resize(std::max<std::size_t>(w.blockAlignment, kPieceBytes - kPieceBytes % w.blockAlignment));
+        constexpr std::size_t kReadBytes = 16384;
+        m_stage.resize(std::max<std::size_t>(w.blockAlignment, kReadBytes - kReadBytes % w.blockAlignment));
     }
     m_name = name;
     return kOk;
@@ -792,11 +801,11 @@ unsigned SoundData::DecodeOgg(uint8_t* buffer, unsigned size) {
 std::size_t SoundData::ReadWaveFrames(uint8_t* out, std::size_t frames) {
     const unsigned frameBytes = m_info.blockAlignment;
     if (!NeedsConversion(m_encoding)) return std::fread(out, frameBytes, frames, m_file);
-    const std::size_t pieceFrames = m_stage.size() / frameBytes;
+    const std::size_t stageFrames = m_stage.size() / frameBytes;
     const std::size_t outFrameBytes = GetFrameBytes();
     std::size_t done = 0;
     while (done < frames) {
-        const std::size_t wanted = std::min(pieceFrames, frames - done);
+        const std::size_t wanted = std::min(stageFrames, frames - done);
         const std::size_t got = std::fread(m_stage.data(), frameBytes, wanted, m_file);
         ConvertToSigned16(m_encoding, m_stage.data(), got * m_info.channels, out + done * outFrameBytes);
         done += got;
@@ -917,7 +926,8 @@ bool SoundData::SeekOggFromPlace(uint32_t frame) {
 }
 
 int SoundData::LoadAll(const Core::String& name) {
-    const int status = Open(name);
+    // Not measured first: the whole decode measures what plays, so the sound is decoded once.
+    const int status = OpenReader(name, false);
     return status != kOk ? status : DecodeAll();
 }
 
@@ -942,6 +952,7 @@ int SoundData::LoadAllOgg() {
     pcm.resize(done);
     pcm.shrink_to_fit();
     m_pcm = std::move(pcm);
+    if (!m_ogg->positionsHold) SetOggLengthDecoded(m_ogg->frames);
     m_dataSize = static_cast<uint32_t>(done);
     CloseReader();
     return kOk;

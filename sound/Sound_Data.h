@@ -58,7 +58,8 @@ public:
     const Core::String& GetName() const { return m_name; }
     double GetDuration() const { return m_duration; }
 
-    // Parses the header and leaves the reader at the first sample without decoding.
+    // Parses the header and leaves the reader at the first sample, its length known: an Ogg stream
+    // whose positions do not count what plays is decoded once to measure it.
     int Open(const Core::String& name);
     // The next chunk (whole frames, at most the chunk size) into the PCM block; *bytes is 0 at the end
     // of the sound.
@@ -68,10 +69,11 @@ public:
     // Moves the reader to that frame of what plays, or to the end for a frame past the last one, so
     // that the next Read starts there.
     int SeekToFrame(uint32_t frame);
-    // Open, decode the whole sound into the PCM block, close the reader.
+    // Opens without measuring what the decode measures anyway, decodes the whole sound into the PCM
+    // block, closes the reader.
     int LoadAll(const Core::String& name);
-    // The rest of LoadAll for a sound already opened: decodes what plays into the PCM block and
-    // closes the reader.
+    // The rest of LoadAll for a sound already opened: decodes what plays into the PCM block, which
+    // gives its length, and closes the reader.
     int DecodeAll();
     // Closes the file and any open Ogg stream; the PCM block and the format stay.
     void CloseReader();
@@ -122,6 +124,9 @@ private:
         double seconds = 0.0;
     };
 
+    // Open; where measure is false, an Ogg stream whose positions do not count what plays is left
+    // unmeasured (length 0) for a whole decode to measure.
+    int OpenReader(const Core::String& name, bool measure);
     void ResetInfo();
     void CloseFile();
     void ClearOgg();
@@ -132,7 +137,7 @@ private:
     int ChooseEncoding();
     // Names a file that could not be read on standard error (once), with the kept reason.
     void NoteUnreadable(const Core::String& name, int status) const;
-    int OpenOgg(const Core::String& name);
+    int OpenOgg(const Core::String& name, bool measure);
     int OpenWave(const Core::String& name);
     // Walks the chunks after the RIFF header, taking the fmt fields and the data chunk's place.
     int ReadWaveChunks(long fileSize, WaveChunks& found);
@@ -151,6 +156,8 @@ private:
     // the end of what plays.
     void DecodeOggTo(uint64_t frame);
     void SetOggLength(uint64_t frames, double seconds);
+    // The length of a sound measured by decoding it to its end; names it if it is cut inside a page.
+    void SetOggLengthDecoded(uint64_t frames);
     int SeekOgg(uint32_t frame);
     // Moves the decoder to a place before that frame from which it decodes on as it did from the
     // start, setting the frames handed over to where it then stands; false if the decoder fails.
@@ -180,7 +187,7 @@ private:
     // Where the WAV samples start, which may be past the first 4 GiB (behind a chunk of nearly 4 GiB).
     uint64_t m_dataOffset = 0;
     // The WAV data chunk: its size in the file, the samples' encoding and, where they are converted,
-    // the file bytes of one piece.
+    // the file bytes of one read before they are converted.
     uint32_t m_waveBytes = 0;
     SampleEncoding m_encoding = SampleEncoding::kSigned16;
     std::vector<uint8_t> m_stage;

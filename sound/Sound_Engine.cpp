@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <functional>
 
 #include "core/Core_Memory.h"
 #include "sound/Sound_Vorbis.h"
@@ -56,6 +55,14 @@ uint64_t NextGeneration() {
     return ++last;
 }
 
+// The file as a new sound data read by `read` (SoundData::Open or SoundData::LoadAll); null when that
+// fails.
+std::unique_ptr<SoundData> ReadSound(const Core::String& name, int (SoundData::*read)(const Core::String&)) {
+    std::unique_ptr<SoundData> data(LUD_NEW SoundData());
+    if (((*data).*read)(name) != SoundData::kOk) return nullptr;
+    return data;
+}
+
 bool Upload(const SoundData& data, unsigned buffer, const uint8_t* pcm, uint32_t bytes) {
     return CheckedAL([&] {
         alBufferData(buffer, data.GetFormat(), pcm, static_cast<ALsizei>(bytes),
@@ -93,45 +100,39 @@ bool SoundEngine::Initialize(int device, int periodMs) {
     const int index = device >= 0 && device < count ? device : m_defaultDevice;
     // With nothing enumerated, OpenAL picks its own default.
     const char* name = index >= 0 && index < count ? m_deviceNames[index].c_str() : nullptr;
-    m_rendered = false;
-    return Start(nullptr, periodMs, [name] { return alcOpenDevice(name); });
+    return Start(alcOpenDevice(name), nullptr, periodMs);
 }
 
 bool SoundEngine::InitializeRendered(int frequency, int periodMs) {
     if (m_initialized) return false;
     const auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-    m_render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
-    if (!open || !m_render) return false;
+    const auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    if (!open || !render) return false;
     const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
                                  ALC_FREQUENCY, frequency, 0};
-    m_rendered = true;
-    return Start(attributes, periodMs, [open] { return open(nullptr); });
+    if (!Start(open(nullptr), attributes, periodMs)) return false;
+    m_render = render;
+    return true;
 }
 
 bool SoundEngine::Render(int16_t* out, int frames) {
-    if (!m_initialized || !m_rendered || frames < 0) return false;
+    if (!m_render || frames < 0) return false;
     m_render(m_device, out, frames);
     return true;
 }
 
-bool SoundEngine::Start(const ALCint* attributes, int periodMs, const std::function<ALCdevice*()>& open) {
+bool SoundEngine::Start(ALCdevice* device, const ALCint* attributes, int periodMs) {
+    if (!device) return false;
+    m_device = device;
     m_periodMs = periodMs;
     m_engineMutex = m_threads.CreateMutex(0);
     m_exitMutex = m_threads.CreateMutex(0);
     m_exitCondition = m_threads.CreateCondition();
-    if (!m_engineMutex || !m_exitMutex || !m_exitCondition) {
-        DestroyLocks();
-        return false;
-    }
+    if (!m_engineMutex || !m_exitMutex || !m_exitCondition) return FailInitialize();
     m_threadFinished = false;
     m_thread = m_threads.CreateThread(&StreamingLoop, nullptr, this, PAL::GetPriorityLevels().normal, false);
-    if (!m_thread) {
-        DestroyLocks();
-        return false;
-    }
+    if (!m_thread) return FailInitialize();
 
-    m_device = open();
-    if (!m_device) return FailInitialize();
     m_context = alcCreateContext(m_device, attributes);
     if (!m_context || !alcMakeContextCurrent(m_context)) return FailInitialize();
 
@@ -181,6 +182,7 @@ void SoundEngine::Close() {
     DestroyLocks();
     m_speedOfSound = 0.0f;
     CloseDevice();
+    m_render = nullptr;
     m_initialized = false;
 }
 
@@ -262,13 +264,11 @@ SoundData* SoundEngine::FindSound(const Core::String& name, float loopPoint) con
 }
 
 SoundData* SoundEngine::LoadSound(const Core::String& name, float loopPoint) {
-    std::unique_ptr<SoundData> data(LUD_NEW SoundData());
-    if (data->Open(name) != SoundData::kOk) return nullptr;
-    return KeepWhole(std::move(data), name, loopPoint);
+    return KeepWhole(ReadSound(name, &SoundData::LoadAll), name, loopPoint);
 }
 
 SoundData* SoundEngine::KeepWhole(std::unique_ptr<SoundData> data, const Core::String& name, float loopPoint) {
-    if (data->DecodeAll() != SoundData::kOk) return nullptr;
+    if (!data) return nullptr;
     const uint8_t* pcm = data->GetPcm();
     const uint32_t size = data->GetDataSize();
     // NaN and negative loop points clamp to 0, which means no loop split: two buffers without a
@@ -295,19 +295,20 @@ SoundData* SoundEngine::KeepWhole(std::unique_ptr<SoundData> data, const Core::S
 }
 
 SoundData* SoundEngine::LoadSoundOrStream(const Core::String& name, unsigned maxBytes) {
-    std::unique_ptr<SoundData> data(LUD_NEW SoundData());
-    if (data->Open(name) != SoundData::kOk) return nullptr;
-    if (data->GetDataSize() < maxBytes) return KeepWhole(std::move(data), name, 0.0f);
-    return KeepStream(std::move(data), 0.5f, 2);
+    // Opened with its length measured, which the choice needs, and decoded whole from there if it is short.
+    std::unique_ptr<SoundData> data = ReadSound(name, &SoundData::Open);
+    if (!data) return nullptr;
+    if (data->GetDataSize() >= maxBytes) return KeepStream(std::move(data), 0.5f, 2);
+    if (data->DecodeAll() != SoundData::kOk) return nullptr;
+    return KeepWhole(std::move(data), name, 0.0f);
 }
 
 SoundData* SoundEngine::OpenStream(const Core::String& name, float seconds, unsigned bufferCount) {
-    std::unique_ptr<SoundData> data(LUD_NEW SoundData());
-    if (data->Open(name) != SoundData::kOk) return nullptr;
-    return KeepStream(std::move(data), seconds, bufferCount);
+    return KeepStream(ReadSound(name, &SoundData::Open), seconds, bufferCount);
 }
 
 SoundData* SoundEngine::KeepStream(std::unique_ptr<SoundData> data, float seconds, unsigned bufferCount) {
+    if (!data) return nullptr;
     const unsigned count = std::clamp(bufferCount, 2u, kMaxStreamBuffers);
     if (!data->CreateBuffers(count)) return nullptr;
     // Sized in the PCM the buffers take, which for samples wider than 16 bits is not the file's.

@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <list>
 #include <memory>
 #include <vector>
@@ -100,9 +99,9 @@ public:
     static constexpr unsigned kMaxStreamBuffers = 64;
 
 private:
-    // LoadSound and OpenStream for a sound already opened, so that LoadSoundOrStream reads its
-    // file once.
-    SoundData* KeepWhole(std::unique_ptr<SoundData> opened, const Core::String& name, float loopPoint);
+    // The rest of LoadSound for a sound decoded whole, and of OpenStream for one opened, so that
+    // LoadSoundOrStream opens its file once; null for no sound.
+    SoundData* KeepWhole(std::unique_ptr<SoundData> decoded, const Core::String& name, float loopPoint);
     SoundData* KeepStream(std::unique_ptr<SoundData> opened, float seconds, unsigned bufferCount);
 
     struct CacheEntry {
@@ -111,8 +110,9 @@ private:
         SoundData* data;
     };
 
-    // Starts the thread, opens the device and makes its context with those attributes.
-    bool Start(const ALCint* attributes, int periodMs, const std::function<ALCdevice*()>& open);
+    // Takes the device just opened (none: false), starts the thread and makes the device's context
+    // with those attributes; a failure closes the device.
+    bool Start(ALCdevice* device, const ALCint* attributes, int periodMs);
     static void StreamingLoop(PAL::Thread* thread);
     void StopStreamingThread();
     void DestroyLocks();
@@ -131,7 +131,7 @@ private:
     // Set by the thread under the exit mutex just before it signals.
     bool m_threadFinished = false;
     std::atomic<uint64_t> m_passes{0};
-    bool m_rendered = false;
+    // Set exactly while the engine is initialized on a rendered device.
     LPALCRENDERSAMPLESSOFT m_render = nullptr;
 
     std::vector<Core::String> m_deviceNames;

@@ -46,30 +46,9 @@ void LoadVorbisEntryPoints() {
     t.callbacks.seek_func = &StreamSeek;
     t.callbacks.close_func = &StreamClose;
     t.callbacks.tell_func = &StreamTell;
-    if (t.clear && t.read && t.rawSeek && t.pcmSeek && t.rawTell && t.pcmTell && t.pcmTotal && t.info && t.streams &&
-        t.serialNumber && t.packetBlockSize && t.comment && t.openCallbacks) {
-        t.ready = true;
-        return;
-    }
-    UnloadVorbisEntryPoints();
+    t.ready = true;
 }
 
-void UnloadVorbisEntryPoints() {
-    VorbisEntryPoints& t = g_entryPoints;
-    t.clear = nullptr;
-    t.read = nullptr;
-    t.rawSeek = nullptr;
-    t.pcmSeek = nullptr;
-    t.rawTell = nullptr;
-    t.pcmTell = nullptr;
-    t.pcmTotal = nullptr;
-    t.info = nullptr;
-    t.streams = nullptr;
-    t.serialNumber = nullptr;
-    t.packetBlockSize = nullptr;
-    t.comment = nullptr;
-    t.openCallbacks = nullptr;
-    t.ready = false;
-}
+void UnloadVorbisEntryPoints() { g_entryPoints = VorbisEntryPoints{}; }
 
 }  // namespace Sound

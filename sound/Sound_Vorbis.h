@@ -34,11 +34,10 @@ struct VorbisEntryPoints {
 
 VorbisEntryPoints& GetVorbisEntryPoints();
 
-// Fills the table with the linked decoder. Ready only when every entry the readers call is present;
-// filling again while ready changes nothing.
+// Fills the table with the linked decoder and marks it ready; filling again while ready changes nothing.
 void LoadVorbisEntryPoints();
 
-// Clears the entries the readers need and the ready flag.
+// Empties the table: every entry and the ready flag.
 void UnloadVorbisEntryPoints();
 
 }  // namespace Sound

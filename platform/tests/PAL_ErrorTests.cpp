@@ -185,12 +185,15 @@ std::string DisplayWithoutAServer()
     return ":399";
 }
 
-// A socket that accepts connections as a compositor's does, and answers nothing.
+// A socket that accepts connections as a compositor's does, and answers nothing, bound at a path of up
+// to the whole address, with no terminating zero when the path fills it.
 int ListenAt(const std::string& path)
 {
     sockaddr_un address = {};
     address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    if (path.size() > sizeof address.sun_path)
+        return -1;
+    std::memcpy(address.sun_path, path.data(), path.size());
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
     if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || listen(fd, 4) != 0)
         return -1;
@@ -247,23 +250,6 @@ TEST(MessageBoxDeathTest, WithoutADisplayTheTextGoesToStderr)
         EXPECT_EXIT(show(), ::testing::ExitedWithCode(3), "^Caption: Text body\n$") << c.what;
     }
 }
-} // namespace
-
-namespace
-{
-// A socket bound at a path of up to the whole address, with no terminating zero when it fills it.
-int ListenAtWholePath(const std::string& path)
-{
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    if (path.size() > sizeof address.sun_path)
-        return -1;
-    std::memcpy(address.sun_path, path.data(), path.size());
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || listen(fd, 4) != 0)
-        return -1;
-    return fd;
-}
 
 // The compositor's socket path from WAYLAND_DISPLAY is copied into the socket address with its zero:
 // a path one under the address and one that fills it but for the zero are asked (the dialog program
@@ -290,7 +276,7 @@ TEST(MessageBoxDeathTest, AWaylandPathIsAskedOnlyWhenItFitsTheSocketAddressWithI
                 std::ofstream(dialogs.File("zenity")) << asking;
                 std::filesystem::permissions(dialogs.File("zenity"), std::filesystem::perms::owner_all);
                 const std::string path = folder + std::string(c.length - folder.size(), 'w');
-                const int compositor = ListenAtWholePath(path);
+                const int compositor = ListenAt(path);
                 if (c.length <= kRoom && compositor < 0)
                     std::exit(5);
                 unsetenv("DISPLAY");

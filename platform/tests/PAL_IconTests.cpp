@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Core_ByteOrder.h"
 #include "core/testing/Core_TemporaryFolder.h"
 #include "platform/PAL_FileSystem.h"
 #include "platform/PAL_Icon.h"
@@ -237,7 +238,7 @@ TEST(IconReader, ADamagedPngImageNamesTheIconOnce)
     const char idat[4] = {'I', 'D', 'A', 'T'};
     const auto chunk = std::search(damaged.begin(), damaged.end(), std::begin(idat), std::end(idat));
     ASSERT_NE(chunk, damaged.end());
-    const uint32_t length = (uint32_t{chunk[-4]} << 24) | (uint32_t{chunk[-3]} << 16) | (uint32_t{chunk[-2]} << 8) | chunk[-1];
+    const uint32_t length = Core::ReadBigEndian32(&chunk[-4]);
     chunk[4 + static_cast<std::ptrdiff_t>(length)] ^= 0x40; // the check sum of the pixels' chunk
     Bytes image(damaged.begin() + 22, damaged.end());
     auto solid = [](uint32_t, uint32_t) { return 0xFF112233u; };

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/testing/Core_StoredBytes.h"
 #include "core/testing/Core_TemporaryFolder.h"
 #include "render/Renderer_Surface.h"
 #include "render/Renderer_WorkerPool.h"
@@ -447,15 +448,14 @@ TEST_F(SurfaceTest, JpegPicturesDecodeAsImageMagickShowsThem) {
         ASSERT_TRUE(DecodeImage(jpeg.data(), jpeg.size(), image)) << name;
         EXPECT_EQ(image.width, 48) << name;
         ASSERT_EQ(image.height, 40) << name;
-        std::size_t differing = 0, first = shown.size();
-        for (std::size_t i = 0; i < shown.size(); ++i) {
-            if (image.pixels[i] == shown[i]) continue;
-            ++differing;
-            first = std::min(first, i);
-        }
-        EXPECT_EQ(differing, 0u) << name << ": first at pixel " << first / 4 << ", channel " << first % 4 << ": "
-                                 << (first < shown.size() ? int{image.pixels[first]} : 0) << " for "
-                                 << (first < shown.size() ? int{shown[first]} : 0);
+        const std::vector<uint8_t> decoded(image.pixels.begin(), image.pixels.end());
+        const std::size_t first = CoreTesting::FirstDifference(decoded, shown);
+        // A byte of either for the failure; a picture of another size may end before the other.
+        const auto byteAt = [first](const std::vector<uint8_t>& bytes) {
+            return first < bytes.size() ? std::to_string(bytes[first]) : std::string("nothing");
+        };
+        EXPECT_EQ(first, std::string::npos) << name << ": first at pixel " << first / 4 << ", channel " << first % 4
+                                            << ": " << byteAt(decoded) << " for " << byteAt(shown);
     }
     // Read from its file it says nothing.
     ::testing::internal::CaptureStderr();

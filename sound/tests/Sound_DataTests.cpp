@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/Core_ByteOrder.h"
 #include "sound/Sound_Data.h"
 #include "sound/Sound_Vorbis.h"
 #include "sound/tests/Sound_TestFixtures.h"
@@ -23,6 +24,7 @@
 using Sound::SoundData;
 using SoundTest::Bytes;
 using SoundTest::OggPages;
+using SoundTest::ResealOggPage;
 using SoundTest::WavLayout;
 
 namespace {
@@ -44,11 +46,19 @@ public:
     }
 
 protected:
-    void SetUp() override { Sound::LoadVorbisEntryPoints(); }
+    // A test may put its own decoder entries in the table; the next one finds it as it was.
+    void SetUp() override {
+        Sound::LoadVorbisEntryPoints();
+        m_entryPoints = Sound::GetVorbisEntryPoints();
+    }
+    void TearDown() override { Sound::GetVorbisEntryPoints() = m_entryPoints; }
 
     std::string Write(const std::string& name, const Bytes& bytes) { return dir.Write(name, bytes); }
 
     SoundTest::TempDir dir;
+
+private:
+    Sound::VorbisEntryPoints m_entryPoints;
 };
 
 TEST_F(SoundDataTest, ReaderIsChosenByTheLastThreeLettersInAnyCase) {
@@ -136,19 +146,6 @@ Bytes OggPageOf(const std::string& packetBytes) {
     }
     ogg_stream_clear(&stream);
     return out;
-}
-
-// Sets the checksum of the page at `at` after its bytes were changed.
-void ResealOggPage(Bytes& ogg, std::size_t at) {
-    ogg_page page{};
-    const long segments = ogg[at + 26];
-    long body = 0;
-    for (long i = 0; i < segments; ++i) body += ogg[at + 27 + static_cast<std::size_t>(i)];
-    page.header = ogg.data() + at;
-    page.header_len = 27 + segments;
-    page.body = ogg.data() + at + 27 + segments;
-    page.body_len = body;
-    ogg_page_checksum_set(&page);
 }
 
 // The stream with a 32-bit field of its identification header changed: the header is alone on the
@@ -870,12 +867,12 @@ Bytes SilentOggOfFrames(int channels, long rate, uint64_t frames) {
     return stream;
 }
 
-// A file of `size` bytes holding the pieces at their offsets; what lies between them is a hole the
-// file system keeps no blocks for, read as zero bytes.
-std::string WriteSparse(const std::string& path, uint64_t size, const std::vector<std::pair<uint64_t, Bytes>>& pieces) {
+// A file of `size` bytes holding the runs of bytes at their offsets; what lies between them is a hole
+// the file system keeps no blocks for, read as zero bytes.
+std::string WriteSparse(const std::string& path, uint64_t size, const std::vector<std::pair<uint64_t, Bytes>>& runs) {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     EXPECT_GE(fd, 0) << path;
-    for (const auto& [offset, bytes] : pieces) {
+    for (const auto& [offset, bytes] : runs) {
         EXPECT_EQ(pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset)), static_cast<ssize_t>(bytes.size()));
     }
     EXPECT_EQ(ftruncate(fd, static_cast<off_t>(size)), 0);
@@ -1094,14 +1091,14 @@ TEST_F(SoundDataTest, AnOggLengthBeyondFourGiBIsHeldAtTheLargestWholeFrames) {
     }
 }
 
-// Converted samples are read a piece at a time (16 KiB of the file's bytes, in whole frames): a sound
-// of a frame less than a piece, a piece, a frame more and two pieces plays every frame, whole and
-// streamed in chunks of a piece and of a frame more. 24-bit samples whose low byte is 0 play as
-// exactly their top two bytes.
-TEST_F(SoundDataTest, ConvertedSamplesAreReadWholeAcrossTheirPieces) {
+// Converted samples are read from the file 16 KiB at a time, in whole frames: a sound of a frame less
+// than one read, one read, a frame more and two reads plays every frame, whole and streamed in chunks
+// of one read and of a frame more. 24-bit samples whose low byte is 0 play as exactly their top two
+// bytes.
+TEST_F(SoundDataTest, ConvertedSamplesAreReadWholeAcrossTheirFileReads) {
     for (const uint16_t channels : {uint16_t{1}, uint16_t{2}}) {
-        const uint32_t pieceFrames = 16384 / (3u * channels);
-        for (const uint32_t frames : {pieceFrames - 1, pieceFrames, pieceFrames + 1, 2 * pieceFrames, 2 * pieceFrames + 1}) {
+        const uint32_t readFrames = 16384 / (3u * channels);
+        for (const uint32_t frames : {readFrames - 1, readFrames, readFrames + 1, 2 * readFrames, 2 * readFrames + 1}) {
             SCOPED_TRACE(std::to_string(channels) + " channels, " + std::to_string(frames) + " frames");
             const Bytes expected = SoundTest::PatternBytes(frames * 2u * channels);
             WavLayout layout;
@@ -1110,11 +1107,11 @@ TEST_F(SoundDataTest, ConvertedSamplesAreReadWholeAcrossTheirPieces) {
             for (std::size_t i = 0; i < expected.size(); i += 2) {
                 layout.samples.insert(layout.samples.end(), {0, expected[i], expected[i + 1]});
             }
-            const std::string path = Write("pieces.wav", MakeWav(layout));
+            const std::string path = Write("reads.wav", MakeWav(layout));
             SoundData whole;
             ASSERT_EQ(whole.LoadAll(path), SoundData::kOk);
             EXPECT_EQ(Bytes(whole.GetPcm(), whole.GetPcm() + whole.GetPcmSize()), expected);
-            for (const uint32_t chunkFrames : {pieceFrames, pieceFrames + 1}) {
+            for (const uint32_t chunkFrames : {readFrames, readFrames + 1}) {
                 SoundData stream;
                 ASSERT_EQ(stream.Open(path), SoundData::kOk);
                 EXPECT_EQ(ReadAll(stream, chunkFrames * 2u * channels), expected) << chunkFrames << " frames a chunk";
@@ -1140,11 +1137,7 @@ TEST_F(SoundDataTest, ADamagedOggPlaysAllThatOggdecDecodesOfIt) {
     // oggdec's figures hold for this encoding of the fixture, whose pages end at these granule positions.
     const Bytes& measured = files[0].bytes;
     std::vector<uint64_t> granules;
-    for (const std::size_t page : OggPages(measured)) {
-        uint64_t granule = 0;
-        for (int b = 7; b >= 0; --b) granule = granule << 8 | measured[page + 6 + static_cast<std::size_t>(b)];
-        granules.push_back(granule);
-    }
+    for (const std::size_t page : OggPages(measured)) granules.push_back(Core::ReadLittleEndian64(&measured[page + 6]));
     ASSERT_EQ(granules, (std::vector<uint64_t>{0, 0, 55872, 113216, 170560, 227904, 285248, 342592, 352800}))
         << "the encoder made another fixture than the one oggdec was measured on";
     int file = 0;
@@ -1196,11 +1189,6 @@ long ReadFailing(OggVorbis_File* file, char* buffer, int length, int bigEndian, 
 // An error of the decoder other than a gap ends the sound where it comes, whole and streamed, and the
 // sound is named once with the reason.
 TEST_F(SoundDataTest, ADecoderErrorEndsTheSoundThereWithTheReason) {
-    const auto realRead = Sound::GetVorbisEntryPoints().read;
-    const struct Restore {
-        decltype(realRead) read;
-        ~Restore() { Sound::GetVorbisEntryPoints().read = read; }
-    } restore{realRead};
     Sound::GetVorbisEntryPoints().read = &ReadFailing;
     const Bytes ogg = SoundTest::MakeOgg(2, 22050, 1.0);
     const struct {
@@ -1470,10 +1458,6 @@ long ReadCounting(OggVorbis_File* file, char* buffer, int length, int bigEndian,
 // no more than two pages hold (57,344 frames each here), and reads on with a whole load's samples.
 TEST_F(SoundDataTest, ASeekWherePositionsDoNotHoldDecodesOnFromANearbyPlace) {
     const auto realRead = Sound::GetVorbisEntryPoints().read;
-    const struct Restore {
-        decltype(realRead) read;
-        ~Restore() { Sound::GetVorbisEntryPoints().read = read; }
-    } restore{realRead};
     const std::vector<SoundTest::MeasuredOgg> measured = SoundTest::MeasuredOggFiles();
     const Bytes& eight = measured[0].bytes;
     const std::vector<std::size_t> pages = OggPages(eight);
@@ -1515,6 +1499,42 @@ TEST_F(SoundDataTest, ASeekWherePositionsDoNotHoldDecodesOnFromANearbyPlace) {
     }
 }
 
+// A whole load of a file whose positions do not count what plays decodes it once, and measures it as
+// it goes: to the length and duration that opening it as a stream measures.
+TEST_F(SoundDataTest, AWholeLoadDecodesAFileWhosePositionsDoNotHoldOnce) {
+    const std::vector<SoundTest::MeasuredOgg> measured = SoundTest::MeasuredOggFiles();
+    const Bytes& eight = measured[0].bytes;
+    const std::vector<std::size_t> pages = OggPages(eight);
+    const struct {
+        const char* label;
+        Bytes bytes;
+    } files[] = {
+        {"its fifth page damaged", measured[1].bytes},
+        {"its fifth page missing", measured[2].bytes},
+        {"put twice", measured[3].bytes},
+        {"cut inside its eighth page",
+         Bytes(eight.begin(), eight.begin() + static_cast<std::ptrdiff_t>(pages[7] + 100))},
+        {"audio on its last header page", SoundTest::RepagedOgg(eight, 3, true)},
+    };
+    Sound::GetVorbisEntryPoints().read = &ReadCounting;
+    int file = 0;
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.label);
+        const std::string path = Write("once" + std::to_string(file++) + ".ogg", f.bytes);
+        ::testing::internal::CaptureStderr();  // the damage is named; that is another test's to show
+        SoundData stream;
+        ASSERT_EQ(stream.Open(path), SoundData::kOk);
+        g_framesHandedOver = 0;
+        SoundData whole;
+        ASSERT_EQ(whole.LoadAll(path), SoundData::kOk);
+        ::testing::internal::GetCapturedStderr();
+        ASSERT_GT(stream.GetFrameCount(), 0u);
+        EXPECT_EQ(g_framesHandedOver, stream.GetFrameCount()) << "not decoded exactly once";
+        EXPECT_EQ(whole.GetDataSize(), stream.GetDataSize());
+        EXPECT_DOUBLE_EQ(whole.GetDuration(), stream.GetDuration());
+    }
+}
+
 // The decoder, unable to find one place, frame 5000 of a sound that plays from its position 0.
 constexpr ogg_int64_t kLostPlace = 5000;
 int SeekFailing(OggVorbis_File* file, ogg_int64_t position) {
@@ -1523,11 +1543,6 @@ int SeekFailing(OggVorbis_File* file, ogg_int64_t position) {
 
 // A place the decoder cannot find is refused and leaves nothing more to play, until a rewind.
 TEST_F(SoundDataTest, AnOggPlaceTheDecoderCannotFindLeavesNothingToPlay) {
-    const auto realSeek = Sound::GetVorbisEntryPoints().pcmSeek;
-    const struct Restore {
-        decltype(realSeek) seek;
-        ~Restore() { Sound::GetVorbisEntryPoints().pcmSeek = seek; }
-    } restore{realSeek};
     const std::string path = Write("lost.ogg", SoundTest::MakeOgg(2, 22050, 0.5));
     SoundData whole;
     ASSERT_EQ(whole.LoadAll(path), SoundData::kOk);

@@ -1,5 +1,6 @@
-// The sound engine on OpenAL Soft's null backend: device handshake, cache and loop split, the
-// whole-or-stream choice, sources, seeking and the streaming thread's handling of each kind.
+// The sound engine on OpenAL Soft's null backend and on a device that mixes only when a test renders:
+// device handshake, cache and loop split, the whole-or-stream choice, sources, seeking and the
+// streaming thread's handling of each kind.
 
 #include <AL/al.h>
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 
 #include "core/testing/Core_Wait.h"
 #include "sound/Sound_Engine.h"
-#include "sound/tests/Sound_HeldMixer.h"
 #include "sound/tests/Sound_TestFixtures.h"
 
 using Sound::SoundData;
@@ -68,14 +68,48 @@ Bytes Wav(uint16_t channels, uint16_t bits, uint32_t rate, uint32_t bytes) {
     return MakeWav(layout);
 }
 
-class SoundEngineTest : public ::testing::Test {
+// An engine and a folder for the files a test writes; each fixture below opens the engine's device.
+class EngineFixture : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(engine.Initialize(-1, 30)); }
-
     std::string Write(const std::string& name, const Bytes& bytes) { return dir.Write(name, bytes); }
 
     SoundTest::TempDir dir;
     SoundEngine engine;
+};
+
+// The default device, which plays as time passes.
+class SoundEngineTest : public EngineFixture {
+protected:
+    void SetUp() override { ASSERT_TRUE(engine.Initialize(-1, 30)); }
+};
+
+// A device that mixes only when the test renders: a voice moves by the frames rendered, not by the
+// time passed, so it stays where a test reads it back and never runs dry while the thread is late,
+// however busy the machine.
+class RenderedEngineTest : public EngineFixture {
+protected:
+    static constexpr int kRate = 44100;
+    // A small part of any chunk of the streams here, so that the thread's pass after each step feeds a
+    // stream before it can run dry.
+    static constexpr int kStepFrames = 1024;
+
+    void SetUp() override { ASSERT_TRUE(engine.InitializeRendered(kRate, 2)); }
+
+    // Mixes the next step's frames.
+    bool Mix() {
+        int16_t out[2 * kStepFrames];
+        return engine.Render(out, kStepFrames);
+    }
+    // Mixes the next step, then waits for a whole pass of the streaming thread over the voices.
+    bool Step() { return Mix() && WaitForAPass(engine); }
+    // Steps until the condition holds; false if it has not held once that many seconds of sound are
+    // rendered, or if the thread made no pass.
+    bool StepUntil(const std::function<bool()>& condition, double seconds) {
+        for (int frames = 0; !condition(); frames += kStepFrames) {
+            if (frames >= seconds * kRate || !Step()) return false;
+        }
+        return true;
+    }
 };
 
 TEST(SoundEngineLifetime, InitializeOpensTheDefaultDeviceOnceAndCloseStopsTheThread) {
@@ -379,9 +413,9 @@ TEST_F(SoundEngineTest, SourceKindFollowsTheBoundData) {
     EXPECT_EQ(engine.GetSourceCount(), 4u);  // the default source and three
 }
 
-TEST_F(SoundEngineTest, PlayIsRefusedWhilePlayingAndResumesAfterPause) {
-    // 20 s: it plays on through the looks below, however busy the machine.
-    SoundData* data = engine.LoadSound(Write("p.wav", Wav(1, 16, 22050, 22050 * 2 * 20)), 0.0f);
+TEST_F(RenderedEngineTest, PlayIsRefusedWhilePlayingAndResumesAfterPause) {
+    // A second, of which far less is rendered below.
+    SoundData* data = engine.LoadSound(Write("p.wav", Wav(1, 16, 22050, 22050 * 2)), 0.0f);
     SoundSource* source = engine.CreateSource(data, true, false);
     ASSERT_NE(source, nullptr);
     EXPECT_FALSE(engine.IsStarted(source));
@@ -390,19 +424,16 @@ TEST_F(SoundEngineTest, PlayIsRefusedWhilePlayingAndResumesAfterPause) {
     EXPECT_TRUE(engine.IsStarted(source));
     EXPECT_FALSE(engine.Play(source));
     // Paused once some of it has played, long before its end.
-    ASSERT_TRUE(WaitFor([&] { return SourceInt(source, AL_BYTE_OFFSET) > 0; }));
+    ASSERT_TRUE(StepUntil([&] { return SourceInt(source, AL_BYTE_OFFSET) > 0; }, 0.5)) << "nothing of it played";
 
     EXPECT_TRUE(engine.Pause(source));
     EXPECT_FALSE(engine.IsPlaying(source));
     ASSERT_TRUE(WaitForAPass(engine)) << "the streaming thread made no pass";
     EXPECT_TRUE(engine.IsStarted(source)) << "the thread leaves a paused voice started";
-    ALint offset = 0;
-    alGetSourcei(source->GetALSource(), AL_BYTE_OFFSET, &offset);
+    const ALint offset = SourceInt(source, AL_BYTE_OFFSET);
     EXPECT_GT(offset, 0);
     EXPECT_TRUE(engine.Play(source));
-    ALint resumed = 0;
-    alGetSourcei(source->GetALSource(), AL_BYTE_OFFSET, &resumed);
-    EXPECT_GE(resumed, offset) << "a paused source resumes where it paused";
+    EXPECT_EQ(SourceInt(source, AL_BYTE_OFFSET), offset) << "a paused source resumes where it paused";
 
     EXPECT_TRUE(engine.Stop(source));
     EXPECT_FALSE(engine.IsStarted(source));
@@ -431,22 +462,22 @@ TEST_F(SoundEngineTest, ThreadClearsStartedWhenAStaticSoundEnds) {
     EXPECT_TRUE(engine.IsPlaying(source));
 }
 
-TEST_F(SoundEngineTest, LoopingStreamNeverEnds) {
+TEST_F(RenderedEngineTest, LoopingStreamNeverEnds) {
     SoundData* data = engine.OpenStream(Write("s.ogg", SoundTest::MakeOgg(2, 22050, 1.0)), 0.5f, 2);
     ASSERT_NE(data, nullptr);
     SoundSource* source = engine.CreateSource(data, true, true);
     ASSERT_TRUE(engine.Play(source));
     // Six half-second chunks fed after the first two: the second-long sound has gone round past its
-    // end twice, and was never taken for ended on the way. A busy machine may starve the voice for a
-    // moment; the thread starts it again, so it plays again.
-    bool everEnded = false;
-    EXPECT_TRUE(WaitFor([&] {
-        everEnded = everEnded || !engine.IsStarted(source);
-        return source->GetRefillCount() >= 6;
-    })) << "the stream was not fed";
-    EXPECT_FALSE(everEnded);
-    EXPECT_TRUE(WaitFor([&] { return engine.IsPlaying(source); }));
-    EXPECT_TRUE(engine.IsStarted(source));
+    // end twice. On the way no mix ran it dry, which would stop it until the thread's next pass, and no
+    // pass took it for ended.
+    constexpr int kMostSteps = 10 * kRate / kStepFrames;
+    for (int step = 0; source->GetRefillCount() < 6; ++step) {
+        ASSERT_LT(step, kMostSteps) << "the stream was not fed";
+        ASSERT_TRUE(Mix());
+        ASSERT_TRUE(engine.IsPlaying(source)) << "ran dry after " << source->GetRefillCount() << " refills";
+        ASSERT_TRUE(WaitForAPass(engine)) << "the streaming thread made no pass";
+        ASSERT_TRUE(engine.IsStarted(source)) << "taken for ended after " << source->GetRefillCount() << " refills";
+    }
     EXPECT_GE(SourceInt(source, AL_BUFFERS_QUEUED), 1);
 }
 
@@ -475,29 +506,23 @@ TEST_F(SoundEngineTest, NonLoopingStreamEndsPrimedFromItsStart) {
     EXPECT_TRUE(engine.IsStarted(source));
 }
 
-TEST_F(SoundEngineTest, StopOnAStreamRewindsAndPrimesIt) {
-    // 20 s: far longer than any wait below, so that the stream is still playing through them.
-    constexpr uint32_t kBytes = 22050 * 2 * 20;
+TEST_F(RenderedEngineTest, StopOnAStreamRewindsAndPrimesIt) {
+    // A second: four chunks of a quarter second, so that the stream still plays after each refill below.
+    constexpr uint32_t kBytes = 22050 * 2;
     const std::string path = Write("st.wav", Wav(1, 16, 22050, kBytes));
     SoundData* data = engine.OpenStream(path, 0.25f, 2);
     SoundSource* source = engine.CreateSource(data, true, false);
     ASSERT_TRUE(engine.Play(source));
-    ASSERT_TRUE(WaitFor([&] { return source->GetRefillCount() >= 1; })) << "the stream was not fed";
-    {
-        // Held, the voice cannot starve between the look at it and the rewind; one that starved
-        // before is started again by the thread.
-        SoundTest::HeldMixer held;
-        ASSERT_TRUE(held.IsHeld());
-        ASSERT_TRUE(WaitFor([&] { return engine.IsPlaying(source); }));
-        // Rewinding a playing stream keeps it playing, from the start.
-        ASSERT_TRUE(engine.Rewind(source));
-        EXPECT_TRUE(engine.IsPlaying(source));
-        EXPECT_TRUE(engine.IsStarted(source));
-    }
+    ASSERT_TRUE(StepUntil([&] { return source->GetRefillCount() >= 1; }, 1.0)) << "the stream was not fed";
+    ASSERT_TRUE(engine.IsPlaying(source));
+    // Rewinding a playing stream keeps it playing, from the start.
+    ASSERT_TRUE(engine.Rewind(source));
+    EXPECT_TRUE(engine.IsPlaying(source));
+    EXPECT_TRUE(engine.IsStarted(source));
     // And it plays on from there, fed by the thread.
     const uint64_t refills = source->GetRefillCount();
-    EXPECT_TRUE(WaitFor([&] { return source->GetRefillCount() > refills; })) << "the rewound stream was not fed";
-    EXPECT_TRUE(WaitFor([&] { return engine.IsPlaying(source); }));
+    EXPECT_TRUE(StepUntil([&] { return source->GetRefillCount() > refills; }, 1.0)) << "the rewound stream was not fed";
+    EXPECT_TRUE(engine.IsPlaying(source));
     EXPECT_TRUE(engine.IsStarted(source));
     ASSERT_TRUE(engine.Stop(source));
     EXPECT_FALSE(engine.IsStarted(source));
@@ -580,7 +605,7 @@ TEST_F(SoundEngineTest, CloseWithPlayingStreamsReturnsPromptly) {
     EXPECT_EQ(engine.GetThreadManager().GetThreadCount(), 0u);
 }
 
-// ---- Seeking. The mixer is held where a test reads back a place, so that no voice runs on from it.
+// ---- Seeking, on a rendered device: no voice runs on from the place a test reads back.
 
 // How a voice runs when it is sought.
 enum class Running { kNotStarted, kPlaying, kPaused };
@@ -625,7 +650,7 @@ std::string Seconds(double seconds) {
 
 // A looping sound loaded whole, and the same one split a quarter of the way in for a loop point, as
 // a WAV and as Ogg Vorbis: one second at 8 kHz, 8,000 frames, of which the intro holds 2,000.
-TEST_F(SoundEngineTest, ASeekPutsAWholeVoiceAtTheFrameOfThatTime) {
+TEST_F(RenderedEngineTest, ASeekPutsAWholeVoiceAtTheFrameOfThatTime) {
     const std::string wav = Write("whole.wav", Wav(1, 16, 8000, 16000));
     const std::string ogg = Write("whole.ogg", SoundTest::MakeOgg(1, 8000, 1.0));
     const struct {
@@ -654,8 +679,6 @@ TEST_F(SoundEngineTest, ASeekPutsAWholeVoiceAtTheFrameOfThatTime) {
                 SCOPED_TRACE(testing::Message() << sound.label << ", " << Seconds(place.seconds) << ", " << Named(running));
                 SoundSource* source = engine.CreateSource(data, true, true);
                 ASSERT_NE(source, nullptr);
-                SoundTest::HeldMixer held;
-                ASSERT_TRUE(held.IsHeld());
                 Start(engine, source, running);
                 ASSERT_TRUE(engine.Seek(source, place.seconds));
                 ExpectRunningOn(engine, source, running);
@@ -680,12 +703,10 @@ TEST_F(SoundEngineTest, ASeekPutsAWholeVoiceAtTheFrameOfThatTime) {
 
 // Once the intro has been let go, a place inside it queues it again: it plays once more, and then only
 // the tail loops.
-TEST_F(SoundEngineTest, ASeekBackIntoALetGoIntroPlaysItOnceMore) {
+TEST_F(RenderedEngineTest, ASeekBackIntoALetGoIntroPlaysItOnceMore) {
     SoundData* split = engine.LoadSound(Write("intro.wav", Wav(1, 16, 8000, 16000)), 0.25f);
     SoundSource* source = engine.CreateSource(split, true, true);
     ASSERT_NE(source, nullptr);
-    SoundTest::HeldMixer held;
-    ASSERT_TRUE(held.IsHeld());
     ASSERT_TRUE(engine.Play(source));
     ASSERT_TRUE(engine.Seek(source, 0.5));
     ASSERT_TRUE(WaitFor([&] { return SourceInt(source, AL_BUFFERS_QUEUED) == 1; }));
@@ -694,8 +715,8 @@ TEST_F(SoundEngineTest, ASeekBackIntoALetGoIntroPlaysItOnceMore) {
     EXPECT_EQ(SourceInt(source, AL_LOOPING), AL_FALSE) << "the tail would loop before the intro has played";
     EXPECT_EQ(SourceInt(source, AL_SAMPLE_OFFSET), 800) << "not at the frame of that time";
     EXPECT_TRUE(engine.IsPlaying(source));
-    held.Release();
-    EXPECT_TRUE(WaitFor([&] { return SourceInt(source, AL_BUFFERS_QUEUED) == 1 && SourceInt(source, AL_LOOPING) == AL_TRUE; }))
+    EXPECT_TRUE(StepUntil([&] { return SourceInt(source, AL_BUFFERS_QUEUED) == 1 && SourceInt(source, AL_LOOPING) == AL_TRUE; },
+                          1.0))
         << "the intro did not play out into the looping tail";
     EXPECT_TRUE(engine.IsPlaying(source));
 }
@@ -704,7 +725,7 @@ TEST_F(SoundEngineTest, ASeekBackIntoALetGoIntroPlaysItOnceMore) {
 // reader after them. One second at 22,050 Hz, 22,050 frames, in chunks of 5,512 frames over two
 // buffers, as a 16-bit mono WAV and as Ogg Vorbis, which hold the same table. A looping stream goes on
 // from its start within the same refill.
-TEST_F(SoundEngineTest, ASeekRefillsAStreamFromThatFrame) {
+TEST_F(RenderedEngineTest, ASeekRefillsAStreamFromThatFrame) {
     const std::string wav = Write("stream.wav", Wav(1, 16, 22050, 44100));
     const std::string ogg = Write("stream.ogg", SoundTest::MakeOgg(2, 22050, 1.0));
     constexpr uint32_t kChunk = 5512;
@@ -738,8 +759,6 @@ TEST_F(SoundEngineTest, ASeekRefillsAStreamFromThatFrame) {
                 ASSERT_EQ(data->GetChunkSize(), kChunk * frameBytes);
                 SoundSource* source = engine.CreateSource(data, true, c.looping);
                 ASSERT_NE(source, nullptr);
-                SoundTest::HeldMixer held;
-                ASSERT_TRUE(held.IsHeld());
                 Start(engine, source, running);
                 ASSERT_TRUE(engine.Seek(source, c.seconds));
                 // A stream not started is left primed for its Play.
@@ -760,7 +779,6 @@ TEST_F(SoundEngineTest, ASeekRefillsAStreamFromThatFrame) {
                 ASSERT_EQ(bytes, c.nextFrames * frameBytes) << "the bytes of the reader's next chunk";
                 const uint8_t* expected = whole.GetPcm() + static_cast<std::size_t>(c.next) * frameBytes;
                 EXPECT_TRUE(std::equal(data->GetPcm(), data->GetPcm() + bytes, expected)) << "not the samples from there";
-                held.Release();
                 engine.StopAll();
             }
         }
@@ -770,7 +788,7 @@ TEST_F(SoundEngineTest, ASeekRefillsAStreamFromThatFrame) {
 // A place at or past the end is the last whole frame: from there a voice ends, or goes on from its
 // loop point, or from its start when it is a stream, when it loops. One second at 8 kHz: 8,000
 // frames, an intro of 2,000 and chunks of 2,000.
-TEST_F(SoundEngineTest, AVoiceSoughtPastItsEndEndsOrGoesOnFromItsLoop) {
+TEST_F(RenderedEngineTest, AVoiceSoughtPastItsEndEndsOrGoesOnFromItsLoop) {
     const std::string path = Write("end.wav", Wav(1, 16, 8000, 16000));
     const auto offset = [](SoundSource* s) { return SourceInt(s, AL_SAMPLE_OFFSET); };
     const auto firstBuffer = [](SoundSource* s) { return BufferSize(s->GetSoundData()->GetBuffers()[0]); };
@@ -799,8 +817,6 @@ TEST_F(SoundEngineTest, AVoiceSoughtPastItsEndEndsOrGoesOnFromItsLoop) {
             ASSERT_NE(k.data, nullptr);
             SoundSource* source = engine.CreateSource(k.data, true, looping);
             ASSERT_NE(source, nullptr);
-            SoundTest::HeldMixer held;
-            ASSERT_TRUE(held.IsHeld());
             ASSERT_TRUE(engine.Play(source));
             ASSERT_TRUE(engine.Seek(source, 1e9));
             if (looping && k.data->GetLoopPoint() != 0.0f) {
@@ -808,11 +824,10 @@ TEST_F(SoundEngineTest, AVoiceSoughtPastItsEndEndsOrGoesOnFromItsLoop) {
             } else {
                 ASSERT_TRUE(k.atTheEnd(source));
             }
-            held.Release();
             if (looping) {
-                EXPECT_TRUE(WaitFor([&] { return k.wentRound(source) && engine.IsPlaying(source); }));
+                EXPECT_TRUE(StepUntil([&] { return k.wentRound(source) && engine.IsPlaying(source); }, 1.0));
             } else {
-                EXPECT_TRUE(WaitFor([&] { return !engine.IsPlaying(source); }));
+                EXPECT_TRUE(StepUntil([&] { return !engine.IsPlaying(source); }, 1.0));
             }
             EXPECT_TRUE(engine.DestroySource(source));
         }

@@ -2,8 +2,6 @@
 // plays, and the capture must hold the tone, and only where the device was when it was played; and
 // what a device renders frame by frame holds a sought voice from its place on.
 
-#include <AL/alc.h>
-#include <AL/alext.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +11,7 @@
 
 #include "core/testing/Core_Wait.h"
 #include "sound/Sound_Engine.h"
+#include "sound/tests/Sound_HeldMixer.h"
 #include "sound/tests/Sound_TestFixtures.h"
 
 using SoundTest::Bytes;
@@ -99,27 +98,6 @@ private:
 // Waits for the mixer and the stream thread, with a limit that only catches a hang.
 using CoreTesting::WaitFor;
 
-// The current device's clock (ALC_SOFT_device_clock): the seconds of sound it has mixed so far, which
-// is where its capture has got to. A busy machine mixes late, never elsewhere in the capture.
-class DeviceClock {
-public:
-    DeviceClock() : m_device(alcGetContextsDevice(alcGetCurrentContext())) {
-        if (m_device && alcIsExtensionPresent(m_device, "ALC_SOFT_device_clock")) {
-            m_read = reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(m_device, "alcGetInteger64vSOFT"));
-        }
-    }
-    bool IsKnown() const { return m_read != nullptr; }
-    double Seconds() const {
-        ALCint64SOFT nanoseconds = 0;
-        m_read(m_device, ALC_DEVICE_CLOCK_SOFT, 1, &nanoseconds);
-        return static_cast<double>(nanoseconds) / 1.0e9;
-    }
-
-private:
-    ALCdevice* m_device;
-    LPALCGETINTEGER64VSOFT m_read = nullptr;
-};
-
 // The tone is played, then the engine stops and frees everything (as every level switch and load
 // does, its default source included) and the tone is loaded and played again: both are heard, each
 // where the device had got to when it was played, and nowhere else.
@@ -144,7 +122,7 @@ TEST(SoundOutput, PlayedToneAppearsInTheCaptureInItsTimeWindowAlsoAfterStopAll) 
     {
         Sound::SoundEngine engine;
         ASSERT_TRUE(engine.Initialize(-1, 30));
-        const DeviceClock clock;
+        const SoundTest::DeviceClock clock;
         ASSERT_TRUE(clock.IsKnown()) << "no device clock";
         ASSERT_TRUE(WaitFor([&] { return clock.Seconds() >= 0.4; })) << "the device mixes nothing";
         for (int i = 0; i < 2; ++i) {

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/Core_ByteOrder.h"
 #include "core/testing/Core_TemporaryFolder.h"
 
 namespace SoundTest {
@@ -215,23 +216,26 @@ Bytes WithoutOggPage(const Bytes& ogg, std::size_t page) {
     return out;
 }
 
+void ResealOggPage(Bytes& ogg, std::size_t at) {
+    ogg_page page{};
+    const long segments = ogg[at + 26];
+    long body = 0;
+    for (long i = 0; i < segments; ++i) body += ogg[at + 27 + static_cast<std::size_t>(i)];
+    page.header = ogg.data() + at;
+    page.header_len = 27 + segments;
+    page.body = ogg.data() + at + 27 + segments;
+    page.body_len = body;
+    ogg_page_checksum_set(&page);
+}
+
 Bytes WithOggPositionsLowered(Bytes ogg, uint64_t frames, bool firstAudioPageOnly) {
     for (const std::size_t at : OggPages(ogg)) {
-        uint64_t granule = 0;
-        for (int b = 7; b >= 0; --b) granule = granule << 8 | ogg[at + 6 + static_cast<std::size_t>(b)];
+        uint64_t granule = Core::ReadLittleEndian64(&ogg[at + 6]);
         // Header pages have position 0, and a page where no packet ends has none (all bits set).
         if (granule == 0 || granule == ~uint64_t{0}) continue;
         granule = granule > frames ? granule - frames : 0;
         for (std::size_t b = 0; b < 8; ++b) ogg[at + 6 + b] = static_cast<uint8_t>(granule >> (8 * b));
-        ogg_page page{};
-        const std::size_t segments = ogg[at + 26];
-        long body = 0;
-        for (std::size_t i = 0; i < segments; ++i) body += ogg[at + 27 + i];
-        page.header = ogg.data() + at;
-        page.header_len = static_cast<long>(27 + segments);
-        page.body = ogg.data() + at + 27 + segments;
-        page.body_len = body;
-        ogg_page_checksum_set(&page);
+        ResealOggPage(ogg, at);
         if (firstAudioPageOnly) break;
     }
     return ogg;

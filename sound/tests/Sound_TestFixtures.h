@@ -52,6 +52,8 @@ Bytes MakeOgg(int channels, long rate, double seconds, double baseHz = 220.0,
 
 // Where each page of an Ogg stream starts.
 std::vector<std::size_t> OggPages(const Bytes& ogg);
+// Sets the checksum of the page at byte `at` after its bytes were changed.
+void ResealOggPage(Bytes& ogg, std::size_t at);
 // The stream with two bytes in the middle of the body of its page `page` (from 0) flipped, so that the
 // page's checksum fails; and the stream without that page.
 Bytes WithOggPageDamaged(Bytes ogg, std::size_t page);
