@@ -1453,27 +1453,33 @@ long ReadCounting(OggVorbis_File* file, char* buffer, int length, int bigEndian,
     return got;
 }
 
-// In a file whose positions do not count what plays, a seek decodes on from a place near the frame,
-// kept while its length was measured, not from the start: to the middle or near the end it decodes
-// no more than two pages hold (57,344 frames each here), and reads on with a whole load's samples.
-TEST_F(SoundDataTest, ASeekWherePositionsDoNotHoldDecodesOnFromANearbyPlace) {
-    const auto realRead = Sound::GetVorbisEntryPoints().read;
+// Files whose page positions do not count what plays, each made from eight pages of one sound.
+struct LabelledOgg {
+    const char* label;
+    Bytes bytes;
+};
+std::vector<LabelledOgg> OggsWhosePositionsDoNotHold() {
     const std::vector<SoundTest::MeasuredOgg> measured = SoundTest::MeasuredOggFiles();
     const Bytes& eight = measured[0].bytes;
     const std::vector<std::size_t> pages = OggPages(eight);
-    const struct {
-        const char* label;
-        Bytes bytes;
-    } files[] = {
+    return {
         {"its fifth page damaged", measured[1].bytes},
+        {"its fifth page missing", measured[2].bytes},
         {"put twice", measured[3].bytes},
         {"cut inside its eighth page",
          Bytes(eight.begin(), eight.begin() + static_cast<std::ptrdiff_t>(pages[7] + 100))},
         {"audio on its last header page", SoundTest::RepagedOgg(eight, 3, true)},
     };
+}
+
+// In a file whose positions do not count what plays, a seek decodes on from a place near the frame,
+// kept while its length was measured, not from the start: to the middle or near the end it decodes
+// no more than two pages hold (57,344 frames each here), and reads on with a whole load's samples.
+TEST_F(SoundDataTest, ASeekWherePositionsDoNotHoldDecodesOnFromANearbyPlace) {
+    const auto realRead = Sound::GetVorbisEntryPoints().read;
     constexpr uint64_t kTwoPages = 2 * 57344;
     int file = 0;
-    for (const auto& f : files) {
+    for (const auto& f : OggsWhosePositionsDoNotHold()) {
         SCOPED_TRACE(f.label);
         const std::string path = Write("places" + std::to_string(file++) + ".ogg", f.bytes);
         ::testing::internal::CaptureStderr();  // the damage is named; that is another test's to show
@@ -1502,23 +1508,9 @@ TEST_F(SoundDataTest, ASeekWherePositionsDoNotHoldDecodesOnFromANearbyPlace) {
 // A whole load of a file whose positions do not count what plays decodes it once, and measures it as
 // it goes: to the length and duration that opening it as a stream measures.
 TEST_F(SoundDataTest, AWholeLoadDecodesAFileWhosePositionsDoNotHoldOnce) {
-    const std::vector<SoundTest::MeasuredOgg> measured = SoundTest::MeasuredOggFiles();
-    const Bytes& eight = measured[0].bytes;
-    const std::vector<std::size_t> pages = OggPages(eight);
-    const struct {
-        const char* label;
-        Bytes bytes;
-    } files[] = {
-        {"its fifth page damaged", measured[1].bytes},
-        {"its fifth page missing", measured[2].bytes},
-        {"put twice", measured[3].bytes},
-        {"cut inside its eighth page",
-         Bytes(eight.begin(), eight.begin() + static_cast<std::ptrdiff_t>(pages[7] + 100))},
-        {"audio on its last header page", SoundTest::RepagedOgg(eight, 3, true)},
-    };
     Sound::GetVorbisEntryPoints().read = &ReadCounting;
     int file = 0;
-    for (const auto& f : files) {
+    for (const auto& f : OggsWhosePositionsDoNotHold()) {
         SCOPED_TRACE(f.label);
         const std::string path = Write("once" + std::to_string(file++) + ".ogg", f.bytes);
         ::testing::internal::CaptureStderr();  // the damage is named; that is another test's to show
